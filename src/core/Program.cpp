@@ -1,0 +1,9 @@
+#include "core/Program.h"
+
+namespace sitrel {
+
+void startProgram()
+{
+}
+
+}  // namespace sitrel

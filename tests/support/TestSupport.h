@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace sitrel::test {
+
+// Sets QT_QPA_PLATFORM=offscreen (unless set), LOCALAPPDATA to a fresh
+// temporary folder and SITREL_VERSION_SERVER to a closed local port
+// (unless the test already set one).
+void prepareTestEnvironment();
+
+// The temporary folder made for this process.
+const std::string& testTempDir();
+
+}  // namespace sitrel::test
