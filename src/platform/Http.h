@@ -1,0 +1,50 @@
+#pragma once
+// A small synchronous HTTPS client over libcurl.
+//
+// Only https is spoken, with TLS 1.2 or newer; the server's certificate and
+// host name are always verified. The system's trusted authorities are used,
+// plus the one in the file named by SITREL_CA_FILE when that is set (local
+// test servers). A connect and a total time limit keep a dead network from
+// freezing the caller. Redirects are not followed.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sitrel::platform {
+
+struct HttpHeader {
+    std::string name;
+    std::string value;
+};
+
+struct HttpResult {
+    bool ok = false;     // a 2xx answer arrived and its body was read
+    long status = 0;     // the HTTP status, 0 when no answer arrived
+    std::string body;    // the body decoded to UTF-8 (also set on an error status)
+    std::string error;   // why the request failed; empty when ok
+};
+
+struct HttpLimits {
+    long connectTimeoutMs = 5000;
+    long totalTimeoutMs = 10000;
+    std::size_t maxBodyBytes = 8u << 20;
+};
+
+// GET https://<hostAndPort><path> with exactly the given request headers
+// beside the client's standard ones (Host and the like). hostAndPort is
+// "host" or "host:port"; path begins with "/". Never throws.
+HttpResult httpsGet(std::string_view hostAndPort, std::string_view path,
+                    const std::vector<HttpHeader>& headers, const HttpLimits& limits = {});
+
+// The charset parameter of a Content-Type value, lower-cased, or "".
+std::string charsetOf(std::string_view contentType);
+
+// Decodes a body to UTF-8 by the charset that the Content-Type declares;
+// code page 1252 when it declares none or one this machine cannot convert.
+std::string decodeBody(std::string_view raw, std::string_view contentType);
+
+// Code page 1252 to UTF-8; the five bytes the code page leaves undefined
+// become U+0081, U+008D, U+008F, U+0090 and U+009D.
+std::string cp1252ToUtf8(std::string_view raw);
+
+}  // namespace sitrel::platform
