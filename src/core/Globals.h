@@ -1,0 +1,371 @@
+#pragma once
+// The program-wide tables: the whole state of the system, shared by every
+// window and procedure. Index conventions: legs 1..7, start numbers 1..15,
+// conditions 1..100, counts 0..7; arrays are sized so those indices are used
+// directly (entry 0 of a 1-based table is unused).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace sitrel {
+
+// ---------------------------------------------------------------------------
+// Program version and captions
+
+inline constexpr const char* ProgramversionText = "20.2";
+// The version as the main window's caption writes it ("version 20,2").
+inline constexpr const char* ProgramversionKomma = "20,2";
+inline constexpr const char* ProgramTitel = "Sitrel för V5";
+extern std::string Programversion;  // "20.2", set at start-up
+
+// ---------------------------------------------------------------------------
+// Edition constants: fixed for the whole run.
+
+inline constexpr uint8_t AllaSjuAvd = 1;
+inline constexpr uint8_t Utgava = 0;
+inline constexpr uint8_t UtgavaV4 = 1;
+
+// ---------------------------------------------------------------------------
+// The marks
+
+// Group of one start number in one leg: 0 unmarked, 1 A, 2 B, 3 C, 4 D.
+using TGrupp = uint8_t;
+
+// One leg's marks, 80 bytes: row 0 holds the group of each start number
+// (entry 0 reserved), row g (1..4) holds in entry 0 the count of group g and
+// in entry n 1 when start number n is in group g.
+struct TRankAvd {
+    uint8_t rad[5][16];
+    uint8_t* operator[](int r) { return rad[r]; }
+    const uint8_t* operator[](int r) const { return rad[r]; }
+
+    uint8_t& Grupp(int n) { return rad[0][n]; }
+    uint8_t& Antal(int g) { return rad[g][0]; }
+    uint8_t& Med(int g, int n) { return rad[g][n]; }
+};
+static_assert(sizeof(TRankAvd) == 80);
+
+// Legs 1..7; Rank[0] is unused. Legs 1..7 are 560 contiguous bytes.
+extern TRankAvd Rank[8];
+
+// Code of the pressed cell: group * 100 + start number (101..415).
+extern int32_t KlickadMarkering;
+
+// ---------------------------------------------------------------------------
+// Group rows and group coupons: two heap blocks of 13 planes of 16,386 bytes.
+// The byte of plane p for index i lies at p * 16386 + i; indices 1..16,384
+// are the 4^7 group rows (or coupons); 0 and 16,385 hold nothing.
+
+inline constexpr int GruppPlanAntal = 13;
+inline constexpr int GruppPlanStorlek = 16386;
+inline constexpr int GruppRadAntal = 16384;
+inline constexpr std::size_t GruppBlockStorlek =
+    static_cast<std::size_t>(GruppPlanAntal) * GruppPlanStorlek;  // 213,018
+static_assert(GruppBlockStorlek == 213018);
+
+// The planes of a group row (TGruppRad).
+namespace GruppRadPlan {
+inline constexpr int Vald = 0;           // takes part in the built system
+inline constexpr int Grupp1 = 1;         // group of leg L is plane L (1..7)
+inline constexpr int Fordelning = 8;     // composition index 1..120
+inline constexpr int IRamen = 9;         // in the frame of the marks
+inline constexpr int VinnareOK = 10;     // passes the winners condition
+inline constexpr int InteNej = 11;       // composition not marked "Nej"
+inline constexpr int AbcdVillkorOK = 12; // passes every ABCD condition
+}  // namespace GruppRadPlan
+
+extern uint8_t* GruppRader;
+extern uint8_t* GruppKuponger;
+
+// Plane p of a block as a byte array indexed 0..16,385.
+inline uint8_t* gruppPlan(uint8_t* block, int p)
+{
+    return block + static_cast<std::size_t>(p) * GruppPlanStorlek;
+}
+inline uint8_t* gruppRadPlan(int p) { return gruppPlan(GruppRader, p); }
+inline uint8_t* gruppKupongPlan(int p) { return gruppPlan(GruppKuponger, p); }
+
+// Horse rows that one group row stands for, [1..16,384].
+extern int32_t GruppRadVikt[GruppRadAntal + 1];
+
+// Group set of one leg of a group coupon, 1..15 in the order
+// A, B, C, D, AB, AC, AD, BC, BD, CD, ABC, ABD, ACD, BCD, ABCD.
+using TGruppKod = uint8_t;
+
+// ---------------------------------------------------------------------------
+// Compositions (number of legs in A, B, C, D), index 1..120.
+
+inline constexpr int AbcAntal = 120;
+
+// Index of the composition with a, b, c legs in A, B, C (d = 7 - a - b - c),
+// ordered by a, then b, then c descending.
+int abcFordelningIndex(int a, int b, int c);
+
+extern uint8_t AbcNej[AbcAntal + 1];
+extern uint8_t AbcNejAntal;
+extern int32_t AbcRader[AbcAntal + 1];
+extern int32_t AbcRaderKvar[AbcAntal + 1];
+extern uint8_t AbcListaIndex[AbcAntal + 1];
+extern std::string AbcText[AbcAntal + 1];      // string[21]
+extern std::string AbcKvarText[AbcAntal + 1];  // string[10]
+extern int32_t AbcKlickKolumn;
+extern int32_t AbcKlickRad;
+
+// ---------------------------------------------------------------------------
+// Counts, coupons and price
+
+inline constexpr int MaxKuponger = 5500;
+inline constexpr int MaxRader = 1000000;
+
+extern int32_t RaderInomRamen;
+extern int32_t RaderUtanTillaggsvillkor;
+extern int32_t RaderISystemet;
+extern int32_t RaderGodkanda;
+extern int32_t RaderOreducerat;
+
+extern int32_t AntalKuponger;
+extern int32_t AntalValdaKuponger;
+extern uint8_t KupongMed[MaxKuponger + 1];
+extern int32_t RaderPerKupong[MaxKuponger + 1];
+extern int32_t ValdaKuponger[MaxKuponger + 1];
+extern uint8_t KupongTyp;  // 1 group coupons, 0 horse coupons
+extern uint8_t ByggKuponger;
+extern uint8_t BehallKupongMed;
+extern int32_t Reduceringsgrad;
+extern uint8_t SystemReducerat;
+extern double Kupongavgift;
+extern double Totalpris;
+extern uint8_t KupongsystemFinns;
+extern uint8_t SystemSparat;
+extern std::string SystemNamn;   // string[50]
+extern std::string SystemDatum;  // string[50]
+
+// The system table: plane 0 present flag, planes 1..7 a start-number mask
+// (horse coupon) or one start number (single row) per leg; entries 0..1,000,000.
+extern int32_t RadTabell[8][MaxRader + 1];
+// Accepted rows packed 4 bits per leg, leg 1 in bits 24..27.
+using TRadKod = int32_t;
+extern TRadKod RadKoder[MaxRader + 1];
+
+extern int32_t RaderPerHast[8][16];
+extern int32_t ProcentPerHast[8][16];
+extern uint8_t ProcentPerHastGiltig;
+extern uint8_t EnkelraderFinns;
+extern int32_t EnkelraderOnskade;
+extern int32_t AntalEnkelrader;
+extern int32_t Rattningskod;  // seed code of the single-row construction
+
+// ---------------------------------------------------------------------------
+// ABCD conditions
+
+inline constexpr int MaxVillkor = 100;
+
+// [leg][group][condition]; [0][0][c] = number of legs in which c ticks a group.
+extern uint8_t AbcdVillkorTraff[8][5][MaxVillkor + 1];
+extern uint8_t AbcdVillkorForbjudet[8][MaxVillkor + 1];  // [hits][condition]
+extern uint8_t AbcdVillkorOmojligt[8][MaxVillkor + 1];   // [hits][condition 1..100]
+extern uint8_t AbcdVillkorAntal;
+extern int32_t AbcdVillkorKlickKod;
+
+// ---------------------------------------------------------------------------
+// Winners per group: [count 0..7][group 1..4]
+
+extern uint8_t VinnareTillaten[8][5];
+extern uint8_t VinnareOmojlig[8][5];
+extern int32_t VinnareValtAntal;
+
+// ---------------------------------------------------------------------------
+// Start-number conditions and their three groups
+
+extern uint8_t StartnrVillkorMarkering[8][16][MaxVillkor + 1];  // [leg][nr][cond]
+extern uint8_t StartnrVillkorForbjudet[8][MaxVillkor + 1];      // [count][cond]
+extern uint8_t StartnrVillkorOmojligt[8][MaxVillkor + 1];       // [count][cond 1..100]
+extern uint8_t StartnrVillkorAnvand[MaxVillkor + 1];
+extern uint8_t StartnrVillkorAktiv[MaxVillkor + 1];
+extern int32_t StartnrVillkorAnvandAntal;
+extern int32_t StartnrVillkorAktivAntal;
+extern std::string StartnrVillkorKommentar[MaxVillkor + 1];  // string[40]
+
+// The editor's clipboard for one condition.
+struct TStartnrVillkorUrklipp {
+    uint8_t Forbjudet[8];
+    uint8_t Omojligt[8];
+    uint8_t Markering[8][16];
+    uint8_t Giltig;
+    std::string Kommentar;
+};
+extern TStartnrVillkorUrklipp StartnrVillkorUrklipp;
+
+// Group conditions 1..3 over the start-number conditions. The window shows
+// these tables; every reader reads them here.
+// Bounds: E1L, E1H, E2L, E2H, E3L, E3H.
+extern uint8_t GruppvillkorGranser[6];
+extern uint8_t GruppvillkorOppet;
+extern uint8_t GruppvillkorMedlem[4][MaxVillkor + 1];  // box (g, k) ticked
+extern uint8_t GruppvillkorValbar[4][MaxVillkor + 1];  // box (g, k) enabled
+extern uint8_t GruppvillkorAktiv[4];                   // CBA1..CBA3 ticked
+extern std::string GruppvillkorGransText[6];           // the six edits' texts as typed
+
+// ---------------------------------------------------------------------------
+// Other start-number rules
+
+using TParVal = int32_t;  // 0 none, 1 Krav, 2 Ta bort
+
+extern uint8_t OvrigaForbjudetAntal[16][8];  // [start number 1..15][count 0..7]
+extern uint8_t OvrigaGruppMedlem[16][21];    // [start number 1..15][group 1..20]
+extern uint8_t OvrigaGruppHogst[21];
+extern uint8_t OvrigaGruppLagst[21];
+extern uint8_t OvrigaGruppKrav[21];
+extern uint8_t OvrigaGruppTaBort[21];
+extern uint8_t OvrigaGruppAntal;
+extern int32_t OvrigaLika[8];  // 1..7 used
+extern int32_t OvrigaUdda[8];  // 0..7
+extern TParVal OvrigaPar[4];   // 1..3
+
+// ---------------------------------------------------------------------------
+// Point conditions
+
+extern uint8_t PoangVillkorPoang[8][16][MaxVillkor + 1];  // [leg][nr][cond]
+extern int32_t PoangVillkorAktiv[MaxVillkor + 1];
+extern int32_t PoangVillkorSummaAktiv[MaxVillkor + 1];
+extern int32_t PoangVillkorSummaKrav[MaxVillkor + 1];
+extern int32_t PoangVillkorSummaLagst[MaxVillkor + 1];
+extern int32_t PoangVillkorSummaHogst[MaxVillkor + 1];
+extern int32_t PoangVillkorProduktAktiv[MaxVillkor + 1];
+extern int32_t PoangVillkorProduktKrav[MaxVillkor + 1];
+extern int32_t PoangVillkorProduktHogstTal[MaxVillkor + 1];
+extern int32_t PoangVillkorProduktHogstNollor[MaxVillkor + 1];
+extern int32_t PoangVillkorProduktLagstTal[MaxVillkor + 1];
+extern int32_t PoangVillkorProduktLagstNollor[MaxVillkor + 1];
+extern double PoangVillkorProduktHogst[MaxVillkor + 1];
+extern double PoangVillkorProduktLagst[MaxVillkor + 1];
+extern std::string PoangVillkorKommentar[MaxVillkor + 1];  // string[40]
+extern uint8_t PoangVillkorAktivAntal;
+extern uint8_t PoangVillkorAktuellt;
+
+struct TPoangVillkorUrklipp {
+    uint8_t Poang[8][16];
+    uint8_t SummaAktiv;
+    uint8_t ProduktAktiv;
+    uint8_t SummaKrav;
+    uint8_t ProduktKrav;
+    uint8_t Giltig;
+    int32_t SummaHogst;
+    int32_t SummaLagst;
+    double ProduktHogst;
+    double ProduktLagst;
+    std::string Kommentar;
+};
+extern TPoangVillkorUrklipp PoangVillkorUrklipp;
+
+// ---------------------------------------------------------------------------
+// Points, draw percentages, payout interval
+
+extern uint8_t HastPoang[8][16];
+extern uint8_t HastProcent[8][16];
+extern int32_t AvdPoangSumma[8];
+extern int32_t UtdelningLagst;  // kr
+extern int32_t UtdelningHogst;  // kr
+inline constexpr double UtdelningKonstant = 3.25e11;
+
+// ---------------------------------------------------------------------------
+// Start lists: texts [leg 1..8][start number 1..15], numbers [0..8][0..16]
+
+extern std::string HastNamn[9][16];
+extern std::string StreckText[9][16];
+extern std::string KuskNamn[9][16];
+extern std::string OddsText[9][16];
+extern std::string TrendText[9][16];
+extern std::string PropRader[9][11];  // [leg][line 1..10]
+extern uint8_t PropAntal[8];
+extern int32_t OddsTal[9][17];
+extern int32_t StreckProcent[9][17];
+extern int32_t StartTurordning[9][17];
+extern int32_t StartStruken[9][17];
+extern int32_t HastFinns[9][17];
+extern int32_t DataPoang[9][17];
+extern int32_t EgenOrdning[8][16];  // [leg][place 0..15]
+extern std::string StartlistaRubrik;
+extern std::string SpelDatum;
+extern uint8_t StartlistaInlast;
+extern uint8_t StreckFinns;
+
+// One track slot of the teletext store.
+struct TBanaData {
+    std::string Rubrik;
+    std::string Huvud;
+    std::string Omsattning;
+    std::string Namn[8][16];
+    std::string Namn2[8][16];
+    std::string StreckText[8][16];
+    int32_t Struken[8][16];
+    int32_t Finns[8][16];
+    int32_t StreckProcent[8][16];
+    int32_t OddsTal[8][16];
+};
+extern TBanaData BanaData[12];  // slots 1..11
+extern int32_t AktuellBana;
+extern int32_t AntalBanor;
+
+// ---------------------------------------------------------------------------
+// Reserves
+
+using TReservLage = uint8_t;
+namespace ReservLageKod {
+inline constexpr TReservLage IngaReserver = 1;
+inline constexpr TReservLage ValdOrdning = 2;
+inline constexpr TReservLage FastaReserver = 3;
+inline constexpr TReservLage NarmastLagre = 4;
+}  // namespace ReservLageKod
+
+extern TReservLage ReservLage;
+extern uint8_t ReservOrdning[8][16];
+extern uint8_t ReservPlats[8][16];
+extern uint8_t ReservNr[8][16];
+extern uint8_t FastaReserver[8][3];
+extern uint8_t ReservNyAvd[8];
+extern uint8_t ReservAterstall;
+
+// ---------------------------------------------------------------------------
+// Grading
+
+extern uint8_t RattRad[8];
+extern uint8_t Strukna[8][16];
+extern uint8_t Turordning[8][16];  // [leg][place 1..15]
+extern uint8_t StartAntal[8];
+extern int32_t KlassUtdelning[9];  // classes 4..8
+extern int32_t KlassVinst[9];
+extern uint8_t Rattad;
+extern int32_t OmgangSparad;
+extern uint8_t NestaAvd;
+extern uint8_t BastaKlass;
+
+// ---------------------------------------------------------------------------
+// Program state of the main window and remembered window settings
+
+extern std::string Datamapp;
+extern uint8_t VisaStartruta;
+extern int32_t VersionskollAntal;
+extern uint8_t SkrivStaende;     // printout window orientation, 1 portrait
+extern uint8_t KupongStaende;    // paper-coupon window orientation, 1 portrait
+extern uint8_t RattningStaende;  // grading window orientation, 1 portrait
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+// Gives every table its start value, in order: allocates the two group
+// blocks, seeds the random generator from the clock, sets the start values
+// (enumerating the group rows with leg 7 fastest, then their composition
+// indices), pins legs 6 and 7.
+void initialiseTables();
+
+// Legs 6 and 7 hold start number 1 in group A with one point. Runs after
+// every clear of Rank and HastPoang.
+void pinLegs6And7();
+
+// The first n characters (code points) of a UTF-8 string: bounded strings
+// are cut by characters, not bytes.
+std::string cutToChars(const std::string& utf8, std::size_t n);
+
+}  // namespace sitrel
