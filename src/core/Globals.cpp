@@ -172,6 +172,21 @@ uint8_t SkrivStaende = 1;
 uint8_t KupongStaende = 1;
 uint8_t RattningStaende = 1;
 
+int32_t AbcRaderSystem[AbcAntal + 1];
+int32_t AbcSparadeTal[AbcAntal + 1];
+uint8_t SystemKasserat = 0;
+uint8_t PoangVillkorBorjaOm = 0;
+uint8_t OrdningsfOppet = 0;
+uint8_t Streck100Vald = 0;
+uint8_t AvdFonsterOppet[8];
+uint8_t PropFonsterOppet = 0;
+int32_t Bankod = 0;
+std::string BankodText = "00";
+std::string HamtadTid;
+int32_t RadPosition[16];
+int32_t VisadKupong = 0;
+int32_t VisadKupongPlats = 0;
+
 namespace {
 
 bool blocksAllocated = false;
@@ -454,6 +469,20 @@ void setReserveAndGradingStartValues()
     SkrivStaende = KupongStaende = RattningStaende = 1;
 }
 
+void setFurtherStartValues()
+{
+    zero(AbcRaderSystem);
+    zero(AbcSparadeTal);
+    SystemKasserat = PoangVillkorBorjaOm = OrdningsfOppet = Streck100Vald = 0;
+    zero(AvdFonsterOppet);
+    PropFonsterOppet = 0;
+    Bankod = 0;
+    BankodText = "00";
+    HamtadTid.clear();
+    zero(RadPosition);
+    VisadKupong = VisadKupongPlats = 0;
+}
+
 }  // namespace
 
 int abcFordelningIndex(int a, int b, int c)
@@ -486,6 +515,7 @@ void initialiseTables()
     setConditionStartValues();
     setStartListStartValues();
     setReserveAndGradingStartValues();
+    setFurtherStartValues();
     pinLegs6And7();
     initialisedBefore = true;
 }

@@ -352,6 +352,24 @@ extern uint8_t KupongStaende;    // paper-coupon window orientation, 1 portrait
 extern uint8_t RattningStaende;  // grading window orientation, 1 portrait
 
 // ---------------------------------------------------------------------------
+// Further values of the unit that other subsystems keep here
+
+extern int32_t AbcRaderSystem[AbcAntal + 1];  // carried by the system file
+extern int32_t AbcSparadeTal[AbcAntal + 1];
+extern uint8_t SystemKasserat;
+extern uint8_t PoangVillkorBorjaOm;
+extern uint8_t OrdningsfOppet;
+extern uint8_t Streck100Vald;
+extern uint8_t AvdFonsterOppet[8];  // per-leg window open, legs 1..7
+extern uint8_t PropFonsterOppet;
+extern int32_t Bankod;
+extern std::string BankodText;  // "00" at start-up
+extern std::string HamtadTid;
+extern int32_t RadPosition[16];  // [place 1..15], filled by the start-list window
+extern int32_t VisadKupong;      // coupon shown in a coupon viewer, 0 none
+extern int32_t VisadKupongPlats; // its place in ValdaKuponger
+
+// ---------------------------------------------------------------------------
 // Start-up
 
 // Gives every table its start value, in order: allocates the two group
