@@ -1,0 +1,170 @@
+#pragma once
+// A tiny HTTPS server on 127.0.0.1 for network tests, with certificates made
+// at test time by the openssl command. Header-only so that tests in other
+// folders can include it as "platform/LocalTlsServer.h".
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include <QProcess>
+#include <QStringList>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sitrel::test {
+
+// A self-signed certificate with its key, written into dir.
+struct TestCertificate {
+    std::string certFile;
+    std::string keyFile;
+
+    // subjectAltName such as "IP:127.0.0.1" or "DNS:other.example".
+    static TestCertificate make(const std::string& dir, const std::string& name,
+                                const std::string& altName)
+    {
+        TestCertificate c{dir + "/" + name + ".crt", dir + "/" + name + ".key"};
+        QProcess p;
+        p.start("openssl",
+                {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                 "-nodes", "-days", "2", "-subj", QString::fromStdString("/CN=" + name),
+                 "-addext", QString::fromStdString("subjectAltName=" + altName), "-keyout",
+                 QString::fromStdString(c.keyFile), "-out", QString::fromStdString(c.certFile)});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            throw std::runtime_error("openssl req failed: " + p.readAllStandardError().toStdString());
+        return c;
+    }
+};
+
+class LocalTlsServer {
+public:
+    struct Reply {
+        int status = 200;
+        std::string contentType = "text/plain";  // empty: no Content-Type header
+        std::string body;
+    };
+
+    // maxTls: 0 for the library's highest, else e.g. TLS1_1_VERSION.
+    LocalTlsServer(const TestCertificate& cert, Reply reply, int maxTls = 0)
+        : reply_(std::move(reply))
+    {
+        ctx_ = SSL_CTX_new(TLS_server_method());
+        if (!ctx_) throw std::runtime_error("SSL_CTX_new");
+        if (maxTls != 0) {
+            // Old protocol versions need the lowest security level to be offered at all.
+            SSL_CTX_set_security_level(ctx_, 0);
+            SSL_CTX_set_min_proto_version(ctx_, TLS1_VERSION);
+            SSL_CTX_set_max_proto_version(ctx_, maxTls);
+        }
+        if (SSL_CTX_use_certificate_file(ctx_, cert.certFile.c_str(), SSL_FILETYPE_PEM) != 1 ||
+            SSL_CTX_use_PrivateKey_file(ctx_, cert.keyFile.c_str(), SSL_FILETYPE_PEM) != 1)
+            throw std::runtime_error("cannot load test certificate");
+
+        listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(listenFd_, 8) != 0)
+            throw std::runtime_error("cannot listen on 127.0.0.1");
+        socklen_t len = sizeof addr;
+        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { run(); });
+    }
+
+    ~LocalTlsServer()
+    {
+        stop_ = true;
+        thread_.join();
+        ::close(listenFd_);
+        SSL_CTX_free(ctx_);
+    }
+
+    LocalTlsServer(const LocalTlsServer&) = delete;
+    LocalTlsServer& operator=(const LocalTlsServer&) = delete;
+
+    int port() const { return port_; }
+    std::string hostAndPort() const { return "127.0.0.1:" + std::to_string(port_); }
+
+    // The head (request line and headers) of each request that got through TLS.
+    std::vector<std::string> requests() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requests_;
+    }
+
+private:
+    void run()
+    {
+        while (!stop_) {
+            pollfd pfd{listenFd_, POLLIN, 0};
+            if (::poll(&pfd, 1, 50) <= 0) continue;
+            const int fd = ::accept(listenFd_, nullptr, nullptr);
+            if (fd < 0) continue;
+            timeval tv{5, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+            serve(fd);
+            ::close(fd);
+        }
+    }
+
+    void serve(int fd)
+    {
+        SSL* ssl = SSL_new(ctx_);
+        SSL_set_fd(ssl, fd);
+        if (SSL_accept(ssl) == 1) {
+            std::string head;
+            char buf[4096];
+            while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
+                const int n = SSL_read(ssl, buf, sizeof buf);
+                if (n <= 0) break;
+                head.append(buf, n);
+            }
+            if (head.empty()) {
+                // The client dropped the connection after the handshake
+                // (with TLS 1.3 it checks the certificate after the server).
+                SSL_free(ssl);
+                ERR_clear_error();
+                return;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                requests_.push_back(head);
+            }
+            std::string out = "HTTP/1.1 " + std::to_string(reply_.status) + " Test\r\n";
+            if (!reply_.contentType.empty()) out += "Content-Type: " + reply_.contentType + "\r\n";
+            out += "Content-Length: " + std::to_string(reply_.body.size()) + "\r\n";
+            out += "Connection: close\r\n\r\n" + reply_.body;
+            SSL_write(ssl, out.data(), static_cast<int>(out.size()));
+            SSL_shutdown(ssl);
+        }
+        SSL_free(ssl);
+        ERR_clear_error();
+    }
+
+    Reply reply_;
+    SSL_CTX* ctx_ = nullptr;
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> requests_;
+};
+
+}  // namespace sitrel::test
