@@ -1,10 +1,53 @@
 #include "core/Versionskoll.h"
 
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "platform/Http.h"
+
 namespace sitrel {
+
+namespace {
+
+QLabel* labelVersionskoll()
+{
+    QWidget* main = platform::Form::mainForm();
+    return main ? platform::findControl<QLabel>(main, QStringLiteral("LabelVersionskoll")) : nullptr;
+}
+
+void setLabelVisible(bool visible)
+{
+    if (QLabel* label = labelVersionskoll()) label->setVisible(visible);
+}
+
+}  // namespace
+
+bool VersionskollVisarSvar(const QString& svar)
+{
+    // Position counted from 1, 0 when absent.
+    const int p = svar.indexOf(QString::fromLatin1(ProgramversionText)) + 1;
+    return p < 4;
+}
 
 void Versionskoll()
 {
-    // The HTTPS request is added with the HTTP client.
+    setLabelVisible(false);
+
+    const std::vector<platform::HttpHeader> headers = {
+        {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
+        {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"},
+    };
+    const platform::HttpResult svar = platform::httpsGet(settings::versionServer(), "/SenasteV5.txt", headers);
+    if (!svar.ok) {
+        setLabelVisible(true);
+        return;
+    }
+
+    const QString text = QString::fromStdString(svar.body);
+    if (VersionskollVisarSvar(text) && VersionskollAntal == 0) platform::showMessage(text);
+    ++VersionskollAntal;
 }
 
 }  // namespace sitrel

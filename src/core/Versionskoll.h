@@ -1,8 +1,17 @@
 #pragma once
+#include <QString>
 
 namespace sitrel {
 
-// The start-up version check, run when the main window is shown.
+// The start-up version check, run when the main window is shown: asks the
+// maker's server for "/SenasteV5.txt" over HTTPS. A failure of any kind shows
+// the main window's LabelVersionskoll and nothing else; an answer without the
+// program's version from its fourth character on is shown in a plain box, by
+// the first successful check of the run only.
 void Versionskoll();
+
+// Whether a successful answer is to be shown: the version text counts as
+// present only when it begins at the fourth character or later.
+bool VersionskollVisarSvar(const QString& svar);
 
 }  // namespace sitrel
