@@ -1,0 +1,47 @@
+#include "platform/Application.h"
+
+#include <stdexcept>
+
+#include "platform/Dialogs.h"
+
+namespace sitrel::platform {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Sitrel för V5"));
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportCurrentException();
+        // The event counts as handled; the program goes on.
+        return true;
+    }
+}
+
+void reportException(std::exception_ptr error)
+{
+    if (!error) return;
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+    } catch (const QString& s) {
+        text = s;
+    } catch (...) {
+        text = QStringLiteral("Okänt fel.");
+    }
+    // A failing box must not take the program down with it.
+    try {
+        showExceptionText(text);
+    } catch (...) {
+    }
+}
+
+void reportCurrentException() { reportException(std::current_exception()); }
+
+}  // namespace sitrel::platform

@@ -1,0 +1,9 @@
+#pragma once
+#include <QString>
+
+namespace sitrel::platform {
+
+QString clipboardText();
+void setClipboardText(const QString& text);
+
+}  // namespace sitrel::platform

@@ -1,0 +1,615 @@
+#include "platform/Controls.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "platform/Form.h"
+
+namespace sitrel::platform {
+
+QWidget* clientOf(QWidget* parent)
+{
+    if (auto* form = qobject_cast<Form*>(parent)) return form->client();
+    return parent;
+}
+
+namespace {
+QObject* findIn(QObject* parent, const QString& name)
+{
+    for (QObject* child : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && w->isWindow()) continue;  // another window: its controls are its own
+        if (child->objectName() == name) return child;
+        if (QObject* found = findIn(child, name)) return found;
+    }
+    return nullptr;
+}
+
+void place(QWidget* w, const QString& name, int x, int y, int width, int height)
+{
+    w->setObjectName(name);
+    w->setGeometry(x, y, width, height);
+    w->show();
+}
+}  // namespace
+
+QObject* findControlObject(QWidget* window, const QString& name)
+{
+    if (!window) return nullptr;
+    return findIn(window, name);
+}
+
+void setControlColor(QWidget* w, const QColor& color)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    pal.setColor(QPalette::Base, color);
+    pal.setColor(QPalette::Button, color);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+void setControlFontColor(QWidget* w, const QColor& color)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, color);
+    pal.setColor(QPalette::Text, color);
+    pal.setColor(QPalette::ButtonText, color);
+    w->setPalette(pal);
+}
+
+// ---- Label ----
+Label::Label(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text)
+    : QLabel(clientOf(parent))
+{
+    // Names come from outside: never read a caption as markup.
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setText(text);
+    place(this, name, x, y, w, h);
+}
+
+void Label::setColor(const QColor& color)
+{
+    m_color = color;
+    m_transparent = false;
+    setControlColor(this, color);
+}
+
+void Label::setTransparent(bool on)
+{
+    m_transparent = on;
+    if (on) setAutoFillBackground(false);
+    else setControlColor(this, m_color);
+}
+
+void Label::setFontColor(const QColor& color)
+{
+    m_fontColor = color;
+    setControlFontColor(this, color);
+}
+
+void Label::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) m_leftDown = true;
+    emit pressed(e->button());
+    e->accept();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The second press of a double click is a press like the first.
+    if (e->button() == Qt::LeftButton) m_leftDown = true;
+    emit pressed(e->button());
+    e->accept();
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool wasDown = m_leftDown;
+    if (e->button() == Qt::LeftButton) m_leftDown = false;
+    if (wasDown && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+    e->accept();
+}
+
+// ---- Button ----
+Button::Button(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption)
+    : QPushButton(caption, clientOf(parent))
+{
+    setAutoDefault(false);
+    place(this, name, x, y, w, h);
+}
+
+// ---- Edit ----
+Edit::Edit(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text)
+    : QLineEdit(clientOf(parent))
+{
+    setText(text);
+    connect(this, &QLineEdit::textChanged, this, &Edit::changed);
+    place(this, name, x, y, w, h);
+}
+
+void Edit::setColor(const QColor& color) { setControlColor(this, color); }
+void Edit::setFontColor(const QColor& color) { setControlFontColor(this, color); }
+
+void Edit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    emit exited();
+}
+
+// ---- CheckBox / RadioButton ----
+CheckBox::CheckBox(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption)
+    : QCheckBox(caption, clientOf(parent))
+{
+    place(this, name, x, y, w, h);
+}
+void CheckBox::setColor(const QColor& color) { setControlColor(this, color); }
+void CheckBox::setFontColor(const QColor& color) { setControlFontColor(this, color); }
+
+RadioButton::RadioButton(QWidget* parent, const QString& name, int x, int y, int w, int h,
+                         const QString& caption)
+    : QRadioButton(caption, clientOf(parent))
+{
+    place(this, name, x, y, w, h);
+}
+void RadioButton::setColor(const QColor& color) { setControlColor(this, color); }
+void RadioButton::setFontColor(const QColor& color) { setControlFontColor(this, color); }
+
+// ---- SpinEdit ----
+namespace {
+// A whole number in the text, as the spin edit reads it; nullopt if none.
+std::optional<int> parseWhole(const QString& text)
+{
+    QString t = text;
+    while (!t.isEmpty() && t.front().isSpace()) t.remove(0, 1);
+    if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
+    if (t.isEmpty()) return std::nullopt;
+    for (int i = 0; i < t.size(); ++i)
+        if (!(t[i].isDigit() && t[i].unicode() < 128) && !(i == 0 && t[i] == QLatin1Char('-'))) return std::nullopt;
+    bool ok = false;
+    const int v = t.toInt(&ok, 10);
+    if (!ok) return std::nullopt;
+    return v;
+}
+}  // namespace
+
+SpinEdit::SpinEdit(QWidget* parent, const QString& name, int x, int y, int w, int h) : QWidget(clientOf(parent))
+{
+    const int bw = std::min(15, std::max(w / 3, 1));
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(name + QStringLiteral("_edit"));
+    m_edit->setGeometry(0, 0, std::max(w - bw, 1), h);
+    m_up = new QPushButton(QStringLiteral("▴"), this);
+    m_down = new QPushButton(QStringLiteral("▾"), this);
+    m_up->setFocusPolicy(Qt::NoFocus);
+    m_down->setFocusPolicy(Qt::NoFocus);
+    m_up->setAutoRepeat(true);
+    m_down->setAutoRepeat(true);
+    m_up->setGeometry(w - bw, 0, bw, h / 2);
+    m_down->setGeometry(w - bw, h / 2, bw, h - h / 2);
+    QFont small = font();
+    small.setPixelSize(std::max(h / 3, 6));
+    m_up->setFont(small);
+    m_down->setFont(small);
+    m_edit->setText(QStringLiteral("0"));
+    setFocusProxy(m_edit);
+    connect(m_edit, &QLineEdit::textChanged, this, &SpinEdit::changed);
+    connect(m_up, &QPushButton::clicked, this, &SpinEdit::stepUp);
+    connect(m_down, &QPushButton::clicked, this, &SpinEdit::stepDown);
+    m_edit->installEventFilter(this);
+    place(this, name, x, y, w, h);
+}
+
+int SpinEdit::checkValue(int value) const
+{
+    if (m_max == m_min) return value;
+    if (value < m_min) return m_min;
+    if (value > m_max) return m_max;
+    return value;
+}
+
+int SpinEdit::value() const
+{
+    const auto v = parseWhole(m_edit->text());
+    return v ? *v : m_min;
+}
+
+void SpinEdit::setValue(int value) { m_edit->setText(QString::number(checkValue(value))); }
+
+QString SpinEdit::text() const { return m_edit->text(); }
+void SpinEdit::setText(const QString& text) { m_edit->setText(text); }
+
+void SpinEdit::stepUp()
+{
+    if (m_edit->isReadOnly()) return;
+    setValue(value() + m_increment);
+}
+
+void SpinEdit::stepDown()
+{
+    if (m_edit->isReadOnly()) return;
+    setValue(value() - m_increment);
+}
+
+bool SpinEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit) {
+        if (event->type() == QEvent::FocusOut) {
+            // Leaving the field brings its value into the bounds.
+            const int v = value();
+            if (checkValue(v) != v) setValue(v);
+            emit exited();
+        } else if (event->type() == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (ke->key() == Qt::Key_Up) {
+                stepUp();
+                return true;
+            }
+            if (ke->key() == Qt::Key_Down) {
+                stepDown();
+                return true;
+            }
+            // Only digits and signs can be typed (plus editing keys).
+            const QString t = ke->text();
+            if (!t.isEmpty() && t[0].isPrint() && !ke->modifiers().testFlag(Qt::ControlModifier)) {
+                for (QChar c : t)
+                    if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('+'))
+                        return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- StringGrid ----
+class StringGridModel : public QAbstractTableModel {
+public:
+    int cols = 5;
+    int rows = 5;  // including the heading row 0
+    std::vector<std::vector<QString>> cells;  // [row][col]
+
+    void resizeCells()
+    {
+        cells.resize(std::max(rows, 1));
+        for (auto& r : cells) r.resize(std::max(cols, 0));
+    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : std::max(rows - 1, 0);
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : cols;
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.isValid()) return cells[index.row() + 1][index.column()];
+        return QVariant();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < cols)
+            return cells[0][section];
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+        return QVariant();
+    }
+    Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
+    void setCell(int col, int row, const QString& text)
+    {
+        if (col < 0 || col >= cols || row < 0 || row >= rows) throw std::out_of_range("grid index out of range");
+        if (cells[row][col] == text) return;
+        cells[row][col] = text;
+        if (row == 0) emit headerDataChanged(Qt::Horizontal, col, col);
+        else emit dataChanged(index(row - 1, col), index(row - 1, col), {Qt::DisplayRole});
+    }
+    void resize(int c, int r)
+    {
+        beginResetModel();
+        cols = std::max(c, 0);
+        rows = std::max(r, 1);
+        resizeCells();
+        endResetModel();
+    }
+};
+
+StringGrid::StringGrid(QWidget* parent, const QString& name, int x, int y, int w, int h, int colCount,
+                       int rowCount)
+    : QTableView(clientOf(parent)), m_model(new StringGridModel)
+{
+    m_model->setParent(this);
+    m_model->resize(colCount, rowCount);
+    setModel(m_model);
+    // Row 0 is the heading: the horizontal header, which stays put when the rows scroll.
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWordWrap(false);
+    setDefaultRowHeight(m_rowHeight);
+    setDefaultColWidth(m_defaultColWidth);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& cur, const QModelIndex&) { emit rowChanged(cur.isValid() ? cur.row() + 1 : -1); });
+    place(this, name, x, y, w, h);
+}
+
+int StringGrid::colCount() const { return m_model->cols; }
+int StringGrid::rowCount() const { return m_model->rows; }
+
+void StringGrid::setColCount(int n)
+{
+    std::vector<int> widths;
+    for (int c = 0; c < m_model->cols; ++c) widths.push_back(columnWidth(c));
+    m_model->resize(n, m_model->rows);
+    for (int c = 0; c < n; ++c) setColumnWidth(c, c < int(widths.size()) ? widths[c] : m_defaultColWidth);
+}
+
+void StringGrid::setRowCount(int n)
+{
+    // Cells keep their texts where the row stays.
+    auto keep = m_model->cells;
+    std::vector<int> widths;
+    for (int c = 0; c < m_model->cols; ++c) widths.push_back(columnWidth(c));
+    m_model->resize(m_model->cols, n);
+    for (int r = 0; r < std::min<int>(keep.size(), m_model->rows); ++r) m_model->cells[r] = keep[r];
+    for (int c = 0; c < int(widths.size()); ++c) setColumnWidth(c, widths[c]);
+}
+
+QString StringGrid::cells(int col, int row) const
+{
+    if (col < 0 || col >= m_model->cols || row < 0 || row >= m_model->rows) return QString();
+    return m_model->cells[row][col];
+}
+
+void StringGrid::setCells(int col, int row, const QString& text) { m_model->setCell(col, row, text); }
+
+void StringGrid::setColWidth(int col, int width) { setColumnWidth(col, width); }
+int StringGrid::colWidth(int col) const { return columnWidth(col); }
+
+void StringGrid::setDefaultColWidth(int width)
+{
+    m_defaultColWidth = width;
+    horizontalHeader()->setDefaultSectionSize(width);
+    for (int c = 0; c < m_model->cols; ++c) setColumnWidth(c, width);
+}
+
+void StringGrid::setDefaultRowHeight(int height)
+{
+    m_rowHeight = height;
+    verticalHeader()->setDefaultSectionSize(height);
+    horizontalHeader()->setFixedHeight(height);
+}
+
+int StringGrid::row() const
+{
+    const QModelIndex cur = currentIndex();
+    return cur.isValid() ? cur.row() + 1 : -1;
+}
+
+void StringGrid::setRow(int row)
+{
+    if (row < 1 || row >= m_model->rows) return;
+    const int col = std::max(currentIndex().column(), 0);
+    setCurrentIndex(m_model->index(row - 1, col));
+}
+
+int StringGrid::topRow() const
+{
+    const int r = rowAt(0);
+    return r < 0 ? 1 : r + 1;
+}
+
+void StringGrid::setTopRow(int row)
+{
+    if (row < 1 || row >= m_model->rows) return;
+    verticalScrollBar()->setValue(row - 1);
+}
+
+std::pair<int, int> StringGrid::mouseToCell(const QPoint& pos) const
+{
+    // pos is in grid-widget coordinates: the heading, then the viewport.
+    const QHeaderView* head = horizontalHeader();
+    const QPoint inHead = head->mapFrom(this, pos);
+    if (head->isVisible() && head->rect().contains(inHead)) {
+        const int col = head->logicalIndexAt(inHead.x());
+        return col < 0 ? std::pair{-1, -1} : std::pair{col, 0};
+    }
+    const QPoint inView = viewport()->mapFrom(this, pos);
+    if (!viewport()->rect().contains(inView)) return {-1, -1};
+    const QModelIndex idx = indexAt(inView);
+    if (!idx.isValid()) return {-1, -1};
+    return {idx.column(), idx.row() + 1};
+}
+
+QRect StringGrid::cellRect(int col, int row) const
+{
+    if (col < 0 || col >= m_model->cols || row < 0 || row >= m_model->rows) return QRect();
+    if (row == 0) {
+        const QHeaderView* head = horizontalHeader();
+        const QRect r(head->sectionViewportPosition(col), 0, head->sectionSize(col), head->height());
+        return QRect(head->mapTo(this, r.topLeft()), r.size());
+    }
+    const QRect r = visualRect(m_model->index(row - 1, col));
+    return QRect(viewport()->mapTo(this, r.topLeft()), r.size());
+}
+
+void StringGrid::setGridFont(const QFont& f)
+{
+    setFont(f);
+    horizontalHeader()->setFont(f);
+}
+
+bool StringGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == horizontalHeader()->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint p = mapFrom(horizontalHeader()->viewport(), me->position().toPoint());
+        const auto [col, row] = mouseToCell(p);
+        emit pressed(col, row, me->button());
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* e)
+{
+    // The viewport's press comes here in viewport coordinates.
+    const QPoint p = viewport()->mapTo(this, e->position().toPoint());
+    const auto [col, row] = mouseToCell(p);
+    // Any button selects the row under it, as the grid's own mouse-down does.
+    if (row >= 1) setRow(row);
+    QTableView::mousePressEvent(e);
+    emit pressed(col, row, e->button());
+}
+
+// ---- Memo ----
+Memo::Memo(QWidget* parent, const QString& name, int x, int y, int w, int h) : QPlainTextEdit(clientOf(parent))
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    connect(this, &QPlainTextEdit::textChanged, this, &Memo::changed);
+    place(this, name, x, y, w, h);
+}
+
+QStringList Memo::lines() const
+{
+    const QString t = toPlainText();
+    if (t.isEmpty()) return {};
+    return t.split(QLatin1Char('\n'));
+}
+
+void Memo::setLines(const QStringList& lines) { setPlainText(lines.join(QLatin1Char('\n'))); }
+
+QStringList Memo::displayedLines() const
+{
+    QStringList out;
+    // Lay the document out for the current width before reading its lines.
+    document()->documentLayout()->documentSize();
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        const QString text = b.text();
+        if (!layout || layout->lineCount() == 0) {
+            out << text;
+            continue;
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            QString part = text.mid(line.textStart(), line.textLength());
+            // A soft break keeps its blank on the line before it; the display does not show it.
+            if (i + 1 < layout->lineCount()) {
+                while (part.endsWith(QLatin1Char(' '))) part.chop(1);
+            }
+            out << part;
+        }
+    }
+    if (out.size() == 1 && out.front().isEmpty()) return {};
+    return out;
+}
+
+void Memo::setWordWrap(bool on) { setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap); }
+void Memo::setColor(const QColor& color) { setControlColor(this, color); }
+
+// ---- ScrollBar ----
+ScrollBar::ScrollBar(QWidget* parent, const QString& name, int x, int y, int w, int h,
+                     Qt::Orientation orientation)
+    : QScrollBar(orientation, clientOf(parent))
+{
+    setPageStep(1);
+    connect(this, &QScrollBar::valueChanged, this, &ScrollBar::changed);
+    place(this, name, x, y, w, h);
+}
+
+// ---- Shape ----
+Shape::Shape(QWidget* parent, const QString& name, int x, int y, int w, int h, Kind kind)
+    : QWidget(clientOf(parent)), m_kind(kind)
+{
+    place(this, name, x, y, w, h);
+}
+
+void Shape::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QPen pen(m_pen);
+    pen.setWidth(m_penWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(m_penWidth > 0 ? pen : QPen(Qt::NoPen));
+    p.setBrush(m_brushClear ? QBrush(Qt::NoBrush) : QBrush(m_brush));
+    // The pen lies inside the shape's bounds.
+    const qreal inset = m_penWidth / 2.0;
+    const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    switch (m_kind) {
+    case Kind::Rectangle: p.drawRect(r); break;
+    case Kind::RoundRect: p.drawRoundedRect(r, 4, 4); break;
+    case Kind::Ellipse: p.drawEllipse(r); break;
+    }
+}
+
+void Shape::mousePressEvent(QMouseEvent* e)
+{
+    emit pressed(e->button());
+    e->accept();
+}
+
+void Shape::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    emit pressed(e->button());
+    e->accept();
+}
+
+// ---- Panel ----
+Panel::Panel(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption)
+    : QFrame(clientOf(parent))
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    m_caption = new QLabel(this);
+    m_caption->setTextFormat(Qt::PlainText);
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_caption->setText(caption);
+    m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_caption->setGeometry(rect());
+    place(this, name, x, y, w, h);
+}
+
+void Panel::setColor(const QColor& color) { setControlColor(this, color); }
+void Panel::setFontColor(const QColor& color) { setControlFontColor(m_caption, color); }
+
+void Panel::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+    QFrame::mouseReleaseEvent(e);
+}
+
+void Panel::resizeEvent(QResizeEvent* e)
+{
+    QFrame::resizeEvent(e);
+    m_caption->setGeometry(rect());
+}
+
+// ---- GroupBox ----
+GroupBox::GroupBox(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption)
+    : QGroupBox(caption, clientOf(parent))
+{
+    place(this, name, x, y, w, h);
+}
+void GroupBox::setColor(const QColor& color) { setControlColor(this, color); }
+
+}  // namespace sitrel::platform

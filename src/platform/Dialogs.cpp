@@ -1,0 +1,269 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <cstdio>
+#include <deque>
+
+#include "platform/Printer.h"
+
+namespace sitrel::platform {
+
+namespace {
+std::deque<ScriptedAnswer> g_script;
+std::vector<ShownDialog> g_log;
+bool g_testMode = false;
+
+// Takes the next scripted answer, if any.
+bool takeScripted(ScriptedAnswer& out)
+{
+    if (g_script.empty()) return false;
+    out = g_script.front();
+    g_script.pop_front();
+    return true;
+}
+
+void logShown(DialogKind kind, const QString& caption, const QString& text, Answer answer, bool scripted)
+{
+    g_log.push_back(ShownDialog{kind, caption, text, answer, scripted});
+}
+
+void warnUnscripted(const QString& what, const QString& text)
+{
+    std::fprintf(stderr, "[dialogs] unscripted %s answered by default: %s\n", qPrintable(what),
+                 qPrintable(text));
+}
+
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+// Brings an answer into the set the box offers.
+Answer fitAnswer(Answer a, std::initializer_list<Answer> allowed, Answer fallback)
+{
+    for (Answer x : allowed)
+        if (x == a) return a;
+    if (a == Answer::Closed) return Answer::Closed;
+    std::fprintf(stderr, "[dialogs] scripted answer does not fit the box; taken as %d\n", int(fallback));
+    return fallback;
+}
+
+Answer runBox(DialogKind kind, const QString& caption, const QString& text)
+{
+    ScriptedAnswer s;
+    bool scripted = takeScripted(s);
+    const bool question = kind == DialogKind::YesNo || kind == DialogKind::OkCancel;
+    Answer answer = Answer::Ok;
+    if (scripted) {
+        if (kind == DialogKind::YesNo)
+            answer = fitAnswer(s.answer, {Answer::Yes, Answer::No}, Answer::No);
+        else if (kind == DialogKind::OkCancel)
+            answer = fitAnswer(s.answer, {Answer::Ok, Answer::Cancel}, Answer::Cancel);
+        else
+            answer = fitAnswer(s.answer, {Answer::Ok}, Answer::Ok);
+    } else if (g_testMode) {
+        answer = question ? Answer::Closed : Answer::Ok;
+        if (question) warnUnscripted(QStringLiteral("question"), text);
+    } else {
+        QMessageBox box(dialogParent());
+        box.setWindowTitle(caption);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(text);
+        switch (kind) {
+        case DialogKind::Information: box.setIcon(QMessageBox::Information); break;
+        case DialogKind::Error: box.setIcon(QMessageBox::Critical); break;
+        case DialogKind::YesNo:
+        case DialogKind::OkCancel: box.setIcon(QMessageBox::Question); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        QAbstractButton* ok = nullptr;
+        QAbstractButton* cancel = nullptr;
+        QAbstractButton* yes = nullptr;
+        QAbstractButton* no = nullptr;
+        if (kind == DialogKind::YesNo) {
+            yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+            no = box.addButton(QStringLiteral("&Nej"), QMessageBox::NoRole);
+            box.setDefaultButton(static_cast<QPushButton*>(yes));
+        } else if (kind == DialogKind::OkCancel) {
+            ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
+            box.setDefaultButton(static_cast<QPushButton*>(ok));
+        } else {
+            ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            box.setDefaultButton(static_cast<QPushButton*>(ok));
+        }
+        box.exec();
+        QAbstractButton* clicked = box.clickedButton();
+        if (clicked && clicked == yes) answer = Answer::Yes;
+        else if (clicked && clicked == no) answer = Answer::No;
+        else if (clicked && clicked == ok) answer = Answer::Ok;
+        else if (clicked && clicked == cancel) answer = Answer::Cancel;
+        else answer = Answer::Closed;
+    }
+    logShown(kind, caption, text, answer, scripted);
+    return answer;
+}
+
+QString withDefaultExt(const QString& name, const QString& defaultExt)
+{
+    if (name.isEmpty() || defaultExt.isEmpty()) return name;
+    if (!QFileInfo(name).suffix().isEmpty()) return name;
+    QString ext = defaultExt;
+    if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
+    return name + QLatin1Char('.') + ext;
+}
+
+std::optional<QString> runFileDialog(bool save, QWidget* parent, const FileDialogOptions& o)
+{
+    const DialogKind kind = save ? DialogKind::SaveFile : DialogKind::OpenFile;
+    ScriptedAnswer s;
+    const bool scripted = takeScripted(s);
+    std::optional<QString> result;
+    Answer answer = Answer::Cancel;
+    if (scripted) {
+        answer = s.answer == Answer::Ok && !s.fileName.isEmpty() ? Answer::Ok
+                 : s.answer == Answer::Closed                    ? Answer::Closed
+                                                                 : Answer::Cancel;
+        if (answer == Answer::Ok) result = s.fileName;
+    } else if (g_testMode) {
+        answer = Answer::Closed;
+        warnUnscripted(save ? QStringLiteral("save dialog") : QStringLiteral("open dialog"), o.filter);
+    } else {
+        QFileDialog dlg(parent ? parent : dialogParent(), o.title, o.initialDir, toQtFilter(o.filter));
+        dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+        if (!o.defaultExt.isEmpty()) dlg.setDefaultSuffix(o.defaultExt);
+        if (!o.fileName.isEmpty()) dlg.selectFile(o.fileName);
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
+            answer = Answer::Ok;
+            result = dlg.selectedFiles().constFirst();
+        }
+    }
+    if (result && save) result = withDefaultExt(*result, o.defaultExt);
+    logShown(kind, o.title, o.filter, answer, scripted);
+    return result;
+}
+}  // namespace
+
+Answer showMessage(const QString& text, const QString& caption) { return runBox(DialogKind::Plain, caption, text); }
+Answer showInformation(const QString& text, const QString& caption)
+{
+    return runBox(DialogKind::Information, caption, text);
+}
+Answer showError(const QString& text, const QString& caption) { return runBox(DialogKind::Error, caption, text); }
+Answer askYesNo(const QString& text, const QString& caption) { return runBox(DialogKind::YesNo, caption, text); }
+Answer askOkCancel(const QString& text, const QString& caption)
+{
+    return runBox(DialogKind::OkCancel, caption, text);
+}
+void showExceptionText(const QString& text) { runBox(DialogKind::Exception, kAppCaption, text); }
+
+std::optional<QString> openFileDialog(QWidget* parent, const FileDialogOptions& options)
+{
+    return runFileDialog(false, parent, options);
+}
+std::optional<QString> saveFileDialog(QWidget* parent, const FileDialogOptions& options)
+{
+    return runFileDialog(true, parent, options);
+}
+
+std::optional<QFont> fontDialog(QWidget* parent, const QFont& initial)
+{
+    ScriptedAnswer s;
+    const bool scripted = takeScripted(s);
+    std::optional<QFont> result;
+    Answer answer = Answer::Cancel;
+    if (scripted) {
+        if (s.answer == Answer::Ok) {
+            answer = Answer::Ok;
+            result = s.font ? *s.font : initial;
+        } else {
+            answer = s.answer == Answer::Closed ? Answer::Closed : Answer::Cancel;
+        }
+    } else if (g_testMode) {
+        answer = Answer::Closed;
+        warnUnscripted(QStringLiteral("font dialog"), initial.family());
+    } else {
+        bool ok = false;
+        QFont f = QFontDialog::getFont(&ok, initial, parent ? parent : dialogParent());
+        if (ok) {
+            answer = Answer::Ok;
+            result = f;
+        }
+    }
+    logShown(DialogKind::Font, QString(), initial.family(), answer, scripted);
+    return result;
+}
+
+bool printerDialog(QWidget* parent)
+{
+    ScriptedAnswer s;
+    const bool scripted = takeScripted(s);
+    Answer answer = Answer::Cancel;
+    if (scripted) {
+        answer = s.answer == Answer::Ok ? Answer::Ok : s.answer == Answer::Closed ? Answer::Closed : Answer::Cancel;
+    } else if (g_testMode) {
+        answer = Answer::Closed;
+        warnUnscripted(QStringLiteral("printer dialog"), QString());
+    } else if (QPrinterCanvas* real = realPrinter()) {
+        QPrintDialog dlg(&real->qprinter(), parent ? parent : dialogParent());
+        if (dlg.exec() == QDialog::Accepted) answer = Answer::Ok;
+    }
+    logShown(DialogKind::Printer, QString(), printer().printerName(), answer, scripted);
+    return answer == Answer::Ok;
+}
+
+QString toQtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i].trimmed();
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Qt reads the patterns from the parentheses; make sure they are the real ones.
+        if (!desc.contains(QLatin1Char('('))) desc += QStringLiteral(" (") + patterns + QLatin1Char(')');
+        else if (!desc.endsWith(QLatin1Char(')')) || !desc.contains(patterns))
+            desc = desc.left(desc.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") + patterns +
+                   QLatin1Char(')');
+        out << desc;
+    }
+    if (parts.size() == 1 && !filter.isEmpty()) out << filter;
+    return out.join(QStringLiteral(";;"));
+}
+
+void pushAnswer(Answer answer) { g_script.push_back(ScriptedAnswer{answer, {}, {}}); }
+void pushFileAnswer(const QString& fileName) { g_script.push_back(ScriptedAnswer{Answer::Ok, fileName, {}}); }
+void pushFontAnswer(const QFont& font) { g_script.push_back(ScriptedAnswer{Answer::Ok, {}, font}); }
+void pushAnswer(const ScriptedAnswer& answer) { g_script.push_back(answer); }
+int pendingAnswers() { return int(g_script.size()); }
+void clearScript() { g_script.clear(); }
+
+const std::vector<ShownDialog>& dialogLog() { return g_log; }
+void clearDialogLog() { g_log.clear(); }
+
+QStringList shownTexts()
+{
+    QStringList out;
+    for (const auto& d : g_log) {
+        switch (d.kind) {
+        case DialogKind::OpenFile:
+        case DialogKind::SaveFile:
+        case DialogKind::Font:
+        case DialogKind::Printer: break;
+        default: out << d.text;
+        }
+    }
+    return out;
+}
+
+void setTestMode(bool on) { g_testMode = on; }
+bool testMode() { return g_testMode; }
+
+}  // namespace sitrel::platform

@@ -1,0 +1,96 @@
+#pragma once
+// Message boxes and the standard dialogs, with one seam for tests: a script of
+// answers and a log of every text shown. Without a script the real dialog
+// appears (or, in test mode, an unscripted dialog answers by default and says
+// so on stderr, so a forgotten answer never hangs a test).
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace sitrel::platform {
+
+// The caption of the system's message boxes.
+inline const QString kAppCaption = QStringLiteral("Sitrel för V5");
+
+enum class Answer { Ok, Cancel, Yes, No, Closed };
+
+enum class DialogKind {
+    Plain,         // text and OK
+    Information,   // information icon, OK
+    Error,         // error icon, OK
+    YesNo,         // question, Ja / Nej
+    OkCancel,      // question, OK / Avbryt
+    Exception,     // the top-level handler's box: the exception text and OK
+    OpenFile,
+    SaveFile,
+    Font,
+    Printer,
+};
+
+// Plain box with OK. Returns Ok, or Closed when the box was closed with no button.
+Answer showMessage(const QString& text, const QString& caption = kAppCaption);
+Answer showInformation(const QString& text, const QString& caption = kAppCaption);
+Answer showError(const QString& text, const QString& caption = kAppCaption);
+// Yes (Ja) / No (Nej): returns Yes, No or Closed.
+Answer askYesNo(const QString& text, const QString& caption = kAppCaption);
+// OK / Avbryt: returns Ok, Cancel or Closed.
+Answer askOkCancel(const QString& text, const QString& caption = kAppCaption);
+// The top-level exception box (plain, OK).
+void showExceptionText(const QString& text);
+
+// File dialogs. filter is in the "Desc (*.ext)|*.ext|Desc2 (*.x)|*.x" form.
+struct FileDialogOptions {
+    QString filter;
+    QString initialDir;
+    QString fileName;    // proposed name
+    QString defaultExt;  // without dot; added when the chosen name has no extension
+    QString title;
+};
+// The chosen file, or nothing when cancelled/closed. The save dialog does not
+// ask about overwriting: callers ask themselves where they must.
+std::optional<QString> openFileDialog(QWidget* parent, const FileDialogOptions& options);
+std::optional<QString> saveFileDialog(QWidget* parent, const FileDialogOptions& options);
+// Font dialog: the chosen font, or nothing when cancelled.
+std::optional<QFont> fontDialog(QWidget* parent, const QFont& initial);
+// Printer dialog on the program-wide printer (Printer.h): true when accepted.
+bool printerDialog(QWidget* parent);
+
+// Converts a "Desc (*.ext)|*.ext" filter to Qt's ";;" form.
+QString toQtFilter(const QString& filter);
+
+// ---- test seam ----
+struct ScriptedAnswer {
+    Answer answer = Answer::Ok;
+    QString fileName;           // for file dialogs answered Ok
+    std::optional<QFont> font;  // for font dialogs answered Ok
+};
+struct ShownDialog {
+    DialogKind kind;
+    QString caption;
+    QString text;  // message text; for file dialogs the filter
+    Answer answer;
+    bool scripted;
+};
+
+void pushAnswer(Answer answer);
+void pushFileAnswer(const QString& fileName);  // a file dialog answered with this file
+void pushFontAnswer(const QFont& font);
+void pushAnswer(const ScriptedAnswer& answer);
+int pendingAnswers();
+void clearScript();
+
+const std::vector<ShownDialog>& dialogLog();
+void clearDialogLog();
+// The texts of the message boxes shown so far (file/font/printer dialogs left out).
+QStringList shownTexts();
+
+// Test mode: an unscripted dialog is not shown; message boxes answer Ok,
+// questions and file/font/printer dialogs answer Closed/cancelled.
+void setTestMode(bool on);
+bool testMode();
+
+}  // namespace sitrel::platform

@@ -1,0 +1,100 @@
+#pragma once
+// The base of every window of the system: fixed client size, the window
+// colour, placement rules, created once and hidden on close.
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QScrollArea;
+class QEventLoop;
+
+namespace sitrel::platform {
+
+// The screen size the placement rules use; tests may fix it.
+QSize screenSize();
+void setScreenSizeForTests(const QSize& size);  // an empty size restores the real one
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    enum class Position { Designed, MainFormCenter, ScreenCenter };
+
+    // objectName = className. Controls go on client(); controls built with the
+    // form itself as parent are put there automatically (Controls.h).
+    Form(const QString& className, int clientWidth, int clientHeight, QWidget* parent = nullptr);
+    ~Form() override;
+
+    QWidget* client() const { return m_client; }
+    int clientWidth() const;
+    int clientHeight() const;
+
+    // Placement. The design position is the frame's left/top.
+    void setDesignPosition(int left, int top);
+    void setPosition(Position position) { m_position = position; }
+    Position position() const { return m_position; }
+    int left() const { return x(); }
+    int top() const { return y(); }
+    void setLeft(int left) { move(left, y()); }
+    void setTop(int top) { move(x(), top); }
+    // The start-up move of windows laid out for 800 x 600, on screens wider than 800:
+    // Left += screenW/2 - 400, Top += 3/4 * screenW/2 - 300 (each rounded half to even).
+    void moveForWideScreen();
+    // The variant that moves Top by screenH/2 - 300 instead.
+    void moveForWideScreenByHeight();
+    // On a screen narrower than 800 the horizontal bar, lower than 600 the
+    // vertical bar is shown (done at construction); some windows show both.
+    void setScrollBarsVisible(bool horizontal, bool vertical);
+    bool horizontalScrollBarVisible() const;
+    bool verticalScrollBarVisible() const;
+
+    void setStayOnTop(bool on);
+    bool stayOnTop() const;
+
+    // Showing. showModeless shows and raises; showModal returns when the form is hidden.
+    void showModeless();
+    int showModal();
+    bool isModalShowing() const { return m_modalLoop != nullptr; }
+    // Hides a modal form with this result (a plain hide/close gives 0, "cancel").
+    void setModalResult(int result);
+    int modalResult() const { return m_modalResult; }
+    // Same as the title-bar close button: close query, close handler, hide.
+    bool closeForm();
+
+    // The hooks of the window.
+    std::function<void()> onShow;
+    std::function<void()> onActivate;
+    std::function<bool()> onCloseQuery;  // false keeps the window open
+    std::function<void()> onClose;
+    std::function<void()> onHide;
+
+    // The main form: its close ends the program.
+    static void setMainForm(Form* form);
+    static Form* mainForm();
+    // The form our activation rule takes as active (may be nullptr).
+    static Form* activeForm();
+
+    void setVisible(bool visible) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void applyPositionOnShow();
+    void activateByRule();
+    void updateWindowSize();
+
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_client = nullptr;
+    Position m_position = Position::Designed;
+    QEventLoop* m_modalLoop = nullptr;
+    int m_modalResult = 0;
+    bool m_horizontalBar = false;
+    bool m_verticalBar = false;
+    Form* m_previousActive = nullptr;
+};
+
+}  // namespace sitrel::platform

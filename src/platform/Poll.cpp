@@ -1,0 +1,154 @@
+#include "platform/Poll.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace sitrel::platform {
+
+namespace {
+
+// How often the event queue is looked at while a build polls.
+constexpr auto kQueueInterval = std::chrono::milliseconds(5);
+
+class InputHold : public QObject {
+public:
+    bool stop = false;
+    bool swallowLeftRelease = false;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held;
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::LeftButton) {
+                // The click that stops the build is used up, with its release.
+                stop = true;
+                swallowLeftRelease = true;
+                return true;
+            }
+            hold(receiver, event);
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::LeftButton && swallowLeftRelease) {
+                swallowLeftRelease = false;
+                return true;
+            }
+            hold(receiver, event);
+            return true;
+        }
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::Close:
+            hold(receiver, event);
+            return true;
+        case QEvent::MouseMove:
+        case QEvent::HoverMove:
+        case QEvent::HoverEnter:
+        case QEvent::HoverLeave:
+        case QEvent::Enter:
+        case QEvent::Leave:
+            // Pointer movement has no handler to hold back for; it is dropped.
+            return isInputTarget(receiver);
+        default:
+            return false;
+        }
+    }
+
+    static bool isInputTarget(QObject* o) { return o->isWidgetType() || o->isWindowType(); }
+
+    void hold(QObject* receiver, QEvent* event)
+    {
+        // Only the first receiver of an event is kept: once held, it goes no further.
+        held.emplace_back(QPointer<QObject>(receiver), std::unique_ptr<QEvent>(event->clone()));
+    }
+
+    void release()
+    {
+        auto events = std::move(held);
+        held.clear();
+        for (auto& [receiver, event] : events)
+            if (receiver) QCoreApplication::postEvent(receiver, event.release());
+    }
+};
+
+InputHold* g_hold = nullptr;
+int g_guards = 0;
+int g_stopAt = 0;
+int g_pollCount = 0;
+std::chrono::steady_clock::time_point g_lastLook;
+
+}  // namespace
+
+BuildGuard::BuildGuard()
+{
+    if (g_guards++ > 0) return;
+    g_hold = new InputHold;
+    g_lastLook = std::chrono::steady_clock::now();
+    if (qApp) {
+        qApp->installEventFilter(g_hold);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+}
+
+BuildGuard::~BuildGuard()
+{
+    if (--g_guards > 0) return;
+    InputHold* hold = g_hold;
+    g_hold = nullptr;
+    if (qApp) {
+        qApp->removeEventFilter(hold);
+        QApplication::restoreOverrideCursor();
+    }
+    hold->release();
+    delete hold;
+}
+
+bool BuildGuard::stopRequested() const { return g_hold && g_hold->stop; }
+
+bool pollStop()
+{
+    ++g_pollCount;
+    if (g_stopAt > 0 && g_pollCount >= g_stopAt) {
+        if (g_hold) g_hold->stop = true;
+        return true;
+    }
+    if (!g_hold) return false;
+    if (g_hold->stop) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - g_lastLook >= kQueueInterval) {
+        g_lastLook = now;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        g_lastLook = std::chrono::steady_clock::now();
+    }
+    return g_hold && g_hold->stop;
+}
+
+PollFn stopPoll()
+{
+    return [] { return pollStop(); };
+}
+
+void setStopAtPollForTests(int n)
+{
+    g_stopAt = n;
+    g_pollCount = 0;
+}
+
+int pollCountForTests() { return g_pollCount; }
+
+}  // namespace sitrel::platform

@@ -1,0 +1,196 @@
+#pragma once
+// The program-wide printer. Its font, pen width and orientation persist
+// between jobs. Coordinates are device pixels with the origin at the
+// printable area's top-left corner; text is drawn by its top-left corner.
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QPrinter;
+
+namespace sitrel::platform {
+
+enum class Orientation { Portrait, Landscape };
+
+// A printer font. The pixel height (in device pixels) is what is kept; the
+// point size follows from it and the device resolution, as on the printer.
+struct PrinterFont {
+    QString name = QStringLiteral("Arial");
+    int height = 0;  // device pixels; 0 = derive from points at first use
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    bool operator==(const PrinterFont&) const = default;
+};
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    // False when no printer is installed (and no PDF file was chosen).
+    virtual bool isAvailable() const = 0;
+    virtual QString printerName() const = 0;
+
+    // The printable page.
+    virtual int pageWidth() const = 0;
+    virtual int pageHeight() const = 0;
+    virtual int pageWidthMm() const = 0;   // whole millimetres
+    virtual int pageHeightMm() const = 0;
+    virtual int dpi() const = 0;
+
+    virtual void setOrientation(Orientation o) = 0;
+    virtual Orientation orientation() const = 0;
+    virtual void setTitle(const QString& title) = 0;
+    virtual QString title() const = 0;
+
+    virtual void beginDoc() = 0;
+    virtual void endDoc() = 0;
+    virtual void newPage() = 0;
+    virtual bool printing() const = 0;
+    virtual int pageNumber() const = 0;  // 1 while the first page is drawn
+
+    // Font.
+    void setFontName(const QString& name);
+    void setFontSize(int points);
+    int fontSize() const;
+    void setFontHeight(int pixels);
+    int fontHeight() const;
+    void setFontStyle(bool bold, bool italic = false, bool underline = false, bool strikeOut = false);
+    void setFont(const PrinterFont& font) { m_font = font; }
+    // A screen font carries its point size onto the printer.
+    void setFont(const QFont& screenFont);
+    PrinterFont font() const;
+    QFont qfont() const;  // the font in device pixels
+
+    void setPenWidth(int width) { m_penWidth = width; }
+    int penWidth() const { return m_penWidth; }
+    void setPenColor(const QColor& c) { m_penColor = c; }
+    void setBrushColor(const QColor& c) { m_brushColor = c; m_brushClear = false; }
+    void setBrushClear(bool clear) { m_brushClear = clear; }
+
+    virtual void textOut(int x, int y, const QString& text) = 0;
+    virtual int textWidth(const QString& text) const = 0;
+    virtual int textHeight(const QString& text) const = 0;
+    void moveTo(int x, int y) { m_penX = x; m_penY = y; }
+    void lineTo(int x, int y);
+    // The rectangle from (x1, y1) to (x2, y2), exclusive of the right and bottom edge.
+    virtual void rectangle(int x1, int y1, int x2, int y2) = 0;
+
+protected:
+    virtual void drawLine(int x1, int y1, int x2, int y2) = 0;
+    PrinterFont m_font;
+    int m_penWidth = 1;
+    QColor m_penColor = Qt::black;
+    QColor m_brushColor = Qt::white;
+    bool m_brushClear = false;
+    int m_penX = 0;
+    int m_penY = 0;
+};
+
+// A real printer through CUPS, or a PDF file.
+class QPrinterCanvas : public Canvas {
+public:
+    QPrinterCanvas();
+    ~QPrinterCanvas() override;
+    QPrinter& qprinter() { return *m_printer; }
+    // Print into a PDF file instead of a printer.
+    void setPdfFile(const QString& path);
+
+    bool isAvailable() const override;
+    QString printerName() const override;
+    int pageWidth() const override;
+    int pageHeight() const override;
+    int pageWidthMm() const override;
+    int pageHeightMm() const override;
+    int dpi() const override;
+    void setOrientation(Orientation o) override;
+    Orientation orientation() const override;
+    void setTitle(const QString& title) override;
+    QString title() const override;
+    void beginDoc() override;
+    void endDoc() override;
+    void newPage() override;
+    bool printing() const override;
+    int pageNumber() const override { return m_page; }
+    void textOut(int x, int y, const QString& text) override;
+    int textWidth(const QString& text) const override;
+    int textHeight(const QString& text) const override;
+    void rectangle(int x1, int y1, int x2, int y2) override;
+
+protected:
+    void drawLine(int x1, int y1, int x2, int y2) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<Impl> m_impl;
+    int m_page = 0;
+};
+
+// Records everything drawn, for tests.
+class RecordingCanvas : public Canvas {
+public:
+    struct Text { int job, page, x, y; QString text; PrinterFont font; };
+    struct Line { int job, page, x1, y1, x2, y2, penWidth; };
+    struct Rect { int job, page, x1, y1, x2, y2, penWidth; bool filled; };
+    struct Job { QString title; int pages = 0; Orientation orientation; bool ended = false; };
+
+    // A page of given printable pixels and millimetres (default: A4 at 600 dpi).
+    RecordingCanvas(int widthPx = 4760, int heightPx = 6779, int widthMm = 201, int heightMm = 287,
+                    int dpi = 600);
+    void setAvailable(bool on) { m_available = on; }
+
+    std::vector<Text> texts;
+    std::vector<Line> lines;
+    std::vector<Rect> rects;
+    std::vector<Job> jobs;
+    // The texts of one page of one job (0-based job, 1-based page), in drawing order.
+    QStringList pageTexts(int job, int page) const;
+
+    bool isAvailable() const override { return m_available; }
+    QString printerName() const override { return QStringLiteral("Recording"); }
+    int pageWidth() const override;
+    int pageHeight() const override;
+    int pageWidthMm() const override;
+    int pageHeightMm() const override;
+    int dpi() const override { return m_dpi; }
+    void setOrientation(Orientation o) override { m_orientation = o; }
+    Orientation orientation() const override { return m_orientation; }
+    void setTitle(const QString& title) override { m_title = title; }
+    QString title() const override { return m_title; }
+    void beginDoc() override;
+    void endDoc() override;
+    void newPage() override;
+    bool printing() const override { return m_printing; }
+    int pageNumber() const override { return m_page; }
+    void textOut(int x, int y, const QString& text) override;
+    int textWidth(const QString& text) const override;
+    int textHeight(const QString& text) const override;
+    void rectangle(int x1, int y1, int x2, int y2) override;
+
+protected:
+    void drawLine(int x1, int y1, int x2, int y2) override;
+
+private:
+    int m_w, m_h, m_wMm, m_hMm, m_dpi;
+    bool m_available = true;
+    bool m_printing = false;
+    int m_page = 0;
+    Orientation m_orientation = Orientation::Portrait;
+    QString m_title;
+};
+
+// The program-wide printer (a QPrinterCanvas unless a test set another).
+Canvas& printer();
+// Tests install a recording canvas (or another) here; nullptr restores the real one.
+void setPrinterForTests(std::unique_ptr<Canvas> canvas);
+// The real printer, when it is the current one (for the printer dialog).
+QPrinterCanvas* realPrinter();
+// The text print paths show when no printer is installed.
+bool printerInstalled();
+
+}  // namespace sitrel::platform

@@ -1,0 +1,64 @@
+#include "platform/Style.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace sitrel::platform {
+
+QColor colorFromBgr(uint32_t bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+QString mapFontFamily(const QString& family)
+{
+    const QString f = family.trimmed().toLower();
+    if (f == QLatin1String("arial")) return QStringLiteral("Liberation Sans");
+    if (f == QLatin1String("courier new") || f == QLatin1String("courier"))
+        return QStringLiteral("Liberation Mono");
+    if (f == QLatin1String("tahoma") || f == QLatin1String("ms sans serif") ||
+        f == QLatin1String("microsoft sans serif") || f == QLatin1String("system"))
+        return QStringLiteral("DejaVu Sans");
+    return family;
+}
+
+static QFont makeFont(const QString& family, bool bold, bool italic, bool underline, bool strikeOut)
+{
+    QFont font(mapFontFamily(family));
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    font.setStrikeOut(strikeOut);
+    // Keep the named family even when fontconfig would prefer another.
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
+}
+
+QFont pixelFont(const QString& family, int pixelHeight, bool bold, bool italic, bool underline,
+                bool strikeOut)
+{
+    QFont font = makeFont(family, bold, italic, underline, strikeOut);
+    font.setPixelSize(pixelHeight > 0 ? pixelHeight : 1);
+    return font;
+}
+
+QFont pointFont(const QString& family, int pointSize, bool bold, bool italic, bool underline,
+                bool strikeOut)
+{
+    QFont font = makeFont(family, bold, italic, underline, strikeOut);
+    font.setPointSize(pointSize > 0 ? pointSize : 1);
+    return font;
+}
+
+// MulDiv: a * b / c rounded half away from zero.
+static int mulDiv(int a, int b, int c)
+{
+    const long long num = static_cast<long long>(a) * b;
+    const long long q = (std::llabs(num) * 2 + c) / (2LL * c);
+    return static_cast<int>(num < 0 ? -q : q);
+}
+
+int pointsToPixels(int points, int dpi) { return mulDiv(points, dpi, 72); }
+int pixelsToPoints(int pixels, int dpi) { return mulDiv(pixels, 72, dpi); }
+
+}  // namespace sitrel::platform
