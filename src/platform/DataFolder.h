@@ -1,0 +1,23 @@
+#pragma once
+// The per-user data folder and the few file-system calls the system makes.
+
+#include <string>
+
+namespace sitrel::platform {
+
+// "$LOCALAPPDATA/Sitrel/V5/" when LOCALAPPDATA is set, else
+// "$XDG_DATA_HOME/Sitrel/V5/", else "$HOME/.local/share/Sitrel/V5/".
+// Always ends in "/"; a trailing "/" of the variable is not doubled.
+std::string dataFolderPath();
+
+// Creates the folder and every missing parent. Throws std::runtime_error
+// ("Mappen <path> kunde inte skapas." and the system's reason) on failure.
+void ensureFolder(const std::string& path);
+
+// True when the path names an existing regular file.
+bool fileExists(const std::string& path);
+
+// Deletes a file; true when it was deleted.
+bool deleteFile(const std::string& path);
+
+}  // namespace sitrel::platform

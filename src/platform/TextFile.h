@@ -1,0 +1,70 @@
+#pragma once
+// Text files as the system keeps them: code page 1252 with CR LF line ends.
+// Inside the program every text is UTF-8; this is the one place that
+// converts.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sitrel::platform {
+
+// A file could not be written. The text is "Filen <path> kunde inte sparas."
+// followed by the system's reason.
+class FileSaveError : public std::runtime_error {
+public:
+    FileSaveError(const std::string& path, const std::string& reason);
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A file could not be opened or read.
+class FileReadError : public std::runtime_error {
+public:
+    FileReadError(const std::string& path, const std::string& reason);
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Code page 1252 bytes to UTF-8. The five bytes the code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become U+0081 ... U+009D.
+std::string decodeCp1252(std::string_view bytes);
+
+// UTF-8 to code page 1252; a character without a code-page form (and a
+// malformed UTF-8 sequence) becomes "?".
+std::string encodeCp1252(std::string_view utf8);
+
+// The bytes of a text file as UTF-8: a byte-order mark selects UTF-8,
+// UTF-16 LE or UTF-16 BE (and is dropped); without one the bytes are code
+// page 1252.
+std::string decodeTextBytes(std::string_view bytes);
+
+// Splits at CR, LF or CR LF. A line end at the very end starts no further
+// line, so "a\r\nb\r\n" gives two lines and "" gives none.
+std::vector<std::string> splitLines(std::string_view text);
+
+// Reads a whole text file as UTF-8 lines. Throws FileReadError.
+std::vector<std::string> readTextLines(const std::string& path);
+
+// Writes the lines, each followed by CR LF, in code page 1252. The text goes
+// to a temporary file beside the target, which is then renamed over it, so
+// a failed write leaves the old file as it was. Throws FileSaveError.
+void writeTextLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Writes UTF-8 text as it stands (no line ends added) in code page 1252,
+// the same safe way.
+void writeTextFile(const std::string& path, std::string_view utf8Text);
+
+// A decimal number as a user or a file writes it: decimal comma or point,
+// an optional sign and exponent ("12,5", "-0.25", "1,5e3", "2E-2");
+// surrounding blanks are allowed. Empty text, thousands separators, two
+// separators, and values beyond the range of double give no value.
+std::optional<double> parseDecimal(std::string_view text);
+
+}  // namespace sitrel::platform

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sys/stat.h>
+
+#include "platform/DataFolder.h"
+#include "support/TestSupport.h"
+
+using namespace sitrel::platform;
+
+namespace {
+
+void setOrUnset(const char* name, const std::optional<std::string>& value)
+{
+    if (value)
+        setenv(name, value->c_str(), 1);
+    else
+        unsetenv(name);
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+TEST(DataFolder, PathFollowsLocalAppDataThenXdgThenHome)
+{
+    using Env = std::optional<std::string>;
+    struct Case {
+        Env local, xdg, home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/data/local", "/data/xdg", "/home/p", "/data/local/Sitrel/V5/"},
+        {"/data/local/", std::nullopt, "/home/p", "/data/local/Sitrel/V5/"},
+        {std::nullopt, "/data/xdg", "/home/p", "/data/xdg/Sitrel/V5/"},
+        {std::nullopt, "/data/xdg/", "/home/p", "/data/xdg/Sitrel/V5/"},
+        {"", "/data/xdg", "/home/p", "/data/xdg/Sitrel/V5/"},
+        {std::nullopt, std::nullopt, "/home/p", "/home/p/.local/share/Sitrel/V5/"},
+        {std::nullopt, "", "/home/p/", "/home/p/.local/share/Sitrel/V5/"},
+        {"/", std::nullopt, std::nullopt, "/Sitrel/V5/"},
+    };
+    for (const Case& c : cases) {
+        setOrUnset("LOCALAPPDATA", c.local);
+        setOrUnset("XDG_DATA_HOME", c.xdg);
+        setOrUnset("HOME", c.home);
+        EXPECT_EQ(dataFolderPath(), c.expected) << c.local.value_or("-") << " | "
+                                                << c.xdg.value_or("-");
+    }
+}
+
+TEST(DataFolder, EnsureFolderCreatesEveryMissingParentAndMayRepeat)
+{
+    const std::string root = sitrel::test::testTempDir();
+    setenv("LOCALAPPDATA", (root + "/a/b").c_str(), 1);
+    const std::string folder = dataFolderPath();
+    ASSERT_EQ(folder, root + "/a/b/Sitrel/V5/");
+    ensureFolder(folder);
+    EXPECT_TRUE(isFolder(root + "/a/b/Sitrel/V5"));
+    EXPECT_NO_THROW(ensureFolder(folder));
+    EXPECT_NO_THROW(ensureFolder(root + "/a/b/Sitrel/V5"));
+}
+
+TEST(DataFolder, EnsureFolderFailsWhereAFileStandsInTheWay)
+{
+    const std::string root = sitrel::test::testTempDir();
+    std::ofstream(root + "/plain").put('x');
+    const std::string path = root + "/plain/Sitrel/V5/";
+    try {
+        ensureFolder(path);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        const std::string prefix = "Mappen " + path + " kunde inte skapas. ";
+        EXPECT_EQ(std::string(e.what()).substr(0, prefix.size()), prefix);
+    }
+}
+
+TEST(DataFolder, FileExistsAndDeleteFile)
+{
+    const std::string root = sitrel::test::testTempDir();
+    const std::string file = root + "/Startruta.txt";
+    EXPECT_FALSE(fileExists(file));
+    EXPECT_FALSE(deleteFile(file));
+    std::ofstream(file) << "Visa ruta.\r\n";
+    EXPECT_TRUE(fileExists(file));
+    EXPECT_FALSE(fileExists(root));  // a folder is no file
+    EXPECT_TRUE(deleteFile(file));
+    EXPECT_FALSE(fileExists(file));
+}
