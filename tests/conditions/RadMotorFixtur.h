@@ -1,0 +1,114 @@
+#pragma once
+// Small fixtures for the row-engine tests: a fresh table state, marks set
+// straight into Rank, the frame plane of the group rows, and the accepted
+// rows read back by leg.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <initializer_list>
+#include <set>
+#include <vector>
+
+#include "conditions/RadMotor.h"
+#include "core/Globals.h"
+
+namespace sitrel::test {
+
+using Rad = std::array<int, 8>;  // start number per leg 1..7
+
+inline void markera(int L, int nr, int g = 1)
+{
+    Rank[L][0][nr] = static_cast<uint8_t>(g);
+    Rank[L][g][nr] = 1;
+    Rank[L][g][0] = static_cast<uint8_t>(Rank[L][g][0] + 1);
+}
+
+inline void markeraAvd(int L, std::initializer_list<int> nr, int g = 1)
+{
+    for (int n : nr)
+        markera(L, n, g);
+}
+
+// Plane 9: every group of the row holds a marked start number in its leg.
+inline void raknaRamen()
+{
+    uint8_t* ram = gruppRadPlan(GruppRadPlan::IRamen);
+    for (int i = 1; i <= GruppRadAntal; ++i) {
+        bool inom = true;
+        for (int L = 1; L <= 7 && inom; ++L) {
+            const int g = gruppRadPlan(L)[i];
+            inom = Rank[L][g][0] > 0;
+        }
+        ram[i] = inom ? 1 : 0;
+    }
+}
+
+// The usual start: every table at its start value, the given start numbers
+// marked in group A in legs 1..5, the frame counted.
+inline void system5(std::initializer_list<std::initializer_list<int>> avd)
+{
+    initialiseTables();
+    int L = 1;
+    for (auto nr : avd)
+        markeraAvd(L++, nr);
+    raknaRamen();
+}
+
+// The rows of RadKoder[1..antal], unpacked to legs by the engine's order.
+inline std::vector<Rad> raderIKoder(int32_t antal)
+{
+    const auto ordning = enumereringsordning();
+    std::vector<Rad> rader;
+    for (int32_t j = 1; j <= antal; ++j) {
+        Rad r{};
+        for (int t = 1; t <= 7; ++t)
+            r[ordning[t]] = (RadKoder[j] >> (4 * (7 - t))) & 0xF;
+        rader.push_back(r);
+    }
+    return rader;
+}
+
+// Every row of the marks (legs 1..7), in leg order, whatever the group rows say.
+inline std::vector<Rad> allaRader()
+{
+    std::vector<Rad> ut;
+    std::vector<int> nr[8];
+    for (int L = 1; L <= 7; ++L)
+        for (int h = 1; h <= 15; ++h)
+            if (Rank[L][0][h] != 0)
+                nr[L].push_back(h);
+    Rad r{};
+    auto rek = [&](auto&& self, int L) -> void {
+        if (L > 7) {
+            ut.push_back(r);
+            return;
+        }
+        for (int h : nr[L]) {
+            r[L] = h;
+            self(self, L + 1);
+        }
+    };
+    rek(rek, 1);
+    return ut;
+}
+
+inline RadMotorResultat rakna(const Tillaggsbrytare& b, const RadMotorPoll& poll = {})
+{
+    ByggKuponger = 0;
+    return ReduceraRader(b, poll);
+}
+
+inline RadMotorResultat bygg(const Tillaggsbrytare& b, const RadMotorPoll& poll = {})
+{
+    ByggKuponger = 1;
+    return ReduceraRader(b, poll);
+}
+
+inline std::set<Rad> godkandaMangd(int32_t antal)
+{
+    auto v = raderIKoder(antal);
+    return {v.begin(), v.end()};
+}
+
+}  // namespace sitrel::test

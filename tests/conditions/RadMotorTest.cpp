@@ -1,0 +1,303 @@
+// The engine around the row test: enumeration order, count mode, the polls
+// and the abort, the bound-text error, and the builds that must leave no
+// system behind.
+
+#include <string>
+
+#include "RadMotorFixtur.h"
+
+using namespace sitrel;
+using namespace sitrel::test;
+
+namespace {
+
+const Tillaggsbrytare Inga{};
+const Tillaggsbrytare SN{true, false, false, false};
+const Tillaggsbrytare OV{false, false, true, false};
+
+// A built coupon system from before, so a later failure can be seen to drop it.
+void tidigareSystem()
+{
+    KupongsystemFinns = 1;
+    ProcentPerHastGiltig = 1;
+    EnkelraderFinns = 0;
+    RaderISystemet = 77;
+    RaderOreducerat = 77;
+}
+
+void forvantaInget_system()
+{
+    EXPECT_EQ(KupongsystemFinns, 0);
+    EXPECT_EQ(ProcentPerHastGiltig, 0);
+    EXPECT_EQ(RaderISystemet, 0);
+    EXPECT_EQ(RaderOreducerat, 0);
+}
+
+TEST(RadMotor, OrdningenEfterAntaletMarkeradeHastar)
+{
+    system5({{1, 2, 3}, {1}, {1, 2}, {4, 5, 6, 7}, {1}});
+    const auto o = enumereringsordning();
+    // Leg 2 and 5 have one horse, then the pinned legs, then 3, 1, 4.
+    EXPECT_EQ((std::array<int, 8>{0, 2, 5, 6, 7, 3, 1, 4}), o);
+}
+
+TEST(RadMotor, RaderAcceptarasIGrupprads_OchOdometerordning)
+{
+    // Leg 1: 1 in A, 2 in B; leg 2: 3 and 4 in A. Group rows by ascending index
+    // (leg 7 fastest, so the group of leg 1 is the slowest): A before B in leg 1.
+    initialiseTables();
+    markera(1, 2, 2);
+    markera(1, 1, 1);
+    markeraAvd(2, {4, 3});
+    for (int L = 3; L <= 5; ++L)
+        markera(L, 1);
+    raknaRamen();
+    rakna(Inga);
+    ASSERT_EQ(RaderGodkanda, 4);
+    const auto rader = raderIKoder(4);
+    EXPECT_EQ(rader[0][1], 1);
+    EXPECT_EQ(rader[0][2], 3);
+    EXPECT_EQ(rader[1][1], 1);
+    EXPECT_EQ(rader[1][2], 4);
+    EXPECT_EQ(rader[2][1], 2);
+    EXPECT_EQ(rader[2][2], 3);
+    EXPECT_EQ(rader[3][1], 2);
+    // Field 1 holds the leg with the fewest horses (leg 3), field 7 the most (leg 2 ties
+    // with leg 1 at two and comes after it).
+    EXPECT_EQ(RadKoder[1], 0x1111113);
+}
+
+TEST(RadMotor, RaknelagetUtanBrytareGerRadernaEfterGruppvillkoren)
+{
+    initialiseTables();
+    markeraAvd(1, {1, 2});
+    markeraAvd(1, {3}, 2);
+    markeraAvd(2, {1, 2}, 1);
+    markeraAvd(2, {3, 4}, 3);
+    for (int L = 3; L <= 5; ++L)
+        markeraAvd(L, {1, 2});
+    raknaRamen();
+    // Leave out every group row with leg 1 in B (composition "Nej", plane 11).
+    uint8_t* p11 = gruppRadPlan(GruppRadPlan::InteNej);
+    for (int i = 1; i <= GruppRadAntal; ++i)
+        if (gruppRadPlan(1)[i] == 2)
+            p11[i] = 0;
+    tidigareSystem();
+    const auto r = rakna(Inga);
+    EXPECT_EQ(r.utfall, RadMotorUtfall::Raknat);
+    EXPECT_EQ(RaderGodkanda, 2 * 4 * 8);
+    EXPECT_EQ(ByggKuponger, 0);
+    // Count mode leaves the built system as it was.
+    EXPECT_EQ(KupongsystemFinns, 1);
+    EXPECT_EQ(RaderISystemet, 77);
+    // Vald is written for every group row.
+    int valda = 0;
+    for (int i = 1; i <= GruppRadAntal; ++i)
+        valda += gruppRadPlan(GruppRadPlan::Vald)[i];
+    EXPECT_EQ(valda, 1 * 2 * 1 * 1 * 1);  // legs 1..5 groups: A; A or C; A; A; A
+}
+
+TEST(RadMotor, PollVar400eGodkandRad)
+{
+    system5({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1}, {1}});
+    std::vector<int32_t> vid;
+    rakna(Inga, [&](RadMotorSkede s, int32_t n) {
+        EXPECT_EQ(s, RadMotorSkede::Enumerering);
+        vid.push_back(n);
+        return false;
+    });
+    EXPECT_EQ(RaderGodkanda, 1000);
+    EXPECT_EQ(vid, (std::vector<int32_t>{0, 400, 800}));
+}
+
+TEST(RadMotor, AvbrottVidForstaPollenRaknarIngenRad)
+{
+    system5({{1, 2}, {1, 2}, {1}, {1}, {1}});
+    RaderGodkanda = 12345;
+    tidigareSystem();
+    EnkelraderFinns = 1;
+    const auto r = rakna(Inga, [](RadMotorSkede, int32_t) { return true; });
+    EXPECT_EQ(r.utfall, RadMotorUtfall::Avbrutet);
+    EXPECT_EQ(r.godkanda, 0);
+    EXPECT_EQ(RaderGodkanda, 12345);  // written only when the enumeration ends
+    forvantaInget_system();            // also in count mode
+    EXPECT_EQ(EnkelraderFinns, 0);
+}
+
+TEST(RadMotor, AvbrottVidVald_PollBehallerDeRaderSomGodkants)
+{
+    system5({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1}, {1}});
+    int polls = 0;
+    const auto r = bygg(Inga, [&](RadMotorSkede, int32_t) { return ++polls == 2; });
+    EXPECT_EQ(r.utfall, RadMotorUtfall::Avbrutet);
+    EXPECT_EQ(r.godkanda, 400);
+    // The first 400 rows in odometer order are there.
+    const auto rader = raderIKoder(400);
+    EXPECT_EQ(rader[399][1], 4);
+    forvantaInget_system();
+}
+
+TEST(RadMotor, PollerMellanSorteringensFaser)
+{
+    // 2,000 rows: one poll after the plain sort; 3,000 rows: five polls around
+    // the distribution phases. A stop at the last of them still drops the build.
+    struct {
+        std::initializer_list<int> ben4;
+        int32_t rader;
+        int sorteringspoller;
+    } fall[] = {{{1, 2}, 2000, 1}, {{1, 2, 3}, 3000, 5}};
+    for (auto& f : fall) {
+        const std::initializer_list<int> tio = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        system5({tio, tio, tio, f.ben4, {1}});
+        int sortering = 0;
+        int32_t antal = 0;
+        const auto r1 = bygg(Inga, [&](RadMotorSkede s, int32_t n) {
+            if (s == RadMotorSkede::Sortering) {
+                ++sortering;
+                antal = n;
+            }
+            return false;
+        });
+        EXPECT_EQ(r1.utfall, RadMotorUtfall::Byggt);
+        EXPECT_EQ(RaderGodkanda, f.rader);
+        EXPECT_EQ(antal, f.rader);
+        EXPECT_EQ(sortering, f.sorteringspoller);
+
+        int kvar = f.sorteringspoller;
+        const auto r = bygg(Inga, [&](RadMotorSkede s, int32_t) {
+            return s == RadMotorSkede::Sortering && --kvar == 0;
+        });
+        EXPECT_EQ(r.utfall, RadMotorUtfall::Avbrutet);
+        EXPECT_EQ(RaderGodkanda, f.rader);  // the enumeration had ended
+        forvantaInget_system();
+    }
+}
+
+TEST(RadMotor, GransTextSomInteArHeltalAvbryterEfterDeForstaStegen)
+{
+    for (const char* text : {"", "abc", "1a", " ", "99999999999"}) {
+        SCOPED_TRACE(text);
+        system5({{1, 2}, {1}, {1}, {1}, {1}});
+        GruppvillkorGransText[3] = text;  // E2H, group 2 not even active
+        PoangVillkorProduktHogstNollor[1] = 3;
+        PoangVillkorProduktHogstTal[1] = 2;
+        gruppRadPlan(GruppRadPlan::Vald)[1] = 0;
+        RaderGodkanda = 99;
+        EXPECT_THROW(rakna(Inga), OgiltigtHeltal);
+        EXPECT_EQ(PoangVillkorProduktHogst[1], 2000.0);       // step 5 ran
+        EXPECT_EQ(gruppRadPlan(GruppRadPlan::Vald)[1], 1);     // step 7 ran (row 1 is all A)
+        EXPECT_EQ(RaderGodkanda, 99);                           // nothing else
+    }
+    system5({{1, 2}, {1}, {1}, {1}, {1}});
+    GruppvillkorGransText[0] = " +7";
+    GruppvillkorGransText[1] = "-0";
+    EXPECT_NO_THROW(rakna(Inga));
+}
+
+TEST(RadMotor, ByggUtanGodkandRadLamnarIngetSystem)
+{
+    // An earlier build is still flagged (the group-condition window drops nothing);
+    // a build that accepts no row must not leave it standing.
+    system5({{1, 2}, {1}, {1}, {1}, {1}});
+    GruppvillkorAktiv[1] = 1;
+    GruppvillkorGransText[0] = "1";
+    tidigareSystem();
+    const auto r = bygg(SN);
+    EXPECT_EQ(r.utfall, RadMotorUtfall::IngaRader);
+    EXPECT_EQ(RaderGodkanda, 0);
+    EXPECT_EQ(ByggKuponger, 0);
+    forvantaInget_system();
+}
+
+TEST(RadMotor, PinnadeAvdelningarUtanNummer1GerFelIOvrigaVillkor)
+{
+    // A loaded file may mark start number 2 in leg 6; the other rules count
+    // start number 1 of legs 6 and 7 away and would index below their table.
+    system5({{2}, {3}, {1, 4}, {5}, {6}});
+    markera(6, 2);
+    raknaRamen();
+    tidigareSystem();
+    const auto r = bygg(OV);
+    EXPECT_EQ(r.utfall, RadMotorUtfall::Fel);
+    forvantaInget_system();
+    EXPECT_EQ(EnkelraderFinns, 0);
+    // Without the other rules the same marks build normally.
+    const auto r2 = bygg(SN);
+    EXPECT_EQ(r2.utfall, RadMotorUtfall::Byggt);
+    EXPECT_EQ(RaderGodkanda, 4);
+}
+
+TEST(RadMotor, FlerRaderAnTabellernaRymmerGerFel)
+{
+    // Legs 6 and 7 with fifteen start numbers each (only from a damaged file):
+    // far more rows than RadKoder holds.
+    initialiseTables();
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n)
+            if (!(L >= 6 && n == 1))
+                markera(L, n);
+    raknaRamen();
+    tidigareSystem();
+    const auto r = rakna(Inga);
+    EXPECT_EQ(r.utfall, RadMotorUtfall::Fel);
+    EXPECT_EQ(r.godkanda, MaxRader);
+    forvantaInget_system();
+}
+
+TEST(RadMotor, InsatssummaNollGerFel)
+{
+    system5({{1, 2}, {1}, {1}, {1}, {1}});
+    StreckFinns = 1;
+    StreckProcent[1][1] = 5;
+    StreckProcent[1][2] = -5;
+    tidigareSystem();
+    EXPECT_EQ(rakna(Inga).utfall, RadMotorUtfall::Fel);
+    forvantaInget_system();
+}
+
+TEST(RadMotor, UdddaTabellvardenGerIngenKrasch)
+{
+    // Values no editor writes, as a damaged file could bring them: every
+    // family on, nothing read outside its table.
+    system5({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}});
+    Rank[1][0][9] = 7;  // a group byte no marking writes
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        for (int L = 0; L <= 7; ++L)
+            for (int n = 0; n <= 15; ++n) {
+                StartnrVillkorMarkering[L][n][c] = static_cast<uint8_t>((c + L + n) % 3);
+                PoangVillkorPoang[L][n][c] = static_cast<uint8_t>(255 - c - n);
+            }
+        for (int k = 0; k <= 7; ++k)
+            StartnrVillkorForbjudet[k][c] = static_cast<uint8_t>((c * k) % 4);
+        StartnrVillkorAnvand[c] = StartnrVillkorAktiv[c] = 1;
+        PoangVillkorSummaAktiv[c] = PoangVillkorProduktAktiv[c] = 1;
+        PoangVillkorSummaKrav[c] = c % 3;
+        PoangVillkorProduktKrav[c] = c % 3;
+        PoangVillkorSummaLagst[c] = -2147483647 - 1;
+        PoangVillkorSummaHogst[c] = 2147483647;
+        PoangVillkorProduktHogstTal[c] = 2147483647;
+        PoangVillkorProduktHogstNollor[c] = c % 13;
+        GruppvillkorMedlem[1 + c % 3][c] = 1;
+    }
+    GruppvillkorAktiv[1] = GruppvillkorAktiv[2] = GruppvillkorAktiv[3] = 1;
+    GruppvillkorGransText[0] = "999";
+    for (int n = 1; n <= 15; ++n)
+        for (int m = 0; m <= 7; ++m)
+            OvrigaForbjudetAntal[n][m] = static_cast<uint8_t>(m == 7 ? 1 : 3);
+    for (int g = 1; g <= 20; ++g) {
+        OvrigaGruppKrav[g] = 1;
+        OvrigaGruppLagst[g] = 255;
+        OvrigaGruppHogst[g] = 255;
+    }
+    OvrigaLika[7] = 1;
+    OvrigaUdda[7] = 1;
+    OvrigaPar[1] = -1;
+    StreckFinns = 1;
+    StreckProcent[1][1] = 2147483647;
+    UtdelningLagst = 1;
+    UtdelningHogst = 1;
+    const auto r = bygg(Tillaggsbrytare{true, true, true, true});
+    EXPECT_NE(r.utfall, RadMotorUtfall::Fel);
+}
+
+}  // namespace
