@@ -1,9 +1,26 @@
 #include "core/Program.h"
 
+#include <QApplication>
+
+#include "core/Globals.h"
+#include "core/Huvf.h"
+#include "core/Windows.h"
+
 namespace sitrel {
 
 void startProgram()
 {
+    // The tables and windows exist once per process; a second call would
+    // create a second set of windows.
+    static bool started = false;
+    if (started) return;
+    started = true;
+
+    initialiseTables();
+    QApplication::setApplicationName(QString::fromUtf8(ProgramTitel));
+    createWindows();
+    platform::Form::setMainForm(V65x);
+    V65x->show();
 }
 
 }  // namespace sitrel

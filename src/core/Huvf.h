@@ -1,0 +1,165 @@
+#pragma once
+// The main window: the rank grid of legs by groups by start numbers, the
+// condition switches, the counts and the price, the winners selectors, the
+// ABCD-condition strips, the composition list and the command buttons.
+// Its labels and switches are also the shared display of the system's state,
+// so every control is a public member under its own name.
+
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+
+namespace sitrel {
+
+class TV65x : public platform::Form {
+    Q_OBJECT
+public:
+    // Builds the window and its controls in their start state (the design).
+    TV65x();
+
+    // The creation work: scroll bars on a small screen, the composition list
+    // headings and texts, the data folder and the start-window setting.
+    void FormCreate();
+    // The show: the version check.
+    void FormShow();
+    // The close query: the two questions before the program ends.
+    bool FormCloseQuery();
+
+    // Winners selector of group g (1 A .. 4 D) and count k (0..7).
+    platform::Label* vinnare(int g, int k) const;
+
+    // ---- command rows ----
+    platform::Button* Button31 = nullptr;       // "Startlistor"
+    platform::Button* Button1 = nullptr;        // "Komma igång"
+    platform::Button* Button4 = nullptr;        // "Se kuponger"
+    platform::Button* KnHemsida = nullptr;      // the maker's web address
+    platform::Button* Button8 = nullptr;        // "Hämta system"
+    platform::Button* LATGfil = nullptr;        // "Spara ATG-fil"
+    platform::Edit* Namn = nullptr;
+    platform::Edit* Datum = nullptr;
+    platform::Label* LabelRadantal = nullptr;
+    platform::Button* Button3 = nullptr;        // "Pappersk. PDF"
+    platform::Button* Button11 = nullptr;       // "Textfil"
+    platform::Button* Button9 = nullptr;        // "Spara system"
+    platform::Button* Button5 = nullptr;        // "Rätta"
+    platform::Button* Berekna = nullptr;        // "Flerkupong"
+    platform::Button* Bereknaerader = nullptr;  // "Smart reducering"
+    platform::Button* Button2 = nullptr;        // "Fylla i kup."
+    platform::Button* Button13 = nullptr;       // "Reserver"
+    platform::Label* LabelRes = nullptr;        // reserve mode letter
+    platform::Label* ResF = nullptr;            // " ? ", hidden at start
+    platform::Label* LabelKup = nullptr;
+    platform::Label* LabelVersionskoll = nullptr;
+
+    // ---- rank grid ----
+    // R[L][g][n]: leg 1..7, group 1..4 (A..D), start number 1..15; named
+    // "R" + leg + group + two-digit start number. Leg 6 is hidden and leg 7
+    // lies right of the client area.
+    platform::Label* R[8][5][16] = {};
+    platform::Button* Button19 = nullptr;  // "Avd 1"
+    platform::Button* Button20 = nullptr;  // "Avd 2"
+    platform::Button* Button21 = nullptr;  // "Avd 3"
+    platform::Button* Button22 = nullptr;  // "Avd 4"
+    platform::Button* Button23 = nullptr;  // "Avd 5"
+    platform::Button* Button24 = nullptr;  // "Avd 6", hidden
+    platform::Button* Button25 = nullptr;  // "Avd 7", right of the client area
+    platform::Button* Button10 = nullptr;  // "0"
+
+    // ---- additional conditions ----
+    platform::Button* Button16 = nullptr;  // "Startnummer"
+    platform::CheckBox* VlkstartnrJA = nullptr;
+    platform::Label* Lsnvlk = nullptr;
+    platform::Button* Button14 = nullptr;  // "Poängvillkor"
+    platform::CheckBox* VlkvinstchJA = nullptr;
+    platform::Label* Lvchvlk = nullptr;
+    platform::Button* Button17 = nullptr;  // "Övrigt", hidden
+    platform::CheckBox* Vlkovrigt = nullptr;
+    platform::Button* Button29 = nullptr;  // "Utdelningsintervall", hidden, below the area
+    platform::CheckBox* CBUtdelning = nullptr;
+
+    // ---- counts and price ----
+    platform::Label* Pris1 = nullptr;
+    platform::Label* Prisrader = nullptr;
+    platform::Label* Pris3 = nullptr;
+    platform::Label* Prisavg = nullptr;
+    platform::Label* Pris4 = nullptr;
+    platform::Label* Pristot = nullptr;
+    platform::Label* Maxrader = nullptr;
+    platform::Label* Lantalraderutan = nullptr;
+    platform::Label* LRaderoreduc = nullptr;
+    platform::Label* LReducgrad = nullptr;
+    platform::Label* Antalkusar = nullptr;
+    platform::Label* Label2 = nullptr;  // "häst" / "hästar"
+
+    // ---- winners per group: Avin[k] .. Dvin[k], count k 0..7 ----
+    platform::Label* Avin[8] = {};
+    platform::Label* Bvin[8] = {};
+    platform::Label* Cvin[8] = {};
+    platform::Label* Dvin[8] = {};
+
+    // ---- ABCD conditions ----
+    platform::Label* Labelantalvlk = nullptr;
+    platform::ScrollBar* RullistV = nullptr;
+    platform::Button* Button12 = nullptr;  // "0"
+    platform::Label* Vnr[5] = {};          // display rows 1..4
+    // Hit letters V[r][L][g]: display row 1..4, leg 1..7, group 1..4, named
+    // "V" + row + leg + letter ("V23C").
+    platform::Label* V[5][8][5] = {};
+    // Hit-count labels VAntal[r][k]: display row 1..4, count 0..7, named
+    // "V" + row + count ("V35").
+    platform::Label* VAntal[5][8] = {};
+
+    // ---- composition list ----
+    platform::StringGrid* ABClista = nullptr;
+    platform::Button* Allanej = nullptr;  // "Nej på alla"
+    platform::Panel* NejPanel = nullptr;
+    platform::Button* Button7 = nullptr;  // "0"
+
+    // ---- controls the mouse cannot reach ----
+    platform::Button* Button6 = nullptr;     // "Radera", right of the area
+    platform::Button* KnReducera = nullptr;  // "Reducera kuponger", right of the area, disabled
+    platform::Button* Button18 = nullptr;    // "Startlistor", hidden
+    platform::Button* Button26 = nullptr;    // "Visa data", hidden
+    platform::Button* Button15 = nullptr;    // "Data", hidden
+    platform::Button* Button27 = nullptr;    // "Chans", hidden
+    platform::Button* Button33 = nullptr;    // "V5", hidden
+    platform::Button* Button38 = nullptr;    // hidden, as Button27
+    platform::Button* Button39 = nullptr;
+    platform::Button* Button40 = nullptr;
+    platform::Button* Button41 = nullptr;
+    platform::Button* Button42 = nullptr;
+    platform::Button* Button45 = nullptr;
+    platform::Button* Button46 = nullptr;
+    platform::Button* Button47 = nullptr;
+    platform::Button* Button48 = nullptr;
+    platform::Button* Button28 = nullptr;  // "%", hidden
+    platform::Button* Button30 = nullptr;  // "V5 / V4", hidden
+    platform::Button* CKnapp = nullptr;    // "©", hidden
+    platform::Button* KnBana[11] = {};     // KnBana1..KnBana10, hidden until the teletext update
+    platform::Label* LVeljbana = nullptr;  // "Välj bana!", hidden
+    platform::Shape* Signalhest = nullptr;
+    platform::Shape* Signalstreck = nullptr;
+    platform::Shape* Signalodds = nullptr;
+
+    // ---- file dialogs ----
+    platform::FileDialogOptions OpenDialogRank;
+    platform::FileDialogOptions SaveDialogRank;
+    platform::FileDialogOptions SaveDialogFil;
+
+private:
+    void buildCommandRows();
+    void buildRankGrid();
+    void buildConditionsAndCounts();
+    void buildWinners();
+    void buildAbcdStrips();
+    void buildCompositionList();
+    void buildUnreachable();
+};
+
+// The main window's data-folder and start-window steps: sets Datamapp,
+// creates the folder when missing and reads VisaStartruta from
+// "Startruta.txt", writing the file anew when it is missing or empty.
+// Errors are raised to the caller; VisaStartruta then keeps its value.
+void settleDataFolderAndStartWindow();
+
+}  // namespace sitrel

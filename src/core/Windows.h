@@ -1,0 +1,92 @@
+#pragma once
+// The global references of the 69 windows, one each, named after the class
+// without its leading T. Every window is created once at start-up, in this
+// order, and lives until the program ends.
+
+#include <functional>
+
+#include "platform/Form.h"
+
+namespace sitrel {
+
+class TV65x;
+
+extern TV65x* V65x;
+extern platform::Form* Konsys;
+extern platform::Form* Kuponger;
+extern platform::Form* Retta2;
+extern platform::Form* Skriva;
+extern platform::Form* Radera;
+extern platform::Form* Streckf;
+extern platform::Form* AboutBox;
+extern platform::Form* Nesta;
+extern platform::Form* Fyllikup;
+extern platform::Form* Information;
+extern platform::Form* ovrigavillkor;
+extern platform::Form* Radvillkor;
+extern platform::Form* Chansvillkor;
+extern platform::Form* Data;
+extern platform::Form* Reducera;
+extern platform::Form* Reducinfo;
+extern platform::Form* Snabbred;
+extern platform::Form* ATGFilform;
+extern platform::Form* Gruppvillkor;
+extern platform::Form* Ordningsf;
+extern platform::Form* Reducerader;
+extern platform::Form* Reserver;
+extern platform::Form* Seenkelrader;
+extern platform::Form* KupongerE;
+extern platform::Form* Startlista1;
+extern platform::Form* Startlista2;
+extern platform::Form* Startlista3;
+extern platform::Form* Startlista4;
+extern platform::Form* Startlista5;
+extern platform::Form* Startlista6;
+extern platform::Form* Startlista7;
+extern platform::Form* Textfil;
+extern platform::Form* ATG;
+extern platform::Form* Reservinfo;
+extern platform::Form* txtInfo;
+extern platform::Form* Slump;
+extern platform::Form* streckoreduc;
+extern platform::Form* Inforeducering;
+extern platform::Form* Streckreducerat;
+extern platform::Form* DataHSp;
+extern platform::Form* Egentext;
+extern platform::Form* Rettningsinfo;
+extern platform::Form* Ekonomi;
+extern platform::Form* InfoChans;
+extern platform::Form* Kommentar;
+extern platform::Form* F11;
+extern platform::Form* F77;
+extern platform::Form* F22;
+extern platform::Form* F33;
+extern platform::Form* F44;
+extern platform::Form* F55;
+extern platform::Form* F66;
+extern platform::Form* Proppen;
+extern platform::Form* Form1;
+extern platform::Form* Startlistor;
+extern platform::Form* Form2;
+extern platform::Form* ReduceraF;
+extern platform::Form* Procent;
+extern platform::Form* Chans;
+extern platform::Form* Infoutdelning;
+extern platform::Form* InfoStreck;
+extern platform::Form* Infoutd;
+extern platform::Form* Veljbana;
+extern platform::Form* V5V4;
+extern platform::Form* Markeraflerah;
+extern platform::Form* ATGBrowser;
+extern platform::Form* InfoATGlistor;
+extern platform::Form* InfoOmHemtning;
+
+// Creates the 69 windows in their order. Each reference is set before the
+// window's creation work runs, since that work may reach the window through it.
+void createWindows();
+
+// Runs a window's creation work. An error in it is reported by the default
+// handler and start-up goes on; the window keeps what the work had set.
+void runCreationWork(const std::function<void()>& work);
+
+}  // namespace sitrel

@@ -1,0 +1,9 @@
+#include "systemfile/SystemFile.h"
+
+namespace sitrel {
+
+void SparaSystem()
+{
+}
+
+}  // namespace sitrel

@@ -1,0 +1,429 @@
+// Start-up as a player meets it: startProgram() builds the tables and the 69
+// windows and shows the main window. Each test runs in its own process with
+// a fresh data folder, so each starts the program once.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Globals.h"
+#include "core/Huvf.h"
+#include "core/Program.h"
+#include "core/Windows.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "support/TestSupport.h"
+
+using namespace sitrel;
+using sitrel::platform::Label;
+
+namespace {
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::clearScript();
+        platform::clearDialogLog();
+    }
+};
+
+}  // namespace
+
+TEST_F(Startup, TitleAndTheWindowsInTheirOrder)
+{
+    startProgram();
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Sitrel för V5"));
+    EXPECT_EQ(V65x->windowTitle(), QStringLiteral("Sitrel för V5 version 20,2     https://sitrel.example"));
+    EXPECT_EQ(platform::Form::mainForm(), V65x);
+
+    const std::vector<std::pair<platform::Form*, const char*>> windows = {
+        {V65x, "TV65x"}, {Konsys, "TKonsys"}, {Kuponger, "TKuponger"}, {Retta2, "TRetta2"},
+        {Skriva, "TSkriva"}, {Radera, "TRadera"}, {Streckf, "TStreckf"}, {AboutBox, "TAboutBox"},
+        {Nesta, "TNesta"}, {Fyllikup, "TFyllikup"}, {Information, "TInformation"},
+        {ovrigavillkor, "Tovrigavillkor"}, {Radvillkor, "TRadvillkor"}, {Chansvillkor, "TChansvillkor"},
+        {Data, "TData"}, {Reducera, "TReducera"}, {Reducinfo, "TReducinfo"}, {Snabbred, "TSnabbred"},
+        {ATGFilform, "TATGFilform"}, {Gruppvillkor, "TGruppvillkor"}, {Ordningsf, "TOrdningsf"},
+        {Reducerader, "TReducerader"}, {Reserver, "TReserver"}, {Seenkelrader, "TSeenkelrader"},
+        {KupongerE, "TKupongerE"}, {Startlista1, "TStartlista1"}, {Startlista2, "TStartlista2"},
+        {Startlista3, "TStartlista3"}, {Startlista4, "TStartlista4"}, {Startlista5, "TStartlista5"},
+        {Startlista6, "TStartlista6"}, {Startlista7, "TStartlista7"}, {Textfil, "TTextfil"}, {ATG, "TATG"},
+        {Reservinfo, "TReservinfo"}, {txtInfo, "TtxtInfo"}, {Slump, "TSlump"}, {streckoreduc, "Tstreckoreduc"},
+        {Inforeducering, "TInforeducering"}, {Streckreducerat, "TStreckreducerat"}, {DataHSp, "TDataHSp"},
+        {Egentext, "TEgentext"}, {Rettningsinfo, "TRettningsinfo"}, {Ekonomi, "TEkonomi"},
+        {InfoChans, "TInfoChans"}, {Kommentar, "TKommentar"}, {F11, "TF11"}, {F77, "TF77"}, {F22, "TF22"},
+        {F33, "TF33"}, {F44, "TF44"}, {F55, "TF55"}, {F66, "TF66"}, {Proppen, "TProppen"}, {Form1, "TForm1"},
+        {Startlistor, "TStartlistor"}, {Form2, "TForm2"}, {ReduceraF, "TReduceraF"}, {Procent, "TProcent"},
+        {Chans, "TChans"}, {Infoutdelning, "TInfoutdelning"}, {InfoStreck, "TInfoStreck"}, {Infoutd, "TInfoutd"},
+        {Veljbana, "TVeljbana"}, {V5V4, "TV5V4"}, {Markeraflerah, "TMarkeraflerah"}, {ATGBrowser, "TATGBrowser"},
+        {InfoATGlistor, "TInfoATGlistor"}, {InfoOmHemtning, "TInfoOmHemtning"},
+    };
+    ASSERT_EQ(windows.size(), 69u);
+    int formsFound = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<platform::Form*>(w)) ++formsFound;
+    EXPECT_EQ(formsFound, 69) << "one window per reference, no more";
+    for (const auto& [form, className] : windows) {
+        ASSERT_NE(form, nullptr) << className;
+        EXPECT_EQ(form->objectName(), QString::fromLatin1(className));
+        EXPECT_EQ(form->isVisible(), form == V65x) << className;
+    }
+}
+
+TEST_F(Startup, MainWindowStartTexts)
+{
+    startProgram();
+    TV65x& w = *V65x;
+    EXPECT_EQ(w.clientWidth(), 772);
+    EXPECT_EQ(w.clientHeight(), 559);
+
+    const std::vector<std::pair<Label*, QString>> texts = {
+        {w.LabelRadantal, "x"}, {w.LabelKup, "x"},          {w.LRaderoreduc, "0"},
+        {w.Maxrader, "0"},      {w.Lantalraderutan, "0"},   {w.LReducgrad, "0 %"},
+        {w.Antalkusar, "0"},    {w.Label2, "hästar"},       {w.Labelantalvlk, "Villkor, 0 st"},
+        {w.Lsnvlk, "0"},        {w.Lvchvlk, "0"},
+    };
+    for (const auto& [label, text] : texts) {
+        EXPECT_EQ(label->text(), text) << label->objectName().toStdString();
+        EXPECT_TRUE(label->isVisible()) << label->objectName().toStdString();
+    }
+    EXPECT_EQ(w.NejPanel->caption(), QStringLiteral("0 Nej"));
+    for (Label* hidden : {w.Prisrader, w.Prisavg, w.Pristot, w.ResF, w.LVeljbana})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    EXPECT_FALSE(w.KnReducera->isEnabled());
+    for (QPushButton* b : {w.Button2, w.Button3, w.Button4, w.Button5, w.LATGfil}) EXPECT_TRUE(b->isEnabled());
+    for (QCheckBox* c : {w.VlkstartnrJA, w.VlkvinstchJA, w.Vlkovrigt, w.CBUtdelning}) {
+        EXPECT_FALSE(c->isChecked());
+        EXPECT_EQ(c->text(), QStringLiteral("aktiv"));
+    }
+    EXPECT_TRUE(w.VlkstartnrJA->isVisible());
+    EXPECT_TRUE(w.VlkvinstchJA->isVisible());
+    EXPECT_FALSE(w.Vlkovrigt->isVisible());
+    EXPECT_FALSE(w.CBUtdelning->isVisible());
+    EXPECT_EQ(w.Namn->maxLength(), 50);
+    EXPECT_EQ(w.Datum->maxLength(), 25);
+    EXPECT_EQ(w.KnHemsida->text(), QStringLiteral("https://sitrel.example"));
+    EXPECT_EQ(w.Signalhest->brushColor(), platform::clLime);
+    EXPECT_EQ(w.Signalstreck->brushColor(), platform::clLime);
+    EXPECT_EQ(w.Signalodds->brushColor(), platform::clRed);
+    EXPECT_EQ(w.OpenDialogRank.filter, QStringLiteral("Sitrel V5 (*.V5)|*.V5"));
+    EXPECT_EQ(w.SaveDialogFil.filter, QStringLiteral("ATG-fil (*.xml)|*.xml"));
+}
+
+TEST_F(Startup, RankGridCellsKeepTheirPlaceAndName)
+{
+    startProgram();
+    TV65x& w = *V65x;
+    struct Cell { int L, g, n; const char* name; };
+    const Cell cells[] = {
+        {1, 1, 1, "R1101"}, {1, 4, 15, "R1415"}, {2, 3, 7, "R2307"},
+        {3, 2, 12, "R3212"}, {5, 1, 9, "R5109"}, {5, 4, 15, "R5415"},
+    };
+    for (const Cell& c : cells) {
+        Label* cell = w.R[c.L][c.g][c.n];
+        ASSERT_NE(cell, nullptr) << c.name;
+        EXPECT_EQ(cell->objectName(), QString::fromLatin1(c.name));
+        EXPECT_EQ(platform::findControl<Label>(&w, QString::fromLatin1(c.name)), cell);
+        EXPECT_EQ(cell->geometry(), QRect(41 + 61 * (c.L - 1) + 15 * (c.g - 1), 129 + 15 * (c.n - 1), 14, 14))
+            << c.name;
+        EXPECT_TRUE(cell->isVisible());
+        EXPECT_EQ(cell->text(), QString());
+        EXPECT_EQ(cell->color(), platform::clWhite);
+    }
+    // The two fixed legs exist but cannot be seen: leg 6 hidden, leg 7 right
+    // of the client area.
+    for (int g = 1; g <= 4; ++g)
+        for (int n = 1; n <= 15; ++n) {
+            EXPECT_FALSE(w.R[6][g][n]->isVisible());
+            EXPECT_GE(w.R[7][g][n]->x(), 962);
+            EXPECT_GT(w.R[7][g][n]->x(), w.clientWidth());
+        }
+    EXPECT_EQ(w.R[7][4][15]->objectName(), QStringLiteral("R7415"));
+    EXPECT_EQ(w.Button19->text(), QStringLiteral("Avd 1"));
+    EXPECT_EQ(w.Button23->text(), QStringLiteral("Avd 5"));
+    EXPECT_EQ(w.Button23->size(), QSize(63, 20));
+    EXPECT_FALSE(w.Button24->isVisible());
+    EXPECT_GT(w.Button25->x(), w.clientWidth());
+}
+
+TEST_F(Startup, WinnersSelectorsAtStart)
+{
+    startProgram();
+    TV65x& w = *V65x;
+    struct Selector { const char* name; int g, k; const char* caption; int x, y; };
+    const Selector shown[] = {
+        {"Avin7", 1, 7, "5", 22, 412}, {"Avin2", 1, 2, "0", 22, 492}, {"Avin4", 1, 4, "2", 22, 460},
+        {"Bvin5", 2, 5, "5", 38, 412}, {"Bvin0", 2, 0, "0", 38, 492}, {"Cvin3", 3, 3, "3", 54, 444},
+        {"Dvin1", 4, 1, "1", 70, 476}, {"Dvin0", 4, 0, "0", 70, 492},
+    };
+    for (const Selector& s : shown) {
+        Label* l = w.vinnare(s.g, s.k);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->objectName(), QString::fromLatin1(s.name));
+        EXPECT_EQ(l->text(), QString::fromLatin1(s.caption)) << s.name;
+        EXPECT_EQ(l->geometry(), QRect(s.x, s.y, 14, 15)) << s.name;
+        EXPECT_TRUE(l->isVisible()) << s.name;
+    }
+    for (const char* name : {"Avin0", "Avin1", "Bvin6", "Bvin7", "Cvin6", "Cvin7", "Dvin6", "Dvin7"}) {
+        Label* l = platform::findControl<Label>(&w, QString::fromLatin1(name));
+        ASSERT_NE(l, nullptr) << name;
+        EXPECT_FALSE(l->isVisible()) << name;
+        EXPECT_GE(l->y(), w.clientHeight()) << name;
+    }
+    for (int g = 1; g <= 4; ++g)
+        for (int k = 0; k <= 7; ++k) {
+            EXPECT_EQ(w.vinnare(g, k)->color(), platform::clWhite);
+            EXPECT_EQ(w.vinnare(g, k)->fontColor(), platform::clSilver);
+        }
+}
+
+TEST_F(Startup, AbcdStripsAtStart)
+{
+    startProgram();
+    TV65x& w = *V65x;
+    EXPECT_EQ(w.RullistV->minimum(), 1);
+    EXPECT_EQ(w.RullistV->maximum(), 97);
+    EXPECT_EQ(w.RullistV->position(), 1);
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(w.Vnr[r]->text(), QString::number(r));
+        EXPECT_EQ(w.Vnr[r]->objectName(), QStringLiteral("Vnr%1").arg(r));
+        for (int L = 1; L <= 7; ++L)
+            for (int g = 1; g <= 4; ++g) {
+                Label* letter = w.V[r][L][g];
+                EXPECT_EQ(letter->objectName(), QStringLiteral("V%1%2%3").arg(r).arg(L).arg(QChar(u'A' + g - 1)));
+                EXPECT_EQ(letter->text(), QStringLiteral(" ") + QChar(u'A' + g - 1));
+                EXPECT_EQ(letter->color(), platform::clWhite);
+                EXPECT_EQ(letter->fontColor(), platform::clSilver);
+                EXPECT_EQ(letter->isVisible(), L != 6);
+                if (L == 7) EXPECT_GT(letter->x(), w.clientWidth());
+            }
+        for (int k = 0; k <= 7; ++k) {
+            Label* count = w.VAntal[r][k];
+            EXPECT_EQ(count->objectName(), QStringLiteral("V%1%2").arg(r).arg(k));
+            EXPECT_EQ(count->text(), QString::number(k));
+            EXPECT_EQ(count->color(), platform::clWhite);
+            EXPECT_EQ(count->isVisible(), k != 6);
+            if (k == 7) EXPECT_GT(count->x(), w.clientWidth());
+        }
+        // Count 5 stands level with leg 1, count 0 below leg 5; strips 76 apart.
+        EXPECT_EQ(w.VAntal[r][5]->y(), w.V[r][1][1]->y());
+        EXPECT_GT(w.VAntal[r][0]->y(), w.V[r][5][1]->y());
+        EXPECT_GT(w.VAntal[r][0]->x(), w.V[r][1][4]->x());
+        if (r > 1) EXPECT_EQ(w.V[r][1][1]->x() - w.V[r - 1][1][1]->x(), 76);
+    }
+    // Every strip lies inside its region of the window.
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_GE(w.V[r][1][1]->x(), 102);
+        EXPECT_LE(w.VAntal[r][0]->geometry().right(), 495);
+        EXPECT_LE(w.VAntal[r][0]->geometry().bottom(), 513);
+    }
+}
+
+TEST_F(Startup, CompositionListTexts)
+{
+    startProgram();
+    platform::StringGrid* grid = V65x->ABClista;
+    EXPECT_EQ(grid->colCount(), 3);
+    EXPECT_EQ(grid->rowCount(), 121);
+    EXPECT_EQ(grid->colWidth(0), 87);
+    EXPECT_EQ(grid->colWidth(1), 75);
+    EXPECT_EQ(grid->colWidth(2), 55);
+    EXPECT_EQ(grid->cells(0, 0), QStringLiteral(" A  B  C  D"));
+    EXPECT_EQ(grid->cells(1, 0), QStringLiteral("  Rader"));
+    EXPECT_EQ(grid->cells(2, 0), QStringLiteral(" Kvar"));
+    for (int r = 1; r <= 120; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(grid->cells(c, r), QString()) << c << "," << r;
+
+    const std::pair<int, const char*> texts[] = {
+        {1, " 5  0  0  0"}, {2, " 4  1  0  0"}, {3, " 4  0  1  0"}, {4, " 4  0  0  1"}, {5, " 3  2  0  0"},
+        {56, " 0  0  0  5"}, {57, " 0  6  0  0"}, {85, " 0  7  0  0"}, {120, " 0  0  0  7"},
+    };
+    for (const auto& [k, text] : texts) EXPECT_EQ(AbcText[k], text) << k;
+    // Every composition that can occur in V5 (1 to 56) names five played legs.
+    for (int k = 1; k <= 56; ++k) {
+        const std::string& t = AbcText[k];
+        ASSERT_EQ(t.size(), 11u) << k;
+        EXPECT_EQ((t[1] - '0') + (t[4] - '0') + (t[7] - '0') + (t[10] - '0'), 5) << k;
+    }
+    for (int k = 1; k <= 120; ++k) EXPECT_EQ(AbcKvarText[k], " 100 %") << k;
+}
+
+TEST_F(Startup, NoScrollBarsOnAScreenOf800By600)
+{
+    platform::setScreenSizeForTests(QSize(800, 600));
+    startProgram();
+    EXPECT_FALSE(V65x->horizontalScrollBarVisible());
+    EXPECT_FALSE(V65x->verticalScrollBarVisible());
+}
+
+TEST_F(Startup, ScrollBarsOnASmallScreen)
+{
+    platform::setScreenSizeForTests(QSize(640, 480));
+    startProgram();
+    EXPECT_TRUE(V65x->horizontalScrollBarVisible());
+    EXPECT_TRUE(V65x->verticalScrollBarVisible());
+}
+
+TEST_F(Startup, FirstStartWritesTheStartWindowSetting)
+{
+    const std::string folder = test::testTempDir() + "/Sitrel/V5/";
+    ASSERT_FALSE(std::filesystem::exists(folder));
+    startProgram();
+    EXPECT_EQ(Datamapp, folder);
+    EXPECT_EQ(readBytes(folder + "Startruta.txt"), "Visa ruta.\r\n");
+    EXPECT_EQ(VisaStartruta, 1);
+}
+
+TEST_F(Startup, ExistingSettingIsReadAtStart)
+{
+    const std::string folder = test::testTempDir() + "/Sitrel/V5/";
+    std::filesystem::create_directories(folder);
+    writeBytes(folder + "Startruta.txt", "Visa ej ruta.\r\n");
+    startProgram();
+    EXPECT_EQ(VisaStartruta, 0);
+    EXPECT_EQ(readBytes(folder + "Startruta.txt"), "Visa ej ruta.\r\n");
+}
+
+TEST_F(Startup, StartWindowSettingReadRules)
+{
+    startProgram();
+    const std::string path = Datamapp + "Startruta.txt";
+    struct Case { const char* bytes; int expected; const char* fileAfter; };
+    const Case cases[] = {
+        {"Visa ej ruta.\r\n", 0, "Visa ej ruta.\r\n"},
+        {"Visa ej ruta.", 0, "Visa ej ruta."},
+        {"Visa ej ruta.\nVisa ruta.\n", 0, "Visa ej ruta.\nVisa ruta.\n"},
+        {"visa ej ruta.\r\n", 1, "visa ej ruta.\r\n"},
+        {"Visa ej ruta. \r\n", 1, "Visa ej ruta. \r\n"},
+        {" Visa ej ruta.\r\n", 1, " Visa ej ruta.\r\n"},
+        {"Visa ruta.\r\nVisa ej ruta.\r\n", 1, "Visa ruta.\r\nVisa ej ruta.\r\n"},
+        {"", 1, "Visa ruta.\r\n"},  // no line: the default, written anew
+    };
+    for (const Case& c : cases) {
+        writeBytes(path, c.bytes);
+        VisaStartruta = c.expected == 0 ? 1 : 0;
+        settleDataFolderAndStartWindow();
+        EXPECT_EQ(VisaStartruta, c.expected) << '"' << c.bytes << '"';
+        EXPECT_EQ(readBytes(path), c.fileAfter) << '"' << c.bytes << '"';
+    }
+    // A missing file in an existing folder is written with the default.
+    std::filesystem::remove(path);
+    VisaStartruta = 0;
+    settleDataFolderAndStartWindow();
+    EXPECT_EQ(VisaStartruta, 1);
+    EXPECT_EQ(readBytes(path), "Visa ruta.\r\n");
+}
+
+TEST_F(Startup, DataFolderFailureIsReportedAndStartUpGoesOn)
+{
+    // A file where a folder of the path must be: the folder cannot be made.
+    const std::string blocker = test::testTempDir() + "/blocker";
+    writeBytes(blocker, "x");
+    setenv("LOCALAPPDATA", blocker.c_str(), 1);
+    startProgram();
+    ASSERT_EQ(platform::dialogLog().size(), 1u);
+    EXPECT_EQ(platform::dialogLog()[0].kind, platform::DialogKind::Exception);
+    EXPECT_TRUE(platform::dialogLog()[0].text.contains(QStringLiteral("Sitrel/V5")))
+        << platform::dialogLog()[0].text.toStdString();
+    EXPECT_EQ(VisaStartruta, 1);
+    EXPECT_TRUE(V65x->isVisible());
+    EXPECT_TRUE(Data != nullptr && InfoOmHemtning != nullptr);
+}
+
+namespace {
+
+struct CloseCase {
+    const char* what;
+    uint8_t kupongsystem, enkelrader, sparat;
+    std::vector<platform::Answer> answers;
+    std::vector<const char*> questions;
+    bool closes;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.what; }
+
+const char* const kSaveQuestion = "Ska systemet sparas innan programmet stängs?";
+const char* const kCloseQuestion = "Ska programmet stängas?";
+
+class CloseQuery : public ::testing::TestWithParam<CloseCase> {};
+
+}  // namespace
+
+TEST_P(CloseQuery, AsksAndClosesOnlyAsAllowed)
+{
+    using platform::Answer;
+    const CloseCase& c = GetParam();
+    startProgram();
+    KupongsystemFinns = c.kupongsystem;
+    EnkelraderFinns = c.enkelrader;
+    SystemSparat = c.sparat;
+    platform::clearDialogLog();
+    for (Answer a : c.answers) platform::pushAnswer(a);
+
+    const bool closed = V65x->close();
+
+    EXPECT_EQ(closed, c.closes);
+    EXPECT_EQ(V65x->isVisible(), !c.closes);
+    ASSERT_EQ(platform::dialogLog().size(), c.questions.size());
+    for (size_t i = 0; i < c.questions.size(); ++i) {
+        EXPECT_EQ(platform::dialogLog()[i].kind, platform::DialogKind::YesNo);
+        EXPECT_EQ(platform::dialogLog()[i].caption, QStringLiteral("Sitrel för V5"));
+        EXPECT_EQ(platform::dialogLog()[i].text, QString::fromUtf8(c.questions[i]));
+    }
+    EXPECT_EQ(platform::pendingAnswers(), 0);
+    // A refused close leaves the system's state as it was.
+    EXPECT_EQ(KupongsystemFinns, c.kupongsystem);
+    EXPECT_EQ(SystemSparat, c.sparat);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stop, CloseQuery,
+    ::testing::Values(
+        CloseCase{"NoSystemNo", 0, 0, 0, {platform::Answer::No}, {kCloseQuestion}, false},
+        CloseCase{"NoSystemYes", 0, 0, 0, {platform::Answer::Yes}, {kCloseQuestion}, true},
+        CloseCase{"NoSystemBoxClosed", 0, 0, 0, {platform::Answer::Closed}, {kCloseQuestion}, true},
+        CloseCase{"SavedSystemAsksOnlyToClose", 1, 0, 1, {platform::Answer::No}, {kCloseQuestion}, false},
+        CloseCase{"UnsavedCouponsYesSavesAndStays", 1, 0, 0, {platform::Answer::Yes}, {kSaveQuestion}, false},
+        CloseCase{"UnsavedSingleRowsYesSavesAndStays", 0, 1, 0, {platform::Answer::Yes}, {kSaveQuestion}, false},
+        CloseCase{"UnsavedNoThenNo", 1, 0, 0, {platform::Answer::No, platform::Answer::No},
+                  {kSaveQuestion, kCloseQuestion}, false},
+        CloseCase{"UnsavedNoThenYes", 1, 0, 0, {platform::Answer::No, platform::Answer::Yes},
+                  {kSaveQuestion, kCloseQuestion}, true},
+        CloseCase{"UnsavedClosedThenClosed", 0, 1, 0, {platform::Answer::Closed, platform::Answer::Closed},
+                  {kSaveQuestion, kCloseQuestion}, true}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.what); });
+
+TEST_F(Startup, MainWindowLooksAsLaidOut)
+{
+    startProgram();
+    const QImage image = V65x->client()->grab().toImage();
+    ASSERT_EQ(image.size(), QSize(772, 559));
+    if (const char* out = std::getenv("SITREL_SCREENSHOT")) image.save(QString::fromLocal8Bit(out));
+    // The window colour, a white cell, a lime legend and the silver heading
+    // of the composition list, each where the layout puts it.
+    EXPECT_EQ(QColor(image.pixel(760, 360)), platform::clWindowColor);
+    EXPECT_EQ(QColor(image.pixel(41 + 61 * 2 + 7, 129 + 15 * 4 + 7)), platform::clWhite);
+    EXPECT_EQ(QColor(image.pixel(V65x->Avin[7]->x() + 1, V65x->Avin[7]->y() + 1)), platform::clWhite);
+    EXPECT_EQ(QColor(image.pixel(10, 540)), platform::clLime);
+}
