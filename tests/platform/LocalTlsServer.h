@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -58,6 +59,9 @@ public:
     LocalTlsServer(const TestCertificate& cert, Reply reply, int maxTls = 0)
         : reply_(std::move(reply))
     {
+        // A client that drops the connection must not end the test process
+        // when the server writes (a session ticket, the answer) afterwards.
+        std::signal(SIGPIPE, SIG_IGN);
         ctx_ = SSL_CTX_new(TLS_server_method());
         if (!ctx_) throw std::runtime_error("SSL_CTX_new");
         if (maxTls != 0) {

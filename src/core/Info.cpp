@@ -1,0 +1,160 @@
+#include "core/Info.h"
+
+#include <cmath>
+
+#include "core/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/Shell.h"
+#include "platform/Style.h"
+
+namespace sitrel {
+
+namespace {
+
+// Halves go to the even neighbour (the default rounding mode).
+int naraste(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+}  // namespace
+
+void fargaFonster(platform::Form* form, const QColor& color)
+{
+    for (QWidget* w = form->client(); w; w = w->parentWidget()) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, color);
+        w->setPalette(pal);
+        if (w == form) break;
+    }
+}
+
+QStringList KommaIgangText()
+{
+    const QString webb = QString::fromStdString(settings::webAddress());
+    return {
+        QStringLiteral("Sitrel för V5        version 9"),
+        QString(),
+        QString::fromUtf8(InfoProvrad),
+        QStringLiteral("finns på vår webbplats: ") + webb,
+        QStringLiteral("Där står hur du markerar hästar, sätter villkor, bygger"),
+        QStringLiteral("systemet och lämnar in det."),
+        QString(),
+        QStringLiteral("Startlistor, streckfördelning och odds hämtar du i"),
+        QStringLiteral("startlistefönstret, som knappen \"Startlistor\" öppnar."),
+        QStringLiteral("Gör så här:"),
+        QStringLiteral("1. Öppna startlistesidan för dagens V5 i din webbläsare."),
+        QStringLiteral("2. Markera hela sidan och kopiera den."),
+        QStringLiteral("3. Tryck på \"Startlistor\" i huvudfönstret."),
+        QStringLiteral("4. Hämta texten från urklippet i startlistefönstret."),
+        QStringLiteral("5. Kontrollera att alla fem avdelningarna kom med."),
+        QStringLiteral("Programmet behöver inga särskilda rättigheter för detta;"),
+        QStringLiteral("kör det som vanlig användare."),
+        QString(),
+        QStringLiteral("Lycka till med spelen!"),
+        QStringLiteral("Sitrel  ") + webb,
+    };
+}
+
+TInformation::TInformation() : Form(QStringLiteral("TInformation"), 461, 452)
+{
+    using namespace platform;
+    setWindowTitle(QStringLiteral("Komma igång"));
+    setPosition(Position::MainFormCenter);
+    fargaFonster(this, clCream);
+
+    Info = new Memo(this, QStringLiteral("Info"), 8, 8, 445, 393);
+    Info->setReadOnly(true);
+    Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Info->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    Info->setLines(KommaIgangText());
+
+    const QString webb = QString::fromStdString(settings::webAddress());
+    Button4 = new Button(this, QStringLiteral("Button4"), 8, 412, 185, 30, QStringLiteral("Till ") + webb);
+    Button3 = new Button(this, QStringLiteral("Button3"), 201, 412, 88, 30, QStringLiteral("Teckensnitt"));
+    Button2 = new Button(this, QStringLiteral("Button2"), 297, 412, 74, 30, QStringLiteral("Skriv"));
+    Button1 = new Button(this, QStringLiteral("Button1"), 379, 412, 74, 30, QStringLiteral("Tillbaka"));
+
+    FontDialogInfo = pixelFont(QStringLiteral("MS Sans Serif"), 11);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+}
+
+void TInformation::FormCreate()
+{
+    const QSize screen = platform::screenSize();
+    if (screen.width() < 800) setScrollBarsVisible(true, true);
+    else if (screen.width() > 800) moveForWideScreen();
+}
+
+void TInformation::Button1Click()
+{
+    closeForm();
+}
+
+void TInformation::Button3Click()
+{
+    if (auto font = platform::fontDialog(this, FontDialogInfo)) FontDialogInfo = *font;
+    // Whatever the answer, the printer takes the dialog's font.
+    platform::printer().setFont(FontDialogInfo);
+}
+
+void TInformation::Button4Click()
+{
+    // The shell's result is not looked at: without a browser nothing is said.
+    platform::openUrl(QString::fromStdString(settings::webAddress()));
+}
+
+void TInformation::Button2Click()
+{
+    platform::Canvas& p = platform::printer();
+    if (!p.isAvailable()) {
+        platform::showMessage(QStringLiteral("Ingen skrivare är installerad."));
+        return;
+    }
+    const int H = p.pageHeight();
+    const int W = p.pageWidth();
+    const int hMm = p.pageHeightMm();
+    const int wMm = p.pageWidthMm();
+    const int s = p.fontSize();
+    const QString tooSmall = QStringLiteral("För liten skrivyta. Välj mindre tecken.");
+    if (hMm <= 0 || wMm <= 0) {
+        platform::showMessage(tooSmall);
+        return;
+    }
+
+    const double pv = static_cast<double>(H) / hMm;
+    const double ph = static_cast<double>(W) / wMm;
+    const double f = s * pv / 2.54;
+    const int radsteg = naraste(f + f / 6);
+
+    p.setFont(FontDialogInfo);
+
+    const int top = naraste(20 * pv);
+    const int bottom = top;
+    const int left = naraste(20 * ph);
+
+    // A page that holds no line (a step of 0 or taller than the page less its
+    // margins) is refused like a too narrow one, so that printing always ends.
+    const int raderPerSida = radsteg > 0 ? naraste(static_cast<double>(H - top - bottom) / radsteg) : 0;
+    if (raderPerSida < 1 || p.textWidth(QString::fromUtf8(InfoProvrad)) > W - 2 * left) {
+        platform::showMessage(tooSmall);
+        return;
+    }
+
+    const QStringList rader = Info->displayedLines();
+    p.beginDoc();
+    for (int i = 0; i < rader.size(); ++i) {
+        const int t = i % raderPerSida;
+        if (t == 0 && i > 0) p.newPage();
+        p.textOut(left, top + t * radsteg, rader[i]);
+    }
+    p.endDoc();
+}
+
+}  // namespace sitrel

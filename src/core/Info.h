@@ -1,0 +1,42 @@
+#pragma once
+// "Komma igång": the getting-started text, its printout and the way to the
+// maker's web site.
+#include <QFont>
+
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+namespace sitrel {
+
+class TInformation : public platform::Form {
+    Q_OBJECT
+public:
+    TInformation();
+
+    platform::Memo* Info;
+    platform::Button* Button4;  // "Till " + the web address
+    platform::Button* Button3;  // "Teckensnitt"
+    platform::Button* Button2;  // "Skriv"
+    platform::Button* Button1;  // "Tillbaka"
+    // The font dialog's current font: the print font.
+    QFont FontDialogInfo;
+
+    void FormCreate();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+};
+
+// Colours a whole window (frame, scroll area and client area); the small
+// windows of this unit and its neighbours are cream or silver.
+void fargaFonster(platform::Form* form, const QColor& color);
+inline const QColor clCream{255, 251, 240};
+
+// The getting-started text, one entry per line.
+QStringList KommaIgangText();
+
+// The line the printout measures against the page width.
+inline constexpr const char* InfoProvrad = "För att kunna använda programmet behöver du manualen. Här  ";
+
+}  // namespace sitrel

@@ -1,0 +1,196 @@
+#include "core/Suddafil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalBlocker>
+
+#include "core/Info.h"
+#include "core/Windows.h"
+#include "platform/Dialogs.h"
+#include "platform/Style.h"
+
+namespace sitrel {
+
+namespace {
+
+const QString kFilter = QStringLiteral("Sitrel V5  (*.V5)|*.V5");
+const QString kExt = QStringLiteral(".V5");
+
+// The name with its extension made ".V5" (a ".v5" in another case is kept, so
+// that the file listed is the file deleted). Only system files can go.
+QString medSystemfilandelse(const QString& name)
+{
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > slash && name.mid(dot).compare(kExt, Qt::CaseInsensitive) == 0) return name;
+    return (dot > slash ? name.left(dot) : name) + kExt;
+}
+
+}  // namespace
+
+TRadera::TRadera() : Form(QStringLiteral("TRadera"), 439, 241)
+{
+    using namespace platform;
+    setWindowTitle(QStringLiteral("Radera sparade filer"));
+    setDesignPosition(180, 160);
+    setPosition(Position::Designed);
+    fargaFonster(this, clSilver);
+
+    new Label(this, QStringLiteral("LabelFilnamn"), 8, 6, 145, 15, QStringLiteral("Filnamn:"));
+    Edit1 = new Edit(this, QStringLiteral("Edit1"), 8, 22, 145, 21, QStringLiteral("*.V5"));
+    FileListBox1 = new QListWidget(clientOf(this));
+    FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
+    FileListBox1->setGeometry(8, 48, 145, 128);
+
+    new Label(this, QStringLiteral("LabelFilformat"), 8, 182, 145, 15, QStringLiteral("Filformat:"));
+    FilterComboBox1 = new QComboBox(clientOf(this));
+    FilterComboBox1->setObjectName(QStringLiteral("FilterComboBox1"));
+    FilterComboBox1->setGeometry(8, 198, 145, 22);
+    FilterComboBox1->addItem(kFilter.section(QLatin1Char('|'), 0, 0), kFilter.section(QLatin1Char('|'), 1, 1));
+
+    new Label(this, QStringLiteral("LabelKataloger"), 164, 6, 160, 15, QStringLiteral("Kataloger:"));
+    Label1 = new Label(this, QStringLiteral("Label1"), 164, 24, 160, 17);
+    Label1->setTextFormat(Qt::PlainText);
+    DirectoryListBox1 = new QListWidget(clientOf(this));
+    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
+    DirectoryListBox1->setGeometry(164, 48, 160, 128);
+
+    new Label(this, QStringLiteral("LabelEnheter"), 164, 182, 160, 15, QStringLiteral("Enheter:"));
+    DriveComboBox1 = new QComboBox(clientOf(this));
+    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+    DriveComboBox1->setGeometry(164, 198, 160, 22);
+    DriveComboBox1->addItem(QStringLiteral("/"), QStringLiteral("/"));
+    DriveComboBox1->addItem(QDir::homePath(), QDir::homePath());
+
+    Button1 = new Button(this, QStringLiteral("Button1"), 340, 22, 89, 27, QStringLiteral("Radera"));
+    Button2 = new Button(this, QStringLiteral("Button2"), 340, 57, 89, 27, QStringLiteral("Avbryt"));
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+
+    m_mask = FilterComboBox1->itemData(0).toString();
+    setDirectory(QDir::homePath());
+}
+
+void TRadera::FormCreate()
+{
+    const QSize screen = platform::screenSize();
+    if (screen.width() < 800) setScrollBarsVisible(true, true);
+    else if (screen.width() > 800) moveForWideScreen();
+}
+
+void TRadera::link()
+{
+    if (!m_linked) {
+        m_linked = true;
+        // Drive box -> folder list.
+        connect(DriveComboBox1, &QComboBox::activated, this,
+                [this](int index) { setDirectory(DriveComboBox1->itemData(index).toString()); });
+        // Folder list -> file list and Label1.
+        connect(DirectoryListBox1, &QListWidget::itemActivated, this,
+                [this](QListWidgetItem* item) { setDirectory(item->data(Qt::UserRole).toString()); });
+        // File list -> Edit1.
+        connect(FileListBox1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+            if (item) Edit1->setText(QDir(m_directory).filePath(item->text()));
+        });
+        // Filter box -> the file list's mask.
+        connect(FilterComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
+            m_mask = FilterComboBox1->itemData(index).toString();
+            Edit1->setText(m_mask);
+            fillFiles();
+        });
+    }
+    refresh();
+}
+
+void TRadera::setDirectory(const QString& path)
+{
+    const QDir dir(path);
+    if (!dir.exists()) return;
+    m_directory = dir.absolutePath();
+    Label1->setText(m_directory);
+    {
+        // Show the drive the folder lies on, without acting on it.
+        const QSignalBlocker block(DriveComboBox1);
+        const QString home = QDir::homePath();
+        const bool inHome = m_directory == home || m_directory.startsWith(home + QLatin1Char('/'));
+        DriveComboBox1->setCurrentIndex(inHome ? 1 : 0);
+    }
+    Edit1->setText(m_mask);
+    refresh();
+}
+
+void TRadera::refresh()
+{
+    fillDirectories();
+    fillFiles();
+}
+
+void TRadera::fillDirectories()
+{
+    DirectoryListBox1->clear();
+    // The ancestors from the root down, each indented one step more, then the subfolders.
+    QStringList chain;
+    for (QDir d(m_directory);; ) {
+        chain.prepend(d.absolutePath());
+        if (d.isRoot() || !d.cdUp()) break;
+    }
+    int depth = 0;
+    for (const QString& p : chain) {
+        const QString name = p == QLatin1String("/") ? p : QFileInfo(p).fileName();
+        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, DirectoryListBox1);
+        item->setData(Qt::UserRole, p);
+        ++depth;
+    }
+    DirectoryListBox1->setCurrentRow(DirectoryListBox1->count() - 1);
+    const QStringList subs =
+        QDir(m_directory).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& s : subs) {
+        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + s, DirectoryListBox1);
+        item->setData(Qt::UserRole, QDir(m_directory).filePath(s));
+    }
+}
+
+void TRadera::fillFiles()
+{
+    const QSignalBlocker block(FileListBox1);
+    FileListBox1->clear();
+    QDir dir(m_directory);
+    dir.setNameFilters(m_mask.split(QLatin1Char(';'), Qt::SkipEmptyParts));
+    dir.setFilter(QDir::Files);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    FileListBox1->addItems(dir.entryList());
+}
+
+void TRadera::Button1Click()
+{
+    QString name = medSystemfilandelse(Edit1->text());
+    const QString path = QDir(m_directory).absoluteFilePath(name);
+    // Nothing to do while the edit shows the mask or names no file.
+    if (!QFileInfo(path).isFile()) return;
+
+    if (platform::askOkCancel(QStringLiteral("Ska filen  ") + name + QStringLiteral(" raderas?")) !=
+        platform::Answer::Ok)
+        return;
+
+    QFile file(path);
+    bool ok = file.open(QIODevice::ReadOnly);
+    if (ok) {
+        file.close();
+        ok = file.remove();
+    }
+    if (!ok) platform::showError(QStringLiteral("Något blev fel."));
+    refresh();
+}
+
+void TRadera::Button2Click()
+{
+    closeForm();
+}
+
+void KopplaRaderaFonster()
+{
+    if (auto* radera = qobject_cast<TRadera*>(Radera)) radera->link();
+}
+
+}  // namespace sitrel

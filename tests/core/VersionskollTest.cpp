@@ -1,0 +1,122 @@
+#include "core/Versionskoll.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Globals.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "platform/LocalTlsServer.h"
+#include "support/TestSupport.h"
+
+using namespace sitrel;
+using namespace sitrel::platform;
+using sitrel::test::LocalTlsServer;
+using sitrel::test::TestCertificate;
+
+namespace {
+
+// A main window with just the label the check shows on failure.
+class VersionskollTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setTestMode(true);
+        clearDialogLog();
+        dir = sitrel::test::testTempDir();
+        cert = TestCertificate::make(dir, "versionserver", "IP:127.0.0.1");
+        setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
+        main = std::make_unique<Form>(QStringLiteral("TV65x"), 200, 100);
+        label = new Label(main.get(), QStringLiteral("LabelVersionskoll"), 0, 0, 200, 20,
+                          QStringLiteral("Kunde inte kontrollera om det finns en nyare version."));
+        label->setVisible(false);
+        main->show();
+        Form::setMainForm(main.get());
+        VersionskollAntal = 0;
+    }
+    void TearDown() override { Form::setMainForm(nullptr); }
+
+    void serveAndCheck(LocalTlsServer& server)
+    {
+        setenv("SITREL_VERSION_SERVER", server.hostAndPort().c_str(), 1);
+        Versionskoll();
+    }
+
+    std::string dir;
+    TestCertificate cert;
+    std::unique_ptr<Form> main;
+    Label* label = nullptr;
+};
+
+TEST_F(VersionskollTest, AnswerIsShownUnlessTheVersionStandsFromTheFourthCharacter)
+{
+    struct Case {
+        const char* body;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"Senaste versionen är 20.2", false},
+        {"abc20.2", false},       // position 4
+        {"ab20.2", true},         // position 3
+        {"20.2 är senaste", true},
+        {"Version 21.0 finns nu på webbplatsen.", true},
+        {"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        LocalTlsServer server(cert, {200, "text/plain; charset=utf-8", c.body});
+        VersionskollAntal = 0;
+        label->setVisible(true);  // every check starts by hiding it
+        clearDialogLog();
+        serveAndCheck(server);
+
+        EXPECT_FALSE(label->isVisible());
+        EXPECT_EQ(VersionskollAntal, 1);
+        if (c.shown) {
+            ASSERT_EQ(dialogLog().size(), 1u);
+            EXPECT_EQ(dialogLog()[0].kind, DialogKind::Plain);
+            EXPECT_EQ(dialogLog()[0].text, QString::fromUtf8(c.body));
+        } else {
+            EXPECT_TRUE(dialogLog().empty());
+        }
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].rfind("GET /SenasteV5.txt HTTP/1.1\r\n", 0), 0u);
+        EXPECT_NE(requests[0].find("User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"), std::string::npos);
+    }
+}
+
+TEST_F(VersionskollTest, OnlyTheFirstSuccessfulCheckShowsAMessage)
+{
+    LocalTlsServer server(cert, {200, "text/plain", "Ny version finns!"});
+    serveAndCheck(server);
+    serveAndCheck(server);
+    EXPECT_EQ(VersionskollAntal, 2);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Ny version finns!")});
+}
+
+TEST_F(VersionskollTest, FailuresShowTheLabelAndNoBox)
+{
+    const auto stranger = TestCertificate::make(dir, "stranger", "IP:127.0.0.1");
+    LocalTlsServer error500(cert, {500, "text/plain", "Serverfel"});
+    LocalTlsServer untrusted(stranger, {200, "text/plain", "Ny version"});
+    for (const std::string& where : {error500.hostAndPort(), untrusted.hostAndPort(), std::string("127.0.0.1:9")}) {
+        SCOPED_TRACE(where);
+        setenv("SITREL_VERSION_SERVER", where.c_str(), 1);
+        label->setVisible(false);
+        Versionskoll();
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_EQ(VersionskollAntal, 0);
+        EXPECT_TRUE(dialogLog().empty());
+    }
+}
+
+TEST(VersionskollRegel, PositionRule)
+{
+    EXPECT_TRUE(VersionskollVisarSvar(QStringLiteral("x20.")));
+    EXPECT_FALSE(VersionskollVisarSvar(QStringLiteral("abc20.2")));
+    EXPECT_TRUE(VersionskollVisarSvar(QStringLiteral("åä20.2")));  // characters count, not bytes
+    EXPECT_TRUE(VersionskollVisarSvar(QStringLiteral("åä20.2 20.2")));  // the first occurrence counts
+}
+
+}  // namespace
