@@ -1,10 +1,9 @@
-#include <QApplication>
-
 #include "core/Program.h"
+#include "platform/Application.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    sitrel::platform::Application app(argc, argv);
     sitrel::startProgram();
     return app.exec();
 }

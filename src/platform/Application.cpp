@@ -9,6 +9,8 @@ namespace sitrel::platform {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Sitrel för V5"));
+    // Windows are hidden, never destroyed; only closing the main window ends the program.
+    setQuitOnLastWindowClosed(false);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

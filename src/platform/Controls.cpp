@@ -461,7 +461,7 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched == horizontalHeader()->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         auto* me = static_cast<QMouseEvent*>(event);
-        const QPoint p = mapFrom(horizontalHeader()->viewport(), me->position().toPoint());
+        const QPoint p = horizontalHeader()->viewport()->mapTo(this, me->position().toPoint());
         const auto [col, row] = mouseToCell(p);
         emit pressed(col, row, me->button());
         return true;

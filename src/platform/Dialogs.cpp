@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/Poll.h"
 #include "platform/Printer.h"
 
 namespace sitrel::platform {
@@ -98,6 +99,7 @@ Answer runBox(DialogKind kind, const QString& caption, const QString& text)
             ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
             box.setDefaultButton(static_cast<QPushButton*>(ok));
         }
+        InputHoldPause pause;
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
         if (clicked && clicked == yes) answer = Answer::Yes;
@@ -141,6 +143,7 @@ std::optional<QString> runFileDialog(bool save, QWidget* parent, const FileDialo
         dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
         if (!o.defaultExt.isEmpty()) dlg.setDefaultSuffix(o.defaultExt);
         if (!o.fileName.isEmpty()) dlg.selectFile(o.fileName);
+        InputHoldPause pause;
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
             answer = Answer::Ok;
             result = dlg.selectedFiles().constFirst();
@@ -192,6 +195,7 @@ std::optional<QFont> fontDialog(QWidget* parent, const QFont& initial)
         warnUnscripted(QStringLiteral("font dialog"), initial.family());
     } else {
         bool ok = false;
+        InputHoldPause pause;
         QFont f = QFontDialog::getFont(&ok, initial, parent ? parent : dialogParent());
         if (ok) {
             answer = Answer::Ok;
@@ -214,6 +218,7 @@ bool printerDialog(QWidget* parent)
         warnUnscripted(QStringLiteral("printer dialog"), QString());
     } else if (QPrinterCanvas* real = realPrinter()) {
         QPrintDialog dlg(&real->qprinter(), parent ? parent : dialogParent());
+        InputHoldPause pause;
         if (dlg.exec() == QDialog::Accepted) answer = Answer::Ok;
     }
     logShown(DialogKind::Printer, QString(), printer().printerName(), answer, scripted);

@@ -123,11 +123,18 @@ bool Form::stayOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTo
 
 void Form::applyPositionOnShow()
 {
-    const int w = frameGeometry().width();
-    const int h = frameGeometry().height();
+    Form* main = g_mainForm;
+    int w = frameGeometry().width();
+    int h = frameGeometry().height();
+    if (!testAttribute(Qt::WA_WState_Created) || frameGeometry() == geometry()) {
+        // Not framed yet: take the frame the main window has.
+        if (main && main != this && main->isVisible()) {
+            w += main->frameGeometry().width() - main->width();
+            h += main->frameGeometry().height() - main->height();
+        }
+    }
     int nx = x();
     int ny = y();
-    Form* main = g_mainForm;
     if (m_position == Position::MainFormCenter && main && main != this) {
         const QRect mg = main->frameGeometry();
         nx = mg.x() + (mg.width() - w) / 2;

@@ -118,6 +118,23 @@ BuildGuard::~BuildGuard()
     delete hold;
 }
 
+InputHoldPause::InputHoldPause()
+{
+    if (g_hold && qApp) {
+        qApp->removeEventFilter(g_hold);
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        m_paused = true;
+    }
+}
+
+InputHoldPause::~InputHoldPause()
+{
+    if (m_paused && g_hold && qApp) {
+        QApplication::restoreOverrideCursor();
+        qApp->installEventFilter(g_hold);
+    }
+}
+
 bool BuildGuard::stopRequested() const { return g_hold && g_hold->stop; }
 
 bool pollStop()

@@ -16,6 +16,18 @@ public:
     bool stopRequested() const;
 };
 
+// Lets input through while a dialog the build itself shows is open (the user
+// must be able to answer it); the hold resumes afterwards.
+class InputHoldPause {
+public:
+    InputHoldPause();
+    ~InputHoldPause();
+    InputHoldPause(const InputHoldPause&) = delete;
+    InputHoldPause& operator=(const InputHoldPause&) = delete;
+private:
+    bool m_paused = false;
+};
+
 // True once a stop was asked during the current build. Costs a flag test; the
 // event queue is looked at only every few milliseconds.
 bool pollStop();

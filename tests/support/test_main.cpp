@@ -1,15 +1,21 @@
 // Test entry: every test process gets the offscreen platform, a fresh data
-// folder and a version server on a closed port, then a QApplication.
-#include <QApplication>
+// folder and a version server on a closed port, then the application object.
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include "support/TestSupport.h"
 
 int main(int argc, char** argv)
 {
     sitrel::test::prepareTestEnvironment();
-    QApplication app(argc, argv);
+    sitrel::platform::Application app(argc, argv);
+    // No real dialog, browser or outside program in a test: dialogs answer from
+    // the test's script (unscripted ones by default), shell actions are recorded.
+    sitrel::platform::setTestMode(true);
+    sitrel::platform::setShellRecording(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

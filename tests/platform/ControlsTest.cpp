@@ -1,0 +1,251 @@
+#include <QApplication>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+using namespace sitrel::platform;
+
+namespace {
+struct ControlsTest : ::testing::Test {
+    Form form{QStringLiteral("TTest"), 400, 300};
+    void SetUp() override
+    {
+        form.show();
+        QApplication::processEvents();
+    }
+};
+}  // namespace
+
+TEST_F(ControlsTest, LabelPressComesForEveryButtonClickOnlyForACompletedLeftClick)
+{
+    auto* l = new Label(&form, "R1101", 10, 10, 14, 14, "x");
+    QSignalSpy pressed(l, &Label::pressed);
+    QSignalSpy clicked(l, &Label::clicked);
+    const Qt::MouseButton buttons[] = {Qt::RightButton, Qt::MiddleButton, Qt::LeftButton};
+    for (Qt::MouseButton b : buttons) {
+        QTest::mousePress(l, b, {}, QPoint(5, 5));
+        ASSERT_FALSE(pressed.isEmpty());
+        EXPECT_EQ(pressed.takeLast().at(0).value<Qt::MouseButton>(), b);
+        EXPECT_EQ(clicked.count(), 0) << "a press alone is no click";
+        QTest::mouseRelease(l, b, {}, QPoint(5, 5));
+    }
+    EXPECT_EQ(clicked.count(), 1);  // the left one only
+    // Both presses of a double click are presses.
+    pressed.clear();
+    QTest::mouseDClick(form.windowHandle(), Qt::RightButton, {}, l->mapTo(&form, QPoint(5, 5)));
+    EXPECT_EQ(pressed.count(), 2);
+    // A disabled label takes no presses.
+    pressed.clear();
+    l->setEnabled(false);
+    QTest::mousePress(l, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(pressed.count(), 0);
+}
+
+TEST_F(ControlsTest, LabelShowsTextAsPlainTextAndKeepsColours)
+{
+    auto* l = new Label(&form, "LNamn", 10, 10, 100, 20);
+    l->setText("<b>Häst & co</b>");
+    EXPECT_EQ(l->textFormat(), Qt::PlainText);
+    EXPECT_EQ(l->text(), "<b>Häst & co</b>");
+    l->setColor(clLime);
+    l->setFontColor(clBlack);
+    EXPECT_EQ(l->color(), clLime);
+    EXPECT_FALSE(l->isTransparent());
+    EXPECT_EQ(l->palette().color(QPalette::Window), clLime);
+    // What the player sees: the label's pixels are lime.
+    const QImage img = l->grab().toImage();
+    EXPECT_EQ(QColor(img.pixel(img.width() - 2, img.height() - 2)), clLime);
+    EXPECT_EQ(l->geometry(), QRect(10, 10, 100, 20));
+    EXPECT_EQ(l->parentWidget(), form.client());
+}
+
+TEST_F(ControlsTest, LookupStaysWithinOneWindow)
+{
+    new Label(&form, "R1101", 0, 0, 14, 14);
+    Form other(QStringLiteral("TData"), 100, 100, &form);  // a child window
+    auto* inOther = new Button(&other, "R1101", 0, 0, 14, 14);
+    new Button(&other, "OnlyInOther", 0, 0, 14, 14);
+    EXPECT_NE(findControl<Label>(&form, "R1101"), nullptr);
+    EXPECT_EQ(control<Button>(&other, "R1101"), inOther);
+    EXPECT_EQ(findControl<Button>(&form, "OnlyInOther"), nullptr);
+    EXPECT_EQ(findControl<Button>(&form, "R1101"), nullptr);  // a Label there, not a Button
+    EXPECT_THROW(control<Label>(&form, "Saknas"), std::logic_error);
+}
+
+TEST_F(ControlsTest, EditAndCheckBoxHandlersRunOnChangesFromCode)
+{
+    auto* e = new Edit(&form, "Namn", 0, 0, 100, 20);
+    auto* c = new CheckBox(&form, "VlkstartnrJA", 0, 30, 100, 20, "aktiv");
+    QSignalSpy changed(e, &Edit::changed);
+    QSignalSpy toggled(c, &QCheckBox::toggled);
+    e->setMaxLength(5);
+    e->setText("abc");
+    c->setChecked(true);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(toggled.count(), 1);
+    e->setText("abc");  // no change of text, no event
+    EXPECT_EQ(changed.count(), 1);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, "123456789");
+    EXPECT_EQ(e->text(), "12345");
+}
+
+TEST_F(ControlsTest, SpinEditTypesFreelyAndClampsWhenLeft)
+{
+    auto* s = new SpinEdit(&form, "ovrh1", 10, 10, 40, 23);
+    auto* other = new Edit(&form, "Other", 100, 10, 40, 23);
+    s->setRange(0, 5);
+    QSignalSpy changed(s, &SpinEdit::changed);
+    s->setValue(3);
+    EXPECT_EQ(changed.count(), 1) << "a value set by code is a change";
+    EXPECT_EQ(s->text(), "3");
+
+    // Typing: every edit is a change, and the field holds what was typed.
+    s->lineEdit()->setFocus();
+    s->lineEdit()->selectAll();
+    changed.clear();
+    QTest::keyClicks(s->lineEdit(), "17");
+    EXPECT_EQ(s->text(), "17");
+    EXPECT_EQ(s->value(), 17);
+    EXPECT_EQ(changed.count(), 2);
+    // Letters cannot be typed.
+    QTest::keyClicks(s->lineEdit(), "x");
+    EXPECT_EQ(s->text(), "17");
+
+    // Leaving the field brings it into the bounds, with one more change.
+    changed.clear();
+    other->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(s->lineEdit()->hasFocus());
+    EXPECT_EQ(s->text(), "5");
+    EXPECT_EQ(changed.count(), 1);
+
+    // A text that is no number reads as the lower bound; a value inside stays when left.
+    s->setText("");
+    EXPECT_EQ(s->value(), 0);
+    s->setText("-");
+    EXPECT_EQ(s->value(), 0);
+    s->setText("4");
+    s->lineEdit()->setFocus();
+    changed.clear();
+    other->setFocus();
+    EXPECT_EQ(changed.count(), 0);
+
+    // The arrows step within the bounds.
+    s->stepUp();
+    EXPECT_EQ(s->value(), 5);
+    s->stepUp();
+    EXPECT_EQ(s->value(), 5);
+}
+
+TEST_F(ControlsTest, SpinEditBoundsAsTheWindowsSetThem)
+{
+    auto* s = new SpinEdit(&form, "SValjbortfrom", 10, 10, 40, 23);
+    struct Case { int min, max, value, shown; };
+    const Case cases[] = {
+        {1, 7, 9, 7},  {1, 7, -2, 1}, {1, 7, 4, 4},
+        {0, 0, 999, 999},   // equal bounds: no bounds
+        {5, 2, 3, 5},       // an upper bound below the lower: below min goes to min
+        {5, 2, 9, 2},       // ... above max to max
+        {5, 2, 5, 2},       // 5 is above max 2
+    };
+    for (const Case& c : cases) {
+        s->setRange(c.min, c.max);
+        s->setValue(c.value);
+        EXPECT_EQ(s->value(), c.shown) << c.min << ".." << c.max << " value " << c.value;
+    }
+}
+
+TEST_F(ControlsTest, StringGridCellsHeadingAndHitTest)
+{
+    auto* g = new StringGrid(&form, "ABClista", 10, 10, 240, 100, 3, 121);
+    g->setDefaultRowHeight(16);
+    g->setColWidth(0, 87);
+    g->setColWidth(1, 75);
+    g->setColWidth(2, 55);
+    g->setGridFont(pixelFont("Courier New", 12));
+    g->setCells(0, 0, "Rubrik");
+    for (int r = 1; r < 121; ++r) g->setCells(0, r, QString("rad %1").arg(r));
+    g->setCells(2, 120, "sist");
+    EXPECT_EQ(g->cells(0, 0), "Rubrik");
+    EXPECT_EQ(g->cells(0, 7), "rad 7");
+    EXPECT_EQ(g->cells(2, 120), "sist");
+    EXPECT_EQ(g->cells(3, 1), "");  // outside: empty, no crash
+    EXPECT_THROW(g->setCells(0, 121, "x"), std::out_of_range);
+
+    QSignalSpy pressed(g, &StringGrid::pressed);
+    auto pressAt = [&](int col, int row, Qt::MouseButton b) {
+        const QRect r = g->cellRect(col, row);
+        ASSERT_TRUE(r.isValid());
+        QWidget* target = g->childAt(r.center());
+        ASSERT_NE(target, nullptr);
+        QTest::mousePress(target, b, {}, target->mapFrom(g, r.center()));
+        QTest::mouseRelease(target, b, {}, target->mapFrom(g, r.center()));
+        ASSERT_FALSE(pressed.isEmpty());
+        const auto args = pressed.takeLast();
+        EXPECT_EQ(args.at(0).toInt(), col);
+        EXPECT_EQ(args.at(1).toInt(), row);
+        EXPECT_EQ(args.at(2).value<Qt::MouseButton>(), b);
+    };
+    pressAt(1, 3, Qt::RightButton);
+    EXPECT_EQ(g->row(), 3);
+    pressAt(2, 0, Qt::LeftButton);  // the heading
+    // After scrolling the heading stays, the rows move under it.
+    g->setTopRow(50);
+    QApplication::processEvents();
+    EXPECT_EQ(g->topRow(), 50);
+    const QRect head = g->cellRect(0, 0);
+    EXPECT_EQ(g->mouseToCell(head.center()), std::make_pair(0, 0));
+    const QPoint firstShown = g->cellRect(0, 50).center();
+    EXPECT_EQ(g->mouseToCell(firstShown), std::make_pair(0, 50));
+    pressAt(0, 51, Qt::LeftButton);
+    EXPECT_EQ(g->row(), 51);
+    EXPECT_EQ(g->mouseToCell(QPoint(239, 99)).first, -1);  // beyond the last column
+}
+
+TEST_F(ControlsTest, MemoGivesItsLinesAsDisplayed)
+{
+    auto* m = new Memo(&form, "Memo1", 0, 0, 120, 200);
+    m->setFont(pixelFont("Courier New", 12));
+    m->setLines({"kort", "ett två tre fyra fem sex sju åtta nio tio elva tolv", ""});
+    EXPECT_EQ(m->lines().size(), 3);
+    const QStringList shown = m->displayedLines();
+    ASSERT_GT(shown.size(), 3) << "the long line wraps";
+    EXPECT_EQ(shown.first(), "kort");
+    // The wrapped pieces together are the long line.
+    QStringList middle = shown.mid(1, shown.size() - 2);
+    EXPECT_EQ(middle.join(' '), "ett två tre fyra fem sex sju åtta nio tio elva tolv");
+    for (const QString& piece : middle) EXPECT_FALSE(piece.endsWith(' '));
+    m->setWordWrap(false);
+    EXPECT_EQ(m->displayedLines().size(), 3);
+}
+
+TEST_F(ControlsTest, ScrollBarSignalsProgrammaticChanges)
+{
+    auto* sb = new ScrollBar(&form, "RullistV", 0, 0, 200, 17);
+    sb->setMin(1);
+    sb->setMax(97);
+    QSignalSpy changed(sb, &ScrollBar::changed);
+    sb->setPosition(5);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(sb->position(), 5);
+}
+
+TEST_F(ControlsTest, ShapeIsPressableAndDrawsItsBrush)
+{
+    auto* s = new Shape(&form, "Shape1", 50, 50, 20, 20);
+    s->setBrushColor(clMaroon);
+    s->setPenColor(clBlack);
+    QSignalSpy pressed(s, &Shape::pressed);
+    QTest::mousePress(s, Qt::MiddleButton, {}, QPoint(10, 10));
+    ASSERT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed.at(0).at(0).value<Qt::MouseButton>(), Qt::MiddleButton);
+    const QImage img = s->grab().toImage();
+    EXPECT_EQ(QColor(img.pixel(10, 10)), clMaroon);
+    EXPECT_EQ(QColor(img.pixel(0, 0)), clBlack);
+}

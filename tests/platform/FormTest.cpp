@@ -1,0 +1,240 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+using namespace sitrel::platform;
+
+namespace {
+struct FormTest : ::testing::Test {
+    void TearDown() override
+    {
+        setScreenSizeForTests(QSize());
+        Form::setMainForm(nullptr);
+    }
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+}  // namespace
+
+TEST_F(FormTest, ClientAreaColourFontAndName)
+{
+    Form f("TV65x", 772, 559);
+    EXPECT_EQ(f.objectName(), "TV65x");
+    EXPECT_EQ(f.clientWidth(), 772);
+    EXPECT_EQ(f.clientHeight(), 559);
+    EXPECT_EQ(f.size(), QSize(772, 559));
+    EXPECT_EQ(f.font().pixelSize(), 11);
+    EXPECT_EQ(f.font().family(), "DejaVu Sans");
+    f.show();
+    settle();
+    const QImage img = f.grab().toImage();
+    EXPECT_EQ(QColor(img.pixel(700, 500)), QColor(255, 255, 232));
+}
+
+TEST_F(FormTest, WideScreenMove)
+{
+    struct Case { QSize screen; int dx, dy, dyByHeight; };
+    const Case cases[] = {
+        {{800, 600}, 0, 0, 0},       // laid out for this screen: no move
+        {{1024, 768}, 112, 84, 84},  // 512-400; 0.75*512-300; 384-300
+        {{1280, 1024}, 240, 180, 212},
+        {{801, 600}, 0, 0, 0},       // 0.5 and 0.375 round to 0 (half to even)
+        {{803, 700}, 2, 1, 50},      // 1.5 -> 2, 1.125 -> 1
+        {{640, 480}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        setScreenSizeForTests(c.screen);
+        Form a("TA", 300, 200);
+        a.setDesignPosition(10, 20);
+        a.moveForWideScreen();
+        EXPECT_EQ(a.pos(), QPoint(10 + c.dx, 20 + c.dy)) << c.screen.width();
+        Form b("TB", 300, 200);
+        b.setDesignPosition(10, 20);
+        b.moveForWideScreenByHeight();
+        EXPECT_EQ(b.pos(), QPoint(10 + c.dx, 20 + c.dyByHeight)) << c.screen.width();
+    }
+}
+
+TEST_F(FormTest, ScrollBarsOnScreensBelow800By600)
+{
+    struct Case { QSize screen; bool h, v; };
+    const Case cases[] = {
+        {{800, 600}, false, false}, {{1024, 768}, false, false}, {{799, 600}, true, false},
+        {{800, 599}, false, true},  {{640, 480}, true, true},
+    };
+    for (const Case& c : cases) {
+        setScreenSizeForTests(c.screen);
+        Form f("TV65x", 772, 559);
+        EXPECT_EQ(f.horizontalScrollBarVisible(), c.h) << c.screen.width() << "x" << c.screen.height();
+        EXPECT_EQ(f.verticalScrollBarVisible(), c.v) << c.screen.width() << "x" << c.screen.height();
+        auto* area = f.findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->horizontalScrollBarPolicy(), c.h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        EXPECT_LE(f.width(), std::max(c.screen.width(), 772));
+        if (c.h) {
+            EXPECT_EQ(f.width(), std::min(772, c.screen.width()));
+        }
+        // The client keeps its size; the bars scroll it.
+        EXPECT_EQ(f.clientWidth(), 772);
+    }
+    setScreenSizeForTests({640, 480});
+    Form f("TInformation", 700, 500);
+    f.show();
+    settle();
+    auto* area = f.findChild<QScrollArea*>();
+    EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(FormTest, CentredOnTheMainFormWhenShown)
+{
+    setScreenSizeForTests({800, 600});
+    Form main("TV65x", 772, 559);
+    Form::setMainForm(&main);
+    main.setPosition(Form::Position::MainFormCenter);  // the main form itself: the screen
+    main.show();
+    settle();
+    EXPECT_EQ(main.pos(), QPoint((800 - 772) / 2, (600 - 559) / 2));
+    const QSize frame = main.frameGeometry().size() - main.size();
+    Form dlg("TDlg", 300, 200);
+    dlg.setPosition(Form::Position::MainFormCenter);
+    dlg.move(0, 0);
+    dlg.show();
+    settle();
+    const QSize mainOuter = main.frameGeometry().size();
+    const QSize dlgOuter = QSize(300, 200) + frame;
+    EXPECT_EQ(dlg.frameGeometry().size(), dlgOuter);
+    EXPECT_EQ(dlg.pos(), main.pos() + QPoint((mainOuter.width() - dlgOuter.width()) / 2,
+                                             (mainOuter.height() - dlgOuter.height()) / 2));
+    // Each showing centres again.
+    dlg.hide();
+    main.move(5, 6);
+    settle();
+    dlg.show();
+    settle();
+    EXPECT_EQ(dlg.pos(), QPoint(5, 6) + QPoint((mainOuter.width() - dlgOuter.width()) / 2,
+                                               (mainOuter.height() - dlgOuter.height()) / 2));
+}
+
+TEST_F(FormTest, ActivationRule)
+{
+    Form main("TV65x", 400, 300);
+    Form a("TA", 200, 100);
+    Form::setMainForm(&main);
+    int mainCount = 0, aCount = 0;
+    main.onActivate = [&] { ++mainCount; };
+    a.onActivate = [&] { ++aCount; };
+
+    main.show();
+    settle();
+    EXPECT_EQ(mainCount, 1) << "shown means activated";
+    a.showModeless();
+    settle();
+    EXPECT_EQ(aCount, 1);
+    EXPECT_EQ(mainCount, 1);
+
+    // A message box the window opened itself: closing it does not re-activate the window.
+    {
+        QMessageBox box(QMessageBox::NoIcon, "Sitrel för V5", "text", QMessageBox::Ok, &a);
+        box.show();
+        box.activateWindow();
+        settle();
+        box.hide();
+        a.activateWindow();
+        settle();
+    }
+    EXPECT_EQ(aCount, 1);
+
+    // Going to another of the system's windows and back runs it.
+    main.activateWindow();
+    settle();
+    EXPECT_EQ(mainCount, 2);
+    a.activateWindow();
+    settle();
+    EXPECT_EQ(aCount, 2);
+    // An activation with the window already active does not.
+    a.activateWindow();
+    settle();
+    EXPECT_EQ(aCount, 2);
+
+    // Closing the window hands activation back to the one before it.
+    a.close();
+    settle();
+    EXPECT_EQ(mainCount, 3);
+    EXPECT_EQ(Form::activeForm(), &main);
+}
+
+TEST_F(FormTest, CloseQueryCloseHidesAndModalResult)
+{
+    Form f("TDlg", 200, 100);
+    bool allow = false;
+    int closes = 0;
+    f.onCloseQuery = [&] { return allow; };
+    f.onClose = [&] { ++closes; };
+    f.show();
+    settle();
+    EXPECT_FALSE(f.closeForm());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(closes, 0);
+    allow = true;
+    EXPECT_TRUE(f.closeForm());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(closes, 1);
+    // Hidden, not destroyed: it shows again with its controls.
+    auto* b = new Button(&f, "KnOK", 0, 0, 50, 20, "OK");
+    QObject::connect(b, &QPushButton::clicked, [&] { f.setModalResult(1); });
+    QTimer::singleShot(0, [&] { QTest::mouseClick(b, Qt::LeftButton); });
+    const int result = f.showModal();
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(f.windowModality(), Qt::NonModal);
+    // A plain close of a modal window answers 0.
+    QTimer::singleShot(0, [&] { f.closeForm(); });
+    EXPECT_EQ(f.showModal(), 0);
+    // A visible window cannot be made modal.
+    f.show();
+    EXPECT_THROW(f.showModal(), std::runtime_error);
+}
+
+TEST_F(FormTest, ClosingTheMainFormEndsTheMessageLoopUnlessRefused)
+{
+    Form main("TV65x", 400, 300);
+    Form other("TOther", 100, 100);
+    Form::setMainForm(&main);
+    bool allow = false;
+    main.onCloseQuery = [&] { return allow; };
+    main.show();
+    other.show();
+    settle();
+    QTimer::singleShot(0, [&] { main.closeForm(); });
+    QTimer::singleShot(200, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 7) << "refused: the program goes on";
+    EXPECT_TRUE(main.isVisible());
+
+    allow = true;
+    QTimer::singleShot(0, [&] { main.closeForm(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(other.isVisible()) << "the other windows are not asked";
+}
+
+TEST_F(FormTest, StayOnTop)
+{
+    Form f("TReserver", 100, 100);
+    f.show();
+    f.setStayOnTop(true);
+    EXPECT_TRUE(f.stayOnTop());
+    EXPECT_TRUE(f.isVisible());
+}
