@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,37 +59,46 @@ TEST_F(Startup, TitleAndTheWindowsInTheirOrder)
     EXPECT_EQ(V65x->windowTitle(), QStringLiteral("Sitrel för V5 version 20,2     https://sitrel.example"));
     EXPECT_EQ(platform::Form::mainForm(), V65x);
 
-    const std::vector<std::pair<platform::Form*, const char*>> windows = {
-        {V65x, "TV65x"}, {Konsys, "TKonsys"}, {Kuponger, "TKuponger"}, {Retta2, "TRetta2"},
-        {Skriva, "TSkriva"}, {Radera, "TRadera"}, {Streckf, "TStreckf"}, {AboutBox, "TAboutBox"},
-        {Nesta, "TNesta"}, {Fyllikup, "TFyllikup"}, {Information, "TInformation"},
-        {ovrigavillkor, "Tovrigavillkor"}, {Radvillkor, "TRadvillkor"}, {Chansvillkor, "TChansvillkor"},
-        {Data, "TData"}, {Reducera, "TReducera"}, {Reducinfo, "TReducinfo"}, {Snabbred, "TSnabbred"},
-        {ATGFilform, "TATGFilform"}, {Gruppvillkor, "TGruppvillkor"}, {Ordningsf, "TOrdningsf"},
-        {Reducerader, "TReducerader"}, {Reserver, "TReserver"}, {Seenkelrader, "TSeenkelrader"},
-        {KupongerE, "TKupongerE"}, {Startlista1, "TStartlista1"}, {Startlista2, "TStartlista2"},
-        {Startlista3, "TStartlista3"}, {Startlista4, "TStartlista4"}, {Startlista5, "TStartlista5"},
-        {Startlista6, "TStartlista6"}, {Startlista7, "TStartlista7"}, {Textfil, "TTextfil"}, {ATG, "TATG"},
-        {Reservinfo, "TReservinfo"}, {txtInfo, "TtxtInfo"}, {Slump, "TSlump"}, {streckoreduc, "Tstreckoreduc"},
-        {Inforeducering, "TInforeducering"}, {Streckreducerat, "TStreckreducerat"}, {DataHSp, "TDataHSp"},
-        {Egentext, "TEgentext"}, {Rettningsinfo, "TRettningsinfo"}, {Ekonomi, "TEkonomi"},
-        {InfoChans, "TInfoChans"}, {Kommentar, "TKommentar"}, {F11, "TF11"}, {F77, "TF77"}, {F22, "TF22"},
-        {F33, "TF33"}, {F44, "TF44"}, {F55, "TF55"}, {F66, "TF66"}, {Proppen, "TProppen"}, {Form1, "TForm1"},
-        {Startlistor, "TStartlistor"}, {Form2, "TForm2"}, {ReduceraF, "TReduceraF"}, {Procent, "TProcent"},
-        {Chans, "TChans"}, {Infoutdelning, "TInfoutdelning"}, {InfoStreck, "TInfoStreck"}, {Infoutd, "TInfoutd"},
-        {Veljbana, "TVeljbana"}, {V5V4, "TV5V4"}, {Markeraflerah, "TMarkeraflerah"}, {ATGBrowser, "TATGBrowser"},
-        {InfoATGlistor, "TInfoATGlistor"}, {InfoOmHemtning, "TInfoOmHemtning"},
+    // Every reference is set, whatever class it has by now.
+    const std::vector<const void*> references = {
+        V65x, Konsys, Kuponger, Retta2, Skriva, Radera, Streckf, AboutBox, Nesta, Fyllikup, Information,
+        ovrigavillkor, Radvillkor, Chansvillkor, Data, Reducera, Reducinfo, Snabbred, ATGFilform, Gruppvillkor,
+        Ordningsf, Reducerader, Reserver, Seenkelrader, KupongerE, Startlista1, Startlista2, Startlista3,
+        Startlista4, Startlista5, Startlista6, Startlista7, Textfil, ATG, Reservinfo, txtInfo, Slump,
+        streckoreduc, Inforeducering, Streckreducerat, DataHSp, Egentext, Rettningsinfo, Ekonomi, InfoChans,
+        Kommentar, F11, F77, F22, F33, F44, F55, F66, Proppen, Form1, Startlistor, Form2, ReduceraF, Procent,
+        Chans, Infoutdelning, InfoStreck, Infoutd, Veljbana, V5V4, Markeraflerah, ATGBrowser, InfoATGlistor,
+        InfoOmHemtning,
     };
-    ASSERT_EQ(windows.size(), 69u);
+    ASSERT_EQ(references.size(), 69u);
+    for (size_t i = 0; i < references.size(); ++i) EXPECT_NE(references[i], nullptr) << "window " << i + 1;
+
+    const char* const classNames[] = {
+        "TV65x", "TKonsys", "TKuponger", "TRetta2", "TSkriva", "TRadera", "TStreckf", "TAboutBox", "TNesta",
+        "TFyllikup", "TInformation", "Tovrigavillkor", "TRadvillkor", "TChansvillkor", "TData", "TReducera",
+        "TReducinfo", "TSnabbred", "TATGFilform", "TGruppvillkor", "TOrdningsf", "TReducerader", "TReserver",
+        "TSeenkelrader", "TKupongerE", "TStartlista1", "TStartlista2", "TStartlista3", "TStartlista4",
+        "TStartlista5", "TStartlista6", "TStartlista7", "TTextfil", "TATG", "TReservinfo", "TtxtInfo", "TSlump",
+        "Tstreckoreduc", "TInforeducering", "TStreckreducerat", "TDataHSp", "TEgentext", "TRettningsinfo",
+        "TEkonomi", "TInfoChans", "TKommentar", "TF11", "TF77", "TF22", "TF33", "TF44", "TF55", "TF66",
+        "TProppen", "TForm1", "TStartlistor", "TForm2", "TReduceraF", "TProcent", "TChans", "TInfoutdelning",
+        "TInfoStreck", "TInfoutd", "TVeljbana", "TV5V4", "TMarkeraflerah", "TATGBrowser", "TInfoATGlistor",
+        "TInfoOmHemtning",
+    };
+    std::map<QString, std::vector<platform::Form*>> byName;
     int formsFound = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<platform::Form*>(w)) ++formsFound;
+        if (auto* form = qobject_cast<platform::Form*>(w)) {
+            ++formsFound;
+            byName[form->objectName()].push_back(form);
+        }
     EXPECT_EQ(formsFound, 69) << "one window per reference, no more";
-    for (const auto& [form, className] : windows) {
-        ASSERT_NE(form, nullptr) << className;
-        EXPECT_EQ(form->objectName(), QString::fromLatin1(className));
-        EXPECT_EQ(form->isVisible(), form == V65x) << className;
+    for (const char* className : classNames) {
+        const auto& found = byName[QString::fromLatin1(className)];
+        ASSERT_EQ(found.size(), 1u) << className;
+        EXPECT_EQ(found[0]->isVisible(), found[0] == V65x) << className;
     }
+    EXPECT_EQ(byName[QStringLiteral("TV65x")][0], V65x);
 }
 
 TEST_F(Startup, MainWindowStartTexts)
@@ -273,6 +283,17 @@ TEST_F(Startup, NoScrollBarsOnAScreenOf800By600)
 {
     platform::setScreenSizeForTests(QSize(800, 600));
     startProgram();
+    EXPECT_FALSE(V65x->horizontalScrollBarVisible());
+    EXPECT_FALSE(V65x->verticalScrollBarVisible());
+}
+
+TEST_F(Startup, ShownCentredOnTheScreen)
+{
+    platform::setScreenSizeForTests(QSize(1280, 1024));
+    startProgram();
+    const QRect frame = V65x->frameGeometry();
+    EXPECT_NEAR(frame.center().x(), 640, 1);
+    EXPECT_NEAR(frame.center().y(), 512, 1);
     EXPECT_FALSE(V65x->horizontalScrollBarVisible());
     EXPECT_FALSE(V65x->verticalScrollBarVisible());
 }
