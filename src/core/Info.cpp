@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "core/Aboutb.h"
+#include "core/Huvf.h"
+#include "core/InfoV5V4.h"
 #include "core/Settings.h"
+#include "core/Suddafil.h"
+#include "core/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
@@ -28,6 +33,30 @@ void fargaFonster(platform::Form* form, const QColor& color)
         w->setPalette(pal);
         if (w == form) break;
     }
+}
+
+void connectHelpButtons(TV65x& main)
+{
+    // "Komma igång": modal.
+    QObject::connect(main.Button1, &QPushButton::clicked, &main, [] {
+        if (Information) Information->showModal();
+    });
+    // The web-site button; the shell's result is not looked at.
+    QObject::connect(main.KnHemsida, &QPushButton::clicked, &main, [] {
+        platform::openUrl(QString::fromStdString(settings::webAddress()));
+    });
+    // "Radera", right of the client area: link the file controls, then modal.
+    QObject::connect(main.Button6, &QPushButton::clicked, &main, [] {
+        KopplaRaderaFonster();
+        if (Radera) Radera->showModal();
+    });
+    // "V5 / V4" and "©", hidden: modeless.
+    QObject::connect(main.Button30, &QPushButton::clicked, &main, [] {
+        if (V5V4) V5V4->showModeless();
+    });
+    QObject::connect(main.CKnapp, &QPushButton::clicked, &main, [] {
+        if (AboutBox) AboutBox->showModeless();
+    });
 }
 
 QStringList KommaIgangText()

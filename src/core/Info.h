@@ -8,6 +8,8 @@
 
 namespace sitrel {
 
+class TV65x;
+
 class TInformation : public platform::Form {
     Q_OBJECT
 public:
@@ -27,6 +29,10 @@ public:
     void Button3Click();
     void Button4Click();
 };
+
+// Connects the main window's buttons that open the help, about, V4 and
+// file-deletion windows, and its web-site button.
+void connectHelpButtons(TV65x& main);
 
 // Colours a whole window (frame, scroll area and client area); the small
 // windows of this unit and its neighbours are cream or silver.

@@ -14,7 +14,7 @@ namespace sitrel {
 
 namespace {
 
-const QString kFilter = QStringLiteral("Sitrel V5  (*.V5)|*.V5");
+const QString kFilter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
 const QString kExt = QStringLiteral(".V5");
 
 // The name with its extension made ".V5" (a ".v5" in another case is kept, so

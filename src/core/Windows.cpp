@@ -1,6 +1,10 @@
 #include "core/Windows.h"
 
+#include "core/Aboutb.h"
 #include "core/Huvf.h"
+#include "core/Info.h"
+#include "core/InfoV5V4.h"
+#include "core/Suddafil.h"
 #include "platform/Application.h"
 
 namespace sitrel {
@@ -10,12 +14,12 @@ platform::Form* Konsys = nullptr;
 platform::Form* Kuponger = nullptr;
 platform::Form* Retta2 = nullptr;
 platform::Form* Skriva = nullptr;
-platform::Form* Radera = nullptr;
+TRadera* Radera = nullptr;
 platform::Form* Streckf = nullptr;
-platform::Form* AboutBox = nullptr;
+TAboutBox* AboutBox = nullptr;
 platform::Form* Nesta = nullptr;
 platform::Form* Fyllikup = nullptr;
-platform::Form* Information = nullptr;
+TInformation* Information = nullptr;
 platform::Form* ovrigavillkor = nullptr;
 platform::Form* Radvillkor = nullptr;
 platform::Form* Chansvillkor = nullptr;
@@ -69,7 +73,7 @@ platform::Form* Infoutdelning = nullptr;
 platform::Form* InfoStreck = nullptr;
 platform::Form* Infoutd = nullptr;
 platform::Form* Veljbana = nullptr;
-platform::Form* V5V4 = nullptr;
+TV5V4* V5V4 = nullptr;
 platform::Form* Markeraflerah = nullptr;
 platform::Form* ATGBrowser = nullptr;
 platform::Form* InfoATGlistor = nullptr;
@@ -102,12 +106,14 @@ void createWindows()
     Kuponger = plainForm("TKuponger", 400, 300);
     Retta2 = plainForm("TRetta2", 728, 405);
     Skriva = plainForm("TSkriva", 400, 300);
-    Radera = plainForm("TRadera", 439, 241);
+    Radera = new TRadera();
+    runCreationWork([] { Radera->FormCreate(); });
     Streckf = plainForm("TStreckf", 729, 317);
-    AboutBox = plainForm("TAboutBox", 330, 231);
+    AboutBox = new TAboutBox();
     Nesta = plainForm("TNesta", 410, 160);
     Fyllikup = plainForm("TFyllikup", 400, 300);
-    Information = plainForm("TInformation", 461, 452);
+    Information = new TInformation();
+    runCreationWork([] { Information->FormCreate(); });
     ovrigavillkor = plainForm("Tovrigavillkor", 277, 478);
     Radvillkor = plainForm("TRadvillkor", 436, 524);
     Chansvillkor = plainForm("TChansvillkor", 626, 489);
@@ -161,7 +167,7 @@ void createWindows()
     InfoStreck = plainForm("TInfoStreck", 400, 300);
     Infoutd = plainForm("TInfoutd", 400, 300);
     Veljbana = plainForm("TVeljbana", 417, 376);
-    V5V4 = plainForm("TV5V4", 460, 438);
+    V5V4 = new TV5V4();
     Markeraflerah = plainForm("TMarkeraflerah", 400, 300);
     ATGBrowser = plainForm("TATGBrowser", 507, 520);
     InfoATGlistor = plainForm("TInfoATGlistor", 400, 300);

@@ -5,6 +5,10 @@
 
 #include <functional>
 
+#include "core/Aboutb.h"
+#include "core/Info.h"
+#include "core/InfoV5V4.h"
+#include "core/Suddafil.h"
 #include "platform/Form.h"
 
 namespace sitrel {
@@ -16,12 +20,12 @@ extern platform::Form* Konsys;
 extern platform::Form* Kuponger;
 extern platform::Form* Retta2;
 extern platform::Form* Skriva;
-extern platform::Form* Radera;
+extern TRadera* Radera;
 extern platform::Form* Streckf;
-extern platform::Form* AboutBox;
+extern TAboutBox* AboutBox;
 extern platform::Form* Nesta;
 extern platform::Form* Fyllikup;
-extern platform::Form* Information;
+extern TInformation* Information;
 extern platform::Form* ovrigavillkor;
 extern platform::Form* Radvillkor;
 extern platform::Form* Chansvillkor;
@@ -75,7 +79,7 @@ extern platform::Form* Infoutdelning;
 extern platform::Form* InfoStreck;
 extern platform::Form* Infoutd;
 extern platform::Form* Veljbana;
-extern platform::Form* V5V4;
+extern TV5V4* V5V4;
 extern platform::Form* Markeraflerah;
 extern platform::Form* ATGBrowser;
 extern platform::Form* InfoATGlistor;

@@ -60,7 +60,7 @@ TEST_F(SuddafilTest, StartsWithTheSystemFileMaskAndLinkedLists)
 {
     EXPECT_EQ(window->Edit1->text(), QStringLiteral("*.V5"));
     ASSERT_EQ(window->FilterComboBox1->count(), 1);
-    EXPECT_EQ(window->FilterComboBox1->itemText(0), QStringLiteral("Sitrel V5  (*.V5)"));
+    EXPECT_EQ(window->FilterComboBox1->itemText(0), QStringLiteral("Sitrel V5 (*.V5)"));
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("a.V5"), QStringLiteral("b.V5")}));
     EXPECT_EQ(window->Label1->text(), dir);
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
+#include "core/Huvf.h"
+#include "core/Program.h"
+#include "core/Windows.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
@@ -109,6 +112,31 @@ TEST_F(VersionskollTest, FailuresShowTheLabelAndNoBox)
         EXPECT_EQ(VersionskollAntal, 0);
         EXPECT_TRUE(dialogLog().empty());
     }
+}
+
+TEST(VersionskollStart, TheMainWindowsShowRunsTheCheck)
+{
+    setTestMode(true);
+    clearDialogLog();
+    const auto cert = TestCertificate::make(sitrel::test::testTempDir(), "startserver", "IP:127.0.0.1");
+    setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
+    LocalTlsServer server(cert, {200, "text/plain", "Version 21.0 finns."});
+    setenv("SITREL_VERSION_SERVER", server.hostAndPort().c_str(), 1);
+    startProgram();
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_FALSE(V65x->LabelVersionskoll->isVisible());
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Version 21.0 finns.")});
+    EXPECT_EQ(VersionskollAntal, 1);
+}
+
+TEST(VersionskollStart, NoServerShowsTheLabelAndTheProgramStarts)
+{
+    setTestMode(true);
+    clearDialogLog();
+    startProgram();  // the test environment points the check at a closed port
+    EXPECT_TRUE(V65x->isVisible());
+    EXPECT_TRUE(V65x->LabelVersionskoll->isVisible());
+    EXPECT_TRUE(shownTexts().isEmpty());
 }
 
 TEST(VersionskollRegel, PositionRule)
