@@ -7,7 +7,6 @@
 
 #include "core/Globals.h"
 #include "core/Settings.h"
-#include "core/Info.h"
 #include "core/Versionskoll.h"
 #include "groups/Abclista.h"
 #include "platform/DataFolder.h"
@@ -103,7 +102,6 @@ TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
     buildAbcdStrips();
     buildCompositionList();
     buildUnreachable();
-    connectHelpButtons(*this);
 
     OpenDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
     SaveDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
@@ -152,8 +150,10 @@ void TV65x::buildCommandRows()
             clYellow, 13, true);
     Button2 = makeButton(this, "Button2", 565, 51, 95, 20, QStringLiteral("Fylla i kup."));
     Button13 = makeButton(this, "Button13", 663, 51, 75, 20, QStringLiteral("Reserver"));
-    LabelRes = makeLabel(this, QStringLiteral("LabelRes"), 741, 51, 12, 20, QString(), 13, true, Qt::AlignCenter);
-    ResF = makeBox(this, QStringLiteral("ResF"), 753, 51, 15, 20, QStringLiteral(" ? "), clRed, clBlack, 13, true);
+    LabelRes = makeLabel(this, QStringLiteral("LabelRes"), 741, 51, 27, 20, QStringLiteral("-"), 13, true,
+                         Qt::AlignCenter);
+    // The red question mark takes the place of the letter while it is shown.
+    ResF = makeBox(this, QStringLiteral("ResF"), 741, 51, 27, 20, QStringLiteral(" ? "), clRed, clBlack, 13, true);
     ResF->hide();
 
     // Row 4
@@ -237,8 +237,8 @@ void TV65x::buildConditionsAndCounts()
     CBUtdelning = makeSwitch(this, "CBUtdelning", 640, 615);
     CBUtdelning->hide();
 
-    // Counts and price. The price values and their headings stay hidden
-    // until a build fills them; their texts until then are placeholders.
+    // Counts and price. The price values stay hidden until a build fills
+    // them; their texts until then are placeholders.
     const auto heading = [this](const char* name, int y, const QString& text) {
         return makeLabel(this, QString::fromLatin1(name), 520, y, 150, 16, text, 13);
     };
@@ -252,7 +252,7 @@ void TV65x::buildConditionsAndCounts()
     Prisavg = value("Prisavg", 258, QStringLiteral("0"));
     Pris4 = heading("Pris4", 274, QStringLiteral("Totalt, kr"));
     Pristot = value("Pristot", 274, QStringLiteral("0"));
-    for (Label* l : {Pris1, Prisrader, Pris3, Prisavg, Pris4, Pristot}) l->hide();
+    for (Label* l : {Prisrader, Prisavg, Pristot}) l->hide();
 
     heading("headingMaxrader", 293, QStringLiteral("Rader inom ramen"));
     Maxrader = value("Maxrader", 293, QStringLiteral("0"));

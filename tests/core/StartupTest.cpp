@@ -119,6 +119,9 @@ TEST_F(Startup, MainWindowStartTexts)
         EXPECT_TRUE(label->isVisible()) << label->objectName().toStdString();
     }
     EXPECT_EQ(w.NejPanel->caption(), QStringLiteral("0 Nej"));
+    EXPECT_EQ(w.LabelRes->text(), QStringLiteral("-"));
+    EXPECT_EQ(w.ResF->geometry(), w.LabelRes->geometry());
+    for (Label* heading : {w.Pris1, w.Pris3, w.Pris4}) EXPECT_TRUE(heading->isVisible());
     for (Label* hidden : {w.Prisrader, w.Prisavg, w.Pristot, w.ResF, w.LVeljbana})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     EXPECT_FALSE(w.KnReducera->isEnabled());
