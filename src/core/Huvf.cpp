@@ -7,6 +7,7 @@
 
 #include "core/Globals.h"
 #include "core/Settings.h"
+#include "core/Info.h"
 #include "core/Versionskoll.h"
 #include "groups/Abclista.h"
 #include "platform/DataFolder.h"
@@ -102,6 +103,7 @@ TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
     buildAbcdStrips();
     buildCompositionList();
     buildUnreachable();
+    connectHelpButtons(*this);
 
     OpenDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
     SaveDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
