@@ -19,7 +19,6 @@ void startProgram()
     initialiseTables();
     QApplication::setApplicationName(QString::fromUtf8(ProgramTitel));
     createWindows();
-    platform::Form::setMainForm(V65x);
     V65x->show();
 }
 

@@ -100,7 +100,10 @@ void runCreationWork(const std::function<void()>& work)
 
 void createWindows()
 {
+    // The first window is the main window: the others place themselves
+    // relative to it, and its close ends the program.
     V65x = new TV65x();
+    platform::Form::setMainForm(V65x);
     runCreationWork([] { V65x->FormCreate(); });
     Konsys = plainForm("TKonsys", 400, 300);
     Kuponger = plainForm("TKuponger", 400, 300);
