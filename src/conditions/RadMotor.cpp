@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,10 @@ OgiltigtHeltal::OgiltigtHeltal(const std::string& text)
 namespace {
 
 constexpr int PollIntervall = 400;
-constexpr uint16_t AllaStartnr = 0xFFFE;  // bits 1..15: start number n is bit n
+constexpr int SummaBlock = 16;
+constexpr int ProduktBlock = 8;
+constexpr int MaxSumma = 112;    // 100 conditions rounded up to whole blocks
+constexpr int MaxProdukt = 104;
 
 // A set of up to 128 taking conditions, one bit each.
 struct Villkorsmangd {
@@ -31,35 +35,39 @@ struct Villkorsmangd {
 struct Forberedelse {
     std::array<int, 8> ordning{};  // position -> leg
 
-    // Start-number conditions that take part (k = 0 .. antalSn-1, ascending c).
+    // Start-number conditions that take part (k = 0 .. antalSn-1, ascending c),
+    // held bit-sliced: plane j at level 0 is the set of conditions whose
+    // forbidden counts include j. A hit at a position shifts the forbidden mask
+    // of the conditions hit down by one, so after six positions plane 0 is the
+    // set forbidden without a hit at position 7 and plane 1 the set forbidden with one.
     bool snFamilj = false;
     int antalSn = 0;
-    uint8_t snForbjudna[MaxVillkor];  // bit h: rows with h hits are removed
-    // Hits as 4-bit counters, 16 conditions per word; per position and start number.
-    uint64_t snMarkering[8][16][7];
-    Villkorsmangd snMarkering7[16];  // the marks at position 7 as sets
-    Villkorsmangd fristaende;        // members of no active group
-    Villkorsmangd medlem[4];         // members of active group g (taking ones only)
+    Villkorsmangd snPlan0[9];
+    Villkorsmangd snTraff[8][16];  // conditions marking start number n at position t
+    Villkorsmangd fristaende;      // members of no active group
+    Villkorsmangd medlem[4];       // members of active group g (taking ones only)
     bool gruppAktiv[4] = {false, false, false, false};
     bool nagonGruppAktiv = false;
     uint8_t gruppLagst[4] = {0, 0, 0, 0};
     uint8_t gruppHogst[4] = {0, 0, 0, 0};
 
-    // Point sums.
+    // Point sums, in blocks of SummaBlock lanes; unused lanes never remove.
     int antalSumma = 0;
-    int64_t summaLagst[MaxVillkor];
-    int64_t summaHogst[MaxVillkor];
-    bool summaKrav[MaxVillkor];
-    uint8_t summaPoang[8][16][MaxVillkor];
-    // Start numbers (bit n) whose points at position 7 are at most v.
-    uint16_t summaUpptill7[MaxVillkor][256];
+    int summaBlock = 0;
+    // Sum bounds clamped to -2000..2000: a row sum lies in 0..1785, so the
+    // decisions stay the same and everything fits 16-bit lanes.
+    alignas(32) int16_t summaLagst[MaxSumma];
+    alignas(32) int16_t summaHogst[MaxSumma];
+    alignas(32) int16_t summaKravMask[MaxSumma];  // -1 Krav, 0 Ta bort
+    alignas(32) int16_t summaPoang[8][16][MaxSumma];
 
-    // Point products.
+    // Point products, in blocks of ProduktBlock lanes; unused lanes never remove.
     int antalProdukt = 0;
-    double produktLagst[MaxVillkor];
-    double produktHogst[MaxVillkor];
-    bool produktKrav[MaxVillkor];
-    double produktFaktor[8][16][MaxVillkor];
+    int produktBlock = 0;
+    alignas(32) double produktLagst[MaxProdukt];
+    alignas(32) double produktHogst[MaxProdukt];
+    alignas(32) int64_t produktKravMask[MaxProdukt];  // -1 Krav, 0 Ta bort
+    alignas(32) double produktFaktor[8][16][MaxProdukt];
 
     // Payout interval.
     bool utdelningLagstAktiv = false;
@@ -89,9 +97,9 @@ struct Forberedelse {
 
 // The state of the rows' first t positions.
 struct Niva {
-    uint64_t traffar[7];
-    int64_t summa[MaxVillkor];
-    double produkt[MaxVillkor];
+    Villkorsmangd snPlan[9];
+    alignas(32) int16_t summa[MaxSumma];
+    alignas(32) double produkt[MaxProdukt];
     double q;
     uint64_t antal;  // multiplicity of each start number, 4 bits each
     int32_t kod;
@@ -304,7 +312,6 @@ bool forbered(const Tillaggsbrytare& brytare, Forberedelse& f)
     }
 
     // 9. Start-number conditions that take part.
-    std::memset(f.snMarkering, 0, sizeof f.snMarkering);
     int villkorNr[MaxVillkor];
     for (int c = 1; c <= MaxVillkor; ++c) {
         if (StartnrVillkorAnvand[c] != 1 || StartnrVillkorAktiv[c] != 1)
@@ -327,7 +334,9 @@ bool forbered(const Tillaggsbrytare& brytare, Forberedelse& f)
             continue;
         const int k = f.antalSn++;
         villkorNr[k] = c;
-        f.snForbjudna[k] = forbjudna;
+        for (int h = 0; h <= 7; ++h)
+            if ((forbjudna >> h) & 1)
+                f.snPlan0[h].satt(k);
         bool iGrupp = false;
         for (int g = 1; g <= 3; ++g) {
             if (medlemFlagga[g][c]) {
@@ -356,9 +365,9 @@ bool forbered(const Tillaggsbrytare& brytare, Forberedelse& f)
                 (PoangVillkorSummaKrav[c] == 1 || PoangVillkorSummaKrav[c] == 0)) {
                 const int k = f.antalSumma++;
                 summaNr[k] = c;
-                f.summaLagst[k] = PoangVillkorSummaLagst[c];
-                f.summaHogst[k] = PoangVillkorSummaHogst[c];
-                f.summaKrav[k] = PoangVillkorSummaKrav[c] == 1;
+                f.summaLagst[k] = static_cast<int16_t>(std::clamp(PoangVillkorSummaLagst[c], -2000, 2000));
+                f.summaHogst[k] = static_cast<int16_t>(std::clamp(PoangVillkorSummaHogst[c], -2000, 2000));
+                f.summaKravMask[k] = PoangVillkorSummaKrav[c] == 1 ? -1 : 0;
             }
             if (PoangVillkorProduktAktiv[c] == 1 &&
                 (PoangVillkorProduktKrav[c] == 1 || PoangVillkorProduktKrav[c] == 0)) {
@@ -366,45 +375,73 @@ bool forbered(const Tillaggsbrytare& brytare, Forberedelse& f)
                 produktNr[k] = c;
                 f.produktLagst[k] = PoangVillkorProduktLagst[c];
                 f.produktHogst[k] = PoangVillkorProduktHogst[c];
-                f.produktKrav[k] = PoangVillkorProduktKrav[c] == 1;
+                f.produktKravMask[k] = PoangVillkorProduktKrav[c] == 1 ? -1 : 0;
             }
         }
     }
 
+    // Unused lanes of the last block: Krav over every possible value.
+    f.summaBlock = (f.antalSumma + SummaBlock - 1) / SummaBlock;
+    for (int k = f.antalSumma; k < f.summaBlock * SummaBlock; ++k) {
+        f.summaLagst[k] = -2000;
+        f.summaHogst[k] = 2000;
+        f.summaKravMask[k] = -1;
+    }
+    f.produktBlock = (f.antalProdukt + ProduktBlock - 1) / ProduktBlock;
+    for (int k = f.antalProdukt; k < f.produktBlock * ProduktBlock; ++k) {
+        f.produktLagst[k] = -std::numeric_limits<double>::infinity();
+        f.produktHogst[k] = std::numeric_limits<double>::infinity();
+        f.produktKravMask[k] = -1;
+    }
+
     // 12. Per-leg tables rearranged to positions.
+    std::memset(f.summaPoang, 0, sizeof f.summaPoang);
     for (int t = 1; t <= 7; ++t) {
         const int L = f.ordning[t];
         for (int n = 1; n <= 15; ++n) {
             f.insatsFaktor[t][n] = faktor[L][n] == 0 ? 1.0 : static_cast<double>(faktor[L][n]);
-            Villkorsmangd m7;
-            for (int k = 0; k < f.antalSn; ++k) {
-                if (StartnrVillkorMarkering[L][n][villkorNr[k]] == 1) {
-                    f.snMarkering[t][n][k >> 4] |= uint64_t{1} << (4 * (k & 15));
-                    m7.satt(k);
-                }
-            }
-            if (t == 7)
-                f.snMarkering7[n] = m7;
+            Villkorsmangd traff;
+            for (int k = 0; k < f.antalSn; ++k)
+                if (StartnrVillkorMarkering[L][n][villkorNr[k]] == 1)
+                    traff.satt(k);
+            f.snTraff[t][n] = traff;
             for (int k = 0; k < f.antalSumma; ++k)
                 f.summaPoang[t][n][k] = PoangVillkorPoang[L][n][summaNr[k]];
-            for (int k = 0; k < f.antalProdukt; ++k) {
-                const uint8_t p = PoangVillkorPoang[L][n][produktNr[k]];
+            for (int k = 0; k < f.produktBlock * ProduktBlock; ++k) {
+                const uint8_t p = k < f.antalProdukt ? PoangVillkorPoang[L][n][produktNr[k]] : 1;
                 f.produktFaktor[t][n][k] = p == 0 ? 1.0 : static_cast<double>(p);
             }
         }
     }
-    for (int k = 0; k < f.antalSumma; ++k) {
-        uint16_t mask = 0;
-        int n7[256];
-        std::fill(std::begin(n7), std::end(n7), 0);
-        for (int n = 1; n <= 15; ++n)
-            n7[f.summaPoang[7][n][k]] |= 1 << n;
-        for (int v = 0; v < 256; ++v) {
-            mask |= static_cast<uint16_t>(n7[v]);
-            f.summaUpptill7[k][v] = mask;
-        }
-    }
     return true;
+}
+
+// Lanes of conditions, tested side by side; the compiler maps them onto the
+// machine's vector registers (or plain code where there are none).
+using V8s = int16_t __attribute__((vector_size(16)));
+using V2d = double __attribute__((vector_size(16)));
+using V2l = int64_t __attribute__((vector_size(16)));
+
+template <typename V, typename T>
+inline V las(const T* p)
+{
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <typename V, typename T>
+inline void skriv(T* p, V v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+template <typename V>
+inline bool nagonSatt(V v)
+{
+    uint64_t w[2];
+    std::memcpy(w, &v, sizeof w);
+    return (w[0] | w[1]) != 0;
 }
 
 enum class Radbesked { Godkand, Borttagen, Fel };
@@ -480,12 +517,12 @@ RadMotorResultat ReduceraRader(const Tillaggsbrytare& brytare, const RadMotorPol
     if (!forbered(brytare, f))
         return misslyckat(RadMotorUtfall::Fel, 0);
 
-    const bool poang = brytare.poang;
-    const bool sumFamilj = poang && f.antalSumma > 0;
-    const bool prodFamilj = poang && f.antalProdukt > 0;
+    const bool sumFamilj = brytare.poang && f.antalSumma > 0;
+    const bool prodFamilj = brytare.poang && f.antalProdukt > 0;
     const bool utdFamilj = f.utdelningLagstAktiv || f.utdelningHogstAktiv;
     const bool ovrFamilj = f.ovrigt;
-    const int snOrd = (f.antalSn + 15) / 16;
+    const int summaLanes = f.summaBlock * SummaBlock;
+    const int produktLanes = f.produktBlock * ProduktBlock;
 
     // The start numbers of each leg in each group, ascending.
     Lista listor[8][5];
@@ -502,23 +539,52 @@ RadMotorResultat ReduceraRader(const Tillaggsbrytare& brytare, const RadMotorPol
 
     auto nivaer = std::make_unique<Niva[]>(7);
     Niva* niva = nivaer.get();
-    std::memset(&niva[0], 0, sizeof(Niva));
+    std::memset(static_cast<void*>(&niva[0]), 0, sizeof(Niva));
+    for (int j = 0; j <= 8; ++j)
+        niva[0].snPlan[j] = f.snPlan0[j];
     niva[0].q = 1.0;
-    for (int k = 0; k < f.antalProdukt; ++k)
+    for (int k = 0; k < MaxProdukt; ++k)
         niva[0].produkt[k] = 1.0;
+
+    // The sum bounds less the sum of positions 1..6, clamped to what the
+    // points of position 7 (0..255) can meet.
+    alignas(32) int16_t summaLo[MaxSumma];
+    alignas(32) int16_t summaHi[MaxSumma];
 
     auto uppdatera = [&](int t, int n) {
         const Niva& a = niva[t - 1];
         Niva& b = niva[t];
-        if (f.snFamilj)
-            for (int w = 0; w < snOrd; ++w)
-                b.traffar[w] = a.traffar[w] + f.snMarkering[t][n][w];
-        if (sumFamilj)
-            for (int k = 0; k < f.antalSumma; ++k)
-                b.summa[k] = a.summa[k] + f.summaPoang[t][n][k];
-        if (prodFamilj)
-            for (int k = 0; k < f.antalProdukt; ++k)
-                b.produkt[k] = a.produkt[k] * f.produktFaktor[t][n][k];
+        if (f.snFamilj) {
+            const Villkorsmangd& h = f.snTraff[t][n];
+            for (int j = 0; j < 8; ++j)
+                for (int w = 0; w < 2; ++w)
+                    b.snPlan[j].w[w] = (a.snPlan[j].w[w] & ~h.w[w]) | (a.snPlan[j + 1].w[w] & h.w[w]);
+        }
+        if (sumFamilj) {
+            const int16_t* p = f.summaPoang[t][n];
+            for (int k = 0; k < summaLanes; k += 8)
+                skriv(b.summa + k, las<V8s>(a.summa + k) + las<V8s>(p + k));
+            if (t == 6) {
+                const V8s minus1 = V8s{} - 1;
+                const V8s tak = V8s{} + 256;
+                for (int k = 0; k < summaLanes; k += 8) {
+                    const V8s s6 = las<V8s>(b.summa + k);
+                    V8s lo = las<V8s>(f.summaLagst + k) - s6;
+                    V8s hi = las<V8s>(f.summaHogst + k) - s6;
+                    lo = lo < minus1 ? minus1 : lo;
+                    lo = lo > tak ? tak : lo;
+                    hi = hi < minus1 ? minus1 : hi;
+                    hi = hi > tak ? tak : hi;
+                    skriv(summaLo + k, lo);
+                    skriv(summaHi + k, hi);
+                }
+            }
+        }
+        if (prodFamilj) {
+            const double* p = f.produktFaktor[t][n];
+            for (int k = 0; k < produktLanes; k += 2)
+                skriv(b.produkt + k, las<V2d>(a.produkt + k) * las<V2d>(p + k));
+        }
         if (utdFamilj)
             b.q = a.q * f.insatsFaktor[t][n];
         b.antal = a.antal + (uint64_t{1} << (4 * (n - 1)));
@@ -550,84 +616,64 @@ RadMotorResultat ReduceraRader(const Tillaggsbrytare& brytare, const RadMotorPol
             uppdatera(t, pos[t]->nr[0]);
 
         for (;;) {
-            // Position 7, the fastest: every start number of its list at once.
+            // Position 7, the fastest, over the state of positions 1..6.
             const Niva& n6 = niva[6];
-            uint16_t mask = pos[7]->mask;
+            const Lista& l7 = *pos[7];
+            for (int j = 0; j < l7.antal; ++j) {
+                const int n = l7.nr[j];
 
-            if (f.snFamilj) {
-                Villkorsmangd f0, f1;
-                for (int k = 0; k < f.antalSn; ++k) {
-                    const int h = static_cast<int>((n6.traffar[k >> 4] >> (4 * (k & 15))) & 0xF);
-                    const uint64_t bit = uint64_t{1} << (k & 63);
-                    if ((f.snForbjudna[k] >> h) & 1)
-                        f0.w[k >> 6] |= bit;
-                    if ((f.snForbjudna[k] >> (h + 1)) & 1)
-                        f1.w[k >> 6] |= bit;
-                }
-                for (uint16_t m = mask; m; m &= static_cast<uint16_t>(m - 1)) {
-                    const int n = std::countr_zero(m);
-                    const Villkorsmangd& mk = f.snMarkering7[n];
+                if (f.snFamilj) {
+                    // Forbidden: the conditions not hit at position 7 by plane 0,
+                    // the ones hit by plane 1.
+                    const Villkorsmangd& h = f.snTraff[7][n];
                     uint64_t forb[2];
                     bool bort = false;
                     for (int w = 0; w < 2; ++w) {
-                        forb[w] = (f0.w[w] & ~mk.w[w]) | (f1.w[w] & mk.w[w]);
-                        if (forb[w] & f.fristaende.w[w])
-                            bort = true;
+                        forb[w] = (n6.snPlan[0].w[w] & ~h.w[w]) | (n6.snPlan[1].w[w] & h.w[w]);
+                        bort = bort || (forb[w] & f.fristaende.w[w]) != 0;
                     }
-                    if (!bort && f.nagonGruppAktiv) {
-                        for (int g = 1; g <= 3 && !bort; ++g) {
-                            if (!f.gruppAktiv[g])
-                                continue;
-                            const int uppfyllda = std::popcount(~forb[0] & f.medlem[g].w[0]) +
-                                                  std::popcount(~forb[1] & f.medlem[g].w[1]);
-                            if (uppfyllda < f.gruppLagst[g] || uppfyllda > f.gruppHogst[g])
-                                bort = true;
-                        }
+                    for (int g = 1; g <= 3 && !bort; ++g) {
+                        if (!f.gruppAktiv[g])
+                            continue;
+                        const int uppfyllda = std::popcount(~forb[0] & f.medlem[g].w[0]) +
+                                              std::popcount(~forb[1] & f.medlem[g].w[1]);
+                        bort = uppfyllda < f.gruppLagst[g] || uppfyllda > f.gruppHogst[g];
                     }
                     if (bort)
-                        mask &= static_cast<uint16_t>(~(1u << n));
+                        continue;
                 }
-            }
 
-            if (sumFamilj) {
-                for (int k = 0; k < f.antalSumma && mask; ++k) {
-                    const int64_t lo = f.summaLagst[k] - n6.summa[k];
-                    const int64_t hi = f.summaHogst[k] - n6.summa[k];
-                    const uint16_t* upp = f.summaUpptill7[k];
-                    const uint16_t tillHi = hi < 0 ? 0 : hi > 255 ? AllaStartnr : upp[hi];
-                    const uint16_t underLo = lo - 1 < 0 ? 0 : lo - 1 > 255 ? AllaStartnr : upp[lo - 1];
-                    const uint16_t inom = static_cast<uint16_t>(tillHi & ~underLo);
-                    mask &= f.summaKrav[k] ? inom : static_cast<uint16_t>(~inom);
-                }
-            }
-
-            if (prodFamilj) {
-                for (int k = 0; k < f.antalProdukt && mask; ++k) {
-                    const double p6 = n6.produkt[k];
-                    const double lo = f.produktLagst[k];
-                    const double hi = f.produktHogst[k];
-                    const bool krav = f.produktKrav[k];
-                    for (uint16_t m = mask; m; m &= static_cast<uint16_t>(m - 1)) {
-                        const int n = std::countr_zero(m);
-                        const double p = p6 * f.produktFaktor[7][n][k];
-                        const bool inom = lo <= p && p <= hi;
-                        if (inom != krav)
-                            mask &= static_cast<uint16_t>(~(1u << n));
-                    }
-                }
-            }
-
-            if (utdFamilj) {
-                for (uint16_t m = mask; m; m &= static_cast<uint16_t>(m - 1)) {
-                    const int n = std::countr_zero(m);
+                if (utdFamilj) {
                     const double q = n6.q * f.insatsFaktor[7][n];
                     if ((f.utdelningHogstAktiv && q < f.qmin) || (f.utdelningLagstAktiv && q > f.qmax))
-                        mask &= static_cast<uint16_t>(~(1u << n));
+                        continue;
                 }
-            }
 
-            for (uint16_t m = mask; m; m &= static_cast<uint16_t>(m - 1)) {
-                const int n = std::countr_zero(m);
+                if (sumFamilj) {
+                    // Lane k fails when "inside" differs from Krav.
+                    const int16_t* p = f.summaPoang[7][n];
+                    V8s bort{};
+                    for (int k = 0; k < summaLanes; k += 8) {
+                        const V8s pv = las<V8s>(p + k);
+                        const V8s inom = (las<V8s>(summaLo + k) <= pv) & (pv <= las<V8s>(summaHi + k));
+                        bort |= inom ^ las<V8s>(f.summaKravMask + k);
+                    }
+                    if (nagonSatt(bort))
+                        continue;
+                }
+
+                if (prodFamilj) {
+                    const double* a = f.produktFaktor[7][n];
+                    V2l bort{};
+                    for (int k = 0; k < produktLanes; k += 2) {
+                        const V2d v = las<V2d>(n6.produkt + k) * las<V2d>(a + k);
+                        const V2l inom = (las<V2d>(f.produktLagst + k) <= v) & (v <= las<V2d>(f.produktHogst + k));
+                        bort |= inom ^ las<V2l>(f.produktKravMask + k);
+                    }
+                    if (nagonSatt(bort))
+                        continue;
+                }
+
                 if (ovrFamilj) {
                     const Radbesked b = provaOvriga(f, n6.antal + (uint64_t{1} << (4 * (n - 1))));
                     if (b == Radbesked::Fel)
@@ -635,6 +681,7 @@ RadMotorResultat ReduceraRader(const Tillaggsbrytare& brytare, const RadMotorPol
                     if (b == Radbesked::Borttagen)
                         continue;
                 }
+
                 if (godkanda % PollIntervall == 0 && poll && poll(RadMotorSkede::Enumerering, godkanda))
                     return misslyckat(RadMotorUtfall::Avbrutet, godkanda);
                 if (godkanda >= MaxRader)
