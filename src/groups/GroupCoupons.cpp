@@ -1,0 +1,262 @@
+#include "groups/GroupCoupons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace sitrel {
+
+namespace {
+
+// Group set (A 1, B 2, C 4, D 8) -> TGruppKod, and back.
+constexpr TGruppKod kodAvMangd[16] = {0, 1, 2, 5, 3, 6, 8, 11, 4, 7, 9, 12, 10, 13, 14, 15};
+constexpr uint8_t mangdAvKod[16] = {0, 1, 2, 4, 8, 3, 5, 9, 6, 10, 12, 7, 11, 13, 14, 15};
+
+// Working copies of one build. A coupon's sets are packed four bits per
+// position of the build order, position 1 in the highest nibble (bits 24..27),
+// so that the packed value orders the coupons as base-4 numbers do.
+uint32_t kod[GruppRadAntal + 1];
+uint8_t finns[GruppRadAntal + 1];
+int32_t rader[GruppRadAntal + 1];
+
+inline int nibbleShift(int position) { return 4 * (7 - position); }
+
+void noSystem()
+{
+    AntalKuponger = 0;
+    AntalValdaKuponger = 0;
+    for (int c = 0; c <= MaxKuponger; ++c) {
+        KupongMed[c] = 0;
+        ValdaKuponger[c] = 0;
+    }
+    BehallKupongMed = 0;
+    KupongsystemFinns = 0;
+    ProcentPerHastGiltig = 0;
+    RaderISystemet = 0;
+    RaderOreducerat = 0;
+}
+
+}  // namespace
+
+TGruppKod groupCodeOfSet(unsigned groupBits)
+{
+    return kodAvMangd[groupBits & 15u];
+}
+
+unsigned groupSetOfCode(TGruppKod code)
+{
+    return code <= 15 ? mangdAvKod[code] : 0u;
+}
+
+std::array<int, 8> groupBuildOrder()
+{
+    std::array<int, 8> order{};
+    int groups[8] = {};
+    for (int L = 1; L <= 7; ++L)
+        for (int g = 1; g <= 4; ++g)
+            if (Rank[L].rad[g][0] > 0)
+                ++groups[L];
+    for (int L = 1; L <= 7; ++L)
+        order[L] = L;
+    std::stable_sort(order.begin() + 1, order.end(),
+                     [&](int a, int b) { return groups[a] < groups[b]; });
+    return order;
+}
+
+GroupCouponResult buildGroupCoupons(const GroupCouponProgress& progress)
+{
+    GroupCouponResult res;
+
+    // 1. Selection.
+    uint8_t* vald = gruppRadPlan(GruppRadPlan::Vald);
+    const uint8_t* p9 = gruppRadPlan(GruppRadPlan::IRamen);
+    const uint8_t* p10 = gruppRadPlan(GruppRadPlan::VinnareOK);
+    const uint8_t* p11 = gruppRadPlan(GruppRadPlan::InteNej);
+    const uint8_t* p12 = gruppRadPlan(GruppRadPlan::AbcdVillkorOK);
+    for (int i = 1; i <= GruppRadAntal; ++i)
+        vald[i] = (p9[i] == 1 && p10[i] == 1 && p11[i] == 1 && p12[i] == 1) ? 1 : 0;
+    for (int p = 0; p <= 7; ++p)
+        std::memset(gruppKupongPlan(p), 0, GruppRadAntal + 1);
+
+    // 2. Build order.
+    const std::array<int, 8> order = groupBuildOrder();
+    int positionOfLeg[8] = {};
+    for (int p = 1; p <= 7; ++p)
+        positionOfLeg[order[p]] = p;
+
+    // 3. Initial list, one coupon per selected group row, ascending.
+    const uint8_t* grupp[8];
+    for (int L = 1; L <= 7; ++L)
+        grupp[L] = gruppRadPlan(GruppRadPlan::Grupp1 + L - 1);
+    int n = 0;
+    for (int i = 1; i <= GruppRadAntal; ++i) {
+        if (vald[i] != 1)
+            continue;
+        uint32_t packed = 0;
+        for (int p = 1; p <= 7; ++p) {
+            const int g = grupp[order[p]][i];
+            packed |= (1u << (g - 1)) << nibbleShift(p);
+        }
+        kod[++n] = packed;
+    }
+    std::sort(kod + 1, kod + 1 + n);
+    res.selectedRows = n;
+
+    // 4. Merge passes: seven passes bound to the positions 7 down to 1, then
+    // free passes until one merges nothing.
+    int counter = 8;
+    for (;;) {
+        if (counter > 0)
+            --counter;
+        ++res.passes;
+        if (progress)
+            progress(n);
+        for (int c = 1; c <= n; ++c)
+            finns[c] = 1;
+        int removed = 0;
+        for (int m = 1; m < n; ++m) {
+            if (!finns[m])
+                continue;
+            for (int i = m + 1; i <= n; ++i) {
+                if (!finns[i])
+                    continue;
+                const uint32_t x = kod[m] ^ kod[i];
+                uint32_t y = (x | (x >> 1) | (x >> 2) | (x >> 3)) & 0x1111111u;
+                if (y == 0 || (y & (y - 1)) != 0)
+                    continue;  // equal, or different in more than one leg
+                const int nibble = __builtin_ctz(y) / 4;
+                const int position = 7 - nibble;
+                if (counter != 0 && position != counter)
+                    continue;
+                if ((((kod[m] & kod[i]) >> (4 * nibble)) & 15u) != 0) {
+                    noSystem();
+                    res.outcome = GroupCouponOutcome::Overlap;
+                    return res;
+                }
+                kod[m] |= kod[i];
+                finns[i] = 0;
+                ++removed;
+            }
+        }
+        if (removed > 0) {
+            int kept = 0;
+            for (int c = 1; c <= n; ++c)
+                if (finns[c])
+                    kod[++kept] = kod[c];
+            n = kept;
+        }
+        if (counter == 0 && removed == 0)
+            break;
+    }
+
+    if (n > MaxKuponger) {
+        noSystem();
+        res.coupons = n;
+        res.outcome = GroupCouponOutcome::TooManyCoupons;
+        return res;
+    }
+
+    // 6. Counts.
+    AntalKuponger = n;
+    res.coupons = n;
+    if (n >= 1) {
+        RaderISystemet = RaderUtanTillaggsvillkor;
+        RaderOreducerat = RaderUtanTillaggsvillkor;
+        KupongsystemFinns = 1;
+        EnkelraderFinns = 0;
+    }
+
+    // 7. Rows per coupon and per horse.
+    std::memset(RaderPerHast, 0, sizeof RaderPerHast);
+    for (int c = 1; c <= n; ++c) {
+        int32_t k[8];
+        unsigned set[8];
+        int64_t rows = 1;
+        for (int L = 1; L <= 7; ++L) {
+            set[L] = (kod[c] >> nibbleShift(positionOfLeg[L])) & 15u;
+            k[L] = 0;
+            for (int g = 1; g <= 4; ++g)
+                if (set[L] & (1u << (g - 1)))
+                    k[L] += Rank[L].rad[g][0];
+            rows *= k[L];
+        }
+        rader[c] = static_cast<int32_t>(rows);
+        for (int L = 1; L <= 7; ++L) {
+            if (k[L] == 0)
+                continue;
+            const int32_t share = static_cast<int32_t>(rows / k[L]);
+            for (int h = 1; h <= 15; ++h) {
+                const int g = Rank[L].rad[0][h];
+                if (g >= 1 && g <= 4 && (set[L] & (1u << (g - 1))))
+                    RaderPerHast[L][h] += share;
+            }
+        }
+    }
+
+    // 8. Percent per horse, valid only when every leg has rows.
+    bool valid = true;
+    for (int L = 1; L <= 7 && valid; ++L) {
+        int64_t total = 0;
+        for (int h = 1; h <= 15; ++h)
+            total += RaderPerHast[L][h];
+        if (total == 0) {
+            valid = false;
+            break;
+        }
+        for (int h = 1; h <= 15; ++h) {
+            const long double x = static_cast<long double>(int64_t{RaderPerHast[L][h]} * 100) /
+                                  static_cast<long double>(total);
+            ProcentPerHast[L][h] = static_cast<int32_t>(std::nearbyintl(x));
+        }
+    }
+    if (valid)
+        ProcentPerHastGiltig = 1;
+
+    // 9. Exchange sort, descending by rows; the exchanges decide the numbers.
+    for (int p = 1; p < n; ++p) {
+        int32_t best = rader[p];
+        for (int q = p + 1; q <= n; ++q) {
+            if (rader[q] > best) {
+                best = rader[q];
+                std::swap(rader[p], rader[q]);
+                std::swap(kod[p], kod[q]);
+            }
+        }
+    }
+
+    // 5. The codes per real leg (stored after the sort: the exchange moves
+    // every field of a coupon, so the result is the same).
+    uint8_t* finnsPlan = gruppKupongPlan(0);
+    for (int c = 1; c <= n; ++c) {
+        finnsPlan[c] = 1;
+        for (int L = 1; L <= 7; ++L)
+            gruppKupongPlan(L)[c] =
+                groupCodeOfSet((kod[c] >> nibbleShift(positionOfLeg[L])) & 15u);
+        RaderPerKupong[c] = rader[c];
+    }
+
+    // 10. Keep flags.
+    if (BehallKupongMed == 0)
+        for (int c = 1; c <= n; ++c)
+            KupongMed[c] = 1;
+    BehallKupongMed = 0;
+    for (int c = n + 1; c <= MaxKuponger; ++c)
+        KupongMed[c] = 0;
+
+    // 11. Kept list.
+    AntalValdaKuponger = AntalKuponger;
+    for (int j = 1; j <= MaxKuponger; ++j)
+        ValdaKuponger[j] = j <= AntalValdaKuponger ? j : 0;
+
+    // 12. Price.
+    int64_t fee = 0;
+    for (int c = 1; c <= n; ++c)
+        fee += kupongavgiftForRader(RaderPerKupong[c]);
+    Kupongavgift = static_cast<double>(fee);
+    Totalpris = static_cast<double>(RaderISystemet) + Kupongavgift;
+
+    res.outcome = n >= 1 ? GroupCouponOutcome::Built : GroupCouponOutcome::NoRows;
+    return res;
+}
+
+}  // namespace sitrel

@@ -1,0 +1,60 @@
+#pragma once
+// The group-coupon builder (KonstrueraGruppkuponger): merges the group rows
+// that pass the four group-level families into group coupons, in a fixed
+// order of passes, and fills the coupon bookkeeping, the spread of the rows
+// over the horses and the price. No Qt: the window side shows the coupon
+// count at each pass through a callback and writes the labels afterwards.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "core/Globals.h"
+#include "conditions/RadMotor.h"  // kupongavgiftForRader: the coupon fee by rows
+
+namespace sitrel {
+
+// TGruppKod of a set of groups given as bits 1 << (g - 1) (A 1, B 2, C 4,
+// D 8); 0 for an empty set.
+TGruppKod groupCodeOfSet(unsigned groupBits);
+// The set of groups (bits 1 << (g - 1)) of a TGruppKod 1..15.
+unsigned groupSetOfCode(TGruppKod code);
+
+// Build order of the legs: position 1..7 -> leg, legs by ascending number of
+// groups in use (A..D with a count above 0), ties by leg number.
+std::array<int, 8> groupBuildOrder();
+
+enum class GroupCouponOutcome {
+    Built,         // at least one coupon
+    NoRows,        // no group row passes: no coupon, no system
+    Overlap,       // two coupons to merge had overlapping sets: show
+                   // "Något blev FEL!   AVBRYT!"; nothing is built
+    TooManyCoupons // more coupons than the bookkeeping holds (5,500), only
+                   // possible with a loaded system whose legs 6 and 7 carry
+                   // other groups: show "Över 5 500 kuponger.  AVBRYT!";
+                   // nothing is built
+};
+
+struct GroupCouponResult {
+    GroupCouponOutcome outcome = GroupCouponOutcome::NoRows;
+    int32_t selectedRows = 0;  // group rows taking part
+    int32_t coupons = 0;       // AntalKuponger
+    int passes = 0;            // merge passes run
+};
+
+// Called at the start of every merge pass with the current number of
+// coupons (the window shows it in LabelKup and repaints that label).
+using GroupCouponProgress = std::function<void(int32_t coupons)>;
+
+// Runs the build. Reads planes 9..12 of GruppRader, Rank, RaderUtanTillaggsvillkor
+// and BehallKupongMed; writes plane 0 of GruppRader, planes 0..7 of
+// GruppKuponger, AntalKuponger, RaderPerKupong, KupongMed, BehallKupongMed,
+// ValdaKuponger, AntalValdaKuponger, RaderPerHast, ProcentPerHast,
+// ProcentPerHastGiltig, Kupongavgift and Totalpris, and on Built also
+// RaderISystemet = RaderOreducerat = RaderUtanTillaggsvillkor,
+// KupongsystemFinns := 1 and EnkelraderFinns := 0. KupongTyp is the caller's.
+// After NoRows the price is still written: Kupongavgift 0 and Totalpris =
+// RaderISystemet.
+GroupCouponResult buildGroupCoupons(const GroupCouponProgress& progress = {});
+
+}  // namespace sitrel
