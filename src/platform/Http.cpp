@@ -1,4 +1,5 @@
 #include "platform/Http.h"
+#include "platform/TextFile.h"
 
 #include <curl/curl.h>
 #include <iconv.h>
@@ -186,23 +187,6 @@ void initCurlOnce()
 
 }  // namespace
 
-std::string cp1252ToUtf8(std::string_view raw)
-{
-    // 0x80..0x9F; the undefined five keep their own code as C1 controls.
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    std::string out;
-    out.reserve(raw.size() + raw.size() / 4);
-    for (unsigned char c : raw) {
-        if (c >= 0x80 && c < 0xA0) appendUtf8(out, high[c - 0x80]);
-        else appendUtf8(out, c);
-    }
-    return out;
-}
-
 std::string charsetOf(std::string_view contentType)
 {
     const std::string ct = lower(contentType);
@@ -236,10 +220,10 @@ std::string decodeBody(std::string_view raw, std::string_view contentType)
     // Latin-1 and ASCII labels are read as code page 1252, as browsers do.
     if (cs.empty() || cs == "windows-1252" || cs == "cp1252" || cs == "iso-8859-1" ||
         cs == "latin1" || cs == "iso8859-1" || cs == "us-ascii" || cs == "ascii")
-        return cp1252ToUtf8(raw);
+        return decodeCp1252(raw);
     std::string out;
     if (iconvToUtf8(raw, cs, out)) return out;
-    return cp1252ToUtf8(raw);
+    return decodeCp1252(raw);
 }
 
 HttpResult httpsGet(std::string_view hostAndPort, std::string_view path,

@@ -43,8 +43,4 @@ std::string charsetOf(std::string_view contentType);
 // code page 1252 when it declares none or one this machine cannot convert.
 std::string decodeBody(std::string_view raw, std::string_view contentType);
 
-// Code page 1252 to UTF-8; the five bytes the code page leaves undefined
-// become U+0081, U+008D, U+008F, U+0090 and U+009D.
-std::string cp1252ToUtf8(std::string_view raw);
-
 }  // namespace sitrel::platform
