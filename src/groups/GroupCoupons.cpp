@@ -48,6 +48,20 @@ unsigned groupSetOfCode(TGruppKod code)
     return code <= 15 ? mangdAvKod[code] : 0u;
 }
 
+void exchangeSortByRows(int32_t* rows, uint32_t* payload, int n)
+{
+    for (int p = 1; p < n; ++p) {
+        int32_t best = rows[p];
+        for (int q = p + 1; q <= n; ++q) {
+            if (rows[q] > best) {
+                best = rows[q];
+                std::swap(rows[p], rows[q]);
+                std::swap(payload[p], payload[q]);
+            }
+        }
+    }
+}
+
 std::array<int, 8> groupBuildOrder()
 {
     std::array<int, 8> order{};
@@ -212,17 +226,8 @@ GroupCouponResult buildGroupCoupons(const GroupCouponProgress& progress)
     if (valid)
         ProcentPerHastGiltig = 1;
 
-    // 9. Exchange sort, descending by rows; the exchanges decide the numbers.
-    for (int p = 1; p < n; ++p) {
-        int32_t best = rader[p];
-        for (int q = p + 1; q <= n; ++q) {
-            if (rader[q] > best) {
-                best = rader[q];
-                std::swap(rader[p], rader[q]);
-                std::swap(kod[p], kod[q]);
-            }
-        }
-    }
+    // 9. Exchange sort, descending by rows.
+    exchangeSortByRows(rader, kod, n);
 
     // 5. The codes per real leg (stored after the sort: the exchange moves
     // every field of a coupon, so the result is the same).

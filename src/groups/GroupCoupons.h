@@ -24,6 +24,12 @@ unsigned groupSetOfCode(TGruppKod code);
 // groups in use (A..D with a count above 0), ties by leg number.
 std::array<int, 8> groupBuildOrder();
 
+// The builder's exchange sort, descending by rows: for p = 1..n-1, each later
+// coupon with more rows than the best so far is exchanged with coupon p.
+// Coupons with equal rows may change their order; this exact exchange order
+// decides the coupon numbers. rows and payload are indexed 1..n.
+void exchangeSortByRows(int32_t* rows, uint32_t* payload, int n);
+
 enum class GroupCouponOutcome {
     Built,         // at least one coupon
     NoRows,        // no group row passes: no coupon, no system
