@@ -1,5 +1,7 @@
 #include "core/RecountEngine.h"
 
+#include <cstring>
+
 namespace sitrel {
 
 void dropBuiltSystem()
@@ -151,6 +153,34 @@ RecountResult recountUnreducedSystem()
         res.repaintAvin2 = true;
     }
     return res;
+}
+
+void clearMarksBeforeRecount()
+{
+    for (int L = 1; L <= 5; ++L)
+        std::memset(&Rank[L], 0, sizeof(TRankAvd));
+    std::memset(VinnareTillaten, 1, sizeof VinnareTillaten);
+    std::memset(VinnareOmojlig, 1, sizeof VinnareOmojlig);
+    uint8_t* vald = gruppRadPlan(GruppRadPlan::Vald);
+    uint8_t* iRamen = gruppRadPlan(GruppRadPlan::IRamen);
+    uint8_t* vinnare = gruppRadPlan(GruppRadPlan::VinnareOK);
+    for (int i = 1; i <= GruppRadAntal; ++i) {
+        vald[i] = 0;
+        iRamen[i] = 0;
+        vinnare[i] = 1;
+    }
+}
+
+void clearMarksAfterRecount()
+{
+    AntalEnkelrader = 0;
+    for (int L = 1; L <= 7; ++L)
+        ReservNyAvd[L] = 1;
+    std::memset(StartnrVillkorMarkering, 0, sizeof StartnrVillkorMarkering);
+    std::memset(StartnrVillkorForbjudet, 0, sizeof StartnrVillkorForbjudet);
+    std::memset(StartnrVillkorOmojligt, 1, sizeof StartnrVillkorOmojligt);
+    std::memset(StartnrVillkorAnvand, 0, sizeof StartnrVillkorAnvand);
+    StartnrVillkorAnvandAntal = 0;
 }
 
 int countMarkedHorses()

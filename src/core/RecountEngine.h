@@ -65,6 +65,15 @@ struct RecountResult {
 // Lantalraderutan, the reserve indicator and the list cells.
 RecountResult recountUnreducedSystem();
 
+// Clearing the marks (NollaRank), table part. Before the recount: Rank of
+// legs 1..5 zero, every winners count allowed and impossible, planes 0 and 9
+// of every group row 0 and plane 10 1 (planes 11 and 12 stay). After it:
+// AntalEnkelrader 0, ReservNyAvd of all seven legs 1, and the start-number
+// conditions lose their marks and counts (their active flags and comments
+// stay). Unticking the three group conditions' boxes is the window's.
+void clearMarksBeforeRecount();
+void clearMarksAfterRecount();
+
 // Number of marked horses in legs 1..5, and the word after it.
 int countMarkedHorses();
 const char* horseWord(int n);  // "häst" for 1, else "hästar"

@@ -220,6 +220,14 @@ NejAll nejOnAll()
     return r;
 }
 
+void applyNejFlagsToPlane()
+{
+    const uint8_t* fordelning = gruppRadPlan(GruppRadPlan::Fordelning);
+    uint8_t* plan11 = gruppRadPlan(GruppRadPlan::InteNej);
+    for (int i = 1; i <= GruppRadAntal; ++i)
+        plan11[i] = AbcNej[fordelning[i]] == 1 ? 0 : 1;
+}
+
 void clearAllNej()
 {
     for (int k = 1; k <= AbcAntal; ++k)

@@ -93,6 +93,9 @@ struct NejAll {
 };
 NejAll nejOnAll();
 
+// Plane 11 of every group row from AbcNej (after a load).
+void applyNejFlagsToPlane();
+
 // Clearing every "Nej" (the "0" button under the list): AbcNej 0, plane 11 1,
 // AbcNejAntal 0. The caller recounts the frame.
 void clearAllNej();

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "GroupsFixture.h"
 #include "groups/AbcdConditions.h"
 
@@ -258,6 +260,68 @@ TEST(Recount, RowSharesOfTheDroppedSystemAreCleared)
     // markedSystem marks first and recounts once at the end.
     EXPECT_TRUE(r.clearRowShareLabels);
     EXPECT_EQ(ProcentPerHastGiltig, 0);
+}
+
+}  // namespace
+}  // namespace sitrel::test
+
+namespace sitrel::test {
+namespace {
+
+TEST(Clearing, ClearingTheMarksKeepsNejAbcdAndTheFixedLegs)
+{
+    freshTables();
+    markedSystem({{{}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}}});
+    VinnareValtAntal = 0;
+    toggleWinnersCount(2);
+    recountWinnersCondition();
+    toggleNej(1);
+    StartnrVillkorMarkering[3][4][9] = 1;
+    StartnrVillkorForbjudet[2][9] = 1;
+    StartnrVillkorOmojligt[2][9] = 0;
+    StartnrVillkorAnvand[9] = 1;
+    StartnrVillkorAnvandAntal = 1;
+    StartnrVillkorAktiv[9] = 1;
+    AntalEnkelrader = 40;
+    const std::vector<uint8_t> nejPlane(gruppRadPlan(11), gruppRadPlan(11) + GruppRadAntal + 1);
+
+    clearMarksBeforeRecount();
+    recountUnreducedSystem();
+    clearMarksAfterRecount();
+
+    EXPECT_EQ(RaderInomRamen, 0);
+    EXPECT_EQ(countMarkedHorses(), 0);
+    EXPECT_EQ(Rank[6][0][1], 1);
+    EXPECT_EQ(Rank[7][1][0], 1);
+    for (int g = 1; g <= 4; ++g)
+        for (int k = 0; k <= 7; ++k)
+            EXPECT_EQ(VinnareTillaten[k][g], 1);
+    for (int i = 1; i <= GruppRadAntal; ++i) {
+        ASSERT_EQ(gruppRadPlan(GruppRadPlan::VinnareOK)[i], 1);
+        ASSERT_EQ(gruppRadPlan(GruppRadPlan::IRamen)[i], 0);
+    }
+    EXPECT_EQ(std::vector<uint8_t>(gruppRadPlan(11), gruppRadPlan(11) + GruppRadAntal + 1), nejPlane);
+    EXPECT_EQ(AbcNej[1], 1);
+    EXPECT_EQ(StartnrVillkorMarkering[3][4][9], 0);
+    EXPECT_EQ(StartnrVillkorForbjudet[2][9], 0);
+    EXPECT_EQ(StartnrVillkorOmojligt[2][9], 1);
+    EXPECT_EQ(StartnrVillkorAnvandAntal, 0);
+    EXPECT_EQ(StartnrVillkorAktiv[9], 1);
+    EXPECT_EQ(AntalEnkelrader, 0);
+    for (int L = 1; L <= 7; ++L)
+        EXPECT_EQ(ReservNyAvd[L], 1);
+}
+
+TEST(Clearing, NejFlagsCanBeLaidBackOnThePlane)
+{
+    freshTables();
+    AbcNej[2] = 1;
+    AbcNej[56] = 1;
+    applyNejFlagsToPlane();
+    for (int i = 1; i <= GruppRadAntal; ++i) {
+        const int c = gruppRadPlan(GruppRadPlan::Fordelning)[i];
+        ASSERT_EQ(gruppRadPlan(GruppRadPlan::InteNej)[i], (c == 2 || c == 56) ? 0 : 1);
+    }
 }
 
 }  // namespace
