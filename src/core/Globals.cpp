@@ -116,6 +116,8 @@ std::string PoangVillkorKommentar[MaxVillkor + 1];
 uint8_t PoangVillkorAktivAntal = 0;
 uint8_t PoangVillkorAktuellt = 1;
 TPoangVillkorUrklipp PoangVillkorUrklipp;
+int32_t AngraPoang[8][16];
+std::string AngraKommentar;
 
 uint8_t HastPoang[8][16];
 uint8_t HastProcent[8][16];
@@ -398,6 +400,8 @@ void setConditionStartValues()
     PoangVillkorAktuellt = 1;
     PoangVillkorAktivAntal = 0;
     PoangVillkorUrklipp = TPoangVillkorUrklipp{};
+    zero(AngraPoang);
+    AngraKommentar.clear();
 
     zero(HastPoang);
     zero(HastProcent);

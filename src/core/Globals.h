@@ -258,6 +258,9 @@ struct TPoangVillkorUrklipp {
     std::string Kommentar;
 };
 extern TPoangVillkorUrklipp PoangVillkorUrklipp;
+// The undo of the "100" fill: the points and the comment before the last "100".
+extern int32_t AngraPoang[8][16];  // [leg 1..7][start number 1..15]
+extern std::string AngraKommentar;
 
 // ---------------------------------------------------------------------------
 // Points, draw percentages, payout interval

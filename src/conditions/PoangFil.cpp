@@ -1,0 +1,238 @@
+#include "conditions/PoangFil.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "core/Globals.h"
+#include "platform/TextFile.h"
+
+namespace sitrel {
+
+namespace {
+
+std::string trimBlanks(const std::string& s)
+{
+    std::size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+    return s.substr(a, b - a);
+}
+
+std::optional<int64_t> heltal(const std::string& rad)
+{
+    const std::string t = trimBlanks(rad);
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (i == t.size() || t.size() - i > 11) return std::nullopt;
+    for (std::size_t k = i; k < t.size(); ++k)
+        if (t[k] < '0' || t[k] > '9') return std::nullopt;
+    return std::strtoll(t.c_str(), nullptr, 10);
+}
+
+int32_t lasHeltal(const std::vector<std::string>& rader, int rad, int64_t lagst, int64_t hogst,
+                  const char* vad)
+{
+    const auto v = heltal(rader[rad - 1]);
+    if (!v)
+        throw PoangFilFel(rad, "Rad " + std::to_string(rad) + " i poängfilen är inget heltal: \"" +
+                                   rader[rad - 1] + "\".");
+    if (*v < lagst || *v > hogst)
+        throw PoangFilFel(rad, "Rad " + std::to_string(rad) + " i poängfilen: " + vad + " ska vara " +
+                                   std::to_string(lagst) + " till " + std::to_string(hogst) + ", inte " +
+                                   std::to_string(*v) + ".");
+    return static_cast<int32_t>(*v);
+}
+
+double lasDecimaltal(const std::vector<std::string>& rader, int rad)
+{
+    const auto v = platform::parseDecimal(rader[rad - 1]);
+    if (!v || !std::isfinite(*v))
+        throw PoangFilFel(rad, "Rad " + std::to_string(rad) + " i poängfilen är inget tal: \"" +
+                                   rader[rad - 1] + "\".");
+    return *v;
+}
+
+}  // namespace
+
+PoangFilInnehall poangFilFranVillkor(int c)
+{
+    PoangFilInnehall f;
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n) f.Poang[L][n] = PoangVillkorPoang[L][n][c];
+    f.SummaHogst = PoangVillkorSummaHogst[c];
+    f.SummaLagst = PoangVillkorSummaLagst[c];
+    f.ProduktHogst = PoangVillkorProduktHogst[c];
+    f.ProduktLagst = PoangVillkorProduktLagst[c];
+    f.SummaAktiv = PoangVillkorSummaAktiv[c];
+    f.ProduktAktiv = PoangVillkorProduktAktiv[c];
+    f.SummaKrav = PoangVillkorSummaKrav[c];
+    f.ProduktKrav = PoangVillkorProduktKrav[c];
+    f.Kommentar = cutToChars(PoangVillkorKommentar[c], 40);
+    return f;
+}
+
+std::vector<std::string> poangFilRader(const PoangFilInnehall& f, const std::string& decimalTecken)
+{
+    std::vector<std::string> r;
+    r.reserve(PoangFilRadantal);
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n) r.push_back(std::to_string(f.Poang[L][n]));
+    r.push_back(std::to_string(f.SummaHogst));
+    r.push_back(std::to_string(f.SummaLagst));
+    r.push_back(allmantTalformat(f.ProduktHogst, decimalTecken));
+    r.push_back(allmantTalformat(f.ProduktLagst, decimalTecken));
+    r.push_back(std::to_string(f.SummaAktiv));
+    r.push_back(std::to_string(f.ProduktAktiv));
+    r.push_back(std::to_string(f.SummaKrav));
+    r.push_back(std::to_string(f.ProduktKrav));
+    r.push_back(cutToChars(f.Kommentar, 40));
+    return r;
+}
+
+PoangFilInnehall lasPoangFilRader(const std::vector<std::string>& rader)
+{
+    if (static_cast<int>(rader.size()) < PoangFilRadantal) {
+        const int n = static_cast<int>(rader.size());
+        throw PoangFilFel(n + 1, "Poängfilen har " + std::to_string(n) + " rader; den ska ha " +
+                                     std::to_string(PoangFilRadantal) + ".");
+    }
+    PoangFilInnehall f;
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n) f.Poang[L][n] = lasHeltal(rader, 15 * (L - 1) + n, 0, 100, "poängen");
+    f.SummaHogst = lasHeltal(rader, 106, 0, 500, "högsta summan");
+    f.SummaLagst = lasHeltal(rader, 107, 0, 500, "lägsta summan");
+    f.ProduktHogst = lasDecimaltal(rader, 108);
+    f.ProduktLagst = lasDecimaltal(rader, 109);
+    f.SummaAktiv = lasHeltal(rader, 110, 0, 1, "värdet");
+    f.ProduktAktiv = lasHeltal(rader, 111, 0, 1, "värdet");
+    f.SummaKrav = lasHeltal(rader, 112, 0, 1, "värdet");
+    f.ProduktKrav = lasHeltal(rader, 113, 0, 1, "värdet");
+    f.Kommentar = cutToChars(rader[113], 40);
+    return f;
+}
+
+void lagraPoangFilVarden(const PoangFilInnehall& f, int c)
+{
+    PoangVillkorSummaHogst[c] = f.SummaHogst;
+    PoangVillkorSummaLagst[c] = f.SummaLagst;
+    PoangVillkorProduktHogst[c] = f.ProduktHogst;
+    PoangVillkorProduktLagst[c] = f.ProduktLagst;
+    PoangVillkorSummaAktiv[c] = f.SummaAktiv;
+    PoangVillkorProduktAktiv[c] = f.ProduktAktiv;
+    PoangVillkorSummaKrav[c] = f.SummaKrav;
+    PoangVillkorProduktKrav[c] = f.ProduktKrav;
+    PoangVillkorKommentar[c] = cutToChars(f.Kommentar, 40);
+}
+
+std::string allmantTalformat(double v, const std::string& decimalTecken)
+{
+    if (v == 0 || !std::isfinite(v)) return v == 0 ? "0" : (std::isnan(v) ? "NAN" : (v > 0 ? "INF" : "-INF"));
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    // buf: d.dddddddddddddde[+-]xx
+    std::string siffror;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') siffror.push_back(*p);
+    const int exp = std::atoi(p + 1);
+    while (siffror.size() > 1 && siffror.back() == '0') siffror.pop_back();
+
+    std::string s = v < 0 ? "-" : "";
+    if (exp < 15 && std::fabs(v) >= 1e-5) {
+        if (exp < 0) {
+            s += "0" + decimalTecken + std::string(static_cast<std::size_t>(-exp - 1), '0') + siffror;
+        } else {
+            const std::size_t heltalsdel = static_cast<std::size_t>(exp) + 1;
+            if (siffror.size() <= heltalsdel) {
+                s += siffror + std::string(heltalsdel - siffror.size(), '0');
+            } else {
+                s += siffror.substr(0, heltalsdel) + decimalTecken + siffror.substr(heltalsdel);
+            }
+        }
+    } else {
+        s += siffror.substr(0, 1);
+        if (siffror.size() > 1) s += decimalTecken + siffror.substr(1);
+        s += "E" + std::to_string(exp);
+    }
+    return s;
+}
+
+std::string bytFiltillagg(const std::string& path, const std::string& ext)
+{
+    const std::size_t snedstreck = path.find_last_of('/');
+    const std::size_t punkt = path.find_last_of('.');
+    if (punkt != std::string::npos && (snedstreck == std::string::npos || punkt > snedstreck))
+        return path.substr(0, punkt) + ext;
+    return path + ext;
+}
+
+std::string filnamnUtanMapp(const std::string& path)
+{
+    const std::size_t snedstreck = path.find_last_of('/');
+    return snedstreck == std::string::npos ? path : path.substr(snedstreck + 1);
+}
+
+int64_t avrundaJamnt(double v)
+{
+    // The default rounding mode takes a half to the even neighbour.
+    return static_cast<int64_t>(std::nearbyint(v));
+}
+
+void skalaTill100(const int32_t in[16], int32_t ut[16])
+{
+    int64_t s = 0;
+    for (int n = 1; n <= 15; ++n) s += in[n];
+    ut[0] = 0;
+    for (int n = 1; n <= 15; ++n) {
+        int64_t v = s > 0 ? avrundaJamnt(static_cast<double>(in[n]) * 100.0 / static_cast<double>(s)) : 0;
+        if (v == 0 && in[n] > 0) v = 1;
+        ut[n] = static_cast<int32_t>(v);
+    }
+}
+
+void rankPoang(int L, int32_t ut[16])
+{
+    for (int n = 0; n <= 15; ++n) ut[n] = 0;
+    for (int p = 1; p <= 15; ++p) {
+        const int n = EgenOrdning[L][p];
+        if (n >= 1 && n <= 15 && HastFinns[L][n] == 1) ut[n] = p;
+    }
+}
+
+std::optional<double> produktGrans(int32_t t, int32_t z)
+{
+    switch (z) {
+    case 0: return static_cast<double>(t);
+    // In 32-bit integers: a five-digit whole number cannot overflow.
+    case 3: return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(t) * 1000u));
+    case 6: return static_cast<double>(t) * 1e6;
+    case 9: return static_cast<double>(t) * 1e9;
+    case 12: return static_cast<double>(t) * 1e12;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> produktUtdelningText(int c)
+{
+    const auto hi = produktGrans(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c]);
+    const auto lo = produktGrans(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c]);
+    // A bound of 0 or below gives no payout: the label is left as it was.
+    if (!hi || !lo || *hi <= 0 || *lo <= 0) return std::nullopt;
+    return std::to_string(avrundaJamnt(1.3e13 / *hi)) + "  -  " + std::to_string(avrundaJamnt(1.3e13 / *lo)) +
+           " kr";
+}
+
+void raknaAktivaPoangvillkor()
+{
+    int antal = 0;
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        PoangVillkorAktiv[c] = (PoangVillkorSummaAktiv[c] == 1 || PoangVillkorProduktAktiv[c] == 1) ? 1 : 0;
+        antal += PoangVillkorAktiv[c];
+    }
+    PoangVillkorAktivAntal = static_cast<uint8_t>(antal);
+}
+
+}  // namespace sitrel
