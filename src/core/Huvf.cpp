@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Globals.h"
+#include "core/HuvfSwitches.h"
 #include "core/Settings.h"
 #include "core/Info.h"
 #include "core/Versionskoll.h"
@@ -104,6 +105,7 @@ TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
     buildCompositionList();
     buildUnreachable();
     connectHelpButtons(*this);
+    connectConditionSwitches(*this);
 
     OpenDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
     SaveDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");

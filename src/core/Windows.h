@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "conditions/Grpvlk.h"
+#include "conditions/Radvlk.h"
 #include "core/Aboutb.h"
 #include "core/Info.h"
 #include "core/InfoV5V4.h"
@@ -27,14 +29,14 @@ extern platform::Form* Nesta;
 extern platform::Form* Fyllikup;
 extern TInformation* Information;
 extern platform::Form* ovrigavillkor;
-extern platform::Form* Radvillkor;
+extern TRadvillkor* Radvillkor;
 extern platform::Form* Chansvillkor;
 extern platform::Form* Data;
 extern platform::Form* Reducera;
 extern platform::Form* Reducinfo;
 extern platform::Form* Snabbred;
 extern platform::Form* ATGFilform;
-extern platform::Form* Gruppvillkor;
+extern TGruppvillkor* Gruppvillkor;
 extern platform::Form* Ordningsf;
 extern platform::Form* Reducerader;
 extern platform::Form* Reserver;

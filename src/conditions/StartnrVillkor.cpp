@@ -1,0 +1,130 @@
+#include "conditions/StartnrVillkor.h"
+
+#include <cstring>
+
+#include "core/Globals.h"
+#include "platform/TextFile.h"
+
+namespace sitrel {
+
+int32_t StartnrVillkorKlickKod = 0;
+
+int startnrVillkorAvdMedMarkering(int c)
+{
+    int n = 0;
+    for (int L = 1; L <= 7; ++L) {
+        for (int nr = 1; nr <= 15; ++nr) {
+            if (StartnrVillkorMarkering[L][nr][c] == 1) {
+                ++n;
+                break;
+            }
+        }
+    }
+    return n;
+}
+
+StartnrVillkorRakning raknaStartnrVillkor(int c)
+{
+    StartnrVillkorRakning r;
+    r.avd = startnrVillkorAvdMedMarkering(c);
+    if (r.avd == 0 && StartnrVillkorAnvand[c] == 1) {
+        StartnrVillkorAnvand[c] = 0;
+        --StartnrVillkorAnvandAntal;
+        r.anvandAndrad = true;
+    } else if (r.avd > 0 && StartnrVillkorAnvand[c] == 0) {
+        StartnrVillkorAnvand[c] = 1;
+        ++StartnrVillkorAnvandAntal;
+        r.anvandAndrad = true;
+    }
+    for (int k = 0; k <= 7; ++k) StartnrVillkorOmojligt[k][c] = k <= r.avd ? 0 : 1;
+    // Without any mark not even a count of 0 can be told apart.
+    if (r.avd == 0) StartnrVillkorOmojligt[0][c] = 1;
+    return r;
+}
+
+int32_t raknaAktivaStartnrVillkorTabell()
+{
+    int32_t n = 0;
+    for (int c = 1; c <= MaxVillkor; ++c)
+        if (StartnrVillkorAktiv[c] == 1) ++n;
+    StartnrVillkorAktivAntal = n;
+    return n;
+}
+
+void rensaStartnrVillkorUtanforRank()
+{
+    for (int L = 1; L <= 7; ++L)
+        for (int nr = 1; nr <= 15; ++nr)
+            if (Rank[L].rad[0][nr] == 0)
+                for (int c = 1; c <= MaxVillkor; ++c) StartnrVillkorMarkering[L][nr][c] = 0;
+}
+
+void raknaAllaStartnrVillkor()
+{
+    for (int c = 1; c <= MaxVillkor; ++c) raknaStartnrVillkor(c);
+}
+
+void nollaAllaStartnrVillkor()
+{
+    StartnrVillkorAnvandAntal = 0;
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        StartnrVillkorKommentar[c].clear();
+        StartnrVillkorAnvand[c] = 0;
+    }
+    std::memset(StartnrVillkorMarkering, 0, sizeof StartnrVillkorMarkering);
+    std::memset(StartnrVillkorForbjudet, 0, sizeof StartnrVillkorForbjudet);
+}
+
+void nollaStartnrVillkorMarkeringar()
+{
+    std::memset(StartnrVillkorMarkering, 0, sizeof StartnrVillkorMarkering);
+    std::memset(StartnrVillkorForbjudet, 0, sizeof StartnrVillkorForbjudet);
+    std::memset(StartnrVillkorOmojligt, 1, sizeof StartnrVillkorOmojligt);
+    std::memset(StartnrVillkorAnvand, 0, sizeof StartnrVillkorAnvand);
+    StartnrVillkorAnvandAntal = 0;
+}
+
+std::string startnrVillkorKommentar(const std::string& utf8)
+{
+    return cutToChars(platform::decodeCp1252(platform::encodeCp1252(utf8)), 40);
+}
+
+void kopieraStartnrVillkor(int c, const std::string& kommentarText)
+{
+    TStartnrVillkorUrklipp& u = StartnrVillkorUrklipp;
+    for (int k = 0; k <= 7; ++k) {
+        u.Forbjudet[k] = StartnrVillkorForbjudet[k][c];
+        u.Omojligt[k] = StartnrVillkorOmojligt[k][c];
+    }
+    for (int L = 0; L <= 7; ++L)
+        for (int nr = 0; nr <= 15; ++nr) u.Markering[L][nr] = StartnrVillkorMarkering[L][nr][c];
+    u.Giltig = 1;
+    u.Kommentar = kommentarText;
+}
+
+bool klistraInStartnrVillkor(int c)
+{
+    const TStartnrVillkorUrklipp& u = StartnrVillkorUrklipp;
+    if (u.Giltig != 1) return false;
+    for (int k = 0; k <= 7; ++k) {
+        StartnrVillkorForbjudet[k][c] = u.Forbjudet[k];
+        StartnrVillkorOmojligt[k][c] = u.Omojligt[k];
+    }
+    for (int L = 0; L <= 7; ++L)
+        for (int nr = 1; nr <= 15; ++nr) StartnrVillkorMarkering[L][nr][c] = u.Markering[L][nr];
+    StartnrVillkorKommentar[c] = startnrVillkorKommentar(u.Kommentar);
+    return true;
+}
+
+void raderaStartnrVillkor(int c)
+{
+    for (int k = 0; k <= 7; ++k) {
+        StartnrVillkorForbjudet[k][c] = 0;
+        StartnrVillkorOmojligt[k][c] = 0;
+    }
+    for (int L = 0; L <= 7; ++L)
+        for (int nr = 1; nr <= 15; ++nr) StartnrVillkorMarkering[L][nr][c] = 0;
+    StartnrVillkorKommentar[c].clear();
+}
+
+}  // namespace sitrel

@@ -1,0 +1,222 @@
+#include "core/Build.h"
+
+#include <QString>
+
+#include "conditions/RadMotor.h"
+#include "core/Globals.h"
+#include "core/Huvf.h"
+#include "core/Windows.h"
+#include "coupons/Reduc.h"
+#include "groups/AbcdRows.h"
+#include "groups/GroupCoupons.h"
+#include "platform/Dialogs.h"
+#include "platform/Poll.h"
+#include "platform/TextFile.h"
+
+namespace sitrel {
+
+using namespace platform;
+
+namespace {
+
+const QString kMarkeraForst = QStringLiteral("Markera först minst en häst i varje avdelning.");
+
+void setNumber(Label* l, long long n) { l->setText(QString::number(n)); }
+
+// A box the build itself shows: the user must be able to answer it while the
+// build holds other input back.
+void buildError(const char* text)
+{
+    InputHoldPause pause;
+    showError(QString::fromUtf8(text));
+}
+
+// The six buttons that need a coupon system.
+void enableCouponButtons(TV65x& m)
+{
+    for (QWidget* b : {static_cast<QWidget*>(m.Button2), static_cast<QWidget*>(m.Button3),
+                       static_cast<QWidget*>(m.Button4), static_cast<QWidget*>(m.Button5),
+                       static_cast<QWidget*>(m.LATGfil), static_cast<QWidget*>(m.KnReducera)})
+        b->setEnabled(true);
+}
+
+void showFeeAndTotal(TV65x& m)
+{
+    setNumber(m.Prisavg, static_cast<long long>(Kupongavgift));
+    setNumber(m.Pristot, static_cast<long long>(Totalpris));
+    m.Prisavg->show();
+    m.Pristot->show();
+}
+
+// Text of an edit as the system stores it: in the code page, at most 50
+// characters (a character without a code-page form becomes "?").
+std::string systemText(const QString& text)
+{
+    const std::string inCodePage = decodeCp1252(encodeCp1252(text.toStdString()));
+    return QString::fromStdString(inCodePage).left(50).toStdString();
+}
+
+}  // namespace
+
+void showNoSystem(TV65x& m, bool hidePrices)
+{
+    for (Label* l : {m.LabelKup, m.LabelRadantal, m.LRaderoreduc}) l->setText(QStringLiteral("x"));
+    if (hidePrices)
+        for (Label* l : {m.Prisrader, m.Prisavg, m.Pristot}) l->hide();
+}
+
+void BereknaClick()
+{
+    if (RaderInomRamen <= 0) {
+        showMessage(kMarkeraForst);
+        return;
+    }
+    BeraknaSystem();
+}
+
+void BeraknaSystem()
+{
+    TV65x& m = *V65x;
+    OmgangSparad = 0;
+    if (EnkelraderFinns == 1 &&
+        askYesNo(QStringLiteral("Enkelraderna raderas. Är det OK?    ")) != Answer::Yes)
+        return;
+    EnkelraderFinns = 0;
+    m.LReducgrad->show();
+    ByggKuponger = 1;
+    showNoSystem(m, false);
+    KonstrueraSystem();
+}
+
+void KonstrueraSystem()
+{
+    TV65x& m = *V65x;
+    {
+        // The wait cursor for the whole build; input waits until it ends.
+        BuildGuard guard;
+        if (m.VlkstartnrJA->isChecked() || m.VlkvinstchJA->isChecked() || m.Vlkovrigt->isChecked() ||
+            m.CBUtdelning->isChecked()) {
+            KupongTyp = 0;
+            ReduceraRader();
+        } else {
+            KupongTyp = 1;
+            KonstrueraGruppkuponger();
+        }
+    }
+    setNumber(m.LabelRadantal, RaderISystemet);
+}
+
+void ReduceraRader()
+{
+    TV65x& m = *V65x;
+    const Tillaggsbrytare brytare{m.VlkstartnrJA->isChecked(), m.VlkvinstchJA->isChecked(),
+                                  m.Vlkovrigt->isChecked(), m.CBUtdelning->isChecked()};
+    BuildGuard guard;
+    const auto poll = [&m](RadMotorSkede skede, int32_t godkanda) {
+        if (pollStop()) return true;
+        if (skede == RadMotorSkede::Enumerering) {
+            // Only the two count labels change at a poll; repaint just them.
+            setNumber(m.LabelRadantal, godkanda);
+            setNumber(m.LRaderoreduc, godkanda);
+            m.LabelRadantal->repaint();
+            m.LRaderoreduc->repaint();
+        }
+        return false;
+    };
+    const RadMotorResultat res = sitrel::ReduceraRader(brytare, poll);
+
+    switch (res.utfall) {
+    case RadMotorUtfall::Raknat:
+    case RadMotorUtfall::IngaRader:
+        setNumber(m.LabelRadantal, res.godkanda);
+        setNumber(m.LRaderoreduc, res.godkanda);
+        m.LabelRadantal->repaint();
+        break;
+    case RadMotorUtfall::Byggt:
+        setNumber(m.LabelRadantal, RaderGodkanda);
+        setNumber(m.LRaderoreduc, RaderGodkanda);
+        setNumber(m.LabelKup, AntalKuponger);
+        enableCouponButtons(m);
+        setNumber(m.Prisrader, RaderGodkanda);
+        m.Prisrader->show();
+        m.repaint();
+        VisaByggdaKupongerIReducera();
+        showFeeAndTotal(m);
+        break;
+    case RadMotorUtfall::OverMaxKuponger:
+        buildError(TextOverMaxKuponger);
+        showNoSystem(m, true);
+        break;
+    case RadMotorUtfall::Fel:
+        buildError(TextNagotBlevFel);
+        showNoSystem(m, true);
+        break;
+    case RadMotorUtfall::Avbrutet:
+        showNoSystem(m, true);
+        break;
+    }
+}
+
+void KonstrueraGruppkuponger()
+{
+    TV65x& m = *V65x;
+    const GroupCouponResult res = buildGroupCoupons([&m](int32_t coupons) {
+        setNumber(m.LabelKup, coupons);
+        m.LabelKup->repaint();
+    });
+
+    switch (res.outcome) {
+    case GroupCouponOutcome::Overlap:
+        buildError(TextNagotBlevFel);
+        showNoSystem(m, true);
+        return;
+    case GroupCouponOutcome::TooManyCoupons:
+        buildError(TextOverMaxKuponger);
+        showNoSystem(m, true);
+        return;
+    case GroupCouponOutcome::NoRows:
+        // Nothing was built: no earlier system may stay flagged as built.
+        KupongsystemFinns = 0;
+        break;
+    case GroupCouponOutcome::Built:
+        setNumber(m.LabelKup, AntalKuponger);
+        setNumber(m.LabelRadantal, RaderISystemet);
+        setNumber(m.LRaderoreduc, RaderISystemet);
+        enableCouponButtons(m);
+        for (Label* l : {m.Pris1, m.Pris3, m.Pris4}) l->show();
+        setNumber(m.Prisrader, RaderISystemet);
+        m.Prisrader->show();
+        break;
+    }
+    showFeeAndTotal(m);
+    VisaByggdaKupongerIReducera();
+}
+
+void BereknaeraderClick()
+{
+    TV65x& m = *V65x;
+    OmgangSparad = 0;
+    if (KupongsystemFinns == 1 && SystemSparat == 0 &&
+        askYesNo(QStringLiteral("Kupongerna raderas. Är det OK?    ")) != Answer::Yes)
+        return;
+    KupongsystemFinns = 0;
+    m.LReducgrad->hide();
+    if (RaderInomRamen <= 0) {
+        showMessage(kMarkeraForst);
+        return;
+    }
+    if (ReduceraF) ReduceraF->showModeless();
+}
+
+void NamnChange() { SystemNamn = systemText(V65x->Namn->text()); }
+void DatumChange() { SystemDatum = systemText(V65x->Datum->text()); }
+
+void connectBuildControls(TV65x& main)
+{
+    QObject::connect(main.Berekna, &QPushButton::clicked, &main, [] { BereknaClick(); });
+    QObject::connect(main.Namn, &Edit::changed, &main, [] { NamnChange(); });
+    QObject::connect(main.Datum, &Edit::changed, &main, [] { DatumChange(); });
+    connectAbcdRows(main);
+}
+
+}  // namespace sitrel

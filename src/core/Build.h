@@ -1,0 +1,42 @@
+#pragma once
+// Building the system from the main window: "Flerkupong" and the dispatch
+// to the two builders, the window side of both builders (the labels, buttons
+// and boxes they show), "Smart reducering"'s entrance questions, and the
+// system name and date edits.
+
+namespace sitrel {
+
+class TV65x;
+
+// "Flerkupong": refuses without a mark in every leg, else BeraknaSystem.
+void BereknaClick();
+// Asks before single rows are dropped, prepares the labels and builds.
+void BeraknaSystem();
+// Runs the row engine when any of the four condition switches is ticked,
+// else the group-coupon builder, and shows RaderISystemet.
+void KonstrueraSystem();
+
+// The row engine with its window side, in the mode of ByggKuponger (1 build,
+// 0 count): wait cursor, the count shown at each poll, a left click stops;
+// afterwards the labels, buttons and boxes of its outcome.
+void ReduceraRader();
+// The group-coupon builder with its window side.
+void KonstrueraGruppkuponger();
+
+// "Smart reducering": the question before coupons are dropped and the
+// refusal without marks. Opening the single-row window is not connected yet.
+void BereknaeraderClick();
+
+// The change events of Namn and Datum: the text, cut to 50 characters, into
+// SystemNamn and SystemDatum.
+void NamnChange();
+void DatumChange();
+
+// The display of a dropped system: "x" in LabelKup, LabelRadantal and
+// LRaderoreduc; with hidePrices the three price values are hidden too.
+void showNoSystem(TV65x& main, bool hidePrices);
+
+// Connects "Flerkupong", Namn, Datum and the ABCD-condition strips.
+void connectBuildControls(TV65x& main);
+
+}  // namespace sitrel

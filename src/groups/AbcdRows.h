@@ -1,0 +1,35 @@
+#pragma once
+// The ABCD-condition strips of the main window: the four display rows, the
+// scroll bar that chooses the conditions shown, the presses on hit letters
+// and hit counts, the recounts that follow an edit, and the "0" button that
+// clears every condition.
+
+namespace sitrel {
+
+class TV65x;
+
+// Paints the numbers, the 112 hit letters and the 32 hit counts of the four
+// display rows from the condition tables (RullistV chooses the conditions).
+void VisaAbcdVillkorRader();
+
+// The toggles of display row 1..4; they read AbcdVillkorKlickKod.
+void VaxlaAbcdVillkorTraffRad1();
+void VaxlaAbcdVillkorTraffRad2();
+void VaxlaAbcdVillkorTraffRad3();
+void VaxlaAbcdVillkorTraffRad4();
+void VaxlaAbcdVillkorForbjudetRad1();
+void VaxlaAbcdVillkorForbjudetRad2();
+void VaxlaAbcdVillkorForbjudetRad3();
+void VaxlaAbcdVillkorForbjudetRad4();
+
+// The recount after a changed hit letter, and after a changed count.
+void RaknaAbcdVillkor();
+void RaknaAbcdVillkorUtanAntal();
+
+// Every letter and count of the four rows white with silver text.
+void NollaAbcdVillkorRader();
+
+// Connects RullistV and the 144 labels of the strips.
+void connectAbcdRows(TV65x& main);
+
+}  // namespace sitrel
