@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Build.h"
 #include "core/Globals.h"
 #include "core/HuvfSwitches.h"
 #include "core/Settings.h"
@@ -106,6 +107,7 @@ TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
     buildUnreachable();
     connectHelpButtons(*this);
     connectConditionSwitches(*this);
+    connectBuildControls(*this);
 
     OpenDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
     SaveDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");

@@ -24,7 +24,7 @@ platform::Form* ovrigavillkor = nullptr;
 TRadvillkor* Radvillkor = nullptr;
 platform::Form* Chansvillkor = nullptr;
 platform::Form* Data = nullptr;
-platform::Form* Reducera = nullptr;
+TReducera* Reducera = nullptr;
 platform::Form* Reducinfo = nullptr;
 platform::Form* Snabbred = nullptr;
 platform::Form* ATGFilform = nullptr;
@@ -122,7 +122,7 @@ void createWindows()
     runCreationWork([] { Radvillkor->FormCreate(); });
     Chansvillkor = plainForm("TChansvillkor", 626, 489);
     Data = plainForm("TData", 633, 596);
-    Reducera = plainForm("TReducera", 400, 300);
+    Reducera = new TReducera();
     Reducinfo = plainForm("TReducinfo", 400, 300);
     Snabbred = plainForm("TSnabbred", 400, 300);
     ATGFilform = plainForm("TATGFilform", 658, 323);

@@ -11,6 +11,7 @@
 #include "core/Info.h"
 #include "core/InfoV5V4.h"
 #include "core/Suddafil.h"
+#include "coupons/Reduc.h"
 #include "platform/Form.h"
 
 namespace sitrel {
@@ -32,7 +33,7 @@ extern platform::Form* ovrigavillkor;
 extern TRadvillkor* Radvillkor;
 extern platform::Form* Chansvillkor;
 extern platform::Form* Data;
-extern platform::Form* Reducera;
+extern TReducera* Reducera;
 extern platform::Form* Reducinfo;
 extern platform::Form* Snabbred;
 extern platform::Form* ATGFilform;
