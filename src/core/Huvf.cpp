@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "conditions/CVillkor.h"
 #include "core/Build.h"
 #include "core/Globals.h"
 #include "core/HuvfSwitches.h"
@@ -106,6 +107,7 @@ TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
     buildCompositionList();
     buildUnreachable();
     connectHelpButtons(*this);
+    connectPoangvillkor(*this);
     connectConditionSwitches(*this);
     connectBuildControls(*this);
 

@@ -5,8 +5,11 @@
 
 #include <functional>
 
+#include "conditions/CVillkor.h"
 #include "conditions/Grpvlk.h"
+#include "conditions/Ordn.h"
 #include "conditions/Radvlk.h"
+#include "conditions/ovrigavlk.h"
 #include "core/Aboutb.h"
 #include "core/Info.h"
 #include "core/InfoV5V4.h"
@@ -29,16 +32,16 @@ extern TAboutBox* AboutBox;
 extern platform::Form* Nesta;
 extern platform::Form* Fyllikup;
 extern TInformation* Information;
-extern platform::Form* ovrigavillkor;
+extern Tovrigavillkor* ovrigavillkor;
 extern TRadvillkor* Radvillkor;
-extern platform::Form* Chansvillkor;
+extern TChansvillkor* Chansvillkor;
 extern platform::Form* Data;
 extern TReducera* Reducera;
 extern platform::Form* Reducinfo;
 extern platform::Form* Snabbred;
 extern platform::Form* ATGFilform;
 extern TGruppvillkor* Gruppvillkor;
-extern platform::Form* Ordningsf;
+extern TOrdningsf* Ordningsf;
 extern platform::Form* Reducerader;
 extern platform::Form* Reserver;
 extern platform::Form* Seenkelrader;
@@ -62,7 +65,7 @@ extern platform::Form* DataHSp;
 extern platform::Form* Egentext;
 extern platform::Form* Rettningsinfo;
 extern platform::Form* Ekonomi;
-extern platform::Form* InfoChans;
+extern TInfoChans* InfoChans;
 extern platform::Form* Kommentar;
 extern platform::Form* F11;
 extern platform::Form* F77;
@@ -78,7 +81,7 @@ extern platform::Form* Form2;
 extern platform::Form* ReduceraF;
 extern platform::Form* Procent;
 extern platform::Form* Chans;
-extern platform::Form* Infoutdelning;
+extern TInfoutdelning* Infoutdelning;
 extern platform::Form* InfoStreck;
 extern platform::Form* Infoutd;
 extern platform::Form* Veljbana;

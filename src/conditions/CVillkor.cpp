@@ -1,0 +1,885 @@
+#include "conditions/CVillkor.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+#include <exception>
+
+#include "conditions/Ordn.h"
+#include "conditions/PoangFil.h"
+#include "core/Build.h"
+#include "core/Globals.h"
+#include "core/Huvf.h"
+#include "core/Info.h"
+#include "core/Settings.h"
+#include "core/Windows.h"
+#include "platform/Shell.h"
+#include "platform/Style.h"
+#include "platform/TextFile.h"
+
+namespace sitrel {
+
+using namespace platform;
+
+namespace {
+
+const QString kFont = QStringLiteral("MS Sans Serif");
+constexpr int kNollor[5] = {0, 3, 6, 9, 12};
+const QString kStreck100 = QStringLiteral("Streck - 100");
+
+Label* lbl(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text,
+           Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false)
+{
+    auto* l = new Label(parent, name, x, y, w, h, text);
+    l->setFont(pixelFont(kFont, 11, bold));
+    l->setAlignment(align);
+    return l;
+}
+
+Button* knapp(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption)
+{
+    auto* b = new Button(parent, name, x, y, w, h, caption);
+    b->setFont(pixelFont(kFont, 11));
+    return b;
+}
+
+Panel* panel(QWidget* parent, const QString& name, int x, int y, int w, int h)
+{
+    auto* p = new Panel(parent, name, x, y, w, h);
+    p->setColor(clChansFonster);
+    return p;
+}
+
+const QColor& fargForGrupp(int g)
+{
+    static const QColor farger[5] = {clWhite, clFuchsia, clYellow, clAqua, clSilver};
+    return farger[g];
+}
+
+// A whole number as the product edits take it: an optional sign and digits.
+std::optional<int32_t> heltalText(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?[0-9]+$"));
+    if (!re.match(text).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+int c() { return PoangVillkorAktuellt; }
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
+{
+    setWindowTitle(QStringLiteral("Poängvillkor"));
+    setPosition(Position::MainFormCenter);
+    fargaFonster(this, clChansFonster);
+    setFont(pixelFont(kFont, 11));
+
+    // Decorations first, so that the controls lie above them: the maroon
+    // field behind the grid shows between the point fields as lines.
+    Shape1 = new Shape(this, QStringLiteral("Shape1"), 42, 93, 272, 350);
+    Shape1->setPenColor(clMaroon);
+    Shape1->setBrushColor(clMaroon);
+    auto* grund = new Label(this, QStringLiteral("LabelGrund"), 44, 95, 268, 346);
+    grund->setColor(clChansFonster);
+    for (int i = 0; i < 4; ++i) {
+        auto* linje = new Shape(this, QStringLiteral("ShapeLinje%1").arg(i + 1), 115 + 41 * i, 94, 2, 327);
+        linje->setPenColor(clMaroon);
+        linje->setBrushColor(clMaroon);
+    }
+
+    Button12 = knapp(this, QStringLiteral("Button12"), 5, 5, 43, 25, QStringLiteral("Info"));
+    Nollaradvlk = knapp(this, QStringLiteral("Nollaradvlk"), 81, 25, 20, 20, QStringLiteral("0"));
+    Nollaradvlk->setToolTip(QStringLiteral("Nolla alla villkor"));
+    Nollaradvlk->setToolTipDuration(0);  // the window's hints are off
+    LVnr = lbl(this, QStringLiteral("LVnr"), 103, 27, 158, 16, QStringLiteral("Villkor nr 1"), Qt::AlignLeft, true);
+    Laktiva = lbl(this, QStringLiteral("Laktiva"), 291, 28, 90, 16, QStringLiteral("aktiva: 0 st"));
+    ScrollBar1 = new ScrollBar(this, QStringLiteral("ScrollBar1"), 79, 47, 199, 16);
+    ScrollBar1->setMin(1);
+    ScrollBar1->setMax(MaxVillkor);
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setPageStep(5);
+    ScrollBar1->setPosition(1);
+
+    const int legLeft[6] = {0, 94, 134, 174, 216, 257};
+    for (int Lg = 1; Lg <= 5; ++Lg)
+        LegRubrik[Lg] = lbl(this, QStringLiteral("Label%1").arg(19 + Lg), legLeft[Lg], 76, 12, 16,
+                            QString::number(Lg), Qt::AlignCenter, true);
+    LegRubrik[6] = lbl(this, QStringLiteral("Label25"), 600, 76, 12, 16, QStringLiteral("6"), Qt::AlignCenter, true);
+    LegRubrik[6]->hide();
+
+    for (int n = 1; n <= 15; ++n) {
+        NrVanster[n] = lbl(this, QStringLiteral("Label%1").arg(73 + n), 49, 97 + 22 * (n - 1), 22, 16,
+                           QString::number(n), Qt::AlignCenter, true);
+        NrHoger[n] = lbl(this, QStringLiteral("Label%1").arg(88 + n), 286, 97 + 22 * (n - 1), 22, 16,
+                         QString::number(n), Qt::AlignCenter, true);
+    }
+
+    const int faltLeft[8] = {0, 76, 117, 158, 199, 240, 587, 786};
+    for (int n = 1; n <= 15; ++n) {
+        for (int Lg = 1; Lg <= 7; ++Lg) {
+            const int x = (Lg == 3 && n == 1) ? 157 : faltLeft[Lg];
+            auto* f = new SpinEdit(this, QStringLiteral("vch%1%2").arg(Lg).arg(n), x, 94 + 22 * (n - 1), 40, 23);
+            f->setRange(0, 100);
+            f->setText(QStringLiteral("0"));
+            f->lineEdit()->setAlignment(Qt::AlignRight);
+            if (Lg == 6) f->hide();
+            vch[Lg][n] = f;
+            connect(f, &SpinEdit::changed, this, [this, Lg, n] { vchChange(Lg, n); });
+        }
+    }
+
+    Label48 = lbl(this, QStringLiteral("Label48"), 44, 426, 30, 16, QStringLiteral("S:a"), Qt::AlignCenter, true);
+    Label1 = lbl(this, QStringLiteral("Label1"), 282, 426, 30, 16, QStringLiteral("S:a"), Qt::AlignCenter, true);
+    for (int Lg = 1; Lg <= 7; ++Lg) {
+        LabelS[Lg] = lbl(this, QStringLiteral("LabelS%1").arg(Lg), faltLeft[Lg], 426, 40, 16, QStringLiteral("0"),
+                         Qt::AlignRight | Qt::AlignVCenter, true);
+        if (Lg == 6) LabelS[Lg]->hide();
+    }
+
+    const QString bokstav[4] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+    Label* legend[4];
+    const char* legendNamn[4] = {"Label178", "Label179", "Label183", "Label184"};
+    for (int g = 0; g < 4; ++g) {
+        legend[g] = lbl(this, QString::fromLatin1(legendNamn[g]), 43 + 12 * g, 450, 11, 14, bokstav[g], Qt::AlignCenter);
+        legend[g]->setColor(fargForGrupp(g + 1));
+    }
+    Label178 = legend[0];
+    Label179 = legend[1];
+    Label183 = legend[2];
+    Label184 = legend[3];
+
+    Button1 = knapp(this, QStringLiteral("Button1"), 91, 447, 46, 20, QStringLiteral("Radera"));
+    Button8 = knapp(this, QStringLiteral("Button8"), 139, 447, 47, 20, QStringLiteral("Kopiera"));
+    Button9 = knapp(this, QStringLiteral("Button9"), 188, 447, 53, 20, QStringLiteral("Klistra in"));
+    KnappAngra = knapp(this, QStringLiteral("KnappAngra"), 243, 447, 38, 20, QStringLiteral("Ångra"));
+    KnappAngra->setEnabled(false);
+    KnappS100 = knapp(this, QStringLiteral("KnappS100"), 283, 447, 30, 20, QStringLiteral("100"));
+
+    // ---- the row product ----
+    Panel2 = panel(this, QStringLiteral("Panel2"), 359, 91, 222, 107);
+    Label45 = lbl(Panel2, QStringLiteral("Label45"), 14, 8, 80, 16, QStringLiteral("Radprodukt"), Qt::AlignLeft, true);
+    CBProduktaktiv = new CheckBox(Panel2, QStringLiteral("CBProduktaktiv"), 161, 8, 15, 16);
+    Label47 = lbl(Panel2, QStringLiteral("Label47"), 178, 8, 30, 16, QStringLiteral("aktiv"));
+    Label37 = lbl(Panel2, QStringLiteral("Label37"), 14, 25, 22, 14, QStringLiteral("Avd"));
+    const int slotLeft[8] = {0, 39, 51, 65, 79, 92, 106, 120};
+    for (int j = 1; j <= 7; ++j) {
+        L[j] = lbl(Panel2, QStringLiteral("L%1").arg(j), slotLeft[j], 25, 9, 14, QString::number(j), Qt::AlignCenter);
+        if (j <= 6) {
+            Lp[j] = lbl(Panel2, QStringLiteral("L%1p").arg(j), slotLeft[j] + 9, 25, 4, 14, QStringLiteral("."),
+                        Qt::AlignCenter);
+        }
+    }
+    Label36 = lbl(Panel2, QStringLiteral("Label36"), 10, 55, 36, 16, QStringLiteral("Högst"));
+    Editmax = new Edit(Panel2, QStringLiteral("Editmax"), 48, 52, 36, 22, QStringLiteral("100"));
+    Editmax->setMaxLength(5);
+    Editmax->setFont(pixelFont(kFont, 11));
+    const char* rubrikNamn[5] = {"Label38", "Label39", "Label40", "Label41", "Label43"};
+    for (int i = 0; i < 5; ++i)
+        lbl(Panel2, QString::fromLatin1(rubrikNamn[i]), 87 + 14 * i, 40, 14, 12, QString::number(kNollor[i]),
+            Qt::AlignCenter);
+    Label19 = lbl(Panel2, QStringLiteral("Label19"), 162, 40, 40, 12, QStringLiteral("nollor"));
+    Panel3 = panel(Panel2, QStringLiteral("Panel3"), 86, 52, 72, 22);
+    Label17 = lbl(Panel2, QStringLiteral("Label17"), 10, 79, 36, 16, QStringLiteral("Lägst"));
+    Editmin = new Edit(Panel2, QStringLiteral("Editmin"), 48, 76, 36, 22, QStringLiteral("1"));
+    Editmin->setMaxLength(5);
+    Editmin->setFont(pixelFont(kFont, 11));
+    Panel4 = panel(Panel2, QStringLiteral("Panel4"), 86, 76, 72, 22);
+    for (int i = 0; i < 5; ++i) {
+        Hnollor[i] = new RadioButton(Panel3, QStringLiteral("Hnollor%1").arg(kNollor[i]), 2 + 14 * i, 3, 14, 16);
+        Lnollor[i] = new RadioButton(Panel4, QStringLiteral("Lnollor%1").arg(kNollor[i]), 2 + 14 * i, 3, 14, 16);
+    }
+    // The design's selection, before the handlers are connected.
+    Hnollor[4]->setChecked(true);
+    Lnollor[0]->setChecked(true);
+    for (int i = 0; i < 5; ++i) {
+        const int z = kNollor[i];
+        connect(Hnollor[i], &QRadioButton::toggled, this, [this, z](bool on) { if (on) HnollorClick(z); });
+        connect(Lnollor[i], &QRadioButton::toggled, this, [this, z](bool on) { if (on) LnollorClick(z); });
+    }
+    ProduktstatusK = lbl(Panel2, QStringLiteral("ProduktstatusK"), 163, 59, 40, 16, QStringLiteral("Krav"));
+    ProduktstatusK->setToolTip(QStringLiteral("Alla rader ska vara inom intervallet"));
+    ProduktstatusT = lbl(Panel2, QStringLiteral("ProduktstatusT"), 166, 59, 45, 16, QStringLiteral("Ta bort"));
+    ProduktstatusT->setToolTip(QStringLiteral("Tar bort raderna inom intervallet"));
+    ProduktstatusT->hide();
+    Button11 = knapp(Panel2, QStringLiteral("Button11"), 167, 76, 45, 22, QStringLiteral("Växla"));
+
+    // ---- the row sum ----
+    Panel1 = panel(this, QStringLiteral("Panel1"), 359, 212, 222, 108);
+    Label44 = lbl(Panel1, QStringLiteral("Label44"), 14, 8, 80, 16, QStringLiteral("Radsumma"), Qt::AlignLeft, true);
+    CBSummaaktiv = new CheckBox(Panel1, QStringLiteral("CBSummaaktiv"), 161, 8, 15, 16);
+    Label46 = lbl(Panel1, QStringLiteral("Label46"), 178, 8, 30, 16, QStringLiteral("aktiv"));
+    Label14 = lbl(Panel1, QStringLiteral("Label14"), 14, 25, 120, 14, QStringLiteral("Avd 1+2+3+4+5"));
+    Label12 = lbl(Panel1, QStringLiteral("Label12"), 22, 44, 45, 14, QStringLiteral("Lägst"));
+    SEMin = new SpinEdit(Panel1, QStringLiteral("SEMin"), 22, 60, 45, 24);
+    SEMin->setRange(0, 700);
+    SEMin->setText(QStringLiteral("0"));
+    Label42 = lbl(Panel1, QStringLiteral("Label42"), 71, 64, 12, 16, QStringLiteral("-"), Qt::AlignCenter, true);
+    Label13 = lbl(Panel1, QStringLiteral("Label13"), 86, 44, 45, 14, QStringLiteral("Högst"));
+    SEMax = new SpinEdit(Panel1, QStringLiteral("SEMax"), 86, 60, 45, 24);
+    SEMax->setRange(0, 500);
+    SEMax->setText(QStringLiteral("500"));
+    SummastatusK = lbl(Panel1, QStringLiteral("SummastatusK"), 166, 59, 40, 16, QStringLiteral("Krav"));
+    SummastatusK->setToolTip(QStringLiteral("Alla rader ska vara inom intervallet"));
+    SummastatusT = lbl(Panel1, QStringLiteral("SummastatusT"), 166, 59, 45, 16, QStringLiteral("Ta bort"));
+    SummastatusT->setToolTip(QStringLiteral("Tar bort raderna inom intervallet"));
+    SummastatusT->hide();
+    Button10 = knapp(Panel1, QStringLiteral("Button10"), 167, 76, 45, 22, QStringLiteral("Växla"));
+    Label10 = lbl(Panel1, QStringLiteral("Label10"), 14, 88, 28, 16, QStringLiteral("Min:"));
+    Legstaverde = lbl(Panel1, QStringLiteral("Legstaverde"), 42, 88, 30, 16, QStringLiteral("0"));
+    Label15 = lbl(Panel1, QStringLiteral("Label15"), 86, 88, 28, 16, QStringLiteral("Max:"));
+    Hogstaverde = lbl(Panel1, QStringLiteral("Hogstaverde"), 114, 88, 30, 16, QStringLiteral("0"));
+
+    Label11 = lbl(this, QStringLiteral("Label11"), 361, 331, 80, 16, QStringLiteral("Kommentar"));
+    Edit1 = new Edit(this, QStringLiteral("Edit1"), 359, 349, 222, 23);
+    Edit1->setFont(pixelFont(kFont, 11));
+    Button6 = knapp(this, QStringLiteral("Button6"), 360, 394, 95, 23, QStringLiteral("Spara villkoret"));
+    Button7 = knapp(this, QStringLiteral("Button7"), 457, 394, 124, 23, QStringLiteral("Läs in sparat villkor"));
+    Button15 = knapp(this, QStringLiteral("Button15"), 359, 418, 46, 25, QStringLiteral("Rank"));
+    Button17 = knapp(this, QStringLiteral("Button17"), 407, 418, 30, 25, QStringLiteral("Nr"));
+    Button3 = knapp(this, QStringLiteral("Button3"), 439, 418, 80, 25, QStringLiteral("Antal rader"));
+    Button2 = knapp(this, QStringLiteral("Button2"), 518, 418, 63, 25, QStringLiteral("Tillbaka"));
+    Button5 = knapp(this, QStringLiteral("Button5"), 359, 442, 126, 25, QStringLiteral("Insatsfördelningen"));
+    Button16 = knapp(this, QStringLiteral("Button16"), 510, 22, 80, 22, QStringLiteral("Streck - 100"));
+    Button16->hide();
+    Button4 = knapp(this, QStringLiteral("Button4"), 640, 22, 170, 22, QStringLiteral("Hämta streckfördeln. från ATG"));
+    Button4->hide();
+    Button18 = knapp(this, QStringLiteral("Button18"), 640, 50, 80, 22, QStringLiteral("Utdelning"));
+    Button18->hide();
+    Button14 = knapp(this, QStringLiteral("Button14"), 359, 676, 75, 25, QStringLiteral("Ordning"));
+    KnappProdukt = knapp(this, QStringLiteral("KnappProdukt"), 440, 678, 120, 25, QStringLiteral("Begränsa produkten"));
+    Labellegstakr = lbl(this, QStringLiteral("Labellegstakr"), 520, 678, 160, 16, QString());
+    Labellegstakr->hide();
+
+    SaveDialog1.filter = QStringLiteral("Streck/chans/poäng (*.str)|*.str");
+    OpenDialog1.filter = QStringLiteral("Streck/chans/poäng (*.str)|*.str");
+
+    connect(ScrollBar1, &ScrollBar::changed, this, [this] { ScrollBar1Change(); });
+    connect(SEMax, &SpinEdit::changed, this, [this] { SEMaxChange(); });
+    connect(SEMin, &SpinEdit::changed, this, [this] { SEMinChange(); });
+    connect(Editmax, &Edit::changed, this, [this] { EditmaxChange(); });
+    connect(Editmin, &Edit::changed, this, [this] { EditminChange(); });
+    connect(CBSummaaktiv, &QCheckBox::toggled, this, [this] { CBSummaaktivClick(); });
+    connect(CBProduktaktiv, &QCheckBox::toggled, this, [this] { CBProduktaktivClick(); });
+    connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
+    connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
+    connect(Edit1, &Edit::changed, this, [this] { Edit1Change(); });
+    connect(Nollaradvlk, &QPushButton::clicked, this, [this] { NollaradvlkClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
+    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
+    connect(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
+    connect(Button18, &QPushButton::clicked, this, [this] { Button18Click(); });
+    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    connect(Button15, &QPushButton::clicked, this, [this] { Button15Click(); });
+    connect(Button17, &QPushButton::clicked, this, [this] { Button17Click(); });
+    connect(KnappS100, &QPushButton::clicked, this, [this] { KnappS100Click(); });
+    connect(KnappAngra, &QPushButton::clicked, this, [this] { KnappAngraClick(); });
+    connect(Button16, &QPushButton::clicked, this, [this] { Button16Click(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    // "Begränsa produkten" does nothing.
+
+    onActivate = [this] { FormActivate(); };
+    onClose = [this] { FormClose(); };
+}
+
+void TChansvillkor::FormCreate()
+{
+    PoangVillkorAktuellt = 1;
+    ScrollBar1->setPosition(1);
+    if (screenSize().width() < 800) setScrollBarsVisible(true, true);
+}
+
+// ---------------------------------------------------------------------------
+// Display procedures
+
+void TChansvillkor::VisaPoangvillkorRubrik()
+{
+    LVnr->setText(QStringLiteral("Villkor nr ") + QString::number(PoangVillkorAktuellt));
+    Laktiva->setText(QStringLiteral("aktiva: ") + QString::number(PoangVillkorAktivAntal) + QStringLiteral(" st"));
+    if (V65x) V65x->Lvchvlk->setText(QString::number(PoangVillkorAktivAntal));
+}
+
+void TChansvillkor::valjNollor(RadioButton* const radios[5], int nollor)
+{
+    for (int i = 0; i < 5; ++i) {
+        if (kNollor[i] == nollor) {
+            radios[i]->setChecked(true);
+            return;
+        }
+    }
+    // A value the editor does not offer selects no radio.
+    for (int i = 0; i < 5; ++i) {
+        radios[i]->setAutoExclusive(false);
+        radios[i]->setChecked(false);
+        radios[i]->setAutoExclusive(true);
+    }
+}
+
+void TChansvillkor::VisaPoangvillkor()
+{
+    const int k = c();
+    SEMax->setValue(PoangVillkorSummaHogst[k]);
+    SEMin->setValue(PoangVillkorSummaLagst[k]);
+    Editmax->setText(QString::number(PoangVillkorProduktHogstTal[k]));
+    valjNollor(Hnollor, PoangVillkorProduktHogstNollor[k]);
+    Editmin->setText(QString::number(PoangVillkorProduktLagstTal[k]));
+    valjNollor(Lnollor, PoangVillkorProduktLagstNollor[k]);
+    CBSummaaktiv->setChecked(PoangVillkorSummaAktiv[k] == 1);
+    CBProduktaktiv->setChecked(PoangVillkorProduktAktiv[k] == 1);
+    SummastatusK->setVisible(PoangVillkorSummaKrav[k] == 1);
+    SummastatusT->setVisible(PoangVillkorSummaKrav[k] != 1);
+    ProduktstatusK->setVisible(PoangVillkorProduktKrav[k] == 1);
+    ProduktstatusT->setVisible(PoangVillkorProduktKrav[k] != 1);
+    Edit1->setText(qs(PoangVillkorKommentar[k]));
+    for (int n = 1; n <= 15; ++n)
+        for (int Lg = 1; Lg <= 7; ++Lg) vch[Lg][n]->setValue(PoangVillkorPoang[Lg][n][k]);
+    visaLegSummor(1, 7);
+}
+
+void TChansvillkor::visaLegSummor(int fromLeg, int toLeg)
+{
+    for (int Lg = fromLeg; Lg <= toLeg; ++Lg) {
+        int s = 0;
+        for (int n = 1; n <= 15; ++n) s += PoangVillkorPoang[Lg][n][c()];
+        LabelS[Lg]->setText(QString::number(s));
+    }
+}
+
+void TChansvillkor::faltFarg(int leg, int nr, int p)
+{
+    const int g = Rank[leg][0][nr];
+    QColor farg;
+    if (g == 0) farg = clChansFonster;
+    else if (g >= 1 && g <= 4) farg = p == 0 ? clWhite : fargForGrupp(g);
+    else return;
+    setControlColor(vch[leg][nr]->lineEdit(), farg);
+}
+
+void TChansvillkor::FargaRankPoangvillkor()
+{
+    for (int Lg = 1; Lg <= 7; ++Lg)
+        for (int n = 1; n <= 15; ++n) faltFarg(Lg, n, PoangVillkorPoang[Lg][n][c()]);
+}
+
+void TChansvillkor::VisaPoangvillkorSummor()
+{
+    const int k = c();
+    int hogst = 0, lagst = 0;
+    int produktAvd[6] = {};
+    int antal = 0;
+    for (int Lg = 1; Lg <= 5; ++Lg) {
+        int mx = 0, mn = 100;
+        bool markerad = false, produkt = false;
+        for (int n = 1; n <= 15; ++n) {
+            if (Rank[Lg][0][n] == 0) continue;
+            markerad = true;
+            const int p = PoangVillkorPoang[Lg][n][k];
+            mx = std::max(mx, p);
+            mn = std::min(mn, p);
+            if (p > 0) produkt = true;
+        }
+        if (!markerad) mx = mn = 0;
+        hogst += mx;
+        lagst += mn;
+        if (produkt) produktAvd[++antal] = Lg;
+    }
+    Hogstaverde->setText(QString::number(hogst));
+    Legstaverde->setText(QString::number(lagst));
+    for (int j = 1; j <= 7; ++j) {
+        if (j <= antal) {
+            L[j]->setText(QString::number(produktAvd[j]));
+            L[j]->show();
+        } else {
+            L[j]->hide();
+        }
+        if (j <= 6) Lp[j]->setVisible(antal > j);
+    }
+}
+
+void TChansvillkor::KasseraSystemetPoang()
+{
+    if (SystemKasserat == 0 && PoangVillkorByts == 0 && V65x) {
+        for (Label* l : {V65x->LabelRadantal, V65x->LRaderoreduc, V65x->LabelKup}) l->setText(QStringLiteral("x"));
+        V65x->LReducgrad->setText(QStringLiteral("0 %"));
+        ProcentPerHastGiltig = 0;
+        KupongsystemFinns = 0;
+        EnkelraderFinns = 0;
+        SystemSparat = 0;
+        for (Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot}) l->hide();
+    }
+    if (PoangVillkorByts == 0) SystemKasserat = 1;
+}
+
+void TChansvillkor::VisaProduktUtdelning()
+{
+    // A bound of 0 or below would be a division by nothing or give a negative
+    // payout: the label then keeps what it showed.
+    if (const auto text = produktUtdelningText(c())) {
+        Labellegstakr->setText(qs(*text));
+        Labellegstakr->show();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Activation, scrolling, closing
+
+void TChansvillkor::FormActivate()
+{
+    PoangVillkorByts = 0;
+    VisaPoangvillkorRubrik();
+    VisaPoangvillkor();
+    FargaRankPoangvillkor();
+    SystemKasserat = 0;
+    VisaPoangvillkorSummor();
+    if (PoangVillkorBorjaOm == 1) {
+        ScrollBar1->setPosition(1);
+        PoangVillkorBorjaOm = 0;
+    }
+    PoangVillkorAktuellt = static_cast<uint8_t>(ScrollBar1->position());
+}
+
+void TChansvillkor::FormClose()
+{
+    // A field being edited is left first, so that it brings its value into range.
+    QWidget* fokus = focusWidget();
+    for (QWidget* w = fokus; w && w != this; w = w->parentWidget()) {
+        if (auto* spin = qobject_cast<SpinEdit*>(w)) {
+            const int v = spin->value();
+            if (spin->checkValue(v) != v) spin->setValue(v);
+            break;
+        }
+    }
+    Button2->setFocus(Qt::OtherFocusReason);
+}
+
+void TChansvillkor::Button2Click()
+{
+    closeForm();
+}
+
+void TChansvillkor::ScrollBar1Change()
+{
+    KnappAngra->setEnabled(false);
+    PoangVillkorAktuellt = static_cast<uint8_t>(ScrollBar1->position());
+    PoangVillkorByts = 1;
+    VisaPoangvillkorRubrik();
+    VisaPoangvillkor();
+    FargaRankPoangvillkor();
+    VisaPoangvillkorSummor();
+    PoangVillkorByts = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Control handlers
+
+void TChansvillkor::vchChange(int leg, int nr)
+{
+    const int v = std::clamp(vch[leg][nr]->value(), 0, 100);
+    faltFarg(leg, nr, v);
+    PoangVillkorPoang[leg][nr][c()] = static_cast<uint8_t>(v);
+    KasseraSystemetPoang();
+    VisaPoangvillkorSummor();
+}
+
+void TChansvillkor::SEMaxChange()
+{
+    VisaPoangvillkorSummor();
+    if (PoangVillkorByts == 1) return;
+    PoangVillkorSummaHogst[c()] = std::clamp(SEMax->value(), 0, 500);
+    KasseraSystemetPoang();
+}
+
+void TChansvillkor::SEMinChange()
+{
+    VisaPoangvillkorSummor();
+    if (PoangVillkorByts == 1) return;
+    PoangVillkorSummaLagst[c()] = std::clamp(SEMin->value(), 0, 500);
+    KasseraSystemetPoang();
+}
+
+void TChansvillkor::EditmaxChange()
+{
+    if (PoangVillkorByts != 1) {
+        if (const auto v = heltalText(Editmax->text())) {
+            PoangVillkorProduktHogstTal[c()] = *v;
+            KasseraSystemetPoang();
+        } else {
+            Editmax->setText(QString::number(PoangVillkorProduktHogstTal[c()]));
+        }
+    }
+    if (PoangVillkorKommentar[c()] == kStreck100.toStdString() && PoangVillkorProduktHogstTal[c()] > 0)
+        VisaProduktUtdelning();
+}
+
+void TChansvillkor::EditminChange()
+{
+    if (PoangVillkorByts != 1) {
+        if (const auto v = heltalText(Editmin->text())) {
+            PoangVillkorProduktLagstTal[c()] = *v;
+            KasseraSystemetPoang();
+        } else {
+            Editmin->setText(QString::number(PoangVillkorProduktLagstTal[c()]));
+        }
+    }
+    if (PoangVillkorKommentar[c()] == kStreck100.toStdString() && PoangVillkorProduktLagstTal[c()] > 0)
+        VisaProduktUtdelning();
+}
+
+void TChansvillkor::HnollorClick(int nollor)
+{
+    if (PoangVillkorByts == 1) return;
+    KasseraSystemetPoang();
+    PoangVillkorProduktHogstNollor[c()] = nollor;
+    if (PoangVillkorKommentar[c()] == kStreck100.toStdString() && PoangVillkorProduktHogstTal[c()] > 0)
+        VisaProduktUtdelning();
+}
+
+void TChansvillkor::LnollorClick(int nollor)
+{
+    if (PoangVillkorByts == 1) return;
+    KasseraSystemetPoang();
+    PoangVillkorProduktLagstNollor[c()] = nollor;
+    if (PoangVillkorKommentar[c()] == kStreck100.toStdString() && PoangVillkorProduktLagstTal[c()] > 0)
+        VisaProduktUtdelning();
+}
+
+void TChansvillkor::CBSummaaktivClick()
+{
+    PoangVillkorSummaAktiv[c()] = CBSummaaktiv->isChecked() ? 1 : 0;
+    raknaAktivaPoangvillkor();
+    VisaPoangvillkorRubrik();
+    KasseraSystemetPoang();
+}
+
+void TChansvillkor::CBProduktaktivClick()
+{
+    PoangVillkorProduktAktiv[c()] = CBProduktaktiv->isChecked() ? 1 : 0;
+    raknaAktivaPoangvillkor();
+    VisaPoangvillkorRubrik();
+    KasseraSystemetPoang();
+}
+
+void TChansvillkor::Button10Click()
+{
+    const bool krav = PoangVillkorSummaKrav[c()] == 1;
+    PoangVillkorSummaKrav[c()] = krav ? 0 : 1;
+    SummastatusK->setVisible(!krav);
+    SummastatusT->setVisible(krav);
+    KasseraSystemetPoang();
+}
+
+void TChansvillkor::Button11Click()
+{
+    const bool krav = PoangVillkorProduktKrav[c()] == 1;
+    PoangVillkorProduktKrav[c()] = krav ? 0 : 1;
+    ProduktstatusK->setVisible(!krav);
+    ProduktstatusT->setVisible(krav);
+    KasseraSystemetPoang();
+}
+
+void TChansvillkor::Edit1Change()
+{
+    // Kept as the code page holds it: a character without a form there becomes "?".
+    const std::string ansi = decodeCp1252(encodeCp1252(Edit1->text().toStdString()));
+    PoangVillkorKommentar[c()] = cutToChars(ansi, 40);
+}
+
+void TChansvillkor::NollaradvlkClick()
+{
+    if (askYesNo(QStringLiteral("Ska vi ta bort alla villkor på chans/poäng?")) != Answer::Yes) return;
+    for (int Lg = 1; Lg <= 7; ++Lg)
+        for (int n = 1; n <= 15; ++n)
+            for (int k = 1; k <= MaxVillkor; ++k) PoangVillkorPoang[Lg][n][k] = 0;
+    for (int k = 1; k <= MaxVillkor; ++k) {
+        PoangVillkorSummaHogst[k] = 500;
+        PoangVillkorSummaLagst[k] = 0;
+        PoangVillkorProduktHogst[k] = 1e14;
+        PoangVillkorProduktLagst[k] = 0;
+        PoangVillkorSummaAktiv[k] = 0;
+        PoangVillkorProduktAktiv[k] = 0;
+        PoangVillkorSummaKrav[k] = 1;
+        PoangVillkorProduktKrav[k] = 1;
+        PoangVillkorAktiv[k] = 0;
+        PoangVillkorKommentar[k].clear();
+    }
+    Edit1->clear();
+    PoangVillkorAktivAntal = 0;
+    VisaPoangvillkorRubrik();
+    VisaPoangvillkor();
+    FargaRankPoangvillkor();
+    if (V65x) V65x->Lvchvlk->setText(QStringLiteral("0"));
+}
+
+void TChansvillkor::Button1Click()
+{
+    const int k = c();
+    if (PoangVillkorSummaAktiv[k] == 1 || PoangVillkorProduktAktiv[k] == 1) {
+        --PoangVillkorAktivAntal;
+        PoangVillkorAktiv[k] = 0;
+        VisaPoangvillkorRubrik();
+    }
+    for (int Lg = 1; Lg <= 7; ++Lg)
+        for (int n = 1; n <= 15; ++n) PoangVillkorPoang[Lg][n][k] = 0;
+    PoangVillkorSummaHogst[k] = 500;
+    PoangVillkorSummaLagst[k] = 0;
+    PoangVillkorProduktHogst[k] = 1e14;
+    PoangVillkorProduktLagst[k] = 0;
+    PoangVillkorSummaAktiv[k] = 0;
+    PoangVillkorProduktAktiv[k] = 0;
+    PoangVillkorSummaKrav[k] = 1;
+    PoangVillkorProduktKrav[k] = 1;
+    PoangVillkorKommentar[k].clear();
+    Edit1->clear();
+    VisaPoangvillkor();
+    FargaRankPoangvillkor();
+}
+
+void TChansvillkor::Button8Click()
+{
+    const int k = c();
+    TPoangVillkorUrklipp& u = PoangVillkorUrklipp;
+    for (int Lg = 1; Lg <= 7; ++Lg)
+        for (int n = 1; n <= 15; ++n) u.Poang[Lg][n] = PoangVillkorPoang[Lg][n][k];
+    u.SummaHogst = PoangVillkorSummaHogst[k];
+    u.SummaLagst = PoangVillkorSummaLagst[k];
+    u.ProduktHogst = PoangVillkorProduktHogst[k];
+    u.ProduktLagst = PoangVillkorProduktLagst[k];
+    u.SummaAktiv = static_cast<uint8_t>(PoangVillkorSummaAktiv[k]);
+    u.ProduktAktiv = static_cast<uint8_t>(PoangVillkorProduktAktiv[k]);
+    u.SummaKrav = static_cast<uint8_t>(PoangVillkorSummaKrav[k]);
+    u.ProduktKrav = static_cast<uint8_t>(PoangVillkorProduktKrav[k]);
+    u.Kommentar = PoangVillkorKommentar[k];
+    u.Giltig = 1;
+}
+
+void TChansvillkor::Button9Click()
+{
+    const TPoangVillkorUrklipp& u = PoangVillkorUrklipp;
+    if (u.Giltig != 1) return;
+    const int k = c();
+    for (int Lg = 1; Lg <= 7; ++Lg)
+        for (int n = 1; n <= 15; ++n) PoangVillkorPoang[Lg][n][k] = u.Poang[Lg][n];
+    PoangVillkorSummaHogst[k] = u.SummaHogst;
+    PoangVillkorSummaLagst[k] = u.SummaLagst;
+    PoangVillkorProduktHogst[k] = u.ProduktHogst;
+    PoangVillkorProduktLagst[k] = u.ProduktLagst;
+    PoangVillkorSummaAktiv[k] = u.SummaAktiv;
+    PoangVillkorProduktAktiv[k] = u.ProduktAktiv;
+    PoangVillkorSummaKrav[k] = u.SummaKrav;
+    PoangVillkorProduktKrav[k] = u.ProduktKrav;
+    PoangVillkorKommentar[k] = cutToChars(u.Kommentar, 40);
+    raknaAktivaPoangvillkor();
+    KasseraSystemetPoang();
+    VisaPoangvillkorSummor();
+    VisaPoangvillkorRubrik();
+    VisaPoangvillkor();
+    FargaRankPoangvillkor();
+}
+
+void TChansvillkor::Button3Click()
+{
+    ByggKuponger = 0;
+    ReduceraRader();
+    SystemKasserat = 0;
+}
+
+void TChansvillkor::Button12Click()
+{
+    if (InfoChans) InfoChans->showModeless();
+}
+
+void TChansvillkor::Button14Click()
+{
+    if (Ordningsf) Ordningsf->showModeless();
+}
+
+void TChansvillkor::Button18Click()
+{
+    if (Infoutdelning) Infoutdelning->showModeless();
+}
+
+// ---------------------------------------------------------------------------
+// The points file
+
+void TChansvillkor::Button6Click()
+{
+    const auto vald = saveFileDialog(this, SaveDialog1);
+    if (!vald) return;
+    // The name is not cut to fit: a name longer than that is refused.
+    if (vald->toUcs4().size() > 200) {
+        showError(QStringLiteral("Filnamnet är för långt (högst 200 tecken). Välj ett kortare namn."));
+        return;
+    }
+    const std::string path = bytFiltillagg(vald->toStdString(), ".str");
+    const auto rader = poangFilRader(poangFilFranVillkor(c()), QLocale::system().decimalPoint().toStdString());
+    if (QFileInfo::exists(qs(path))) {
+        if (askYesNo(QStringLiteral("Ska filen ") + qs(filnamnUtanMapp(path)) + QStringLiteral(" skrivas över?")) !=
+            Answer::Yes)
+            return;
+    }
+    try {
+        writeTextLines(path, rader);
+    } catch (const std::exception& e) {
+        showExceptionText(QString::fromUtf8(e.what()));
+    }
+}
+
+void TChansvillkor::Button7Click()
+{
+    const auto vald = openFileDialog(this, OpenDialog1);
+    if (!vald) return;
+    const std::string path = bytFiltillagg(vald->toStdString(), ".str");
+    if (!QFileInfo(qs(path)).isFile()) {
+        showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
+        return;
+    }
+    OpenDialog1.fileName = qs(path);
+    // Every line is read and checked before anything changes.
+    PoangFilInnehall innehall;
+    try {
+        innehall = lasPoangFilRader(readTextLines(path));
+    } catch (const std::exception& e) {
+        showExceptionText(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" kunde inte läsas. ") +
+                          QString::fromUtf8(e.what()));
+        return;
+    }
+    const int k = c();
+    lagraPoangFilVarden(innehall, k);
+    for (int Lg = 1; Lg <= 7; ++Lg)
+        for (int n = 1; n <= 15; ++n) PoangVillkorPoang[Lg][n][k] = static_cast<uint8_t>(innehall.Poang[Lg][n]);
+    VisaPoangvillkor();
+    FargaRankPoangvillkor();
+    VisaPoangvillkorSummor();
+}
+
+// ---------------------------------------------------------------------------
+// The fills
+
+void TChansvillkor::fyllPoang(const int32_t poang[8][16], int fromLeg, int toLeg)
+{
+    for (int Lg = fromLeg; Lg <= toLeg; ++Lg)
+        for (int n = 1; n <= 15; ++n) vch[Lg][n]->setValue(poang[Lg][n]);
+}
+
+void TChansvillkor::fyllningensSlut(const QString& kommentar)
+{
+    const std::string ansi = decodeCp1252(encodeCp1252(kommentar.toStdString()));
+    PoangVillkorKommentar[c()] = cutToChars(ansi, 40);
+    Edit1->setText(qs(PoangVillkorKommentar[c()]));
+    FargaRankPoangvillkor();
+    KasseraSystemetPoang();
+    VisaPoangvillkorSummor();
+}
+
+void TChansvillkor::Button5Click()
+{
+    if (StreckFinns == 0) {
+        showMessage(QStringLiteral("Läs först in strecken till programmet."));
+        return;
+    }
+    int32_t poang[8][16] = {};
+    const bool banaOk = AktuellBana >= 1 && AktuellBana <= 11;
+    for (int Lg = 1; Lg <= 5; ++Lg) {
+        for (int n = 1; n <= 15; ++n) {
+            if (banaOk) BanaData[AktuellBana].StreckProcent[Lg][n] = StreckProcent[Lg][n];
+            poang[Lg][n] = StreckProcent[Lg][n];
+        }
+    }
+    fyllPoang(poang, 1, 5);
+    for (int Lg = 1; Lg <= 5; ++Lg) {
+        int s = 0;
+        for (int n = 1; n <= 15; ++n) s += StreckProcent[Lg][n];
+        LabelS[Lg]->setText(QString::number(s));
+    }
+    fyllningensSlut(QString());
+}
+
+void TChansvillkor::Button16Click()
+{
+    int s1 = 0;
+    for (int n = 1; n <= 15; ++n) s1 += StreckProcent[1][n];
+    if (s1 == 0) {
+        showMessage(QStringLiteral("Läs in startlistan. Sedan kan vi beräkna streck-100"));
+        return;
+    }
+    int32_t poang[8][16] = {};
+    for (int Lg = 1; Lg <= 7; ++Lg) skalaTill100(StreckProcent[Lg], poang[Lg]);
+    fyllPoang(poang, 1, 7);
+    visaLegSummor(1, 7);
+    fyllningensSlut(kStreck100);
+}
+
+void TChansvillkor::Button15Click()
+{
+    int32_t poang[8][16] = {};
+    for (int Lg = 1; Lg <= 5; ++Lg) rankPoang(Lg, poang[Lg]);
+    fyllPoang(poang, 1, 5);
+    visaLegSummor(1, 5);
+    fyllningensSlut(QStringLiteral("Rank"));
+}
+
+void TChansvillkor::Button17Click()
+{
+    int32_t poang[8][16] = {};
+    for (int Lg = 1; Lg <= 5; ++Lg)
+        for (int n = 1; n <= 15; ++n) poang[Lg][n] = n;
+    fyllPoang(poang, 1, 5);
+    visaLegSummor(1, 5);
+    fyllningensSlut(QStringLiteral("Startnummer"));
+}
+
+void TChansvillkor::KnappS100Click()
+{
+    const int k = c();
+    AngraKommentar = PoangVillkorKommentar[k];
+    int32_t poang[8][16] = {};
+    for (int Lg = 1; Lg <= 7; ++Lg) {
+        for (int n = 1; n <= 15; ++n) AngraPoang[Lg][n] = PoangVillkorPoang[Lg][n][k];
+        skalaTill100(AngraPoang[Lg], poang[Lg]);
+    }
+    fyllPoang(poang, 1, 7);
+    visaLegSummor(1, 7);
+    fyllningensSlut(QStringLiteral("Summa 100"));
+    KnappAngra->setEnabled(true);
+}
+
+void TChansvillkor::KnappAngraClick()
+{
+    fyllPoang(AngraPoang, 1, 7);
+    visaLegSummor(1, 7);
+    fyllningensSlut(qs(AngraKommentar));
+    KnappAngra->setEnabled(false);
+}
+
+void TChansvillkor::Button4Click()
+{
+    // The outside stake program is started only from the full path the
+    // installation names, with no shell; with none named nothing starts.
+    const QString program = qs(settings::stakeProgram());
+    if (program.isEmpty()) return;
+    startExternalProgram(program, {});
+}
+
+// ---------------------------------------------------------------------------
+
+void connectPoangvillkor(TV65x& main)
+{
+    QObject::connect(main.Button14, &QPushButton::clicked, &main, [&main] {
+        if (!main.VlkvinstchJA->isChecked()) main.VlkvinstchJA->setChecked(true);
+        if (Chansvillkor) Chansvillkor->showModeless();
+    });
+}
+
+}  // namespace sitrel

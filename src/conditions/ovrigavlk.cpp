@@ -1,0 +1,384 @@
+#include "conditions/ovrigavlk.h"
+
+#include "core/Build.h"
+#include "core/Globals.h"
+#include "core/Huvf.h"
+#include "core/Info.h"
+#include "core/Windows.h"
+#include "platform/Style.h"
+
+namespace sitrel {
+
+using namespace platform;
+
+namespace {
+
+const QString kFont = QStringLiteral("MS Sans Serif");
+const QColor kFonster{0, 170, 170};
+const QColor kOmrade{255, 255, 232};
+
+Label* lbl(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text,
+           Qt::Alignment align = Qt::AlignCenter, bool bold = false)
+{
+    auto* l = new Label(parent, name, x, y, w, h, text);
+    l->setFont(pixelFont(kFont, 11, bold));
+    l->setAlignment(align);
+    return l;
+}
+
+// A light-yellow area on a maroon frame.
+void omrade(QWidget* parent, const QString& name, int x, int y, int w, int h)
+{
+    auto* ram = new Shape(parent, name, x, y, w, h);
+    ram->setPenColor(clMaroon);
+    ram->setPenWidth(2);
+    ram->setBrushColor(kOmrade);
+    ram->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void flaggFarg(Label* l, bool satt)
+{
+    l->setColor(satt ? clRed : clLime);
+}
+
+constexpr int kAntalTop = 26;
+constexpr int kAntalSteg = 18;
+constexpr int kMedlemTop = 42;
+constexpr int kMedlemSteg = 13;
+constexpr int kKolumnX[4] = {0, 192, 218, 244};
+constexpr int kLikaTop = 350;
+constexpr int kLikaSteg = 13;
+
+}  // namespace
+
+Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 478)
+{
+    setWindowTitle(QStringLiteral("Övriga villkor på startnr"));
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    fargaFonster(this, kFonster);
+    setFont(pixelFont(kFont, 11));
+    setStayOnTop(true);
+
+    omrade(this, QStringLiteral("Shape1"), 4, 4, 136, 312);
+    omrade(this, QStringLiteral("Shape2"), 144, 4, 129, 312);
+    omrade(this, QStringLiteral("Shape3"), 4, 320, 136, 124);
+    omrade(this, QStringLiteral("Shape4"), 144, 320, 129, 124);
+
+    // 1. Start-number counts.
+    lbl(this, QStringLiteral("LabelAntalNr"), 8, 7, 128, 16, QStringLiteral("Antal nr"), Qt::AlignCenter, true);
+    for (int nr = 1; nr <= 15; ++nr) {
+        const int y = kAntalTop + kAntalSteg * (nr - 1);
+        lbl(this, QStringLiteral("LabelNrV%1").arg(nr), 8, y, 16, 15, QString::number(nr), Qt::AlignCenter, true);
+        lbl(this, QStringLiteral("LabelNrH%1").arg(nr), 121, y, 16, 15, QString::number(nr), Qt::AlignCenter, true);
+        for (int k = 0; k <= 7; ++k) {
+            Label* l = lbl(this, QStringLiteral("ovrn%1%2").arg(nr).arg(k), 26 + 16 * k, y, 15, 15, QString::number(k));
+            l->setColor(clLime);
+            if (k >= 6) l->hide();
+            ovrn[nr][k] = l;
+            connect(l, &Label::clicked, this, [this, nr, k] { ovrnClick(nr, k); });
+        }
+    }
+
+    // 2. Number groups.
+    Rullist = new ScrollBar(this, QStringLiteral("Rullist"), 148, 8, 121, 14);
+    Rullist->setMin(0);
+    Rullist->setMax(17);
+    Rullist->setPosition(0);
+    Label160 = lbl(this, QStringLiteral("Label160"), 148, 24, 121, 15, QStringLiteral("Villkor på nr, 0 st"),
+                   Qt::AlignCenter, true);
+    for (int col = 1; col <= 3; ++col) {
+        for (int nr = 1; nr <= 15; ++nr) {
+            Label* l = lbl(this, QStringLiteral("ovrvlk%1%2").arg(nr).arg(col), kKolumnX[col],
+                           kMedlemTop + kMedlemSteg * (nr - 1), 22, 12, QString::number(nr));
+            l->setColor(clWhite);
+            l->setFontColor(clSilver);
+            ovrvlk[nr][col] = l;
+            connect(l, &Label::clicked, this, [this, nr, col] { ovrvlkClick(nr, col); });
+        }
+    }
+    const int radY = kMedlemTop + kMedlemSteg * 15 + 2;
+    lbl(this, QStringLiteral("LabelHogst"), 148, radY + 2, 42, 16, QStringLiteral("Högst"), Qt::AlignLeft | Qt::AlignVCenter);
+    lbl(this, QStringLiteral("LabelLagst"), 148, radY + 24, 42, 16, QStringLiteral("Lägst"), Qt::AlignLeft | Qt::AlignVCenter);
+    lbl(this, QStringLiteral("LabelKrav"), 148, radY + 45, 42, 16, QStringLiteral("Krav"), Qt::AlignLeft | Qt::AlignVCenter);
+    lbl(this, QStringLiteral("LabelTaBort"), 148, radY + 61, 42, 16, QStringLiteral("Ta bort"),
+        Qt::AlignLeft | Qt::AlignVCenter);
+    for (int col = 1; col <= 3; ++col) {
+        ovrh[col] = new SpinEdit(this, QStringLiteral("ovrh%1").arg(col), kKolumnX[col], radY, 26, 21);
+        ovrl[col] = new SpinEdit(this, QStringLiteral("ovrl%1").arg(col), kKolumnX[col], radY + 22, 26, 21);
+        for (SpinEdit* s : {ovrh[col], ovrl[col]}) {
+            s->setRange(0, 5);
+            s->setText(QStringLiteral("0"));
+        }
+        ovrh[col]->setText(QStringLiteral("5"));
+        ovrk[col] = new CheckBox(this, QStringLiteral("ovrk%1").arg(col), kKolumnX[col] + 5, radY + 45, 16, 16);
+        ovrtb[col] = new CheckBox(this, QStringLiteral("ovrtb%1").arg(col), kKolumnX[col] + 5, radY + 61, 16, 16);
+        connect(ovrh[col], &SpinEdit::changed, this, [this, col] { ovrhChange(col); });
+        connect(ovrl[col], &SpinEdit::changed, this, [this, col] { ovrlChange(col); });
+        connect(ovrk[col], &QCheckBox::toggled, this, [this, col] { ovrkClick(col); });
+        connect(ovrtb[col], &QCheckBox::toggled, this, [this, col] { ovrtbClick(col); });
+    }
+
+    // 3. Lika and udda.
+    lbl(this, QStringLiteral("LabelNrAntal"), 8, 322, 128, 14, QStringLiteral("Nr, antal"), Qt::AlignCenter, true);
+    lbl(this, QStringLiteral("LabelLika"), 40, 336, 30, 13, QStringLiteral("lika"));
+    lbl(this, QStringLiteral("LabelUdda"), 80, 336, 30, 13, QStringLiteral("udda"));
+    for (int k = 0; k <= 7; ++k) {
+        // Rows run from 7 at the top down to 0; 6 and 7 are hidden above row 5.
+        const int y = kLikaTop + kLikaSteg * (5 - k);
+        if (k >= 1) {
+            LL[k] = lbl(this, QStringLiteral("LL%1").arg(k), 43, y, 24, 12, QString::number(k));
+            LL[k]->setColor(clLime);
+            if (k >= 6) LL[k]->hide();
+            connect(LL[k], &Label::clicked, this, [this, k] { LLClick(k); });
+        }
+        LU[k] = lbl(this, QStringLiteral("LU%1").arg(k), 83, y, 24, 12, QString::number(k));
+        LU[k]->setColor(clLime);
+        if (k >= 6) LU[k]->hide();
+        connect(LU[k], &Label::clicked, this, [this, k] { LUClick(k); });
+    }
+    LabelPar = lbl(this, QStringLiteral("LabelPar"), 8, 428, 128, 14, QString());
+    LabelPar->hide();
+
+    // 4. Pair rules.
+    const int parX[4] = {0, 190, 228, 266};
+    for (int N = 1; N <= 3; ++N) {
+        Label* rubrik = lbl(this, QStringLiteral("LabelPar%1").arg(N), parX[N] - 6, 330, 34, 14,
+                            QStringLiteral("%1 par").arg(N));
+        park[N] = new CheckBox(this, QStringLiteral("par%1k").arg(N), parX[N] + 4, 352, 16, 16);
+        partb[N] = new CheckBox(this, QStringLiteral("par%1tb").arg(N), parX[N] + 4, 376, 16, 16);
+        if (N == 3) {
+            rubrik->hide();
+            park[N]->hide();
+            partb[N]->hide();
+        }
+        connect(park[N], &QCheckBox::toggled, this, [this, N] { parkClick(N); });
+        connect(partb[N], &QCheckBox::toggled, this, [this, N] { partbClick(N); });
+    }
+    lbl(this, QStringLiteral("LabelParKrav"), 148, 352, 40, 16, QStringLiteral("Krav"), Qt::AlignLeft | Qt::AlignVCenter);
+    lbl(this, QStringLiteral("LabelParTaBort"), 148, 376, 40, 16, QStringLiteral("Ta bort"),
+        Qt::AlignLeft | Qt::AlignVCenter);
+
+    // Bottom strip.
+    Label* forbjudet = lbl(this, QStringLiteral("LabelForbjudet"), 3, 454, 64, 16, QStringLiteral(" Förbjudet "));
+    forbjudet->setColor(clRed);
+    Label* tillatet = lbl(this, QStringLiteral("LabelTillatet"), 68, 454, 52, 16, QStringLiteral(" Tillåtet "));
+    tillatet->setColor(clLime);
+    Button3 = new Button(this, QStringLiteral("Button3"), 122, 449, 98, 26, QStringLiteral("Beräkna radantal"));
+    Button1 = new Button(this, QStringLiteral("Button1"), 222, 449, 51, 26, QStringLiteral("Tillbaka"));
+    for (Button* b : {Button3, Button1}) b->setFont(pixelFont(kFont, 11));
+
+    connect(Rullist, &ScrollBar::changed, this, [this] { RullistChange(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    onActivate = [this] { FormActivate(); };
+}
+
+void Tovrigavillkor::FormCreate()
+{
+    const QSize screen = screenSize();
+    if (screen.width() < 800) setScrollBarsVisible(true, true);
+    else if (screen.width() > 800) moveForWideScreen();
+}
+
+QString Tovrigavillkor::likaText()
+{
+    for (int k = 2; k <= 6; ++k)
+        if (OvrigaLika[k] == 0) return QStringLiteral("Minst %1 lika nr").arg(k);
+    return OvrigaLika[7] == 0 ? QStringLiteral("Alla nr lika") : QStringLiteral("Inga rader");
+}
+
+void Tovrigavillkor::KasseraSystemetOvriga()
+{
+    if (SystemKasserat == 0) {
+        if (V65x) {
+            for (Label* l : {V65x->LabelRadantal, V65x->LRaderoreduc, V65x->LabelKup}) l->setText(QStringLiteral("x"));
+            for (Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot}) l->hide();
+        }
+        ProcentPerHastGiltig = 0;
+        KupongsystemFinns = 0;
+        EnkelraderFinns = 0;
+        SystemSparat = 0;
+        RaderISystemet = 0;
+        RaderOreducerat = 0;
+    }
+    SystemKasserat = 1;
+}
+
+void Tovrigavillkor::FormActivate()
+{
+    if (V65x) move(V65x->x() + 470, V65x->y() + 82);
+    m_fyller = true;
+    for (int N = 1; N <= 3; ++N) {
+        park[N]->setChecked(OvrigaPar[N] == 1);
+        partb[N]->setChecked(OvrigaPar[N] == 2);
+    }
+    for (int k = 1; k <= 7; ++k) flaggFarg(LL[k], OvrigaLika[k] == 1);
+    for (int k = 0; k <= 7; ++k) flaggFarg(LU[k], OvrigaUdda[k] == 1);
+    if (OvrigaLika[1] == 1) {
+        LabelPar->setText(likaText());
+        LabelPar->show();
+    } else {
+        LabelPar->hide();
+    }
+    for (int nr = 1; nr <= 15; ++nr)
+        for (int k = 0; k <= 7; ++k) flaggFarg(ovrn[nr][k], OvrigaForbjudetAntal[nr][k] == 1);
+    // Position 0 from any other shows the groups through the change handler;
+    // at 0 already they are shown below.
+    Rullist->blockSignals(true);
+    Rullist->setPosition(0);
+    Rullist->blockSignals(false);
+    visaGruppAntal();
+    visaGrupper();
+    m_fyller = false;
+    SystemKasserat = 0;
+}
+
+void Tovrigavillkor::RullistChange()
+{
+    m_fyller = true;
+    visaGrupper();
+    m_fyller = false;
+}
+
+void Tovrigavillkor::fargaMedlem(int nr, int col)
+{
+    const int g = Rullist->position() + col;
+    Label* l = ovrvlk[nr][col];
+    if (OvrigaGruppMedlem[nr][g] == 1) {
+        l->setColor(clYellow);
+        l->setFontColor(clBlack);
+    } else {
+        l->setColor(clWhite);
+        l->setFontColor(clSilver);
+    }
+}
+
+void Tovrigavillkor::visaGrupper()
+{
+    for (int col = 1; col <= 3; ++col) {
+        const int g = Rullist->position() + col;
+        for (int nr = 1; nr <= 15; ++nr) fargaMedlem(nr, col);
+        // The spin edits show 0..5: a stored 7 shows as 5 and stays 7.
+        ovrh[col]->setValue(OvrigaGruppHogst[g]);
+        ovrl[col]->setValue(OvrigaGruppLagst[g]);
+        ovrk[col]->setChecked(OvrigaGruppKrav[g] == 1);
+        ovrtb[col]->setChecked(OvrigaGruppTaBort[g] == 1);
+    }
+}
+
+void Tovrigavillkor::visaGruppAntal()
+{
+    Label160->setText(QStringLiteral("Villkor på nr, ") + QString::number(OvrigaGruppAntal) + QStringLiteral(" st"));
+}
+
+void Tovrigavillkor::ovrnClick(int nr, int k)
+{
+    OvrigaForbjudetAntal[nr][k] = OvrigaForbjudetAntal[nr][k] == 1 ? 0 : 1;
+    flaggFarg(ovrn[nr][k], OvrigaForbjudetAntal[nr][k] == 1);
+    KasseraSystemetOvriga();
+}
+
+void Tovrigavillkor::ovrvlkClick(int nr, int col)
+{
+    const int g = Rullist->position() + col;
+    OvrigaGruppMedlem[nr][g] = OvrigaGruppMedlem[nr][g] == 1 ? 0 : 1;
+    fargaMedlem(nr, col);
+    KasseraSystemetOvriga();
+}
+
+void Tovrigavillkor::ovrhChange(int col)
+{
+    if (m_fyller) return;
+    OvrigaGruppHogst[Rullist->position() + col] = static_cast<uint8_t>(ovrh[col]->value());
+}
+
+void Tovrigavillkor::ovrlChange(int col)
+{
+    if (m_fyller) return;
+    OvrigaGruppLagst[Rullist->position() + col] = static_cast<uint8_t>(ovrl[col]->value());
+}
+
+void Tovrigavillkor::ovrkClick(int col)
+{
+    if (m_fyller) return;
+    if (ovrk[col]->isChecked() && ovrtb[col]->isChecked()) ovrtb[col]->setChecked(false);
+    const int g = Rullist->position() + col;
+    OvrigaGruppKrav[g] = ovrk[col]->isChecked() ? 1 : 0;
+    OvrigaGruppTaBort[g] = ovrtb[col]->isChecked() ? 1 : 0;
+    int antal = 0;
+    for (int i = 1; i <= 20; ++i) antal += (OvrigaGruppKrav[i] == 1 || OvrigaGruppTaBort[i] == 1) ? 1 : 0;
+    OvrigaGruppAntal = static_cast<uint8_t>(antal);
+    visaGruppAntal();
+}
+
+void Tovrigavillkor::ovrtbClick(int col)
+{
+    if (m_fyller) return;
+    if (ovrtb[col]->isChecked() && ovrk[col]->isChecked()) ovrk[col]->setChecked(false);
+    // The rest is the same as for the Krav box.
+    const int g = Rullist->position() + col;
+    OvrigaGruppKrav[g] = ovrk[col]->isChecked() ? 1 : 0;
+    OvrigaGruppTaBort[g] = ovrtb[col]->isChecked() ? 1 : 0;
+    int antal = 0;
+    for (int i = 1; i <= 20; ++i) antal += (OvrigaGruppKrav[i] == 1 || OvrigaGruppTaBort[i] == 1) ? 1 : 0;
+    OvrigaGruppAntal = static_cast<uint8_t>(antal);
+    visaGruppAntal();
+}
+
+void Tovrigavillkor::LLClick(int k)
+{
+    if (k == 1) {
+        LabelPar->setText(likaText());
+        OvrigaLika[1] = OvrigaLika[1] == 1 ? 0 : 1;
+        flaggFarg(LL[1], OvrigaLika[1] == 1);
+        LabelPar->setVisible(OvrigaLika[1] == 1);
+    } else {
+        OvrigaLika[k] = OvrigaLika[k] == 1 ? 0 : 1;
+        flaggFarg(LL[k], OvrigaLika[k] == 1);
+        if (OvrigaLika[1] == 1) LabelPar->setText(likaText());
+    }
+    KasseraSystemetOvriga();
+}
+
+void Tovrigavillkor::LUClick(int k)
+{
+    OvrigaUdda[k] = OvrigaUdda[k] == 1 ? 0 : 1;
+    flaggFarg(LU[k], OvrigaUdda[k] == 1);
+    KasseraSystemetOvriga();
+}
+
+void Tovrigavillkor::parRegel(int N)
+{
+    KasseraSystemetOvriga();
+    OvrigaPar[N] = 0;
+    if (park[N]->isChecked()) OvrigaPar[N] = 1;
+    if (partb[N]->isChecked()) OvrigaPar[N] = 2;
+}
+
+void Tovrigavillkor::parkClick(int N)
+{
+    if (m_fyller) return;
+    if (park[N]->isChecked() && partb[N]->isChecked()) partb[N]->setChecked(false);
+    parRegel(N);
+}
+
+void Tovrigavillkor::partbClick(int N)
+{
+    if (m_fyller) return;
+    if (partb[N]->isChecked() && park[N]->isChecked()) park[N]->setChecked(false);
+    parRegel(N);
+}
+
+void Tovrigavillkor::Button3Click()
+{
+    ByggKuponger = 0;
+    ReduceraRader();
+    SystemKasserat = 0;
+}
+
+void Tovrigavillkor::Button1Click()
+{
+    closeForm();
+}
+
+}  // namespace sitrel

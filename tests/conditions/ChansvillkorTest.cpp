@@ -1,0 +1,607 @@
+// The point-condition editor "Poängvillkor" driven through its real controls:
+// the main window's button, points, sums, products, copy and paste, the points
+// file, the fills and the outside stake program.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLocale>
+#include <QTest>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "conditions/CVillkor.h"
+#include "conditions/Ordn.h"
+#include "core/Globals.h"
+#include "core/Huvf.h"
+#include "core/Program.h"
+#include "core/Windows.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "platform/Style.h"
+#include "support/TestSupport.h"
+
+using namespace sitrel;
+using namespace sitrel::platform;
+
+namespace {
+
+class Chans : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        startProgram();
+        clearDialogLog();
+        clearScript();
+        clearShellLog();
+    }
+
+    TChansvillkor* oppna()
+    {
+        QTest::mouseClick(V65x->Button14, Qt::LeftButton);
+        return Chansvillkor;
+    }
+
+    // A built system as the main window shows it.
+    void byggtSystem()
+    {
+        KupongsystemFinns = 1;
+        SystemSparat = 1;
+        ProcentPerHastGiltig = 1;
+        V65x->LabelRadantal->setText(QStringLiteral("96"));
+        V65x->LRaderoreduc->setText(QStringLiteral("96"));
+        V65x->LabelKup->setText(QStringLiteral("3"));
+        V65x->LReducgrad->setText(QStringLiteral("25 %"));
+        for (Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot}) l->show();
+    }
+    bool kasserat() const
+    {
+        return KupongsystemFinns == 0 && SystemSparat == 0 && ProcentPerHastGiltig == 0 &&
+               V65x->LabelRadantal->text() == QStringLiteral("x") && V65x->LabelKup->text() == QStringLiteral("x") &&
+               V65x->LReducgrad->text() == QStringLiteral("0 %") && V65x->Prisrader->isHidden();
+    }
+    bool kvar() const
+    {
+        return KupongsystemFinns == 1 && V65x->LabelRadantal->text() == QStringLiteral("96") &&
+               !V65x->Prisrader->isHidden();
+    }
+
+    // Types into a spin edit or edit as the user does, then leaves it.
+    static void skriv(SpinEdit* s, const QString& text)
+    {
+        s->lineEdit()->selectAll();
+        QTest::keyClick(s->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(s->lineEdit(), text);
+        lamna(s->lineEdit());
+    }
+    static void lamna(QWidget* w)
+    {
+        QFocusEvent ut(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &ut);
+    }
+
+    static void markera(int leg, int nr, int g) { Rank[leg][0][nr] = static_cast<uint8_t>(g); }
+
+    static QString mapp() { return QString::fromStdString(test::testTempDir()); }
+
+    static std::string lasBytes(const QString& path)
+    {
+        std::ifstream in(path.toStdString(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    static void skrivBytes(const QString& path, const std::string& bytes)
+    {
+        std::ofstream ut(path.toStdString(), std::ios::binary);
+        ut << bytes;
+    }
+    static QString dec() { return QLocale::system().decimalPoint(); }
+
+    // Every field of condition c, for comparing before and after.
+    static std::string villkoret(int c)
+    {
+        std::ostringstream s;
+        for (int L = 1; L <= 7; ++L)
+            for (int n = 1; n <= 15; ++n) s << int(PoangVillkorPoang[L][n][c]) << ',';
+        s << PoangVillkorSummaHogst[c] << ',' << PoangVillkorSummaLagst[c] << ',' << PoangVillkorProduktHogst[c] << ','
+          << PoangVillkorProduktLagst[c] << ',' << PoangVillkorSummaAktiv[c] << ',' << PoangVillkorProduktAktiv[c]
+          << ',' << PoangVillkorSummaKrav[c] << ',' << PoangVillkorProduktKrav[c] << ',' << PoangVillkorAktiv[c]
+          << ',' << PoangVillkorProduktHogstTal[c] << ',' << PoangVillkorProduktHogstNollor[c] << ','
+          << PoangVillkorProduktLagstTal[c] << ',' << PoangVillkorProduktLagstNollor[c] << ','
+          << PoangVillkorKommentar[c] << ',' << int(PoangVillkorAktivAntal);
+        return s.str();
+    }
+    // A points file as bytes: 114 lines with CR LF.
+    static std::string filBytes(const std::vector<std::string>& rader)
+    {
+        std::string b;
+        for (const auto& r : rader) b += r + "\r\n";
+        return b;
+    }
+    static std::vector<std::string> exempelRader()
+    {
+        std::vector<std::string> r;
+        for (int i = 1; i <= 105; ++i) r.push_back(i <= 75 ? std::to_string((i * 7) % 101) : "0");
+        const std::string d = dec().toStdString();
+        for (const std::string& s : {std::string("250"), std::string("40"), "1" + d + "5E16", "0" + d + "25",
+                                    std::string("1"), std::string("1"), std::string("0"), std::string("1"),
+                                    std::string("Streck - 100")})
+            r.push_back(s);
+        return r;
+    }
+};
+
+TEST_F(Chans, ButtonTicksTheSwitchAndShowsTheEditorModeless)
+{
+    byggtSystem();
+    TChansvillkor* f = oppna();
+    EXPECT_TRUE(V65x->VlkvinstchJA->isChecked());
+    ASSERT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->isModalShowing());
+    EXPECT_EQ(f->LVnr->text(), QStringLiteral("Villkor nr 1"));
+    EXPECT_EQ(f->Laktiva->text(), QStringLiteral("aktiva: 0 st"));
+    EXPECT_EQ(f->SEMax->text(), QStringLiteral("500"));
+    EXPECT_EQ(f->Editmax->text(), QStringLiteral("100"));
+    EXPECT_TRUE(f->Hnollor[4]->isChecked());
+    EXPECT_TRUE(f->Lnollor[0]->isChecked());
+    EXPECT_FALSE(f->KnappAngra->isEnabled());
+}
+
+TEST_F(Chans, PointFieldsStoreColourAndDropTheSystemOncePerActivation)
+{
+    markera(1, 3, 4);  // start number 3 of leg 1 in D
+    markera(1, 5, 1);
+    TChansvillkor* f = oppna();
+    EXPECT_EQ(f->vch[1][3]->lineEdit()->palette().color(QPalette::Base), clWhite);
+    EXPECT_EQ(f->vch[1][4]->lineEdit()->palette().color(QPalette::Base), clChansFonster);
+
+    byggtSystem();
+    skriv(f->vch[1][3], QStringLiteral("150"));
+    EXPECT_EQ(f->vch[1][3]->text(), QStringLiteral("100"));
+    EXPECT_EQ(PoangVillkorPoang[1][3][1], 100);
+    EXPECT_TRUE(kasserat());
+    EXPECT_EQ(f->vch[1][3]->lineEdit()->palette().color(QPalette::Base), clSilver);
+    // Points on an unmarked start number keep the window colour.
+    skriv(f->vch[1][4], QStringLiteral("30"));
+    EXPECT_EQ(f->vch[1][4]->lineEdit()->palette().color(QPalette::Base), clChansFonster);
+    skriv(f->vch[1][5], QStringLiteral("10"));
+    EXPECT_EQ(f->Legstaverde->text(), QStringLiteral("10"));
+    EXPECT_EQ(f->Hogstaverde->text(), QStringLiteral("100"));
+    EXPECT_TRUE(f->L[1]->isVisible());
+    EXPECT_EQ(f->L[1]->text(), QStringLiteral("1"));
+    EXPECT_FALSE(f->L[2]->isVisible());
+    EXPECT_FALSE(f->Lp[1]->isVisible());
+
+    // Later changes in the same activation drop nothing more.
+    byggtSystem();
+    skriv(f->vch[1][5], QStringLiteral("20"));
+    EXPECT_TRUE(kvar());
+    // Emptying a field stores 0.
+    skriv(f->vch[1][5], QString());
+    EXPECT_EQ(PoangVillkorPoang[1][5][1], 0);
+
+    // "Antal rader" re-arms the drop.
+    QTest::mouseClick(f->Button3, Qt::LeftButton);
+    byggtSystem();
+    skriv(f->vch[2][1], QStringLiteral("5"));
+    EXPECT_TRUE(kasserat());
+}
+
+TEST_F(Chans, SumsProductsAndSwitches)
+{
+    TChansvillkor* f = oppna();
+    skriv(f->SEMin, QStringLiteral("600"));
+    EXPECT_EQ(f->SEMin->text(), QStringLiteral("600"));
+    EXPECT_EQ(PoangVillkorSummaLagst[1], 500);
+
+    f->Editmax->setText(QString());
+    EXPECT_EQ(f->Editmax->text(), QStringLiteral("100"));
+    f->Editmax->setText(QStringLiteral("5"));
+    EXPECT_EQ(PoangVillkorProduktHogstTal[1], 5);
+    QTest::mouseClick(f->Hnollor[1], Qt::LeftButton);
+    EXPECT_EQ(PoangVillkorProduktHogstNollor[1], 3);
+
+    QTest::mouseClick(f->Button10, Qt::LeftButton);
+    EXPECT_EQ(PoangVillkorSummaKrav[1], 0);
+    EXPECT_TRUE(f->SummastatusT->isVisible());
+    EXPECT_FALSE(f->SummastatusK->isVisible());
+
+    f->CBSummaaktiv->setChecked(true);
+    f->CBProduktaktiv->setChecked(true);
+    EXPECT_EQ(PoangVillkorAktiv[1], 1);
+    EXPECT_EQ(f->Laktiva->text(), QStringLiteral("aktiva: 1 st"));
+    EXPECT_EQ(V65x->Lvchvlk->text(), QStringLiteral("1"));
+
+    // Scrolling loads condition 2 without storing into it or dropping.
+    byggtSystem();
+    f->ScrollBar1->setPosition(2);
+    EXPECT_TRUE(kvar());
+    EXPECT_EQ(PoangVillkorAktuellt, 2);
+    EXPECT_EQ(f->LVnr->text(), QStringLiteral("Villkor nr 2"));
+    EXPECT_EQ(f->Editmax->text(), QStringLiteral("100"));
+    EXPECT_TRUE(f->Hnollor[4]->isChecked());
+    EXPECT_FALSE(f->CBSummaaktiv->isChecked());
+    EXPECT_EQ(PoangVillkorSummaLagst[2], 0);
+    f->CBSummaaktiv->setChecked(true);
+    EXPECT_EQ(V65x->Lvchvlk->text(), QStringLiteral("2"));
+}
+
+TEST_F(Chans, CopyPasteDeleteAndClearAll)
+{
+    TChansvillkor* f = oppna();
+    f->ScrollBar1->setPosition(3);
+    skriv(f->vch[2][4], QStringLiteral("17"));
+    f->CBProduktaktiv->setChecked(true);
+    f->Edit1->setText(QStringLiteral("trean"));
+    f->Editmin->setText(QStringLiteral("7"));  // the whole numbers are not copied
+    QTest::mouseClick(f->Button8, Qt::LeftButton);
+
+    f->ScrollBar1->setPosition(7);
+    QTest::mouseClick(f->Button9, Qt::LeftButton);
+    EXPECT_EQ(PoangVillkorPoang[2][4][7], 17);
+    EXPECT_EQ(PoangVillkorProduktAktiv[7], 1);
+    EXPECT_EQ(PoangVillkorKommentar[7], "trean");
+    EXPECT_EQ(PoangVillkorProduktLagstTal[7], 1);
+    EXPECT_EQ(f->vch[2][4]->text(), QStringLiteral("17"));
+    EXPECT_EQ(f->Laktiva->text(), QStringLiteral("aktiva: 2 st"));
+    EXPECT_EQ(V65x->Lvchvlk->text(), QStringLiteral("2"));
+
+    QTest::mouseClick(f->Button1, Qt::LeftButton);  // "Radera" condition 7
+    EXPECT_EQ(PoangVillkorPoang[2][4][7], 0);
+    EXPECT_EQ(PoangVillkorKommentar[7], "");
+    EXPECT_EQ(PoangVillkorKommentar[3], "trean");
+    EXPECT_EQ(PoangVillkorAktivAntal, 1);
+    EXPECT_EQ(f->Laktiva->text(), QStringLiteral("aktiva: 1 st"));
+
+    // "0" answered No changes nothing.
+    byggtSystem();
+    pushAnswer(Answer::No);
+    QTest::mouseClick(f->Nollaradvlk, Qt::LeftButton);
+    EXPECT_EQ(shownTexts().back(), QStringLiteral("Ska vi ta bort alla villkor på chans/poäng?"));
+    EXPECT_EQ(PoangVillkorPoang[2][4][3], 17);
+    EXPECT_TRUE(kvar());
+    pushAnswer(Answer::Yes);
+    QTest::mouseClick(f->Nollaradvlk, Qt::LeftButton);
+    EXPECT_EQ(PoangVillkorPoang[2][4][3], 0);
+    EXPECT_EQ(PoangVillkorProduktAktiv[3], 0);
+    EXPECT_EQ(PoangVillkorKommentar[3], "");
+    EXPECT_EQ(PoangVillkorProduktLagstTal[3], 7);
+    EXPECT_EQ(PoangVillkorAktivAntal, 0);
+    EXPECT_EQ(V65x->Lvchvlk->text(), QStringLiteral("0"));
+}
+
+TEST_F(Chans, SaveAndReadBack)
+{
+    TChansvillkor* f = oppna();
+    skriv(f->vch[1][1], QStringLiteral("45"));
+    skriv(f->vch[5][15], QStringLiteral("100"));
+    skriv(f->SEMax, QStringLiteral("250"));
+    f->CBSummaaktiv->setChecked(true);
+    f->Edit1->setText(QStringLiteral("Åtta hästar"));
+    const QString val = mapp() + QStringLiteral("/system.txt");
+    const QString fil = mapp() + QStringLiteral("/system.str");
+    pushFileAnswer(val);
+    QTest::mouseClick(f->Button6, Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(fil));
+    EXPECT_FALSE(QFile::exists(val));
+    const std::string bytes = lasBytes(fil);
+    EXPECT_EQ(bytes.substr(0, 4), "45\r\n");
+    EXPECT_NE(bytes.find("\r\n250\r\n0\r\n100000000000000\r\n0\r\n1\r\n0\r\n1\r\n1\r\n\xC5tta h\xE4star\r\n"),
+              std::string::npos);
+
+    // Into condition 9, whose product whole numbers stay.
+    f->ScrollBar1->setPosition(9);
+    f->Editmin->setText(QStringLiteral("3"));
+    pushFileAnswer(fil);
+    QTest::mouseClick(f->Button7, Qt::LeftButton);
+    EXPECT_EQ(PoangVillkorPoang[1][1][9], 45);
+    EXPECT_EQ(PoangVillkorPoang[5][15][9], 100);
+    EXPECT_EQ(PoangVillkorSummaHogst[9], 250);
+    EXPECT_EQ(PoangVillkorSummaAktiv[9], 1);
+    EXPECT_EQ(PoangVillkorKommentar[9], "Åtta hästar");
+    EXPECT_EQ(PoangVillkorProduktLagstTal[9], 3);
+    EXPECT_EQ(f->vch[1][1]->text(), QStringLiteral("45"));
+    EXPECT_TRUE(f->CBSummaaktiv->isChecked());
+    EXPECT_EQ(f->Laktiva->text(), QStringLiteral("aktiva: 2 st"));
+
+    // Saving over the file asks; No leaves it as it was.
+    skriv(f->vch[1][1], QStringLiteral("46"));
+    pushFileAnswer(fil);
+    pushAnswer(Answer::No);
+    QTest::mouseClick(f->Button6, Qt::LeftButton);
+    EXPECT_EQ(shownTexts().back(), QStringLiteral("Ska filen system.str skrivas över?"));
+    EXPECT_EQ(lasBytes(fil), bytes);
+}
+
+TEST_F(Chans, AFileReadAndSavedAgainIsTheSameByteForByte)
+{
+    TChansvillkor* f = oppna();
+    const QString in = mapp() + QStringLiteral("/in.str");
+    const QString ut = mapp() + QStringLiteral("/ut.str");
+    const std::string bytes = filBytes(exempelRader());
+    skrivBytes(in, bytes);
+    pushFileAnswer(in);
+    QTest::mouseClick(f->Button7, Qt::LeftButton);
+    EXPECT_EQ(PoangVillkorProduktHogst[1], 1.5e16);
+    pushFileAnswer(ut);
+    QTest::mouseClick(f->Button6, Qt::LeftButton);
+    EXPECT_EQ(lasBytes(ut), bytes);
+}
+
+TEST_F(Chans, BadFilesAreRefusedWithoutAnyChange)
+{
+    TChansvillkor* f = oppna();
+    skriv(f->vch[3][3], QStringLiteral("12"));
+    f->Edit1->setText(QStringLiteral("före"));
+    const std::string fore = villkoret(1);
+    const QString fil = mapp() + QStringLiteral("/dalig.str");
+
+    const struct {
+        int rad;  // 0: only 113 lines
+        const char* text;
+    } fall[] = {{0, ""}, {40, "x"}, {106, "abc"}, {108, "1;5"}, {112, "7"}};
+    for (const auto& fl : fall) {
+        auto rader = exempelRader();
+        if (fl.rad == 0) rader.pop_back();
+        else rader[fl.rad - 1] = fl.text;
+        skrivBytes(fil, filBytes(rader));
+        clearDialogLog();
+        byggtSystem();
+        pushFileAnswer(fil);
+        QTest::mouseClick(f->Button7, Qt::LeftButton);
+        ASSERT_EQ(dialogLog().size(), 2u) << fl.rad;  // the file dialog, then the error box
+        EXPECT_EQ(dialogLog()[1].kind, DialogKind::Exception);
+        EXPECT_TRUE(dialogLog()[1].text.contains(fil)) << dialogLog()[1].text.toStdString();
+        EXPECT_EQ(villkoret(1), fore) << fl.rad;
+        EXPECT_EQ(f->vch[3][3]->text(), QStringLiteral("12"));
+        EXPECT_EQ(f->Edit1->text(), QStringLiteral("före"));
+        EXPECT_TRUE(kvar());
+    }
+
+    // A file that does not exist.
+    clearDialogLog();
+    pushFileAnswer(mapp() + QStringLiteral("/saknas.txt"));
+    QTest::mouseClick(f->Button7, Qt::LeftButton);
+    EXPECT_EQ(shownTexts().back(), QStringLiteral("Filen ") + mapp() + QStringLiteral("/saknas.str finns ej."));
+    EXPECT_EQ(dialogLog().back().kind, DialogKind::Information);
+    EXPECT_EQ(villkoret(1), fore);
+}
+
+TEST_F(Chans, ANameThatWouldHaveToBeCutIsRefused)
+{
+    TChansvillkor* f = oppna();
+    const QString lang = mapp() + QStringLiteral("/") + QString(220 - mapp().size(), QLatin1Char('n'));
+    pushFileAnswer(lang);
+    QTest::mouseClick(f->Button6, Qt::LeftButton);
+    EXPECT_EQ(dialogLog().back().kind, DialogKind::Error);
+    EXPECT_TRUE(QDir(mapp()).entryList({QStringLiteral("*.str")}).isEmpty());
+    EXPECT_FALSE(QFile::exists(lang.left(200) + QStringLiteral(".str")));
+}
+
+TEST_F(Chans, FillsFromStakesOrderAndNumbers)
+{
+    for (int n = 1; n <= 15; ++n) markera(1, n, 1);
+    TChansvillkor* f = oppna();
+
+    // Without stakes: the message and no change.
+    byggtSystem();
+    QTest::mouseClick(f->Button5, Qt::LeftButton);
+    EXPECT_EQ(shownTexts().back(), QStringLiteral("Läs först in strecken till programmet."));
+    EXPECT_TRUE(kvar());
+    f->Button16->click();  // hidden "Streck - 100", pressed by code
+    EXPECT_EQ(shownTexts().back(), QStringLiteral("Läs in startlistan. Sedan kan vi beräkna streck-100"));
+    EXPECT_TRUE(kvar());
+
+    StreckFinns = 1;
+    StreckProcent[1][1] = 45;
+    StreckProcent[1][2] = 30;
+    StreckProcent[1][3] = 25;
+    StreckProcent[2][1] = 1;
+    StreckProcent[2][2] = 2;
+    f->Edit1->setText(QStringLiteral("gammal"));
+    QTest::mouseClick(f->Button5, Qt::LeftButton);
+    EXPECT_EQ(f->vch[1][1]->text(), QStringLiteral("45"));
+    EXPECT_EQ(PoangVillkorPoang[1][3][1], 25);
+    EXPECT_EQ(f->LabelS[1]->text(), QStringLiteral("100"));
+    EXPECT_EQ(PoangVillkorKommentar[1], "");
+    EXPECT_EQ(f->Edit1->text(), QString());
+    EXPECT_EQ(BanaData[AktuellBana].StreckProcent[1][2], 30);
+    EXPECT_TRUE(kasserat());
+
+    f->Button16->click();
+    EXPECT_EQ(PoangVillkorPoang[2][1][1], 33);
+    EXPECT_EQ(PoangVillkorPoang[2][2][1], 67);
+    EXPECT_EQ(PoangVillkorKommentar[1], "Streck - 100");
+
+    // "Rank": the start-list order; a start number without a horse gets 0.
+    for (int p = 1; p <= 15; ++p) EgenOrdning[1][p] = 16 - p;
+    HastFinns[1][15] = 1;
+    HastFinns[1][14] = 1;
+    HastFinns[1][1] = 1;
+    QTest::mouseClick(f->Button15, Qt::LeftButton);
+    EXPECT_EQ(PoangVillkorPoang[1][15][1], 1);
+    EXPECT_EQ(PoangVillkorPoang[1][14][1], 2);
+    EXPECT_EQ(PoangVillkorPoang[1][1][1], 15);
+    EXPECT_EQ(PoangVillkorPoang[1][2][1], 0);
+    EXPECT_EQ(PoangVillkorPoang[2][1][1], 0);
+    EXPECT_EQ(PoangVillkorKommentar[1], "Rank");
+
+    // "Nr": legs 1..5 get the start numbers; every horse of leg 1 is marked.
+    for (int L = 2; L <= 5; ++L)
+        for (int n = 1; n <= 15; ++n) markera(L, n, 2);
+    QTest::mouseClick(f->Button17, Qt::LeftButton);
+    EXPECT_EQ(f->vch[4][12]->text(), QStringLiteral("12"));
+    EXPECT_EQ(f->LabelS[5]->text(), QStringLiteral("120"));
+    EXPECT_EQ(f->Legstaverde->text(), QStringLiteral("5"));
+    EXPECT_EQ(f->Hogstaverde->text(), QStringLiteral("75"));
+    EXPECT_EQ(f->Edit1->text(), QStringLiteral("Startnummer"));
+    for (int j = 1; j <= 4; ++j) EXPECT_TRUE(f->Lp[j]->isVisible()) << j;
+    EXPECT_FALSE(f->Lp[5]->isVisible());
+}
+
+TEST_F(Chans, HundredAndUndo)
+{
+    TChansvillkor* f = oppna();
+    for (int n = 1; n <= 3; ++n) skriv(f->vch[1][n], QStringLiteral("1"));
+    skriv(f->vch[2][1], QStringLiteral("1"));
+    skriv(f->vch[2][2], QStringLiteral("100"));
+    f->Edit1->setText(QStringLiteral("egen"));
+    QTest::mouseClick(f->KnappS100, Qt::LeftButton);
+    EXPECT_EQ(f->vch[1][1]->text(), QStringLiteral("33"));
+    EXPECT_EQ(f->LabelS[1]->text(), QStringLiteral("99"));
+    EXPECT_EQ(PoangVillkorPoang[2][1][1], 1);
+    EXPECT_EQ(PoangVillkorPoang[2][2][1], 99);
+    EXPECT_EQ(f->Edit1->text(), QStringLiteral("Summa 100"));
+    ASSERT_TRUE(f->KnappAngra->isEnabled());
+
+    QTest::mouseClick(f->KnappAngra, Qt::LeftButton);
+    EXPECT_EQ(PoangVillkorPoang[1][1][1], 1);
+    EXPECT_EQ(PoangVillkorPoang[2][2][1], 100);
+    EXPECT_EQ(f->Edit1->text(), QStringLiteral("egen"));
+    EXPECT_FALSE(f->KnappAngra->isEnabled());
+
+    QTest::mouseClick(f->KnappS100, Qt::LeftButton);
+    f->ScrollBar1->setPosition(2);
+    f->ScrollBar1->setPosition(1);
+    EXPECT_FALSE(f->KnappAngra->isEnabled());
+}
+
+TEST_F(Chans, PayoutLabelNeedsPositiveBounds)
+{
+    TChansvillkor* f = oppna();
+    f->Edit1->setText(QStringLiteral("Streck - 100"));
+    // The lowest bound's whole number is 0: no division by it, the label stays.
+    f->Editmin->setText(QStringLiteral("0"));
+    f->Editmax->setText(QStringLiteral("13"));
+    EXPECT_TRUE(f->Labellegstakr->isHidden());
+    f->Editmin->setText(QStringLiteral("-5"));
+    EXPECT_TRUE(f->Labellegstakr->isHidden());
+    f->Editmin->setText(QStringLiteral("5"));
+    QTest::mouseClick(f->Lnollor[1], Qt::LeftButton);  // 5000
+    QTest::mouseClick(f->Hnollor[2], Qt::LeftButton);  // 13 * 10^6
+    EXPECT_FALSE(f->Labellegstakr->isHidden());
+    EXPECT_EQ(f->Labellegstakr->text(), QStringLiteral("1000000  -  2600000000 kr"));
+    // Another comment: no payout display.
+    f->Edit1->setText(QStringLiteral("annat"));
+    f->Editmax->setText(QStringLiteral("26"));
+    EXPECT_EQ(f->Labellegstakr->text(), QStringLiteral("1000000  -  2600000000 kr"));
+}
+
+TEST_F(Chans, OutsideStakeProgramOnlyFromTheSetting)
+{
+    TChansvillkor* f = oppna();
+    unsetenv("SITREL_STAKE_PROGRAM");
+    f->Button4->click();
+    EXPECT_TRUE(shellLog().empty());
+
+    setenv("SITREL_STAKE_PROGRAM", "hamta-streck", 1);  // not absolute: refused
+    f->Button4->click();
+    EXPECT_TRUE(shellLog().empty());
+
+    setenv("SITREL_STAKE_PROGRAM", "/opt/streck/hamta", 1);
+    f->Button4->click();
+    ASSERT_EQ(shellLog().size(), 1u);
+    EXPECT_EQ(shellLog()[0].kind, ShellAction::Kind::StartProgram);
+    EXPECT_EQ(shellLog()[0].target, QStringLiteral("/opt/streck/hamta"));
+    EXPECT_TRUE(shellLog()[0].arguments.isEmpty());
+    unsetenv("SITREL_STAKE_PROGRAM");
+}
+
+TEST_F(Chans, ActivationAfterALoadStartsAtConditionOne)
+{
+    TChansvillkor* f = oppna();
+    f->ScrollBar1->setPosition(5);
+    f->closeForm();
+    EXPECT_FALSE(f->isVisible());
+    PoangVillkorAktuellt = 1;
+    PoangVillkorBorjaOm = 1;
+    oppna();
+    EXPECT_EQ(f->ScrollBar1->position(), 1);
+    EXPECT_EQ(PoangVillkorAktuellt, 1);
+    EXPECT_EQ(PoangVillkorBorjaOm, 0);
+    EXPECT_EQ(f->LVnr->text(), QStringLiteral("Villkor nr 1"));
+}
+
+TEST_F(Chans, OrderViewListsALegByPoints)
+{
+    TChansvillkor* f = oppna();
+    f->ScrollBar1->setPosition(4);
+    skriv(f->vch[2][5], QStringLiteral("40"));
+    skriv(f->vch[2][2], QStringLiteral("40"));
+    skriv(f->vch[2][9], QStringLiteral("20"));
+    skriv(f->vch[3][1], QStringLiteral("7"));
+    skriv(f->vch[3][2], QStringLiteral("1"));
+    f->Button14->click();  // "Ordning", outside the window
+    TOrdningsf* o = Ordningsf;
+    ASSERT_TRUE(o->isVisible());
+    EXPECT_EQ(o->Edit1->text(), QStringLiteral("4"));
+    EXPECT_EQ(o->rubrik->text(), QStringLiteral("Välj avd."));
+
+    QTest::mouseClick(o->Button3, Qt::LeftButton);  // leg 2
+    EXPECT_EQ(o->rubrik->text(), QStringLiteral("Avd 2"));
+    const QString nr[] = {"2", "5", "9", "1", "3"};
+    const QString poang[] = {"40", "40", "20", "0", "0"};
+    const QString andel[] = {"40", "40", "20", "", ""};
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(o->rn[k]->text(), nr[k - 1]) << k;
+        EXPECT_EQ(o->rs[k]->text(), poang[k - 1]) << k;
+        EXPECT_EQ(o->p[k]->text(), andel[k - 1]) << k;
+        EXPECT_EQ(o->w[k]->text(), andel[k - 1].isEmpty() ? QString() : QStringLiteral("%")) << k;
+    }
+    EXPECT_EQ(o->LSumma->text(), QStringLiteral("100"));
+
+    QTest::mouseClick(o->Button4, Qt::LeftButton);  // leg 3: 87.5 and 12.5
+    EXPECT_EQ(o->p[1]->text(), QStringLiteral("88"));
+    EXPECT_EQ(o->p[2]->text(), QStringLiteral("12"));
+    QTest::mouseClick(o->Button8, Qt::LeftButton);  // leg 7: all 0
+    EXPECT_EQ(o->rn[15]->text(), QStringLiteral("15"));
+    EXPECT_EQ(o->LSumma->text(), QStringLiteral("0"));
+    EXPECT_EQ(o->p[1]->text(), QString());
+
+    for (const char* fel : {"0", "101", "x", ""}) {
+        o->Edit1->setText(QString::fromLatin1(fel));
+        EXPECT_EQ(o->Edit1->text(), QStringLiteral("4")) << fel;
+    }
+    o->Edit1->setText(QStringLiteral("05"));
+    EXPECT_EQ(o->Edit1->text(), QStringLiteral("5"));
+    EXPECT_EQ(o->LSumma->text(), QString());
+
+    // The view keeps its own condition while open; reopening takes the editor's.
+    f->ScrollBar1->setPosition(8);
+    o->showModeless();
+    EXPECT_EQ(o->OrdningVillkorNr, 5);
+    QTest::mouseClick(o->Button2, Qt::LeftButton);
+    EXPECT_EQ(OrdningsfOppet, 0);
+    f->Button14->click();
+    EXPECT_EQ(o->Edit1->text(), QStringLiteral("8"));
+}
+
+TEST_F(Chans, HelpWindowsAndScreenshots)
+{
+    for (int n = 1; n <= 8; ++n) markera(1, n, 1 + n % 4);
+    TChansvillkor* f = oppna();
+    skriv(f->vch[1][2], QStringLiteral("30"));
+    skriv(f->vch[1][3], QStringLiteral("12"));
+    QTest::mouseClick(f->Button12, Qt::LeftButton);
+    ASSERT_TRUE(InfoChans->isVisible());
+    EXPECT_EQ(InfoChans->windowTitle(), QStringLiteral("Information till chansvärdering, poäng och streckfördelning"));
+    EXPECT_EQ(InfoChans->Memo1->lines().size(), 67);
+    EXPECT_TRUE(InfoChans->Memo1->isReadOnly());
+    f->Button18->click();
+    ASSERT_TRUE(Infoutdelning->isVisible());
+    EXPECT_EQ(Infoutdelning->Memo1->lines().size(), 21);
+    f->Button14->click();
+    QTest::mouseClick(Ordningsf->Button1, Qt::LeftButton);
+
+    f->grab().save(QStringLiteral("/tmp/pts-chansvillkor.png"));
+    Ordningsf->grab().save(QStringLiteral("/tmp/pts-ordningsf.png"));
+    InfoChans->grab().save(QStringLiteral("/tmp/pts-infochans.png"));
+    Infoutdelning->grab().save(QStringLiteral("/tmp/pts-infoutdelning.png"));
+    QTest::mouseClick(InfoChans->Button1, Qt::LeftButton);
+    EXPECT_FALSE(InfoChans->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The editor of the other start-number rules, driven through its controls.
+// No player action reaches it, so the tests show it as its hidden button would.
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "conditions/ovrigavlk.h"
+#include "core/Globals.h"
+#include "core/Huvf.h"
+#include "core/Program.h"
+#include "core/Windows.h"
+#include "platform/Style.h"
+
+using namespace sitrel;
+using namespace sitrel::platform;
+
+namespace {
+
+class Ovriga : public ::testing::Test {
+protected:
+    void SetUp() override { startProgram(); }
+
+    Tovrigavillkor* oppna()
+    {
+        ovrigavillkor->showModeless();
+        return ovrigavillkor;
+    }
+    void aterAktivera()
+    {
+        ovrigavillkor->hide();
+        ovrigavillkor->showModeless();
+    }
+    void byggtSystem()
+    {
+        KupongsystemFinns = 1;
+        SystemSparat = 1;
+        RaderISystemet = 96;
+        V65x->LabelRadantal->setText(QStringLiteral("96"));
+        V65x->LabelKup->setText(QStringLiteral("3"));
+        V65x->Prisrader->show();
+    }
+    bool kasserat() const
+    {
+        return KupongsystemFinns == 0 && SystemSparat == 0 && RaderISystemet == 0 &&
+               V65x->LabelRadantal->text() == QStringLiteral("x") && V65x->LabelKup->text() == QStringLiteral("x") &&
+               V65x->Prisrader->isHidden();
+    }
+    bool kvar() const { return KupongsystemFinns == 1 && V65x->LabelRadantal->text() == QStringLiteral("96"); }
+
+    static void klick(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    static void skriv(SpinEdit* s, const QString& text)
+    {
+        s->lineEdit()->selectAll();
+        QTest::keyClick(s->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(s->lineEdit(), text);
+        QFocusEvent ut(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(s->lineEdit(), &ut);
+    }
+};
+
+TEST_F(Ovriga, CountLabelsFlipAndDropTheSystemOncePerActivationOrCount)
+{
+    Tovrigavillkor* f = oppna();
+    EXPECT_TRUE(f->ovrn[1][0]->isVisible());
+    EXPECT_FALSE(f->ovrn[1][6]->isVisible());
+    EXPECT_EQ(f->ovrn[1][2]->color(), clLime);
+
+    byggtSystem();
+    klick(f->ovrn[1][2]);
+    EXPECT_EQ(OvrigaForbjudetAntal[1][2], 1);
+    EXPECT_EQ(f->ovrn[1][2]->color(), clRed);
+    EXPECT_TRUE(kasserat());
+
+    byggtSystem();
+    klick(f->ovrn[15][5]);
+    EXPECT_EQ(OvrigaForbjudetAntal[15][5], 1);
+    EXPECT_TRUE(kvar());
+    klick(f->ovrn[1][2]);
+    EXPECT_EQ(OvrigaForbjudetAntal[1][2], 0);
+    EXPECT_EQ(f->ovrn[1][2]->color(), clLime);
+
+    // "Beräkna radantal" shows the count and re-arms the drop.
+    klick(f->Button3);
+    EXPECT_NE(V65x->LabelRadantal->text(), QStringLiteral("96"));
+    byggtSystem();
+    klick(f->LU[0]);
+    EXPECT_EQ(OvrigaUdda[0], 1);
+    EXPECT_TRUE(kasserat());
+
+    // So does a new activation.
+    aterAktivera();
+    byggtSystem();
+    klick(f->LU[0]);
+    EXPECT_EQ(OvrigaUdda[0], 0);
+    EXPECT_TRUE(kasserat());
+}
+
+TEST_F(Ovriga, GroupsKravTaBortAndBoundsDropNothing)
+{
+    Tovrigavillkor* f = oppna();
+    EXPECT_EQ(f->Label160->text(), QStringLiteral("Villkor på nr, 0 st"));
+    // A stored 7 shows as 5 and stays 7.
+    EXPECT_EQ(f->ovrh[1]->text(), QStringLiteral("5"));
+    EXPECT_EQ(OvrigaGruppHogst[1], 7);
+
+    byggtSystem();
+    klick(f->ovrvlk[3][2]);  // start number 3 into group 2
+    EXPECT_EQ(OvrigaGruppMedlem[3][2], 1);
+    EXPECT_EQ(f->ovrvlk[3][2]->color(), clYellow);
+    EXPECT_EQ(f->ovrvlk[3][2]->fontColor(), clBlack);
+    EXPECT_TRUE(kasserat());
+
+    aterAktivera();
+    byggtSystem();
+    f->ovrtb[1]->setChecked(true);
+    f->ovrk[1]->setChecked(true);  // clears Ta bort
+    EXPECT_FALSE(f->ovrtb[1]->isChecked());
+    EXPECT_EQ(OvrigaGruppKrav[1], 1);
+    EXPECT_EQ(OvrigaGruppTaBort[1], 0);
+    EXPECT_EQ(OvrigaGruppAntal, 1);
+    EXPECT_EQ(f->Label160->text(), QStringLiteral("Villkor på nr, 1 st"));
+    skriv(f->ovrl[1], QStringLiteral("2"));
+    EXPECT_EQ(OvrigaGruppLagst[1], 2);
+    skriv(f->ovrh[1], QStringLiteral("9"));
+    EXPECT_EQ(f->ovrh[1]->text(), QStringLiteral("5"));
+    EXPECT_EQ(OvrigaGruppHogst[1], 5);
+    EXPECT_TRUE(kvar());
+
+    // Scrolling: column 1 shows group 4, which has Ta bort; group 1 keeps Krav.
+    OvrigaGruppTaBort[4] = 1;
+    f->Rullist->setPosition(3);
+    EXPECT_TRUE(f->ovrtb[1]->isChecked());
+    EXPECT_FALSE(f->ovrk[1]->isChecked());
+    EXPECT_EQ(OvrigaGruppKrav[1], 1);
+    EXPECT_EQ(OvrigaGruppTaBort[4], 1);
+    EXPECT_EQ(OvrigaGruppHogst[4], 7);
+    // The last position brings group 20 into column 3.
+    f->Rullist->setPosition(17);
+    klick(f->ovrvlk[15][3]);
+    EXPECT_EQ(OvrigaGruppMedlem[15][20], 1);
+    EXPECT_TRUE(kasserat());  // a membership is a discarding change
+
+    // Activation goes back to groups 1..3.
+    aterAktivera();
+    EXPECT_EQ(f->Rullist->position(), 0);
+    EXPECT_TRUE(f->ovrk[1]->isChecked());
+    EXPECT_EQ(f->ovrl[1]->text(), QStringLiteral("2"));
+}
+
+TEST_F(Ovriga, LikaSummaryAndPairRules)
+{
+    Tovrigavillkor* f = oppna();
+    EXPECT_FALSE(f->LabelPar->isVisible());
+    klick(f->LL[1]);
+    EXPECT_EQ(OvrigaLika[1], 1);
+    EXPECT_TRUE(f->LabelPar->isVisible());
+    EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Minst 2 lika nr"));
+    for (int k = 2; k <= 5; ++k) klick(f->LL[k]);
+    EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Minst 6 lika nr"));
+    klick(f->LL[1]);
+    EXPECT_FALSE(f->LabelPar->isVisible());
+    EXPECT_EQ(f->LL[1]->color(), clLime);
+
+    aterAktivera();
+    byggtSystem();
+    f->park[1]->setChecked(true);
+    EXPECT_EQ(OvrigaPar[1], 1);
+    EXPECT_TRUE(kasserat());
+    f->partb[1]->setChecked(true);
+    EXPECT_FALSE(f->park[1]->isChecked());
+    EXPECT_EQ(OvrigaPar[1], 2);
+    EXPECT_FALSE(f->park[3]->isVisible());
+}
+
+TEST_F(Ovriga, ActivationShowsLoadedRulesAndLeavesTheSystemBuilt)
+{
+    // As a loaded system file leaves them.
+    OvrigaLika[1] = OvrigaLika[2] = 1;
+    OvrigaPar[2] = 2;
+    OvrigaGruppKrav[2] = 1;
+    OvrigaGruppHogst[2] = 3;
+    OvrigaGruppAntal = 1;
+    OvrigaForbjudetAntal[4][0] = 1;
+    byggtSystem();
+    Tovrigavillkor* f = oppna();
+    EXPECT_TRUE(kvar());
+    EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Minst 3 lika nr"));
+    EXPECT_TRUE(f->LabelPar->isVisible());
+    EXPECT_TRUE(f->partb[2]->isChecked());
+    EXPECT_FALSE(f->park[2]->isChecked());
+    EXPECT_TRUE(f->ovrk[2]->isChecked());
+    EXPECT_EQ(f->ovrh[2]->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->ovrn[4][0]->color(), clRed);
+    EXPECT_EQ(f->Label160->text(), QStringLiteral("Villkor på nr, 1 st"));
+    EXPECT_EQ(OvrigaPar[2], 2);
+    EXPECT_EQ(OvrigaGruppHogst[1], 7);
+    // Placed beside the main window.
+    EXPECT_EQ(f->x(), V65x->x() + 470);
+    EXPECT_EQ(f->y(), V65x->y() + 82);
+    f->grab().save(QStringLiteral("/tmp/pts-ovrigavillkor.png"));
+
+    klick(f->Button1);
+    EXPECT_FALSE(f->isVisible());
+}
+
+}  // namespace
