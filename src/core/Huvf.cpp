@@ -11,6 +11,7 @@
 #include "core/HuvfSwitches.h"
 #include "core/Settings.h"
 #include "core/Info.h"
+#include "core/Marking.h"
 #include "core/Versionskoll.h"
 #include "groups/Abclista.h"
 #include "platform/DataFolder.h"
@@ -107,6 +108,7 @@ TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
     buildCompositionList();
     buildUnreachable();
     connectHelpButtons(*this);
+    connectMarkingControls(*this);
     connectPoangvillkor(*this);
     connectConditionSwitches(*this);
     connectBuildControls(*this);

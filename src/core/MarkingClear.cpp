@@ -1,0 +1,53 @@
+#include "core/MarkingClear.h"
+
+#include <QString>
+
+#include "conditions/Grpvlk.h"
+#include "core/Globals.h"
+#include "core/Huvf.h"
+#include "core/MarkDisplay.h"
+#include "core/Recount.h"
+#include "core/RecountEngine.h"
+#include "core/Windows.h"
+#include "groups/CompositionList.h"
+#include "groups/RankVisning.h"
+#include "groups/Vinnare.h"
+#include "platform/Dialogs.h"
+
+namespace sitrel {
+
+using namespace platform;
+
+void Button10Click()
+{
+    NollaRank();
+}
+
+void NollaRank()
+{
+    if (askYesNo(QStringLiteral("Ska vi ta bort alla markeringar i ranken?")) != Answer::Yes)
+        return;
+    clearMarksBeforeRecount();
+    pinLegs6And7();
+    RaknaRaderInomRamen();
+    NollaRankVisning();
+    NollaVinnareVisning();
+    clearMarksAfterRecount();
+    showMarkedHorses(0);
+    avmarkeraGruppvillkorAktiva();
+    FargaRankData();
+    MarkRepaintEvent stake;
+    stake.kind = MarkRepaint::ResetStakeWindow;
+    repaintMarkDisplays(stake);
+}
+
+void Button7Click()
+{
+    if (askYesNo(QStringLiteral("Ska vi ta bort alla \"Nej\" i listan?")) != Answer::Yes)
+        return;
+    clearAllNej();
+    RaknaRaderInomRamen();
+    V65x->NejPanel->setCaption(QString::fromStdString(nejPanelText()));
+}
+
+}  // namespace sitrel

@@ -1,0 +1,215 @@
+// Marking start numbers through the main window's rank grid, the recount it
+// runs and the displays of the marks, on the program as it starts.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/Globals.h"
+#include "core/Huvf.h"
+#include "core/MarkDisplay.h"
+#include "core/Program.h"
+#include "core/Windows.h"
+#include "groups/MarkWindowHelpers.h"
+#include "platform/Style.h"
+
+using namespace sitrel;
+using namespace sitrel::test;
+using namespace sitrel::platform;
+
+namespace {
+
+// Records every repaint the displays receive.
+struct RecordingDisplay : MarkDisplay {
+    std::vector<MarkRepaintEvent> events;
+    void repaint(const MarkRepaintEvent& e) override { events.push_back(e); }
+    int count(MarkRepaint kind) const
+    {
+        int n = 0;
+        for (const auto& e : events) n += e.kind == kind;
+        return n;
+    }
+};
+
+class MarkingWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        startProgram();
+        ASSERT_NE(V65x, nullptr);
+        registerMarkDisplay(&recorder);
+    }
+    void TearDown() override { unregisterMarkDisplay(&recorder); }
+    RecordingDisplay recorder;
+};
+
+TEST_F(MarkingWindow, PressMarksMovesAndUnmarksWithAnyButton)
+{
+    struct Step {
+        int g;
+        Qt::MouseButton button;
+        int groupAfter;  // of start number 7 in leg 2
+    };
+    // Unmarked -> B; B again -> unmarked; -> A; A -> D (a move); D again.
+    const Step steps[] = {{2, Qt::LeftButton, 2},
+                          {2, Qt::RightButton, 0},
+                          {1, Qt::MiddleButton, 1},
+                          {4, Qt::RightButton, 4},
+                          {4, Qt::LeftButton, 0}};
+    for (const Step& s : steps) {
+        ReservNyAvd[2] = 0;
+        pressCell(2, s.g, 7, s.button);
+        SCOPED_TRACE(testing::Message() << "press group " << s.g << " -> " << s.groupAfter);
+        EXPECT_EQ(KlickadMarkering, s.g * 100 + 7);
+        EXPECT_EQ(Rank[2].Grupp(7), s.groupAfter);
+        EXPECT_EQ(ReservNyAvd[2], 1);
+        for (int g = 1; g <= 4; ++g) {
+            EXPECT_EQ(Rank[2].Med(g, 7), g == s.groupAfter ? 1 : 0);
+            EXPECT_EQ(Rank[2].Antal(g), g == s.groupAfter ? 1 : 0);
+            Label* c = V65x->R[2][g][7];
+            EXPECT_EQ(text(c), g == s.groupAfter ? "7" : "");
+        }
+    }
+    EXPECT_EQ(V65x->R[2][1][7]->color(), clWhite);
+    EXPECT_EQ(V65x->R[2][4][7]->color(), clWhite);
+    EXPECT_EQ(text(V65x->Antalkusar), "0");
+    EXPECT_EQ(text(V65x->Label2), "hästar");
+}
+
+TEST_F(MarkingWindow, CellsTakeTheGroupColours)
+{
+    const QColor colours[5] = {clWhite, clFuchsia, clYellow, clAqua, clSilver};
+    for (int g = 1; g <= 4; ++g) {
+        pressCell(1, g, 10 + g);
+        EXPECT_EQ(V65x->R[1][g][10 + g]->color(), colours[g]);
+        EXPECT_EQ(text(V65x->R[1][g][10 + g]), std::to_string(10 + g));
+    }
+    // A move from B to C whitens the B cell and leaves the others alone.
+    pressCell(1, 3, 12);
+    EXPECT_EQ(V65x->R[1][2][12]->color(), clWhite);
+    EXPECT_EQ(text(V65x->R[1][2][12]), "");
+    EXPECT_EQ(V65x->R[1][3][12]->color(), clAqua);
+    EXPECT_EQ(V65x->R[1][1][11]->color(), clFuchsia);
+}
+
+TEST_F(MarkingWindow, OneHorsePerLegGivesOneRow)
+{
+    markLegs({leg(1, 0), leg(1, 0), leg(1, 0), leg(1, 0)});
+    // Leg 5 still empty: no row.
+    EXPECT_EQ(text(V65x->Maxrader), "0");
+    EXPECT_EQ(line(1), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(text(V65x->Antalkusar), "4");
+
+    pressCell(5, 1, 1);
+    EXPECT_EQ(RaderInomRamen, 1);
+    EXPECT_EQ(text(V65x->Maxrader), "1");
+    EXPECT_EQ(text(V65x->Lantalraderutan), "1");
+    EXPECT_EQ(line(1), (std::vector<std::string>{" 5  0  0  0", "        1", " 100 %"}));
+    EXPECT_EQ(line(2), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(text(V65x->Antalkusar), "5");
+    EXPECT_EQ(text(V65x->Label2), "hästar");
+    // The heading row stays.
+    EXPECT_EQ(line(0), (std::vector<std::string>{" A  B  C  D", "  Rader", " Kvar"}));
+}
+
+TEST_F(MarkingWindow, HorseWordFollowsTheCount)
+{
+    pressCell(3, 2, 4);
+    EXPECT_EQ(text(V65x->Antalkusar), "1");
+    EXPECT_EQ(text(V65x->Label2), "häst");
+    pressCell(3, 2, 5);
+    EXPECT_EQ(text(V65x->Label2), "hästar");
+}
+
+TEST_F(MarkingWindow, RecountDropsTheBuiltSystem)
+{
+    KupongsystemFinns = 1;
+    EnkelraderFinns = 1;
+    SystemSparat = 1;
+    RaderISystemet = 12;
+    RaderOreducerat = 12;
+    V65x->LabelKup->setText("3");
+    V65x->LabelRadantal->setText("12");
+    V65x->LRaderoreduc->setText("12");
+    V65x->LReducgrad->setText("40 %");
+    for (Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot}) l->show();
+
+    pressCell(4, 1, 1, Qt::RightButton);
+
+    EXPECT_EQ(KupongsystemFinns, 0);
+    EXPECT_EQ(EnkelraderFinns, 0);
+    EXPECT_EQ(SystemSparat, 0);
+    EXPECT_EQ(RaderISystemet, 0);
+    EXPECT_EQ(RaderOreducerat, 0);
+    EXPECT_EQ(text(V65x->LabelKup), "x");
+    EXPECT_EQ(text(V65x->LabelRadantal), "x");
+    EXPECT_EQ(text(V65x->LRaderoreduc), "x");
+    EXPECT_EQ(text(V65x->LReducgrad), "0 %");
+    for (Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot}) EXPECT_TRUE(l->isHidden());
+}
+
+TEST_F(MarkingWindow, ReserveQuestionMarkWithChosenOrderAndRows)
+{
+    ReservLage = ReservLageKod::ValdOrdning;
+    markLegs({leg(1, 0), leg(1, 0), leg(1, 0), leg(1, 0)});
+    // No rows yet: the pair is not touched.
+    EXPECT_TRUE(V65x->ResF->isHidden());
+    pressCell(5, 2, 3);
+    EXPECT_FALSE(V65x->ResF->isHidden());
+    EXPECT_TRUE(V65x->LabelRes->isHidden());
+}
+
+TEST_F(MarkingWindow, EveryDisplayGetsThePressedStartNumber)
+{
+    pressCell(5, 3, 9);
+    pressCell(5, 1, 9);
+    ASSERT_EQ(recorder.count(MarkRepaint::StartNumber), 2);
+    std::vector<MarkRepaintEvent> presses;
+    for (const auto& e : recorder.events)
+        if (e.kind == MarkRepaint::StartNumber) presses.push_back(e);
+    const MarkRepaintEvent& move = presses[1];
+    EXPECT_EQ(move.leg, 5);
+    EXPECT_EQ(move.startNumber, 9);
+    EXPECT_EQ(move.oldGroup, 3);
+    EXPECT_EQ(move.pressedGroup, 1);
+    // The start-list window's counts come through the same entry.
+    bool horses = false, frame = false, without = false;
+    for (const auto& e : recorder.events) {
+        if (e.kind != MarkRepaint::Counts) continue;
+        if (e.hasHorses) horses = e.horses == 1;
+        if (e.hasRowsInFrame) frame = e.rowsInFrame == 0;
+        if (e.hasRowsWithout) without = e.rowsWithout == 0;
+    }
+    EXPECT_TRUE(horses && frame && without);
+}
+
+TEST_F(MarkingWindow, RowSharesResetOnlyWhenTheyBelongedToTheSystem)
+{
+    pressCell(1, 1, 1);
+    EXPECT_EQ(recorder.count(MarkRepaint::ResetSingleRowShares), 0);
+    ProcentPerHastGiltig = 1;
+    ReduceraF->showModeless();
+    pressCell(1, 1, 2);
+    EXPECT_EQ(recorder.count(MarkRepaint::ResetSingleRowShares), 1);
+    EXPECT_EQ(ProcentPerHastGiltig, 0);
+    EXPECT_FALSE(ReduceraF->isVisible());
+}
+
+TEST_F(MarkingWindow, FixedLegsStayOutOfTheHorseCount)
+{
+    markLegs({leg(2, 1), leg(1, 0), leg(0, 1), leg(0, 0, 1), leg(0, 0, 0, 3)});
+    EXPECT_EQ(text(V65x->Antalkusar), "9");
+    EXPECT_EQ(Rank[6].Grupp(1), 1);
+    EXPECT_EQ(Rank[7].Grupp(1), 1);
+    // 3 * 1 * 1 * 1 * 3 rows, the fixed legs multiply by one.
+    EXPECT_EQ(text(V65x->Maxrader), "9");
+}
+
+TEST_F(MarkingWindow, Screenshot)
+{
+    markLegs({leg(2, 3, 1), leg(1, 2, 2, 1), leg(3, 0, 2), leg(1, 1, 1, 1), leg(2, 2)});
+    const QPixmap shot = V65x->grab();
+    EXPECT_TRUE(shot.save(QStringLiteral("/tmp/mark-grid.png")));
+}
+
+}  // namespace
