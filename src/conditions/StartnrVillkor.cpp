@@ -75,15 +75,6 @@ void nollaAllaStartnrVillkor()
     std::memset(StartnrVillkorForbjudet, 0, sizeof StartnrVillkorForbjudet);
 }
 
-void nollaStartnrVillkorMarkeringar()
-{
-    std::memset(StartnrVillkorMarkering, 0, sizeof StartnrVillkorMarkering);
-    std::memset(StartnrVillkorForbjudet, 0, sizeof StartnrVillkorForbjudet);
-    std::memset(StartnrVillkorOmojligt, 1, sizeof StartnrVillkorOmojligt);
-    std::memset(StartnrVillkorAnvand, 0, sizeof StartnrVillkorAnvand);
-    StartnrVillkorAnvandAntal = 0;
-}
-
 std::string startnrVillkorKommentar(const std::string& utf8)
 {
     return cutToChars(platform::decodeCp1252(platform::encodeCp1252(utf8)), 40);

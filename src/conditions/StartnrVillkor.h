@@ -44,11 +44,6 @@ void raknaAllaStartnrVillkor();
 // counts and the active flags stay.
 void nollaAllaStartnrVillkor();
 
-// The table part of clearing the marks of the main window: every mark and
-// forbidden count 0, every count impossible, every used flag and the used
-// count 0. Active flags, active count and comments stay.
-void nollaStartnrVillkorMarkeringar();
-
 // A comment as the table keeps it: the text in code page 1252 (a character
 // without a form there becomes "?"), cut to its first 40 characters.
 std::string startnrVillkorKommentar(const std::string& utf8);

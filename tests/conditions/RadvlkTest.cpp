@@ -354,6 +354,18 @@ TEST_F(Radvlk, ActivationDropsMarksOfHorsesNoLongerMarked)
     EXPECT_EQ(StartnrVillkorAktiv[1], 1);
     EXPECT_EQ(f->va[1][1][1]->color(), clWhite);
     EXPECT_EQ(f->va[1][1][1]->fontColor(), clWhite);
+
+    // An active flag written behind the editor's back (as a loaded file
+    // does): the activation ticks the box, whose handling recounts and drops.
+    f->ScrollBar1->setValue(2);
+    ASSERT_FALSE(f->aktiv2->isChecked());
+    StartnrVillkorAktiv[3] = 1;
+    lasByggtSystem();
+    aktiveraIgen(f);
+    EXPECT_TRUE(f->aktiv2->isChecked());
+    EXPECT_EQ(StartnrVillkorAktiv[3], 1);
+    EXPECT_EQ(f->Laktiva->text(), QStringLiteral("aktiva: 3 st"));
+    EXPECT_TRUE(systemetKasserat());
 }
 
 // Legs 1..5 with start numbers 1 and 2 in A: 32 rows. Condition 1 marks
