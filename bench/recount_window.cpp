@@ -1,0 +1,109 @@
+// The recount as the main window runs it after a press, on the system of
+// bench_recount (15 start numbers in each of legs 1..5, every group used,
+// winners counts forbidden, "Nej" compositions and an ABCD condition), with
+// the program started under the offscreen platform.
+//  BM_RecountTables: the table work alone, for comparison on this machine.
+//  BM_RecountWindow: RaknaRaderInomRamen with the labels, the selectors and
+//                    the composition list written.
+//  BM_PressCell: one press on a grid cell through the marking procedure
+//                (repaint, recount, horse count); pressed twice per iteration
+//                so that the system stays the same.
+
+#include <QApplication>
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "core/Globals.h"
+#include "core/Marking.h"
+#include "core/Program.h"
+#include "core/Recount.h"
+#include "core/RecountEngine.h"
+#include "groups/AbcdConditions.h"
+#include "groups/CompositionList.h"
+#include "groups/WinnersCondition.h"
+#include "platform/Dialogs.h"
+
+using namespace sitrel;
+
+namespace {
+
+void startOnce()
+{
+    static bool started = false;
+    if (started) return;
+    started = true;
+    static QTemporaryDir dataDir;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LOCALAPPDATA", dataDir.path().toUtf8());
+    qputenv("SITREL_VERSION_SERVER", "127.0.0.1:9");
+    static int argc = 1;
+    static char name[] = "bench_recount_window";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    platform::setTestMode(true);
+    startProgram();
+}
+
+void fullSystemWithConditions()
+{
+    startOnce();
+    for (int L = 1; L <= 5; ++L)
+        for (int n = 1; n <= 15; ++n) {
+            if (Rank[L].Grupp(n) != 0) continue;
+            KlickadMarkering = (n <= 4 ? 1 : n <= 8 ? 2 : n <= 12 ? 3 : 4) * 100 + n;
+            markeraRankAvd(L);
+        }
+    const int forbid[4][2] = {{2, 0}, {3, 5}, {4, 0}, {1, 7}};
+    for (const auto& f : forbid) {
+        VinnareValtAntal = f[1];
+        if (VinnareTillaten[f[1]][f[0]] != 0) toggleWinnersCount(f[0]);
+    }
+    recountWinnersCondition();
+    for (int line : {3, 8, 13, 21})
+        if (AbcNej[AbcListaIndex[line]] == 0) toggleNej(line);
+    if (AbcdVillkorAntal == 0) {
+        for (int code : {31, 41, 32, 42, 33, 43}) {
+            AbcdVillkorKlickKod = code;
+            toggleAbcdHit(1);
+        }
+        AbcdVillkorKlickKod = 3;
+        toggleAbcdForbidden(1);
+        recountAbcdConditions();
+    }
+    RaknaRaderInomRamen();
+}
+
+void BM_RecountTables(benchmark::State& state)
+{
+    fullSystemWithConditions();
+    for (auto _ : state) {
+        RecountResult r = recountUnreducedSystem();
+        benchmark::DoNotOptimize(r.list.listed);
+    }
+    state.counters["rows"] = RaderInomRamen;
+}
+BENCHMARK(BM_RecountTables)->Unit(benchmark::kMicrosecond);
+
+void BM_RecountWindow(benchmark::State& state)
+{
+    fullSystemWithConditions();
+    for (auto _ : state)
+        RaknaRaderInomRamen();
+    state.counters["rows"] = RaderInomRamen;
+}
+BENCHMARK(BM_RecountWindow)->Unit(benchmark::kMicrosecond);
+
+void BM_PressCell(benchmark::State& state)
+{
+    fullSystemWithConditions();
+    for (auto _ : state) {
+        KlickadMarkering = 205;
+        markeraRankAvd(3);
+        markeraRankAvd(3);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_PressCell)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
