@@ -5,8 +5,10 @@
 #include "core/Build.h"
 #include "core/Globals.h"
 #include "core/Huvf.h"
+#include "core/Recount.h"
 #include "core/Windows.h"
 #include "groups/AbcdConditions.h"
+#include "platform/Dialogs.h"
 #include "platform/Style.h"
 
 namespace sitrel {
@@ -177,6 +179,15 @@ void NollaAbcdVillkorRader()
     }
 }
 
+void Button12Click()
+{
+    if (askYesNo(QStringLiteral("Ska vi ta bort alla villkor?")) != Answer::Yes) return;
+    clearAbcdConditions();
+    V65x->Labelantalvlk->setText(QString::fromStdString(abcdCountText()));
+    RaknaRaderInomRamen();
+    NollaAbcdVillkorRader();
+}
+
 void connectAbcdRows(TV65x& main)
 {
     QObject::connect(main.RullistV, &ScrollBar::changed, &main, [] { VisaAbcdVillkorRader(); });
@@ -189,6 +200,7 @@ void connectAbcdRows(TV65x& main)
             QObject::connect(main.VAntal[r][k], &Label::pressed, &main,
                              [r, k](Qt::MouseButton) { hitCountPressed(r, k); });
     }
+    QObject::connect(main.Button12, &QPushButton::clicked, &main, [] { Button12Click(); });
 }
 
 }  // namespace sitrel

@@ -29,7 +29,10 @@ void RaknaAbcdVillkorUtanAntal();
 // Every letter and count of the four rows white with silver text.
 void NollaAbcdVillkorRader();
 
-// Connects RullistV and the 144 labels of the strips.
+// The "0" button of the ABCD panel: the question, then the clear.
+void Button12Click();
+
+// Connects RullistV, the 144 labels of the strips and Button12.
 void connectAbcdRows(TV65x& main);
 
 }  // namespace sitrel

@@ -244,6 +244,47 @@ TEST(AbcdStrips, PressesPaintAndCount)
     expectLook(count(1, 0), clLime, clBlack);
 }
 
+TEST(AbcdStrips, ZeroButtonClearsEveryConditionOnYes)
+{
+    startProgram();
+    markFrame({{{}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}}});
+    V65x->RullistV->setValue(2);
+    press(letter(1, 1, A));  // condition 2
+    press(count(1, 1));
+    press(letter(2, 2, B));  // condition 3
+    ASSERT_EQ(RaderUtanTillaggsvillkor, 16);
+    pressFlerkupong();
+    ASSERT_EQ(KupongsystemFinns, 1);
+
+    platform::clearDialogLog();
+    platform::pushAnswer(platform::Answer::No);
+    QTest::mouseClick(V65x->Button12, Qt::LeftButton);
+    EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Ska vi ta bort alla villkor?")});
+    EXPECT_EQ(platform::dialogLog()[0].kind, platform::DialogKind::YesNo);
+    EXPECT_EQ(AbcdVillkorAntal, 2);
+    EXPECT_EQ(KupongsystemFinns, 1);
+    expectLook(letter(1, 1, A), clFuchsia, clBlack);
+
+    platform::pushAnswer(platform::Answer::Yes);
+    QTest::mouseClick(V65x->Button12, Qt::LeftButton);
+    EXPECT_EQ(AbcdVillkorAntal, 0);
+    EXPECT_EQ(AbcdVillkorTraff[1][1][2], 0);
+    EXPECT_EQ(AbcdVillkorTraff[0][0][2], 0);
+    EXPECT_EQ(AbcdVillkorForbjudet[1][2], 0);
+    EXPECT_EQ(AbcdVillkorOmojligt[0][2], 1);
+    EXPECT_EQ(V65x->Labelantalvlk->text(), QStringLiteral("Villkor, 0 st"));
+    EXPECT_EQ(V65x->RullistV->value(), 2);
+    for (int r = 1; r <= 4; ++r) {
+        for (int L = 1; L <= 7; ++L)
+            for (int g = 1; g <= 4; ++g) expectLook(letter(r, L, g), clWhite, clSilver);
+        for (int k = 0; k <= 7; ++k) expectLook(count(r, k), clWhite, clSilver);
+    }
+    EXPECT_EQ(RaderUtanTillaggsvillkor, 32);
+    EXPECT_EQ(V65x->Lantalraderutan->text(), QStringLiteral("32"));
+    EXPECT_EQ(V65x->ABClista->cells(2, 1), QStringLiteral(" 100 %"));
+    expectNoSystemShown();
+}
+
 TEST(AbcdStrips, ScrollingShowsOtherConditions)
 {
     startProgram();
