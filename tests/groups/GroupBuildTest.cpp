@@ -21,6 +21,7 @@ using platform::clRed;
 using platform::clSilver;
 using platform::clWhite;
 using platform::clYellow;
+using platform::StringGrid;
 
 // Group code of coupon c in legs 1..7.
 std::array<int, 7> codes(int c)
@@ -172,6 +173,35 @@ TEST(GroupBuild, NejWinnersAndAbcdTogether)
     EXPECT_EQ(codes(1), (std::array<int, 7>{A, A, B, AB, AB, A, A}));
     EXPECT_EQ(codes(3), (std::array<int, 7>{B, A, A, AB, AB, A, A}));
     EXPECT_EQ(codes(9), (std::array<int, 7>{B, A, B, B, A, A, A}));
+}
+
+TEST(GroupBuild, MixBuiltThroughTheControlsAlone)
+{
+    startProgram();
+    // The mix above once more, every setting pressed on the main window:
+    // start numbers 1, 2 in A and 3 in B of each leg.
+    for (int L = 1; L <= 5; ++L) {
+        press(V65x->R[L][A][1]);
+        press(V65x->R[L][A][2]);
+        press(V65x->R[L][B][3]);
+    }
+    EXPECT_EQ(V65x->Maxrader->text(), QStringLiteral("243"));
+    // "Nej" on the first line of the list, " 5  0  0  0".
+    StringGrid* list = V65x->ABClista;
+    ASSERT_EQ(list->cells(0, 1), QStringLiteral(" 5  0  0  0"));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {},
+                      list->viewport()->mapFrom(list, list->cellRect(2, 1).center()));
+    ASSERT_EQ(list->cells(2, 1), QStringLiteral("  Nej "));
+    press(V65x->Bvin[4]);
+    press(letter(1, 1, B));
+    press(letter(1, 2, B));
+    press(count(1, 2));
+    EXPECT_EQ(V65x->Lantalraderutan->text(), QStringLiteral("180"));
+
+    QTest::mouseClick(V65x->Berekna, Qt::LeftButton);
+    expectBuilt(9, 180, 18);
+    EXPECT_EQ(rowsPerCoupon(), (std::vector<int>{36, 36, 36, 24, 16, 12, 12, 4, 4}));
+    V65x->grab().save(QStringLiteral("/tmp/build-mix.png"));
 }
 
 TEST(GroupBuild, NoGroupRowLeftBuildsNothing)
