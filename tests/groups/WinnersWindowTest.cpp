@@ -92,6 +92,9 @@ TEST_F(WinnersWindow, ForbiddingNoBWinnerRemovesOneRow)
     EXPECT_EQ(line(7), (Line{"", "", ""}));
     EXPECT_EQ(KupongsystemFinns, 0);
     EXPECT_TRUE(V65x->Pristot->isHidden());
+    pressListCell(0, 3);
+    EXPECT_TRUE(V65x->grab().save(QStringLiteral("/tmp/mark-winners.png")));
+    pressListCell(0, 3);
 
     pressLabel(V65x->Bvin[0], Qt::MiddleButton);
     EXPECT_EQ(look(2, 0), Look::Allowed);
