@@ -1,5 +1,7 @@
 #include "platform/Controls.h"
 
+#include <QValidator>
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QFocusEvent>
@@ -138,6 +140,27 @@ Edit::Edit(QWidget* parent, const QString& name, int x, int y, int w, int h, con
 
 void Edit::setColor(const QColor& color) { setControlColor(this, color); }
 void Edit::setFontColor(const QColor& color) { setControlFontColor(this, color); }
+
+namespace {
+// Rejects user input that would make the text longer than the limit.
+class MaxLengthValidator : public QValidator {
+public:
+    MaxLengthValidator(int length, QObject* parent) : QValidator(parent), m_length(length) {}
+    State validate(QString& input, int&) const override
+    {
+        return input.size() <= m_length ? Acceptable : Invalid;
+    }
+
+private:
+    int m_length;
+};
+}  // namespace
+
+void Edit::setMaxLength(int length)
+{
+    m_maxLength = length;
+    setValidator(new MaxLengthValidator(length, this));
+}
 
 void Edit::focusOutEvent(QFocusEvent* e)
 {

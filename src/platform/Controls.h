@@ -93,11 +93,17 @@ public:
          const QString& text = QString());
     void setColor(const QColor& color);
     void setFontColor(const QColor& color);
+    // Limits what the user can type or paste; text set by code is kept whole,
+    // as the windows expect when they fill an edit from a file.
+    void setMaxLength(int length);
+    int maxLength() const { return m_maxLength; }
 signals:
     void changed();
     void exited();
 protected:
     void focusOutEvent(QFocusEvent* e) override;
+private:
+    int m_maxLength = 32767;
 };
 
 // Connect to toggled(bool): it comes on every change, also from code.

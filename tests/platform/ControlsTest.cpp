@@ -95,6 +95,18 @@ TEST_F(ControlsTest, EditAndCheckBoxHandlersRunOnChangesFromCode)
     EXPECT_EQ(e->text(), "12345");
 }
 
+TEST_F(ControlsTest, EditLengthLimitsTypingButNotTextSetByCode)
+{
+    auto* e = new Edit(&form, "Datum", 0, 0, 100, 20);
+    e->setMaxLength(5);
+    e->setText("1234567890");  // a loader fills the edit from a file
+    EXPECT_EQ(e->text(), "1234567890");
+    e->setText(QString());
+    e->setFocus();
+    QTest::keyClicks(e, "abcdefgh");
+    EXPECT_EQ(e->text(), "abcde");
+}
+
 TEST_F(ControlsTest, SpinEditTypesFreelyAndClampsWhenLeft)
 {
     auto* s = new SpinEdit(&form, "ovrh1", 10, 10, 40, 23);
