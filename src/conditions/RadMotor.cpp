@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Globals.h"
+#include "groups/GroupCoupons.h"
 
 namespace sitrel {
 
@@ -255,15 +256,7 @@ bool forbered(const Tillaggsbrytare& brytare, Forberedelse& f)
     f.ordning = enumereringsordning();
 
     // 7. Group-row selection: the group-level families always apply.
-    {
-        uint8_t* vald = gruppRadPlan(GruppRadPlan::Vald);
-        const uint8_t* p9 = gruppRadPlan(GruppRadPlan::IRamen);
-        const uint8_t* p10 = gruppRadPlan(GruppRadPlan::VinnareOK);
-        const uint8_t* p11 = gruppRadPlan(GruppRadPlan::InteNej);
-        const uint8_t* p12 = gruppRadPlan(GruppRadPlan::AbcdVillkorOK);
-        for (int i = 1; i <= GruppRadAntal; ++i)
-            vald[i] = (p9[i] == 1 && p10[i] == 1 && p11[i] == 1 && p12[i] == 1) ? 1 : 0;
-    }
+    selectGroupRows();
 
     // 8. Number groups that take part.
     f.ovrigt = brytare.ovrigt;

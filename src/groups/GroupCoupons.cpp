@@ -62,6 +62,17 @@ void exchangeSortByRows(int32_t* rows, uint32_t* payload, int n)
     }
 }
 
+void selectGroupRows()
+{
+    uint8_t* vald = gruppRadPlan(GruppRadPlan::Vald);
+    const uint8_t* p9 = gruppRadPlan(GruppRadPlan::IRamen);
+    const uint8_t* p10 = gruppRadPlan(GruppRadPlan::VinnareOK);
+    const uint8_t* p11 = gruppRadPlan(GruppRadPlan::InteNej);
+    const uint8_t* p12 = gruppRadPlan(GruppRadPlan::AbcdVillkorOK);
+    for (int i = 1; i <= GruppRadAntal; ++i)
+        vald[i] = (p9[i] == 1 && p10[i] == 1 && p11[i] == 1 && p12[i] == 1) ? 1 : 0;
+}
+
 std::array<int, 8> groupBuildOrder()
 {
     std::array<int, 8> order{};
@@ -82,13 +93,8 @@ GroupCouponResult buildGroupCoupons(const GroupCouponProgress& progress)
     GroupCouponResult res;
 
     // 1. Selection.
-    uint8_t* vald = gruppRadPlan(GruppRadPlan::Vald);
-    const uint8_t* p9 = gruppRadPlan(GruppRadPlan::IRamen);
-    const uint8_t* p10 = gruppRadPlan(GruppRadPlan::VinnareOK);
-    const uint8_t* p11 = gruppRadPlan(GruppRadPlan::InteNej);
-    const uint8_t* p12 = gruppRadPlan(GruppRadPlan::AbcdVillkorOK);
-    for (int i = 1; i <= GruppRadAntal; ++i)
-        vald[i] = (p9[i] == 1 && p10[i] == 1 && p11[i] == 1 && p12[i] == 1) ? 1 : 0;
+    selectGroupRows();
+    const uint8_t* vald = gruppRadPlan(GruppRadPlan::Vald);
     for (int p = 0; p <= 7; ++p)
         std::memset(gruppKupongPlan(p), 0, GruppRadAntal + 1);
 

@@ -20,6 +20,10 @@ TGruppKod groupCodeOfSet(unsigned groupBits);
 // The set of groups (bits 1 << (g - 1)) of a TGruppKod 1..15.
 unsigned groupSetOfCode(TGruppKod code);
 
+// Plane 0 of every group row: 1 where planes 9..12 are all 1 (in the frame,
+// winners, not "Nej", ABCD), else 0. Both builders select the rows this way.
+void selectGroupRows();
+
 // Build order of the legs: position 1..7 -> leg, legs by ascending number of
 // groups in use (A..D with a count above 0), ties by leg number.
 std::array<int, 8> groupBuildOrder();
