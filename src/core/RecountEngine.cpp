@@ -86,12 +86,7 @@ CompositionListUpdate fillCompositionList()
         AbcRaderKvar[c] = static_cast<int32_t>(rows[c] - excluded[c]);
         RaderUtanTillaggsvillkor -= static_cast<int32_t>(excluded[c]);
         AbcListaIndex[r] = static_cast<uint8_t>(c);
-        AbcKvarText[c] = kvarPercentText(kvarPercentQuotientFirst(rows[c] - excluded[c], rows[c]));
-        CompositionLine& line = u.line[r];
-        line.composition = c;
-        line.text = AbcText[c];
-        line.rows = rowsText(AbcRader[c]);
-        line.kvar = AbcNej[c] == 1 ? std::string(NejCellText) : AbcKvarText[c];
+        u.line[r] = listedCompositionLine(c);
         ++r;
     }
     u.listed = r - 1;

@@ -97,6 +97,17 @@ void fillCompositionTexts()
     }
 }
 
+CompositionLine listedCompositionLine(int c)
+{
+    AbcKvarText[c] = kvarPercentText(kvarPercentQuotientFirst(AbcRaderKvar[c], AbcRader[c]));
+    CompositionLine line;
+    line.composition = c;
+    line.text = AbcText[c];
+    line.rows = rowsText(AbcRader[c]);
+    line.kvar = AbcNej[c] == 1 ? std::string(NejCellText) : AbcKvarText[c];
+    return line;
+}
+
 ExcludedRows sumExcludedPerComposition(bool weightFromRank)
 {
     ExcludedRows excl{};
@@ -138,12 +149,7 @@ CompositionListUpdate applyExcludedRows(const ExcludedRows& excluded)
         if (AbcRader[c] <= 0)
             continue;
         AbcRaderKvar[c] = static_cast<int32_t>(AbcRader[c] - excluded[c]);
-        AbcKvarText[c] = kvarPercentText(kvarPercentQuotientFirst(AbcRaderKvar[c], AbcRader[c]));
-        CompositionLine& line = u.line[r];
-        line.composition = c;
-        line.text = AbcText[c];
-        line.rows = rowsText(AbcRader[c]);
-        line.kvar = AbcNej[c] == 1 ? std::string(NejCellText) : AbcKvarText[c];
+        u.line[r] = listedCompositionLine(c);
         ++r;
     }
     u.listed = r - 1;

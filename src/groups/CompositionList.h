@@ -45,6 +45,12 @@ struct CompositionLine {
     std::string kvar;  // column 2, "  Nej " or AbcKvarText
 };
 
+// Line of listed composition c (1..120, with rows): sets AbcKvarText[c] from
+// AbcRaderKvar[c] and AbcRader[c] (quotient first), then gives AbcText, the
+// rows and "  Nej " or AbcKvarText. The recount and the winners and ABCD
+// recounts fill the list this way.
+CompositionLine listedCompositionLine(int c);
+
 // The lines of the list after a refill: lines 1..listed hold the compositions
 // with rows in the frame in index order; lines listed+1..120 are emptied.
 struct CompositionListUpdate {
