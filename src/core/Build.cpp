@@ -5,6 +5,7 @@
 #include "conditions/RadMotor.h"
 #include "core/Globals.h"
 #include "core/Huvf.h"
+#include "core/Recount.h"
 #include "core/Windows.h"
 #include "coupons/Reduc.h"
 #include "groups/AbcdRows.h"
@@ -58,13 +59,6 @@ std::string systemText(const QString& text)
 
 }  // namespace
 
-void showNoSystem(TV65x& m, bool hidePrices)
-{
-    for (Label* l : {m.LabelKup, m.LabelRadantal, m.LRaderoreduc}) l->setText(QStringLiteral("x"));
-    if (hidePrices)
-        for (Label* l : {m.Prisrader, m.Prisavg, m.Pristot}) l->hide();
-}
-
 void BereknaClick()
 {
     if (RaderInomRamen <= 0) {
@@ -84,7 +78,7 @@ void BeraknaSystem()
     EnkelraderFinns = 0;
     m.LReducgrad->show();
     ByggKuponger = 1;
-    showNoSystem(m, false);
+    showSystemCountsCrossed();
     KonstrueraSystem();
 }
 
@@ -145,14 +139,14 @@ void ReduceraRader()
         break;
     case RadMotorUtfall::OverMaxKuponger:
         buildError(TextOverMaxKuponger);
-        showNoSystem(m, true);
+        showSystemDropped();
         break;
     case RadMotorUtfall::Fel:
         buildError(TextNagotBlevFel);
-        showNoSystem(m, true);
+        showSystemDropped();
         break;
     case RadMotorUtfall::Avbrutet:
-        showNoSystem(m, true);
+        showSystemDropped();
         break;
     }
 }
@@ -168,11 +162,11 @@ void KonstrueraGruppkuponger()
     switch (res.outcome) {
     case GroupCouponOutcome::Overlap:
         buildError(TextNagotBlevFel);
-        showNoSystem(m, true);
+        showSystemDropped();
         return;
     case GroupCouponOutcome::TooManyCoupons:
         buildError(TextOverMaxKuponger);
-        showNoSystem(m, true);
+        showSystemDropped();
         return;
     case GroupCouponOutcome::NoRows:
         // Nothing was built: no earlier system may stay flagged as built.

@@ -32,10 +32,6 @@ void BereknaeraderClick();
 void NamnChange();
 void DatumChange();
 
-// The display of a dropped system: "x" in LabelKup, LabelRadantal and
-// LRaderoreduc; with hidePrices the three price values are hidden too.
-void showNoSystem(TV65x& main, bool hidePrices);
-
 // Connects "Flerkupong", Namn, Datum and the ABCD-condition strips.
 void connectBuildControls(TV65x& main);
 

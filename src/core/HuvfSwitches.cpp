@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Huvf.h"
+#include "core/Recount.h"
 #include "core/RecountEngine.h"
 #include "core/Windows.h"
 
@@ -11,12 +12,7 @@ void KasseraSystemVidBrytare()
 {
     dropBuiltSystemAndRowShares();
     if (!V65x) return;
-    V65x->LabelKup->setText(QStringLiteral("x"));
-    V65x->LabelRadantal->setText(QStringLiteral("x"));
-    V65x->LRaderoreduc->setText(QStringLiteral("x"));
-    V65x->Prisrader->hide();
-    V65x->Prisavg->hide();
-    V65x->Pristot->hide();
+    showSystemDropped();
 }
 
 void Button16Click()

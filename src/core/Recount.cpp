@@ -35,11 +35,16 @@ void setNollaChansResultat(std::function<void()> work)
     chansResultatWork() = std::move(work);
 }
 
-void showSystemDropped()
+void showSystemCountsCrossed()
 {
     V65x->LabelKup->setText(QStringLiteral("x"));
     V65x->LabelRadantal->setText(QStringLiteral("x"));
     V65x->LRaderoreduc->setText(QStringLiteral("x"));
+}
+
+void showSystemDropped()
+{
+    showSystemCountsCrossed();
     V65x->Prisrader->hide();
     V65x->Prisavg->hide();
     V65x->Pristot->hide();

@@ -36,5 +36,8 @@ void setNollaChansResultat(std::function<void()> work);
 // The main window's side of dropping a built system: "x" in LabelKup,
 // LabelRadantal and LRaderoreduc, the three price values hidden.
 void showSystemDropped();
+// Only the three "x", the prices left as they are: a build about to start
+// and a toggled forbidden ABCD count show no more than this.
+void showSystemCountsCrossed();
 
 }  // namespace sitrel

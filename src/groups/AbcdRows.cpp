@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include "core/Build.h"
 #include "core/Globals.h"
 #include "core/Huvf.h"
 #include "core/Recount.h"
@@ -89,7 +88,7 @@ void vaxlaForbjudet(int r)
 {
     const int c = conditionOfRow(r);
     toggleAbcdForbidden(c);
-    showNoSystem(*V65x, false);
+    showSystemCountsCrossed();
     const int k = AbcdVillkorKlickKod;
     if (k >= 0 && k <= 7)
         paintCount(r, k, c);
@@ -149,7 +148,7 @@ void VaxlaAbcdVillkorForbjudetRad4() { vaxlaForbjudet(4); }
 void RaknaAbcdVillkor()
 {
     const AbcdRecount rc = recountAbcdConditions();
-    showNoSystem(*V65x, true);
+    showSystemDropped();
     showRowsWithoutConditions();
     if (rc.countChanged)
         V65x->Labelantalvlk->setText(QString::fromStdString(abcdCountText()));
