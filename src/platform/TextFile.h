@@ -32,6 +32,9 @@ private:
     std::string path_;
 };
 
+// Appends the UTF-8 form of one code point (1 to 4 bytes).
+void appendUtf8(std::string& out, char32_t cp);
+
 // Code page 1252 bytes to UTF-8. The five bytes the code page leaves
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become U+0081 ... U+009D.
 std::string decodeCp1252(std::string_view bytes);
