@@ -6,6 +6,7 @@
 #include "core/Build.h"
 #include "core/Globals.h"
 #include "core/Huvf.h"
+#include "core/MarkDisplayHuvf.h"
 #include "core/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/Style.h"
@@ -80,18 +81,6 @@ QPoint antalPos(int panel, int k)
 }
 
 TRadvillkor* editor() { return Radvillkor; }
-
-// The colour of group g (1 A .. 4 D) of a marked start number; white for 0.
-QColor markFarg(int g)
-{
-    switch (g) {
-    case 1: return clFuchsia;
-    case 2: return clYellow;
-    case 3: return clAqua;
-    case 4: return clSilver;
-    default: return clWhite;
-    }
-}
 
 void recountPanel(int panel)
 {
@@ -276,7 +265,7 @@ void TRadvillkor::FormActivate()
                     m->setFontColor(clWhite);
                 } else {
                     m->setFontColor(clBlack);
-                    m->setColor(StartnrVillkorMarkering[L][nr][c] == 1 ? markFarg(g) : clWhite);
+                    m->setColor(StartnrVillkorMarkering[L][nr][c] == 1 ? markColour(g) : clWhite);
                 }
             }
         }
@@ -424,7 +413,7 @@ void vaxlaMarkering(TRadvillkor* f, int panel)
     const int nr = a % 100;
     Label* m = f->va[panel][L][nr];
     if (m->color() == clWhite) {
-        m->setColor(markFarg(Rank[L].rad[0][nr]));
+        m->setColor(markColour(Rank[L].rad[0][nr]));
         StartnrVillkorMarkering[L][nr][c] = 1;
     } else {
         m->setColor(clWhite);
@@ -465,7 +454,7 @@ void VisaStartnrVillkor()
             for (int nr = 1; nr <= 15; ++nr)
                 f->va[panel][L][nr]->setColor(StartnrVillkorMarkering[L][nr][c] == 0
                                                   ? clWhite
-                                                  : markFarg(Rank[L].rad[0][nr]));
+                                                  : markColour(Rank[L].rad[0][nr]));
     }
 }
 
