@@ -302,20 +302,20 @@ void Tovrigavillkor::ovrkClick(int col)
 {
     if (m_fyller) return;
     if (ovrk[col]->isChecked() && ovrtb[col]->isChecked()) ovrtb[col]->setChecked(false);
-    const int g = Rullist->position() + col;
-    OvrigaGruppKrav[g] = ovrk[col]->isChecked() ? 1 : 0;
-    OvrigaGruppTaBort[g] = ovrtb[col]->isChecked() ? 1 : 0;
-    int antal = 0;
-    for (int i = 1; i <= 20; ++i) antal += (OvrigaGruppKrav[i] == 1 || OvrigaGruppTaBort[i] == 1) ? 1 : 0;
-    OvrigaGruppAntal = static_cast<uint8_t>(antal);
-    visaGruppAntal();
+    storeGroupFlags(col);
 }
 
 void Tovrigavillkor::ovrtbClick(int col)
 {
     if (m_fyller) return;
     if (ovrtb[col]->isChecked() && ovrk[col]->isChecked()) ovrk[col]->setChecked(false);
-    // The rest is the same as for the Krav box.
+    storeGroupFlags(col);
+}
+
+// Krav and Ta bort of the group in column col into the tables, and the count
+// of groups with either.
+void Tovrigavillkor::storeGroupFlags(int col)
+{
     const int g = Rullist->position() + col;
     OvrigaGruppKrav[g] = ovrk[col]->isChecked() ? 1 : 0;
     OvrigaGruppTaBort[g] = ovrtb[col]->isChecked() ? 1 : 0;

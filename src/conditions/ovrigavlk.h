@@ -54,6 +54,7 @@ private:
     void visaGrupper();
     void fargaMedlem(int nr, int col);
     void visaGruppAntal();
+    void storeGroupFlags(int col);
     void parRegel(int N);
     // Set while the controls are filled from the tables: the handlers of the
     // spin edits and boxes then store nothing.
