@@ -167,6 +167,27 @@ int32_t kupongavgiftForRader(int32_t rader)
     return avgift[(rader - 1) / 50];
 }
 
+void keepBuiltCoupons(int32_t n)
+{
+    if (BehallKupongMed == 0)
+        for (int32_t c = 1; c <= n; ++c)
+            KupongMed[c] = 1;
+    BehallKupongMed = 0;
+    for (int32_t c = n + 1; c <= MaxKuponger; ++c)
+        KupongMed[c] = 0;
+    AntalValdaKuponger = AntalKuponger;
+    for (int32_t j = 1; j <= MaxKuponger; ++j)
+        ValdaKuponger[j] = j <= AntalValdaKuponger ? j : 0;
+}
+
+int64_t feesOfCoupons(int32_t n)
+{
+    int64_t avgift = 0;
+    for (int32_t c = 1; c <= n; ++c)
+        avgift += kupongavgiftForRader(RaderPerKupong[c]);
+    return avgift;
+}
+
 RadMotorResultat byggHastkuponger(int32_t antal, const std::array<int, 8>& ordning,
                                   const RadMotorPoll& poll)
 {
@@ -298,21 +319,10 @@ RadMotorResultat byggHastkuponger(int32_t antal, const std::array<int, 8>& ordni
     }
 
     // 12-13. Keep flags and the kept list.
-    if (BehallKupongMed == 0)
-        for (int32_t c = 1; c <= n; ++c)
-            KupongMed[c] = 1;
-    BehallKupongMed = 0;
-    for (int32_t c = n + 1; c <= MaxKuponger; ++c)
-        KupongMed[c] = 0;
-    AntalValdaKuponger = AntalKuponger;
-    for (int32_t j = 1; j <= MaxKuponger; ++j)
-        ValdaKuponger[j] = j <= AntalValdaKuponger ? j : 0;
+    keepBuiltCoupons(n);
 
     // 15. Price.
-    int64_t avgift = 0;
-    for (int32_t c = 1; c <= n; ++c)
-        avgift += kupongavgiftForRader(RaderPerKupong[c]);
-    Kupongavgift = static_cast<double>(avgift);
+    Kupongavgift = static_cast<double>(feesOfCoupons(n));
     Totalpris = static_cast<double>(antal) + Kupongavgift;
 
     return RadMotorResultat{RadMotorUtfall::Byggt, antal, n};

@@ -246,24 +246,11 @@ GroupCouponResult buildGroupCoupons(const GroupCouponProgress& progress)
         RaderPerKupong[c] = rader[c];
     }
 
-    // 10. Keep flags.
-    if (BehallKupongMed == 0)
-        for (int c = 1; c <= n; ++c)
-            KupongMed[c] = 1;
-    BehallKupongMed = 0;
-    for (int c = n + 1; c <= MaxKuponger; ++c)
-        KupongMed[c] = 0;
-
-    // 11. Kept list.
-    AntalValdaKuponger = AntalKuponger;
-    for (int j = 1; j <= MaxKuponger; ++j)
-        ValdaKuponger[j] = j <= AntalValdaKuponger ? j : 0;
+    // 10-11. Keep flags and the kept list.
+    keepBuiltCoupons(n);
 
     // 12. Price.
-    int64_t fee = 0;
-    for (int c = 1; c <= n; ++c)
-        fee += kupongavgiftForRader(RaderPerKupong[c]);
-    Kupongavgift = static_cast<double>(fee);
+    Kupongavgift = static_cast<double>(feesOfCoupons(n));
     Totalpris = static_cast<double>(RaderISystemet) + Kupongavgift;
 
     res.outcome = n >= 1 ? GroupCouponOutcome::Built : GroupCouponOutcome::NoRows;
