@@ -241,6 +241,112 @@ TEST_F(FlerkupongEditors, TwoStartNumberConditionsInAGroupCondition)
                  {"1|1,2|1,2|1|1", "2|1|1,2|1|1", "2|2|1|1|1"}, {4, 2, 1}, 6);
 }
 
+// The frame and conditions above, group 1 active with lowest bound 1. The
+// build reads the bound edits as they stand, also while one still has the
+// focus: "-1" typed into the highest bound reads as 255 (its byte, which the
+// window keeps at 0, would remove every row), so again every row but 222
+// passes. An emptied edit is no integer: the build ends with the error box,
+// the count labels stay "x", and the program goes on taking input.
+TEST_F(FlerkupongEditors, GroupBoundsAreReadAsTheEditsHoldThem)
+{
+    for (int L : {1, 2, 3}) markeraHuvud(L, 1, 1);
+    for (int L : {1, 2}) markeraHuvud(L, 1, 2);
+    markeraHuvud(3, 2, 2);
+    markeraHuvud(4, 1, 1);
+    markeraHuvud(5, 1, 1);
+
+    TRadvillkor* f = oppnaEditor();
+    tryck(f->va[1][1][1]);
+    tryck(f->va[1][2][1]);
+    forbjud(f, 1, 0);
+    tryck(f->va[2][2][2]);
+    tryck(f->va[2][3][2]);
+    forbjud(f, 2, 2);
+    QTest::mouseClick(f->Button9, Qt::LeftButton);
+    TGruppvillkor* g = Gruppvillkor;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(g));
+    klicka(g->CB[1][1]);
+    klicka(g->CB[1][2]);
+    klicka(g->CBA[1]);
+    skrivOver(g->E[0], QStringLiteral("1"));
+    QTest::keyClick(g->E[0], Qt::Key_Tab);
+
+    const Strings sju{"11111", "11211", "12111", "12211", "21111", "21211", "22111"};
+    const Strings sjuKup{"1|1,2|1,2|1|1", "2|1|1,2|1|1", "2|2|1|1|1"};
+    // "-" alone is no integer and would be put back at once: the sign goes
+    // in front of the typed 1.
+    skrivOver(g->E[1], QStringLiteral("1"));
+    QTest::keyClick(g->E[1], Qt::Key_Home);
+    QTest::keyClick(g->E[1], Qt::Key_Minus);
+    ASSERT_EQ(g->E[1]->text(), QStringLiteral("-1"));
+    ASSERT_TRUE(g->E[1]->hasFocus());
+    ASSERT_EQ(GruppvillkorGranser[1], 0);
+    test::pressFlerkupong();
+    expectSystem(sju, sjuKup, {4, 2, 1}, 6);
+    EXPECT_TRUE(shownTexts().isEmpty());
+
+    g->E[1]->selectAll();
+    QTest::keyClick(g->E[1], Qt::Key_Delete);
+    ASSERT_EQ(g->E[1]->text(), QString());
+    test::pressFlerkupong();
+    ASSERT_EQ(shownTexts(), QStringList{QStringLiteral("'' is not a valid integer value")});
+    EXPECT_EQ(dialogLog().back().kind, DialogKind::Exception);
+    EXPECT_EQ(V65x->LabelRadantal->text(), QStringLiteral("x"));
+    EXPECT_EQ(V65x->LRaderoreduc->text(), QStringLiteral("x"));
+    EXPECT_EQ(V65x->LabelKup->text(), QStringLiteral("x"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Typed again, the next press builds: no input is held back any more.
+    QTest::keyClicks(g->E[1], QStringLiteral("2"));
+    clearDialogLog();
+    test::pressFlerkupong();
+    EXPECT_TRUE(shownTexts().isEmpty());
+    expectSystem(sju, sjuKup, {4, 2, 1}, 6);
+}
+
+// The frame above. Condition 2 forbids 2 hits while it marks legs 2 and 3;
+// then leg 3's mark is taken away, so its reach is 1 and its only forbidden
+// count lies above it: the condition takes no part, and as a member of group
+// 1 it is never counted as fulfilled. With bounds 1..1 the rows that fulfil
+// condition 1 (a = 1 or b = 1) pass: 111, 112, 121, 122, 211, 212. (Counted
+// as fulfilled it would let only 221 and 222 through.) Codes (a, b, c):
+//   leg 3 merges (1,1), (1,2), (2,1) to {1,2}; leg 2 merges (a1, c12) to
+//   {1,2}. Coupons 1|1,2|1,2|1|1 (4), 2|1|1,2|1|1 (2); fee 4; total 10.
+TEST_F(FlerkupongEditors, AMemberWithItsForbiddenCountOutOfReachIsNeverFulfilled)
+{
+    for (int L : {1, 2, 3}) markeraHuvud(L, 1, 1);
+    for (int L : {1, 2}) markeraHuvud(L, 1, 2);
+    markeraHuvud(3, 2, 2);
+    markeraHuvud(4, 1, 1);
+    markeraHuvud(5, 1, 1);
+
+    TRadvillkor* f = oppnaEditor();
+    tryck(f->va[1][1][1]);
+    tryck(f->va[1][2][1]);
+    forbjud(f, 1, 0);
+    tryck(f->va[2][2][2]);
+    tryck(f->va[2][3][2]);
+    forbjud(f, 2, 2);
+    tryck(f->va[2][3][2]);
+    ASSERT_FALSE(f->vAntal[2][2]->isEnabled());
+    ASSERT_EQ(StartnrVillkorForbjudet[2][2], 1);
+
+    QTest::mouseClick(f->Button9, Qt::LeftButton);
+    TGruppvillkor* g = Gruppvillkor;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(g));
+    klicka(g->CB[1][1]);
+    klicka(g->CB[1][2]);
+    skrivOver(g->E[0], QStringLiteral("1"));
+    QTest::keyClick(g->E[0], Qt::Key_Tab);
+    skrivOver(g->E[1], QStringLiteral("1"));
+    QTest::keyClick(g->E[1], Qt::Key_Tab);
+    klicka(g->CBA[1]);
+
+    test::pressFlerkupong();
+    expectSystem({"11111", "11211", "12111", "12211", "21111", "21211"}, {"1|1,2|1,2|1|1", "2|1|1,2|1|1"}, {4, 2},
+                 4);
+}
+
 // Leg 1: A 1, 2 and B 3; leg 2: A 1 and B 2; legs 3..5: A 1. 6 rows (a, b).
 // Order of the legs 3, 4, 5, 6, 7, 2, 1: codes by (b, a), leg 1 merges first.
 // Sum points: leg 1 10, 20, 30; leg 2 5, 15. Sums a1b1 15, a1b2 25, a2b1 25,
