@@ -121,10 +121,16 @@ void ReduceraRader()
 
     switch (res.utfall) {
     case RadMotorUtfall::Raknat:
+        setNumber(m.LabelRadantal, res.godkanda);
+        setNumber(m.LRaderoreduc, res.godkanda);
+        m.LabelRadantal->repaint();
+        break;
     case RadMotorUtfall::IngaRader:
         setNumber(m.LabelRadantal, res.godkanda);
         setNumber(m.LRaderoreduc, res.godkanda);
         m.LabelRadantal->repaint();
+        // The engine left no system; an earlier one's prices go with it.
+        for (Label* l : {m.Prisrader, m.Prisavg, m.Pristot}) l->hide();
         break;
     case RadMotorUtfall::Byggt:
         setNumber(m.LabelRadantal, RaderGodkanda);

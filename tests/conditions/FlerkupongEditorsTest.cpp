@@ -519,4 +519,45 @@ TEST_F(FlerkupongEditors, PointSumAndAWinnersSelector)
                  {"1,2|1|1|1|1", "1,2|3|2|1|1", "3|1,3|2|1|1"}, {2, 2, 2}, 6);
 }
 
+// A built system, then an edit that drops nothing (the group-condition window
+// has no handler that drops the system) and removes every row: two members,
+// lowest bound 3. The build accepts no row; the earlier coupons must not stay
+// flagged as built, and their prices must not stay shown beside the 0 rows.
+TEST_F(FlerkupongEditors, AGroupEditThatRemovesEveryRowLeavesNoSystem)
+{
+    for (int L : {1, 2}) markeraHuvud(L, 1, 1);
+    markeraHuvud(1, 1, 2);
+    for (int L : {3, 4, 5}) markeraHuvud(L, 1, 1);
+
+    TRadvillkor* f = oppnaEditor();
+    tryck(f->va[1][1][1]);
+    tryck(f->va[2][2][1]);
+    test::pressFlerkupong();
+    // No forbidden count: both conditions take no part, both rows pass.
+    expectSystem({"11111", "21111"}, {"1,2|1|1|1|1"}, {2}, 2);
+    ASSERT_FALSE(V65x->Pristot->isHidden());
+
+    QTest::mouseClick(f->Button9, Qt::LeftButton);
+    TGruppvillkor* g = Gruppvillkor;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(g));
+    klicka(g->CB[1][1]);
+    klicka(g->CB[1][2]);
+    skrivOver(g->E[0], QStringLiteral("3"));
+    QTest::keyClick(g->E[0], Qt::Key_Tab);
+    klicka(g->CBA[1]);
+    ASSERT_EQ(KupongsystemFinns, 1);  // the window itself dropped nothing
+
+    test::pressFlerkupong();
+    EXPECT_EQ(RaderGodkanda, 0);
+    EXPECT_EQ(V65x->LabelRadantal->text(), QStringLiteral("0"));
+    EXPECT_EQ(V65x->LRaderoreduc->text(), QStringLiteral("0"));
+    EXPECT_EQ(V65x->LabelKup->text(), QStringLiteral("x"));
+    EXPECT_EQ(KupongsystemFinns, 0);
+    EXPECT_EQ(RaderISystemet, 0);
+    EXPECT_TRUE(V65x->Prisrader->isHidden());
+    EXPECT_TRUE(V65x->Prisavg->isHidden());
+    EXPECT_TRUE(V65x->Pristot->isHidden());
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
 }  // namespace
