@@ -2,7 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "platform/Dialogs.h"
@@ -134,6 +138,36 @@ TEST_F(SuddafilTest, TypedNameIsCheckedAskedAndDeletedAsTheSameSystemFile)
     EXPECT_FALSE(exists(QStringLiteral("b.V5")));
     EXPECT_TRUE(exists(QStringLiteral("c.txt")));
     EXPECT_TRUE(exists(QStringLiteral("a.V5")));
+}
+
+TEST_F(SuddafilTest, FileGoneBeforeTheOkGivesTheErrorAndTheListFollows)
+{
+    // Real boxes: the file is removed by someone else while the question is
+    // open, so opening it after OK fails; the error box is answered with OK.
+    setTestMode(false);
+    select(QStringLiteral("a.V5"));
+    QStringList boxes;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        boxes << box->text();
+        if (boxes.size() == 1) QFile::remove(dir + QStringLiteral("/a.V5"));
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QStringLiteral("OK")) b->click();
+    });
+    answerer.start(10);
+    pressRadera();
+    answerer.stop();
+    setTestMode(true);
+
+    EXPECT_EQ(boxes, (QStringList{QStringLiteral("Ska filen  ") + dir + QStringLiteral("/a.V5 raderas?"),
+                                  QStringLiteral("Något blev fel.")}));
+    ASSERT_EQ(dialogLog().size(), 2u);
+    EXPECT_EQ(dialogLog()[0].kind, DialogKind::OkCancel);
+    EXPECT_EQ(dialogLog()[1].kind, DialogKind::Error);
+    EXPECT_TRUE(exists(QStringLiteral("b.V5")));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("b.V5")});
 }
 
 TEST_F(SuddafilTest, AvbrytClosesAndTheWindowLooksRight)
