@@ -229,7 +229,9 @@ TEST_F(Startup, AbcdStripsAtStart)
                 EXPECT_EQ(letter->color(), platform::clWhite);
                 EXPECT_EQ(letter->fontColor(), platform::clSilver);
                 EXPECT_EQ(letter->isVisible(), L != 6);
-                if (L == 7) EXPECT_GT(letter->x(), w.clientWidth());
+                if (L == 7) {
+                    EXPECT_GT(letter->x(), w.clientWidth());
+                }
             }
         for (int k = 0; k <= 7; ++k) {
             Label* count = w.VAntal[r][k];
@@ -237,13 +239,17 @@ TEST_F(Startup, AbcdStripsAtStart)
             EXPECT_EQ(count->text(), QString::number(k));
             EXPECT_EQ(count->color(), platform::clWhite);
             EXPECT_EQ(count->isVisible(), k != 6);
-            if (k == 7) EXPECT_GT(count->x(), w.clientWidth());
+            if (k == 7) {
+                EXPECT_GT(count->x(), w.clientWidth());
+            }
         }
         // Count 5 stands level with leg 1, count 0 below leg 5; strips 76 apart.
         EXPECT_EQ(w.VAntal[r][5]->y(), w.V[r][1][1]->y());
         EXPECT_GT(w.VAntal[r][0]->y(), w.V[r][5][1]->y());
         EXPECT_GT(w.VAntal[r][0]->x(), w.V[r][1][4]->x());
-        if (r > 1) EXPECT_EQ(w.V[r][1][1]->x() - w.V[r - 1][1][1]->x(), 76);
+        if (r > 1) {
+            EXPECT_EQ(w.V[r][1][1]->x() - w.V[r - 1][1][1]->x(), 76);
+        }
     }
     // Every strip lies inside its region of the window.
     for (int r = 1; r <= 4; ++r) {
