@@ -1,0 +1,176 @@
+// Bounds, roundings and orders of the row engine and the coupon merge that
+// decide results: the payout bounds at the ends of their ranges, a number
+// group bounded from below only, the percent per horse at exact halves, the
+// sort of many codes and the place of a merged coupon. Expected values are
+// worked by hand in the comments.
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "RadMotorFixtur.h"
+
+using namespace sitrel;
+using namespace sitrel::test;
+
+namespace {
+
+const std::array<int, 8> Identitet{0, 1, 2, 3, 4, 5, 6, 7};
+
+int32_t kod(std::initializer_list<int> falt)
+{
+    int32_t k = 0;
+    for (int s : falt)
+        k = k * 16 + s;
+    return k;
+}
+
+int32_t mask(std::initializer_list<int> nr)
+{
+    int32_t m = 0;
+    for (int n : nr)
+        m |= 1 << (n - 1);
+    return m;
+}
+
+std::set<int> startnrIAvd1()
+{
+    std::set<int> s;
+    for (const Rad& r : raderIKoder(RaderGodkanda))
+        s.insert(r[1]);
+    return s;
+}
+
+TEST(RadMotorGranser, UtdelningsgransernasGiltigaOmraden)
+{
+    // Leg 1 stakes 66, 33, 1 (sum 100): factors 66, 33, 1. Leg 2 stakes 50, 50
+    // with only start number 1 marked: factor 50. Legs 3..5 stakes 1 and 99 with
+    // start number 1 marked: factor 1. Q of the three rows: 3300, 1650, 50,
+    // estimated payouts 98,484,848 kr, 196,969,697 kr and 6,500,000,000 kr.
+    auto stall = [] {
+        system5({{1, 2, 3}, {1}, {1}, {1}, {1}});
+        StreckFinns = 1;
+        StreckProcent[1][1] = 66;
+        StreckProcent[1][2] = 33;
+        StreckProcent[1][3] = 1;
+        StreckProcent[2][1] = 50;
+        StreckProcent[2][2] = 50;
+        for (int L = 3; L <= 5; ++L) {
+            StreckProcent[L][1] = 1;
+            StreckProcent[L][2] = 99;
+        }
+    };
+    struct {
+        int32_t lagst, hogst;
+        std::set<int> behallna;
+    } fall[] = {
+        // A lowest bound of 100,000,000 is still active: Qmax = 3250 removes Q 3300.
+        {100000000, 100000000, {2, 3}},
+        // 100,000,001 is outside 1..100,000,000: no lower bound.
+        {100000001, 100000000, {1, 2, 3}},
+        // A highest bound of 99,999,999 is active: Qmin = 3250.0000325 removes Q 1650 and 50.
+        {0, 99999999, {1}},
+        // A highest bound of 0 is outside 1..99,999,999: no upper bound.
+        {0, 0, {1, 2, 3}},
+    };
+    for (auto& f : fall) {
+        stall();
+        UtdelningLagst = f.lagst;
+        UtdelningHogst = f.hogst;
+        const auto r = rakna(Tillaggsbrytare{false, false, false, true});
+        ASSERT_EQ(r.utfall, RadMotorUtfall::Raknat);
+        EXPECT_EQ(startnrIAvd1(), f.behallna) << f.lagst << ".." << f.hogst;
+    }
+}
+
+TEST(RadMotorGranser, NummergruppMedBaraLagstaGransTarDel)
+{
+    // Högst at its start value 7 but Lägst above 0: the group takes part.
+    // 3^5 rows on start numbers 1..3; 32 have no 1 in a real leg, 80 exactly one.
+    struct {
+        bool krav;
+        int lagst;
+        int antal;
+    } fall[] = {
+        {false, 1, 32},            // Ta bort 1..7: every row with a 1 goes
+        {true, 2, 243 - 32 - 80},  // Krav 2..7: at least two real legs on 1
+    };
+    for (auto& f : fall) {
+        system5({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}});
+        OvrigaGruppMedlem[1][6] = 1;
+        (f.krav ? OvrigaGruppKrav : OvrigaGruppTaBort)[6] = 1;
+        OvrigaGruppLagst[6] = static_cast<uint8_t>(f.lagst);
+        ASSERT_EQ(OvrigaGruppHogst[6], 7);
+        rakna(Tillaggsbrytare{false, false, true, false});
+        EXPECT_EQ(RaderGodkanda, f.antal) << (f.krav ? "Krav" : "Ta bort");
+    }
+}
+
+TEST(RadMotorGranser, ProcentPerHastAvrundasHalvtTillJamnt)
+{
+    // Rows (leg 1, leg 2): 1 with 1..5, 2 with 1..3. Two coupons, {1} x {1..5}
+    // and {2} x {1, 2, 3}; 8 rows. Leg 1: 5/8 = 62.5 % -> 62, 3/8 = 37.5 % -> 38.
+    // Leg 2: start numbers 1..3 two rows each (25 %), 4 and 5 one row (12.5 % -> 12).
+    initialiseTables();
+    const int32_t koder[] = {kod({1, 1, 1, 1, 1, 1, 1}), kod({1, 2, 1, 1, 1, 1, 1}), kod({1, 3, 1, 1, 1, 1, 1}),
+                             kod({1, 4, 1, 1, 1, 1, 1}), kod({1, 5, 1, 1, 1, 1, 1}), kod({2, 1, 1, 1, 1, 1, 1}),
+                             kod({2, 2, 1, 1, 1, 1, 1}), kod({2, 3, 1, 1, 1, 1, 1})};
+    for (int j = 0; j < 8; ++j)
+        RadKoder[j + 1] = koder[j];
+    ASSERT_EQ(byggHastkuponger(8, Identitet, {}).utfall, RadMotorUtfall::Byggt);
+    ASSERT_EQ(AntalKuponger, 2);
+    EXPECT_EQ(RaderPerHast[1][1], 5);
+    EXPECT_EQ(RaderPerHast[1][2], 3);
+    EXPECT_EQ(ProcentPerHast[1][1], 62);
+    EXPECT_EQ(ProcentPerHast[1][2], 38);
+    EXPECT_EQ(ProcentPerHast[2][1], 25);
+    EXPECT_EQ(ProcentPerHast[2][4], 12);
+    EXPECT_EQ(ProcentPerHast[2][5], 12);
+    EXPECT_EQ(ProcentPerHast[6][1], 100);
+    EXPECT_EQ(ProcentPerHastGiltig, 1);
+}
+
+TEST(RadMotorGranser, MangaKoderSorterasStigande)
+{
+    // 15 x 15 x 14 = 3,150 codes, above the plain-sort limit, given in
+    // descending order: after the build RadKoder holds them ascending, and the
+    // rows, being the whole product, merge into one coupon.
+    initialiseTables();
+    std::vector<int32_t> koder;
+    for (int a = 1; a <= 15; ++a)
+        for (int b = 1; b <= 15; ++b)
+            for (int c = 1; c <= 14; ++c)
+                koder.push_back(kod({a, b, c, 1, 1, 1, 1}));
+    std::vector<int32_t> fallande = koder;
+    std::sort(fallande.rbegin(), fallande.rend());
+    const int32_t n = static_cast<int32_t>(koder.size());
+    for (int32_t j = 0; j < n; ++j)
+        RadKoder[j + 1] = fallande[static_cast<size_t>(j)];
+    ASSERT_EQ(byggHastkuponger(n, Identitet, {}).utfall, RadMotorUtfall::Byggt);
+    EXPECT_TRUE(std::equal(koder.begin(), koder.end(), RadKoder + 1));
+    ASSERT_EQ(AntalKuponger, 1);
+    EXPECT_EQ(RadTabell[1][1], 0x7FFF);
+    EXPECT_EQ(RadTabell[3][1], 0x3FFF);
+    EXPECT_EQ(RaderPerKupong[1], 3150);
+}
+
+TEST(RadMotorGranser, SammanslagenPostStarPaForstaMedlemmensPlats)
+{
+    // Rows (leg 1, leg 2): (1, 5), (2, 3), (3, 5), (4, 3). Leg 1 merges last:
+    // the group with leg 2 on 5 comes first (its first member is row 1), although
+    // its mask (bit 4) is larger than the other group's (bit 2). Both coupons
+    // have two rows, so the exchange keeps them in this order.
+    initialiseTables();
+    RadKoder[1] = kod({1, 5, 1, 1, 1, 1, 1});
+    RadKoder[2] = kod({2, 3, 1, 1, 1, 1, 1});
+    RadKoder[3] = kod({3, 5, 1, 1, 1, 1, 1});
+    RadKoder[4] = kod({4, 3, 1, 1, 1, 1, 1});
+    ASSERT_EQ(byggHastkuponger(4, Identitet, {}).utfall, RadMotorUtfall::Byggt);
+    ASSERT_EQ(AntalKuponger, 2);
+    EXPECT_EQ(RadTabell[1][1], mask({1, 3}));
+    EXPECT_EQ(RadTabell[2][1], mask({5}));
+    EXPECT_EQ(RadTabell[1][2], mask({2, 4}));
+    EXPECT_EQ(RadTabell[2][2], mask({3}));
+}
+
+}  // namespace
