@@ -717,11 +717,7 @@ void TChansvillkor::Button6Click()
 {
     const auto vald = saveFileDialog(this, SaveDialog1);
     if (!vald) return;
-    // The name is not cut to fit: a name longer than that is refused.
-    if (vald->toUcs4().size() > 200) {
-        showError(QStringLiteral("Filnamnet är för långt (högst 200 tecken). Välj ett kortare namn."));
-        return;
-    }
+    // The path is kept whole, however long: cutting it would write another file.
     const std::string path = bytFiltillagg(vald->toStdString(), ".str");
     const auto rader = poangFilRader(poangFilFranVillkor(c()), QLocale::system().decimalPoint().toStdString());
     if (QFileInfo::exists(qs(path))) {

@@ -87,12 +87,13 @@ TOrdningsf::TOrdningsf() : Form(QStringLiteral("TOrdningsf"), 114, 408)
     Button6 = knapp("Button6", 4, knappY2, 24, QStringLiteral("5"));
     Button7 = knapp("Button7", 31, knappY2, 24, QStringLiteral("6"));
     Button8 = knapp("Button8", 58, knappY2, 24, QStringLiteral("7"));
-    const int villkorY = knappY2 + 25;
+    // "Stäng" ends on the client area's last row (408).
+    const int villkorY = knappY2 + 23;
     lbl(this, QStringLiteral("LabelVillkor"), 4, villkorY + 2, 56, 16, QStringLiteral("Villkor nr:"));
     Edit1 = new Edit(this, QStringLiteral("Edit1"), 62, villkorY, 30, 20, QStringLiteral("1"));
     Edit1->setMaxLength(3);
     Edit1->setFont(pixelFont(kFont, 11));
-    Button2 = knapp("Button2", 4, villkorY + 24, 106, QStringLiteral("Stäng"));
+    Button2 = knapp("Button2", 4, villkorY + 22, 106, QStringLiteral("Stäng"));
 
     const std::array<std::pair<Button*, int>, 7> avd = {
         {{Button1, 1}, {Button3, 2}, {Button4, 3}, {Button5, 4}, {Button6, 5}, {Button7, 6}, {Button8, 7}}};

@@ -370,15 +370,30 @@ TEST_F(Chans, BadFilesAreRefusedWithoutAnyChange)
     EXPECT_EQ(villkoret(1), fore);
 }
 
-TEST_F(Chans, ANameThatWouldHaveToBeCutIsRefused)
+TEST_F(Chans, ALongPathIsSavedAndReadWhole)
 {
     TChansvillkor* f = oppna();
-    const QString lang = mapp() + QStringLiteral("/") + QString(220 - mapp().size(), QLatin1Char('n'));
-    pushFileAnswer(lang);
+    skriv(f->vch[2][6], QStringLiteral("37"));
+    // A folder deep enough that the whole path passes 200 characters.
+    const QString djup = mapp() + QStringLiteral("/") + QString(120, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(djup));
+    const QString lang = djup + QStringLiteral("/") + QString(90, QLatin1Char('n'));
+    ASSERT_GT(lang.size(), 200);
+    clearDialogLog();
+    pushFileAnswer(lang + QStringLiteral(".txt"));
     QTest::mouseClick(f->Button6, Qt::LeftButton);
-    EXPECT_EQ(dialogLog().back().kind, DialogKind::Error);
-    EXPECT_TRUE(QDir(mapp()).entryList({QStringLiteral("*.str")}).isEmpty());
-    EXPECT_FALSE(QFile::exists(lang.left(200) + QStringLiteral(".str")));
+    ASSERT_EQ(dialogLog().size(), 1u);  // the save dialog alone: no error, no question
+    ASSERT_TRUE(QFile::exists(lang + QStringLiteral(".str")));
+    // Line 21 holds leg 2, start number 6.
+    std::string fore20;
+    for (int i = 0; i < 20; ++i) fore20 += "0\r\n";
+    EXPECT_EQ(lasBytes(lang + QStringLiteral(".str")).substr(0, fore20.size() + 4), fore20 + "37\r\n");
+    EXPECT_EQ(QDir(djup).entryList({QStringLiteral("*.str")}).size(), 1);
+
+    f->ScrollBar1->setPosition(6);
+    pushFileAnswer(lang + QStringLiteral(".str"));
+    QTest::mouseClick(f->Button7, Qt::LeftButton);
+    EXPECT_EQ(PoangVillkorPoang[2][6][6], 37);
 }
 
 TEST_F(Chans, FillsFromStakesOrderAndNumbers)
@@ -539,6 +554,9 @@ TEST_F(Chans, OrderViewListsALegByPoints)
     ASSERT_TRUE(o->isVisible());
     EXPECT_EQ(o->Edit1->text(), QStringLiteral("4"));
     EXPECT_EQ(o->rubrik->text(), QStringLiteral("Välj avd."));
+    // "Stäng" lies whole inside the 114 x 408 client area, below the edit.
+    EXPECT_LE(o->Button2->y() + o->Button2->height(), 408);
+    EXPECT_GE(o->Button2->y(), o->Edit1->y() + o->Edit1->height());
 
     QTest::mouseClick(o->Button3, Qt::LeftButton);  // leg 2
     EXPECT_EQ(o->rubrik->text(), QStringLiteral("Avd 2"));

@@ -173,6 +173,24 @@ TEST_F(Ovriga, LikaSummaryAndPairRules)
     EXPECT_FALSE(f->park[3]->isVisible());
 }
 
+TEST_F(Ovriga, LikaSummaryWhenEveryCountFromTwoToSixIsForbidden)
+{
+    // Flags 6 and 7 have no visible label: only a loaded file sets them.
+    for (int k = 1; k <= 6; ++k) OvrigaLika[k] = 1;
+    Tovrigavillkor* f = oppna();
+    EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Alla nr lika"));
+    OvrigaLika[7] = 1;
+    aterAktivera();
+    EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Inga rader"));
+    // Allowing three again: the first allowed count from two up names the text.
+    klick(f->LL[3]);
+    EXPECT_EQ(OvrigaLika[3], 0);
+    EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Minst 3 lika nr"));
+    klick(f->LL[2]);
+    EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Minst 2 lika nr"));
+    EXPECT_TRUE(f->LabelPar->isVisible());
+}
+
 TEST_F(Ovriga, ActivationShowsLoadedRulesAndLeavesTheSystemBuilt)
 {
     // As a loaded system file leaves them.
