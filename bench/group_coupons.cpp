@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "LargestSystem.h"
 #include "core/Globals.h"
 #include "core/MarkingEngine.h"
 #include "core/RecountEngine.h"
@@ -17,37 +18,6 @@
 using namespace sitrel;
 
 namespace {
-
-void fullSystem()
-{
-    initialiseTables();
-    fillCompositionTexts();
-    for (int L = 1; L <= 5; ++L)
-        for (int n = 1; n <= 15; ++n) {
-            const int g = n <= 4 ? 1 : n <= 8 ? 2 : n <= 12 ? 3 : 4;
-            markStartNumber(L, g * 100 + n);
-        }
-    recountUnreducedSystem();
-}
-
-void withConditions()
-{
-    const int forbid[4][2] = {{2, 0}, {3, 5}, {4, 0}, {1, 7}};
-    for (const auto& f : forbid) {
-        VinnareValtAntal = f[1];
-        toggleWinnersCount(f[0]);
-    }
-    recountWinnersCondition();
-    for (int line : {3, 8, 13, 21})
-        toggleNej(line);
-    for (int code : {31, 41, 32, 42, 33, 43}) {
-        AbcdVillkorKlickKod = code;
-        toggleAbcdHit(1);
-    }
-    AbcdVillkorKlickKod = 3;
-    toggleAbcdForbidden(1);
-    recountAbcdConditions();
-}
 
 void run(benchmark::State& state)
 {
@@ -66,15 +36,15 @@ void run(benchmark::State& state)
 
 void BM_GroupCoupons(benchmark::State& state)
 {
-    fullSystem();
-    withConditions();
+    bench::markLargestSystem();
+    bench::setLargestSystemConditions();
     run(state);
 }
 BENCHMARK(BM_GroupCoupons)->Unit(benchmark::kMicrosecond);
 
 void BM_GroupCouponsNoCondition(benchmark::State& state)
 {
-    fullSystem();
+    bench::markLargestSystem();
     run(state);
 }
 BENCHMARK(BM_GroupCouponsNoCondition)->Unit(benchmark::kMicrosecond);

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "LargestSystem.h"
 #include "core/Globals.h"
 #include "core/MarkingEngine.h"
 #include "core/RecountEngine.h"
@@ -21,31 +22,8 @@ namespace {
 
 void fullSystemWithConditions()
 {
-    initialiseTables();
-    fillCompositionTexts();
-    for (int L = 1; L <= 5; ++L)
-        for (int n = 1; n <= 15; ++n) {
-            const int g = n <= 4 ? 1 : n <= 8 ? 2 : n <= 12 ? 3 : 4;
-            markStartNumber(L, g * 100 + n);
-        }
-    recountUnreducedSystem();
-    // Winners: no B winner, five C winners, no D winner, all five A.
-    const int forbid[4][2] = {{2, 0}, {3, 5}, {4, 0}, {1, 7}};
-    for (const auto& f : forbid) {
-        VinnareValtAntal = f[1];
-        toggleWinnersCount(f[0]);
-    }
-    recountWinnersCondition();
-    for (int line : {3, 8, 13, 21})
-        toggleNej(line);
-    // ABCD: C or D in legs 1..3, three hits forbidden.
-    for (int code : {31, 41, 32, 42, 33, 43}) {
-        AbcdVillkorKlickKod = code;
-        toggleAbcdHit(1);
-    }
-    AbcdVillkorKlickKod = 3;
-    toggleAbcdForbidden(1);
-    recountAbcdConditions();
+    bench::markLargestSystem();
+    bench::setLargestSystemConditions();
     recountUnreducedSystem();
 }
 

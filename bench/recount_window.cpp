@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "LargestSystem.h"
 #include "core/Globals.h"
 #include "core/Marking.h"
 #include "core/Program.h"
@@ -51,26 +52,10 @@ void fullSystemWithConditions()
     for (int L = 1; L <= 5; ++L)
         for (int n = 1; n <= 15; ++n) {
             if (Rank[L].Grupp(n) != 0) continue;
-            KlickadMarkering = (n <= 4 ? 1 : n <= 8 ? 2 : n <= 12 ? 3 : 4) * 100 + n;
+            KlickadMarkering = bench::largestSystemGroup(n) * 100 + n;
             markeraRankAvd(L);
         }
-    const int forbid[4][2] = {{2, 0}, {3, 5}, {4, 0}, {1, 7}};
-    for (const auto& f : forbid) {
-        VinnareValtAntal = f[1];
-        if (VinnareTillaten[f[1]][f[0]] != 0) toggleWinnersCount(f[0]);
-    }
-    recountWinnersCondition();
-    for (int line : {3, 8, 13, 21})
-        if (AbcNej[AbcListaIndex[line]] == 0) toggleNej(line);
-    if (AbcdVillkorAntal == 0) {
-        for (int code : {31, 41, 32, 42, 33, 43}) {
-            AbcdVillkorKlickKod = code;
-            toggleAbcdHit(1);
-        }
-        AbcdVillkorKlickKod = 3;
-        toggleAbcdForbidden(1);
-        recountAbcdConditions();
-    }
+    bench::setLargestSystemConditions();
     RaknaRaderInomRamen();
 }
 
