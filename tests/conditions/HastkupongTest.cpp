@@ -10,24 +10,6 @@ using namespace sitrel::test;
 
 namespace {
 
-const std::array<int, 8> Identitet{0, 1, 2, 3, 4, 5, 6, 7};
-
-int32_t kod(std::initializer_list<int> falt)
-{
-    int32_t k = 0;
-    for (int s : falt)
-        k = k * 16 + s;
-    return k;
-}
-
-int32_t mask(std::initializer_list<int> nr)
-{
-    int32_t m = 0;
-    for (int n : nr)
-        m |= 1 << (n - 1);
-    return m;
-}
-
 void forvantaKupong(int c, std::array<std::initializer_list<int>, 5> ben, int32_t rader)
 {
     SCOPED_TRACE(c);

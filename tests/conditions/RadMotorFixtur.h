@@ -111,4 +111,25 @@ inline std::set<Rad> godkandaMangd(int32_t antal)
     return {v.begin(), v.end()};
 }
 
+// The legs in their own order, for the merge called on its own.
+inline const std::array<int, 8> Identitet{0, 1, 2, 3, 4, 5, 6, 7};
+
+// A row code from its start numbers, first field highest.
+inline int32_t kod(std::initializer_list<int> falt)
+{
+    int32_t k = 0;
+    for (int s : falt)
+        k = k * 16 + s;
+    return k;
+}
+
+// A start-number mask: bit n - 1 for start number n.
+inline int32_t mask(std::initializer_list<int> nr)
+{
+    int32_t m = 0;
+    for (int n : nr)
+        m |= 1 << (n - 1);
+    return m;
+}
+
 }  // namespace sitrel::test
