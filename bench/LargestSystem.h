@@ -5,7 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/MarkingEngine.h"
-#include "core/RecountEngine.h"
+#include "groups/RecountEngine.h"
 #include "groups/AbcdConditions.h"
 #include "groups/CompositionList.h"
 #include "groups/WinnersCondition.h"

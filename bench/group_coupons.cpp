@@ -9,7 +9,7 @@
 #include "LargestSystem.h"
 #include "core/Globals.h"
 #include "core/MarkingEngine.h"
-#include "core/RecountEngine.h"
+#include "groups/RecountEngine.h"
 #include "groups/AbcdConditions.h"
 #include "groups/CompositionList.h"
 #include "groups/GroupCoupons.h"

@@ -19,7 +19,7 @@
 #include "core/Marking.h"
 #include "core/Program.h"
 #include "core/Recount.h"
-#include "core/RecountEngine.h"
+#include "groups/RecountEngine.h"
 #include "groups/AbcdConditions.h"
 #include "groups/CompositionList.h"
 #include "groups/WinnersCondition.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "conditions/RadMotor.h"
+#include "conditions/RowEngine.h"
 #include "core/Globals.h"
 
 using namespace sitrel;
@@ -116,21 +116,21 @@ void allaFamiljer()
     UtdelningHogst = 50000000;
 }
 
-const Tillaggsbrytare AllaPa{true, true, true, true};
+const ConditionSwitches AllaPa{true, true, true, true};
 
 void BM_HelBygge(benchmark::State& state)
 {
     allaFamiljer();
-    RadMotorResultat r;
+    RowEngineResult r;
     for (auto _ : state) {
         ByggKuponger = 1;
-        r = ReduceraRader(AllaPa, [](RadMotorSkede, int32_t) { return false; });
+        r = runRowEngine(AllaPa, [](RowEnginePhase, int32_t) { return false; });
         benchmark::DoNotOptimize(r);
     }
-    if (r.utfall != RadMotorUtfall::Byggt)
+    if (r.outcome != RowEngineOutcome::Built)
         state.SkipWithError("the build did not store coupons");
-    state.counters["accepted"] = r.godkanda;
-    state.counters["coupons"] = r.kuponger;
+    state.counters["accepted"] = r.accepted;
+    state.counters["coupons"] = r.coupons;
     state.SetItemsProcessed(state.iterations() * 759375);  // rows tested
 }
 BENCHMARK(BM_HelBygge)->Unit(benchmark::kMillisecond);
@@ -139,42 +139,42 @@ BENCHMARK(BM_HelBygge)->Unit(benchmark::kMillisecond);
 void BM_Rakning(benchmark::State& state)
 {
     allaFamiljer();
-    RadMotorResultat r;
+    RowEngineResult r;
     for (auto _ : state) {
         ByggKuponger = 0;
-        r = ReduceraRader(AllaPa, {});
+        r = runRowEngine(AllaPa, {});
         benchmark::DoNotOptimize(r);
     }
-    state.counters["accepted"] = r.godkanda;
+    state.counters["accepted"] = r.accepted;
     state.SetItemsProcessed(state.iterations() * 759375);
 }
 BENCHMARK(BM_Rakning)->Unit(benchmark::kMillisecond);
 
 // Accepted codes in the order of acceptance, to restore before each merge.
-std::vector<int32_t> koderFran(const Tillaggsbrytare& b)
+std::vector<int32_t> koderFran(const ConditionSwitches& b)
 {
     ByggKuponger = 0;
-    ReduceraRader(b, {});
+    runRowEngine(b, {});
     return std::vector<int32_t>(RadKoder + 1, RadKoder + 1 + RaderGodkanda);
 }
 
-void sammanslagning(benchmark::State& state, const std::vector<int32_t>& koder, RadMotorUtfall vantat)
+void sammanslagning(benchmark::State& state, const std::vector<int32_t>& koder, RowEngineOutcome vantat)
 {
-    const auto ordning = enumereringsordning();
+    const auto ordning = enumerationOrder();
     const int32_t n = static_cast<int32_t>(koder.size());
-    RadMotorResultat r;
+    RowEngineResult r;
     for (auto _ : state) {
         state.PauseTiming();
         std::memcpy(RadKoder + 1, koder.data(), koder.size() * sizeof(int32_t));
         state.ResumeTiming();
-        r = byggHastkuponger(n, ordning, {});
+        r = buildHorseCoupons(n, ordning, {});
         benchmark::DoNotOptimize(r);
     }
-    if (r.utfall != vantat)
-        state.SkipWithError(("unexpected outcome " + std::to_string(static_cast<int>(r.utfall)) + " coupons " +
-                             std::to_string(r.kuponger)).c_str());
+    if (r.outcome != vantat)
+        state.SkipWithError(("unexpected outcome " + std::to_string(static_cast<int>(r.outcome)) + " coupons " +
+                             std::to_string(r.coupons)).c_str());
     state.counters["rows"] = n;
-    state.counters["coupons"] = r.kuponger;
+    state.counters["coupons"] = r.coupons;
     state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -186,7 +186,7 @@ void BM_Sammanslagning(benchmark::State& state)
     StartnrVillkorMarkering[1][1][1] = StartnrVillkorMarkering[1][2][1] = 1;
     StartnrVillkorForbjudet[1][1] = 1;
     StartnrVillkorAnvand[1] = StartnrVillkorAktiv[1] = 1;
-    sammanslagning(state, koderFran(Tillaggsbrytare{true, false, false, false}), RadMotorUtfall::Byggt);
+    sammanslagning(state, koderFran(ConditionSwitches{true, false, false, false}), RowEngineOutcome::Built);
 }
 BENCHMARK(BM_Sammanslagning)->Unit(benchmark::kMillisecond);
 
@@ -208,7 +208,7 @@ void BM_ForMangaKuponger(benchmark::State& state)
         PoangVillkorSummaLagst[c] = 130 + 30 * c;
         PoangVillkorSummaHogst[c] = 130 + 30 * c + 4;
     }
-    sammanslagning(state, koderFran(Tillaggsbrytare{false, true, false, false}), RadMotorUtfall::OverMaxKuponger);
+    sammanslagning(state, koderFran(ConditionSwitches{false, true, false, false}), RowEngineOutcome::TooManyCoupons);
 }
 BENCHMARK(BM_ForMangaKuponger)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,7 @@
 
 #include "conditions/FormColor.h"
 #include "conditions/Grpvlk.h"
-#include "conditions/StartnrVillkor.h"
+#include "conditions/StartNumberConditions.h"
 #include "core/Build.h"
 #include "core/Globals.h"
 #include "core/Huvf.h"
@@ -86,11 +86,11 @@ void recountPanel(int panel)
 {
     TRadvillkor* f = editor();
     const int c = f->villkorIPanel(panel);
-    const StartnrVillkorRakning r = raknaStartnrVillkor(c);
-    if (r.anvandAndrad) f->Vlkrubrik->setText(rubrikText(StartnrVillkorAnvandAntal));
+    const StartNumberConditionRecount r = recountStartNumberCondition(c);
+    if (r.usedChanged) f->Vlkrubrik->setText(rubrikText(StartnrVillkorAnvandAntal));
     for (int k = 0; k <= 7; ++k) {
         Label* l = f->vAntal[panel][k];
-        if (r.avd >= 1 && k <= r.avd) {
+        if (r.legs >= 1 && k <= r.legs) {
             l->setEnabled(true);
             l->setColor(StartnrVillkorForbjudet[k][c] != 0 ? clRed : clLime);
         } else {
@@ -242,8 +242,8 @@ void TRadvillkor::FormActivate()
 {
     RaknaAktivaStartnrVillkor();
     StartnrVillkorUrklipp.Giltig = 0;
-    rensaStartnrVillkorUtanforRank();
-    raknaAllaStartnrVillkor();
+    clearStartNumberMarksOutsideRank();
+    recountAllStartNumberConditions();
     Vlkrubrik->setText(rubrikText(StartnrVillkorAnvandAntal));
     if (V65x) V65x->Lsnvlk->setText(QString::number(StartnrVillkorAktivAntal));
 
@@ -293,7 +293,7 @@ void TRadvillkor::NollaradvlkClick()
 {
     if (askYesNo(QStringLiteral("Ska vi ta bort alla villkor?")) != Answer::Yes) return;
     KasseraSystemet();
-    nollaAllaStartnrVillkor();
+    clearAllStartNumberConditions();
     Edit1->clear();
     Edit2->clear();
     Vlkrubrik->setText(rubrikText(0));
@@ -310,7 +310,7 @@ void TRadvillkor::NollaradvlkClick()
 void TRadvillkor::kommentarChange(int panel)
 {
     StartnrVillkorKommentar[villkorIPanel(panel)] =
-        startnrVillkorKommentar(kommentarRuta(panel)->text().toStdString());
+        startNumberConditionComment(kommentarRuta(panel)->text().toStdString());
 }
 
 void TRadvillkor::Edit1Change() { kommentarChange(1); }
@@ -318,12 +318,12 @@ void TRadvillkor::Edit2Change() { kommentarChange(2); }
 
 void TRadvillkor::kopiera(int panel)
 {
-    kopieraStartnrVillkor(villkorIPanel(panel), kommentarRuta(panel)->text().toStdString());
+    copyStartNumberCondition(villkorIPanel(panel), kommentarRuta(panel)->text().toStdString());
 }
 
 void TRadvillkor::klistraIn(int panel)
 {
-    if (!klistraInStartnrVillkor(villkorIPanel(panel))) return;
+    if (!pasteStartNumberCondition(villkorIPanel(panel))) return;
     VisaStartnrVillkor();
     if (panel == 1) RaknaStartnrVillkorPanel1();
     else RaknaStartnrVillkorPanel2();
@@ -332,7 +332,7 @@ void TRadvillkor::klistraIn(int panel)
 
 void TRadvillkor::radera(int panel)
 {
-    raderaStartnrVillkor(villkorIPanel(panel));
+    deleteStartNumberCondition(villkorIPanel(panel));
     kommentarRuta(panel)->clear();
     VisaStartnrVillkor();
     if (panel == 1) RaknaStartnrVillkorPanel1();
@@ -463,7 +463,7 @@ void RaknaStartnrVillkorPanel2() { recountPanel(2); }
 
 void RaknaAktivaStartnrVillkor()
 {
-    const int32_t n = raknaAktivaStartnrVillkorTabell();
+    const int32_t n = countActiveStartNumberConditions();
     if (TRadvillkor* f = editor()) f->Laktiva->setText(QStringLiteral("aktiva: %1 st").arg(n));
     if (V65x) V65x->Lsnvlk->setText(QString::number(n));
     if (GruppvillkorOppet == 1) UppdateraGruppvillkorRutor();

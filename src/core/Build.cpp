@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "conditions/RadMotor.h"
+#include "conditions/RowEngine.h"
 #include "core/Globals.h"
 #include "core/Huvf.h"
 #include "core/Recount.h"
@@ -103,12 +103,12 @@ void KonstrueraSystem()
 void ReduceraRader()
 {
     TV65x& m = *V65x;
-    const Tillaggsbrytare brytare{m.VlkstartnrJA->isChecked(), m.VlkvinstchJA->isChecked(),
+    const ConditionSwitches brytare{m.VlkstartnrJA->isChecked(), m.VlkvinstchJA->isChecked(),
                                   m.Vlkovrigt->isChecked(), m.CBUtdelning->isChecked()};
     BuildGuard guard;
-    const auto poll = [&m](RadMotorSkede skede, int32_t godkanda) {
+    const auto poll = [&m](RowEnginePhase skede, int32_t godkanda) {
         if (pollStop()) return true;
-        if (skede == RadMotorSkede::Enumerering) {
+        if (skede == RowEnginePhase::Enumeration) {
             // Only the two count labels change at a poll; repaint just them.
             setNumber(m.LabelRadantal, godkanda);
             setNumber(m.LRaderoreduc, godkanda);
@@ -117,22 +117,22 @@ void ReduceraRader()
         }
         return false;
     };
-    const RadMotorResultat res = sitrel::ReduceraRader(brytare, poll);
+    const RowEngineResult res = sitrel::runRowEngine(brytare, poll);
 
-    switch (res.utfall) {
-    case RadMotorUtfall::Raknat:
-        setNumber(m.LabelRadantal, res.godkanda);
-        setNumber(m.LRaderoreduc, res.godkanda);
+    switch (res.outcome) {
+    case RowEngineOutcome::Counted:
+        setNumber(m.LabelRadantal, res.accepted);
+        setNumber(m.LRaderoreduc, res.accepted);
         m.LabelRadantal->repaint();
         break;
-    case RadMotorUtfall::IngaRader:
-        setNumber(m.LabelRadantal, res.godkanda);
-        setNumber(m.LRaderoreduc, res.godkanda);
+    case RowEngineOutcome::NoRows:
+        setNumber(m.LabelRadantal, res.accepted);
+        setNumber(m.LRaderoreduc, res.accepted);
         m.LabelRadantal->repaint();
         // The engine left no system; an earlier one's prices go with it.
         for (Label* l : {m.Prisrader, m.Prisavg, m.Pristot}) l->hide();
         break;
-    case RadMotorUtfall::Byggt:
+    case RowEngineOutcome::Built:
         setNumber(m.LabelRadantal, RaderGodkanda);
         setNumber(m.LRaderoreduc, RaderGodkanda);
         setNumber(m.LabelKup, AntalKuponger);
@@ -143,15 +143,15 @@ void ReduceraRader()
         VisaByggdaKupongerIReducera();
         showFeeAndTotal(m);
         break;
-    case RadMotorUtfall::OverMaxKuponger:
-        buildError(TextOverMaxKuponger);
+    case RowEngineOutcome::TooManyCoupons:
+        buildError(TextTooManyCoupons);
         showSystemDropped();
         break;
-    case RadMotorUtfall::Fel:
-        buildError(TextNagotBlevFel);
+    case RowEngineOutcome::Failed:
+        buildError(TextSomethingWentWrong);
         showSystemDropped();
         break;
-    case RadMotorUtfall::Avbrutet:
+    case RowEngineOutcome::Stopped:
         showSystemDropped();
         break;
     }
@@ -167,11 +167,11 @@ void KonstrueraGruppkuponger()
 
     switch (res.outcome) {
     case GroupCouponOutcome::Overlap:
-        buildError(TextNagotBlevFel);
+        buildError(TextSomethingWentWrong);
         showSystemDropped();
         return;
     case GroupCouponOutcome::TooManyCoupons:
-        buildError(TextOverMaxKuponger);
+        buildError(TextTooManyCoupons);
         showSystemDropped();
         return;
     case GroupCouponOutcome::NoRows:

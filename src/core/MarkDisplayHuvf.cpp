@@ -4,7 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Huvf.h"
-#include "core/RecountEngine.h"
+#include "groups/RecountEngine.h"
 #include "platform/Style.h"
 
 namespace sitrel {

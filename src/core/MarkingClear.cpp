@@ -7,7 +7,7 @@
 #include "core/Huvf.h"
 #include "core/MarkDisplay.h"
 #include "core/Recount.h"
-#include "core/RecountEngine.h"
+#include "groups/RecountEngine.h"
 #include "core/Windows.h"
 #include "groups/CompositionList.h"
 #include "groups/RankVisning.h"

@@ -5,7 +5,7 @@
 #include "core/Globals.h"
 #include "core/Huvf.h"
 #include "core/MarkDisplay.h"
-#include "core/RecountEngine.h"
+#include "groups/RecountEngine.h"
 #include "core/Windows.h"
 #include "groups/Vinnare.h"
 #include "platform/Style.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The recount of the unreduced system after every change of the marks, as
 // the windows show it. The table work is recountUnreducedSystem
-// (core/RecountEngine.h); these procedures show its results in its order.
+// (groups/RecountEngine.h); these procedures show its results in its order.
 
 #include <functional>
 

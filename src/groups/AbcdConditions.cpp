@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/RecountEngine.h"
+#include "groups/RecountEngine.h"
 
 namespace sitrel {
 

@@ -3,7 +3,7 @@
 #include <cfenv>
 #include <cmath>
 
-#include "core/RecountEngine.h"
+#include "groups/RecountEngine.h"
 
 namespace sitrel {
 

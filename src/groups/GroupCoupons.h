@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "core/Globals.h"
-#include "conditions/RadMotor.h"  // kupongavgiftForRader and the coupon bookkeeping
+#include "conditions/RowEngine.h"  // kupongavgiftForRader and the coupon bookkeeping
 
 namespace sitrel {
 

@@ -1,6 +1,6 @@
 #include "groups/WinnersCondition.h"
 
-#include "core/RecountEngine.h"
+#include "groups/RecountEngine.h"
 
 namespace sitrel {
 

@@ -24,8 +24,8 @@ void forvantaKupong(int c, std::array<std::initializer_list<int>, 5> ben, int32_
 TEST(Hastkupong, EnRadGerEnKupong)
 {
     system5({{3}, {1}, {7}, {2}, {15}});
-    const auto r = bygg(Tillaggsbrytare{true, false, false, false});
-    ASSERT_EQ(r.utfall, RadMotorUtfall::Byggt);
+    const auto r = bygg(ConditionSwitches{true, false, false, false});
+    ASSERT_EQ(r.outcome, RowEngineOutcome::Built);
     EXPECT_EQ(AntalKuponger, 1);
     forvantaKupong(1, {{{3}, {1}, {7}, {2}, {15}}}, 1);
     EXPECT_EQ(Kupongavgift, 2.0);
@@ -51,8 +51,8 @@ TEST(Hastkupong, BenetMedFlestHastarSlasSammanForst)
     StartnrVillkorForbjudet[1][2] = 1;
     for (int c : {1, 2})
         StartnrVillkorAnvand[c] = StartnrVillkorAktiv[c] = 1;
-    const auto r = bygg(Tillaggsbrytare{true, false, false, false});
-    ASSERT_EQ(r.utfall, RadMotorUtfall::Byggt);
+    const auto r = bygg(ConditionSwitches{true, false, false, false});
+    ASSERT_EQ(r.outcome, RowEngineOutcome::Built);
     EXPECT_EQ(RaderGodkanda, 3);
     ASSERT_EQ(AntalKuponger, 2);
     forvantaKupong(1, {{{1}, {3, 4}, {1}, {1}, {1}}}, 2);
@@ -80,8 +80,8 @@ TEST(Hastkupong, AllaRaderGerMarkeringarnaSomEnKupong)
 {
     system5({{1, 4, 9}, {2, 3}, {1, 2, 3, 4, 5, 6, 7}, {11}, {12, 15}});
     AbcRaderSystem[5] = 9;
-    const auto r = bygg(Tillaggsbrytare{false, true, false, false});
-    ASSERT_EQ(r.utfall, RadMotorUtfall::Byggt);
+    const auto r = bygg(ConditionSwitches{false, true, false, false});
+    ASSERT_EQ(r.outcome, RowEngineOutcome::Built);
     ASSERT_EQ(AntalKuponger, 1);
     forvantaKupong(1, {{{1, 4, 9}, {2, 3}, {1, 2, 3, 4, 5, 6, 7}, {11}, {12, 15}}}, 3 * 2 * 7 * 2);
     EXPECT_EQ(AbcRaderSystem[5], 0);
@@ -104,8 +104,8 @@ TEST(Hastkupong, RaderSomSkiljerIEttEllerTvaBen)
         initialiseTables();
         for (size_t j = 0; j < f.koder.size(); ++j)
             RadKoder[j + 1] = f.koder[j];
-        const auto r = byggHastkuponger(static_cast<int32_t>(f.koder.size()), Identitet, {});
-        EXPECT_EQ(r.utfall, RadMotorUtfall::Byggt);
+        const auto r = buildHorseCoupons(static_cast<int32_t>(f.koder.size()), Identitet, {});
+        EXPECT_EQ(r.outcome, RowEngineOutcome::Built);
         EXPECT_EQ(AntalKuponger, f.kuponger);
     }
 }
@@ -120,7 +120,7 @@ void fyraKuponger(int a, int b, int c, int d)
     for (int k = 0; k < 4; ++k)
         for (int s = 1; s <= rader[k]; ++s)
             RadKoder[++n] = kod({k + 1, s, k + 1, 1, 1, 1, 1});
-    ASSERT_EQ(byggHastkuponger(n, Identitet, {}).utfall, RadMotorUtfall::Byggt);
+    ASSERT_EQ(buildHorseCoupons(n, Identitet, {}).outcome, RowEngineOutcome::Built);
     ASSERT_EQ(AntalKuponger, 4);
 }
 
@@ -162,7 +162,7 @@ TEST(Hastkupong, BehallKupongMedBevararFlaggorna)
     KupongMed[5] = 1;
     KupongMed[4000] = 1;
     BehallKupongMed = 1;
-    ASSERT_EQ(byggHastkuponger(4, Identitet, {}).utfall, RadMotorUtfall::Byggt);
+    ASSERT_EQ(buildHorseCoupons(4, Identitet, {}).outcome, RowEngineOutcome::Built);
     EXPECT_EQ(KupongMed[1], 1);
     EXPECT_EQ(KupongMed[2], 0);
     EXPECT_EQ(KupongMed[5], 0);
@@ -172,7 +172,7 @@ TEST(Hastkupong, BehallKupongMedBevararFlaggorna)
     EXPECT_EQ(ValdaKuponger[2], 2);
 
     // Without the keep request every coupon is played.
-    ASSERT_EQ(byggHastkuponger(4, Identitet, {}).utfall, RadMotorUtfall::Byggt);
+    ASSERT_EQ(buildHorseCoupons(4, Identitet, {}).outcome, RowEngineOutcome::Built);
     EXPECT_EQ(KupongMed[2], 1);
 }
 
@@ -192,8 +192,8 @@ TEST(Hastkupong, GransenVid5500Kuponger)
 {
     initialiseTables();
     radlosaKoder(5500);
-    auto r = byggHastkuponger(5500, Identitet, {});
-    ASSERT_EQ(r.utfall, RadMotorUtfall::Byggt);
+    auto r = buildHorseCoupons(5500, Identitet, {});
+    ASSERT_EQ(r.outcome, RowEngineOutcome::Built);
     EXPECT_EQ(AntalKuponger, 5500);
     EXPECT_EQ(KupongMed[5500], 1);
     EXPECT_EQ(ValdaKuponger[5500], 5500);
@@ -204,14 +204,14 @@ TEST(Hastkupong, GransenVid5500Kuponger)
     EXPECT_EQ(RadTabell[4][2], 2);
 
     radlosaKoder(5501);
-    r = byggHastkuponger(5501, Identitet, {});
-    EXPECT_EQ(r.utfall, RadMotorUtfall::OverMaxKuponger);
-    EXPECT_EQ(r.kuponger, 5501);
+    r = buildHorseCoupons(5501, Identitet, {});
+    EXPECT_EQ(r.outcome, RowEngineOutcome::TooManyCoupons);
+    EXPECT_EQ(r.coupons, 5501);
     EXPECT_EQ(KupongsystemFinns, 0);
     EXPECT_EQ(ProcentPerHastGiltig, 0);
     EXPECT_EQ(EnkelraderFinns, 0);
     EXPECT_EQ(AntalKuponger, 5500);  // the bookkeeping keeps what it held
-    EXPECT_STREQ(TextOverMaxKuponger, "Över 5 500 kuponger.  AVBRYT!");
+    EXPECT_STREQ(TextTooManyCoupons, "Över 5 500 kuponger.  AVBRYT!");
 }
 
 TEST(Hastkupong, OgiltigaKoderGerFel)
@@ -221,10 +221,10 @@ TEST(Hastkupong, OgiltigaKoderGerFel)
         KupongsystemFinns = 1;
         RadKoder[1] = kod({1, 1, 1, 1, 1, 1, 1});
         RadKoder[2] = felkod;
-        EXPECT_EQ(byggHastkuponger(2, Identitet, {}).utfall, RadMotorUtfall::Fel) << felkod;
+        EXPECT_EQ(buildHorseCoupons(2, Identitet, {}).outcome, RowEngineOutcome::Failed) << felkod;
         EXPECT_EQ(KupongsystemFinns, 0);
     }
-    EXPECT_STREQ(TextNagotBlevFel, "Något blev FEL!   AVBRYT!");
+    EXPECT_STREQ(TextSomethingWentWrong, "Något blev FEL!   AVBRYT!");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ using namespace sitrel::test;
 namespace {
 
 struct Enkel {
-    const Tillaggsbrytare& b;
+    const ConditionSwitches& b;
     std::array<int, 8> ordning{};
 
     bool startnr(const Rad& r) const
@@ -94,7 +94,7 @@ struct Enkel {
 
     bool utdelning(const Rad& r) const
     {
-        if (!(b.utdelning && StreckFinns == 1))
+        if (!(b.payout && StreckFinns == 1))
             return true;
         const bool lagA = UtdelningLagst >= 1 && UtdelningLagst <= 100000000;
         const bool hogA = UtdelningHogst >= 1 && UtdelningHogst <= 99999999;
@@ -167,20 +167,20 @@ struct Enkel {
 
     bool godkand(const Rad& r) const
     {
-        if (b.startnr && !startnr(r))
+        if (b.startNumbers && !startnr(r))
             return false;
-        if (b.poang && !poang(r))
+        if (b.points && !poang(r))
             return false;
         if (!utdelning(r))
             return false;
-        if (b.ovrigt && !ovriga(r))
+        if (b.otherRules && !ovriga(r))
             return false;
         return true;
     }
 
     std::vector<int32_t> rader()
     {
-        ordning = enumereringsordning();
+        ordning = enumerationOrder();
         std::vector<int32_t> ut;
         for (int i = 1; i <= GruppRadAntal; ++i) {
             bool vald = true;
@@ -351,15 +351,15 @@ TEST(Jamforelse, SlumpadeSystemGerSammaRaderOchKuponger)
     for (int prov = 0; prov < 300; ++prov) {
         SCOPED_TRACE(prov);
         slumpaSystem(rng);
-        const Tillaggsbrytare b{rng() % 2 == 0, rng() % 2 == 0, rng() % 3 == 0, rng() % 3 == 0};
+        const ConditionSwitches b{rng() % 2 == 0, rng() % 2 == 0, rng() % 3 == 0, rng() % 3 == 0};
         const auto r = bygg(b);
 
         // The plain reading needs the product doubles the engine has just written.
         Enkel enkel{b};
         const std::vector<int32_t> vantat = enkel.rader();
-        ASSERT_EQ(r.godkanda, static_cast<int32_t>(vantat.size()));
+        ASSERT_EQ(r.accepted, static_cast<int32_t>(vantat.size()));
         if (vantat.empty()) {
-            EXPECT_EQ(r.utfall, RadMotorUtfall::IngaRader);
+            EXPECT_EQ(r.outcome, RowEngineOutcome::NoRows);
             continue;
         }
         ++medRader;
@@ -368,7 +368,7 @@ TEST(Jamforelse, SlumpadeSystemGerSammaRaderOchKuponger)
         std::sort(sorterat.begin(), sorterat.end());
         ASSERT_TRUE(std::equal(sorterat.begin(), sorterat.end(), RadKoder + 1));
 
-        ASSERT_EQ(r.utfall, RadMotorUtfall::Byggt);
+        ASSERT_EQ(r.outcome, RowEngineOutcome::Built);
         const auto kuponger = enkelSammanslagning(vantat, enkel.ordning);
         ASSERT_EQ(AntalKuponger, static_cast<int32_t>(kuponger.size()));
         medFleraKuponger += kuponger.size() > 1;

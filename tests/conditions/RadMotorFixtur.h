@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "conditions/RadMotor.h"
+#include "conditions/RowEngine.h"
 #include "core/Globals.h"
 
 namespace sitrel::test {
@@ -58,7 +58,7 @@ inline void system5(std::initializer_list<std::initializer_list<int>> avd)
 // The rows of RadKoder[1..antal], unpacked to legs by the engine's order.
 inline std::vector<Rad> raderIKoder(int32_t antal)
 {
-    const auto ordning = enumereringsordning();
+    const auto ordning = enumerationOrder();
     std::vector<Rad> rader;
     for (int32_t j = 1; j <= antal; ++j) {
         Rad r{};
@@ -93,16 +93,16 @@ inline std::vector<Rad> allaRader()
     return ut;
 }
 
-inline RadMotorResultat rakna(const Tillaggsbrytare& b, const RadMotorPoll& poll = {})
+inline RowEngineResult rakna(const ConditionSwitches& b, const RowEnginePoll& poll = {})
 {
     ByggKuponger = 0;
-    return ReduceraRader(b, poll);
+    return runRowEngine(b, poll);
 }
 
-inline RadMotorResultat bygg(const Tillaggsbrytare& b, const RadMotorPoll& poll = {})
+inline RowEngineResult bygg(const ConditionSwitches& b, const RowEnginePoll& poll = {})
 {
     ByggKuponger = 1;
-    return ReduceraRader(b, poll);
+    return runRowEngine(b, poll);
 }
 
 inline std::set<Rad> godkandaMangd(int32_t antal)

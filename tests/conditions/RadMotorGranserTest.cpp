@@ -59,8 +59,8 @@ TEST(RadMotorGranser, UtdelningsgransernasGiltigaOmraden)
         stall();
         UtdelningLagst = f.lagst;
         UtdelningHogst = f.hogst;
-        const auto r = rakna(Tillaggsbrytare{false, false, false, true});
-        ASSERT_EQ(r.utfall, RadMotorUtfall::Raknat);
+        const auto r = rakna(ConditionSwitches{false, false, false, true});
+        ASSERT_EQ(r.outcome, RowEngineOutcome::Counted);
         EXPECT_EQ(startnrIAvd1(), f.behallna) << f.lagst << ".." << f.hogst;
     }
 }
@@ -83,7 +83,7 @@ TEST(RadMotorGranser, NummergruppMedBaraLagstaGransTarDel)
         (f.krav ? OvrigaGruppKrav : OvrigaGruppTaBort)[6] = 1;
         OvrigaGruppLagst[6] = static_cast<uint8_t>(f.lagst);
         ASSERT_EQ(OvrigaGruppHogst[6], 7);
-        rakna(Tillaggsbrytare{false, false, true, false});
+        rakna(ConditionSwitches{false, false, true, false});
         EXPECT_EQ(RaderGodkanda, f.antal) << (f.krav ? "Krav" : "Ta bort");
     }
 }
@@ -99,7 +99,7 @@ TEST(RadMotorGranser, ProcentPerHastAvrundasHalvtTillJamnt)
                              kod({2, 2, 1, 1, 1, 1, 1}), kod({2, 3, 1, 1, 1, 1, 1})};
     for (int j = 0; j < 8; ++j)
         RadKoder[j + 1] = koder[j];
-    ASSERT_EQ(byggHastkuponger(8, Identitet, {}).utfall, RadMotorUtfall::Byggt);
+    ASSERT_EQ(buildHorseCoupons(8, Identitet, {}).outcome, RowEngineOutcome::Built);
     ASSERT_EQ(AntalKuponger, 2);
     EXPECT_EQ(RaderPerHast[1][1], 5);
     EXPECT_EQ(RaderPerHast[1][2], 3);
@@ -128,7 +128,7 @@ TEST(RadMotorGranser, MangaKoderSorterasStigande)
     const int32_t n = static_cast<int32_t>(koder.size());
     for (int32_t j = 0; j < n; ++j)
         RadKoder[j + 1] = fallande[static_cast<size_t>(j)];
-    ASSERT_EQ(byggHastkuponger(n, Identitet, {}).utfall, RadMotorUtfall::Byggt);
+    ASSERT_EQ(buildHorseCoupons(n, Identitet, {}).outcome, RowEngineOutcome::Built);
     EXPECT_TRUE(std::equal(koder.begin(), koder.end(), RadKoder + 1));
     ASSERT_EQ(AntalKuponger, 1);
     EXPECT_EQ(RadTabell[1][1], 0x7FFF);
@@ -147,7 +147,7 @@ TEST(RadMotorGranser, SammanslagenPostStarPaForstaMedlemmensPlats)
     RadKoder[2] = kod({2, 3, 1, 1, 1, 1, 1});
     RadKoder[3] = kod({3, 5, 1, 1, 1, 1, 1});
     RadKoder[4] = kod({4, 3, 1, 1, 1, 1, 1});
-    ASSERT_EQ(byggHastkuponger(4, Identitet, {}).utfall, RadMotorUtfall::Byggt);
+    ASSERT_EQ(buildHorseCoupons(4, Identitet, {}).outcome, RowEngineOutcome::Built);
     ASSERT_EQ(AntalKuponger, 2);
     EXPECT_EQ(RadTabell[1][1], mask({1, 3}));
     EXPECT_EQ(RadTabell[2][1], mask({5}));

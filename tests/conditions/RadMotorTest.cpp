@@ -11,9 +11,9 @@ using namespace sitrel::test;
 
 namespace {
 
-const Tillaggsbrytare Inga{};
-const Tillaggsbrytare SN{true, false, false, false};
-const Tillaggsbrytare OV{false, false, true, false};
+const ConditionSwitches Inga{};
+const ConditionSwitches SN{true, false, false, false};
+const ConditionSwitches OV{false, false, true, false};
 
 // A built coupon system from before, so a later failure can be seen to drop it.
 void tidigareSystem()
@@ -36,7 +36,7 @@ void forvantaInget_system()
 TEST(RadMotor, OrdningenEfterAntaletMarkeradeHastar)
 {
     system5({{1, 2, 3}, {1}, {1, 2}, {4, 5, 6, 7}, {1}});
-    const auto o = enumereringsordning();
+    const auto o = enumerationOrder();
     // Leg 2 and 5 have one horse, then the pinned legs, then 3, 1, 4.
     EXPECT_EQ((std::array<int, 8>{0, 2, 5, 6, 7, 3, 1, 4}), o);
 }
@@ -84,7 +84,7 @@ TEST(RadMotor, RaknelagetUtanBrytareGerRadernaEfterGruppvillkoren)
             p11[i] = 0;
     tidigareSystem();
     const auto r = rakna(Inga);
-    EXPECT_EQ(r.utfall, RadMotorUtfall::Raknat);
+    EXPECT_EQ(r.outcome, RowEngineOutcome::Counted);
     EXPECT_EQ(RaderGodkanda, 2 * 4 * 8);
     EXPECT_EQ(ByggKuponger, 0);
     // Count mode leaves the built system as it was.
@@ -101,8 +101,8 @@ TEST(RadMotor, PollVar400eGodkandRad)
 {
     system5({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1}, {1}});
     std::vector<int32_t> vid;
-    rakna(Inga, [&](RadMotorSkede s, int32_t n) {
-        EXPECT_EQ(s, RadMotorSkede::Enumerering);
+    rakna(Inga, [&](RowEnginePhase s, int32_t n) {
+        EXPECT_EQ(s, RowEnginePhase::Enumeration);
         vid.push_back(n);
         return false;
     });
@@ -116,9 +116,9 @@ TEST(RadMotor, AvbrottVidForstaPollenRaknarIngenRad)
     RaderGodkanda = 12345;
     tidigareSystem();
     EnkelraderFinns = 1;
-    const auto r = rakna(Inga, [](RadMotorSkede, int32_t) { return true; });
-    EXPECT_EQ(r.utfall, RadMotorUtfall::Avbrutet);
-    EXPECT_EQ(r.godkanda, 0);
+    const auto r = rakna(Inga, [](RowEnginePhase, int32_t) { return true; });
+    EXPECT_EQ(r.outcome, RowEngineOutcome::Stopped);
+    EXPECT_EQ(r.accepted, 0);
     EXPECT_EQ(RaderGodkanda, 12345);  // written only when the enumeration ends
     forvantaInget_system();            // also in count mode
     EXPECT_EQ(EnkelraderFinns, 0);
@@ -128,9 +128,9 @@ TEST(RadMotor, AvbrottVidVald_PollBehallerDeRaderSomGodkants)
 {
     system5({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1}, {1}});
     int polls = 0;
-    const auto r = bygg(Inga, [&](RadMotorSkede, int32_t) { return ++polls == 2; });
-    EXPECT_EQ(r.utfall, RadMotorUtfall::Avbrutet);
-    EXPECT_EQ(r.godkanda, 400);
+    const auto r = bygg(Inga, [&](RowEnginePhase, int32_t) { return ++polls == 2; });
+    EXPECT_EQ(r.outcome, RowEngineOutcome::Stopped);
+    EXPECT_EQ(r.accepted, 400);
     // The first 400 rows in odometer order are there.
     const auto rader = raderIKoder(400);
     EXPECT_EQ(rader[399][1], 4);
@@ -151,23 +151,23 @@ TEST(RadMotor, PollerMellanSorteringensFaser)
         system5({tio, tio, tio, f.ben4, {1}});
         int sortering = 0;
         int32_t antal = 0;
-        const auto r1 = bygg(Inga, [&](RadMotorSkede s, int32_t n) {
-            if (s == RadMotorSkede::Sortering) {
+        const auto r1 = bygg(Inga, [&](RowEnginePhase s, int32_t n) {
+            if (s == RowEnginePhase::Sorting) {
                 ++sortering;
                 antal = n;
             }
             return false;
         });
-        EXPECT_EQ(r1.utfall, RadMotorUtfall::Byggt);
+        EXPECT_EQ(r1.outcome, RowEngineOutcome::Built);
         EXPECT_EQ(RaderGodkanda, f.rader);
         EXPECT_EQ(antal, f.rader);
         EXPECT_EQ(sortering, f.sorteringspoller);
 
         int kvar = f.sorteringspoller;
-        const auto r = bygg(Inga, [&](RadMotorSkede s, int32_t) {
-            return s == RadMotorSkede::Sortering && --kvar == 0;
+        const auto r = bygg(Inga, [&](RowEnginePhase s, int32_t) {
+            return s == RowEnginePhase::Sorting && --kvar == 0;
         });
-        EXPECT_EQ(r.utfall, RadMotorUtfall::Avbrutet);
+        EXPECT_EQ(r.outcome, RowEngineOutcome::Stopped);
         EXPECT_EQ(RaderGodkanda, f.rader);  // the enumeration had ended
         forvantaInget_system();
     }
@@ -183,7 +183,7 @@ TEST(RadMotor, GransTextSomInteArHeltalAvbryterEfterDeForstaStegen)
         PoangVillkorProduktHogstTal[1] = 2;
         gruppRadPlan(GruppRadPlan::Vald)[1] = 0;
         RaderGodkanda = 99;
-        EXPECT_THROW(rakna(Inga), OgiltigtHeltal);
+        EXPECT_THROW(rakna(Inga), InvalidInteger);
         EXPECT_EQ(PoangVillkorProduktHogst[1], 2000.0);       // step 5 ran
         EXPECT_EQ(gruppRadPlan(GruppRadPlan::Vald)[1], 1);     // step 7 ran (row 1 is all A)
         EXPECT_EQ(RaderGodkanda, 99);                           // nothing else
@@ -203,7 +203,7 @@ TEST(RadMotor, ByggUtanGodkandRadLamnarIngetSystem)
     GruppvillkorGransText[0] = "1";
     tidigareSystem();
     const auto r = bygg(SN);
-    EXPECT_EQ(r.utfall, RadMotorUtfall::IngaRader);
+    EXPECT_EQ(r.outcome, RowEngineOutcome::NoRows);
     EXPECT_EQ(RaderGodkanda, 0);
     EXPECT_EQ(ByggKuponger, 0);
     forvantaInget_system();
@@ -218,12 +218,12 @@ TEST(RadMotor, PinnadeAvdelningarUtanNummer1GerFelIOvrigaVillkor)
     raknaRamen();
     tidigareSystem();
     const auto r = bygg(OV);
-    EXPECT_EQ(r.utfall, RadMotorUtfall::Fel);
+    EXPECT_EQ(r.outcome, RowEngineOutcome::Failed);
     forvantaInget_system();
     EXPECT_EQ(EnkelraderFinns, 0);
     // Without the other rules the same marks build normally.
     const auto r2 = bygg(SN);
-    EXPECT_EQ(r2.utfall, RadMotorUtfall::Byggt);
+    EXPECT_EQ(r2.outcome, RowEngineOutcome::Built);
     EXPECT_EQ(RaderGodkanda, 4);
 }
 
@@ -239,8 +239,8 @@ TEST(RadMotor, FlerRaderAnTabellernaRymmerGerFel)
     raknaRamen();
     tidigareSystem();
     const auto r = rakna(Inga);
-    EXPECT_EQ(r.utfall, RadMotorUtfall::Fel);
-    EXPECT_EQ(r.godkanda, MaxRader);
+    EXPECT_EQ(r.outcome, RowEngineOutcome::Failed);
+    EXPECT_EQ(r.accepted, MaxRader);
     forvantaInget_system();
 }
 
@@ -251,7 +251,7 @@ TEST(RadMotor, InsatssummaNollGerFel)
     StreckProcent[1][1] = 5;
     StreckProcent[1][2] = -5;
     tidigareSystem();
-    EXPECT_EQ(rakna(Inga).utfall, RadMotorUtfall::Fel);
+    EXPECT_EQ(rakna(Inga).outcome, RowEngineOutcome::Failed);
     forvantaInget_system();
 }
 
@@ -296,8 +296,8 @@ TEST(RadMotor, UdddaTabellvardenGerIngenKrasch)
     StreckProcent[1][1] = 2147483647;
     UtdelningLagst = 1;
     UtdelningHogst = 1;
-    const auto r = bygg(Tillaggsbrytare{true, true, true, true});
-    EXPECT_NE(r.utfall, RadMotorUtfall::Fel);
+    const auto r = bygg(ConditionSwitches{true, true, true, true});
+    EXPECT_NE(r.outcome, RowEngineOutcome::Failed);
 }
 
 }  // namespace

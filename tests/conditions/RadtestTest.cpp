@@ -15,7 +15,7 @@ namespace {
 struct Fall {
     const char* namn;
     std::function<void()> stall;       // sets the conditions on the 3x3x3x3x3 system
-    Tillaggsbrytare brytare;
+    ConditionSwitches brytare;
     std::function<bool(const Rad&)> behalls;  // the rows that stay
     int antal;                                // their number, counted by hand (-1: not given)
 };
@@ -33,8 +33,8 @@ void provaFall(const Fall& f)
     SCOPED_TRACE(f.namn);
     system5({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}});
     f.stall();
-    const RadMotorResultat r = rakna(f.brytare);
-    ASSERT_EQ(r.utfall, RadMotorUtfall::Raknat);
+    const RowEngineResult r = rakna(f.brytare);
+    ASSERT_EQ(r.outcome, RowEngineOutcome::Counted);
     std::set<Rad> vantat;
     for (const Rad& rad : allaRader())
         if (f.behalls(rad))
@@ -46,10 +46,10 @@ void provaFall(const Fall& f)
     EXPECT_EQ(godkandaMangd(RaderGodkanda), vantat);
 }
 
-const Tillaggsbrytare SN{true, false, false, false};
-const Tillaggsbrytare PV{false, true, false, false};
-const Tillaggsbrytare OV{false, false, true, false};
-const Tillaggsbrytare UT{false, false, false, true};
+const ConditionSwitches SN{true, false, false, false};
+const ConditionSwitches PV{false, true, false, false};
+const ConditionSwitches OV{false, false, true, false};
+const ConditionSwitches UT{false, false, false, true};
 
 // A used, active start-number condition with the given marks and forbidden counts.
 void startnrVillkor(int c, std::initializer_list<std::pair<int, int>> markeringar,
@@ -274,7 +274,7 @@ TEST(Radtest, ProduktgransernaSkrivsForVarjeVillkor)
     PoangVillkorProduktHogstTal[51] = 5;
     PoangVillkorProduktHogstNollor[51] = 7;  // not a zeros value: the double stays
     PoangVillkorProduktHogst[51] = 123.5;
-    rakna(Tillaggsbrytare{});  // the doubles are rewritten even with no switch on
+    rakna(ConditionSwitches{});  // the doubles are rewritten even with no switch on
     EXPECT_EQ(PoangVillkorProduktHogst[50], 99999000.0);
     EXPECT_EQ(PoangVillkorProduktLagst[50], 7e12);
     EXPECT_EQ(PoangVillkorProduktHogst[51], 123.5);
@@ -517,7 +517,7 @@ TEST(Radtest, FamiljernaSamverkar)
     poangLikaNr(1);
     summa(1, 1, 0, 8);                     // sum at most 8
     OvrigaForbjudetAntal[3][0] = 1;        // a 3 somewhere
-    rakna(Tillaggsbrytare{true, true, true, false});
+    rakna(ConditionSwitches{true, true, true, false});
     std::set<Rad> vantat;
     for (const Rad& r : allaRader())
         if (r[1] == 1 && radsumma(r) <= 8 && antalAv(r, 3) > 0)

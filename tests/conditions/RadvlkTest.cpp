@@ -3,7 +3,7 @@
 #include <QScrollBar>
 
 #include "conditions/RadvlkFixtur.h"
-#include "conditions/StartnrVillkor.h"
+#include "conditions/StartNumberConditions.h"
 #include "platform/Style.h"
 
 using namespace sitrel;

@@ -2,7 +2,7 @@
 // reach: legs 6 and 7, which only a loaded file marks, and the clipboard.
 #include <gtest/gtest.h>
 
-#include "conditions/StartnrVillkor.h"
+#include "conditions/StartNumberConditions.h"
 #include "core/Globals.h"
 
 using namespace sitrel;
@@ -21,18 +21,18 @@ TEST_F(StartnrVillkorTabell, RecountCoversAllSevenLegsAndCountsTheUsedFlagOneSte
     StartnrVillkorMarkering[6][2][4] = 1;  // a second mark in one leg counts once
     StartnrVillkorMarkering[0][3][4] = 1;  // leg 0 is no leg
     StartnrVillkorMarkering[2][0][4] = 1;  // nor start number 0
-    auto r = raknaStartnrVillkor(4);
-    EXPECT_EQ(r.avd, 2);
-    EXPECT_TRUE(r.anvandAndrad);
+    auto r = recountStartNumberCondition(4);
+    EXPECT_EQ(r.legs, 2);
+    EXPECT_TRUE(r.usedChanged);
     EXPECT_EQ(StartnrVillkorAnvandAntal, 1);
     for (int k = 0; k <= 7; ++k) EXPECT_EQ(StartnrVillkorOmojligt[k][4], k <= 2 ? 0 : 1) << k;
-    r = raknaStartnrVillkor(4);
-    EXPECT_FALSE(r.anvandAndrad);
+    r = recountStartNumberCondition(4);
+    EXPECT_FALSE(r.usedChanged);
     EXPECT_EQ(StartnrVillkorAnvandAntal, 1);
 
     // Leg 7 keeps only start number 1 in the frame: the others' marks go.
     StartnrVillkorMarkering[7][2][9] = 1;
-    rensaStartnrVillkorUtanforRank();
+    clearStartNumberMarksOutsideRank();
     EXPECT_EQ(StartnrVillkorMarkering[7][1][4], 1);
     EXPECT_EQ(StartnrVillkorMarkering[6][2][4], 0);
     EXPECT_EQ(StartnrVillkorMarkering[7][2][9], 0);
@@ -45,12 +45,12 @@ TEST_F(StartnrVillkorTabell, PasteWritesLegsZeroToSevenButNoStartNumberZero)
     StartnrVillkorMarkering[3][0][10] = 1;
     StartnrVillkorForbjudet[6][10] = 1;
     StartnrVillkorOmojligt[2][10] = 0;
-    EXPECT_FALSE(klistraInStartnrVillkor(11));  // nothing copied yet
+    EXPECT_FALSE(pasteStartNumberCondition(11));  // nothing copied yet
 
-    kopieraStartnrVillkor(10, "Öppet lopp");
+    copyStartNumberCondition(10, "Öppet lopp");
     EXPECT_EQ(StartnrVillkorUrklipp.Markering[3][0], 1);
     StartnrVillkorMarkering[3][0][11] = 0;
-    ASSERT_TRUE(klistraInStartnrVillkor(11));
+    ASSERT_TRUE(pasteStartNumberCondition(11));
     EXPECT_EQ(StartnrVillkorMarkering[7][1][11], 1);
     EXPECT_EQ(StartnrVillkorMarkering[0][5][11], 1);
     EXPECT_EQ(StartnrVillkorMarkering[3][0][11], 0);
@@ -58,7 +58,7 @@ TEST_F(StartnrVillkorTabell, PasteWritesLegsZeroToSevenButNoStartNumberZero)
     EXPECT_EQ(StartnrVillkorOmojligt[2][11], 0);
     EXPECT_EQ(StartnrVillkorKommentar[11], "Öppet lopp");
 
-    raderaStartnrVillkor(11);
+    deleteStartNumberCondition(11);
     EXPECT_EQ(StartnrVillkorMarkering[7][1][11], 0);
     EXPECT_EQ(StartnrVillkorMarkering[0][5][11], 0);
     EXPECT_EQ(StartnrVillkorForbjudet[6][11], 0);

@@ -12,7 +12,7 @@
 #include "core/Huvf.h"
 #include "core/MarkingEngine.h"
 #include "core/Program.h"
-#include "core/RecountEngine.h"
+#include "groups/RecountEngine.h"
 #include "core/Windows.h"
 #include "platform/Dialogs.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/Globals.h"
 #include "core/MarkingEngine.h"
-#include "core/RecountEngine.h"
+#include "groups/RecountEngine.h"
 #include "groups/CompositionList.h"
 
 namespace sitrel::test {

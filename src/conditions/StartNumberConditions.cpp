@@ -1,4 +1,4 @@
-#include "conditions/StartnrVillkor.h"
+#include "conditions/StartNumberConditions.h"
 
 #include <cstring>
 
@@ -9,7 +9,7 @@ namespace sitrel {
 
 int32_t StartnrVillkorKlickKod = 0;
 
-int startnrVillkorAvdMedMarkering(int c)
+int markedLegsOfStartNumberCondition(int c)
 {
     int n = 0;
     for (int L = 1; L <= 7; ++L) {
@@ -23,26 +23,26 @@ int startnrVillkorAvdMedMarkering(int c)
     return n;
 }
 
-StartnrVillkorRakning raknaStartnrVillkor(int c)
+StartNumberConditionRecount recountStartNumberCondition(int c)
 {
-    StartnrVillkorRakning r;
-    r.avd = startnrVillkorAvdMedMarkering(c);
-    if (r.avd == 0 && StartnrVillkorAnvand[c] == 1) {
+    StartNumberConditionRecount r;
+    r.legs = markedLegsOfStartNumberCondition(c);
+    if (r.legs == 0 && StartnrVillkorAnvand[c] == 1) {
         StartnrVillkorAnvand[c] = 0;
         --StartnrVillkorAnvandAntal;
-        r.anvandAndrad = true;
-    } else if (r.avd > 0 && StartnrVillkorAnvand[c] == 0) {
+        r.usedChanged = true;
+    } else if (r.legs > 0 && StartnrVillkorAnvand[c] == 0) {
         StartnrVillkorAnvand[c] = 1;
         ++StartnrVillkorAnvandAntal;
-        r.anvandAndrad = true;
+        r.usedChanged = true;
     }
-    for (int k = 0; k <= 7; ++k) StartnrVillkorOmojligt[k][c] = k <= r.avd ? 0 : 1;
+    for (int k = 0; k <= 7; ++k) StartnrVillkorOmojligt[k][c] = k <= r.legs ? 0 : 1;
     // Without any mark not even a count of 0 can be told apart.
-    if (r.avd == 0) StartnrVillkorOmojligt[0][c] = 1;
+    if (r.legs == 0) StartnrVillkorOmojligt[0][c] = 1;
     return r;
 }
 
-int32_t raknaAktivaStartnrVillkorTabell()
+int32_t countActiveStartNumberConditions()
 {
     int32_t n = 0;
     for (int c = 1; c <= MaxVillkor; ++c)
@@ -51,7 +51,7 @@ int32_t raknaAktivaStartnrVillkorTabell()
     return n;
 }
 
-void rensaStartnrVillkorUtanforRank()
+void clearStartNumberMarksOutsideRank()
 {
     for (int L = 1; L <= 7; ++L)
         for (int nr = 1; nr <= 15; ++nr)
@@ -59,12 +59,12 @@ void rensaStartnrVillkorUtanforRank()
                 for (int c = 1; c <= MaxVillkor; ++c) StartnrVillkorMarkering[L][nr][c] = 0;
 }
 
-void raknaAllaStartnrVillkor()
+void recountAllStartNumberConditions()
 {
-    for (int c = 1; c <= MaxVillkor; ++c) raknaStartnrVillkor(c);
+    for (int c = 1; c <= MaxVillkor; ++c) recountStartNumberCondition(c);
 }
 
-void nollaAllaStartnrVillkor()
+void clearAllStartNumberConditions()
 {
     StartnrVillkorAnvandAntal = 0;
     for (int c = 1; c <= MaxVillkor; ++c) {
@@ -75,12 +75,12 @@ void nollaAllaStartnrVillkor()
     std::memset(StartnrVillkorForbjudet, 0, sizeof StartnrVillkorForbjudet);
 }
 
-std::string startnrVillkorKommentar(const std::string& utf8)
+std::string startNumberConditionComment(const std::string& utf8)
 {
     return cutToChars(platform::decodeCp1252(platform::encodeCp1252(utf8)), 40);
 }
 
-void kopieraStartnrVillkor(int c, const std::string& kommentarText)
+void copyStartNumberCondition(int c, const std::string& kommentarText)
 {
     TStartnrVillkorUrklipp& u = StartnrVillkorUrklipp;
     for (int k = 0; k <= 7; ++k) {
@@ -93,7 +93,7 @@ void kopieraStartnrVillkor(int c, const std::string& kommentarText)
     u.Kommentar = kommentarText;
 }
 
-bool klistraInStartnrVillkor(int c)
+bool pasteStartNumberCondition(int c)
 {
     const TStartnrVillkorUrklipp& u = StartnrVillkorUrklipp;
     if (u.Giltig != 1) return false;
@@ -103,11 +103,11 @@ bool klistraInStartnrVillkor(int c)
     }
     for (int L = 0; L <= 7; ++L)
         for (int nr = 1; nr <= 15; ++nr) StartnrVillkorMarkering[L][nr][c] = u.Markering[L][nr];
-    StartnrVillkorKommentar[c] = startnrVillkorKommentar(u.Kommentar);
+    StartnrVillkorKommentar[c] = startNumberConditionComment(u.Kommentar);
     return true;
 }
 
-void raderaStartnrVillkor(int c)
+void deleteStartNumberCondition(int c)
 {
     for (int k = 0; k <= 7; ++k) {
         StartnrVillkorForbjudet[k][c] = 0;

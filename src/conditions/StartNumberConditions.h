@@ -15,49 +15,49 @@ extern int32_t StartnrVillkorKlickKod;
 
 // Number of legs 1..7 in which condition c marks at least one of start
 // numbers 1..15.
-int startnrVillkorAvdMedMarkering(int c);
+int markedLegsOfStartNumberCondition(int c);
 
 // What a recount of one condition found.
-struct StartnrVillkorRakning {
-    int avd = 0;                 // legs with a mark
-    bool anvandAndrad = false;   // the used flag (and so the used count) changed
+struct StartNumberConditionRecount {
+    int legs = 0;               // legs with a mark
+    bool usedChanged = false;   // the used flag (and so the used count) changed
 };
 
 // Brings the used flag (with StartnrVillkorAnvandAntal, one step at a time)
 // and the impossible counts of condition c in line with its marks. The
 // forbidden counts and the active flag are left alone.
-StartnrVillkorRakning raknaStartnrVillkor(int c);
+StartNumberConditionRecount recountStartNumberCondition(int c);
 
 // StartnrVillkorAktivAntal := the number of conditions 1..100 whose active
 // flag is 1; returns it.
-int32_t raknaAktivaStartnrVillkorTabell();
+int32_t countActiveStartNumberConditions();
 
 // Removes from all 100 conditions the marks of every start number (legs 1..7)
 // whose group in Rank is 0.
-void rensaStartnrVillkorUtanforRank();
+void clearStartNumberMarksOutsideRank();
 
-// raknaStartnrVillkor for conditions 1..100.
-void raknaAllaStartnrVillkor();
+// recountStartNumberCondition for conditions 1..100.
+void recountAllStartNumberConditions();
 
 // The table part of the editor's "0": used count 0; every comment empty and
 // every used flag 0; every mark and every forbidden count 0. The impossible
 // counts and the active flags stay.
-void nollaAllaStartnrVillkor();
+void clearAllStartNumberConditions();
 
 // A comment as the table keeps it: the text in code page 1252 (a character
 // without a form there becomes "?"), cut to its first 40 characters.
-std::string startnrVillkorKommentar(const std::string& utf8);
+std::string startNumberConditionComment(const std::string& utf8);
 
 // "Kopiera": condition c with the comment box's whole text into the clipboard.
-void kopieraStartnrVillkor(int c, const std::string& kommentarText);
+void copyStartNumberCondition(int c, const std::string& kommentarText);
 
 // "Klistra in": the clipboard into condition c (marks of legs 0..7, start
 // numbers 1..15, forbidden and impossible counts, the comment cut to 40).
 // Does nothing and returns false while the clipboard is not valid.
-bool klistraInStartnrVillkor(int c);
+bool pasteStartNumberCondition(int c);
 
 // "Radera": forbidden and impossible counts 0, marks of legs 0..7 and start
 // numbers 1..15 0, comment empty. The used flag follows at the next recount.
-void raderaStartnrVillkor(int c);
+void deleteStartNumberCondition(int c);
 
 }  // namespace sitrel

@@ -1,4 +1,4 @@
-#include "core/RecountEngine.h"
+#include "groups/RecountEngine.h"
 
 #include <cstring>
 

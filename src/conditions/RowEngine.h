@@ -14,48 +14,48 @@
 
 namespace sitrel {
 
-inline constexpr const char* TextOverMaxKuponger = "Över 5 500 kuponger.  AVBRYT!";
-inline constexpr const char* TextNagotBlevFel = "Något blev FEL!   AVBRYT!";
+inline constexpr const char* TextTooManyCoupons = "Över 5 500 kuponger.  AVBRYT!";
+inline constexpr const char* TextSomethingWentWrong = "Något blev FEL!   AVBRYT!";
 
 // The four "Tilläggsvillkor" switches of the main window, read once per call.
-struct Tillaggsbrytare {
-    bool startnr = false;    // TV65x.VlkstartnrJA: start-number conditions and their three groups
-    bool poang = false;      // TV65x.VlkvinstchJA: point conditions
-    bool ovrigt = false;     // TV65x.Vlkovrigt: other start-number rules
-    bool utdelning = false;  // TV65x.CBUtdelning: payout interval
+struct ConditionSwitches {
+    bool startNumbers = false;  // TV65x.VlkstartnrJA: start-number conditions and their three groups
+    bool points = false;        // TV65x.VlkvinstchJA: point conditions
+    bool otherRules = false;    // TV65x.Vlkovrigt: other start-number rules
+    bool payout = false;        // TV65x.CBUtdelning: payout interval
 };
 
-enum class RadMotorSkede {
-    Enumerering,  // before an accepted row is counted, when the count so far is 0, 400, 800, ...
-    Sortering,    // between the phases of the sort of the accepted rows
+enum class RowEnginePhase {
+    Enumeration,  // before an accepted row is counted, when the count so far is 0, 400, 800, ...
+    Sorting,      // between the phases of the sort of the accepted rows
 };
 
-// The poll. `godkanda` is the number of rows accepted so far. Answers true to
-// stop the run. At an Enumerering poll that does not stop, the window shows
-// `godkanda` in LabelRadantal and LRaderoreduc.
-using RadMotorPoll = std::function<bool(RadMotorSkede skede, int32_t godkanda)>;
+// The poll. `accepted` is the number of rows accepted so far. Answers true to
+// stop the run. At an Enumeration poll that does not stop, the window shows
+// `accepted` in LabelRadantal and LRaderoreduc.
+using RowEnginePoll = std::function<bool(RowEnginePhase phase, int32_t accepted)>;
 
-enum class RadMotorUtfall {
-    Raknat,            // count mode ran to its end: RaderGodkanda and RadKoder written, system untouched
-    IngaRader,         // build mode accepted no row: no system (ByggKuponger := 0)
-    Byggt,             // build mode stored the coupons and their bookkeeping
-    Avbrutet,          // a poll answered stop: no system
-    OverMaxKuponger,   // more than 5,500 coupons: show TextOverMaxKuponger; no system
-    Fel,               // a table bound would have been crossed: show TextNagotBlevFel; no system
+enum class RowEngineOutcome {
+    Counted,         // count mode ran to its end: RaderGodkanda and RadKoder written, system untouched
+    NoRows,          // build mode accepted no row: no system (ByggKuponger := 0)
+    Built,           // build mode stored the coupons and their bookkeeping
+    Stopped,         // a poll answered stop: no system
+    TooManyCoupons,  // more than 5,500 coupons: show TextTooManyCoupons; no system
+    Failed,          // a table bound would have been crossed: show TextSomethingWentWrong; no system
 };
 
-struct RadMotorResultat {
-    RadMotorUtfall utfall = RadMotorUtfall::Raknat;
-    int32_t godkanda = 0;   // rows accepted (so far, when the enumeration did not end)
-    int32_t kuponger = 0;   // coupons after the merge (also when above the limit)
+struct RowEngineResult {
+    RowEngineOutcome outcome = RowEngineOutcome::Counted;
+    int32_t accepted = 0;  // rows accepted (so far, when the enumeration did not end)
+    int32_t coupons = 0;   // coupons after the merge (also when above the limit)
 };
 
 // A bound text of the group conditions that is not an integer. The call ends
 // with it (after the first preparation steps), as the platform's conversion
 // error that the top-level handler shows.
-class OgiltigtHeltal : public std::runtime_error {
+class InvalidInteger : public std::runtime_error {
 public:
-    explicit OgiltigtHeltal(const std::string& text);
+    explicit InvalidInteger(const std::string& text);
 };
 
 // Runs the row engine in the mode of ByggKuponger (1 build, 0 count).
@@ -70,23 +70,23 @@ public:
 // AntalValdaKuponger, RaderISystemet, RaderOreducerat, KupongsystemFinns,
 // KupongTyp, RaderPerHast, ProcentPerHast, ProcentPerHastGiltig,
 // Kupongavgift, Totalpris, AbcRaderSystem).
-// Every outcome but Raknat and Byggt leaves no coupon system:
+// Every outcome but Counted and Built leaves no coupon system:
 // KupongsystemFinns, ProcentPerHastGiltig, RaderISystemet and RaderOreducerat
-// are 0 afterwards (and EnkelraderFinns 0 after Avbrutet, OverMaxKuponger, Fel).
-// Throws OgiltigtHeltal for a bound text that is not an integer.
-RadMotorResultat ReduceraRader(const Tillaggsbrytare& brytare, const RadMotorPoll& poll);
+// are 0 afterwards (and EnkelraderFinns 0 after Stopped, TooManyCoupons, Failed).
+// Throws InvalidInteger for a bound text that is not an integer.
+RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEnginePoll& poll);
 
 // The enumeration order of the legs: position 1..7 -> leg (entry 0 unused),
 // legs by ascending number of marked start numbers, ties by leg number.
-std::array<int, 8> enumereringsordning();
+std::array<int, 8> enumerationOrder();
 
 // The build-mode continuation on its own: sorts RadKoder[1..antal] (codes
 // whose field t holds the start number of leg ordning[t]), merges them into
-// coupons and writes the bookkeeping, as ReduceraRader does after its
-// enumeration. Outcomes: Byggt, Avbrutet, OverMaxKuponger, Fel (a code of 0
+// coupons and writes the bookkeeping, as runRowEngine does after its
+// enumeration. Outcomes: Built, Stopped, TooManyCoupons, Failed (a code of 0
 // or out of range).
-RadMotorResultat byggHastkuponger(int32_t antal, const std::array<int, 8>& ordning,
-                                  const RadMotorPoll& poll);
+RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordning,
+                                  const RowEnginePoll& poll);
 
 // The coupon fee of a coupon with `rader` rows, in kronor.
 int32_t kupongavgiftForRader(int32_t rader);

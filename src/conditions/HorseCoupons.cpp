@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "conditions/RadMotor.h"
+#include "conditions/RowEngine.h"
 #include "core/Globals.h"
 
 namespace sitrel {
@@ -58,9 +58,9 @@ std::vector<int32_t>& sorteringsbuffert()
 
 // Sorts RadKoder[1..n] ascending with the polls between the phases. Returns
 // false when a poll answers stop.
-bool sorteraKoder(int32_t n, const RadMotorPoll& poll)
+bool sorteraKoder(int32_t n, const RowEnginePoll& poll)
 {
-    auto stopp = [&] { return poll && poll(RadMotorSkede::Sortering, n); };
+    auto stopp = [&] { return poll && poll(RowEnginePhase::Sorting, n); };
     int32_t* koder = RadKoder + 1;
     if (n <= Urvalsgrans) {
         std::sort(koder, koder + n);
@@ -188,25 +188,25 @@ int64_t feesOfCoupons(int32_t n)
     return avgift;
 }
 
-RadMotorResultat byggHastkuponger(int32_t antal, const std::array<int, 8>& ordning,
-                                  const RadMotorPoll& poll)
+RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordning,
+                                  const RowEnginePoll& poll)
 {
-    auto misslyckat = [&](RadMotorUtfall u, int32_t kuponger) {
+    auto misslyckat = [&](RowEngineOutcome u, int32_t kuponger) {
         KupongsystemFinns = 0;
         ProcentPerHastGiltig = 0;
         EnkelraderFinns = 0;
         RaderISystemet = 0;
         RaderOreducerat = 0;
-        return RadMotorResultat{u, antal, kuponger};
+        return RowEngineResult{u, antal, kuponger};
     };
     if (antal < 1 || antal > MaxRader)
-        return misslyckat(RadMotorUtfall::Fel, 0);
+        return misslyckat(RowEngineOutcome::Failed, 0);
     // The merge below places position t at a leg; every leg must appear once.
     {
         bool sedd[8] = {};
         for (int t = 1; t <= 7; ++t) {
             if (ordning[t] < 1 || ordning[t] > 7 || sedd[ordning[t]])
-                return misslyckat(RadMotorUtfall::Fel, 0);
+                return misslyckat(RowEngineOutcome::Failed, 0);
             sedd[ordning[t]] = true;
         }
     }
@@ -216,15 +216,15 @@ RadMotorResultat byggHastkuponger(int32_t antal, const std::array<int, 8>& ordni
     for (int32_t j = 1; j <= antal; ++j) {
         const int32_t kod = RadKoder[j];
         if (kod <= 0 || kod > 0x0FFFFFFF)
-            return misslyckat(RadMotorUtfall::Fel, 0);
+            return misslyckat(RowEngineOutcome::Failed, 0);
         for (int t = 1; t <= 7; ++t)
             if (((kod >> (4 * (7 - t))) & 0xF) == 0)
-                return misslyckat(RadMotorUtfall::Fel, 0);
+                return misslyckat(RowEngineOutcome::Failed, 0);
     }
 
     // 1. Sort.
     if (!sorteraKoder(antal, poll))
-        return misslyckat(RadMotorUtfall::Avbrutet, 0);
+        return misslyckat(RowEngineOutcome::Stopped, 0);
 
     // 3. One entry per row, the masks still by position.
     std::vector<Post>& p = poster();
@@ -247,7 +247,7 @@ RadMotorResultat byggHastkuponger(int32_t antal, const std::array<int, 8>& ordni
 
     // 5. Limit.
     if (n > MaxKuponger)
-        return misslyckat(RadMotorUtfall::OverMaxKuponger, n);
+        return misslyckat(RowEngineOutcome::TooManyCoupons, n);
 
     // 6. Masks from positions to legs.
     struct Kupong {
@@ -325,7 +325,7 @@ RadMotorResultat byggHastkuponger(int32_t antal, const std::array<int, 8>& ordni
     Kupongavgift = static_cast<double>(feesOfCoupons(n));
     Totalpris = static_cast<double>(antal) + Kupongavgift;
 
-    return RadMotorResultat{RadMotorUtfall::Byggt, antal, n};
+    return RowEngineResult{RowEngineOutcome::Built, antal, n};
 }
 
 }  // namespace sitrel

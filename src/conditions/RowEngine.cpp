@@ -1,4 +1,4 @@
-#include "conditions/RadMotor.h"
+#include "conditions/RowEngine.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,7 +12,7 @@
 
 namespace sitrel {
 
-OgiltigtHeltal::OgiltigtHeltal(const std::string& text)
+InvalidInteger::InvalidInteger(const std::string& text)
     : std::runtime_error("'" + text + "' is not a valid integer value")
 {
 }
@@ -127,10 +127,10 @@ void slappSystemet(bool avbrott)
         EnkelraderFinns = 0;
 }
 
-RadMotorResultat misslyckat(RadMotorUtfall utfall, int32_t godkanda, int32_t kuponger = 0)
+RowEngineResult misslyckat(RowEngineOutcome utfall, int32_t godkanda, int32_t kuponger = 0)
 {
     slappSystemet(true);
-    return RadMotorResultat{utfall, godkanda, kuponger};
+    return RowEngineResult{utfall, godkanda, kuponger};
 }
 
 // The bound texts read as integers: leading blanks, an optional sign, digits.
@@ -145,20 +145,20 @@ int32_t lasHeltal(const std::string& text)
         ++i;
     }
     if (i >= text.size())
-        throw OgiltigtHeltal(text);
+        throw InvalidInteger(text);
     int64_t v = 0;
     for (; i < text.size(); ++i) {
         const char ch = text[i];
         if (ch < '0' || ch > '9')
-            throw OgiltigtHeltal(text);
+            throw InvalidInteger(text);
         v = v * 10 + (ch - '0');
         if (v > int64_t{2147483648})
-            throw OgiltigtHeltal(text);
+            throw InvalidInteger(text);
     }
     if (negativ)
         v = -v;
     if (v > 2147483647 || v < -2147483648LL)
-        throw OgiltigtHeltal(text);
+        throw InvalidInteger(text);
     return static_cast<int32_t>(v);
 }
 
@@ -196,7 +196,7 @@ bool produktgrans(int32_t t, int32_t z, double& b)
 
 // The preparation, steps 1 to 12, in their order. Returns false when a table
 // bound would be crossed (the stake sum of a leg is 0 while it holds a stake).
-bool forbered(const Tillaggsbrytare& brytare, Forberedelse& f)
+bool forbered(const ConditionSwitches& brytare, Forberedelse& f)
 {
     // 1. Stake factors per leg and start number.
     int32_t faktor[8][16] = {};
@@ -220,7 +220,7 @@ bool forbered(const Tillaggsbrytare& brytare, Forberedelse& f)
     }
 
     // 2. Payout bounds.
-    if (StreckFinns == 1 && brytare.utdelning) {
+    if (StreckFinns == 1 && brytare.payout) {
         if (UtdelningLagst >= 1 && UtdelningLagst <= 100000000) {
             f.utdelningLagstAktiv = true;
             f.qmax = static_cast<double>(static_cast<long double>(UtdelningKonstant) /
@@ -253,13 +253,13 @@ bool forbered(const Tillaggsbrytare& brytare, Forberedelse& f)
     }
 
     // 6. Enumeration order.
-    f.ordning = enumereringsordning();
+    f.ordning = enumerationOrder();
 
     // 7. Group-row selection: the group-level families always apply.
     selectGroupRows();
 
     // 8. Number groups that take part.
-    f.ovrigt = brytare.ovrigt;
+    f.ovrigt = brytare.otherRules;
     for (int g = 1; g <= 20; ++g) {
         const bool krav = OvrigaGruppKrav[g] == 1;
         const bool taBort = OvrigaGruppTaBort[g] == 1;
@@ -340,7 +340,7 @@ bool forbered(const Tillaggsbrytare& brytare, Forberedelse& f)
         if (!iGrupp)
             f.fristaende.satt(k);
     }
-    f.snFamilj = brytare.startnr && (f.antalSn > 0 || f.nagonGruppAktiv);
+    f.snFamilj = brytare.startNumbers && (f.antalSn > 0 || f.nagonGruppAktiv);
 
     // 10. Group bounds: the texts as integers, each kept as one byte.
     for (int g = 1; g <= 3; ++g) {
@@ -351,7 +351,7 @@ bool forbered(const Tillaggsbrytare& brytare, Forberedelse& f)
     // 11. Point conditions that take part.
     int summaNr[MaxVillkor];
     int produktNr[MaxVillkor];
-    if (brytare.poang) {
+    if (brytare.points) {
         for (int c = 1; c <= MaxVillkor; ++c) {
             // A Krav other than 1 (Krav) or 0 (Ta bort) removes nothing.
             if (PoangVillkorSummaAktiv[c] == 1 &&
@@ -488,7 +488,7 @@ struct Lista {
 
 }  // namespace
 
-std::array<int, 8> enumereringsordning()
+std::array<int, 8> enumerationOrder()
 {
     std::array<int, 8> ordning{};
     int markerade[8] = {};
@@ -502,16 +502,16 @@ std::array<int, 8> enumereringsordning()
     return ordning;
 }
 
-RadMotorResultat ReduceraRader(const Tillaggsbrytare& brytare, const RadMotorPoll& poll)
+RowEngineResult runRowEngine(const ConditionSwitches& brytare, const RowEnginePoll& poll)
 {
     const bool bygg = ByggKuponger != 0;
     auto fp = std::make_unique<Forberedelse>();
     Forberedelse& f = *fp;
     if (!forbered(brytare, f))
-        return misslyckat(RadMotorUtfall::Fel, 0);
+        return misslyckat(RowEngineOutcome::Failed, 0);
 
-    const bool sumFamilj = brytare.poang && f.antalSumma > 0;
-    const bool prodFamilj = brytare.poang && f.antalProdukt > 0;
+    const bool sumFamilj = brytare.points && f.antalSumma > 0;
+    const bool prodFamilj = brytare.points && f.antalProdukt > 0;
     const bool utdFamilj = f.utdelningLagstAktiv || f.utdelningHogstAktiv;
     const bool ovrFamilj = f.ovrigt;
     const int summaLanes = f.summaBlock * SummaBlock;
@@ -596,7 +596,7 @@ RadMotorResultat ReduceraRader(const Tillaggsbrytare& brytare, const RadMotorPol
             const int L = f.ordning[t];
             const uint8_t g = gruppRadPlan(L)[i];
             if (g < 1 || g > 4)
-                return misslyckat(RadMotorUtfall::Fel, godkanda);
+                return misslyckat(RowEngineOutcome::Failed, godkanda);
             pos[t] = &listor[L][g];
             if (pos[t]->antal == 0)
                 tom = true;
@@ -670,15 +670,15 @@ RadMotorResultat ReduceraRader(const Tillaggsbrytare& brytare, const RadMotorPol
                 if (ovrFamilj) {
                     const Radbesked b = provaOvriga(f, n6.antal + (uint64_t{1} << (4 * (n - 1))));
                     if (b == Radbesked::Fel)
-                        return misslyckat(RadMotorUtfall::Fel, godkanda);
+                        return misslyckat(RowEngineOutcome::Failed, godkanda);
                     if (b == Radbesked::Borttagen)
                         continue;
                 }
 
-                if (godkanda % PollIntervall == 0 && poll && poll(RadMotorSkede::Enumerering, godkanda))
-                    return misslyckat(RadMotorUtfall::Avbrutet, godkanda);
+                if (godkanda % PollIntervall == 0 && poll && poll(RowEnginePhase::Enumeration, godkanda))
+                    return misslyckat(RowEngineOutcome::Stopped, godkanda);
                 if (godkanda >= MaxRader)
-                    return misslyckat(RadMotorUtfall::Fel, godkanda);
+                    return misslyckat(RowEngineOutcome::Failed, godkanda);
                 RadKoder[++godkanda] = n6.kod | n;
             }
 
@@ -703,12 +703,12 @@ RadMotorResultat ReduceraRader(const Tillaggsbrytare& brytare, const RadMotorPol
         if (bygg) {
             // No coupon system may stay flagged from an earlier build.
             slappSystemet(false);
-            return RadMotorResultat{RadMotorUtfall::IngaRader, 0, 0};
+            return RowEngineResult{RowEngineOutcome::NoRows, 0, 0};
         }
     }
     if (ByggKuponger == 0)
-        return RadMotorResultat{RadMotorUtfall::Raknat, godkanda, 0};
-    return byggHastkuponger(godkanda, f.ordning, poll);
+        return RowEngineResult{RowEngineOutcome::Counted, godkanda, 0};
+    return buildHorseCoupons(godkanda, f.ordning, poll);
 }
 
 }  // namespace sitrel
