@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "groups/RecountEngine.h"
+#include "core/SystemDrop.h"
 
 namespace sitrel {
 

@@ -3,7 +3,7 @@
 #include <cfenv>
 #include <cmath>
 
-#include "groups/RecountEngine.h"
+#include "core/SystemDrop.h"
 
 namespace sitrel {
 

@@ -1,5 +1,7 @@
 #include "groups/GroupCoupons.h"
 
+#include "coupons/CouponFees.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

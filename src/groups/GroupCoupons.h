@@ -10,7 +10,6 @@
 #include <functional>
 
 #include "core/Globals.h"
-#include "conditions/RowEngine.h"  // kupongavgiftForRader and the coupon bookkeeping
 
 namespace sitrel {
 

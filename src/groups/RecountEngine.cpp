@@ -4,21 +4,6 @@
 
 namespace sitrel {
 
-void dropBuiltSystem()
-{
-    KupongsystemFinns = 0;
-    EnkelraderFinns = 0;
-    SystemSparat = 0;
-    RaderISystemet = 0;
-    RaderOreducerat = 0;
-}
-
-void dropBuiltSystemAndRowShares()
-{
-    ProcentPerHastGiltig = 0;
-    dropBuiltSystem();
-}
-
 int32_t computeRaderInomRamen()
 {
     int64_t product = 1;

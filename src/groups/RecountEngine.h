@@ -1,24 +1,18 @@
 #pragma once
-// The recount of the unreduced system after a change of the marks, and the
-// drop of a built system. No Qt: the window side (RaknaRaderInomRamen)
-// empties the win-chance labels, calls recountUnreducedSystem and shows what
-// it returns in the order of the recount.
+// The recount of the unreduced system after a change of the marks. No Qt:
+// the window side (RaknaRaderInomRamen) empties the win-chance labels, calls
+// recountUnreducedSystem and shows what it returns in the order of the
+// recount.
 
 #include <array>
 #include <cstdint>
 
 #include "core/Globals.h"
+#include "core/SystemDrop.h"
 #include "groups/CompositionList.h"
 #include "groups/WinnersCondition.h"
 
 namespace sitrel {
-
-// A change of the marks or of a condition leaves no valid system:
-// KupongsystemFinns, EnkelraderFinns, SystemSparat, RaderISystemet and
-// RaderOreducerat := 0. The stored coupons and single rows stay in memory.
-void dropBuiltSystem();
-// The same and ProcentPerHastGiltig := 0, as the condition editors drop it.
-void dropBuiltSystemAndRowShares();
 
 // Product over the seven legs of the marked start numbers of the leg.
 int32_t computeRaderInomRamen();

@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "core/Huvf.h"
 #include "core/Recount.h"
-#include "groups/RecountEngine.h"
+#include "core/SystemDrop.h"
 #include "core/Windows.h"
 #include "groups/AbclistaNej.h"
 #include "groups/WinnersCondition.h"

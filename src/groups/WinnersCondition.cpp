@@ -1,6 +1,6 @@
 #include "groups/WinnersCondition.h"
 
-#include "groups/RecountEngine.h"
+#include "core/SystemDrop.h"
 
 namespace sitrel {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RadMotorFixtur.h"
+#include "coupons/CouponFees.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

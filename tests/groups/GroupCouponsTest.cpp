@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GroupsFixture.h"
+#include "coupons/CouponFees.h"
 #include "groups/AbcdConditions.h"
 #include "groups/GroupCoupons.h"
 #include "groups/WinnersCondition.h"
