@@ -1,5 +1,6 @@
 #include "core/HuvfSwitches.h"
 
+#include "conditions/Radvlk.h"
 #include "core/Globals.h"
 #include "core/Huvf.h"
 #include "core/Recount.h"

@@ -1,10 +1,16 @@
 #include "core/Windows.h"
 
+#include "conditions/CVillkor.h"
+#include "conditions/Grpvlk.h"
+#include "conditions/Ordn.h"
+#include "conditions/Radvlk.h"
+#include "conditions/ovrigavlk.h"
 #include "core/Aboutb.h"
 #include "core/Huvf.h"
 #include "core/Info.h"
 #include "core/InfoV5V4.h"
 #include "core/Suddafil.h"
+#include "coupons/Reduc.h"
 #include "platform/Application.h"
 
 namespace sitrel {

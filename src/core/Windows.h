@@ -5,21 +5,27 @@
 
 #include <functional>
 
-#include "conditions/CVillkor.h"
-#include "conditions/Grpvlk.h"
-#include "conditions/Ordn.h"
-#include "conditions/Radvlk.h"
-#include "conditions/ovrigavlk.h"
-#include "core/Aboutb.h"
-#include "core/Info.h"
-#include "core/InfoV5V4.h"
-#include "core/Suddafil.h"
-#include "coupons/Reduc.h"
-#include "platform/Form.h"
-
 namespace sitrel {
 
+namespace platform {
+class Form;
+}
+
+// The window classes, declared only: a file that calls into a window
+// includes that window's own header.
+class TAboutBox;
+class TChansvillkor;
+class TGruppvillkor;
+class TInfoChans;
+class TInformation;
+class TInfoutdelning;
+class TOrdningsf;
+class TRadera;
+class TRadvillkor;
+class TReducera;
+class TV5V4;
 class TV65x;
+class Tovrigavillkor;
 
 extern TV65x* V65x;
 extern platform::Form* Konsys;

@@ -14,6 +14,7 @@
 #include "core/Program.h"
 #include "groups/RecountEngine.h"
 #include "core/Windows.h"
+#include "coupons/Reduc.h"
 #include "platform/Dialogs.h"
 
 namespace sitrel::test {

@@ -4,9 +4,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "core/Aboutb.h"
 #include "core/Huvf.h"
+#include "core/Info.h"
+#include "core/InfoV5V4.h"
 #include "core/Program.h"
 #include "core/Settings.h"
+#include "core/Suddafil.h"
 #include "core/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
