@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 #include "core/Huvf.h"
 #include "core/Info.h"
+#include "core/Recount.h"
 #include "core/Settings.h"
 #include "core/Windows.h"
 #include "platform/Shell.h"
@@ -375,31 +376,13 @@ void TChansvillkor::FargaRankPoangvillkor()
 
 void TChansvillkor::VisaPoangvillkorSummor()
 {
-    const int k = c();
-    int hogst = 0, lagst = 0;
-    int produktAvd[6] = {};
-    int antal = 0;
-    for (int Lg = 1; Lg <= 5; ++Lg) {
-        int mx = 0, mn = 100;
-        bool markerad = false, produkt = false;
-        for (int n = 1; n <= 15; ++n) {
-            if (Rank[Lg][0][n] == 0) continue;
-            markerad = true;
-            const int p = PoangVillkorPoang[Lg][n][k];
-            mx = std::max(mx, p);
-            mn = std::min(mn, p);
-            if (p > 0) produkt = true;
-        }
-        if (!markerad) mx = mn = 0;
-        hogst += mx;
-        lagst += mn;
-        if (produkt) produktAvd[++antal] = Lg;
-    }
-    Hogstaverde->setText(QString::number(hogst));
-    Legstaverde->setText(QString::number(lagst));
+    const PointSumRange r = pointSumRange(c());
+    const int antal = r.productLegCount;
+    Hogstaverde->setText(QString::number(r.highest));
+    Legstaverde->setText(QString::number(r.lowest));
     for (int j = 1; j <= 7; ++j) {
         if (j <= antal) {
-            L[j]->setText(QString::number(produktAvd[j]));
+            L[j]->setText(QString::number(r.productLeg[j]));
             L[j]->show();
         } else {
             L[j]->hide();
@@ -411,13 +394,12 @@ void TChansvillkor::VisaPoangvillkorSummor()
 void TChansvillkor::KasseraSystemetPoang()
 {
     if (SystemKasserat == 0 && PoangVillkorByts == 0 && V65x) {
-        for (Label* l : {V65x->LabelRadantal, V65x->LRaderoreduc, V65x->LabelKup}) l->setText(QStringLiteral("x"));
+        showSystemDropped();
         V65x->LReducgrad->setText(QStringLiteral("0 %"));
         ProcentPerHastGiltig = 0;
         KupongsystemFinns = 0;
         EnkelraderFinns = 0;
         SystemSparat = 0;
-        for (Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot}) l->hide();
     }
     if (PoangVillkorByts == 0) SystemKasserat = 1;
 }
@@ -648,38 +630,12 @@ void TChansvillkor::Button1Click()
 
 void TChansvillkor::Button8Click()
 {
-    const int k = c();
-    TPoangVillkorUrklipp& u = PoangVillkorUrklipp;
-    for (int Lg = 1; Lg <= 7; ++Lg)
-        for (int n = 1; n <= 15; ++n) u.Poang[Lg][n] = PoangVillkorPoang[Lg][n][k];
-    u.SummaHogst = PoangVillkorSummaHogst[k];
-    u.SummaLagst = PoangVillkorSummaLagst[k];
-    u.ProduktHogst = PoangVillkorProduktHogst[k];
-    u.ProduktLagst = PoangVillkorProduktLagst[k];
-    u.SummaAktiv = static_cast<uint8_t>(PoangVillkorSummaAktiv[k]);
-    u.ProduktAktiv = static_cast<uint8_t>(PoangVillkorProduktAktiv[k]);
-    u.SummaKrav = static_cast<uint8_t>(PoangVillkorSummaKrav[k]);
-    u.ProduktKrav = static_cast<uint8_t>(PoangVillkorProduktKrav[k]);
-    u.Kommentar = PoangVillkorKommentar[k];
-    u.Giltig = 1;
+    copyPointCondition(c());
 }
 
 void TChansvillkor::Button9Click()
 {
-    const TPoangVillkorUrklipp& u = PoangVillkorUrklipp;
-    if (u.Giltig != 1) return;
-    const int k = c();
-    for (int Lg = 1; Lg <= 7; ++Lg)
-        for (int n = 1; n <= 15; ++n) PoangVillkorPoang[Lg][n][k] = u.Poang[Lg][n];
-    PoangVillkorSummaHogst[k] = u.SummaHogst;
-    PoangVillkorSummaLagst[k] = u.SummaLagst;
-    PoangVillkorProduktHogst[k] = u.ProduktHogst;
-    PoangVillkorProduktLagst[k] = u.ProduktLagst;
-    PoangVillkorSummaAktiv[k] = u.SummaAktiv;
-    PoangVillkorProduktAktiv[k] = u.ProduktAktiv;
-    PoangVillkorSummaKrav[k] = u.SummaKrav;
-    PoangVillkorProduktKrav[k] = u.ProduktKrav;
-    PoangVillkorKommentar[k] = cutToChars(u.Kommentar, 40);
+    if (!pastePointCondition(c())) return;
     raknaAktivaPoangvillkor();
     KasseraSystemetPoang();
     VisaPoangvillkorSummor();

@@ -1,5 +1,6 @@
 #include "conditions/PoangFil.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -233,6 +234,63 @@ void raknaAktivaPoangvillkor()
         antal += PoangVillkorAktiv[c];
     }
     PoangVillkorAktivAntal = static_cast<uint8_t>(antal);
+}
+
+void copyPointCondition(int c)
+{
+    TPoangVillkorUrklipp& u = PoangVillkorUrklipp;
+    for (int Lg = 1; Lg <= 7; ++Lg)
+        for (int n = 1; n <= 15; ++n) u.Poang[Lg][n] = PoangVillkorPoang[Lg][n][c];
+    u.SummaHogst = PoangVillkorSummaHogst[c];
+    u.SummaLagst = PoangVillkorSummaLagst[c];
+    u.ProduktHogst = PoangVillkorProduktHogst[c];
+    u.ProduktLagst = PoangVillkorProduktLagst[c];
+    u.SummaAktiv = static_cast<uint8_t>(PoangVillkorSummaAktiv[c]);
+    u.ProduktAktiv = static_cast<uint8_t>(PoangVillkorProduktAktiv[c]);
+    u.SummaKrav = static_cast<uint8_t>(PoangVillkorSummaKrav[c]);
+    u.ProduktKrav = static_cast<uint8_t>(PoangVillkorProduktKrav[c]);
+    u.Kommentar = PoangVillkorKommentar[c];
+    u.Giltig = 1;
+}
+
+bool pastePointCondition(int c)
+{
+    const TPoangVillkorUrklipp& u = PoangVillkorUrklipp;
+    if (u.Giltig != 1) return false;
+    for (int Lg = 1; Lg <= 7; ++Lg)
+        for (int n = 1; n <= 15; ++n) PoangVillkorPoang[Lg][n][c] = u.Poang[Lg][n];
+    PoangVillkorSummaHogst[c] = u.SummaHogst;
+    PoangVillkorSummaLagst[c] = u.SummaLagst;
+    PoangVillkorProduktHogst[c] = u.ProduktHogst;
+    PoangVillkorProduktLagst[c] = u.ProduktLagst;
+    PoangVillkorSummaAktiv[c] = u.SummaAktiv;
+    PoangVillkorProduktAktiv[c] = u.ProduktAktiv;
+    PoangVillkorSummaKrav[c] = u.SummaKrav;
+    PoangVillkorProduktKrav[c] = u.ProduktKrav;
+    PoangVillkorKommentar[c] = cutToChars(u.Kommentar, 40);
+    return true;
+}
+
+PointSumRange pointSumRange(int c)
+{
+    PointSumRange r;
+    for (int Lg = 1; Lg <= 5; ++Lg) {
+        int mx = 0, mn = 100;
+        bool markerad = false, produkt = false;
+        for (int n = 1; n <= 15; ++n) {
+            if (Rank[Lg][0][n] == 0) continue;
+            markerad = true;
+            const int p = PoangVillkorPoang[Lg][n][c];
+            mx = std::max(mx, p);
+            mn = std::min(mn, p);
+            if (p > 0) produkt = true;
+        }
+        if (!markerad) mx = mn = 0;
+        r.highest += mx;
+        r.lowest += mn;
+        if (produkt) r.productLeg[++r.productLegCount] = Lg;
+    }
+    return r;
 }
 
 }  // namespace sitrel

@@ -1,6 +1,7 @@
 #pragma once
 // The points file (*.str): one point condition as 114 text lines, and the
-// arithmetic of the point fills. No Qt here: the editor window asks for the
+// arithmetic of the point fills, and the point editor's whole-condition edits
+// and sums. No Qt here: the editor window asks for the
 // file, shows the boxes and puts the new points into its fields.
 //
 // Lines 1..105: the points, line 15 * (leg - 1) + nr; 106 highest sum; 107
@@ -99,5 +100,28 @@ std::optional<std::string> produktUtdelningText(int c);
 // Aktiv of every condition from its two test flags, and the count of active
 // conditions.
 void raknaAktivaPoangvillkor();
+
+// ---- the editor's whole-condition edits and its sums ----
+
+// "Kopiera": condition c (points, sum and product bounds, flags, comment)
+// into the clipboard, which becomes valid.
+void copyPointCondition(int c);
+
+// "Klistra in": the clipboard into condition c, the comment cut to 40
+// characters. Does nothing and returns false while the clipboard is not valid.
+// The active flags are the caller's to recount.
+bool pastePointCondition(int c);
+
+// What the rows of the marked legs 1..5 can score under condition c: the
+// highest and lowest row sums (per leg the highest and lowest points among
+// its marked start numbers, 0 for a leg without marks), and the legs whose
+// marked start numbers hold a point above 0, in leg order.
+struct PointSumRange {
+    int highest = 0;
+    int lowest = 0;
+    int productLegCount = 0;
+    int productLeg[6] = {};  // 1..productLegCount
+};
+PointSumRange pointSumRange(int c);
 
 }  // namespace sitrel

@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/Huvf.h"
 #include "core/MarkDisplayHuvf.h"
+#include "core/Recount.h"
 #include "core/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/Style.h"
@@ -471,21 +472,12 @@ void RaknaAktivaStartnrVillkor()
 
 void KasseraSystemet()
 {
-    if (V65x) {
-        V65x->LabelRadantal->setText(QStringLiteral("x"));
-        V65x->LRaderoreduc->setText(QStringLiteral("x"));
-    }
+    if (V65x) showSystemDropped();
     ProcentPerHastGiltig = 0;
-    if (V65x) V65x->LabelKup->setText(QStringLiteral("x"));
     KupongsystemFinns = 0;
     RaderISystemet = 0;
     RaderOreducerat = 0;
     SystemSparat = 0;
-    if (V65x) {
-        V65x->Prisrader->hide();
-        V65x->Prisavg->hide();
-        V65x->Pristot->hide();
-    }
 }
 
 }  // namespace sitrel

@@ -118,4 +118,12 @@ void deleteStartNumberCondition(int c)
     StartnrVillkorKommentar[c].clear();
 }
 
+int countOtherRuleGroups()
+{
+    int antal = 0;
+    for (int i = 1; i <= 20; ++i) antal += (OvrigaGruppKrav[i] == 1 || OvrigaGruppTaBort[i] == 1) ? 1 : 0;
+    OvrigaGruppAntal = static_cast<uint8_t>(antal);
+    return antal;
+}
+
 }  // namespace sitrel

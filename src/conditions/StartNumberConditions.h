@@ -60,4 +60,8 @@ bool pasteStartNumberCondition(int c);
 // numbers 1..15 0, comment empty. The used flag follows at the next recount.
 void deleteStartNumberCondition(int c);
 
+// The other start-number rules: OvrigaGruppAntal := the number of groups
+// 1..20 with Krav or Ta bort set; returns it.
+int countOtherRuleGroups();
+
 }  // namespace sitrel

@@ -1,9 +1,12 @@
 #include "conditions/ovrigavlk.h"
 
+#include "conditions/StartNumberConditions.h"
 #include "core/Build.h"
 #include "core/Globals.h"
 #include "core/Huvf.h"
 #include "core/Info.h"
+#include "core/Recount.h"
+#include "core/SystemDrop.h"
 #include "core/Windows.h"
 #include "platform/Style.h"
 
@@ -190,16 +193,8 @@ QString Tovrigavillkor::likaText()
 void Tovrigavillkor::KasseraSystemetOvriga()
 {
     if (SystemKasserat == 0) {
-        if (V65x) {
-            for (Label* l : {V65x->LabelRadantal, V65x->LRaderoreduc, V65x->LabelKup}) l->setText(QStringLiteral("x"));
-            for (Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot}) l->hide();
-        }
-        ProcentPerHastGiltig = 0;
-        KupongsystemFinns = 0;
-        EnkelraderFinns = 0;
-        SystemSparat = 0;
-        RaderISystemet = 0;
-        RaderOreducerat = 0;
+        if (V65x) showSystemDropped();
+        dropBuiltSystemAndRowShares();
     }
     SystemKasserat = 1;
 }
@@ -319,9 +314,7 @@ void Tovrigavillkor::storeGroupFlags(int col)
     const int g = Rullist->position() + col;
     OvrigaGruppKrav[g] = ovrk[col]->isChecked() ? 1 : 0;
     OvrigaGruppTaBort[g] = ovrtb[col]->isChecked() ? 1 : 0;
-    int antal = 0;
-    for (int i = 1; i <= 20; ++i) antal += (OvrigaGruppKrav[i] == 1 || OvrigaGruppTaBort[i] == 1) ? 1 : 0;
-    OvrigaGruppAntal = static_cast<uint8_t>(antal);
+    countOtherRuleGroups();
     visaGruppAntal();
 }
 
