@@ -23,8 +23,8 @@ void ReduceraRader();
 // The group-coupon builder with its window side.
 void KonstrueraGruppkuponger();
 
-// "Smart reducering": the question before coupons are dropped and the
-// refusal without marks. Opening the single-row window is not connected yet.
+// "Smart reducering": the question before coupons are dropped, the refusal
+// without marks, then the single-row window ReduceraF shown modeless.
 void BereknaeraderClick();
 
 // The change events of Namn and Datum: the text, cut to 50 characters, into
