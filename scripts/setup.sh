@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev openssl
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  qt6-translations-l10n
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth
 )

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/Dialogs.h"
+#include "platform/Translations.h"
 
 namespace sitrel::platform {
 
@@ -11,6 +12,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("Sitrel för V5"));
     // Windows are hidden, never destroyed; only closing the main window ends the program.
     setQuitOnLastWindowClosed(false);
+    // The standard dialogs (file, font, printer) and buttons speak Swedish like
+    // the rest of the program: Qt's own translation catalogue.
+    installSwedishTranslations();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -1,6 +1,7 @@
 #include "platform/Controls.h"
 
 #include <QValidator>
+#include <limits>
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -8,6 +9,9 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -64,6 +68,67 @@ void setControlFontColor(QWidget* w, const QColor& color)
     pal.setColor(QPalette::WindowText, color);
     pal.setColor(QPalette::Text, color);
     pal.setColor(QPalette::ButtonText, color);
+    w->setPalette(pal);
+}
+
+// Check boxes and radio buttons draw their indicator with the Base and Button
+// roles. A coloured panel sets those roles for its children, which would paint
+// the indicator in the panel colour (frame and tick all but gone, an enabled
+// box like a disabled one), so the indicator keeps the program's own roles in
+// every colour group; only the background follows the panel.
+// The indicator fits the control's height: many boxes are lower than the
+// style's indicator, which would then be cut at top and bottom.
+class FittedIndicatorStyle : public QProxyStyle {
+public:
+    FittedIndicatorStyle() : QProxyStyle(QApplication::style()->name()) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            if (widget && widget->height() > 0) return std::min(base, widget->height());
+            return base;
+        default:
+            return base;
+        }
+    }
+};
+
+QStyle* fittedIndicatorStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) style = new FittedIndicatorStyle;
+    return style;
+}
+
+void keepIndicatorColours(QWidget* w)
+{
+    w->setStyle(fittedIndicatorStyle());
+    const QPalette app = QApplication::palette();
+    QPalette pal = w->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (auto role : {QPalette::Base, QPalette::Button, QPalette::Text, QPalette::Mid, QPalette::Dark,
+                          QPalette::Light, QPalette::Midlight, QPalette::Shadow})
+            pal.setColor(group, role, app.color(group, role));
+    w->setPalette(pal);
+}
+
+void setIndicatorControlColor(QWidget* w, const QColor& color)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+// The caption of a box; the tick keeps its own colour.
+void setCaptionColor(QWidget* w, const QColor& color)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, color);
     w->setPalette(pal);
 }
 
@@ -172,19 +237,21 @@ void Edit::focusOutEvent(QFocusEvent* e)
 CheckBox::CheckBox(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption)
     : QCheckBox(caption, clientOf(parent))
 {
+    keepIndicatorColours(this);
     place(this, name, x, y, w, h);
 }
-void CheckBox::setColor(const QColor& color) { setControlColor(this, color); }
-void CheckBox::setFontColor(const QColor& color) { setControlFontColor(this, color); }
+void CheckBox::setColor(const QColor& color) { setIndicatorControlColor(this, color); }
+void CheckBox::setFontColor(const QColor& color) { setCaptionColor(this, color); }
 
 RadioButton::RadioButton(QWidget* parent, const QString& name, int x, int y, int w, int h,
                          const QString& caption)
     : QRadioButton(caption, clientOf(parent))
 {
+    keepIndicatorColours(this);
     place(this, name, x, y, w, h);
 }
-void RadioButton::setColor(const QColor& color) { setControlColor(this, color); }
-void RadioButton::setFontColor(const QColor& color) { setControlFontColor(this, color); }
+void RadioButton::setColor(const QColor& color) { setIndicatorControlColor(this, color); }
+void RadioButton::setFontColor(const QColor& color) { setCaptionColor(this, color); }
 
 // ---- SpinEdit ----
 namespace {
@@ -197,9 +264,13 @@ std::optional<int> parseWhole(const QString& text)
     if (t.isEmpty()) return std::nullopt;
     for (int i = 0; i < t.size(); ++i)
         if (!(t[i].isDigit() && t[i].unicode() < 128) && !(i == 0 && t[i] == QLatin1Char('-'))) return std::nullopt;
+    if (t == QStringLiteral("-")) return std::nullopt;
     bool ok = false;
     const int v = t.toInt(&ok, 10);
-    if (!ok) return std::nullopt;
+    // A whole number beyond the int range is that far beyond every bound: it
+    // reads as the int end on its side, so the field is brought to the bound
+    // like any other value outside it.
+    if (!ok) return t.startsWith(QLatin1Char('-')) ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     return v;
 }
 }  // namespace

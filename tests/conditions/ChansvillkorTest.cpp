@@ -162,6 +162,10 @@ TEST_F(Chans, PointFieldsStoreColourAndDropTheSystemOncePerActivation)
     skriv(f->vch[1][3], QStringLiteral("150"));
     EXPECT_EQ(f->vch[1][3]->text(), QStringLiteral("100"));
     EXPECT_EQ(PoangVillkorPoang[1][3][1], 100);
+    // A number too long for any integer is as far above the range: the top too.
+    skriv(f->vch[1][3], QStringLiteral("99999999999"));
+    EXPECT_EQ(f->vch[1][3]->text(), QStringLiteral("100"));
+    EXPECT_EQ(PoangVillkorPoang[1][3][1], 100);
     EXPECT_TRUE(kasserat());
     EXPECT_EQ(f->vch[1][3]->lineEdit()->palette().color(QPalette::Base), clSilver);
     // Points on an unmarked start number keep the window colour.

@@ -148,6 +148,15 @@ TEST_F(ControlsTest, SpinEditTypesFreelyAndClampsWhenLeft)
     other->setFocus();
     EXPECT_EQ(changed.count(), 0);
 
+    // A whole number beyond the int range is beyond the bound on its side.
+    for (const auto& [typed, shown] : {std::pair{"99999999999", "5"}, std::pair{"-99999999999", "0"}}) {
+        s->setText(QString::fromLatin1(typed));
+        s->lineEdit()->setFocus();
+        other->setFocus();
+        EXPECT_EQ(s->text(), QString::fromLatin1(shown)) << typed;
+    }
+    s->setText("4");
+
     // The arrows step within the bounds.
     s->stepUp();
     EXPECT_EQ(s->value(), 5);

@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -118,4 +121,24 @@ TEST_F(DialogsTest, ExceptionInAHandlerShowsItsTextAndTheProgramGoesOn)
         reportCurrentException();
     }
     EXPECT_EQ(dialogLog().size(), 3u);
+}
+
+TEST_F(DialogsTest, StandardDialogsSpeakSwedish)
+{
+    // The real file dialog, as it appears without a script.
+    QFileDialog dlg(nullptr, QStringLiteral("Spara"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.show();
+    QStringList texts;
+    for (auto* b : dlg.findChildren<QPushButton*>()) texts << b->text().remove(QLatin1Char('&'));
+    QStringList labels;
+    for (auto* l : dlg.findChildren<QLabel*>()) labels << l->text().remove(QLatin1Char('&'));
+    if (!qEnvironmentVariableIsEmpty("SHOT_DIR"))
+        dlg.grab().save(qEnvironmentVariable("SHOT_DIR") + QStringLiteral("/filedialog.png"));
+    dlg.reject();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Leta i:"))) << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Filnamn:"))) << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Avbryt"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Cancel")));
 }

@@ -1,0 +1,19 @@
+#pragma once
+// Swedish for the standard dialogs and buttons that Qt's own Swedish
+// catalogue leaves in English.
+#include <QTranslator>
+
+namespace sitrel::platform {
+
+class SwedishFallbackTranslator : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+                      int n = -1) const override;
+};
+
+// Loads Qt's own Swedish catalogue and the fallback above into the application.
+void installSwedishTranslations();
+
+}  // namespace sitrel::platform
