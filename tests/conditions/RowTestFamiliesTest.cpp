@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "RadMotorFixtur.h"
+#include "RowEngineFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "RadMotorFixtur.h"
+#include "RowEngineFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

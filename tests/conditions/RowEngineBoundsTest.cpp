@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "RadMotorFixtur.h"
+#include "RowEngineFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

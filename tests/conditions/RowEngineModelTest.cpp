@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "RadMotorFixtur.h"
+#include "RowEngineFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "RadMotorFixtur.h"
+#include "RowEngineFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;
