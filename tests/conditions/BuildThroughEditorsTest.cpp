@@ -325,7 +325,7 @@ TEST_F(BuildThroughEditors, AMemberWithItsForbiddenCountOutOfReachIsNeverFulfill
 //   Products a1b1 2000, a1b2 50, a2b1 40000, a2b2 1000, a3b1 60000,
 //   a3b2 1500; range 1 and 2 with three zeros each, 1000..2000: the same
 //   rows as 2..4 above.
-struct PoangFall {
+struct PointCase {
     const char* namn;
     bool produkt;
     bool taBort;
@@ -336,13 +336,13 @@ struct PoangFall {
     int fee;
 };
 
-void PrintTo(const PoangFall& f, std::ostream* os) { *os << f.namn; }
+void PrintTo(const PointCase& f, std::ostream* os) { *os << f.namn; }
 
-class PointConditions : public BuildThroughEditors, public ::testing::WithParamInterface<PoangFall> {};
+class PointConditions : public BuildThroughEditors, public ::testing::WithParamInterface<PointCase> {};
 
 TEST_P(PointConditions, BuiltThroughThePointEditor)
 {
-    const PoangFall& fall = GetParam();
+    const PointCase& fall = GetParam();
     for (int n : {1, 2}) test::pressCell(1, 1, n);
     test::pressCell(1, 2, 3);
     test::pressCell(2, 1, 1);
@@ -396,19 +396,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Krav 25..35 keeps a1b2, a2b1, a2b2, a3b1. Codes (b, a): 12, 13, 21, 22.
         // Leg 1 merges: b1 {2,3}, b2 {1,2}; leg 2: the leg-1 sets differ.
-        PoangFall{"SummaKrav", false, false, false, {"12111", "21111", "22111", "31111"},
+        PointCase{"SummaKrav", false, false, false, {"12111", "21111", "22111", "31111"},
                   {"2,3|1|1|1|1", "1,2|2|1|1|1"}, {2, 2}, 4},
         // Ta bort 25..35 keeps a1b1 (15) and a3b2 (45): two single rows.
-        PoangFall{"SummaTaBort", false, true, false, {"11111", "32111"}, {"1|1|1|1|1", "3|2|1|1|1"}, {1, 1}, 4},
+        PointCase{"SummaTaBort", false, true, false, {"11111", "32111"}, {"1|1|1|1|1", "3|2|1|1|1"}, {1, 1}, 4},
         // Krav 2..4 keeps a1b1 (4), a2b2 (2), a3b2 (3). Codes 11, 22, 23: leg 1
         // merges b2 {2,3}. Coupons {1}x{1} (1), {2,3}x{2} (2): exchanged by rows.
-        PoangFall{"ProduktKrav", true, false, false, {"11111", "22111", "32111"}, {"2,3|2|1|1|1", "1|1|1|1|1"},
+        PointCase{"ProduktKrav", true, false, false, {"11111", "22111", "32111"}, {"2,3|2|1|1|1", "1|1|1|1|1"},
                   {2, 1}, 4},
         // Ta bort 2..4 keeps a1b2 (1), a2b1 (8), a3b1 (12). Codes 12, 13, 21:
         // leg 1 merges b1 {2,3}. Coupons {2,3}x{1} (2), {1}x{2} (1).
-        PoangFall{"ProduktTaBort", true, true, false, {"12111", "21111", "31111"}, {"2,3|1|1|1|1", "1|2|1|1|1"},
+        PointCase{"ProduktTaBort", true, true, false, {"12111", "21111", "31111"}, {"2,3|1|1|1|1", "1|2|1|1|1"},
                   {2, 1}, 4},
-        PoangFall{"ProduktKravTusental", true, false, true, {"11111", "22111", "32111"},
+        PointCase{"ProduktKravTusental", true, false, true, {"11111", "22111", "32111"},
                   {"2,3|2|1|1|1", "1|1|1|1|1"}, {2, 1}, 4}),
     [](const auto& info) { return std::string(info.param.namn); });
 
