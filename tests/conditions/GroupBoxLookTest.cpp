@@ -1,17 +1,20 @@
 // The membership boxes of the group conditions must be readable on the
 // window's panel colour: a ticked, an unticked and a disabled box differ.
-#include "conditions/RadvlkFixtur.h"
-#include "core/HuvfSwitches.h"
+#include "conditions/Grpvlk.h"
+#include "conditions/Radvlk.h"
+#include "core/Huvf.h"
+#include "support/ProgramFixture.h"
+#include "support/MainWindowDriver.h"
 
 #include <QImage>
 
 using namespace sitrel;
 using namespace sitrel::platform;
-using sitrel::test::RadvlkFixtur;
+using sitrel::test::ProgramFixture;
 
 namespace {
 
-using GroupBoxLook = RadvlkFixtur;
+using GroupBoxLook = ProgramFixture;
 
 QImage indicatorOf(QWidget* box)
 {

@@ -4,25 +4,27 @@
 #include <QApplication>
 #include <QCursor>
 
-#include "BuildFixture.h"
 #include "core/Build.h"
 #include "platform/Poll.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+#include "support/TableMarks.h"
 
 namespace sitrel::test {
 namespace {
+
+using Build = ProgramFixture;
 
 using platform::Answer;
 
 // Leg 1 start numbers 1, 2 in A and 3 in B; leg 2 A 1; leg 3 A 1, B 2, 3;
 // leg 4 A 1..3; leg 5 A 1, C 2: 3 * 1 * 3 * 3 * 2 = 54 rows.
-void plainFrame() { markFrame({{{}, {0, 2, 1}, {0, 1}, {0, 1, 2}, {0, 3}, {0, 1, 0, 1}}}); }
+void plainFrame() { markedSystem({{{}, {0, 2, 1}, {0, 1}, {0, 1, 2}, {0, 3}, {0, 1, 0, 1}}}); }
 
 void tickRowFamily() { V65x->VlkstartnrJA->setChecked(true); }
 
-TEST(Build, RefusesWithoutMarks)
+TEST_F(Build, RefusesWithoutMarks)
 {
-    startProgram();
-    platform::clearDialogLog();
     pressFlerkupong();
     EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Markera först minst en häst i varje avdelning.")});
     EXPECT_EQ(platform::dialogLog()[0].kind, platform::DialogKind::Plain);
@@ -30,9 +32,8 @@ TEST(Build, RefusesWithoutMarks)
     EXPECT_EQ(KupongsystemFinns, 0);
 }
 
-TEST(Build, RowEngineBuildsHorseCoupons)
+TEST_F(Build, RowEngineBuildsHorseCoupons)
 {
-    startProgram();
     plainFrame();
     tickRowFamily();
     // The count labels repaint at each poll, under the wait cursor.
@@ -74,9 +75,8 @@ TEST(Build, RowEngineBuildsHorseCoupons)
     V65x->grab().save(QStringLiteral("/tmp/build-rows.png"));
 }
 
-TEST(Build, StopByClickLeavesNoSystem)
+TEST_F(Build, StopByClickLeavesNoSystem)
 {
-    startProgram();
     plainFrame();
     tickRowFamily();
     pressFlerkupong();
@@ -92,9 +92,8 @@ TEST(Build, StopByClickLeavesNoSystem)
     EXPECT_EQ(EnkelraderFinns, 0);
 }
 
-TEST(Build, NoAcceptedRowBuildsNothing)
+TEST_F(Build, NoAcceptedRowBuildsNothing)
 {
-    startProgram();
     plainFrame();
     pressFlerkupong();  // a group system first
     ASSERT_EQ(KupongsystemFinns, 1);
@@ -113,14 +112,13 @@ TEST(Build, NoAcceptedRowBuildsNothing)
 // numbers only (one pair or more removes the row).
 void allDifferent(int horses)
 {
-    markFrame({{{}, {0, horses}, {0, horses}, {0, horses}, {0, horses}, {0, horses}}});
+    markedSystem({{{}, {0, horses}, {0, horses}, {0, horses}, {0, horses}, {0, horses}}});
     OvrigaPar[1] = 2;
     V65x->Vlkovrigt->setChecked(true);
 }
 
-TEST(Build, CouponLimit)
+TEST_F(Build, CouponLimit)
 {
-    startProgram();
     // 10 horses: 10*9*8*7*6 rows; leg 5 merges first, one coupon per ordered
     // choice of legs 1..4 (5,040), each of 6 rows at 2 kr.
     allDifferent(10);
@@ -131,9 +129,8 @@ TEST(Build, CouponLimit)
     EXPECT_EQ(RaderPerKupong[5040], 6);
 }
 
-TEST(Build, TooManyCouponsIsRefused)
+TEST_F(Build, TooManyCouponsIsRefused)
 {
-    startProgram();
     // 11 horses: 11*10*9*8 = 7,920 coupons.
     allDifferent(11);
     platform::clearDialogLog();
@@ -145,9 +142,8 @@ TEST(Build, TooManyCouponsIsRefused)
     EXPECT_FALSE(V65x->KnReducera->isEnabled());
 }
 
-TEST(Build, BoundCrossedIsRefused)
+TEST_F(Build, BoundCrossedIsRefused)
 {
-    startProgram();
     plainFrame();
     pressFlerkupong();
     ASSERT_EQ(KupongsystemFinns, 1);
@@ -166,9 +162,8 @@ TEST(Build, BoundCrossedIsRefused)
     expectNoSystemShown();
 }
 
-TEST(Build, CountModeLeavesTheBuiltSystem)
+TEST_F(Build, CountModeLeavesTheBuiltSystem)
 {
-    startProgram();
     plainFrame();
     tickRowFamily();
     pressFlerkupong();
@@ -194,9 +189,8 @@ TEST(Build, CountModeLeavesTheBuiltSystem)
     EXPECT_EQ(RadTabell[1][1], 0b110);
 }
 
-TEST(Build, SingleRowsAreDroppedOnlyOnYes)
+TEST_F(Build, SingleRowsAreDroppedOnlyOnYes)
 {
-    startProgram();
     plainFrame();
     EnkelraderFinns = 1;
     OmgangSparad = 3;
@@ -220,9 +214,8 @@ TEST(Build, SingleRowsAreDroppedOnlyOnYes)
     expectBuilt(1, 54, 4);
 }
 
-TEST(Build, SmartReduceringAsksBeforeUnsavedCouponsGo)
+TEST_F(Build, SmartReduceringAsksBeforeUnsavedCouponsGo)
 {
-    startProgram();
     plainFrame();
     pressFlerkupong();
     ASSERT_EQ(KupongsystemFinns, 1);
@@ -248,9 +241,8 @@ TEST(Build, SmartReduceringAsksBeforeUnsavedCouponsGo)
     EXPECT_EQ(KupongsystemFinns, 0);
 }
 
-TEST(Build, NameAndDateAreCutToFiftyCharacters)
+TEST_F(Build, NameAndDateAreCutToFiftyCharacters)
 {
-    startProgram();
     const QString sixty = QStringLiteral("Åtta travare på Solvalla ") + QString(35, QChar(u'x'));
     V65x->Namn->setText(sixty);
     EXPECT_EQ(QString::fromStdString(SystemNamn), sixty.left(50));

@@ -12,10 +12,11 @@
 #include "core/MarkDisplay.h"
 #include "core/Program.h"
 #include "core/Windows.h"
-#include "groups/MarkWindowHelpers.h"
 #include "groups/RankVisning.h"
 #include "platform/Dialogs.h"
 #include "platform/Style.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;
@@ -28,15 +29,8 @@ struct RecordingDisplay : MarkDisplay {
     void repaint(const MarkRepaintEvent& e) override { kinds.push_back(e.kind); }
 };
 
-class ClearMarksWindow : public ::testing::Test {
+class ClearMarksWindow : public ProgramFixture {
 protected:
-    void SetUp() override
-    {
-        startProgram();
-        ASSERT_NE(V65x, nullptr);
-        clearScript();
-        clearDialogLog();
-    }
     // Marks, a forbidden winners count, a start-number condition with marks
     // and an active group condition.
     void fill()

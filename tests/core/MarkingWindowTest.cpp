@@ -10,8 +10,9 @@
 #include "core/MarkDisplay.h"
 #include "core/Program.h"
 #include "core/Windows.h"
-#include "groups/MarkWindowHelpers.h"
 #include "platform/Style.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;
@@ -31,12 +32,11 @@ struct RecordingDisplay : MarkDisplay {
     }
 };
 
-class MarkingWindow : public ::testing::Test {
+class MarkingWindow : public ProgramFixture {
 protected:
     void SetUp() override
     {
-        startProgram();
-        ASSERT_NE(V65x, nullptr);
+        ProgramFixture::SetUp();
         registerMarkDisplay(&recorder);
     }
     void TearDown() override { unregisterMarkDisplay(&recorder); }
@@ -123,16 +123,7 @@ TEST_F(MarkingWindow, HorseWordFollowsTheCount)
 
 TEST_F(MarkingWindow, RecountDropsTheBuiltSystem)
 {
-    KupongsystemFinns = 1;
-    EnkelraderFinns = 1;
-    SystemSparat = 1;
-    RaderISystemet = 12;
-    RaderOreducerat = 12;
-    V65x->LabelKup->setText("3");
-    V65x->LabelRadantal->setText("12");
-    V65x->LRaderoreduc->setText("12");
-    V65x->LReducgrad->setText("40 %");
-    for (Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot}) l->show();
+    fakeBuiltSystem();
 
     pressCell(4, 1, 1, Qt::RightButton);
 

@@ -11,8 +11,10 @@
 #include "core/Huvf.h"
 #include "core/Program.h"
 #include "core/Windows.h"
-#include "groups/MarkWindowHelpers.h"
 #include "platform/Dialogs.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+#include "support/TableMarks.h"
 
 using namespace sitrel;
 using namespace sitrel::test;
@@ -23,16 +25,7 @@ namespace {
 using Line = std::vector<std::string>;
 const Line kEmpty{"", "", ""};
 
-class CompositionListWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        startProgram();
-        ASSERT_NE(V65x, nullptr);
-        clearScript();
-        clearDialogLog();
-    }
-};
+using CompositionListWindow = ProgramFixture;
 
 // One A and one B horse in every leg: 2^5 = 32 rows; the composition with j
 // B legs among the five has C(5, j) rows: 1, 5, 10, 10, 5, 1.

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "GroupsFixture.h"
 #include "groups/AbcdConditions.h"
 #include "groups/WinnersCondition.h"
+#include "support/TableMarks.h"
 
 namespace sitrel::test {
 namespace {

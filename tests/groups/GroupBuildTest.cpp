@@ -4,14 +4,19 @@
 #include <QApplication>
 #include <QScrollBar>
 
-#include "../core/BuildFixture.h"
 #include "groups/CompositionList.h"
 #include "groups/GroupCoupons.h"
 #include "groups/WinnersCondition.h"
 #include "platform/Style.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+#include "support/TableMarks.h"
 
 namespace sitrel::test {
 namespace {
+
+using GroupBuild = ProgramFixture;
+using AbcdStrips = ProgramFixture;
 
 using platform::clAqua;
 using platform::clBlack;
@@ -31,8 +36,6 @@ std::array<int, 7> codes(int c)
     return k;
 }
 
-void press(platform::Label* l, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(l, b); }
-
 // Hit letter of display row r, leg L, group g, and hit count k of row r.
 platform::Label* letter(int r, int L, int g) { return V65x->V[r][L][g]; }
 platform::Label* count(int r, int k) { return V65x->VAntal[r][k]; }
@@ -45,11 +48,10 @@ void expectLook(platform::Label* l, const QColor& back, const QColor& font)
 
 constexpr int A = 1, B = 2, AB = 5, AC = 6;
 
-TEST(GroupBuild, PlainFrameGivesOneCoupon)
+TEST_F(GroupBuild, PlainFrameGivesOneCoupon)
 {
-    startProgram();
     // Leg 1 A A B, leg 2 A, leg 3 A B B, leg 4 A A A, leg 5 A C.
-    markFrame({{{}, {0, 2, 1}, {0, 1}, {0, 1, 2}, {0, 3}, {0, 1, 0, 1}}});
+    markedSystem({{{}, {0, 2, 1}, {0, 1}, {0, 1, 2}, {0, 3}, {0, 1, 0, 1}}});
     pressFlerkupong();
 
     EXPECT_EQ(KupongTyp, 1);
@@ -68,11 +70,10 @@ TEST(GroupBuild, PlainFrameGivesOneCoupon)
     expectBuilt(1, 54, 4);
 }
 
-TEST(GroupBuild, NejOnACompositionGivesFiveCouponsAcrossTheFeeBands)
+TEST_F(GroupBuild, NejOnACompositionGivesFiveCouponsAcrossTheFeeBands)
 {
-    startProgram();
     // A with two horses and B with three in each leg: A = 2, B = 3, AB = 5 rows.
-    markFrame({{{}, {0, 2, 3}, {0, 2, 3}, {0, 2, 3}, {0, 2, 3}, {0, 2, 3}}});
+    markedSystem({{{}, {0, 2, 3}, {0, 2, 3}, {0, 2, 3}, {0, 2, 3}, {0, 2, 3}}});
     // The first list line is " 5  0  0  0": A wins every leg.
     EXPECT_EQ(toggleNej(1).composition, 1);
 
@@ -103,14 +104,13 @@ TEST(GroupBuild, NejOnACompositionGivesFiveCouponsAcrossTheFeeBands)
     EXPECT_EQ(codes(5), (std::array<int, 7>{A, A, A, A, B, A, A}));
 }
 
-TEST(GroupBuild, AbcdConditionPressedOnTheStrip)
+TEST_F(GroupBuild, AbcdConditionPressedOnTheStrip)
 {
-    startProgram();
-    markFrame({{{}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}}});
+    markedSystem({{{}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}}});
     // Condition 1: A in legs 1..5; no row may have 0 or 5 hits.
-    for (int L = 1; L <= 5; ++L) press(letter(1, L, A));
-    press(count(1, 0));
-    press(count(1, 5), Qt::RightButton);
+    for (int L = 1; L <= 5; ++L) pressLabel(letter(1, L, A));
+    pressLabel(count(1, 0));
+    pressLabel(count(1, 5), Qt::RightButton);
     EXPECT_EQ(V65x->Labelantalvlk->text(), QStringLiteral("Villkor, 1 st"));
     EXPECT_EQ(V65x->Lantalraderutan->text(), QStringLiteral("30"));
     // AAAAA, composition 1, loses its only row.
@@ -127,17 +127,16 @@ TEST(GroupBuild, AbcdConditionPressedOnTheStrip)
     V65x->grab().save(QStringLiteral("/tmp/build-abcd.png"));
 
     // Any edit on the strip drops the system.
-    press(count(1, 5));
+    pressLabel(count(1, 5));
     expectNoSystemShown();
     EXPECT_EQ(V65x->LabelRadantal->text(), QStringLiteral("x"));
     EXPECT_EQ(V65x->Lantalraderutan->text(), QStringLiteral("31"));
 }
 
-TEST(GroupBuild, WinnersPerGroup)
+TEST_F(GroupBuild, WinnersPerGroup)
 {
-    startProgram();
     // A two horses, B one: AB gives 3 rows per leg, 243 in all.
-    markFrame({{{}, {0, 2, 1}, {0, 2, 1}, {0, 2, 1}, {0, 2, 1}, {0, 2, 1}}});
+    markedSystem({{{}, {0, 2, 1}, {0, 2, 1}, {0, 2, 1}, {0, 2, 1}, {0, 2, 1}}});
     // A may not win 2 of 7 legs (none of the five) nor all 7.
     for (int k : {2, 7}) {
         VinnareValtAntal = k;
@@ -151,18 +150,17 @@ TEST(GroupBuild, WinnersPerGroup)
     EXPECT_EQ(rowsPerCoupon(), (std::vector<int>{54, 54, 36, 24, 18, 16, 6, 2}));
 }
 
-TEST(GroupBuild, NejWinnersAndAbcdTogether)
+TEST_F(GroupBuild, NejWinnersAndAbcdTogether)
 {
-    startProgram();
-    markFrame({{{}, {0, 2, 1}, {0, 2, 1}, {0, 2, 1}, {0, 2, 1}, {0, 2, 1}}});
+    markedSystem({{{}, {0, 2, 1}, {0, 2, 1}, {0, 2, 1}, {0, 2, 1}, {0, 2, 1}}});
     EXPECT_EQ(toggleNej(1).composition, 1);  // no AAAAA
     VinnareValtAntal = 4;                     // B never wins exactly four legs
     ASSERT_TRUE(toggleWinnersCount(B).toggled);
     recountWinnersCondition();
     // B in legs 1 and 2 may not both hit: no BB***.
-    press(letter(1, 1, B));
-    press(letter(1, 2, B));
-    press(count(1, 2));
+    pressLabel(letter(1, 1, B));
+    pressLabel(letter(1, 2, B));
+    pressLabel(count(1, 2));
     EXPECT_EQ(V65x->Lantalraderutan->text(), QStringLiteral("180"));
 
     pressFlerkupong();
@@ -175,15 +173,14 @@ TEST(GroupBuild, NejWinnersAndAbcdTogether)
     EXPECT_EQ(codes(9), (std::array<int, 7>{B, A, B, B, A, A, A}));
 }
 
-TEST(GroupBuild, MixBuiltThroughTheControlsAlone)
+TEST_F(GroupBuild, MixBuiltThroughTheControlsAlone)
 {
-    startProgram();
     // The mix above once more, every setting pressed on the main window:
     // start numbers 1, 2 in A and 3 in B of each leg.
     for (int L = 1; L <= 5; ++L) {
-        press(V65x->R[L][A][1]);
-        press(V65x->R[L][A][2]);
-        press(V65x->R[L][B][3]);
+        pressLabel(V65x->R[L][A][1]);
+        pressLabel(V65x->R[L][A][2]);
+        pressLabel(V65x->R[L][B][3]);
     }
     EXPECT_EQ(V65x->Maxrader->text(), QStringLiteral("243"));
     // "Nej" on the first line of the list, " 5  0  0  0".
@@ -192,10 +189,10 @@ TEST(GroupBuild, MixBuiltThroughTheControlsAlone)
     QTest::mousePress(list->viewport(), Qt::LeftButton, {},
                       list->viewport()->mapFrom(list, list->cellRect(2, 1).center()));
     ASSERT_EQ(list->cells(2, 1), QStringLiteral("  Nej "));
-    press(V65x->Bvin[4]);
-    press(letter(1, 1, B));
-    press(letter(1, 2, B));
-    press(count(1, 2));
+    pressLabel(V65x->Bvin[4]);
+    pressLabel(letter(1, 1, B));
+    pressLabel(letter(1, 2, B));
+    pressLabel(count(1, 2));
     EXPECT_EQ(V65x->Lantalraderutan->text(), QStringLiteral("180"));
 
     QTest::mouseClick(V65x->Berekna, Qt::LeftButton);
@@ -204,16 +201,15 @@ TEST(GroupBuild, MixBuiltThroughTheControlsAlone)
     V65x->grab().save(QStringLiteral("/tmp/build-mix.png"));
 }
 
-TEST(GroupBuild, NoGroupRowLeftBuildsNothing)
+TEST_F(GroupBuild, NoGroupRowLeftBuildsNothing)
 {
-    startProgram();
-    markFrame({{{}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}}});
+    markedSystem({{{}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}}});
     pressFlerkupong();
     expectBuilt(1, 1, 2);
     // Condition 1 ticks A in leg 1 and forbids both possible counts.
-    press(letter(1, 1, A));
-    press(count(1, 0));
-    press(count(1, 1));
+    pressLabel(letter(1, 1, A));
+    pressLabel(count(1, 0));
+    pressLabel(count(1, 1));
     EXPECT_EQ(RaderUtanTillaggsvillkor, 0);
     pressFlerkupong();
     EXPECT_EQ(KupongsystemFinns, 0);
@@ -225,63 +221,61 @@ TEST(GroupBuild, NoGroupRowLeftBuildsNothing)
     EXPECT_TRUE(V65x->Prisrader->isHidden());
 }
 
-TEST(AbcdStrips, PressesPaintAndCount)
+TEST_F(AbcdStrips, PressesPaintAndCount)
 {
-    startProgram();
-    markFrame({{{}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}}});
+    markedSystem({{{}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}}});
     pressFlerkupong();
     ASSERT_EQ(KupongsystemFinns, 1);
 
     // A press on an impossible count stores the count and changes nothing.
-    press(count(1, 3));
+    pressLabel(count(1, 3));
     EXPECT_EQ(AbcdVillkorKlickKod, 3);
     EXPECT_EQ(AbcdVillkorForbjudet[3][1], 0);
     EXPECT_EQ(KupongsystemFinns, 1);
 
     // Any button ticks: A of leg 1, then B of the same leg.
-    press(letter(1, 1, A), Qt::MiddleButton);
+    pressLabel(letter(1, 1, A), Qt::MiddleButton);
     EXPECT_EQ(AbcdVillkorKlickKod, 11);
     expectLook(letter(1, 1, A), clFuchsia, clBlack);
     EXPECT_EQ(V65x->Labelantalvlk->text(), QStringLiteral("Villkor, 1 st"));
     expectNoSystemShown();
     for (int k = 0; k <= 1; ++k) expectLook(count(1, k), clLime, clBlack);
     for (int k = 2; k <= 7; ++k) expectLook(count(1, k), clWhite, clSilver);
-    press(letter(1, 1, B));
+    pressLabel(letter(1, 1, B));
     expectLook(letter(1, 1, B), clYellow, clBlack);
     EXPECT_EQ(AbcdVillkorTraff[0][0][1], 1);
     expectLook(count(1, 2), clWhite, clSilver);
 
     // Count 1 forbidden turns red; condition 2 in row 2 is a separate one.
-    press(count(1, 1));
+    pressLabel(count(1, 1));
     expectLook(count(1, 1), clRed, clBlack);
-    press(letter(2, 3, 3));
+    pressLabel(letter(2, 3, 3));
     expectLook(letter(2, 3, 3), clAqua, clBlack);
     EXPECT_EQ(AbcdVillkorTraff[3][3][2], 1);
     EXPECT_EQ(V65x->Labelantalvlk->text(), QStringLiteral("Villkor, 2 st"));
 
     // Unticking the last letter takes condition 1 out of use: every count
     // white again, its forbidden mark kept.
-    press(letter(1, 1, A));
-    press(letter(1, 1, B));
+    pressLabel(letter(1, 1, A));
+    pressLabel(letter(1, 1, B));
     EXPECT_EQ(V65x->Labelantalvlk->text(), QStringLiteral("Villkor, 1 st"));
     for (int k = 0; k <= 7; ++k) expectLook(count(1, k), clWhite, clSilver);
     EXPECT_EQ(AbcdVillkorForbjudet[1][1], 1);
-    press(count(1, 1));
+    pressLabel(count(1, 1));
     EXPECT_EQ(AbcdVillkorForbjudet[1][1], 1);
     // Ticking again shows the kept mark.
-    press(letter(1, 4, A));
+    pressLabel(letter(1, 4, A));
     expectLook(count(1, 1), clRed, clBlack);
     expectLook(count(1, 0), clLime, clBlack);
 }
 
-TEST(AbcdStrips, ZeroButtonClearsEveryConditionOnYes)
+TEST_F(AbcdStrips, ZeroButtonClearsEveryConditionOnYes)
 {
-    startProgram();
-    markFrame({{{}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}}});
+    markedSystem({{{}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}}});
     V65x->RullistV->setValue(2);
-    press(letter(1, 1, A));  // condition 2
-    press(count(1, 1));
-    press(letter(2, 2, B));  // condition 3
+    pressLabel(letter(1, 1, A));  // condition 2
+    pressLabel(count(1, 1));
+    pressLabel(letter(2, 2, B));  // condition 3
     ASSERT_EQ(RaderUtanTillaggsvillkor, 16);
     pressFlerkupong();
     ASSERT_EQ(KupongsystemFinns, 1);
@@ -315,18 +309,17 @@ TEST(AbcdStrips, ZeroButtonClearsEveryConditionOnYes)
     expectNoSystemShown();
 }
 
-TEST(AbcdStrips, ScrollingShowsOtherConditions)
+TEST_F(AbcdStrips, ScrollingShowsOtherConditions)
 {
-    startProgram();
-    press(letter(1, 2, A));  // condition 1
+    pressLabel(letter(1, 2, A));  // condition 1
     const bool saved = SystemSparat;
     V65x->RullistV->setValue(97);
     for (int r = 1; r <= 4; ++r) EXPECT_EQ(V65x->Vnr[r]->text(), QString::number(96 + r));
     expectLook(letter(1, 2, A), clWhite, clSilver);  // condition 97 is empty
-    press(letter(4, 5, 4));                           // condition 100, D in leg 5
+    pressLabel(letter(4, 5, 4));                           // condition 100, D in leg 5
     EXPECT_EQ(AbcdVillkorTraff[5][4][100], 1);
     expectLook(letter(4, 5, 4), clSilver, clBlack);
-    press(count(4, 1));
+    pressLabel(count(4, 1));
     EXPECT_EQ(AbcdVillkorForbjudet[1][100], 1);
 
     // Scroll the stepping way, as the arrows do, and back.
@@ -341,9 +334,8 @@ TEST(AbcdStrips, ScrollingShowsOtherConditions)
     EXPECT_EQ(SystemSparat, saved ? 1 : 0);
 }
 
-TEST(AbcdStrips, HandEditedFlagsAreShownAsTheTablesSay)
+TEST_F(AbcdStrips, HandEditedFlagsAreShownAsTheTablesSay)
 {
-    startProgram();
     // A file edited by hand: a hit of 2 is not ticked, an impossible flag of
     // 2 shows the forbidden flag yet takes no press, a forbidden flag of 2 is red.
     AbcdVillkorTraff[1][1][1] = 2;
@@ -357,7 +349,7 @@ TEST(AbcdStrips, HandEditedFlagsAreShownAsTheTablesSay)
     expectLook(letter(1, 7, 4), clSilver, clBlack);
     expectLook(count(1, 3), clRed, clBlack);
     expectLook(count(1, 4), clLime, clBlack);
-    press(count(1, 3));
+    pressLabel(count(1, 3));
     EXPECT_EQ(AbcdVillkorForbjudet[3][1], 2);
 }
 

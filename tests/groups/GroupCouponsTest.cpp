@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "GroupsFixture.h"
 #include "coupons/CouponFees.h"
 #include "groups/AbcdConditions.h"
 #include "groups/GroupCoupons.h"
 #include "groups/WinnersCondition.h"
+#include "support/TableMarks.h"
 
 namespace sitrel::test {
 namespace {
@@ -291,8 +291,9 @@ TEST(GroupCoupons, CouponsCoverTheSelectedRowsExactlyOnce)
         std::multiset<int> covered;
         int64_t rows = 0;
         for (int c = 1; c <= AntalKuponger; ++c) {
-            if (c > 1)
+            if (c > 1) {
                 EXPECT_GE(RaderPerKupong[c - 1], RaderPerKupong[c]);
+            }
             rows += RaderPerKupong[c];
             // Expand the coupon into its group rows: index - 1 is the groups in base 4.
             std::vector<int> idx = {1};

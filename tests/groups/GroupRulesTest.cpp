@@ -2,9 +2,9 @@
 // wrong: how the per-horse shares of a group-coupon system are rounded, and
 // that the pinned legs 6 and 7 score ABCD hits like the played legs.
 
-#include "GroupsFixture.h"
 #include "groups/AbcdConditions.h"
 #include "groups/GroupCoupons.h"
+#include "support/TableMarks.h"
 
 namespace sitrel::test {
 namespace {

@@ -10,8 +10,9 @@
 #include "core/Huvf.h"
 #include "core/Program.h"
 #include "core/Windows.h"
-#include "groups/MarkWindowHelpers.h"
 #include "platform/Style.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;
@@ -33,14 +34,7 @@ Look look(int g, int k)
     return Look::Impossible;
 }
 
-class WinnersWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        startProgram();
-        ASSERT_NE(V65x, nullptr);
-    }
-};
+using WinnersWindow = ProgramFixture;
 
 TEST_F(WinnersWindow, NothingIsSelectableBeforeMarks)
 {

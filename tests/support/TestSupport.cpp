@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -8,7 +9,16 @@ namespace sitrel::test {
 
 namespace {
 std::string g_tempDir;
+
+// Each test runs in a process of its own: without this every run would
+// leave its data folder behind in /tmp.
+void removeTempDir()
+{
+    if (g_tempDir.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(g_tempDir, ignored);
 }
+}  // namespace
 
 void prepareTestEnvironment()
 {
@@ -16,6 +26,7 @@ void prepareTestEnvironment()
     char tmpl[] = "/tmp/sitrel-test-XXXXXX";
     if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
     g_tempDir = tmpl;
+    std::atexit(removeTempDir);
     setenv("LOCALAPPDATA", g_tempDir.c_str(), 1);
     setenv("SITREL_VERSION_SERVER", "127.0.0.1:9", 0);
 }

@@ -5,7 +5,8 @@ namespace sitrel::test {
 
 // Sets QT_QPA_PLATFORM=offscreen (unless set), LOCALAPPDATA to a fresh
 // temporary folder and SITREL_VERSION_SERVER to a closed local port
-// (unless the test already set one).
+// (unless the test already set one). The folder is removed when the
+// process ends.
 void prepareTestEnvironment();
 
 // The temporary folder made for this process.

@@ -20,7 +20,7 @@ using sitrel::test::TestCertificate;
 namespace {
 
 // A main window with just the label the check shows on failure.
-class VersionskollTest : public ::testing::Test {
+class VersionCheck : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -51,7 +51,7 @@ protected:
     Label* label = nullptr;
 };
 
-TEST_F(VersionskollTest, AnswerIsShownUnlessTheVersionStandsFromTheFourthCharacter)
+TEST_F(VersionCheck, AnswerIsShownUnlessTheVersionStandsFromTheFourthCharacter)
 {
     struct Case {
         const char* body;
@@ -89,7 +89,7 @@ TEST_F(VersionskollTest, AnswerIsShownUnlessTheVersionStandsFromTheFourthCharact
     }
 }
 
-TEST_F(VersionskollTest, OnlyTheFirstSuccessfulCheckShowsAMessage)
+TEST_F(VersionCheck, OnlyTheFirstSuccessfulCheckShowsAMessage)
 {
     LocalTlsServer server(cert, {200, "text/plain", "Ny version finns!"});
     serveAndCheck(server);
@@ -98,7 +98,7 @@ TEST_F(VersionskollTest, OnlyTheFirstSuccessfulCheckShowsAMessage)
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Ny version finns!")});
 }
 
-TEST_F(VersionskollTest, FailuresShowTheLabelAndNoBox)
+TEST_F(VersionCheck, FailuresShowTheLabelAndNoBox)
 {
     const auto stranger = TestCertificate::make(dir, "stranger", "IP:127.0.0.1");
     LocalTlsServer error500(cert, {500, "text/plain", "Serverfel"});
@@ -114,7 +114,7 @@ TEST_F(VersionskollTest, FailuresShowTheLabelAndNoBox)
     }
 }
 
-TEST(VersionskollStart, TheMainWindowsShowRunsTheCheck)
+TEST(VersionCheckAtStart, TheMainWindowsShowRunsTheCheck)
 {
     setTestMode(true);
     clearDialogLog();
@@ -129,7 +129,7 @@ TEST(VersionskollStart, TheMainWindowsShowRunsTheCheck)
     EXPECT_EQ(VersionskollAntal, 1);
 }
 
-TEST(VersionskollStart, NoServerShowsTheLabelAndTheProgramStarts)
+TEST(VersionCheckAtStart, NoServerShowsTheLabelAndTheProgramStarts)
 {
     setTestMode(true);
     clearDialogLog();
@@ -139,7 +139,7 @@ TEST(VersionskollStart, NoServerShowsTheLabelAndTheProgramStarts)
     EXPECT_TRUE(shownTexts().isEmpty());
 }
 
-TEST(VersionskollRegel, PositionRule)
+TEST(VersionCheckRule, PositionRule)
 {
     EXPECT_TRUE(VersionskollVisarSvar(QStringLiteral("x20.")));
     EXPECT_FALSE(VersionskollVisarSvar(QStringLiteral("abc20.2")));

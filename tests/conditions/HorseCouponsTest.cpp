@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "RadMotorFixtur.h"
+#include "RowEngineFixture.h"
 #include "coupons/CouponFees.h"
 
 using namespace sitrel;
@@ -22,7 +22,7 @@ void forvantaKupong(int c, std::array<std::initializer_list<int>, 5> ben, int32_
     EXPECT_EQ(RaderPerKupong[c], rader);
 }
 
-TEST(Hastkupong, EnRadGerEnKupong)
+TEST(HorseCoupons, OneRowGivesOneCoupon)
 {
     system5({{3}, {1}, {7}, {2}, {15}});
     const auto r = bygg(ConditionSwitches{true, false, false, false});
@@ -39,7 +39,7 @@ TEST(Hastkupong, EnRadGerEnKupong)
     EXPECT_EQ(KupongTyp, 0);
 }
 
-TEST(Hastkupong, BenetMedFlestHastarSlasSammanForst)
+TEST(HorseCoupons, TheLegWithMostHorsesMergesFirst)
 {
     // Leg 1 {1, 2}, leg 2 {3, 4, 5}; accepted (1,3), (1,4), (2,3). Leg 2 is merged
     // first: {1}x{3,4} and {2}x{3}; leg 1 then merges nothing.
@@ -77,7 +77,7 @@ TEST(Hastkupong, BenetMedFlestHastarSlasSammanForst)
     EXPECT_EQ(RaderOreducerat, 3);
 }
 
-TEST(Hastkupong, AllaRaderGerMarkeringarnaSomEnKupong)
+TEST(HorseCoupons, AllRowsGiveTheMarksAsOneCoupon)
 {
     system5({{1, 4, 9}, {2, 3}, {1, 2, 3, 4, 5, 6, 7}, {11}, {12, 15}});
     AbcRaderSystem[5] = 9;
@@ -91,7 +91,7 @@ TEST(Hastkupong, AllaRaderGerMarkeringarnaSomEnKupong)
     EXPECT_EQ(ProcentPerHast[1][9], 33);
 }
 
-TEST(Hastkupong, RaderSomSkiljerIEttEllerTvaBen)
+TEST(HorseCoupons, RowsThatDifferInOneOrTwoLegs)
 {
     struct {
         std::vector<int32_t> koder;
@@ -125,7 +125,7 @@ void fyraKuponger(int a, int b, int c, int d)
     ASSERT_EQ(AntalKuponger, 4);
 }
 
-TEST(Hastkupong, KupongernasOrdningEfterUtbytessorteringen)
+TEST(HorseCoupons, CouponOrderAfterTheExchangeSort)
 {
     fyraKuponger(5, 3, 5, 3);
     // first 5, second 5, first 3, second 3
@@ -145,7 +145,7 @@ TEST(Hastkupong, KupongernasOrdningEfterUtbytessorteringen)
     EXPECT_EQ(RadTabell[2][1], mask({1, 2, 3}));
 }
 
-TEST(Hastkupong, Kupongavgifter)
+TEST(HorseCoupons, CouponFees)
 {
     struct {
         int32_t rader, avgift;
@@ -155,7 +155,7 @@ TEST(Hastkupong, Kupongavgifter)
         EXPECT_EQ(kupongavgiftForRader(f.rader), f.avgift) << f.rader;
 }
 
-TEST(Hastkupong, BehallKupongMedBevararFlaggorna)
+TEST(HorseCoupons, KeepingCouponsKeepsTheFlags)
 {
     fyraKuponger(1, 1, 1, 1);
     // A loader's stored flags: coupon 2 left out, stray flags beyond the coupons.
@@ -189,7 +189,7 @@ void radlosaKoder(int32_t n)
                     RadKoder[++j] = kod({a + 1, b + 1, c + 1, d + 1, (a + b + c + d) % 15 + 1, 1, 1});
 }
 
-TEST(Hastkupong, GransenVid5500Kuponger)
+TEST(HorseCoupons, LimitAt5500Coupons)
 {
     initialiseTables();
     radlosaKoder(5500);
@@ -215,7 +215,7 @@ TEST(Hastkupong, GransenVid5500Kuponger)
     EXPECT_STREQ(TextTooManyCoupons, "Över 5 500 kuponger.  AVBRYT!");
 }
 
-TEST(Hastkupong, OgiltigaKoderGerFel)
+TEST(HorseCoupons, InvalidCodesGiveAnError)
 {
     for (int32_t felkod : {0, -5, 0x10000000, kod({1, 1, 1, 0, 1, 1, 1})}) {
         initialiseTables();

@@ -1,17 +1,19 @@
 // The group conditions "Gruppvillkor": the bounds as typed, the membership
 // boxes following the start-number conditions' active flags, placement at
 // every activation, and the untick that clearing the marks uses.
-#include "conditions/RadvlkFixtur.h"
+#include "conditions/Grpvlk.h"
 #include "core/HuvfSwitches.h"
 #include "platform/Style.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::platform;
-using sitrel::test::RadvlkFixtur;
+using namespace sitrel::test;
 
 namespace {
 
-using Grpvlk = RadvlkFixtur;
+using GroupConditionsEditor = ProgramFixture;
 
 TGruppvillkor* oppnaGruppvillkor()
 {
@@ -21,9 +23,8 @@ TGruppvillkor* oppnaGruppvillkor()
     return Gruppvillkor;
 }
 
-void klicka(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 6)); }
 
-TEST_F(Grpvlk, StartState)
+TEST_F(GroupConditionsEditor, StartState)
 {
     TGruppvillkor* f = Gruppvillkor;
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Gruppvillkor"));
@@ -56,7 +57,7 @@ struct GransFall {
     const char* textEfter;
 };
 
-TEST_F(Grpvlk, BoundsAsTypedAndWhenTheEditIsLeft)
+TEST_F(GroupConditionsEditor, BoundsAsTypedAndWhenTheEditIsLeft)
 {
     const GransFall fall[] = {
         {1, "150", 100, "150", true, "100"},
@@ -68,7 +69,7 @@ TEST_F(Grpvlk, BoundsAsTypedAndWhenTheEditIsLeft)
         {0, "+9", 9, "+9", true, "9"},
     };
     TGruppvillkor* f = oppnaGruppvillkor();
-    lasByggtSystem();
+    fakeBuiltSystem();
     for (const GransFall& c : fall) {
         SCOPED_TRACE(c.inskrivet);
         clearDialogLog();
@@ -99,7 +100,7 @@ TEST_F(Grpvlk, BoundsAsTypedAndWhenTheEditIsLeft)
     // A lowest bound above the highest is accepted, and nothing of the
     // built system changes.
     EXPECT_EQ(GruppvillkorGranser[0], 9);
-    EXPECT_TRUE(systemetKvar());
+    EXPECT_TRUE(systemKept());
 
     // Switching to another window while an edit holds a typed text is no exit.
     f->E[1]->setFocus(Qt::TabFocusReason);
@@ -112,13 +113,13 @@ TEST_F(Grpvlk, BoundsAsTypedAndWhenTheEditIsLeft)
     EXPECT_EQ(GruppvillkorGransText[1], "200");
 }
 
-TEST_F(Grpvlk, MembershipBoxesFollowTheActiveFlagsWhileTheWindowIsOpen)
+TEST_F(GroupConditionsEditor, MembershipBoxesFollowTheActiveFlagsWhileTheWindowIsOpen)
 {
     // While the window is closed a new active flag changes no box.
     QTest::mouseClick(V65x->Button16, Qt::LeftButton);
     TRadvillkor* r = Radvillkor;
     r->ScrollBar1->setValue(7);
-    klicka(r->aktiv1);
+    clickCheckBox(r->aktiv1);
     ASSERT_EQ(StartnrVillkorAktiv[7], 1);
     EXPECT_TRUE(Gruppvillkor->CB[1][1]->isEnabled());
 
@@ -129,38 +130,38 @@ TEST_F(Grpvlk, MembershipBoxesFollowTheActiveFlagsWhileTheWindowIsOpen)
             ASSERT_EQ(GruppvillkorValbar[g][k], k == 7 ? 1 : 0);
         }
 
-    lasByggtSystem();
-    klicka(f->CB[2][7]);
+    fakeBuiltSystem();
+    clickCheckBox(f->CB[2][7]);
     EXPECT_TRUE(f->CB[2][7]->isChecked());
     EXPECT_EQ(GruppvillkorMedlem[2][7], 1);
-    klicka(f->CB[2][8]);  // disabled: no tick
+    clickCheckBox(f->CB[2][8]);  // disabled: no tick
     EXPECT_EQ(GruppvillkorMedlem[2][8], 0);
-    klicka(f->CBA[2]);
+    clickCheckBox(f->CBA[2]);
     EXPECT_EQ(GruppvillkorAktiv[2], 1);
-    EXPECT_TRUE(systemetKvar());
+    EXPECT_TRUE(systemKept());
 
     // The condition stops being active while the window is open: its box
     // keeps the tick, disabled; active again, enabled with the tick.
-    klicka(r->aktiv1);
+    clickCheckBox(r->aktiv1);
     EXPECT_FALSE(f->CB[2][7]->isEnabled());
     EXPECT_TRUE(f->CB[2][7]->isChecked());
     EXPECT_EQ(GruppvillkorMedlem[2][7], 1);
-    klicka(r->aktiv1);
+    clickCheckBox(r->aktiv1);
     EXPECT_TRUE(f->CB[2][7]->isEnabled());
     EXPECT_TRUE(f->CB[2][7]->isChecked());
 
     // Unticking a group's active box leaves its members and bounds.
-    klicka(f->CBA[2]);
+    clickCheckBox(f->CBA[2]);
     EXPECT_EQ(GruppvillkorAktiv[2], 0);
     EXPECT_EQ(GruppvillkorMedlem[2][7], 1);
     EXPECT_EQ(f->E[3]->text(), QStringLiteral("100"));
 }
 
-TEST_F(Grpvlk, EveryActivationPlacesTheWindowBesideTheMainWindow)
+TEST_F(GroupConditionsEditor, EveryActivationPlacesTheWindowBesideTheMainWindow)
 {
     TGruppvillkor* f = oppnaGruppvillkor();
     f->move(5, 5);
-    aktiveraIgen(f);
+    reactivate(f);
     EXPECT_EQ(f->left(), V65x->left() + 68);
     EXPECT_EQ(f->top(), V65x->top() + 380);
     f->closeForm();
@@ -168,7 +169,7 @@ TEST_F(Grpvlk, EveryActivationPlacesTheWindowBesideTheMainWindow)
     EXPECT_FALSE(f->isVisible());
 }
 
-TEST_F(Grpvlk, ClearingTheMarksUnticksTheThreeActiveBoxesOnly)
+TEST_F(GroupConditionsEditor, ClearingTheMarksUnticksTheThreeActiveBoxesOnly)
 {
     TGruppvillkor* f = Gruppvillkor;
     for (int g = 1; g <= 3; ++g) f->setAktiv(g, true);
@@ -187,10 +188,10 @@ TEST_F(Grpvlk, ClearingTheMarksUnticksTheThreeActiveBoxesOnly)
     EXPECT_EQ(f->E[4]->text(), QStringLiteral("12"));
 }
 
-TEST_F(Grpvlk, Screenshot)
+TEST_F(GroupConditionsEditor, Screenshot)
 {
     TGruppvillkor* f = oppnaGruppvillkor();
-    klicka(f->CBA[1]);
+    clickCheckBox(f->CBA[1]);
     f->setMedlem(1, 1, true);
     f->setMedlem(2, 55, true);
     f->grab().save(QStringLiteral("/tmp/snr-gruppvillkor.png"));
@@ -198,20 +199,20 @@ TEST_F(Grpvlk, Screenshot)
 
 // Each of the three condition switches drops the built system on every
 // change of its state; the payout switch drops nothing.
-TEST_F(Grpvlk, ConditionSwitchesDropTheBuiltSystem)
+TEST_F(GroupConditionsEditor, ConditionSwitchesDropTheBuiltSystem)
 {
     for (CheckBox* box : {V65x->VlkstartnrJA, V65x->VlkvinstchJA, V65x->Vlkovrigt}) {
         SCOPED_TRACE(box->objectName().toStdString());
         for (bool on : {true, false}) {
-            lasByggtSystem();
+            fakeBuiltSystem();
             box->setChecked(on);
-            EXPECT_TRUE(systemetKasserat());
+            EXPECT_TRUE(systemDropped());
             EXPECT_EQ(EnkelraderFinns, 0);
         }
     }
-    lasByggtSystem();
+    fakeBuiltSystem();
     V65x->CBUtdelning->setChecked(true);
-    EXPECT_TRUE(systemetKvar());
+    EXPECT_TRUE(systemKept());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "RadMotorFixtur.h"
+#include "RowEngineFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;
@@ -23,7 +23,7 @@ std::set<int> startnrIAvd1()
     return s;
 }
 
-TEST(RadMotorGranser, UtdelningsgransernasGiltigaOmraden)
+TEST(RowEngineBounds, ValidRangesOfThePayoutBounds)
 {
     // Leg 1 stakes 66, 33, 1 (sum 100): factors 66, 33, 1. Leg 2 stakes 50, 50
     // with only start number 1 marked: factor 50. Legs 3..5 stakes 1 and 99 with
@@ -65,7 +65,7 @@ TEST(RadMotorGranser, UtdelningsgransernasGiltigaOmraden)
     }
 }
 
-TEST(RadMotorGranser, NummergruppMedBaraLagstaGransTarDel)
+TEST(RowEngineBounds, NumberGroupWithOnlyALowerBoundTakesPart)
 {
     // Högst at its start value 7 but Lägst above 0: the group takes part.
     // 3^5 rows on start numbers 1..3; 32 have no 1 in a real leg, 80 exactly one.
@@ -88,7 +88,7 @@ TEST(RadMotorGranser, NummergruppMedBaraLagstaGransTarDel)
     }
 }
 
-TEST(RadMotorGranser, ProcentPerHastAvrundasHalvtTillJamnt)
+TEST(RowEngineBounds, PercentPerHorseRoundsHalfToEven)
 {
     // Rows (leg 1, leg 2): 1 with 1..5, 2 with 1..3. Two coupons, {1} x {1..5}
     // and {2} x {1, 2, 3}; 8 rows. Leg 1: 5/8 = 62.5 % -> 62, 3/8 = 37.5 % -> 38.
@@ -112,7 +112,7 @@ TEST(RadMotorGranser, ProcentPerHastAvrundasHalvtTillJamnt)
     EXPECT_EQ(ProcentPerHastGiltig, 1);
 }
 
-TEST(RadMotorGranser, MangaKoderSorterasStigande)
+TEST(RowEngineBounds, ManyCodesSortAscending)
 {
     // 15 x 15 x 14 = 3,150 codes, above the plain-sort limit, given in
     // descending order: after the build RadKoder holds them ascending, and the
@@ -136,7 +136,7 @@ TEST(RadMotorGranser, MangaKoderSorterasStigande)
     EXPECT_EQ(RaderPerKupong[1], 3150);
 }
 
-TEST(RadMotorGranser, SammanslagenPostStarPaForstaMedlemmensPlats)
+TEST(RowEngineBounds, MergedEntryStandsAtItsFirstMembersPlace)
 {
     // Rows (leg 1, leg 2): (1, 5), (2, 3), (3, 5), (4, 3). Leg 1 merges last:
     // the group with leg 2 on 5 comes first (its first member is row 1), although

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "RadMotorFixtur.h"
+#include "RowEngineFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;
@@ -117,7 +117,7 @@ int radsumma(const Rad& r)
 auto alla = [](const Rad&) { return true; };
 auto ingen = [](const Rad&) { return false; };
 
-TEST(Radtest, StartnummervillkorOchGrupper)
+TEST(RowTestFamilies, StartNumberConditionsAndGroups)
 {
     const Fall fall[] = {
         {"count 0 forbidden removes the rows without a hit",
@@ -201,7 +201,7 @@ TEST(Radtest, StartnummervillkorOchGrupper)
         provaFall(f);
 }
 
-TEST(Radtest, Poangsummor)
+TEST(RowTestFamilies, PointSums)
 {
     const Fall fall[] = {
         {"Krav with the default bounds keeps all", [] { poangLikaNr(1); summa(1, 1, 0, 500); }, PV, alla, 243},
@@ -233,7 +233,7 @@ TEST(Radtest, Poangsummor)
         provaFall(f);
 }
 
-TEST(Radtest, Poangprodukter)
+TEST(RowTestFamilies, PointProducts)
 {
     const Fall fall[] = {
         {"all points 0: product 1, Krav 1..100e12 keeps all", [] { produkt(1, 1, 1, 0, 100, 12); }, PV, alla, 243},
@@ -264,7 +264,7 @@ TEST(Radtest, Poangprodukter)
         provaFall(f);
 }
 
-TEST(Radtest, ProduktgransernaSkrivsForVarjeVillkor)
+TEST(RowTestFamilies, ProductBoundsAreWrittenForEachCondition)
 {
     system5({{1}, {1}, {1}, {1}, {1}});
     PoangVillkorProduktHogstTal[50] = 99999;
@@ -282,7 +282,7 @@ TEST(Radtest, ProduktgransernaSkrivsForVarjeVillkor)
     EXPECT_EQ(PoangVillkorProduktLagst[1], 1.0);
 }
 
-TEST(Radtest, StoraProdukterGransenIngar)
+TEST(RowTestFamilies, LargeProductsIncludeTheBound)
 {
     // 100 points in every leg: the product 1e10 equals the bound 10000 x 10^6.
     system5({{1, 2}, {1}, {1}, {1}, {1}});
@@ -306,7 +306,7 @@ void insatser503020()
     }
 }
 
-TEST(Radtest, Utdelningsintervall)
+TEST(RowTestFamilies, PayoutRange)
 {
     // The row of ones has Q = 50^5, estimated payout 3.25e11 / 50^5 = 1040 kr;
     // the row of threes Q = 20^5, payout 101,562.5 kr. Every other row lies between.
@@ -326,7 +326,7 @@ TEST(Radtest, Utdelningsintervall)
         provaFall(f);
 }
 
-TEST(Radtest, InsatsfaktorerAvrundasHalvtTillJamnt)
+TEST(RowTestFamilies, StakeFactorsRoundHalfToEven)
 {
     // Leg 1: stakes 1, 3, 4 (sum 8) give 12.5 -> 12, 37.5 -> 38, 50; legs 2..5 one
     // horse at 100 %. The payout of a row is 3250 / factor of leg 1.
@@ -360,7 +360,7 @@ TEST(Radtest, InsatsfaktorerAvrundasHalvtTillJamnt)
     }
 }
 
-TEST(Radtest, HastUtanInsatsRaknasSomEnProcent)
+TEST(RowTestFamilies, HorseWithoutStakeCountsAsOnePercent)
 {
     system5({{1, 2}, {1}, {1}, {1}, {1}});
     StreckFinns = 1;
@@ -377,7 +377,7 @@ TEST(Radtest, HastUtanInsatsRaknasSomEnProcent)
     EXPECT_EQ(raderIKoder(1)[0][1], 1);
 }
 
-TEST(Radtest, OvrigaVillkor)
+TEST(RowTestFamilies, OtherRules)
 {
     const Fall fall[] = {
         {"start values remove nothing", [] {}, OV, alla, 243},
@@ -468,7 +468,7 @@ TEST(Radtest, OvrigaVillkor)
         provaFall(f);
 }
 
-TEST(Radtest, OvrigaLikaOchParPaFemOlikaNummer)
+TEST(RowTestFamilies, OtherRulesLikaAndPairsOnFiveDifferentNumbers)
 {
     // Five start numbers per leg: 3125 rows, 120 of them with five different numbers.
     auto stall = [] { system5({{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}}); };
@@ -509,7 +509,7 @@ TEST(Radtest, OvrigaLikaOchParPaFemOlikaNummer)
     EXPECT_EQ(RaderGodkanda, 1);
 }
 
-TEST(Radtest, FamiljernaSamverkar)
+TEST(RowTestFamilies, FamiliesActTogether)
 {
     // A row must pass every family that is switched on.
     system5({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}});

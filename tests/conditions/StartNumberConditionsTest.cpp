@@ -9,12 +9,12 @@ using namespace sitrel;
 
 namespace {
 
-class StartnrVillkorTabell : public ::testing::Test {
+class StartNumberConditionTables : public ::testing::Test {
 protected:
     void SetUp() override { initialiseTables(); }
 };
 
-TEST_F(StartnrVillkorTabell, RecountCoversAllSevenLegsAndCountsTheUsedFlagOneStepAtATime)
+TEST_F(StartNumberConditionTables, RecountCoversAllSevenLegsAndCountsTheUsedFlagOneStepAtATime)
 {
     StartnrVillkorMarkering[7][1][4] = 1;
     StartnrVillkorMarkering[6][1][4] = 1;
@@ -38,7 +38,7 @@ TEST_F(StartnrVillkorTabell, RecountCoversAllSevenLegsAndCountsTheUsedFlagOneSte
     EXPECT_EQ(StartnrVillkorMarkering[7][2][9], 0);
 }
 
-TEST_F(StartnrVillkorTabell, PasteWritesLegsZeroToSevenButNoStartNumberZero)
+TEST_F(StartNumberConditionTables, PasteWritesLegsZeroToSevenButNoStartNumberZero)
 {
     StartnrVillkorMarkering[7][1][10] = 1;
     StartnrVillkorMarkering[0][5][10] = 1;

@@ -21,66 +21,21 @@
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
 #include "support/TestSupport.h"
 
 using namespace sitrel;
 using namespace sitrel::platform;
+using namespace sitrel::test;
 
 namespace {
 
-class Chans : public ::testing::Test {
+class PointEditor : public test::ProgramFixture {
 protected:
-    void SetUp() override
-    {
-        startProgram();
-        clearDialogLog();
-        clearScript();
-        clearShellLog();
-    }
-
-    TChansvillkor* oppna()
-    {
-        QTest::mouseClick(V65x->Button14, Qt::LeftButton);
-        return Chansvillkor;
-    }
-
-    // A built system as the main window shows it.
-    void byggtSystem()
-    {
-        KupongsystemFinns = 1;
-        SystemSparat = 1;
-        ProcentPerHastGiltig = 1;
-        V65x->LabelRadantal->setText(QStringLiteral("96"));
-        V65x->LRaderoreduc->setText(QStringLiteral("96"));
-        V65x->LabelKup->setText(QStringLiteral("3"));
-        V65x->LReducgrad->setText(QStringLiteral("25 %"));
-        for (Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot}) l->show();
-    }
-    bool kasserat() const
-    {
-        return KupongsystemFinns == 0 && SystemSparat == 0 && ProcentPerHastGiltig == 0 &&
-               V65x->LabelRadantal->text() == QStringLiteral("x") && V65x->LabelKup->text() == QStringLiteral("x") &&
-               V65x->LReducgrad->text() == QStringLiteral("0 %") && V65x->Prisrader->isHidden();
-    }
-    bool kvar() const
-    {
-        return KupongsystemFinns == 1 && V65x->LabelRadantal->text() == QStringLiteral("96") &&
-               !V65x->Prisrader->isHidden();
-    }
-
-    // Types into a spin edit or edit as the user does, then leaves it.
-    static void skriv(SpinEdit* s, const QString& text)
-    {
-        s->lineEdit()->selectAll();
-        QTest::keyClick(s->lineEdit(), Qt::Key_Delete);
-        QTest::keyClicks(s->lineEdit(), text);
-        lamna(s->lineEdit());
-    }
-    static void lamna(QWidget* w)
-    {
-        QFocusEvent ut(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &ut);
-    }
+    // The point editor's drop leaves the row counts but writes the reduction
+    // grade back to "0 %".
+    static bool dropped() { return systemDropped(RowCounts::Left) && V65x->LReducgrad->text() == QStringLiteral("0 %"); }
 
     static void markera(int leg, int nr, int g) { Rank[leg][0][nr] = static_cast<uint8_t>(g); }
 
@@ -134,10 +89,10 @@ protected:
     }
 };
 
-TEST_F(Chans, ButtonTicksTheSwitchAndShowsTheEditorModeless)
+TEST_F(PointEditor, ButtonTicksTheSwitchAndShowsTheEditorModeless)
 {
-    byggtSystem();
-    TChansvillkor* f = oppna();
+    fakeBuiltSystem();
+    TChansvillkor* f = openPointEditor();
     EXPECT_TRUE(V65x->VlkvinstchJA->isChecked());
     ASSERT_TRUE(f->isVisible());
     EXPECT_FALSE(f->isModalShowing());
@@ -150,28 +105,28 @@ TEST_F(Chans, ButtonTicksTheSwitchAndShowsTheEditorModeless)
     EXPECT_FALSE(f->KnappAngra->isEnabled());
 }
 
-TEST_F(Chans, PointFieldsStoreColourAndDropTheSystemOncePerActivation)
+TEST_F(PointEditor, PointFieldsStoreColourAndDropTheSystemOncePerActivation)
 {
     markera(1, 3, 4);  // start number 3 of leg 1 in D
     markera(1, 5, 1);
-    TChansvillkor* f = oppna();
+    TChansvillkor* f = openPointEditor();
     EXPECT_EQ(f->vch[1][3]->lineEdit()->palette().color(QPalette::Base), clWhite);
     EXPECT_EQ(f->vch[1][4]->lineEdit()->palette().color(QPalette::Base), clChansFonster);
 
-    byggtSystem();
-    skriv(f->vch[1][3], QStringLiteral("150"));
+    fakeBuiltSystem();
+    typeInto(f->vch[1][3], QStringLiteral("150"));
     EXPECT_EQ(f->vch[1][3]->text(), QStringLiteral("100"));
     EXPECT_EQ(PoangVillkorPoang[1][3][1], 100);
     // A number too long for any integer is as far above the range: the top too.
-    skriv(f->vch[1][3], QStringLiteral("99999999999"));
+    typeInto(f->vch[1][3], QStringLiteral("99999999999"));
     EXPECT_EQ(f->vch[1][3]->text(), QStringLiteral("100"));
     EXPECT_EQ(PoangVillkorPoang[1][3][1], 100);
-    EXPECT_TRUE(kasserat());
+    EXPECT_TRUE(dropped());
     EXPECT_EQ(f->vch[1][3]->lineEdit()->palette().color(QPalette::Base), clSilver);
     // Points on an unmarked start number keep the window colour.
-    skriv(f->vch[1][4], QStringLiteral("30"));
+    typeInto(f->vch[1][4], QStringLiteral("30"));
     EXPECT_EQ(f->vch[1][4]->lineEdit()->palette().color(QPalette::Base), clChansFonster);
-    skriv(f->vch[1][5], QStringLiteral("10"));
+    typeInto(f->vch[1][5], QStringLiteral("10"));
     EXPECT_EQ(f->Legstaverde->text(), QStringLiteral("10"));
     EXPECT_EQ(f->Hogstaverde->text(), QStringLiteral("100"));
     EXPECT_TRUE(f->L[1]->isVisible());
@@ -180,24 +135,24 @@ TEST_F(Chans, PointFieldsStoreColourAndDropTheSystemOncePerActivation)
     EXPECT_FALSE(f->Lp[1]->isVisible());
 
     // Later changes in the same activation drop nothing more.
-    byggtSystem();
-    skriv(f->vch[1][5], QStringLiteral("20"));
-    EXPECT_TRUE(kvar());
+    fakeBuiltSystem();
+    typeInto(f->vch[1][5], QStringLiteral("20"));
+    EXPECT_TRUE(systemKept());
     // Emptying a field stores 0.
-    skriv(f->vch[1][5], QString());
+    typeInto(f->vch[1][5], QString());
     EXPECT_EQ(PoangVillkorPoang[1][5][1], 0);
 
     // "Antal rader" re-arms the drop.
     QTest::mouseClick(f->Button3, Qt::LeftButton);
-    byggtSystem();
-    skriv(f->vch[2][1], QStringLiteral("5"));
-    EXPECT_TRUE(kasserat());
+    fakeBuiltSystem();
+    typeInto(f->vch[2][1], QStringLiteral("5"));
+    EXPECT_TRUE(dropped());
 }
 
-TEST_F(Chans, SumsProductsAndSwitches)
+TEST_F(PointEditor, SumsProductsAndSwitches)
 {
-    TChansvillkor* f = oppna();
-    skriv(f->SEMin, QStringLiteral("600"));
+    TChansvillkor* f = openPointEditor();
+    typeInto(f->SEMin, QStringLiteral("600"));
     EXPECT_EQ(f->SEMin->text(), QStringLiteral("600"));
     EXPECT_EQ(PoangVillkorSummaLagst[1], 500);
 
@@ -220,9 +175,9 @@ TEST_F(Chans, SumsProductsAndSwitches)
     EXPECT_EQ(V65x->Lvchvlk->text(), QStringLiteral("1"));
 
     // Scrolling loads condition 2 without storing into it or dropping.
-    byggtSystem();
+    fakeBuiltSystem();
     f->ScrollBar1->setPosition(2);
-    EXPECT_TRUE(kvar());
+    EXPECT_TRUE(systemKept());
     EXPECT_EQ(PoangVillkorAktuellt, 2);
     EXPECT_EQ(f->LVnr->text(), QStringLiteral("Villkor nr 2"));
     EXPECT_EQ(f->Editmax->text(), QStringLiteral("100"));
@@ -233,11 +188,11 @@ TEST_F(Chans, SumsProductsAndSwitches)
     EXPECT_EQ(V65x->Lvchvlk->text(), QStringLiteral("2"));
 }
 
-TEST_F(Chans, CopyPasteDeleteAndClearAll)
+TEST_F(PointEditor, CopyPasteDeleteAndClearAll)
 {
-    TChansvillkor* f = oppna();
+    TChansvillkor* f = openPointEditor();
     f->ScrollBar1->setPosition(3);
-    skriv(f->vch[2][4], QStringLiteral("17"));
+    typeInto(f->vch[2][4], QStringLiteral("17"));
     f->CBProduktaktiv->setChecked(true);
     f->Edit1->setText(QStringLiteral("trean"));
     f->Editmin->setText(QStringLiteral("7"));  // the whole numbers are not copied
@@ -261,12 +216,12 @@ TEST_F(Chans, CopyPasteDeleteAndClearAll)
     EXPECT_EQ(f->Laktiva->text(), QStringLiteral("aktiva: 1 st"));
 
     // "0" answered No changes nothing.
-    byggtSystem();
+    fakeBuiltSystem();
     pushAnswer(Answer::No);
     QTest::mouseClick(f->Nollaradvlk, Qt::LeftButton);
     EXPECT_EQ(shownTexts().back(), QStringLiteral("Ska vi ta bort alla villkor på chans/poäng?"));
     EXPECT_EQ(PoangVillkorPoang[2][4][3], 17);
-    EXPECT_TRUE(kvar());
+    EXPECT_TRUE(systemKept());
     pushAnswer(Answer::Yes);
     QTest::mouseClick(f->Nollaradvlk, Qt::LeftButton);
     EXPECT_EQ(PoangVillkorPoang[2][4][3], 0);
@@ -277,12 +232,12 @@ TEST_F(Chans, CopyPasteDeleteAndClearAll)
     EXPECT_EQ(V65x->Lvchvlk->text(), QStringLiteral("0"));
 }
 
-TEST_F(Chans, SaveAndReadBack)
+TEST_F(PointEditor, SaveAndReadBack)
 {
-    TChansvillkor* f = oppna();
-    skriv(f->vch[1][1], QStringLiteral("45"));
-    skriv(f->vch[5][15], QStringLiteral("100"));
-    skriv(f->SEMax, QStringLiteral("250"));
+    TChansvillkor* f = openPointEditor();
+    typeInto(f->vch[1][1], QStringLiteral("45"));
+    typeInto(f->vch[5][15], QStringLiteral("100"));
+    typeInto(f->SEMax, QStringLiteral("250"));
     f->CBSummaaktiv->setChecked(true);
     f->Edit1->setText(QStringLiteral("Åtta hästar"));
     const QString val = mapp() + QStringLiteral("/system.txt");
@@ -312,7 +267,7 @@ TEST_F(Chans, SaveAndReadBack)
     EXPECT_EQ(f->Laktiva->text(), QStringLiteral("aktiva: 2 st"));
 
     // Saving over the file asks; No leaves it as it was.
-    skriv(f->vch[1][1], QStringLiteral("46"));
+    typeInto(f->vch[1][1], QStringLiteral("46"));
     pushFileAnswer(fil);
     pushAnswer(Answer::No);
     QTest::mouseClick(f->Button6, Qt::LeftButton);
@@ -320,9 +275,9 @@ TEST_F(Chans, SaveAndReadBack)
     EXPECT_EQ(lasBytes(fil), bytes);
 }
 
-TEST_F(Chans, AFileReadAndSavedAgainIsTheSameByteForByte)
+TEST_F(PointEditor, AFileReadAndSavedAgainIsTheSameByteForByte)
 {
-    TChansvillkor* f = oppna();
+    TChansvillkor* f = openPointEditor();
     const QString in = mapp() + QStringLiteral("/in.str");
     const QString ut = mapp() + QStringLiteral("/ut.str");
     const std::string bytes = filBytes(exempelRader());
@@ -335,10 +290,10 @@ TEST_F(Chans, AFileReadAndSavedAgainIsTheSameByteForByte)
     EXPECT_EQ(lasBytes(ut), bytes);
 }
 
-TEST_F(Chans, BadFilesAreRefusedWithoutAnyChange)
+TEST_F(PointEditor, BadFilesAreRefusedWithoutAnyChange)
 {
-    TChansvillkor* f = oppna();
-    skriv(f->vch[3][3], QStringLiteral("12"));
+    TChansvillkor* f = openPointEditor();
+    typeInto(f->vch[3][3], QStringLiteral("12"));
     f->Edit1->setText(QStringLiteral("före"));
     const std::string fore = villkoret(1);
     const QString fil = mapp() + QStringLiteral("/dalig.str");
@@ -353,7 +308,7 @@ TEST_F(Chans, BadFilesAreRefusedWithoutAnyChange)
         else rader[fl.rad - 1] = fl.text;
         skrivBytes(fil, filBytes(rader));
         clearDialogLog();
-        byggtSystem();
+        fakeBuiltSystem();
         pushFileAnswer(fil);
         QTest::mouseClick(f->Button7, Qt::LeftButton);
         ASSERT_EQ(dialogLog().size(), 2u) << fl.rad;  // the file dialog, then the error box
@@ -362,7 +317,7 @@ TEST_F(Chans, BadFilesAreRefusedWithoutAnyChange)
         EXPECT_EQ(villkoret(1), fore) << fl.rad;
         EXPECT_EQ(f->vch[3][3]->text(), QStringLiteral("12"));
         EXPECT_EQ(f->Edit1->text(), QStringLiteral("före"));
-        EXPECT_TRUE(kvar());
+        EXPECT_TRUE(systemKept());
     }
 
     // A file that does not exist.
@@ -374,10 +329,10 @@ TEST_F(Chans, BadFilesAreRefusedWithoutAnyChange)
     EXPECT_EQ(villkoret(1), fore);
 }
 
-TEST_F(Chans, ALongPathIsSavedAndReadWhole)
+TEST_F(PointEditor, ALongPathIsSavedAndReadWhole)
 {
-    TChansvillkor* f = oppna();
-    skriv(f->vch[2][6], QStringLiteral("37"));
+    TChansvillkor* f = openPointEditor();
+    typeInto(f->vch[2][6], QStringLiteral("37"));
     // A folder deep enough that the whole path passes 200 characters.
     const QString djup = mapp() + QStringLiteral("/") + QString(120, QLatin1Char('d'));
     ASSERT_TRUE(QDir().mkpath(djup));
@@ -400,19 +355,19 @@ TEST_F(Chans, ALongPathIsSavedAndReadWhole)
     EXPECT_EQ(PoangVillkorPoang[2][6][6], 37);
 }
 
-TEST_F(Chans, FillsFromStakesOrderAndNumbers)
+TEST_F(PointEditor, FillsFromStakesOrderAndNumbers)
 {
     for (int n = 1; n <= 15; ++n) markera(1, n, 1);
-    TChansvillkor* f = oppna();
+    TChansvillkor* f = openPointEditor();
 
     // Without stakes: the message and no change.
-    byggtSystem();
+    fakeBuiltSystem();
     QTest::mouseClick(f->Button5, Qt::LeftButton);
     EXPECT_EQ(shownTexts().back(), QStringLiteral("Läs först in strecken till programmet."));
-    EXPECT_TRUE(kvar());
+    EXPECT_TRUE(systemKept());
     f->Button16->click();  // hidden "Streck - 100", pressed by code
     EXPECT_EQ(shownTexts().back(), QStringLiteral("Läs in startlistan. Sedan kan vi beräkna streck-100"));
-    EXPECT_TRUE(kvar());
+    EXPECT_TRUE(systemKept());
 
     StreckFinns = 1;
     StreckProcent[1][1] = 45;
@@ -428,7 +383,7 @@ TEST_F(Chans, FillsFromStakesOrderAndNumbers)
     EXPECT_EQ(PoangVillkorKommentar[1], "");
     EXPECT_EQ(f->Edit1->text(), QString());
     EXPECT_EQ(BanaData[AktuellBana].StreckProcent[1][2], 30);
-    EXPECT_TRUE(kasserat());
+    EXPECT_TRUE(dropped());
 
     f->Button16->click();
     EXPECT_EQ(PoangVillkorPoang[2][1][1], 33);
@@ -461,12 +416,12 @@ TEST_F(Chans, FillsFromStakesOrderAndNumbers)
     EXPECT_FALSE(f->Lp[5]->isVisible());
 }
 
-TEST_F(Chans, HundredAndUndo)
+TEST_F(PointEditor, HundredAndUndo)
 {
-    TChansvillkor* f = oppna();
-    for (int n = 1; n <= 3; ++n) skriv(f->vch[1][n], QStringLiteral("1"));
-    skriv(f->vch[2][1], QStringLiteral("1"));
-    skriv(f->vch[2][2], QStringLiteral("100"));
+    TChansvillkor* f = openPointEditor();
+    for (int n = 1; n <= 3; ++n) typeInto(f->vch[1][n], QStringLiteral("1"));
+    typeInto(f->vch[2][1], QStringLiteral("1"));
+    typeInto(f->vch[2][2], QStringLiteral("100"));
     f->Edit1->setText(QStringLiteral("egen"));
     QTest::mouseClick(f->KnappS100, Qt::LeftButton);
     EXPECT_EQ(f->vch[1][1]->text(), QStringLiteral("33"));
@@ -488,9 +443,9 @@ TEST_F(Chans, HundredAndUndo)
     EXPECT_FALSE(f->KnappAngra->isEnabled());
 }
 
-TEST_F(Chans, PayoutLabelNeedsPositiveBounds)
+TEST_F(PointEditor, PayoutLabelNeedsPositiveBounds)
 {
-    TChansvillkor* f = oppna();
+    TChansvillkor* f = openPointEditor();
     f->Edit1->setText(QStringLiteral("Streck - 100"));
     // The lowest bound's whole number is 0: no division by it, the label stays.
     f->Editmin->setText(QStringLiteral("0"));
@@ -509,9 +464,9 @@ TEST_F(Chans, PayoutLabelNeedsPositiveBounds)
     EXPECT_EQ(f->Labellegstakr->text(), QStringLiteral("1000000  -  2600000000 kr"));
 }
 
-TEST_F(Chans, OutsideStakeProgramOnlyFromTheSetting)
+TEST_F(PointEditor, OutsideStakeProgramOnlyFromTheSetting)
 {
-    TChansvillkor* f = oppna();
+    TChansvillkor* f = openPointEditor();
     unsetenv("SITREL_STAKE_PROGRAM");
     f->Button4->click();
     EXPECT_TRUE(shellLog().empty());
@@ -529,30 +484,30 @@ TEST_F(Chans, OutsideStakeProgramOnlyFromTheSetting)
     unsetenv("SITREL_STAKE_PROGRAM");
 }
 
-TEST_F(Chans, ActivationAfterALoadStartsAtConditionOne)
+TEST_F(PointEditor, ActivationAfterALoadStartsAtConditionOne)
 {
-    TChansvillkor* f = oppna();
+    TChansvillkor* f = openPointEditor();
     f->ScrollBar1->setPosition(5);
     f->closeForm();
     EXPECT_FALSE(f->isVisible());
     PoangVillkorAktuellt = 1;
     PoangVillkorBorjaOm = 1;
-    oppna();
+    openPointEditor();
     EXPECT_EQ(f->ScrollBar1->position(), 1);
     EXPECT_EQ(PoangVillkorAktuellt, 1);
     EXPECT_EQ(PoangVillkorBorjaOm, 0);
     EXPECT_EQ(f->LVnr->text(), QStringLiteral("Villkor nr 1"));
 }
 
-TEST_F(Chans, OrderViewListsALegByPoints)
+TEST_F(PointEditor, OrderViewListsALegByPoints)
 {
-    TChansvillkor* f = oppna();
+    TChansvillkor* f = openPointEditor();
     f->ScrollBar1->setPosition(4);
-    skriv(f->vch[2][5], QStringLiteral("40"));
-    skriv(f->vch[2][2], QStringLiteral("40"));
-    skriv(f->vch[2][9], QStringLiteral("20"));
-    skriv(f->vch[3][1], QStringLiteral("7"));
-    skriv(f->vch[3][2], QStringLiteral("1"));
+    typeInto(f->vch[2][5], QStringLiteral("40"));
+    typeInto(f->vch[2][2], QStringLiteral("40"));
+    typeInto(f->vch[2][9], QStringLiteral("20"));
+    typeInto(f->vch[3][1], QStringLiteral("7"));
+    typeInto(f->vch[3][2], QStringLiteral("1"));
     f->Button14->click();  // "Ordning", outside the window
     TOrdningsf* o = Ordningsf;
     ASSERT_TRUE(o->isVisible());
@@ -601,12 +556,12 @@ TEST_F(Chans, OrderViewListsALegByPoints)
     EXPECT_EQ(o->Edit1->text(), QStringLiteral("8"));
 }
 
-TEST_F(Chans, HelpWindowsAndScreenshots)
+TEST_F(PointEditor, HelpWindowsAndScreenshots)
 {
     for (int n = 1; n <= 8; ++n) markera(1, n, 1 + n % 4);
-    TChansvillkor* f = oppna();
-    skriv(f->vch[1][2], QStringLiteral("30"));
-    skriv(f->vch[1][3], QStringLiteral("12"));
+    TChansvillkor* f = openPointEditor();
+    typeInto(f->vch[1][2], QStringLiteral("30"));
+    typeInto(f->vch[1][3], QStringLiteral("12"));
     QTest::mouseClick(f->Button12, Qt::LeftButton);
     ASSERT_TRUE(InfoChans->isVisible());
     EXPECT_EQ(InfoChans->windowTitle(), QStringLiteral("Information till chansvärdering, poäng och streckfördelning"));

@@ -1,14 +1,17 @@
 #pragma once
-// A fresh table state with the composition texts, and marks made through
-// the marking engine, for the group-system tests.
+// A fresh table state with the composition texts, marks made through the
+// marking engine and ABCD conditions set through the engine's toggles, for
+// the tests of the engine and the builds that start from laid marks.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "core/Globals.h"
 #include "core/MarkingEngine.h"
 #include "groups/RecountEngine.h"
+#include "groups/AbcdConditions.h"
 #include "groups/CompositionList.h"
 
 namespace sitrel::test {
@@ -46,6 +49,21 @@ inline int lineOf(const CompositionListUpdate& u, int c)
         if (u.line[r].composition == c)
             return r;
     return 0;
+}
+
+// ABCD condition c ticks group g in the given legs and forbids the given hit
+// counts; set through the engine's own toggles before the marks are made.
+inline void abcdCondition(int c, int g, const std::vector<int>& legs, const std::vector<int>& forbidden)
+{
+    for (int L : legs) {
+        AbcdVillkorKlickKod = 10 * g + L;
+        toggleAbcdHit(c);
+    }
+    for (int k : forbidden) {
+        AbcdVillkorKlickKod = k;
+        toggleAbcdForbidden(c);
+    }
+    recountAbcdConditions();
 }
 
 }  // namespace sitrel::test

@@ -11,16 +11,17 @@
 #include "core/Program.h"
 #include "core/Windows.h"
 #include "platform/Style.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::platform;
+using namespace sitrel::test;
 
 namespace {
 
-class Ovriga : public ::testing::Test {
+class OtherRulesEditor : public test::ProgramFixture {
 protected:
-    void SetUp() override { startProgram(); }
-
     Tovrigavillkor* oppna()
     {
         ovrigavillkor->showModeless();
@@ -31,72 +32,47 @@ protected:
         ovrigavillkor->hide();
         ovrigavillkor->showModeless();
     }
-    void byggtSystem()
-    {
-        KupongsystemFinns = 1;
-        SystemSparat = 1;
-        RaderISystemet = 96;
-        V65x->LabelRadantal->setText(QStringLiteral("96"));
-        V65x->LabelKup->setText(QStringLiteral("3"));
-        V65x->Prisrader->show();
-    }
-    bool kasserat() const
-    {
-        return KupongsystemFinns == 0 && SystemSparat == 0 && RaderISystemet == 0 &&
-               V65x->LabelRadantal->text() == QStringLiteral("x") && V65x->LabelKup->text() == QStringLiteral("x") &&
-               V65x->Prisrader->isHidden();
-    }
-    bool kvar() const { return KupongsystemFinns == 1 && V65x->LabelRadantal->text() == QStringLiteral("96"); }
-
     static void klick(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
-    static void skriv(SpinEdit* s, const QString& text)
-    {
-        s->lineEdit()->selectAll();
-        QTest::keyClick(s->lineEdit(), Qt::Key_Delete);
-        QTest::keyClicks(s->lineEdit(), text);
-        QFocusEvent ut(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(s->lineEdit(), &ut);
-    }
 };
 
-TEST_F(Ovriga, CountLabelsFlipAndDropTheSystemOncePerActivationOrCount)
+TEST_F(OtherRulesEditor, CountLabelsFlipAndDropTheSystemOncePerActivationOrCount)
 {
     Tovrigavillkor* f = oppna();
     EXPECT_TRUE(f->ovrn[1][0]->isVisible());
     EXPECT_FALSE(f->ovrn[1][6]->isVisible());
     EXPECT_EQ(f->ovrn[1][2]->color(), clLime);
 
-    byggtSystem();
+    fakeBuiltSystem();
     klick(f->ovrn[1][2]);
     EXPECT_EQ(OvrigaForbjudetAntal[1][2], 1);
     EXPECT_EQ(f->ovrn[1][2]->color(), clRed);
-    EXPECT_TRUE(kasserat());
+    EXPECT_TRUE(systemDropped());
 
-    byggtSystem();
+    fakeBuiltSystem();
     klick(f->ovrn[15][5]);
     EXPECT_EQ(OvrigaForbjudetAntal[15][5], 1);
-    EXPECT_TRUE(kvar());
+    EXPECT_TRUE(systemKept());
     klick(f->ovrn[1][2]);
     EXPECT_EQ(OvrigaForbjudetAntal[1][2], 0);
     EXPECT_EQ(f->ovrn[1][2]->color(), clLime);
 
     // "Beräkna radantal" shows the count and re-arms the drop.
     klick(f->Button3);
-    EXPECT_NE(V65x->LabelRadantal->text(), QStringLiteral("96"));
-    byggtSystem();
+    EXPECT_NE(V65x->LabelRadantal->text(), QString::number(kBuiltRows));
+    fakeBuiltSystem();
     klick(f->LU[0]);
     EXPECT_EQ(OvrigaUdda[0], 1);
-    EXPECT_TRUE(kasserat());
+    EXPECT_TRUE(systemDropped());
 
     // So does a new activation.
     aterAktivera();
-    byggtSystem();
+    fakeBuiltSystem();
     klick(f->LU[0]);
     EXPECT_EQ(OvrigaUdda[0], 0);
-    EXPECT_TRUE(kasserat());
+    EXPECT_TRUE(systemDropped());
 }
 
-TEST_F(Ovriga, GroupsKravTaBortAndBoundsDropNothing)
+TEST_F(OtherRulesEditor, GroupsKravTaBortAndBoundsDropNothing)
 {
     Tovrigavillkor* f = oppna();
     EXPECT_EQ(f->Label160->text(), QStringLiteral("Villkor på nr, 0 st"));
@@ -104,15 +80,15 @@ TEST_F(Ovriga, GroupsKravTaBortAndBoundsDropNothing)
     EXPECT_EQ(f->ovrh[1]->text(), QStringLiteral("5"));
     EXPECT_EQ(OvrigaGruppHogst[1], 7);
 
-    byggtSystem();
+    fakeBuiltSystem();
     klick(f->ovrvlk[3][2]);  // start number 3 into group 2
     EXPECT_EQ(OvrigaGruppMedlem[3][2], 1);
     EXPECT_EQ(f->ovrvlk[3][2]->color(), clYellow);
     EXPECT_EQ(f->ovrvlk[3][2]->fontColor(), clBlack);
-    EXPECT_TRUE(kasserat());
+    EXPECT_TRUE(systemDropped());
 
     aterAktivera();
-    byggtSystem();
+    fakeBuiltSystem();
     f->ovrtb[1]->setChecked(true);
     f->ovrk[1]->setChecked(true);  // clears Ta bort
     EXPECT_FALSE(f->ovrtb[1]->isChecked());
@@ -120,12 +96,12 @@ TEST_F(Ovriga, GroupsKravTaBortAndBoundsDropNothing)
     EXPECT_EQ(OvrigaGruppTaBort[1], 0);
     EXPECT_EQ(OvrigaGruppAntal, 1);
     EXPECT_EQ(f->Label160->text(), QStringLiteral("Villkor på nr, 1 st"));
-    skriv(f->ovrl[1], QStringLiteral("2"));
+    typeInto(f->ovrl[1], QStringLiteral("2"));
     EXPECT_EQ(OvrigaGruppLagst[1], 2);
-    skriv(f->ovrh[1], QStringLiteral("9"));
+    typeInto(f->ovrh[1], QStringLiteral("9"));
     EXPECT_EQ(f->ovrh[1]->text(), QStringLiteral("5"));
     EXPECT_EQ(OvrigaGruppHogst[1], 5);
-    EXPECT_TRUE(kvar());
+    EXPECT_TRUE(systemKept());
 
     // Scrolling: column 1 shows group 4, which has Ta bort; group 1 keeps Krav.
     OvrigaGruppTaBort[4] = 1;
@@ -139,7 +115,7 @@ TEST_F(Ovriga, GroupsKravTaBortAndBoundsDropNothing)
     f->Rullist->setPosition(17);
     klick(f->ovrvlk[15][3]);
     EXPECT_EQ(OvrigaGruppMedlem[15][20], 1);
-    EXPECT_TRUE(kasserat());  // a membership is a discarding change
+    EXPECT_TRUE(systemDropped());  // a membership is a discarding change
 
     // Activation goes back to groups 1..3.
     aterAktivera();
@@ -148,7 +124,7 @@ TEST_F(Ovriga, GroupsKravTaBortAndBoundsDropNothing)
     EXPECT_EQ(f->ovrl[1]->text(), QStringLiteral("2"));
 }
 
-TEST_F(Ovriga, LikaSummaryAndPairRules)
+TEST_F(OtherRulesEditor, LikaSummaryAndPairRules)
 {
     Tovrigavillkor* f = oppna();
     EXPECT_FALSE(f->LabelPar->isVisible());
@@ -163,17 +139,17 @@ TEST_F(Ovriga, LikaSummaryAndPairRules)
     EXPECT_EQ(f->LL[1]->color(), clLime);
 
     aterAktivera();
-    byggtSystem();
+    fakeBuiltSystem();
     f->park[1]->setChecked(true);
     EXPECT_EQ(OvrigaPar[1], 1);
-    EXPECT_TRUE(kasserat());
+    EXPECT_TRUE(systemDropped());
     f->partb[1]->setChecked(true);
     EXPECT_FALSE(f->park[1]->isChecked());
     EXPECT_EQ(OvrigaPar[1], 2);
     EXPECT_FALSE(f->park[3]->isVisible());
 }
 
-TEST_F(Ovriga, LikaSummaryWhenEveryCountFromTwoToSixIsForbidden)
+TEST_F(OtherRulesEditor, LikaSummaryWhenEveryCountFromTwoToSixIsForbidden)
 {
     // Flags 6 and 7 have no visible label: only a loaded file sets them.
     for (int k = 1; k <= 6; ++k) OvrigaLika[k] = 1;
@@ -191,7 +167,7 @@ TEST_F(Ovriga, LikaSummaryWhenEveryCountFromTwoToSixIsForbidden)
     EXPECT_TRUE(f->LabelPar->isVisible());
 }
 
-TEST_F(Ovriga, ActivationShowsLoadedRulesAndLeavesTheSystemBuilt)
+TEST_F(OtherRulesEditor, ActivationShowsLoadedRulesAndLeavesTheSystemBuilt)
 {
     // As a loaded system file leaves them.
     OvrigaLika[1] = OvrigaLika[2] = 1;
@@ -200,9 +176,9 @@ TEST_F(Ovriga, ActivationShowsLoadedRulesAndLeavesTheSystemBuilt)
     OvrigaGruppHogst[2] = 3;
     OvrigaGruppAntal = 1;
     OvrigaForbjudetAntal[4][0] = 1;
-    byggtSystem();
+    fakeBuiltSystem();
     Tovrigavillkor* f = oppna();
-    EXPECT_TRUE(kvar());
+    EXPECT_TRUE(systemKept());
     EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Minst 3 lika nr"));
     EXPECT_TRUE(f->LabelPar->isVisible());
     EXPECT_TRUE(f->partb[2]->isChecked());

@@ -16,7 +16,7 @@ std::vector<std::string> giltigaRader()
     return r;
 }
 
-TEST(PoangFil, LinesInFileOrder)
+TEST(PointsFile, LinesInFileOrder)
 {
     initialiseTables();
     const int c = 4;
@@ -47,7 +47,7 @@ TEST(PoangFil, LinesInFileOrder)
     EXPECT_EQ(r[113], "Streck - 100");
 }
 
-TEST(PoangFil, GeneralNumberFormat)
+TEST(PointsFile, GeneralNumberFormat)
 {
     const struct {
         double v;
@@ -71,7 +71,7 @@ TEST(PoangFil, GeneralNumberFormat)
     EXPECT_EQ(allmantTalformat(2.5, "."), "2.5");
 }
 
-TEST(PoangFil, ReadWriteReadGivesTheSameLines)
+TEST(PointsFile, ReadWriteReadGivesTheSameLines)
 {
     // Lines as another program (or another decimal separator) wrote them
     // come back in this program's form; that form then reads back unchanged.
@@ -87,7 +87,7 @@ TEST(PoangFil, ReadWriteReadGivesTheSameLines)
     EXPECT_EQ(poangFilRader(lasPoangFilRader(rader), "."), rader);
 }
 
-TEST(PoangFil, BadFilesNameTheFailingLine)
+TEST(PointsFile, BadFilesNameTheFailingLine)
 {
     const struct {
         int rad;         // 0: the file is cut to 100 lines
@@ -123,7 +123,7 @@ TEST(PoangFil, BadFilesNameTheFailingLine)
     EXPECT_EQ(lasPoangFilRader(r).Kommentar, std::string(40, 'a'));
 }
 
-TEST(PoangFil, FileNames)
+TEST(PointsFile, FileNames)
 {
     EXPECT_EQ(bytFiltillagg("/a/system.txt", ".str"), "/a/system.str");
     EXPECT_EQ(bytFiltillagg("/a.b/system", ".str"), "/a.b/system.str");
@@ -131,7 +131,7 @@ TEST(PoangFil, FileNames)
     EXPECT_EQ(filnamnUtanMapp("/a/b/x.str"), "x.str");
 }
 
-TEST(PoangFil, ScaledTo100)
+TEST(PointsFile, ScaledTo100)
 {
     const struct {
         std::vector<int> in;
@@ -152,7 +152,7 @@ TEST(PoangFil, ScaledTo100)
     }
 }
 
-TEST(PoangFil, PayoutTextNeedsPositiveBounds)
+TEST(PointsFile, PayoutTextNeedsPositiveBounds)
 {
     initialiseTables();
     const int c = 2;

@@ -17,7 +17,7 @@ using namespace sitrel::platform;
 
 namespace {
 
-class SuddafilTest : public ::testing::Test {
+class DeleteFileWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -60,7 +60,7 @@ protected:
     std::unique_ptr<TRadera> window;
 };
 
-TEST_F(SuddafilTest, StartsWithTheSystemFileMaskAndLinkedLists)
+TEST_F(DeleteFileWindow, StartsWithTheSystemFileMaskAndLinkedLists)
 {
     EXPECT_EQ(window->Edit1->text(), QStringLiteral("*.V5"));
     ASSERT_EQ(window->FilterComboBox1->count(), 1);
@@ -90,14 +90,14 @@ TEST_F(SuddafilTest, StartsWithTheSystemFileMaskAndLinkedLists)
     EXPECT_EQ(window->Label1->text(), QStringLiteral("/"));
 }
 
-TEST_F(SuddafilTest, MaskInTheEditDoesNothing)
+TEST_F(DeleteFileWindow, MaskInTheEditDoesNothing)
 {
     pressRadera();
     EXPECT_TRUE(dialogLog().empty());
     EXPECT_EQ(listed().size(), 2);
 }
 
-TEST_F(SuddafilTest, OnlyOkOfTheQuestionDeletes)
+TEST_F(DeleteFileWindow, OnlyOkOfTheQuestionDeletes)
 {
     for (Answer answer : {Answer::Cancel, Answer::Closed}) {
         select(QStringLiteral("a.V5"));
@@ -121,7 +121,7 @@ TEST_F(SuddafilTest, OnlyOkOfTheQuestionDeletes)
     ASSERT_EQ(dialogLog().size(), 1u);  // the question only, no error
 }
 
-TEST_F(SuddafilTest, TypedNameIsCheckedAskedAndDeletedAsTheSameSystemFile)
+TEST_F(DeleteFileWindow, TypedNameIsCheckedAskedAndDeletedAsTheSameSystemFile)
 {
     // "c.txt" exists but is no system file, and there is no c.V5: nothing happens.
     window->Edit1->setText(QStringLiteral("c.txt"));
@@ -140,7 +140,7 @@ TEST_F(SuddafilTest, TypedNameIsCheckedAskedAndDeletedAsTheSameSystemFile)
     EXPECT_TRUE(exists(QStringLiteral("a.V5")));
 }
 
-TEST_F(SuddafilTest, FileGoneBeforeTheOkGivesTheErrorAndTheListFollows)
+TEST_F(DeleteFileWindow, FileGoneBeforeTheOkGivesTheErrorAndTheListFollows)
 {
     // Real boxes: the file is removed by someone else while the question is
     // open, so opening it after OK fails; the error box is answered with OK.
@@ -170,7 +170,7 @@ TEST_F(SuddafilTest, FileGoneBeforeTheOkGivesTheErrorAndTheListFollows)
     EXPECT_EQ(listed(), QStringList{QStringLiteral("b.V5")});
 }
 
-TEST_F(SuddafilTest, AvbrytClosesAndTheWindowLooksRight)
+TEST_F(DeleteFileWindow, AvbrytClosesAndTheWindowLooksRight)
 {
     window->showModeless();
     window->grab().save(QStringLiteral("/tmp/web-TRadera.png"));

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "RadMotorFixtur.h"
+#include "RowEngineFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;
@@ -343,7 +343,7 @@ void slumpaSystem(std::mt19937& rng)
         OvrigaPar[N] = u(0, 6) == 0 ? u(1, 2) : 0;
 }
 
-TEST(Jamforelse, SlumpadeSystemGerSammaRaderOchKuponger)
+TEST(RowEngineModel, RandomSystemsGiveTheSameRowsAndCoupons)
 {
     std::mt19937 rng(20240601);
     int medRader = 0;

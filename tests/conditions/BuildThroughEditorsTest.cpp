@@ -25,10 +25,9 @@
 #include "conditions/CVillkor.h"
 #include "conditions/Grpvlk.h"
 #include "conditions/Radvlk.h"
-#include "conditions/RadvlkFixtur.h"
-#include "core/BuildFixture.h"
-#include "groups/MarkWindowHelpers.h"
 #include "platform/Style.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::platform;
@@ -37,7 +36,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class FlerkupongEditors : public test::RadvlkFixtur {
+class BuildThroughEditors : public test::ProgramFixture {
 protected:
     // Each coupon as "legs 1..5" with the start numbers of a leg joined by
     // commas, e.g. "1,2|3|1|1|1". Legs 6 and 7 must hold start number 1.
@@ -109,37 +108,6 @@ protected:
         ASSERT_EQ(f->vAntal[panel][k]->color(), clRed) << "count " << k;
     }
 
-    static void klicka(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 6)); }
-
-    static void lamna(QWidget* w)
-    {
-        QFocusEvent ut(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &ut);
-    }
-
-    // Types into a spin edit as the player does, then leaves it.
-    static void skriv(SpinEdit* s, const QString& text)
-    {
-        s->lineEdit()->selectAll();
-        QTest::keyClick(s->lineEdit(), Qt::Key_Delete);
-        QTest::keyClicks(s->lineEdit(), text);
-        lamna(s->lineEdit());
-    }
-
-    // Replaces the text of an edit by typing over it.
-    static void skrivOver(QLineEdit* e, const QString& text)
-    {
-        e->setFocus(Qt::TabFocusReason);
-        e->selectAll();
-        QTest::keyClicks(e, text);
-    }
-
-    // "Poängvillkor" on the main window.
-    static TChansvillkor* oppnaPoang()
-    {
-        QTest::mouseClick(V65x->Button14, Qt::LeftButton);
-        return Chansvillkor;
-    }
 };
 
 // Leg 1: A 1, 2; leg 2: A 1, 2 and B 3; leg 3: A 1; leg 4: A 1, 2; leg 5:
@@ -155,19 +123,19 @@ protected:
 // Coupons 1|1|1|1|1 (1), 1|2,3|1|2|1 (2), 2|2,3|1|1|1 (2), 2|1|1|2|1 (1);
 // by rows: the 2s come first (1st<->2nd, then 2nd<->3rd), the 1s after.
 // Fee 4 * 2 = 8; total 14.
-TEST_F(FlerkupongEditors, StartNumberConditionWithForbiddenCounts)
+TEST_F(BuildThroughEditors, StartNumberConditionWithForbiddenCounts)
 {
-    for (int n : {1, 2}) markeraHuvud(1, 1, n);
-    for (int n : {1, 2}) markeraHuvud(2, 1, n);
-    markeraHuvud(2, 2, 3);
-    markeraHuvud(3, 1, 1);
-    for (int n : {1, 2}) markeraHuvud(4, 1, n);
-    markeraHuvud(5, 1, 1);
+    for (int n : {1, 2}) test::pressCell(1, 1, n);
+    for (int n : {1, 2}) test::pressCell(2, 1, n);
+    test::pressCell(2, 2, 3);
+    test::pressCell(3, 1, 1);
+    for (int n : {1, 2}) test::pressCell(4, 1, n);
+    test::pressCell(5, 1, 1);
     ASSERT_EQ(RaderInomRamen, 12);
 
-    TRadvillkor* f = oppnaEditor();
+    TRadvillkor* f = test::openStartNumberEditor();
     ASSERT_TRUE(V65x->VlkstartnrJA->isChecked());
-    for (int L : {1, 2, 4}) tryck(f->va[1][L][1]);
+    for (int L : {1, 2, 4}) test::pressLabel(f->va[1][L][1]);
     ASSERT_TRUE(f->aktiv1->isChecked());
     forbjud(f, 1, 0);
     forbjud(f, 1, 2);
@@ -193,22 +161,22 @@ TEST_F(FlerkupongEditors, StartNumberConditionWithForbiddenCounts)
 //   leg 3 merges: (1,1) {1,2}; (1,2) {1,2}; (2,1) {1,2}; (2,2) {1}.
 //   leg 2: (a1, c12) twice -> b {1,2}. leg 1: nothing alike.
 //   Coupons 1|1,2|1,2|1|1 (4), 2|1|1,2|1|1 (2), 2|2|1|1|1 (1); fee 6; total 13.
-TEST_F(FlerkupongEditors, TwoStartNumberConditionsInAGroupCondition)
+TEST_F(BuildThroughEditors, TwoStartNumberConditionsInAGroupCondition)
 {
-    for (int L : {1, 2, 3}) markeraHuvud(L, 1, 1);
-    markeraHuvud(1, 1, 2);
-    markeraHuvud(2, 1, 2);
-    markeraHuvud(3, 2, 2);
-    markeraHuvud(4, 1, 1);
-    markeraHuvud(5, 1, 1);
+    for (int L : {1, 2, 3}) test::pressCell(L, 1, 1);
+    test::pressCell(1, 1, 2);
+    test::pressCell(2, 1, 2);
+    test::pressCell(3, 2, 2);
+    test::pressCell(4, 1, 1);
+    test::pressCell(5, 1, 1);
     ASSERT_EQ(RaderInomRamen, 8);
 
-    TRadvillkor* f = oppnaEditor();
-    tryck(f->va[1][1][1]);
-    tryck(f->va[1][2][1]);
+    TRadvillkor* f = test::openStartNumberEditor();
+    test::pressLabel(f->va[1][1][1]);
+    test::pressLabel(f->va[1][2][1]);
     forbjud(f, 1, 0);
-    tryck(f->va[2][2][2]);
-    tryck(f->va[2][3][2]);
+    test::pressLabel(f->va[2][2][2]);
+    test::pressLabel(f->va[2][3][2]);
     forbjud(f, 2, 2);
 
     test::pressFlerkupong();
@@ -219,11 +187,11 @@ TEST_F(FlerkupongEditors, TwoStartNumberConditionsInAGroupCondition)
     TGruppvillkor* g = Gruppvillkor;
     ASSERT_TRUE(QTest::qWaitForWindowActive(g));
     ASSERT_TRUE(g->CB[1][1]->isEnabled());
-    klicka(g->CB[1][1]);
-    klicka(g->CB[1][2]);
-    skrivOver(g->E[0], QStringLiteral("1"));
+    test::clickCheckBox(g->CB[1][1]);
+    test::clickCheckBox(g->CB[1][2]);
+    test::typeOver(g->E[0], QStringLiteral("1"));
     QTest::keyClick(g->E[0], Qt::Key_Tab);
-    skrivOver(g->E[1], QStringLiteral("2"));
+    test::typeOver(g->E[1], QStringLiteral("2"));
     QTest::keyClick(g->E[1], Qt::Key_Tab);
     ASSERT_TRUE(g->CB[1][1]->isChecked() && g->CB[1][2]->isChecked());
     ASSERT_EQ(g->E[0]->text(), QStringLiteral("1"));
@@ -234,7 +202,7 @@ TEST_F(FlerkupongEditors, TwoStartNumberConditionsInAGroupCondition)
     test::pressFlerkupong();
     expectSystem({"11111", "11211", "12111", "21111", "21211"}, {"1,2|1|1,2|1|1", "1|2|1|1|1"}, {4, 1}, 4);
 
-    klicka(g->CBA[1]);
+    test::clickCheckBox(g->CBA[1]);
     ASSERT_TRUE(g->CBA[1]->isChecked());
     test::pressFlerkupong();
     expectSystem({"11111", "11211", "12111", "12211", "21111", "21211", "22111"},
@@ -247,35 +215,35 @@ TEST_F(FlerkupongEditors, TwoStartNumberConditionsInAGroupCondition)
 // window keeps at 0, would remove every row), so again every row but 222
 // passes. An emptied edit is no integer: the build ends with the error box,
 // the count labels stay "x", and the program goes on taking input.
-TEST_F(FlerkupongEditors, GroupBoundsAreReadAsTheEditsHoldThem)
+TEST_F(BuildThroughEditors, GroupBoundsAreReadAsTheEditsHoldThem)
 {
-    for (int L : {1, 2, 3}) markeraHuvud(L, 1, 1);
-    for (int L : {1, 2}) markeraHuvud(L, 1, 2);
-    markeraHuvud(3, 2, 2);
-    markeraHuvud(4, 1, 1);
-    markeraHuvud(5, 1, 1);
+    for (int L : {1, 2, 3}) test::pressCell(L, 1, 1);
+    for (int L : {1, 2}) test::pressCell(L, 1, 2);
+    test::pressCell(3, 2, 2);
+    test::pressCell(4, 1, 1);
+    test::pressCell(5, 1, 1);
 
-    TRadvillkor* f = oppnaEditor();
-    tryck(f->va[1][1][1]);
-    tryck(f->va[1][2][1]);
+    TRadvillkor* f = test::openStartNumberEditor();
+    test::pressLabel(f->va[1][1][1]);
+    test::pressLabel(f->va[1][2][1]);
     forbjud(f, 1, 0);
-    tryck(f->va[2][2][2]);
-    tryck(f->va[2][3][2]);
+    test::pressLabel(f->va[2][2][2]);
+    test::pressLabel(f->va[2][3][2]);
     forbjud(f, 2, 2);
     QTest::mouseClick(f->Button9, Qt::LeftButton);
     TGruppvillkor* g = Gruppvillkor;
     ASSERT_TRUE(QTest::qWaitForWindowActive(g));
-    klicka(g->CB[1][1]);
-    klicka(g->CB[1][2]);
-    klicka(g->CBA[1]);
-    skrivOver(g->E[0], QStringLiteral("1"));
+    test::clickCheckBox(g->CB[1][1]);
+    test::clickCheckBox(g->CB[1][2]);
+    test::clickCheckBox(g->CBA[1]);
+    test::typeOver(g->E[0], QStringLiteral("1"));
     QTest::keyClick(g->E[0], Qt::Key_Tab);
 
     const Strings sju{"11111", "11211", "12111", "12211", "21111", "21211", "22111"};
     const Strings sjuKup{"1|1,2|1,2|1|1", "2|1|1,2|1|1", "2|2|1|1|1"};
     // "-" alone is no integer and would be put back at once: the sign goes
     // in front of the typed 1.
-    skrivOver(g->E[1], QStringLiteral("1"));
+    test::typeOver(g->E[1], QStringLiteral("1"));
     QTest::keyClick(g->E[1], Qt::Key_Home);
     QTest::keyClick(g->E[1], Qt::Key_Minus);
     ASSERT_EQ(g->E[1]->text(), QStringLiteral("-1"));
@@ -312,35 +280,35 @@ TEST_F(FlerkupongEditors, GroupBoundsAreReadAsTheEditsHoldThem)
 // as fulfilled it would let only 221 and 222 through.) Codes (a, b, c):
 //   leg 3 merges (1,1), (1,2), (2,1) to {1,2}; leg 2 merges (a1, c12) to
 //   {1,2}. Coupons 1|1,2|1,2|1|1 (4), 2|1|1,2|1|1 (2); fee 4; total 10.
-TEST_F(FlerkupongEditors, AMemberWithItsForbiddenCountOutOfReachIsNeverFulfilled)
+TEST_F(BuildThroughEditors, AMemberWithItsForbiddenCountOutOfReachIsNeverFulfilled)
 {
-    for (int L : {1, 2, 3}) markeraHuvud(L, 1, 1);
-    for (int L : {1, 2}) markeraHuvud(L, 1, 2);
-    markeraHuvud(3, 2, 2);
-    markeraHuvud(4, 1, 1);
-    markeraHuvud(5, 1, 1);
+    for (int L : {1, 2, 3}) test::pressCell(L, 1, 1);
+    for (int L : {1, 2}) test::pressCell(L, 1, 2);
+    test::pressCell(3, 2, 2);
+    test::pressCell(4, 1, 1);
+    test::pressCell(5, 1, 1);
 
-    TRadvillkor* f = oppnaEditor();
-    tryck(f->va[1][1][1]);
-    tryck(f->va[1][2][1]);
+    TRadvillkor* f = test::openStartNumberEditor();
+    test::pressLabel(f->va[1][1][1]);
+    test::pressLabel(f->va[1][2][1]);
     forbjud(f, 1, 0);
-    tryck(f->va[2][2][2]);
-    tryck(f->va[2][3][2]);
+    test::pressLabel(f->va[2][2][2]);
+    test::pressLabel(f->va[2][3][2]);
     forbjud(f, 2, 2);
-    tryck(f->va[2][3][2]);
+    test::pressLabel(f->va[2][3][2]);
     ASSERT_FALSE(f->vAntal[2][2]->isEnabled());
     ASSERT_EQ(StartnrVillkorForbjudet[2][2], 1);
 
     QTest::mouseClick(f->Button9, Qt::LeftButton);
     TGruppvillkor* g = Gruppvillkor;
     ASSERT_TRUE(QTest::qWaitForWindowActive(g));
-    klicka(g->CB[1][1]);
-    klicka(g->CB[1][2]);
-    skrivOver(g->E[0], QStringLiteral("1"));
+    test::clickCheckBox(g->CB[1][1]);
+    test::clickCheckBox(g->CB[1][2]);
+    test::typeOver(g->E[0], QStringLiteral("1"));
     QTest::keyClick(g->E[0], Qt::Key_Tab);
-    skrivOver(g->E[1], QStringLiteral("1"));
+    test::typeOver(g->E[1], QStringLiteral("1"));
     QTest::keyClick(g->E[1], Qt::Key_Tab);
-    klicka(g->CBA[1]);
+    test::clickCheckBox(g->CBA[1]);
 
     test::pressFlerkupong();
     expectSystem({"11111", "11211", "12111", "12211", "21111", "21211"}, {"1|1,2|1,2|1|1", "2|1|1,2|1|1"}, {4, 2},
@@ -357,7 +325,7 @@ TEST_F(FlerkupongEditors, AMemberWithItsForbiddenCountOutOfReachIsNeverFulfilled
 //   Products a1b1 2000, a1b2 50, a2b1 40000, a2b2 1000, a3b1 60000,
 //   a3b2 1500; range 1 and 2 with three zeros each, 1000..2000: the same
 //   rows as 2..4 above.
-struct PoangFall {
+struct PointCase {
     const char* namn;
     bool produkt;
     bool taBort;
@@ -368,46 +336,46 @@ struct PoangFall {
     int fee;
 };
 
-void PrintTo(const PoangFall& f, std::ostream* os) { *os << f.namn; }
+void PrintTo(const PointCase& f, std::ostream* os) { *os << f.namn; }
 
-class PointConditions : public FlerkupongEditors, public ::testing::WithParamInterface<PoangFall> {};
+class PointConditions : public BuildThroughEditors, public ::testing::WithParamInterface<PointCase> {};
 
 TEST_P(PointConditions, BuiltThroughThePointEditor)
 {
-    const PoangFall& fall = GetParam();
-    for (int n : {1, 2}) markeraHuvud(1, 1, n);
-    markeraHuvud(1, 2, 3);
-    markeraHuvud(2, 1, 1);
-    markeraHuvud(2, 2, 2);
-    for (int L : {3, 4, 5}) markeraHuvud(L, 1, 1);
+    const PointCase& fall = GetParam();
+    for (int n : {1, 2}) test::pressCell(1, 1, n);
+    test::pressCell(1, 2, 3);
+    test::pressCell(2, 1, 1);
+    test::pressCell(2, 2, 2);
+    for (int L : {3, 4, 5}) test::pressCell(L, 1, 1);
     ASSERT_EQ(RaderInomRamen, 6);
 
-    TChansvillkor* f = oppnaPoang();
+    TChansvillkor* f = test::openPointEditor();
     ASSERT_TRUE(V65x->VlkvinstchJA->isChecked());
     if (!fall.produkt) {
-        skriv(f->vch[1][1], QStringLiteral("10"));
-        skriv(f->vch[1][2], QStringLiteral("20"));
-        skriv(f->vch[1][3], QStringLiteral("30"));
-        skriv(f->vch[2][1], QStringLiteral("5"));
-        skriv(f->vch[2][2], QStringLiteral("15"));
-        skriv(f->SEMin, QStringLiteral("25"));
-        skriv(f->SEMax, QStringLiteral("35"));
-        klicka(f->CBSummaaktiv);
+        test::typeInto(f->vch[1][1], QStringLiteral("10"));
+        test::typeInto(f->vch[1][2], QStringLiteral("20"));
+        test::typeInto(f->vch[1][3], QStringLiteral("30"));
+        test::typeInto(f->vch[2][1], QStringLiteral("5"));
+        test::typeInto(f->vch[2][2], QStringLiteral("15"));
+        test::typeInto(f->SEMin, QStringLiteral("25"));
+        test::typeInto(f->SEMax, QStringLiteral("35"));
+        test::clickCheckBox(f->CBSummaaktiv);
         if (fall.taBort) QTest::mouseClick(f->Button10, Qt::LeftButton);
         ASSERT_EQ(f->SummastatusT->isVisible(), fall.taBort);
         EXPECT_EQ(f->Legstaverde->text(), QStringLiteral("15"));
         EXPECT_EQ(f->Hogstaverde->text(), QStringLiteral("45"));
     } else {
         const int nollor = fall.tusental ? 1 : 0;  // radio index: 0 or 3 zeros
-        skriv(f->vch[1][2], QString::fromLatin1(fall.tusental ? "20" : "2"));
-        skriv(f->vch[1][3], QString::fromLatin1(fall.tusental ? "30" : "3"));
-        skriv(f->vch[2][1], QString::fromLatin1(fall.tusental ? "40" : "4"));
-        if (fall.tusental) skriv(f->vch[3][1], QStringLiteral("50"));
-        skrivOver(f->Editmax, QString::fromLatin1(fall.tusental ? "2" : "4"));
+        test::typeInto(f->vch[1][2], QString::fromLatin1(fall.tusental ? "20" : "2"));
+        test::typeInto(f->vch[1][3], QString::fromLatin1(fall.tusental ? "30" : "3"));
+        test::typeInto(f->vch[2][1], QString::fromLatin1(fall.tusental ? "40" : "4"));
+        if (fall.tusental) test::typeInto(f->vch[3][1], QStringLiteral("50"));
+        test::typeOver(f->Editmax, QString::fromLatin1(fall.tusental ? "2" : "4"));
         QTest::mouseClick(f->Hnollor[nollor], Qt::LeftButton);
-        skrivOver(f->Editmin, QString::fromLatin1(fall.tusental ? "1" : "2"));
+        test::typeOver(f->Editmin, QString::fromLatin1(fall.tusental ? "1" : "2"));
         if (nollor != 0) QTest::mouseClick(f->Lnollor[nollor], Qt::LeftButton);
-        klicka(f->CBProduktaktiv);
+        test::clickCheckBox(f->CBProduktaktiv);
         if (fall.taBort) QTest::mouseClick(f->Button11, Qt::LeftButton);
         ASSERT_EQ(f->ProduktstatusT->isVisible(), fall.taBort);
         ASSERT_TRUE(f->Hnollor[nollor]->isChecked());
@@ -428,19 +396,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Krav 25..35 keeps a1b2, a2b1, a2b2, a3b1. Codes (b, a): 12, 13, 21, 22.
         // Leg 1 merges: b1 {2,3}, b2 {1,2}; leg 2: the leg-1 sets differ.
-        PoangFall{"SummaKrav", false, false, false, {"12111", "21111", "22111", "31111"},
+        PointCase{"SummaKrav", false, false, false, {"12111", "21111", "22111", "31111"},
                   {"2,3|1|1|1|1", "1,2|2|1|1|1"}, {2, 2}, 4},
         // Ta bort 25..35 keeps a1b1 (15) and a3b2 (45): two single rows.
-        PoangFall{"SummaTaBort", false, true, false, {"11111", "32111"}, {"1|1|1|1|1", "3|2|1|1|1"}, {1, 1}, 4},
+        PointCase{"SummaTaBort", false, true, false, {"11111", "32111"}, {"1|1|1|1|1", "3|2|1|1|1"}, {1, 1}, 4},
         // Krav 2..4 keeps a1b1 (4), a2b2 (2), a3b2 (3). Codes 11, 22, 23: leg 1
         // merges b2 {2,3}. Coupons {1}x{1} (1), {2,3}x{2} (2): exchanged by rows.
-        PoangFall{"ProduktKrav", true, false, false, {"11111", "22111", "32111"}, {"2,3|2|1|1|1", "1|1|1|1|1"},
+        PointCase{"ProduktKrav", true, false, false, {"11111", "22111", "32111"}, {"2,3|2|1|1|1", "1|1|1|1|1"},
                   {2, 1}, 4},
         // Ta bort 2..4 keeps a1b2 (1), a2b1 (8), a3b1 (12). Codes 12, 13, 21:
         // leg 1 merges b1 {2,3}. Coupons {2,3}x{1} (2), {1}x{2} (1).
-        PoangFall{"ProduktTaBort", true, true, false, {"12111", "21111", "31111"}, {"2,3|1|1|1|1", "1|2|1|1|1"},
+        PointCase{"ProduktTaBort", true, true, false, {"12111", "21111", "31111"}, {"2,3|1|1|1|1", "1|2|1|1|1"},
                   {2, 1}, 4},
-        PoangFall{"ProduktKravTusental", true, false, true, {"11111", "22111", "32111"},
+        PointCase{"ProduktKravTusental", true, false, true, {"11111", "22111", "32111"},
                   {"2,3|2|1|1|1", "1|1|1|1|1"}, {2, 1}, 4}),
     [](const auto& info) { return std::string(info.param.namn); });
 
@@ -460,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
 //   leg 2 merges (c1 a1) {1,2,3}; nothing else is alike.
 //   Coupons 1|1,2,3|1|1|1 (3), 2|2|1|1|1, 1|1|2|1|1, 3|2|2|1|1 (1 each);
 //   fee 8; total 14.
-TEST_F(FlerkupongEditors, StartNumberConditionAndNejOnAComposition)
+TEST_F(BuildThroughEditors, StartNumberConditionAndNejOnAComposition)
 {
     using test::line;
     test::markLegs({{1, 1, 2}, {1, 2, 2}, {1, 2}, {1}, {1}});
@@ -470,9 +438,9 @@ TEST_F(FlerkupongEditors, StartNumberConditionAndNejOnAComposition)
     EXPECT_EQ(line(3), (Strings{" 3  2  0  0", "        7", " 100 %"}));
     EXPECT_EQ(line(4), (Strings{" 2  3  0  0", "        2", " 100 %"}));
 
-    TRadvillkor* f = oppnaEditor();
-    tryck(f->va[1][1][1]);
-    tryck(f->va[1][2][2]);
+    TRadvillkor* f = test::openStartNumberEditor();
+    test::pressLabel(f->va[1][1][1]);
+    test::pressLabel(f->va[1][2][2]);
     forbjud(f, 1, 0);
     test::pressFlerkupong();
     expectSystem({"11111", "11211", "12111", "12211", "13111", "13211", "22111", "22211", "32111", "32211"},
@@ -496,21 +464,21 @@ TEST_F(FlerkupongEditors, StartNumberConditionAndNejOnAComposition)
 // 223, 231, 233.
 //   leg 2 merges (c2 a3) {1,3}; leg 1 merges (c1 b1) {1,2} and (c2 b3) {1,2}.
 //   Coupons 1,2|1|1|1|1, 1,2|3|2|1|1, 3|1,3|2|1|1 (2 rows each); fee 6; total 12.
-TEST_F(FlerkupongEditors, PointSumAndAWinnersSelector)
+TEST_F(BuildThroughEditors, PointSumAndAWinnersSelector)
 {
     test::markLegs({{1, 1, 2}, {1, 2, 2}, {1, 2}, {1}, {1}});
     test::pressLabel(V65x->Bvin[1]);
     ASSERT_EQ(V65x->Bvin[1]->color(), clRed);
     ASSERT_EQ(V65x->Lantalraderutan->text(), QStringLiteral("11"));
 
-    TChansvillkor* f = oppnaPoang();
+    TChansvillkor* f = test::openPointEditor();
     const int poang[4][4] = {{}, {0, 1, 2, 3}, {0, 10, 20, 30}, {0, 0, 5}};
     for (int L = 1; L <= 3; ++L)
         for (int n = 1; n <= (L == 3 ? 2 : 3); ++n)
-            if (poang[L][n] != 0) skriv(f->vch[L][n], QString::number(poang[L][n]));
-    skriv(f->SEMin, QStringLiteral("23"));
-    skriv(f->SEMax, QStringLiteral("33"));
-    klicka(f->CBSummaaktiv);
+            if (poang[L][n] != 0) test::typeInto(f->vch[L][n], QString::number(poang[L][n]));
+    test::typeInto(f->SEMin, QStringLiteral("23"));
+    test::typeInto(f->SEMax, QStringLiteral("33"));
+    test::clickCheckBox(f->CBSummaaktiv);
     QTest::mouseClick(f->Button10, Qt::LeftButton);
     ASSERT_TRUE(f->SummastatusT->isVisible());
 
@@ -523,15 +491,15 @@ TEST_F(FlerkupongEditors, PointSumAndAWinnersSelector)
 // has no handler that drops the system) and removes every row: two members,
 // lowest bound 3. The build accepts no row; the earlier coupons must not stay
 // flagged as built, and their prices must not stay shown beside the 0 rows.
-TEST_F(FlerkupongEditors, AGroupEditThatRemovesEveryRowLeavesNoSystem)
+TEST_F(BuildThroughEditors, AGroupEditThatRemovesEveryRowLeavesNoSystem)
 {
-    for (int L : {1, 2}) markeraHuvud(L, 1, 1);
-    markeraHuvud(1, 1, 2);
-    for (int L : {3, 4, 5}) markeraHuvud(L, 1, 1);
+    for (int L : {1, 2}) test::pressCell(L, 1, 1);
+    test::pressCell(1, 1, 2);
+    for (int L : {3, 4, 5}) test::pressCell(L, 1, 1);
 
-    TRadvillkor* f = oppnaEditor();
-    tryck(f->va[1][1][1]);
-    tryck(f->va[2][2][1]);
+    TRadvillkor* f = test::openStartNumberEditor();
+    test::pressLabel(f->va[1][1][1]);
+    test::pressLabel(f->va[2][2][1]);
     test::pressFlerkupong();
     // No forbidden count: both conditions take no part, both rows pass.
     expectSystem({"11111", "21111"}, {"1,2|1|1|1|1"}, {2}, 2);
@@ -540,11 +508,11 @@ TEST_F(FlerkupongEditors, AGroupEditThatRemovesEveryRowLeavesNoSystem)
     QTest::mouseClick(f->Button9, Qt::LeftButton);
     TGruppvillkor* g = Gruppvillkor;
     ASSERT_TRUE(QTest::qWaitForWindowActive(g));
-    klicka(g->CB[1][1]);
-    klicka(g->CB[1][2]);
-    skrivOver(g->E[0], QStringLiteral("3"));
+    test::clickCheckBox(g->CB[1][1]);
+    test::clickCheckBox(g->CB[1][2]);
+    test::typeOver(g->E[0], QStringLiteral("3"));
     QTest::keyClick(g->E[0], Qt::Key_Tab);
-    klicka(g->CBA[1]);
+    test::clickCheckBox(g->CBA[1]);
     ASSERT_EQ(KupongsystemFinns, 1);  // the window itself dropped nothing
 
     test::pressFlerkupong();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "RadMotorFixtur.h"
+#include "RowEngineFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;
@@ -33,7 +33,7 @@ void forvantaInget_system()
     EXPECT_EQ(RaderOreducerat, 0);
 }
 
-TEST(RadMotor, OrdningenEfterAntaletMarkeradeHastar)
+TEST(RowEngine, OrderByTheNumberOfMarkedHorses)
 {
     system5({{1, 2, 3}, {1}, {1, 2}, {4, 5, 6, 7}, {1}});
     const auto o = enumerationOrder();
@@ -41,7 +41,7 @@ TEST(RadMotor, OrdningenEfterAntaletMarkeradeHastar)
     EXPECT_EQ((std::array<int, 8>{0, 2, 5, 6, 7, 3, 1, 4}), o);
 }
 
-TEST(RadMotor, RaderAcceptarasIGrupprads_OchOdometerordning)
+TEST(RowEngine, RowsAreAcceptedInGroupRowAndOdometerOrder)
 {
     // Leg 1: 1 in A, 2 in B; leg 2: 3 and 4 in A. Group rows by ascending index
     // (leg 7 fastest, so the group of leg 1 is the slowest): A before B in leg 1.
@@ -67,7 +67,7 @@ TEST(RadMotor, RaderAcceptarasIGrupprads_OchOdometerordning)
     EXPECT_EQ(RadKoder[1], 0x1111113);
 }
 
-TEST(RadMotor, RaknelagetUtanBrytareGerRadernaEfterGruppvillkoren)
+TEST(RowEngine, CountModeWithoutSwitchesGivesTheRowsAfterTheGroupConditions)
 {
     initialiseTables();
     markeraAvd(1, {1, 2});
@@ -97,7 +97,7 @@ TEST(RadMotor, RaknelagetUtanBrytareGerRadernaEfterGruppvillkoren)
     EXPECT_EQ(valda, 1 * 2 * 1 * 1 * 1);  // legs 1..5 groups: A; A or C; A; A; A
 }
 
-TEST(RadMotor, PollVar400eGodkandRad)
+TEST(RowEngine, PollAtEvery400thAcceptedRow)
 {
     system5({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1}, {1}});
     std::vector<int32_t> vid;
@@ -110,7 +110,7 @@ TEST(RadMotor, PollVar400eGodkandRad)
     EXPECT_EQ(vid, (std::vector<int32_t>{0, 400, 800}));
 }
 
-TEST(RadMotor, AvbrottVidForstaPollenRaknarIngenRad)
+TEST(RowEngine, StopAtTheFirstPollCountsNoRow)
 {
     system5({{1, 2}, {1, 2}, {1}, {1}, {1}});
     RaderGodkanda = 12345;
@@ -124,7 +124,7 @@ TEST(RadMotor, AvbrottVidForstaPollenRaknarIngenRad)
     EXPECT_EQ(EnkelraderFinns, 0);
 }
 
-TEST(RadMotor, AvbrottVidVald_PollBehallerDeRaderSomGodkants)
+TEST(RowEngine, StopAtAChosenPollKeepsTheRowsAccepted)
 {
     system5({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1}, {1}});
     int polls = 0;
@@ -137,7 +137,7 @@ TEST(RadMotor, AvbrottVidVald_PollBehallerDeRaderSomGodkants)
     forvantaInget_system();
 }
 
-TEST(RadMotor, PollerMellanSorteringensFaser)
+TEST(RowEngine, PollsBetweenTheSortPhases)
 {
     // 2,000 rows: one poll after the plain sort; 3,000 rows: five polls around
     // the distribution phases. A stop at the last of them still drops the build.
@@ -173,7 +173,7 @@ TEST(RadMotor, PollerMellanSorteringensFaser)
     }
 }
 
-TEST(RadMotor, GransTextSomInteArHeltalAvbryterEfterDeForstaStegen)
+TEST(RowEngine, BoundTextThatIsNoIntegerStopsAfterTheFirstSteps)
 {
     for (const char* text : {"", "abc", "1a", " ", "99999999999"}) {
         SCOPED_TRACE(text);
@@ -194,7 +194,7 @@ TEST(RadMotor, GransTextSomInteArHeltalAvbryterEfterDeForstaStegen)
     EXPECT_NO_THROW(rakna(Inga));
 }
 
-TEST(RadMotor, ByggUtanGodkandRadLamnarIngetSystem)
+TEST(RowEngine, BuildWithoutAnAcceptedRowLeavesNoSystem)
 {
     // An earlier build is still flagged (the group-condition window drops nothing);
     // a build that accepts no row must not leave it standing.
@@ -209,7 +209,7 @@ TEST(RadMotor, ByggUtanGodkandRadLamnarIngetSystem)
     forvantaInget_system();
 }
 
-TEST(RadMotor, PinnadeAvdelningarUtanNummer1GerFelIOvrigaVillkor)
+TEST(RowEngine, PinnedLegsWithoutNumber1FailTheOtherRules)
 {
     // A loaded file may mark start number 2 in leg 6; the other rules count
     // start number 1 of legs 6 and 7 away and would index below their table.
@@ -227,7 +227,7 @@ TEST(RadMotor, PinnadeAvdelningarUtanNummer1GerFelIOvrigaVillkor)
     EXPECT_EQ(RaderGodkanda, 4);
 }
 
-TEST(RadMotor, FlerRaderAnTabellernaRymmerGerFel)
+TEST(RowEngine, MoreRowsThanTheTablesHoldIsAnError)
 {
     // Legs 6 and 7 with fifteen start numbers each (only from a damaged file):
     // far more rows than RadKoder holds.
@@ -244,7 +244,7 @@ TEST(RadMotor, FlerRaderAnTabellernaRymmerGerFel)
     forvantaInget_system();
 }
 
-TEST(RadMotor, InsatssummaNollGerFel)
+TEST(RowEngine, StakeSumZeroIsAnError)
 {
     system5({{1, 2}, {1}, {1}, {1}, {1}});
     StreckFinns = 1;
@@ -255,7 +255,7 @@ TEST(RadMotor, InsatssummaNollGerFel)
     forvantaInget_system();
 }
 
-TEST(RadMotor, UdddaTabellvardenGerIngenKrasch)
+TEST(RowEngine, OddTableValuesDoNotCrash)
 {
     // Values no editor writes, as a damaged file could bring them: every
     // family on, nothing read outside its table.

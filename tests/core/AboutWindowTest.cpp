@@ -11,7 +11,7 @@ using namespace sitrel::platform;
 
 namespace {
 
-TEST(AboutbTest, ShowsProductVersionAndAddressAndOkCloses)
+TEST(AboutWindow, ShowsProductVersionAndAddressAndOkCloses)
 {
     TAboutBox box;
     EXPECT_EQ(box.windowTitle(), QStringLiteral("Sitrel "));

@@ -2,27 +2,30 @@
 // its real controls and the main window's grid and "Startnummer" button.
 #include <QScrollBar>
 
-#include "conditions/RadvlkFixtur.h"
+#include "conditions/Grpvlk.h"
+#include "conditions/Radvlk.h"
 #include "conditions/StartNumberConditions.h"
 #include "platform/Style.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::platform;
-using sitrel::test::RadvlkFixtur;
+using namespace sitrel::test;
 
 namespace {
 
-using Radvlk = RadvlkFixtur;
+using StartNumberEditor = ProgramFixture;
 
 QString rubrik(int n) { return QStringLiteral("Villkor på startnr, %1 st").arg(n); }
 
-TEST_F(Radvlk, StartnummerTicksTheSwitchDropsTheSystemAndShowsTheEditor)
+TEST_F(StartNumberEditor, StartnummerTicksTheSwitchDropsTheSystemAndShowsTheEditor)
 {
     ASSERT_FALSE(V65x->VlkstartnrJA->isChecked());
-    lasByggtSystem();
-    TRadvillkor* f = oppnaEditor();
+    fakeBuiltSystem();
+    TRadvillkor* f = openStartNumberEditor();
     EXPECT_TRUE(V65x->VlkstartnrJA->isChecked());
-    EXPECT_TRUE(systemetKasserat());
+    EXPECT_TRUE(systemDropped());
     EXPECT_EQ(EnkelraderFinns, 0);
     ASSERT_TRUE(f->isVisible());
     EXPECT_FALSE(f->isModalShowing());
@@ -32,18 +35,18 @@ TEST_F(Radvlk, StartnummerTicksTheSwitchDropsTheSystemAndShowsTheEditor)
     EXPECT_EQ(V65x->Lsnvlk->text(), QStringLiteral("0"));
 
     // With the switch ticked a second press only brings the editor forward.
-    lasByggtSystem();
-    oppnaEditor();
-    EXPECT_TRUE(systemetKvar());
+    fakeBuiltSystem();
+    openStartNumberEditor();
+    EXPECT_TRUE(systemKept());
     EXPECT_TRUE(f->isVisible());
 }
 
-TEST_F(Radvlk, MarkingAStartNumberSwitchesTheConditionOnAndRecounts)
+TEST_F(StartNumberEditor, MarkingAStartNumberSwitchesTheConditionOnAndRecounts)
 {
-    markeraHuvud(1, 2, 1);  // leg 1, start number 1 in B
-    markeraHuvud(2, 1, 3);  // leg 2, start number 3 in A
-    TRadvillkor* f = oppnaEditor();
-    lasByggtSystem();
+    pressCell(1, 2, 1);  // leg 1, start number 1 in B
+    pressCell(2, 1, 3);  // leg 2, start number 3 in A
+    TRadvillkor* f = openStartNumberEditor();
+    fakeBuiltSystem();
 
     // Before any mark every count is impossible.
     for (int k = 0; k <= 7; ++k) {
@@ -54,7 +57,7 @@ TEST_F(Radvlk, MarkingAStartNumberSwitchesTheConditionOnAndRecounts)
     EXPECT_EQ(f->va[1][1][2]->fontColor(), clWhite);
     EXPECT_EQ(f->va[1][1][1]->fontColor(), clBlack);
 
-    tryck(f->va[1][1][1]);
+    pressLabel(f->va[1][1][1]);
     EXPECT_EQ(StartnrVillkorKlickKod, 1101);
     EXPECT_EQ(f->va[1][1][1]->color(), clYellow);
     EXPECT_EQ(StartnrVillkorMarkering[1][1][1], 1);
@@ -64,7 +67,7 @@ TEST_F(Radvlk, MarkingAStartNumberSwitchesTheConditionOnAndRecounts)
     EXPECT_EQ(V65x->Lsnvlk->text(), QStringLiteral("1"));
     EXPECT_EQ(f->Vlkrubrik->text(), rubrik(1));
     EXPECT_EQ(StartnrVillkorAnvandAntal, 1);
-    EXPECT_TRUE(systemetKasserat());
+    EXPECT_TRUE(systemDropped());
     EXPECT_EQ(EnkelraderFinns, 1);  // single rows stay
     for (int k = 0; k <= 7; ++k) {
         EXPECT_EQ(f->vAntal[1][k]->isEnabled(), k <= 1) << k;
@@ -73,52 +76,52 @@ TEST_F(Radvlk, MarkingAStartNumberSwitchesTheConditionOnAndRecounts)
     }
 
     // A second leg makes count 2 possible; an A horse shows fuchsia.
-    tryck(f->va[1][2][3], Qt::RightButton);
+    pressLabel(f->va[1][2][3], Qt::RightButton);
     EXPECT_EQ(StartnrVillkorKlickKod, 1203);
     EXPECT_EQ(f->va[1][2][3]->color(), clFuchsia);
     EXPECT_TRUE(f->vAntal[1][2]->isEnabled());
     EXPECT_EQ(f->Vlkrubrik->text(), rubrik(1));
 
     // Unmarking with the middle button: white again, still active, count 2 impossible.
-    lasByggtSystem();
-    tryck(f->va[1][2][3], Qt::MiddleButton);
+    fakeBuiltSystem();
+    pressLabel(f->va[1][2][3], Qt::MiddleButton);
     EXPECT_EQ(f->va[1][2][3]->color(), clWhite);
     EXPECT_EQ(StartnrVillkorMarkering[2][3][1], 0);
     EXPECT_FALSE(f->vAntal[1][2]->isEnabled());
     EXPECT_EQ(StartnrVillkorAktiv[1], 1);
-    EXPECT_TRUE(systemetKasserat());
+    EXPECT_TRUE(systemDropped());
 
     // A start number outside the system: nothing at all.
-    lasByggtSystem();
-    tryck(f->va[2][1][2]);
+    fakeBuiltSystem();
+    pressLabel(f->va[2][1][2]);
     EXPECT_EQ(StartnrVillkorKlickKod, 2102);
     EXPECT_EQ(StartnrVillkorMarkering[1][2][2], 0);
     EXPECT_FALSE(f->aktiv2->isChecked());
     EXPECT_EQ(StartnrVillkorAktiv[2], 0);
-    EXPECT_TRUE(systemetKvar());
+    EXPECT_TRUE(systemKept());
 
     // The last mark goes: not used any more, all counts impossible, still active.
-    tryck(f->va[1][1][1]);
+    pressLabel(f->va[1][1][1]);
     EXPECT_EQ(f->Vlkrubrik->text(), rubrik(0));
     EXPECT_EQ(StartnrVillkorAnvand[1], 0);
     for (int k = 0; k <= 7; ++k) EXPECT_FALSE(f->vAntal[1][k]->isEnabled()) << k;
     EXPECT_EQ(f->Laktiva->text(), QStringLiteral("aktiva: 1 st"));
 }
 
-TEST_F(Radvlk, CountLabelsForbidAndAllowAndAForbiddenFlagOutlivesImpossibility)
+TEST_F(StartNumberEditor, CountLabelsForbidAndAllowAndAForbiddenFlagOutlivesImpossibility)
 {
-    markeraHuvud(1, 1, 1);
-    markeraHuvud(2, 1, 1);
-    TRadvillkor* f = oppnaEditor();
-    tryck(f->va[2][1][1]);  // condition 2, leg 1
-    tryck(f->va[2][2][1]);  // condition 2, leg 2
+    pressCell(1, 1, 1);
+    pressCell(2, 1, 1);
+    TRadvillkor* f = openStartNumberEditor();
+    pressLabel(f->va[2][1][1]);  // condition 2, leg 1
+    pressLabel(f->va[2][2][1]);  // condition 2, leg 2
     ASSERT_TRUE(f->vAntal[2][2]->isEnabled());
 
-    lasByggtSystem();
+    fakeBuiltSystem();
     QTest::mouseClick(f->vAntal[2][2], Qt::LeftButton);
     EXPECT_EQ(f->vAntal[2][2]->color(), clRed);
     EXPECT_EQ(StartnrVillkorForbjudet[2][2], 1);
-    EXPECT_TRUE(systemetKasserat());
+    EXPECT_TRUE(systemDropped());
     QTest::mouseClick(f->vAntal[2][0], Qt::LeftButton);
     EXPECT_EQ(StartnrVillkorForbjudet[0][2], 1);
     QTest::mouseClick(f->vAntal[2][0], Qt::LeftButton);
@@ -132,33 +135,33 @@ TEST_F(Radvlk, CountLabelsForbidAndAllowAndAForbiddenFlagOutlivesImpossibility)
 
     // Leg 2 loses its mark: count 2 becomes impossible but stays forbidden,
     // and shows red again once it is possible again.
-    tryck(f->va[2][2][1]);
+    pressLabel(f->va[2][2][1]);
     EXPECT_FALSE(f->vAntal[2][2]->isEnabled());
     EXPECT_EQ(f->vAntal[2][2]->color(), clWhite);
     EXPECT_EQ(StartnrVillkorForbjudet[2][2], 1);
-    tryck(f->va[2][2][1]);
+    pressLabel(f->va[2][2][1]);
     EXPECT_EQ(f->vAntal[2][2]->color(), clRed);
 
     // A count click on an inactive condition leaves it inactive but drops the system.
     QTest::mouseClick(f->aktiv2, Qt::LeftButton);
     ASSERT_EQ(StartnrVillkorAktiv[2], 0);
-    lasByggtSystem();
+    fakeBuiltSystem();
     QTest::mouseClick(f->vAntal[2][1], Qt::LeftButton);
     EXPECT_EQ(StartnrVillkorAktiv[2], 0);
     EXPECT_FALSE(f->aktiv2->isChecked());
-    EXPECT_TRUE(systemetKasserat());
+    EXPECT_TRUE(systemDropped());
 }
 
-TEST_F(Radvlk, ScrollingMovesPanelTwoIntoPanelOneAndReachesConditionHundred)
+TEST_F(StartNumberEditor, ScrollingMovesPanelTwoIntoPanelOneAndReachesConditionHundred)
 {
-    markeraHuvud(3, 3, 5);  // leg 3, start number 5 in C
-    TRadvillkor* f = oppnaEditor();
-    tryck(f->va[2][3][5]);
+    pressCell(3, 3, 5);  // leg 3, start number 5 in C
+    TRadvillkor* f = openStartNumberEditor();
+    pressLabel(f->va[2][3][5]);
     QTest::keyClicks(f->Edit2, QStringLiteral("andra"));
     ASSERT_EQ(StartnrVillkorKommentar[2], "andra");
     EXPECT_EQ(f->Vnr1->text(), QStringLiteral("1"));
 
-    lasByggtSystem();
+    fakeBuiltSystem();
     f->ScrollBar1->setValue(2);
     EXPECT_EQ(f->Vnr1->text(), QStringLiteral("2"));
     EXPECT_EQ(f->Vnr2->text(), QStringLiteral("3"));
@@ -170,16 +173,16 @@ TEST_F(Radvlk, ScrollingMovesPanelTwoIntoPanelOneAndReachesConditionHundred)
     EXPECT_TRUE(f->aktiv1->isChecked());
     EXPECT_FALSE(f->aktiv2->isChecked());
     // aktiv1 changed its state, so the system was dropped; the flags stay.
-    EXPECT_TRUE(systemetKasserat());
+    EXPECT_TRUE(systemDropped());
     EXPECT_EQ(StartnrVillkorAktiv[1], 0);
     EXPECT_EQ(StartnrVillkorAktiv[2], 1);
     EXPECT_EQ(StartnrVillkorAktiv[3], 0);
 
     // Between pairs with the same active flags nothing is dropped.
     f->ScrollBar1->setValue(50);
-    lasByggtSystem();
+    fakeBuiltSystem();
     f->ScrollBar1->setValue(51);
-    EXPECT_TRUE(systemetKvar());
+    EXPECT_TRUE(systemKept());
 
     // The track step is one condition; the last position shows 99 and 100.
     f->ScrollBar1->triggerAction(QAbstractSlider::SliderPageStepAdd);
@@ -187,14 +190,14 @@ TEST_F(Radvlk, ScrollingMovesPanelTwoIntoPanelOneAndReachesConditionHundred)
     f->ScrollBar1->setValue(200);
     EXPECT_EQ(f->ScrollBar1->value(), 99);
     EXPECT_EQ(f->Vnr2->text(), QStringLiteral("100"));
-    tryck(f->va[2][3][5]);
+    pressLabel(f->va[2][3][5]);
     EXPECT_EQ(StartnrVillkorMarkering[3][5][100], 1);
     EXPECT_EQ(StartnrVillkorAktiv[100], 1);
 }
 
-TEST_F(Radvlk, CommentsAreStoredAsFortyCodePageCharacters)
+TEST_F(StartNumberEditor, CommentsAreStoredAsFortyCodePageCharacters)
 {
-    TRadvillkor* f = oppnaEditor();
+    TRadvillkor* f = openStartNumberEditor();
     const QString lang = QStringLiteral("Åtta hästar i första loppet, sedan åtta till!");
     ASSERT_EQ(lang.size(), 45);
     f->Edit1->setFocus();
@@ -210,13 +213,13 @@ TEST_F(Radvlk, CommentsAreStoredAsFortyCodePageCharacters)
     EXPECT_EQ(StartnrVillkorKommentar[2], "Pris ? 5 €");
 }
 
-TEST_F(Radvlk, CopyAndPasteAConditionWhileTheWindowStaysActive)
+TEST_F(StartNumberEditor, CopyAndPasteAConditionWhileTheWindowStaysActive)
 {
-    markeraHuvud(1, 1, 2);
-    markeraHuvud(4, 2, 7);
-    TRadvillkor* f = oppnaEditor();
-    tryck(f->va[1][1][2]);
-    tryck(f->va[1][4][7]);
+    pressCell(1, 1, 2);
+    pressCell(4, 2, 7);
+    TRadvillkor* f = openStartNumberEditor();
+    pressLabel(f->va[1][1][2]);
+    pressLabel(f->va[1][4][7]);
     QTest::mouseClick(f->vAntal[1][2], Qt::LeftButton);
     const QString lang = QString(45, QLatin1Char('k'));
     f->Edit1->setText(lang);
@@ -225,10 +228,10 @@ TEST_F(Radvlk, CopyAndPasteAConditionWhileTheWindowStaysActive)
     ASSERT_EQ(StartnrVillkorAktiv[2], 0);
 
     // Paste before any copy does nothing and drops nothing.
-    lasByggtSystem();
+    fakeBuiltSystem();
     QTest::mouseClick(f->Button6, Qt::LeftButton);
     EXPECT_EQ(StartnrVillkorMarkering[1][2][2], 0);
-    EXPECT_TRUE(systemetKvar());
+    EXPECT_TRUE(systemKept());
     EXPECT_TRUE(shownTexts().isEmpty());
 
     QTest::mouseClick(f->Button1, Qt::LeftButton);
@@ -245,27 +248,27 @@ TEST_F(Radvlk, CopyAndPasteAConditionWhileTheWindowStaysActive)
     EXPECT_EQ(f->va[2][4][7]->color(), clYellow);
     EXPECT_EQ(f->vAntal[2][2]->color(), clRed);
     EXPECT_EQ(f->Vlkrubrik->text(), rubrik(2));
-    EXPECT_TRUE(systemetKasserat());
+    EXPECT_TRUE(systemDropped());
 
     // The same copy can go into further conditions until the next activation.
     f->ScrollBar1->setValue(5);
     QTest::mouseClick(f->Button4, Qt::LeftButton);
     EXPECT_EQ(StartnrVillkorMarkering[4][7][5], 1);
 
-    aktiveraIgen(f);
+    reactivate(f);
     EXPECT_EQ(StartnrVillkorUrklipp.Giltig, 0);
     QTest::mouseClick(f->Button6, Qt::LeftButton);
     EXPECT_EQ(StartnrVillkorMarkering[4][7][6], 0);
 }
 
-TEST_F(Radvlk, DeleteClearsOneConditionButKeepsItActive)
+TEST_F(StartNumberEditor, DeleteClearsOneConditionButKeepsItActive)
 {
-    markeraHuvud(1, 1, 1);
-    TRadvillkor* f = oppnaEditor();
-    tryck(f->va[1][1][1]);
+    pressCell(1, 1, 1);
+    TRadvillkor* f = openStartNumberEditor();
+    pressLabel(f->va[1][1][1]);
     QTest::mouseClick(f->vAntal[1][1], Qt::LeftButton);
     f->Edit1->setText(QStringLiteral("bort"));
-    lasByggtSystem();
+    fakeBuiltSystem();
 
     QTest::mouseClick(f->Button7, Qt::LeftButton);
     EXPECT_TRUE(shownTexts().isEmpty());  // no question
@@ -280,33 +283,33 @@ TEST_F(Radvlk, DeleteClearsOneConditionButKeepsItActive)
     EXPECT_TRUE(f->aktiv1->isChecked());
     EXPECT_EQ(StartnrVillkorAktiv[1], 1);
     EXPECT_EQ(f->Laktiva->text(), QStringLiteral("aktiva: 1 st"));
-    EXPECT_TRUE(systemetKasserat());
+    EXPECT_TRUE(systemDropped());
 }
 
-TEST_F(Radvlk, ClearAllAsksFirstAndKeepsTheActiveFlags)
+TEST_F(StartNumberEditor, ClearAllAsksFirstAndKeepsTheActiveFlags)
 {
-    markeraHuvud(1, 1, 1);
-    markeraHuvud(2, 1, 1);
-    TRadvillkor* f = oppnaEditor();
-    tryck(f->va[1][1][1]);
-    tryck(f->va[2][2][1]);
+    pressCell(1, 1, 1);
+    pressCell(2, 1, 1);
+    TRadvillkor* f = openStartNumberEditor();
+    pressLabel(f->va[1][1][1]);
+    pressLabel(f->va[2][2][1]);
     QTest::mouseClick(f->vAntal[2][1], Qt::LeftButton);
     f->Edit1->setText(QStringLiteral("ett"));
     StartnrVillkorKommentar[77] = "långt bort";
     StartnrVillkorForbjudet[4][60] = 1;
 
-    lasByggtSystem();
+    fakeBuiltSystem();
     pushAnswer(Answer::No);
     QTest::mouseClick(f->Nollaradvlk, Qt::LeftButton);
     ASSERT_EQ(shownTexts(), QStringList{QStringLiteral("Ska vi ta bort alla villkor?")});
     EXPECT_EQ(dialogLog().back().kind, DialogKind::YesNo);
-    EXPECT_TRUE(systemetKvar());
+    EXPECT_TRUE(systemKept());
     EXPECT_EQ(StartnrVillkorMarkering[1][1][1], 1);
     EXPECT_EQ(f->Vlkrubrik->text(), rubrik(2));
 
     pushAnswer(Answer::Yes);
     QTest::mouseClick(f->Nollaradvlk, Qt::LeftButton);
-    EXPECT_TRUE(systemetKasserat());
+    EXPECT_TRUE(systemDropped());
     EXPECT_EQ(f->Vlkrubrik->text(), rubrik(0));
     EXPECT_EQ(StartnrVillkorAnvandAntal, 0);
     EXPECT_EQ(StartnrVillkorMarkering[1][1][1], 0);
@@ -331,19 +334,19 @@ TEST_F(Radvlk, ClearAllAsksFirstAndKeepsTheActiveFlags)
     EXPECT_EQ(V65x->Lsnvlk->text(), QStringLiteral("2"));
 }
 
-TEST_F(Radvlk, ActivationDropsMarksOfHorsesNoLongerMarked)
+TEST_F(StartNumberEditor, ActivationDropsMarksOfHorsesNoLongerMarked)
 {
-    markeraHuvud(1, 1, 1);
-    markeraHuvud(1, 1, 2);
-    TRadvillkor* f = oppnaEditor();
-    tryck(f->va[1][1][1]);                 // condition 1: only start number 1
-    tryck(f->va[2][1][1]);                 // condition 2: start numbers 1 and 2
-    tryck(f->va[2][1][2]);
+    pressCell(1, 1, 1);
+    pressCell(1, 1, 2);
+    TRadvillkor* f = openStartNumberEditor();
+    pressLabel(f->va[1][1][1]);                 // condition 1: only start number 1
+    pressLabel(f->va[2][1][1]);                 // condition 2: start numbers 1 and 2
+    pressLabel(f->va[2][1][2]);
     QTest::mouseClick(f->vAntal[1][1], Qt::LeftButton);
     ASSERT_EQ(f->Vlkrubrik->text(), rubrik(2));
 
-    markeraHuvud(1, 1, 1);  // unmarked on the main window
-    aktiveraIgen(f);
+    pressCell(1, 1, 1);  // unmarked on the main window
+    reactivate(f);
     EXPECT_EQ(StartnrVillkorMarkering[1][1][1], 0);
     EXPECT_EQ(StartnrVillkorMarkering[1][1][2], 0);
     EXPECT_EQ(StartnrVillkorMarkering[1][2][2], 1);
@@ -360,25 +363,25 @@ TEST_F(Radvlk, ActivationDropsMarksOfHorsesNoLongerMarked)
     f->ScrollBar1->setValue(2);
     ASSERT_FALSE(f->aktiv2->isChecked());
     StartnrVillkorAktiv[3] = 1;
-    lasByggtSystem();
-    aktiveraIgen(f);
+    fakeBuiltSystem();
+    reactivate(f);
     EXPECT_TRUE(f->aktiv2->isChecked());
     EXPECT_EQ(StartnrVillkorAktiv[3], 1);
     EXPECT_EQ(f->Laktiva->text(), QStringLiteral("aktiva: 3 st"));
-    EXPECT_TRUE(systemetKasserat());
+    EXPECT_TRUE(systemDropped());
 }
 
 // Legs 1..5 with start numbers 1 and 2 in A: 32 rows. Condition 1 marks
 // start number 1 in every leg; forbidding the counts 0 and 5 takes away
 // 2-2-2-2-2 and 1-1-1-1-1.
-TEST_F(Radvlk, BeraknaRadantalCountsWithTheSwitchAsItStands)
+TEST_F(StartNumberEditor, BeraknaRadantalCountsWithTheSwitchAsItStands)
 {
     for (int L = 1; L <= 5; ++L) {
-        markeraHuvud(L, 1, 1);
-        markeraHuvud(L, 1, 2);
+        pressCell(L, 1, 1);
+        pressCell(L, 1, 2);
     }
-    TRadvillkor* f = oppnaEditor();
-    for (int L = 1; L <= 5; ++L) tryck(f->va[1][L][1]);
+    TRadvillkor* f = openStartNumberEditor();
+    for (int L = 1; L <= 5; ++L) pressLabel(f->va[1][L][1]);
     QTest::mouseClick(f->vAntal[1][0], Qt::LeftButton);
     QTest::mouseClick(f->vAntal[1][5], Qt::LeftButton);
 
@@ -392,9 +395,9 @@ TEST_F(Radvlk, BeraknaRadantalCountsWithTheSwitchAsItStands)
     EXPECT_EQ(V65x->LabelRadantal->text(), QStringLiteral("32"));
 }
 
-TEST_F(Radvlk, GruppvillkorOpensBesideTheMainWindowAndClosesWithTheEditor)
+TEST_F(StartNumberEditor, GruppvillkorOpensBesideTheMainWindowAndClosesWithTheEditor)
 {
-    TRadvillkor* f = oppnaEditor();
+    TRadvillkor* f = openStartNumberEditor();
     ASSERT_EQ(GruppvillkorOppet, 0);
     QTest::mouseClick(f->Button9, Qt::LeftButton);
     ASSERT_TRUE(Gruppvillkor->isVisible());
@@ -415,15 +418,15 @@ TEST_F(Radvlk, GruppvillkorOpensBesideTheMainWindowAndClosesWithTheEditor)
     EXPECT_EQ(GruppvillkorOppet, 0);
 
     // The title bar close does the same.
-    oppnaEditor();
+    openStartNumberEditor();
     QTest::mouseClick(f->Button9, Qt::LeftButton);
     f->closeForm();
     EXPECT_FALSE(Gruppvillkor->isVisible());
 }
 
-TEST_F(Radvlk, Layout)
+TEST_F(StartNumberEditor, Layout)
 {
-    TRadvillkor* f = oppnaEditor();
+    TRadvillkor* f = openStartNumberEditor();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Villkor på startnummer"));
     EXPECT_EQ(f->clientWidth(), 436);
     EXPECT_EQ(f->clientHeight(), 524);
@@ -448,17 +451,17 @@ TEST_F(Radvlk, Layout)
                                   "Button4", "Button5", "Button6", "Button7", "Button8", "aktiv1", "aktiv2",
                                   "Button9"}));
 
-    markeraHuvud(1, 1, 1);
-    markeraHuvud(2, 2, 4);
-    markeraHuvud(3, 3, 6);
-    markeraHuvud(4, 4, 8);
-    markeraHuvud(5, 1, 10);
-    aktiveraIgen(f);
-    tryck(f->va[1][1][1]);
-    tryck(f->va[1][2][4]);
-    tryck(f->va[2][3][6]);
-    tryck(f->va[2][4][8]);
-    tryck(f->va[2][5][10]);
+    pressCell(1, 1, 1);
+    pressCell(2, 2, 4);
+    pressCell(3, 3, 6);
+    pressCell(4, 4, 8);
+    pressCell(5, 1, 10);
+    reactivate(f);
+    pressLabel(f->va[1][1][1]);
+    pressLabel(f->va[1][2][4]);
+    pressLabel(f->va[2][3][6]);
+    pressLabel(f->va[2][4][8]);
+    pressLabel(f->va[2][5][10]);
     QTest::mouseClick(f->vAntal[2][2], Qt::LeftButton);
     f->Edit1->setText(QStringLiteral("Favoriter"));
     f->grab().save(QStringLiteral("/tmp/snr-radvillkor.png"));

@@ -1,0 +1,26 @@
+#pragma once
+// The program started as a player starts it, with nothing left over from the
+// start in the dialog script, the dialog log or the shell log.
+
+#include <gtest/gtest.h>
+
+#include "core/Program.h"
+#include "core/Windows.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+
+namespace sitrel::test {
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        startProgram();
+        ASSERT_NE(V65x, nullptr);
+        platform::clearScript();
+        platform::clearDialogLog();
+        platform::clearShellLog();
+    }
+};
+
+}  // namespace sitrel::test
