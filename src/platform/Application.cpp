@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/Dialogs.h"
+#include "platform/TextFile.h"
 
 namespace sitrel::platform {
 
@@ -30,6 +31,8 @@ void reportException(std::exception_ptr error)
     QString text;
     try {
         std::rethrow_exception(error);
+    } catch (const TextError& e) {
+        text = QString::fromStdString(e.text());  // whole, past any NUL
     } catch (const std::exception& e) {
         text = QString::fromUtf8(e.what());
     } catch (const QString& s) {

@@ -153,21 +153,21 @@ TEST(TextFile, WrittenLinesAreCodePage1252WithCrLfAndReadBack)
     const std::vector<std::string> lines = {"Visa ej ruta.", "", "Åsa Öberg 12 €", "x"};
     writeTextLines(path, lines);
     EXPECT_EQ(readBytes(path), "Visa ej ruta.\r\n\r\n\xC5sa \xD6" "berg 12 \x80\r\nx\r\n");
-    EXPECT_EQ(readTextLines(path), lines);
+    EXPECT_EQ(readTextLines(path, {1 << 20}), lines);
 }
 
 TEST(TextFile, ReaderTakesUtf16AndMixedLineEnds)
 {
     const std::string path = sitrel::test::testTempDir() + "/utf16.txt";
     writeBytes(path, std::string("\xFF\xFE" "a\0\r\0\n\0\xF6\0\n\0b\0\r\0", 16));
-    EXPECT_EQ(readTextLines(path), (std::vector<std::string>{"a", "ö", "b"}));
+    EXPECT_EQ(readTextLines(path, {1 << 20}), (std::vector<std::string>{"a", "ö", "b"}));
 }
 
 TEST(TextFile, ReadingAMissingFileThrows)
 {
     const std::string path = sitrel::test::testTempDir() + "/none.txt";
     try {
-        readTextLines(path);
+        readTextLines(path, {1 << 20});
         FAIL() << "no exception";
     } catch (const FileReadError& e) {
         EXPECT_EQ(e.path(), path);

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -16,6 +17,12 @@ void prepareTestEnvironment()
     char tmpl[] = "/tmp/sitrel-test-XXXXXX";
     if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
     g_tempDir = tmpl;
+    // The folder goes with the process (a forked child leaves by _exit and
+    // does not take it along).
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_tempDir, ignored);
+    });
     setenv("LOCALAPPDATA", g_tempDir.c_str(), 1);
     setenv("SITREL_VERSION_SERVER", "127.0.0.1:9", 0);
 }
