@@ -1,6 +1,7 @@
 // Any bytes read from a text file: decoding, line splitting and the way back
 // to code page 1252 must never crash, and decoding a 1252 encoding of the
-// decoded text must give the same text back.
+// decoded text must give the same text back. Any bytes cut for showing stay
+// within 200 characters and the ellipsis, with no control character left.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,5 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string again = encodeCp1252(decodeCp1252(encoded));
         if (again != encoded) __builtin_trap();
     }
+    const std::string shown = boundedOutsideText(bytes);
+    std::size_t chars = 0;
+    for (const char c : shown) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80) ++chars;
+        if (b < 0x20 || b == 0x7F) __builtin_trap();
+        if (b == 0xC2 && &c + 1 < shown.data() + shown.size()) {
+            const auto next = static_cast<unsigned char>(*(&c + 1));
+            if (next >= 0x80 && next < 0xA0) __builtin_trap();  // a C1 control
+        }
+    }
+    if (chars > kOutsideTextChars + 1) __builtin_trap();
     return 0;
 }

@@ -683,8 +683,8 @@ void TChansvillkor::Button6Click()
     }
     try {
         writeTextLines(path, rader);
-    } catch (const std::exception& e) {
-        showExceptionText(QString::fromUtf8(e.what()));
+    } catch (const FileSaveError& e) {
+        showExceptionText(QString::fromStdString(e.text()));
     }
 }
 
@@ -701,10 +701,14 @@ void TChansvillkor::Button7Click()
     // Every line is read and checked before anything changes.
     PoangFilInnehall innehall;
     try {
-        innehall = lasPoangFilRader(readTextLines(path));
-    } catch (const std::exception& e) {
+        innehall = lasPoangFilRader(readTextLines(path, {kPointsFileMaxBytes, PoangFilRadantal}));
+    } catch (const FileReadError& e) {
+        // Its text names the file already.
+        showExceptionText(QString::fromStdString(e.text()));
+        return;
+    } catch (const PoangFilFel& e) {
         showExceptionText(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" kunde inte läsas. ") +
-                          QString::fromUtf8(e.what()));
+                          QString::fromStdString(e.text()));
         return;
     }
     const int k = c();

@@ -39,7 +39,7 @@ int32_t lasHeltal(const std::vector<std::string>& rader, int rad, int64_t lagst,
     const auto v = heltal(rader[rad - 1]);
     if (!v)
         throw PoangFilFel(rad, "Rad " + std::to_string(rad) + " i poängfilen är inget heltal: \"" +
-                                   rader[rad - 1] + "\".");
+                                   platform::boundedOutsideText(rader[rad - 1]) + "\".");
     if (*v < lagst || *v > hogst)
         throw PoangFilFel(rad, "Rad " + std::to_string(rad) + " i poängfilen: " + vad + " ska vara " +
                                    std::to_string(lagst) + " till " + std::to_string(hogst) + ", inte " +
@@ -52,7 +52,7 @@ double lasDecimaltal(const std::vector<std::string>& rader, int rad)
     const auto v = platform::parseDecimal(rader[rad - 1]);
     if (!v || !std::isfinite(*v))
         throw PoangFilFel(rad, "Rad " + std::to_string(rad) + " i poängfilen är inget tal: \"" +
-                                   rader[rad - 1] + "\".");
+                                   platform::boundedOutsideText(rader[rad - 1]) + "\".");
     return *v;
 }
 

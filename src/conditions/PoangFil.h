@@ -15,9 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/TextFile.h"
+
 namespace sitrel {
 
 inline constexpr int PoangFilRadantal = 114;
+
+// The largest points file taken: 114 lines of up to 256 characters, in
+// UTF-16 as well. Lines after 114 are not kept.
+inline constexpr std::uintmax_t kPointsFileMaxBytes = 2 * 256 * 128;
 
 // One point condition as the file holds it.
 struct PoangFilInnehall {
@@ -35,9 +41,10 @@ struct PoangFilInnehall {
 
 // A points file that cannot be taken: too few lines or a line that is not a
 // value of its kind. rad() is the line (1-based) that failed.
-class PoangFilFel : public std::runtime_error {
+// The text quotes the failing line cut and cleaned for showing.
+class PoangFilFel : public platform::TextError {
 public:
-    PoangFilFel(int rad, const std::string& text) : std::runtime_error(text), rad_(rad) {}
+    PoangFilFel(int rad, const std::string& text) : platform::TextError(text), rad_(rad) {}
     int rad() const { return rad_; }
 
 private:

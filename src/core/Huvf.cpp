@@ -478,11 +478,13 @@ void settleDataFolderAndStartWindow()
     static const std::string kFileName = "Startruta.txt";
     static const std::string kShow = "Visa ruta.";
     static const std::string kDontShow = "Visa ej ruta.";
+    static constexpr ReadLimits kStartWindowFileLimits{4096, 1};
 
     Datamapp = dataFolderPath();
     const std::string path = Datamapp + kFileName;
     if (fileExists(path)) {
-        const std::vector<std::string> lines = readTextLines(path);
+        // One short line is all the file holds; only that line is kept.
+        const std::vector<std::string> lines = readTextLines(path, kStartWindowFileLimits);
         // A file without a line is taken as a missing one and written anew.
         if (!lines.empty()) {
             VisaStartruta = lines.front() == kDontShow ? 0 : 1;

@@ -39,14 +39,18 @@ void Versionskoll()
         {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
         {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"},
     };
-    const platform::HttpResult svar = platform::httpsGet(settings::versionServer(), "/SenasteV5.txt", headers);
+    // The answer is a line or two of text; a larger one is no answer.
+    platform::HttpLimits limits;
+    limits.maxBodyBytes = kVersionAnswerMaxBytes;
+    const platform::HttpResult svar =
+        platform::httpsGet(settings::versionServer(), "/SenasteV5.txt", headers, limits);
     if (!svar.ok) {
         setLabelVisible(true);
         return;
     }
 
     const QString text = QString::fromStdString(svar.body);
-    if (VersionskollVisarSvar(text) && VersionskollAntal == 0) platform::showMessage(text);
+    if (VersionskollVisarSvar(text) && VersionskollAntal == 0) platform::showMessage(platform::outsideText(text));
     ++VersionskollAntal;
 }
 

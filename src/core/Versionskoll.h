@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <cstddef>
 
 namespace sitrel {
 
@@ -9,6 +10,9 @@ namespace sitrel {
 // program's version from its fourth character on is shown in a plain box, by
 // the first successful check of the run only.
 void Versionskoll();
+
+// The largest answer the check takes.
+inline constexpr std::size_t kVersionAnswerMaxBytes = 64 * 1024;
 
 // Whether a successful answer is to be shown: the version text counts as
 // present only when it begins at the fourth character or later.

@@ -4,6 +4,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Translations.h"
+#include "platform/TextFile.h"
 
 namespace sitrel::platform {
 
@@ -34,6 +35,8 @@ void reportException(std::exception_ptr error)
     QString text;
     try {
         std::rethrow_exception(error);
+    } catch (const TextError& e) {
+        text = QString::fromStdString(e.text());  // whole, past any NUL
     } catch (const std::exception& e) {
         text = QString::fromUtf8(e.what());
     } catch (const QString& s) {

@@ -12,6 +12,7 @@
 
 #include "platform/Poll.h"
 #include "platform/Printer.h"
+#include "platform/TextFile.h"
 
 namespace sitrel::platform {
 
@@ -223,6 +224,16 @@ bool printerDialog(QWidget* parent)
     }
     logShown(DialogKind::Printer, QString(), printer().printerName(), answer, scripted);
     return answer == Answer::Ok;
+}
+
+QString outsideText(std::string_view utf8)
+{
+    return QString::fromStdString(boundedOutsideText(utf8));
+}
+
+QString outsideText(const QString& text)
+{
+    return outsideText(text.toStdString());
 }
 
 QString toQtFilter(const QString& filter)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class QWidget;
@@ -58,6 +59,13 @@ std::optional<QString> saveFileDialog(QWidget* parent, const FileDialogOptions& 
 std::optional<QFont> fontDialog(QWidget* parent, const QFont& initial);
 // Printer dialog on the program-wide printer (Printer.h): true when accepted.
 bool printerDialog(QWidget* parent);
+
+// Text from a file, a page or a server as a box or a label may show it: cut
+// to 200 characters followed by "…", control characters as blanks. Every such
+// text goes through here (the engine's quotes through boundedOutsideText of
+// TextFile.h, which this uses), so no outside text can freeze a box.
+QString outsideText(std::string_view utf8);
+QString outsideText(const QString& text);
 
 // Converts a "Desc (*.ext)|*.ext" filter to Qt's ";;" form.
 QString toQtFilter(const QString& filter);

@@ -1,8 +1,7 @@
 #include "platform/Http.h"
-#include "platform/TextFile.h"
+#include "platform/HttpBody.h"
 
 #include <curl/curl.h>
-#include <iconv.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -19,86 +18,19 @@ namespace sitrel::platform {
 
 namespace {
 
-std::string lower(std::string_view s)
+// Holds each TLS connection to security level 2 at least (no RSA key below
+// 2048 bits, no SHA-1 signature), whatever the machine's default, and adds
+// the certificates of one PEM file, when named, to its verification store
+// beside the system's authorities.
+CURLcode prepareTls(CURL*, void* sslCtx, void* caFile)
 {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-// Keeps well-formed UTF-8 and puts U+FFFD in place of each bad byte, so a
-// damaged body still reads as text. A leading byte-order mark is dropped.
-std::string cleanUtf8(std::string_view in)
-{
-    if (in.substr(0, 3) == "\xEF\xBB\xBF") in.remove_prefix(3);
-    std::string out;
-    out.reserve(in.size());
-    std::size_t i = 0;
-    while (i < in.size()) {
-        const unsigned char c = static_cast<unsigned char>(in[i]);
-        int len = 0;
-        char32_t cp = 0;
-        if (c < 0x80) { len = 1; cp = c; }
-        else if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
-        else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
-        else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
-        bool good = len > 0 && i + len <= in.size();
-        for (int k = 1; good && k < len; ++k) {
-            const unsigned char cc = static_cast<unsigned char>(in[i + k]);
-            if ((cc & 0xC0) != 0x80) good = false;
-            else cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (good && ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-                     (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))))
-            good = false;
-        if (good) {
-            out.append(in.substr(i, len));
-            i += len;
-        } else {
-            appendUtf8(out, 0xFFFD);
-            ++i;
-        }
-    }
-    return out;
-}
-
-bool iconvToUtf8(std::string_view raw, const std::string& charset, std::string& out)
-{
-    iconv_t cd = iconv_open("UTF-8", charset.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    std::string result;
-    std::string buf(raw.size() * 4 + 16, '\0');
-    char* inPtr = const_cast<char*>(raw.data());
-    std::size_t inLeft = raw.size();
-    bool good = true;
-    while (inLeft > 0) {
-        char* outPtr = buf.data();
-        std::size_t outLeft = buf.size();
-        const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        result.append(buf.data(), buf.size() - outLeft);
-        if (rc == static_cast<std::size_t>(-1)) {
-            if (errno == E2BIG) continue;
-            // A byte the charset does not define, or a cut-off sequence.
-            appendUtf8(result, 0xFFFD);
-            ++inPtr;
-            --inLeft;
-            if (errno != EILSEQ && errno != EINVAL) { good = false; break; }
-        }
-    }
-    iconv_close(cd);
-    if (good) out = cleanUtf8(result);
-    return good;
-}
-
-// Adds the certificates of one PEM file to the verification store of each
-// TLS connection, beside the system's authorities.
-CURLcode addExtraCa(CURL*, void* sslCtx, void* caFile)
-{
+    SSL_CTX* ctx = static_cast<SSL_CTX*>(sslCtx);
+    if (SSL_CTX_get_security_level(ctx) < 2) SSL_CTX_set_security_level(ctx, 2);
+    if (!caFile) return CURLE_OK;
     const char* path = static_cast<const char*>(caFile);
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(path, "r"), &BIO_free);
     if (!bio) return CURLE_SSL_CACERT_BADFILE;
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslCtx));
+    X509_STORE* store = SSL_CTX_get_cert_store(ctx);
     int added = 0;
     while (X509* cert = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
         if (X509_STORE_add_cert(store, cert) == 1) ++added;
@@ -168,45 +100,6 @@ void initCurlOnce()
 
 }  // namespace
 
-std::string charsetOf(std::string_view contentType)
-{
-    const std::string ct = lower(contentType);
-    std::size_t pos = 0;
-    while ((pos = ct.find(';', pos)) != std::string::npos) {
-        ++pos;
-        std::size_t start = ct.find_first_not_of(" \t", pos);
-        if (start == std::string::npos) break;
-        if (ct.compare(start, 7, "charset") != 0) continue;
-        std::size_t eq = ct.find_first_not_of(" \t", start + 7);
-        if (eq == std::string::npos || ct[eq] != '=') continue;
-        std::size_t v = ct.find_first_not_of(" \t", eq + 1);
-        if (v == std::string::npos) return {};
-        std::string value;
-        if (ct[v] == '"') {
-            const std::size_t end = ct.find('"', v + 1);
-            value = ct.substr(v + 1, end == std::string::npos ? std::string::npos : end - v - 1);
-        } else {
-            const std::size_t end = ct.find_first_of("; \t", v);
-            value = ct.substr(v, end == std::string::npos ? std::string::npos : end - v);
-        }
-        return value;
-    }
-    return {};
-}
-
-std::string decodeBody(std::string_view raw, std::string_view contentType)
-{
-    const std::string cs = charsetOf(contentType);
-    if (cs == "utf-8" || cs == "utf8") return cleanUtf8(raw);
-    // Latin-1 and ASCII labels are read as code page 1252, as browsers do.
-    if (cs.empty() || cs == "windows-1252" || cs == "cp1252" || cs == "iso-8859-1" ||
-        cs == "latin1" || cs == "iso8859-1" || cs == "us-ascii" || cs == "ascii")
-        return decodeCp1252(raw);
-    std::string out;
-    if (iconvToUtf8(raw, cs, out)) return out;
-    return decodeCp1252(raw);
-}
-
 HttpResult httpsGet(std::string_view hostAndPort, std::string_view path,
                     const std::vector<HttpHeader>& headers, const HttpLimits& limits)
 {
@@ -272,11 +165,11 @@ HttpResult httpsGet(std::string_view hostAndPort, std::string_view path,
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
 
     std::string caFile;
-    if (const char* v = std::getenv("SITREL_CA_FILE"); v && *v) {
-        caFile = v;
-        curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &addExtraCa);
-        curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, caFile.data());
-    }
+    if (const char* v = std::getenv("SITREL_CA_FILE"); v && *v) caFile = v;
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &prepareTls);
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, caFile.empty() ? nullptr : caFile.data());
+    // A declared length above the limit ends the transfer before the body.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
 
     const CURLcode rc = curl_easy_perform(c);
     long status = 0;
@@ -284,7 +177,7 @@ HttpResult httpsGet(std::string_view hostAndPort, std::string_view path,
     result.status = status;
 
     if (rc != CURLE_OK) {
-        if (sink.overflow) result.error = "Svaret är för stort.";
+        if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED) result.error = "Svaret är för stort.";
         else result.error = errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(rc));
         return result;
     }

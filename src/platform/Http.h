@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/HttpBody.h"
+
 namespace sitrel::platform {
 
 struct HttpHeader {
@@ -35,12 +37,5 @@ struct HttpLimits {
 // "host" or "host:port"; path begins with "/". Never throws.
 HttpResult httpsGet(std::string_view hostAndPort, std::string_view path,
                     const std::vector<HttpHeader>& headers, const HttpLimits& limits = {});
-
-// The charset parameter of a Content-Type value, lower-cased, or "".
-std::string charsetOf(std::string_view contentType);
-
-// Decodes a body to UTF-8 by the charset that the Content-Type declares;
-// code page 1252 when it declares none or one this machine cannot convert.
-std::string decodeBody(std::string_view raw, std::string_view contentType);
 
 }  // namespace sitrel::platform

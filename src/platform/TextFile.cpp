@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,11 +138,176 @@ std::string folderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+SaveSystemCalls g_saveCalls{&::write, &::fsync, &::close, &::rename};
+
+// Closes a descriptor on every way out unless released.
+struct FdGuard {
+    int fd;
+    ~FdGuard()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Writes all bytes through the seam; a write that stops without an error
+// counts as an input/output error rather than looping for ever.
+int writeAll(int fd, std::string_view bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = g_saveCalls.write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// The file a save through path really writes: symbolic links are followed
+// to the end, even one that points to a file not yet made.
+std::string resolveLinks(const std::string& path)
+{
+    std::string p = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat ls {};
+        if (::lstat(p.c_str(), &ls) != 0 || !S_ISLNK(ls.st_mode))
+            return p;
+        std::string link(4096, '\0');
+        const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+        if (n < 0)
+            throw FileSaveError(path, errnoText(errno));
+        link.resize(static_cast<std::size_t>(n));
+        p = (!link.empty() && link[0] == '/') ? link : folderOf(p) + "/" + link;
+    }
+    throw FileSaveError(path, errnoText(ELOOP));
+}
+
+bool isOwnTempName(std::string_view name)
+{
+    if (name.size() != kSaveTempPrefix.size() + 6 || name.substr(0, kSaveTempPrefix.size()) != kSaveTempPrefix)
+        return false;
+    for (const char c : name.substr(kSaveTempPrefix.size()))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+// A save killed mid-write leaves its temporary file; remove ours that are an
+// hour old (a younger one may belong to a save still running).
+void removeStaleTemporaries(const std::string& folder)
+{
+    DIR* d = ::opendir(folder.c_str());
+    if (!d)
+        return;
+    const time_t now = ::time(nullptr);
+    while (const dirent* e = ::readdir(d)) {
+        if (!isOwnTempName(e->d_name))
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && now - st.st_mtime > 3600)
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
+void syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);  // makes the rename last; a failure here loses nothing
+        ::close(fd);
+    }
+}
+
+// A file with more than one name: written in place, so that every name keeps
+// seeing the same file. This cannot be atomic; the new size is reserved
+// before the first byte changes, and a failed write puts the old bytes back.
+void writeInPlace(const std::string& path, const std::string& target, const std::string& bytes)
+{
+    FdGuard f{::open(target.c_str(), O_RDWR | O_CLOEXEC)};
+    if (f.fd < 0)
+        throw FileSaveError(path, errnoText(errno));
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0)
+        throw FileSaveError(path, errnoText(errno));
+    std::string old(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < old.size()) {
+        const ssize_t n = ::pread(f.fd, old.data() + got, old.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw FileSaveError(path, errnoText(n < 0 ? errno : EIO));
+        got += static_cast<std::size_t>(n);
+    }
+    if (bytes.size() > old.size()) {
+        const int rc = ::fallocate(f.fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size()));
+        if (rc != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+            throw FileSaveError(path, errnoText(errno));
+    }
+    int err = 0;
+    if (::lseek(f.fd, 0, SEEK_SET) != 0)
+        err = errno;
+    if (err == 0)
+        err = writeAll(f.fd, bytes);
+    if (err == 0 && ::ftruncate(f.fd, static_cast<off_t>(bytes.size())) != 0)
+        err = errno;
+    if (err == 0 && g_saveCalls.fsync(f.fd) != 0)
+        err = errno;
+    if (err != 0) {
+        // The old bytes go back with the plain calls; the seam stands for the
+        // faults of the new text's write.
+        std::size_t put = 0;
+        while (put < old.size()) {
+            const ssize_t n = ::pwrite(f.fd, old.data() + put, old.size() - put, static_cast<off_t>(put));
+            if (n <= 0 && errno != EINTR)
+                break;
+            if (n > 0)
+                put += static_cast<std::size_t>(n);
+        }
+        (void)::ftruncate(f.fd, static_cast<off_t>(old.size()));
+        ::fsync(f.fd);
+        throw FileSaveError(path, errnoText(err));
+    }
+    const int fd = f.fd;
+    f.fd = -1;
+    if (g_saveCalls.close(fd) != 0)
+        throw FileSaveError(path, errnoText(errno));
+}
+
 // Writes the bytes to a temporary file beside the target and renames it
 // over the target.
 void writeBytesSafely(const std::string& path, const std::string& bytes)
 {
-    std::string tmp = folderOf(path) + "/.sitrel-save-XXXXXX";
+    const std::string target = resolveLinks(path);
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists) {
+        if (!S_ISREG(st.st_mode))
+            throw FileSaveError(path, "Det är ingen vanlig fil.");
+        // A file without any write permission is protected by whoever set it
+        // so, and the superuser is held to that too.
+        if ((st.st_mode & 0222) == 0)
+            throw FileSaveError(path, errnoText(EACCES));
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            throw FileSaveError(path, errnoText(errno));
+    }
+    const std::string folder = folderOf(target);
+    removeStaleTemporaries(folder);
+    if (exists && st.st_nlink > 1) {
+        writeInPlace(path, target, bytes);
+        return;
+    }
+
+    std::string tmp = folder + "/" + std::string(kSaveTempPrefix) + "XXXXXX";
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0)
         throw FileSaveError(path, errnoText(errno));
@@ -151,11 +318,13 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
         throw FileSaveError(path, errnoText(err));
     };
 
-    // A replaced file keeps its permissions; a new one gets the usual ones.
-    struct stat st {};
+    // A replaced file keeps its permissions and, where the user may set it,
+    // its owner; a new one gets the usual ones.
     mode_t mode;
-    if (::stat(path.c_str(), &st) == 0) {
+    if (exists) {
         mode = st.st_mode & 07777;
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+            (void)::fchown(fd, st.st_uid, st.st_gid);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -163,29 +332,26 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
     }
     if (::fchmod(fd, mode) != 0)
         fail(errno);
-
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0)
+    if (const int err = writeAll(fd, bytes); err != 0)
+        fail(err);
+    if (g_saveCalls.fsync(fd) != 0)
         fail(errno);
-    if (::close(fd) != 0) {
+    if (g_saveCalls.close(fd) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
         throw FileSaveError(path, errnoText(err));
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (g_saveCalls.rename(tmp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
         throw FileSaveError(path, errnoText(err));
     }
+    syncFolder(folder);
+}
+
+std::string tooLargeReason(std::uintmax_t maxBytes)
+{
+    return "Filen är större än " + std::to_string(maxBytes) + " byte.";
 }
 
 bool isBlank(char c)
@@ -220,12 +386,12 @@ void appendUtf8(std::string& out, char32_t cp)
 }
 
 FileSaveError::FileSaveError(const std::string& path, const std::string& reason)
-    : std::runtime_error("Filen " + path + " kunde inte sparas. " + reason), path_(path)
+    : TextError("Filen " + path + " kunde inte sparas. " + reason), path_(path)
 {
 }
 
 FileReadError::FileReadError(const std::string& path, const std::string& reason)
-    : std::runtime_error("Filen " + path + " kunde inte läsas. " + reason), path_(path)
+    : TextError("Filen " + path + " kunde inte läsas. " + reason), path_(path)
 {
 }
 
@@ -267,12 +433,12 @@ std::string decodeTextBytes(std::string_view bytes)
     return decodeCp1252(bytes);
 }
 
-std::vector<std::string> splitLines(std::string_view text)
+std::vector<std::string> splitLines(std::string_view text, std::size_t maxLines)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
     std::size_t i = 0;
-    while (i < text.size()) {
+    while (i < text.size() && lines.size() < maxLines) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
             lines.emplace_back(text.substr(start, i - start));
@@ -282,27 +448,64 @@ std::vector<std::string> splitLines(std::string_view text)
             ++i;
         }
     }
-    if (start < text.size())
+    if (start < text.size() && lines.size() < maxLines)
         lines.emplace_back(text.substr(start));
     return lines;
 }
 
-std::vector<std::string> readTextLines(const std::string& path)
+std::vector<std::string> readTextLines(const std::string& path, const ReadLimits& limits)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    // Not blocking: a named pipe must not hang the reader; it is refused below.
+    FdGuard f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (f.fd < 0)
         throw FileReadError(path, errnoText(errno));
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0)
+        throw FileReadError(path, errnoText(errno));
+    if (!S_ISREG(st.st_mode))
+        throw FileReadError(path, "Det är ingen vanlig fil.");
+    if (static_cast<std::uintmax_t>(st.st_size) > limits.maxBytes)
+        throw FileReadError(path, tooLargeReason(limits.maxBytes));
+    // The size may change while the file is read: the limit holds for what
+    // is read, too.
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (failed)
-        throw FileReadError(path, errnoText(err));
-    return splitLines(decodeTextBytes(bytes));
+    for (;;) {
+        const ssize_t n = ::read(f.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileReadError(path, errnoText(errno));
+        if (n == 0)
+            break;
+        if (bytes.size() + static_cast<std::size_t>(n) > limits.maxBytes)
+            throw FileReadError(path, tooLargeReason(limits.maxBytes));
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return splitLines(decodeTextBytes(bytes), limits.keepLines);
+}
+
+std::string boundedOutsideText(std::string_view utf8, std::size_t maxChars)
+{
+    std::string out;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (chars == maxChars) {
+            out += "\u2026";
+            break;
+        }
+        const char32_t cp = nextUtf8(utf8, i);
+        const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029;
+        appendUtf8(out, control ? U' ' : cp);
+        ++chars;
+    }
+    return out;
+}
+
+SaveSystemCalls& saveSystemCalls()
+{
+    return g_saveCalls;
 }
 
 void writeTextLines(const std::string& path, const std::vector<std::string>& lines)

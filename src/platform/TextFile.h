@@ -3,17 +3,32 @@
 // Inside the program every text is UTF-8; this is the one place that
 // converts.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace sitrel::platform {
+
+// An error whose text is carried whole with its length: a text quoted from a
+// file may hold a NUL byte, at which what() would end. Show text(), not what().
+class TextError : public std::runtime_error {
+public:
+    explicit TextError(std::string text) : std::runtime_error(text), text_(std::move(text)) {}
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
 
 // A file could not be written. The text is "Filen <path> kunde inte sparas."
 // followed by the system's reason.
-class FileSaveError : public std::runtime_error {
+class FileSaveError : public TextError {
 public:
     FileSaveError(const std::string& path, const std::string& reason);
     const std::string& path() const { return path_; }
@@ -22,8 +37,9 @@ private:
     std::string path_;
 };
 
-// A file could not be opened or read.
-class FileReadError : public std::runtime_error {
+// A file could not be opened or read, or is larger than its format allows.
+// The text is "Filen <path> kunde inte läsas." followed by the reason.
+class FileReadError : public TextError {
 public:
     FileReadError(const std::string& path, const std::string& reason);
     const std::string& path() const { return path_; }
@@ -49,15 +65,38 @@ std::string encodeCp1252(std::string_view utf8);
 std::string decodeTextBytes(std::string_view bytes);
 
 // Splits at CR, LF or CR LF. A line end at the very end starts no further
-// line, so "a\r\nb\r\n" gives two lines and "" gives none.
-std::vector<std::string> splitLines(std::string_view text);
+// line, so "a\r\nb\r\n" gives two lines and "" gives none. Only the first
+// maxLines lines are kept; the rest of the text is not looked at.
+std::vector<std::string> splitLines(std::string_view text, std::size_t maxLines = SIZE_MAX);
 
-// Reads a whole text file as UTF-8 lines. Throws FileReadError.
-std::vector<std::string> readTextLines(const std::string& path);
+// How much of a file its format allows: a larger file is refused before it
+// is read whole, and only the lines the reader uses are kept.
+struct ReadLimits {
+    std::uintmax_t maxBytes;
+    std::size_t keepLines = SIZE_MAX;
+};
+
+// Reads a text file as UTF-8 lines. A file larger than limits.maxBytes, or
+// one that is no plain file, is refused. Throws FileReadError.
+std::vector<std::string> readTextLines(const std::string& path, const ReadLimits& limits);
+
+// Text from outside (a file, a page, a server) as it may be shown in a box or
+// a label: control characters become blanks, malformed UTF-8 becomes U+FFFD,
+// and a text longer than maxChars characters is cut there and ends in "…".
+inline constexpr std::size_t kOutsideTextChars = 200;
+std::string boundedOutsideText(std::string_view utf8, std::size_t maxChars = kOutsideTextChars);
 
 // Writes the lines, each followed by CR LF, in code page 1252. The text goes
 // to a temporary file beside the target, which is then renamed over it, so
 // a failed write leaves the old file as it was. Throws FileSaveError.
+//
+// What the player set on the file is respected: a read-only file is refused;
+// through a symbolic link the file it points to is written (beside itself);
+// permissions (and, where allowed, the owner) stay. A file with a second hard
+// link cannot be replaced by a rename without splitting the names apart, so
+// it is written in place: space is reserved first, and a failed write puts
+// the old bytes back. Temporary files of an earlier save that died in this
+// folder are removed once they are an hour old.
 void writeTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Writes UTF-8 text as it stands (no line ends added) in code page 1252,
@@ -69,5 +108,17 @@ void writeTextFile(const std::string& path, std::string_view utf8Text);
 // surrounding blanks are allowed. Empty text, thousands separators, two
 // separators, and values beyond the range of double give no value.
 std::optional<double> parseDecimal(std::string_view text);
+
+// ---- test seam ----
+// The system calls of the writer, so that tests can make each of them fail.
+struct SaveSystemCalls {
+    ssize_t (*write)(int fd, const void* data, std::size_t size);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+};
+SaveSystemCalls& saveSystemCalls();
+// The name prefix of the writer's temporary files.
+inline constexpr std::string_view kSaveTempPrefix = ".sitrel-save-";
 
 }  // namespace sitrel::platform

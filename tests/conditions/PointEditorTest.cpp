@@ -14,6 +14,7 @@
 
 #include "conditions/CVillkor.h"
 #include "conditions/Ordn.h"
+#include "conditions/PoangFil.h"
 #include "core/Globals.h"
 #include "core/Huvf.h"
 #include "core/Program.h"
@@ -327,6 +328,52 @@ TEST_F(PointEditor, BadFilesAreRefusedWithoutAnyChange)
     EXPECT_EQ(shownTexts().back(), QStringLiteral("Filen ") + mapp() + QStringLiteral("/saknas.str finns ej."));
     EXPECT_EQ(dialogLog().back().kind, DialogKind::Information);
     EXPECT_EQ(villkoret(1), fore);
+}
+
+TEST_F(PointEditor, HostileFilesGetOneBoundedMessageAndChangeNothing)
+{
+    TChansvillkor* f = openPointEditor();
+    typeInto(f->vch[3][3], QStringLiteral("12"));
+    const std::string fore = villkoret(1);
+    const QString fil = mapp() + QStringLiteral("/fientlig.str");
+    const QString lases = QStringLiteral(" kunde inte läsas. ");
+
+    auto medRad = [](int rad, const std::string& text) {
+        auto r = exempelRader();
+        r[rad - 1] = text;
+        return filBytes(r);
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        QString box;  // the whole text, or empty when checked by its parts
+    } fall[] = {
+        {"ten times the largest file, all line feeds", std::string(10 * sitrel::kPointsFileMaxBytes, '\n'),
+         QStringLiteral("Filen ") + fil + lases + QStringLiteral("Filen är större än 65536 byte.")},
+        {"a line with NUL bytes (UTF-16 without a byte-order mark)", medRad(5, std::string("4\0" "5\0", 4)),
+         QStringLiteral("Filen ") + fil + lases + QStringLiteral("Rad 5 i poängfilen är inget heltal: \"4 5 \".")},
+        {"a line of 60000 characters", medRad(108, std::string(60000, '9') + "x"), QString()},
+    };
+    for (const auto& fl : fall) {
+        SCOPED_TRACE(fl.what);
+        skrivBytes(fil, fl.bytes);
+        clearDialogLog();
+        pushFileAnswer(fil);
+        QTest::mouseClick(f->Button7, Qt::LeftButton);
+        ASSERT_EQ(dialogLog().size(), 2u);
+        const QString box = dialogLog()[1].text;
+        EXPECT_EQ(box.count(QStringLiteral("kunde inte läsas")), 1) << box.toStdString();
+        if (!fl.box.isEmpty()) {
+            EXPECT_EQ(box, fl.box);
+        } else {
+            // The file and the line are named; the line itself is cut.
+            EXPECT_TRUE(box.startsWith(QStringLiteral("Filen ") + fil + lases + QStringLiteral("Rad 108 ")));
+            EXPECT_TRUE(box.endsWith(QStringLiteral("\u2026\"."))) << box.right(20).toStdString();
+            EXPECT_LT(box.size(), fil.size() + 300);
+        }
+        EXPECT_EQ(villkoret(1), fore);
+        EXPECT_EQ(f->vch[3][3]->text(), QStringLiteral("12"));
+    }
 }
 
 TEST_F(PointEditor, ALongPathIsSavedAndReadWhole)

@@ -123,6 +123,33 @@ TEST(PointsFile, BadFilesNameTheFailingLine)
     EXPECT_EQ(lasPoangFilRader(r).Kommentar, std::string(40, 'a'));
 }
 
+TEST(PointsFile, TheRefusalQuotesTheLineWholeButBounded)
+{
+    struct Fall {
+        int rad;
+        std::string text;
+        std::string quote;
+    };
+    const Fall fall[] = {
+        {2, std::string("1\0" "2", 3), "1 2"},  // past the NUL
+        {108, std::string(1 << 20, '7') + "x", std::string(200, '7') + "\u2026"},
+        {60, "\x1B[2Jx", " [2Jx"},
+    };
+    for (const Fall& f : fall) {
+        auto r = giltigaRader();
+        r[f.rad - 1] = f.text;
+        try {
+            lasPoangFilRader(r);
+            ADD_FAILURE() << "line " << f.rad << " was taken";
+        } catch (const PoangFilFel& e) {
+            const std::string slut = ": \"" + f.quote + "\".";
+            ASSERT_GE(e.text().size(), slut.size());
+            EXPECT_EQ(e.text().substr(e.text().size() - slut.size()), slut) << f.rad;
+            EXPECT_EQ(e.text().rfind("Rad " + std::to_string(f.rad) + " i poängfilen", 0), 0u);
+        }
+    }
+}
+
 TEST(PointsFile, FileNames)
 {
     EXPECT_EQ(bytFiltillagg("/a/system.txt", ".str"), "/a/system.str");

@@ -365,6 +365,23 @@ TEST_F(Startup, StartWindowSettingReadRules)
     EXPECT_EQ(readBytes(path), "Visa ruta.\r\n");
 }
 
+TEST_F(Startup, AnOversizedStartWindowFileIsRefusedAndStartUpGoesOn)
+{
+    // Ten times the largest file the one-line format allows, all line feeds.
+    const std::string folder = test::testTempDir() + "/Sitrel/V5/";
+    std::filesystem::create_directories(folder);
+    const std::string huge(40960, '\n');
+    writeBytes(folder + "Startruta.txt", huge);
+    startProgram();
+    ASSERT_EQ(platform::dialogLog().size(), 1u);
+    EXPECT_EQ(platform::dialogLog()[0].kind, platform::DialogKind::Exception);
+    EXPECT_EQ(platform::dialogLog()[0].text.toStdString(),
+              "Filen " + folder + "Startruta.txt kunde inte läsas. Filen är större än 4096 byte.");
+    EXPECT_EQ(VisaStartruta, 1);
+    EXPECT_EQ(readBytes(folder + "Startruta.txt"), huge);  // left for the player to look at
+    EXPECT_TRUE(V65x->isVisible());
+}
+
 TEST_F(Startup, DataFolderFailureIsReportedAndStartUpGoesOn)
 {
     // A file where a folder of the path must be: the folder cannot be made.

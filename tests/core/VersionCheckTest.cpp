@@ -114,6 +114,32 @@ TEST_F(VersionCheck, FailuresShowTheLabelAndNoBox)
     }
 }
 
+TEST_F(VersionCheck, ALongAnswerIsShownCutAndALargerOneNotAtAll)
+{
+    // Within the body limit: shown, cut to 200 characters, line ends as blanks.
+    std::string lang = "Ny version!\r\n";
+    while (lang.size() < kVersionAnswerMaxBytes) lang += "Läs mer på webbplatsen. ";
+    lang.resize(kVersionAnswerMaxBytes);
+    {
+        LocalTlsServer server(cert, {200, "text/plain; charset=utf-8", lang});
+        serveAndCheck(server);
+        ASSERT_EQ(shownTexts().size(), 1);
+        const QString shown = shownTexts()[0];
+        EXPECT_EQ(shown.size(), 201);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Ny version!  Läs mer"))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("\u2026")));
+        EXPECT_FALSE(label->isVisible());
+    }
+    // One byte over the limit: no answer, the label and no box.
+    VersionskollAntal = 0;
+    clearDialogLog();
+    LocalTlsServer server(cert, {200, "text/plain; charset=utf-8", lang + "x"});
+    serveAndCheck(server);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_TRUE(dialogLog().empty());
+    EXPECT_EQ(VersionskollAntal, 0);
+}
+
 TEST(VersionCheckAtStart, TheMainWindowsShowRunsTheCheck)
 {
     setTestMode(true);

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 
 using sitrel::platform::httpsGet;
@@ -145,6 +146,66 @@ TEST_F(HttpTest, SilentServerEndsAtTheTimeLimit)
     ::close(fd);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(HttpTest, ABodyBeyondTheLimitIsRefused)
+{
+    sitrel::platform::HttpLimits limits;
+    limits.maxBodyBytes = 1000;
+    LocalTlsServer atLimit(good_, {200, "text/plain", std::string(1000, 'a')});
+    const auto r = httpsGet(atLimit.hostAndPort(), "/SenasteV5.txt", kHeaders, limits);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.body.size(), 1000u);
+
+    LocalTlsServer over(good_, {200, "text/plain", std::string(1001, 'a')});
+    const auto big = httpsGet(over.hostAndPort(), "/SenasteV5.txt", kHeaders, limits);
+    EXPECT_FALSE(big.ok);
+    EXPECT_EQ(big.error, "Svaret är för stort.");
+    EXPECT_TRUE(big.body.empty());
+}
+
+TEST_F(HttpTest, ASlowServerIsHeldToTheTotalTimeLimit)
+{
+    // The body trickles a byte every 100 ms: 30 s in all, against a 700 ms limit.
+    LocalTlsServer slow(good_, {200, "text/plain", std::string(300, 's'), 100});
+    sitrel::platform::HttpLimits limits;
+    limits.totalTimeoutMs = 700;
+    const auto start = std::chrono::steady_clock::now();
+    const auto r = httpsGet(slow.hostAndPort(), "/SenasteV5.txt", kHeaders, limits);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    // Bounded by the limit, not by the server (a wide margin for a busy machine).
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_EQ(slow.requests().size(), 1u);  // the request got through: the body was what was slow
+}
+
+TEST_F(HttpTest, ExpiredAndWeakKeyCertificatesAreRefused)
+{
+    struct Case {
+        const char* name;
+        int bits;
+        long from, to;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"sound", 2048, -1, 30, true},  // the same kind of certificate, sound: shows the test can pass
+        {"expired", 2048, -30, -1, false},
+        {"notyetvalid", 2048, 1, 30, false},
+        {"weakkey", 1024, -1, 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto cert = TestCertificate::makeRsa(dir_, c.name, c.bits, c.from, c.to);
+        setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
+        LocalTlsServer server(cert, {200, "text/plain", "Version 21.0"});
+        const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
+        EXPECT_EQ(r.ok, c.taken) << r.error;
+        if (!c.taken) {
+            EXPECT_EQ(r.status, 0);
+            EXPECT_TRUE(r.body.empty());
+        }
+    }
 }
 
 TEST(HttpInputTest, AddressesThatCouldChangeTheRequestAreRejected)

@@ -3,7 +3,11 @@
 // at test time by the openssl command. Header-only so that tests in other
 // folders can include it as "platform/LocalTlsServer.h".
 #include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
 #include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 
 #include <QProcess>
 #include <QStringList>
@@ -15,7 +19,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -45,6 +51,46 @@ struct TestCertificate {
             throw std::runtime_error("openssl req failed: " + p.readAllStandardError().toStdString());
         return c;
     }
+
+    // A self-signed certificate for IP 127.0.0.1 with an RSA key of rsaBits
+    // and validity from validFromDays to validToDays (days from now, either
+    // may lie in the past), made with the library itself.
+    static TestCertificate makeRsa(const std::string& dir, const std::string& name, int rsaBits,
+                                   long validFromDays, long validToDays)
+    {
+        TestCertificate c{dir + "/" + name + ".crt", dir + "/" + name + ".key"};
+        EVP_PKEY* key = EVP_RSA_gen(static_cast<unsigned>(rsaBits));
+        X509* x = X509_new();
+        if (!key || !x) throw std::runtime_error("cannot make a test key");
+        X509_set_version(x, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
+        X509_gmtime_adj(X509_getm_notBefore(x), validFromDays * 86400);
+        X509_gmtime_adj(X509_getm_notAfter(x), validToDays * 86400);
+        X509_set_pubkey(x, key);
+        X509_NAME* subject = X509_get_subject_name(x);
+        X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>(name.c_str()), -1, -1, 0);
+        X509_set_issuer_name(x, subject);
+        X509V3_CTX v3;
+        X509V3_set_ctx(&v3, x, x, nullptr, nullptr, 0);
+        for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
+                                         std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+            X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &v3, nid, value);
+            X509_add_ext(x, ext, -1);
+            X509_EXTENSION_free(ext);
+        }
+        const bool signedOk = X509_sign(x, key, EVP_sha256()) > 0;
+        std::FILE* kf = std::fopen(c.keyFile.c_str(), "w");
+        std::FILE* cf = std::fopen(c.certFile.c_str(), "w");
+        const bool written = kf && cf && PEM_write_PrivateKey(kf, key, nullptr, nullptr, 0, nullptr, nullptr) &&
+                             PEM_write_X509(cf, x);
+        if (kf) std::fclose(kf);
+        if (cf) std::fclose(cf);
+        X509_free(x);
+        EVP_PKEY_free(key);
+        if (!signedOk || !written) throw std::runtime_error("cannot write the test certificate");
+        return c;
+    }
 };
 
 class LocalTlsServer {
@@ -53,6 +99,7 @@ public:
         int status = 200;
         std::string contentType = "text/plain";  // empty: no Content-Type header
         std::string body;
+        int dripMs = 0;  // above 0: the body goes out a byte at a time, this far apart
     };
 
     // maxTls: 0 for the library's highest, else e.g. TLS1_1_VERSION.
@@ -64,9 +111,10 @@ public:
         std::signal(SIGPIPE, SIG_IGN);
         ctx_ = SSL_CTX_new(TLS_server_method());
         if (!ctx_) throw std::runtime_error("SSL_CTX_new");
+        // The server serves whatever a test gives it (a weak key, an old
+        // protocol): the client's checks are what is tested.
+        SSL_CTX_set_security_level(ctx_, 0);
         if (maxTls != 0) {
-            // Old protocol versions need the lowest security level to be offered at all.
-            SSL_CTX_set_security_level(ctx_, 0);
             SSL_CTX_set_min_proto_version(ctx_, TLS1_VERSION);
             SSL_CTX_set_max_proto_version(ctx_, maxTls);
         }
@@ -153,8 +201,17 @@ private:
             std::string out = "HTTP/1.1 " + std::to_string(reply_.status) + " Test\r\n";
             if (!reply_.contentType.empty()) out += "Content-Type: " + reply_.contentType + "\r\n";
             out += "Content-Length: " + std::to_string(reply_.body.size()) + "\r\n";
-            out += "Connection: close\r\n\r\n" + reply_.body;
-            SSL_write(ssl, out.data(), static_cast<int>(out.size()));
+            out += "Connection: close\r\n\r\n";
+            if (reply_.dripMs <= 0) {
+                out += reply_.body;
+                SSL_write(ssl, out.data(), static_cast<int>(out.size()));
+            } else {
+                SSL_write(ssl, out.data(), static_cast<int>(out.size()));
+                for (const char ch : reply_.body) {
+                    if (stop_ || SSL_write(ssl, &ch, 1) <= 0) break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(reply_.dripMs));
+                }
+            }
             SSL_shutdown(ssl);
         }
         SSL_free(ssl);

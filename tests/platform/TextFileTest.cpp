@@ -10,6 +10,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <grp.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 
 #include "platform/TextFile.h"
 #include "support/TestSupport.h"
@@ -153,21 +157,21 @@ TEST(TextFile, WrittenLinesAreCodePage1252WithCrLfAndReadBack)
     const std::vector<std::string> lines = {"Visa ej ruta.", "", "Åsa Öberg 12 €", "x"};
     writeTextLines(path, lines);
     EXPECT_EQ(readBytes(path), "Visa ej ruta.\r\n\r\n\xC5sa \xD6" "berg 12 \x80\r\nx\r\n");
-    EXPECT_EQ(readTextLines(path), lines);
+    EXPECT_EQ(readTextLines(path, {1 << 20}), lines);
 }
 
 TEST(TextFile, ReaderTakesUtf16AndMixedLineEnds)
 {
     const std::string path = sitrel::test::testTempDir() + "/utf16.txt";
     writeBytes(path, std::string("\xFF\xFE" "a\0\r\0\n\0\xF6\0\n\0b\0\r\0", 16));
-    EXPECT_EQ(readTextLines(path), (std::vector<std::string>{"a", "ö", "b"}));
+    EXPECT_EQ(readTextLines(path, {1 << 20}), (std::vector<std::string>{"a", "ö", "b"}));
 }
 
 TEST(TextFile, ReadingAMissingFileThrows)
 {
     const std::string path = sitrel::test::testTempDir() + "/none.txt";
     try {
-        readTextLines(path);
+        readTextLines(path, {1 << 20});
         FAIL() << "no exception";
     } catch (const FileReadError& e) {
         EXPECT_EQ(e.path(), path);
@@ -232,15 +236,318 @@ TEST(TextFile, SavingIntoAMissingFolderRaisesTheSaveError)
 
 TEST(TextFile, SavingIntoAReadOnlyFolderKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
     const std::string folder = freshFolder("readonly");
     const std::string path = folder + "/inst.kmo";
     writeBytes(path, "old\r\n");
     chmod(folder.c_str(), 0555);
-    EXPECT_THROW(writeTextLines(path, {"new"}), FileSaveError);
+    const std::string prefix = "Filen " + path + " kunde inte sparas. ";
+    if (geteuid() != 0) {
+        try {
+            writeTextLines(path, {"new"});
+            ADD_FAILURE() << "no exception";
+        } catch (const FileSaveError& e) {
+            EXPECT_EQ(e.text().substr(0, prefix.size()), prefix);
+        }
+    } else {
+        // Folder permissions do not bind the superuser: the save runs in a
+        // child that has dropped to the unprivileged user "nobody".
+        chmod(sitrel::test::testTempDir().c_str(), 0711);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(3);
+            try {
+                writeTextLines(path, {"new"});
+                _exit(1);
+            } catch (const FileSaveError& e) {
+                _exit(e.text().substr(0, prefix.size()) == prefix ? 0 : 2);
+            } catch (...) {
+                _exit(2);
+            }
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        chmod(sitrel::test::testTempDir().c_str(), 0700);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 3) {
+            chmod(folder.c_str(), 0755);
+            GTEST_SKIP() << "cannot drop to an unprivileged user here, so folder permissions bind nobody";
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save went through; 2: another error";
+    }
     chmod(folder.c_str(), 0755);
     EXPECT_EQ(readBytes(path), "old\r\n");
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"inst.kmo"});
+}
+
+namespace {
+
+// Replaces the writer's system calls for one test and puts them back.
+class SaveFault {
+public:
+    SaveFault() : saved_(saveSystemCalls()) {}
+    ~SaveFault() { saveSystemCalls() = saved_; }
+    SaveFault(const SaveFault&) = delete;
+    SaveFault& operator=(const SaveFault&) = delete;
+
+private:
+    SaveSystemCalls saved_;
+};
+
+int g_writes = 0;
+
+ssize_t writeHalfThenNoSpace(int fd, const void* data, std::size_t size)
+{
+    if (g_writes++ == 0)
+        return ::write(fd, data, size / 2);
+    errno = ENOSPC;
+    return -1;
+}
+ssize_t writeNothing(int, const void*, std::size_t)
+{
+    return 0;
+}
+int fsyncFails(int)
+{
+    errno = EIO;
+    return -1;
+}
+int closeFails(int fd)
+{
+    ::close(fd);  // the descriptor is gone, as after a real failed close
+    errno = EIO;
+    return -1;
+}
+int renameFails(const char*, const char*)
+{
+    errno = EXDEV;
+    return -1;
+}
+
+}  // namespace
+
+TEST(TextFile, EveryFailingSystemCallKeepsTheOldFileAndLeavesNoTemporary)
+{
+    struct Case {
+        const char* what;
+        void (*fault)(SaveSystemCalls&);
+        int err;
+    };
+    const Case cases[] = {
+        {"a write that stops part-way", [](SaveSystemCalls& c) { c.write = &writeHalfThenNoSpace; }, ENOSPC},
+        {"a write that writes nothing", [](SaveSystemCalls& c) { c.write = &writeNothing; }, EIO},
+        {"fsync", [](SaveSystemCalls& c) { c.fsync = &fsyncFails; }, EIO},
+        {"close", [](SaveSystemCalls& c) { c.close = &closeFails; }, EIO},
+        {"rename", [](SaveSystemCalls& c) { c.rename = &renameFails; }, EXDEV},
+    };
+    const std::string old = "V5 v9 ur\r\nold rows\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = freshFolder(std::string("fault-") + std::to_string(&c - cases));
+        const std::string path = folder + "/system.V5";
+        writeBytes(path, old);
+        g_writes = 0;
+        std::string message;
+        {
+            SaveFault restore;
+            c.fault(saveSystemCalls());
+            try {
+                writeTextLines(path, {"V5 v9 mr", std::string(5000, 'r')});
+            } catch (const FileSaveError& e) {
+                message = e.text();
+            }
+        }
+        EXPECT_EQ(message, "Filen " + path + " kunde inte sparas. " + std::strerror(c.err));
+        EXPECT_EQ(readBytes(path), old);
+        EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"system.V5"});
+    }
+}
+
+TEST(TextFile, AReadOnlyFileIsRefusedAndKept)
+{
+    for (const mode_t mode : {0444, 0400, 0555}) {
+        SCOPED_TRACE(mode);
+        const std::string folder = freshFolder("protected-" + std::to_string(mode));
+        const std::string path = folder + "/skyddad.str";
+        writeBytes(path, "old\r\n");
+        chmod(path.c_str(), mode);
+        try {
+            writeTextLines(path, {"new"});
+            ADD_FAILURE() << "the read-only file was replaced";
+        } catch (const FileSaveError& e) {
+            EXPECT_EQ(e.text(), "Filen " + path + " kunde inte sparas. " + std::strerror(EACCES));
+        }
+        EXPECT_EQ(readBytes(path), "old\r\n");
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"skyddad.str"});
+    }
+}
+
+TEST(TextFile, ASaveThroughASymbolicLinkWritesTheFileItPointsTo)
+{
+    const std::string real = freshFolder("real");
+    const std::string links = freshFolder("links");
+    writeBytes(real + "/a.str", "old\r\n");
+    chmod((real + "/a.str").c_str(), 0604);
+    ASSERT_EQ(symlink((real + "/a.str").c_str(), (links + "/absolute.str").c_str()), 0);
+    ASSERT_EQ(symlink("../real/a.str", (links + "/relative.str").c_str()), 0);
+    ASSERT_EQ(symlink("relative.str", (links + "/chain.str").c_str()), 0);
+    ASSERT_EQ(symlink("../real/new.str", (links + "/dangling.str").c_str()), 0);
+
+    for (const char* name : {"absolute.str", "relative.str", "chain.str"}) {
+        SCOPED_TRACE(name);
+        writeTextLines(links + "/" + name, {name});
+        EXPECT_EQ(readBytes(real + "/a.str"), std::string(name) + "\r\n");
+        struct stat st {};
+        ASSERT_EQ(lstat((links + "/" + name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        ASSERT_EQ(stat((real + "/a.str").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0604u);
+    }
+    // A link to a file not yet made: the file is made where the link points.
+    writeTextLines(links + "/dangling.str", {"ny"});
+    EXPECT_EQ(readBytes(real + "/new.str"), "ny\r\n");
+
+    std::vector<std::string> inReal = entriesOf(real);
+    std::sort(inReal.begin(), inReal.end());
+    EXPECT_EQ(inReal, (std::vector<std::string>{"a.str", "new.str"}));
+    EXPECT_EQ(entriesOf(links).size(), 4u);
+
+    // A loop of links is refused, and stays as it was.
+    ASSERT_EQ(symlink("loop2", (links + "/loop1").c_str()), 0);
+    ASSERT_EQ(symlink("loop1", (links + "/loop2").c_str()), 0);
+    EXPECT_THROW(writeTextLines(links + "/loop1", {"x"}), FileSaveError);
+    struct stat st {};
+    ASSERT_EQ(lstat((links + "/loop1").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(TextFile, AFileWithASecondHardLinkStaysOneFile)
+{
+    const std::string folder = freshFolder("hardlinks");
+    const std::string first = folder + "/a.V5";
+    const std::string second = folder + "/b.V5";
+    writeBytes(first, std::string(3000, 'o'));
+    ASSERT_EQ(link(first.c_str(), second.c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(first.c_str(), &before), 0);
+
+    // Shorter and longer than the old text: both names see the new one.
+    for (const std::string& text : {std::string("kort"), std::string(9000, 'n')}) {
+        writeTextFile(first, text);
+        EXPECT_EQ(readBytes(first), text);
+        EXPECT_EQ(readBytes(second), text);
+        struct stat after {};
+        ASSERT_EQ(stat(second.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_nlink, 2u);
+    }
+
+    // A write that fails part-way puts the old bytes back for both names.
+    const std::string old = readBytes(first);
+    g_writes = 0;
+    {
+        SaveFault restore;
+        saveSystemCalls().write = &writeHalfThenNoSpace;
+        EXPECT_THROW(writeTextFile(second, std::string(20000, 'x')), FileSaveError);
+    }
+    EXPECT_EQ(readBytes(first), old);
+    EXPECT_EQ(readBytes(second), old);
+    std::vector<std::string> names = entriesOf(folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.V5", "b.V5"}));
+}
+
+TEST(TextFile, OwnTemporaryFilesAnHourOldAreRemovedAtTheNextSave)
+{
+    const std::string folder = freshFolder("leftovers");
+    const std::string stale = ".sitrel-save-Ab3xY9";
+    const std::string fresh = ".sitrel-save-Qw7rT2";
+    // Names not of our own making stay, however old.
+    const std::vector<std::string> others = {".sitrel-save-toolong", "sitrel-save-Ab3xY9", ".sitrel-save-ab_cd!",
+                                             "notes.txt"};
+    for (const std::string& n : others)
+        writeBytes(folder + "/" + n, "x");
+    writeBytes(folder + "/" + stale, "half a save");
+    writeBytes(folder + "/" + fresh, "a save still running");
+    const timeval twoHoursAgo[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
+    for (const std::string& n : others)
+        utimes((folder + "/" + n).c_str(), twoHoursAgo);
+    utimes((folder + "/" + stale).c_str(), twoHoursAgo);
+    // A link by our name is not followed nor removed.
+    ASSERT_EQ(symlink("notes.txt", (folder + "/.sitrel-save-Lnk123").c_str()), 0);
+
+    writeTextLines(folder + "/system.V5", {"V5 v9 ur"});
+
+    std::vector<std::string> names = entriesOf(folder);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = others;
+    expected.push_back(fresh);
+    expected.push_back(".sitrel-save-Lnk123");
+    expected.push_back("system.V5");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
+
+TEST(TextFile, AReaderRefusesAFileBeyondItsLimitBeforeReadingIt)
+{
+    const std::string folder = freshFolder("limits");
+    const std::string path = folder + "/f.txt";
+    writeBytes(path, std::string(100, '\n'));
+    EXPECT_EQ(readTextLines(path, {100}).size(), 100u);
+    EXPECT_EQ(readTextLines(path, {100, 3}).size(), 3u);  // only the lines used are kept
+    try {
+        readTextLines(path, {99});
+        ADD_FAILURE() << "taken";
+    } catch (const FileReadError& e) {
+        EXPECT_EQ(e.text(), "Filen " + path + " kunde inte läsas. Filen är större än 99 byte.");
+    }
+
+    // No plain file: a named pipe with no writer would block a reader for ever.
+    const std::string pipe = folder + "/pipe.txt";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& p : {pipe, folder}) {
+        try {
+            readTextLines(p, {1000});
+            ADD_FAILURE() << p;
+        } catch (const FileReadError& e) {
+            EXPECT_EQ(e.text(), "Filen " + p + " kunde inte läsas. Det är ingen vanlig fil.");
+        }
+    }
+    // A device that says it is empty but never ends is refused too.
+    EXPECT_THROW(readTextLines("/dev/zero", {1000}), FileReadError);
+}
+
+TEST(TextFile, OutsideTextIsCutAndCleanedForShowing)
+{
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const std::string ell = "\u2026";
+    const Case cases[] = {
+        {"Version 21.0", "Version 21.0"},
+        {std::string(200, 'a'), std::string(200, 'a')},
+        {std::string(201, 'a'), std::string(200, 'a') + ell},
+        {"rad 1\r\nrad 2\tslut", "rad 1  rad 2 slut"},
+        {std::string("4\0" "5", 3), "4 5"},
+        {"a\x7F" "b\xC2\x85" "c\xE2\x80\xA8" "d", "a b c d"},
+        {"\xFF" "x", "\uFFFD" "x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(boundedOutsideText(c.in), c.out);
+    // Characters count, not bytes: 300 "ö" become 200 and the ellipsis.
+    std::string many;
+    std::string cut;
+    for (int i = 0; i < 300; ++i)
+        many += "ö";
+    for (int i = 0; i < 200; ++i)
+        cut += "ö";
+    EXPECT_EQ(boundedOutsideText(many), cut + ell);
+    EXPECT_EQ(boundedOutsideText(std::string(1 << 20, 'x')).size(), 200u + ell.size());
 }
 
 TEST(TextFile, DecimalReaderTakesCommaPointAndExponent)
