@@ -17,6 +17,7 @@
 #include "platform/Shell.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "platform/Guarded.h"
 
 namespace sitrel {
 
@@ -47,14 +48,8 @@ Button* knapp(QWidget* parent, const QString& name, int x, int y, int w, int h, 
 Panel* panel(QWidget* parent, const QString& name, int x, int y, int w, int h)
 {
     auto* p = new Panel(parent, name, x, y, w, h);
-    p->setColor(clChansFonster);
+    p->setColor(clConditionWindow);
     return p;
-}
-
-const QColor& fargForGrupp(int g)
-{
-    static const QColor farger[5] = {clWhite, clFuchsia, clYellow, clAqua, clSilver};
-    return farger[g];
 }
 
 // A whole number as the product edits take it: an optional sign and digits.
@@ -78,7 +73,7 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
 {
     setWindowTitle(QStringLiteral("Poängvillkor"));
     setPosition(Position::MainFormCenter);
-    fargaFonster(this, clChansFonster);
+    setFormColor(clConditionWindow);
     setFont(pixelFont(kFont, 11));
 
     // Decorations first, so that the controls lie above them: the maroon
@@ -87,7 +82,7 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
     Shape1->setPenColor(clMaroon);
     Shape1->setBrushColor(clMaroon);
     auto* grund = new Label(this, QStringLiteral("LabelGrund"), 44, 95, 268, 346);
-    grund->setColor(clChansFonster);
+    grund->setColor(clConditionWindow);
     for (int i = 0; i < 4; ++i) {
         auto* linje = new Shape(this, QStringLiteral("ShapeLinje%1").arg(i + 1), 115 + 41 * i, 94, 2, 327);
         linje->setPenColor(clMaroon);
@@ -131,7 +126,7 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
             f->lineEdit()->setAlignment(Qt::AlignRight);
             if (Lg == 6) f->hide();
             vch[Lg][n] = f;
-            connect(f, &SpinEdit::changed, this, [this, Lg, n] { vchChange(Lg, n); });
+            platform::connectGuarded(f, &SpinEdit::changed, this, [this, Lg, n] { vchChange(Lg, n); });
         }
     }
 
@@ -148,7 +143,7 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
     const char* legendNamn[4] = {"Label178", "Label179", "Label183", "Label184"};
     for (int g = 0; g < 4; ++g) {
         legend[g] = lbl(this, QString::fromLatin1(legendNamn[g]), 43 + 12 * g, 450, 11, 14, bokstav[g], Qt::AlignCenter);
-        legend[g]->setColor(fargForGrupp(g + 1));
+        legend[g]->setColor(groupColor(g + 1));
     }
     Label178 = legend[0];
     Label179 = legend[1];
@@ -200,8 +195,8 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
     Lnollor[0]->setChecked(true);
     for (int i = 0; i < 5; ++i) {
         const int z = kNollor[i];
-        connect(Hnollor[i], &QRadioButton::toggled, this, [this, z](bool on) { if (on) HnollorClick(z); });
-        connect(Lnollor[i], &QRadioButton::toggled, this, [this, z](bool on) { if (on) LnollorClick(z); });
+        platform::connectGuarded(Hnollor[i], &QRadioButton::toggled, this, [this, z](bool on) { if (on) HnollorClick(z); });
+        platform::connectGuarded(Lnollor[i], &QRadioButton::toggled, this, [this, z](bool on) { if (on) LnollorClick(z); });
     }
     ProduktstatusK = lbl(Panel2, QStringLiteral("ProduktstatusK"), 163, 59, 40, 16, QStringLiteral("Krav"));
     ProduktstatusK->setToolTip(QStringLiteral("Alla rader ska vara inom intervallet"));
@@ -260,34 +255,34 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
     SaveDialog1.filter = QStringLiteral("Streck/chans/poäng (*.str)|*.str");
     OpenDialog1.filter = QStringLiteral("Streck/chans/poäng (*.str)|*.str");
 
-    connect(ScrollBar1, &ScrollBar::changed, this, [this] { ScrollBar1Change(); });
-    connect(SEMax, &SpinEdit::changed, this, [this] { SEMaxChange(); });
-    connect(SEMin, &SpinEdit::changed, this, [this] { SEMinChange(); });
-    connect(Editmax, &Edit::changed, this, [this] { EditmaxChange(); });
-    connect(Editmin, &Edit::changed, this, [this] { EditminChange(); });
-    connect(CBSummaaktiv, &QCheckBox::toggled, this, [this] { CBSummaaktivClick(); });
-    connect(CBProduktaktiv, &QCheckBox::toggled, this, [this] { CBProduktaktivClick(); });
-    connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
-    connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
-    connect(Edit1, &Edit::changed, this, [this] { Edit1Change(); });
-    connect(Nollaradvlk, &QPushButton::clicked, this, [this] { NollaradvlkClick(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
-    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
-    connect(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
-    connect(Button18, &QPushButton::clicked, this, [this] { Button18Click(); });
-    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-    connect(Button15, &QPushButton::clicked, this, [this] { Button15Click(); });
-    connect(Button17, &QPushButton::clicked, this, [this] { Button17Click(); });
-    connect(KnappS100, &QPushButton::clicked, this, [this] { KnappS100Click(); });
-    connect(KnappAngra, &QPushButton::clicked, this, [this] { KnappAngraClick(); });
-    connect(Button16, &QPushButton::clicked, this, [this] { Button16Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    platform::connectGuarded(ScrollBar1, &ScrollBar::changed, this, [this] { ScrollBar1Change(); });
+    platform::connectGuarded(SEMax, &SpinEdit::changed, this, [this] { SEMaxChange(); });
+    platform::connectGuarded(SEMin, &SpinEdit::changed, this, [this] { SEMinChange(); });
+    platform::connectGuarded(Editmax, &Edit::changed, this, [this] { EditmaxChange(); });
+    platform::connectGuarded(Editmin, &Edit::changed, this, [this] { EditminChange(); });
+    platform::connectGuarded(CBSummaaktiv, &QCheckBox::toggled, this, [this] { CBSummaaktivClick(); });
+    platform::connectGuarded(CBProduktaktiv, &QCheckBox::toggled, this, [this] { CBProduktaktivClick(); });
+    platform::connectGuarded(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
+    platform::connectGuarded(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
+    platform::connectGuarded(Edit1, &Edit::changed, this, [this] { Edit1Change(); });
+    platform::connectGuarded(Nollaradvlk, &QPushButton::clicked, this, [this] { NollaradvlkClick(); });
+    platform::connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    platform::connectGuarded(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
+    platform::connectGuarded(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
+    platform::connectGuarded(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    platform::connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    platform::connectGuarded(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
+    platform::connectGuarded(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
+    platform::connectGuarded(Button18, &QPushButton::clicked, this, [this] { Button18Click(); });
+    platform::connectGuarded(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    platform::connectGuarded(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    platform::connectGuarded(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    platform::connectGuarded(Button15, &QPushButton::clicked, this, [this] { Button15Click(); });
+    platform::connectGuarded(Button17, &QPushButton::clicked, this, [this] { Button17Click(); });
+    platform::connectGuarded(KnappS100, &QPushButton::clicked, this, [this] { KnappS100Click(); });
+    platform::connectGuarded(KnappAngra, &QPushButton::clicked, this, [this] { KnappAngraClick(); });
+    platform::connectGuarded(Button16, &QPushButton::clicked, this, [this] { Button16Click(); });
+    platform::connectGuarded(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     // "Begränsa produkten" does nothing.
 
     onActivate = [this] { FormActivate(); };
@@ -361,8 +356,8 @@ void TChansvillkor::faltFarg(int leg, int nr, int p)
 {
     const int g = Rank[leg][0][nr];
     QColor farg;
-    if (g == 0) farg = clChansFonster;
-    else if (g >= 1 && g <= 4) farg = p == 0 ? clWhite : fargForGrupp(g);
+    if (g == 0) farg = clConditionWindow;
+    else if (g >= 1 && g <= 4) farg = p == 0 ? clWhite : groupColor(g);
     else return;
     setControlColor(vch[leg][nr]->lineEdit(), farg);
 }
@@ -872,7 +867,7 @@ void TChansvillkor::Button4Click()
 
 void connectPoangvillkor(TV65x& main)
 {
-    QObject::connect(main.Button14, &QPushButton::clicked, &main, [&main] {
+    platform::connectGuarded(main.Button14, &QPushButton::clicked, &main, [&main] {
         if (!main.VlkvinstchJA->isChecked()) main.VlkvinstchJA->setChecked(true);
         if (Chansvillkor) Chansvillkor->showModeless();
     });

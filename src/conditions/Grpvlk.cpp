@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "conditions/FormColor.h"
 #include "core/Globals.h"
 #include "core/Huvf.h"
 #include "core/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/Style.h"
+#include "platform/Guarded.h"
 
 namespace sitrel {
 
@@ -17,7 +17,6 @@ using namespace platform;
 
 namespace {
 
-const QColor kGruppvillkorFarg{0, 170, 170};
 const char* const kGransNamn[6] = {"E1L", "E1H", "E2L", "E2H", "E3L", "E3H"};
 
 // A bound text as an integer: leading blanks, an optional sign, digits; the
@@ -61,11 +60,11 @@ TGruppvillkor::TGruppvillkor() : Form(QStringLiteral("TGruppvillkor"), 633, 184)
     setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) |
                    Qt::MSWindowsFixedSizeDialogHint);
     setStayOnTop(true);
-    setFormColor(this, kGruppvillkorFarg);
+    setFormColor(clConditionWindow);
 
     for (int g = 1; g <= 3; ++g) {
         Panel[g] = new platform::Panel(this, QStringLiteral("Panel%1").arg(g), 2 + 211 * (g - 1), 2, 208, 181);
-        Panel[g]->setColor(g == 3 ? clSilver : kGruppvillkorFarg);
+        Panel[g]->setColor(g == 3 ? clSilver : clConditionWindow);
         QWidget* p = Panel[g];
 
         makeLabel(p, QStringLiteral("LRubrik%1").arg(g), 42, 3, 160, 13, QStringLiteral("Villkor nr"),
@@ -83,7 +82,7 @@ TGruppvillkor::TGruppvillkor() : Form(QStringLiteral("TGruppvillkor"), 633, 184)
                 cb->setFocusPolicy(Qt::TabFocus);
                 cb->setChecked(GruppvillkorMedlem[g][k] != 0);
                 cb->setEnabled(GruppvillkorValbar[g][k] != 0);
-                connect(cb, &QCheckBox::toggled, this, [g, k](bool on) { GruppvillkorMedlem[g][k] = on ? 1 : 0; });
+                platform::connectGuarded(cb, &QCheckBox::toggled, this, [g, k](bool on) { GruppvillkorMedlem[g][k] = on ? 1 : 0; });
                 CB[g][k] = cb;
             }
         }
@@ -95,7 +94,7 @@ TGruppvillkor::TGruppvillkor() : Form(QStringLiteral("TGruppvillkor"), 633, 184)
                                QString::fromStdString(GruppvillkorGransText[i]));
             e->setMaxLength(3);
             e->setFont(pixelFont(QStringLiteral("Arial"), 12));
-            connect(e, &Edit::changed, this, [this, i] { GransChange(i); });
+            platform::connectGuarded(e, &Edit::changed, this, [this, i] { GransChange(i); });
             e->installEventFilter(this);
             E[i] = e;
         }
@@ -103,7 +102,7 @@ TGruppvillkor::TGruppvillkor() : Form(QStringLiteral("TGruppvillkor"), 633, 184)
                   Qt::AlignHCenter | Qt::AlignVCenter);
         CBA[g] = new CheckBox(p, QStringLiteral("CBA%1").arg(g), 130, 158, 14, 14);
         CBA[g]->setChecked(GruppvillkorAktiv[g] != 0);
-        connect(CBA[g], &QCheckBox::toggled, this, [g](bool on) { GruppvillkorAktiv[g] = on ? 1 : 0; });
+        platform::connectGuarded(CBA[g], &QCheckBox::toggled, this, [g](bool on) { GruppvillkorAktiv[g] = on ? 1 : 0; });
         makeLabel(p, QStringLiteral("LAktiv%1").arg(g), 147, 155, 40, 20, QStringLiteral("aktiv"));
     }
 

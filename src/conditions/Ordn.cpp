@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/Info.h"
 #include "platform/Style.h"
+#include "platform/Guarded.h"
 
 namespace sitrel {
 
@@ -42,7 +43,7 @@ constexpr int kRadSteg = 17;
 TOrdningsf::TOrdningsf() : Form(QStringLiteral("TOrdningsf"), 114, 408)
 {
     setWindowTitle(QStringLiteral("Ordningsföljd"));
-    fargaFonster(this, clSilver);
+    setFormColor(clSilver);
     setFont(pixelFont(kFont, 11));
     setStayOnTop(true);
     setDesignPosition(635, 28);
@@ -99,10 +100,10 @@ TOrdningsf::TOrdningsf() : Form(QStringLiteral("TOrdningsf"), 114, 408)
         {{Button1, 1}, {Button3, 2}, {Button4, 3}, {Button5, 4}, {Button6, 5}, {Button7, 6}, {Button8, 7}}};
     for (const auto& [b, leg] : avd) {
         const int Lg = leg;
-        connect(b, &QPushButton::clicked, this, [this, Lg] { VisaAvd(Lg); });
+        platform::connectGuarded(b, &QPushButton::clicked, this, [this, Lg] { VisaAvd(Lg); });
     }
-    connect(Edit1, &Edit::changed, this, [this] { Edit1Change(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { closeForm(); });
+    platform::connectGuarded(Edit1, &Edit::changed, this, [this] { Edit1Change(); });
+    platform::connectGuarded(Button2, &QPushButton::clicked, this, [this] { closeForm(); });
     onActivate = [this] { FormActivate(); };
     onClose = [this] { FormClose(); };
 }
@@ -182,7 +183,7 @@ TInfoHjalp::TInfoHjalp(const QString& className, const QString& caption, const Q
     setWindowTitle(caption);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     setPosition(Position::MainFormCenter);
-    fargaFonster(this, clCream);
+    setFormColor(clCream);
     Memo1 = new Memo(this, QStringLiteral("Memo1"), 38, 10, 441, 393);
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -190,7 +191,7 @@ TInfoHjalp::TInfoHjalp(const QString& className, const QString& caption, const Q
     Memo1->setLines(text);
     Button1 = new Button(this, QStringLiteral("Button1"), 221, 414, 75, 28, QStringLiteral("Tillbaka"));
     Button1->setFont(pixelFont(kFont, 11));
-    connect(Button1, &QPushButton::clicked, this, [this] { closeForm(); });
+    platform::connectGuarded(Button1, &QPushButton::clicked, this, [this] { closeForm(); });
 }
 
 TInfoChans::TInfoChans()

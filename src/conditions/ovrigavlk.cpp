@@ -6,6 +6,7 @@
 #include "core/Info.h"
 #include "core/Windows.h"
 #include "platform/Style.h"
+#include "platform/Guarded.h"
 
 namespace sitrel {
 
@@ -14,8 +15,6 @@ using namespace platform;
 namespace {
 
 const QString kFont = QStringLiteral("MS Sans Serif");
-const QColor kFonster{0, 170, 170};
-const QColor kOmrade{255, 255, 232};
 
 Label* lbl(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text,
            Qt::Alignment align = Qt::AlignCenter, bool bold = false)
@@ -32,7 +31,7 @@ void omrade(QWidget* parent, const QString& name, int x, int y, int w, int h)
     auto* ram = new Shape(parent, name, x, y, w, h);
     ram->setPenColor(clMaroon);
     ram->setPenWidth(2);
-    ram->setBrushColor(kOmrade);
+    ram->setBrushColor(clWindowColor);
     ram->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -55,7 +54,7 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
 {
     setWindowTitle(QStringLiteral("Övriga villkor på startnr"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    fargaFonster(this, kFonster);
+    setFormColor(clConditionWindow);
     setFont(pixelFont(kFont, 11));
     setStayOnTop(true);
 
@@ -75,7 +74,7 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
             l->setColor(clLime);
             if (k >= 6) l->hide();
             ovrn[nr][k] = l;
-            connect(l, &Label::clicked, this, [this, nr, k] { ovrnClick(nr, k); });
+            platform::connectGuarded(l, &Label::clicked, this, [this, nr, k] { ovrnClick(nr, k); });
         }
     }
 
@@ -93,7 +92,7 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
             l->setColor(clWhite);
             l->setFontColor(clSilver);
             ovrvlk[nr][col] = l;
-            connect(l, &Label::clicked, this, [this, nr, col] { ovrvlkClick(nr, col); });
+            platform::connectGuarded(l, &Label::clicked, this, [this, nr, col] { ovrvlkClick(nr, col); });
         }
     }
     const int radY = kMedlemTop + kMedlemSteg * 15 + 2;
@@ -112,10 +111,10 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
         ovrh[col]->setText(QStringLiteral("5"));
         ovrk[col] = new CheckBox(this, QStringLiteral("ovrk%1").arg(col), kKolumnX[col] + 5, radY + 45, 16, 16);
         ovrtb[col] = new CheckBox(this, QStringLiteral("ovrtb%1").arg(col), kKolumnX[col] + 5, radY + 61, 16, 16);
-        connect(ovrh[col], &SpinEdit::changed, this, [this, col] { ovrhChange(col); });
-        connect(ovrl[col], &SpinEdit::changed, this, [this, col] { ovrlChange(col); });
-        connect(ovrk[col], &QCheckBox::toggled, this, [this, col] { ovrkClick(col); });
-        connect(ovrtb[col], &QCheckBox::toggled, this, [this, col] { ovrtbClick(col); });
+        platform::connectGuarded(ovrh[col], &SpinEdit::changed, this, [this, col] { ovrhChange(col); });
+        platform::connectGuarded(ovrl[col], &SpinEdit::changed, this, [this, col] { ovrlChange(col); });
+        platform::connectGuarded(ovrk[col], &QCheckBox::toggled, this, [this, col] { ovrkClick(col); });
+        platform::connectGuarded(ovrtb[col], &QCheckBox::toggled, this, [this, col] { ovrtbClick(col); });
     }
 
     // 3. Lika and udda.
@@ -129,12 +128,12 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
             LL[k] = lbl(this, QStringLiteral("LL%1").arg(k), 43, y, 24, 12, QString::number(k));
             LL[k]->setColor(clLime);
             if (k >= 6) LL[k]->hide();
-            connect(LL[k], &Label::clicked, this, [this, k] { LLClick(k); });
+            platform::connectGuarded(LL[k], &Label::clicked, this, [this, k] { LLClick(k); });
         }
         LU[k] = lbl(this, QStringLiteral("LU%1").arg(k), 83, y, 24, 12, QString::number(k));
         LU[k]->setColor(clLime);
         if (k >= 6) LU[k]->hide();
-        connect(LU[k], &Label::clicked, this, [this, k] { LUClick(k); });
+        platform::connectGuarded(LU[k], &Label::clicked, this, [this, k] { LUClick(k); });
     }
     LabelPar = lbl(this, QStringLiteral("LabelPar"), 8, 428, 128, 14, QString());
     LabelPar->hide();
@@ -151,8 +150,8 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
             park[N]->hide();
             partb[N]->hide();
         }
-        connect(park[N], &QCheckBox::toggled, this, [this, N] { parkClick(N); });
-        connect(partb[N], &QCheckBox::toggled, this, [this, N] { partbClick(N); });
+        platform::connectGuarded(park[N], &QCheckBox::toggled, this, [this, N] { parkClick(N); });
+        platform::connectGuarded(partb[N], &QCheckBox::toggled, this, [this, N] { partbClick(N); });
     }
     lbl(this, QStringLiteral("LabelParKrav"), 148, 352, 40, 16, QStringLiteral("Krav"), Qt::AlignLeft | Qt::AlignVCenter);
     lbl(this, QStringLiteral("LabelParTaBort"), 148, 376, 40, 16, QStringLiteral("Ta bort"),
@@ -167,9 +166,9 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
     Button1 = new Button(this, QStringLiteral("Button1"), 222, 449, 51, 26, QStringLiteral("Tillbaka"));
     for (Button* b : {Button3, Button1}) b->setFont(pixelFont(kFont, 11));
 
-    connect(Rullist, &ScrollBar::changed, this, [this] { RullistChange(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    platform::connectGuarded(Rullist, &ScrollBar::changed, this, [this] { RullistChange(); });
+    platform::connectGuarded(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    platform::connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     onActivate = [this] { FormActivate(); };
 }
 

@@ -6,6 +6,7 @@
 #include "core/Info.h"
 #include "core/Settings.h"
 #include "platform/Style.h"
+#include "platform/Guarded.h"
 
 namespace sitrel {
 
@@ -45,7 +46,7 @@ TAboutBox::TAboutBox() : Form(QStringLiteral("TAboutBox"), 330, 231)
     using namespace platform;
     setWindowTitle(QStringLiteral("Sitrel "));
     setPosition(Position::MainFormCenter);
-    fargaFonster(this, clCream);
+    setFormColor(clCream);
 
     Panel1 = new Panel(this, QStringLiteral("Panel1"), 8, 8, 314, 177);
     Panel1->setColor(clSilver);
@@ -68,7 +69,7 @@ TAboutBox::TAboutBox() : Form(QStringLiteral("TAboutBox"), 330, 231)
     Label2->setAlignment(Qt::AlignCenter);
 
     OKButton = new Button(this, QStringLiteral("OKButton"), 127, 193, 75, 28, QStringLiteral("OK"));
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+    platform::connectGuarded(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
 }
 
 void TAboutBox::OKButtonClick()

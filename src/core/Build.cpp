@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Poll.h"
 #include "platform/TextFile.h"
+#include "platform/Guarded.h"
 
 namespace sitrel {
 
@@ -213,9 +214,9 @@ void DatumChange() { SystemDatum = systemText(V65x->Datum->text()); }
 
 void connectBuildControls(TV65x& main)
 {
-    QObject::connect(main.Berekna, &QPushButton::clicked, &main, [] { BereknaClick(); });
-    QObject::connect(main.Namn, &Edit::changed, &main, [] { NamnChange(); });
-    QObject::connect(main.Datum, &Edit::changed, &main, [] { DatumChange(); });
+    platform::connectGuarded(main.Berekna, &QPushButton::clicked, &main, [] { BereknaClick(); });
+    platform::connectGuarded(main.Namn, &Edit::changed, &main, [] { NamnChange(); });
+    platform::connectGuarded(main.Datum, &Edit::changed, &main, [] { DatumChange(); });
     connectAbcdRows(main);
 }
 

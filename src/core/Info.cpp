@@ -12,6 +12,7 @@
 #include "platform/Printer.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
+#include "platform/Guarded.h"
 
 namespace sitrel {
 
@@ -25,36 +26,26 @@ int naraste(double v)
 
 }  // namespace
 
-void fargaFonster(platform::Form* form, const QColor& color)
-{
-    for (QWidget* w = form->client(); w; w = w->parentWidget()) {
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, color);
-        w->setPalette(pal);
-        if (w == form) break;
-    }
-}
-
 void connectHelpButtons(TV65x& main)
 {
     // "Komma igång": modal.
-    QObject::connect(main.Button1, &QPushButton::clicked, &main, [] {
+    platform::connectGuarded(main.Button1, &QPushButton::clicked, &main, [] {
         if (Information) Information->showModal();
     });
     // The web-site button; the shell's result is not looked at.
-    QObject::connect(main.KnHemsida, &QPushButton::clicked, &main, [] {
+    platform::connectGuarded(main.KnHemsida, &QPushButton::clicked, &main, [] {
         platform::openUrl(QString::fromStdString(settings::webAddress()));
     });
     // "Radera", right of the client area: link the file controls, then modal.
-    QObject::connect(main.Button6, &QPushButton::clicked, &main, [] {
+    platform::connectGuarded(main.Button6, &QPushButton::clicked, &main, [] {
         KopplaRaderaFonster();
         if (Radera) Radera->showModal();
     });
     // "V5 / V4" and "©", hidden: modeless.
-    QObject::connect(main.Button30, &QPushButton::clicked, &main, [] {
+    platform::connectGuarded(main.Button30, &QPushButton::clicked, &main, [] {
         if (V5V4) V5V4->showModeless();
     });
-    QObject::connect(main.CKnapp, &QPushButton::clicked, &main, [] {
+    platform::connectGuarded(main.CKnapp, &QPushButton::clicked, &main, [] {
         if (AboutBox) AboutBox->showModeless();
     });
 }
@@ -91,7 +82,7 @@ TInformation::TInformation() : Form(QStringLiteral("TInformation"), 461, 452)
     using namespace platform;
     setWindowTitle(QStringLiteral("Komma igång"));
     setPosition(Position::MainFormCenter);
-    fargaFonster(this, clCream);
+    setFormColor(clCream);
 
     Info = new Memo(this, QStringLiteral("Info"), 8, 8, 445, 393);
     Info->setReadOnly(true);
@@ -108,10 +99,10 @@ TInformation::TInformation() : Form(QStringLiteral("TInformation"), 461, 452)
 
     FontDialogInfo = pixelFont(QStringLiteral("MS Sans Serif"), 11);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    platform::connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    platform::connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    platform::connectGuarded(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    platform::connectGuarded(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
 }
 
 void TInformation::FormCreate()

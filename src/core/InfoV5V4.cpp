@@ -2,6 +2,7 @@
 
 #include "core/Info.h"
 #include "platform/Style.h"
+#include "platform/Guarded.h"
 
 namespace sitrel {
 
@@ -10,7 +11,7 @@ TV5V4::TV5V4() : Form(QStringLiteral("TV5V4"), 460, 438)
     using namespace platform;
     setWindowTitle(QStringLiteral("Spel på V4"));
     setPosition(Position::MainFormCenter);
-    fargaFonster(this, clCream);
+    setFormColor(clCream);
 
     Info = new Memo(this, QStringLiteral("Info"), 8, 8, 444, 378);
     Info->setReadOnly(true);
@@ -33,7 +34,7 @@ TV5V4::TV5V4() : Form(QStringLiteral("TV5V4"), 460, 438)
         "du väljer det när filen skrivs."));
 
     Button1 = new Button(this, QStringLiteral("Button1"), 376, 398, 76, 30, QStringLiteral("Tillbaka"));
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    platform::connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
 void TV5V4::Button1Click()

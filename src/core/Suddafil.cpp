@@ -9,6 +9,7 @@
 #include "core/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/Style.h"
+#include "platform/Guarded.h"
 
 namespace sitrel {
 
@@ -35,7 +36,7 @@ TRadera::TRadera() : Form(QStringLiteral("TRadera"), 439, 241)
     setWindowTitle(QStringLiteral("Radera sparade filer"));
     setDesignPosition(180, 160);
     setPosition(Position::Designed);
-    fargaFonster(this, clSilver);
+    setFormColor(clSilver);
 
     new Label(this, QStringLiteral("LabelFilnamn"), 8, 6, 145, 15, QStringLiteral("Filnamn:"));
     Edit1 = new Edit(this, QStringLiteral("Edit1"), 8, 22, 145, 21, QStringLiteral("*.V5"));
@@ -65,8 +66,8 @@ TRadera::TRadera() : Form(QStringLiteral("TRadera"), 439, 241)
 
     Button1 = new Button(this, QStringLiteral("Button1"), 340, 22, 89, 27, QStringLiteral("Radera"));
     Button2 = new Button(this, QStringLiteral("Button2"), 340, 57, 89, 27, QStringLiteral("Avbryt"));
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    platform::connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    platform::connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 
     m_mask = FilterComboBox1->itemData(0).toString();
     setDirectory(QDir::homePath());
@@ -84,17 +85,17 @@ void TRadera::link()
     if (!m_linked) {
         m_linked = true;
         // Drive box -> folder list.
-        connect(DriveComboBox1, &QComboBox::activated, this,
+        platform::connectGuarded(DriveComboBox1, &QComboBox::activated, this,
                 [this](int index) { setDirectory(DriveComboBox1->itemData(index).toString()); });
         // Folder list -> file list and Label1.
-        connect(DirectoryListBox1, &QListWidget::itemActivated, this,
+        platform::connectGuarded(DirectoryListBox1, &QListWidget::itemActivated, this,
                 [this](QListWidgetItem* item) { setDirectory(item->data(Qt::UserRole).toString()); });
         // File list -> Edit1.
-        connect(FileListBox1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        platform::connectGuarded(FileListBox1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
             if (item) Edit1->setText(QDir(m_directory).filePath(item->text()));
         });
         // Filter box -> the file list's mask.
-        connect(FilterComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
+        platform::connectGuarded(FilterComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
             m_mask = FilterComboBox1->itemData(index).toString();
             Edit1->setText(m_mask);
             fillFiles();

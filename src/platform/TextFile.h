@@ -3,6 +3,9 @@
 // Inside the program every text is UTF-8; this is the one place that
 // converts.
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -69,5 +72,20 @@ void writeTextFile(const std::string& path, std::string_view utf8Text);
 // surrounding blanks are allowed. Empty text, thousands separators, two
 // separators, and values beyond the range of double give no value.
 std::optional<double> parseDecimal(std::string_view text);
+
+// A whole number as the system's edits and files hold one: blanks (spaces)
+// before it, an optional sign, then ASCII digits up to the very end of the
+// text. Empty text, a sign alone, any other character (a blank after the
+// digits too) and a value outside [min, max] give no value.
+std::optional<int64_t> parseInteger(std::string_view text,
+                                    int64_t min = std::numeric_limits<int32_t>::min(),
+                                    int64_t max = std::numeric_limits<int32_t>::max());
+
+// The first n characters (code points) of a UTF-8 text.
+std::string cutToChars(std::string_view utf8, std::size_t n);
+
+// A text as the system stores it: in the code page (a character without a
+// form there becomes "?") and at most maxChars characters long.
+std::string toSystemText(std::string_view utf8, std::size_t maxChars);
 
 }  // namespace sitrel::platform

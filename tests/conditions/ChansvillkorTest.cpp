@@ -156,7 +156,7 @@ TEST_F(Chans, PointFieldsStoreColourAndDropTheSystemOncePerActivation)
     markera(1, 5, 1);
     TChansvillkor* f = oppna();
     EXPECT_EQ(f->vch[1][3]->lineEdit()->palette().color(QPalette::Base), clWhite);
-    EXPECT_EQ(f->vch[1][4]->lineEdit()->palette().color(QPalette::Base), clChansFonster);
+    EXPECT_EQ(f->vch[1][4]->lineEdit()->palette().color(QPalette::Base), clConditionWindow);
 
     byggtSystem();
     skriv(f->vch[1][3], QStringLiteral("150"));
@@ -166,7 +166,7 @@ TEST_F(Chans, PointFieldsStoreColourAndDropTheSystemOncePerActivation)
     EXPECT_EQ(f->vch[1][3]->lineEdit()->palette().color(QPalette::Base), clSilver);
     // Points on an unmarked start number keep the window colour.
     skriv(f->vch[1][4], QStringLiteral("30"));
-    EXPECT_EQ(f->vch[1][4]->lineEdit()->palette().color(QPalette::Base), clChansFonster);
+    EXPECT_EQ(f->vch[1][4]->lineEdit()->palette().color(QPalette::Base), clConditionWindow);
     skriv(f->vch[1][5], QStringLiteral("10"));
     EXPECT_EQ(f->Legstaverde->text(), QStringLiteral("10"));
     EXPECT_EQ(f->Hogstaverde->text(), QStringLiteral("100"));
