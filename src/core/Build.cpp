@@ -50,14 +50,6 @@ void showFeeAndTotal(TV65x& m)
     m.Pristot->show();
 }
 
-// Text of an edit as the system stores it: in the code page, at most 50
-// characters (a character without a code-page form becomes "?").
-std::string systemText(const QString& text)
-{
-    const std::string inCodePage = decodeCp1252(encodeCp1252(text.toStdString()));
-    return QString::fromStdString(inCodePage).left(50).toStdString();
-}
-
 }  // namespace
 
 void BereknaClick()
@@ -209,8 +201,8 @@ void BereknaeraderClick()
     if (ReduceraF) ReduceraF->showModeless();
 }
 
-void NamnChange() { SystemNamn = systemText(V65x->Namn->text()); }
-void DatumChange() { SystemDatum = systemText(V65x->Datum->text()); }
+void NamnChange() { SystemNamn = toSystemText(V65x->Namn->text().toStdString(), 50); }
+void DatumChange() { SystemDatum = toSystemText(V65x->Datum->text().toStdString(), 50); }
 
 void connectBuildControls(TV65x& main)
 {

@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "core/Suddafil.h"
 #include "core/Windows.h"
+#include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
@@ -84,18 +85,18 @@ TInformation::TInformation() : Form(QStringLiteral("TInformation"), 461, 452)
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
 
-    Info = new Memo(this, QStringLiteral("Info"), 8, 8, 445, 393);
+    const ControlFactory f(this, QStringLiteral("Tahoma"), 11);
+    Info = f.withFont(QStringLiteral("Arial"), 13).memo(QStringLiteral("Info"), 8, 8, 445, 393);
     Info->setReadOnly(true);
     Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Info->setFont(pixelFont(QStringLiteral("Arial"), 13));
     Info->setLines(KommaIgangText());
 
     const QString webb = QString::fromStdString(settings::webAddress());
-    Button4 = new Button(this, QStringLiteral("Button4"), 8, 412, 185, 30, QStringLiteral("Till ") + webb);
-    Button3 = new Button(this, QStringLiteral("Button3"), 201, 412, 88, 30, QStringLiteral("Teckensnitt"));
-    Button2 = new Button(this, QStringLiteral("Button2"), 297, 412, 74, 30, QStringLiteral("Skriv"));
-    Button1 = new Button(this, QStringLiteral("Button1"), 379, 412, 74, 30, QStringLiteral("Tillbaka"));
+    Button4 = f.button(QStringLiteral("Button4"), 8, 412, 185, 30, QStringLiteral("Till ") + webb);
+    Button3 = f.button(QStringLiteral("Button3"), 201, 412, 88, 30, QStringLiteral("Teckensnitt"));
+    Button2 = f.button(QStringLiteral("Button2"), 297, 412, 74, 30, QStringLiteral("Skriv"));
+    Button1 = f.button(QStringLiteral("Button1"), 379, 412, 74, 30, QStringLiteral("Tillbaka"));
 
     FontDialogInfo = pixelFont(QStringLiteral("MS Sans Serif"), 11);
 

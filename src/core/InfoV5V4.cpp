@@ -1,6 +1,7 @@
 #include "core/InfoV5V4.h"
 
 #include "core/Info.h"
+#include "platform/ControlFactory.h"
 #include "platform/Style.h"
 #include "platform/Guarded.h"
 
@@ -13,11 +14,11 @@ TV5V4::TV5V4() : Form(QStringLiteral("TV5V4"), 460, 438)
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
 
-    Info = new Memo(this, QStringLiteral("Info"), 8, 8, 444, 378);
+    const ControlFactory f(this, QStringLiteral("Tahoma"), 11);
+    Info = f.withFont(QStringLiteral("Arial"), 13).memo(QStringLiteral("Info"), 8, 8, 444, 378);
     Info->setReadOnly(true);
     Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Info->setFont(pixelFont(QStringLiteral("Arial"), 13));
     Info->setWordWrap(true);
     Info->setPlainText(QStringLiteral(
         "Programmet kan också användas för V4, på ett enkelt sätt.\n"
@@ -33,7 +34,7 @@ TV5V4::TV5V4() : Form(QStringLiteral("TV5V4"), 460, 438)
         "V4-system kan inte skrivas ut på papperskuponger. Bara ATG-filen erbjuder V4; "
         "du väljer det när filen skrivs."));
 
-    Button1 = new Button(this, QStringLiteral("Button1"), 376, 398, 76, 30, QStringLiteral("Tillbaka"));
+    Button1 = f.button(QStringLiteral("Button1"), 376, 398, 76, 30, QStringLiteral("Tillbaka"));
     platform::connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 

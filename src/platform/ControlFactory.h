@@ -32,6 +32,7 @@ public:
     static constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
     static constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
     static constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+    static constexpr Qt::Alignment kTopLeft = Qt::AlignLeft | Qt::AlignTop;  // a bare label's own
 
     // A transparent label.
     Label* label(const QString& name, int x, int y, int w, int h, const QString& text = QString(),
