@@ -14,10 +14,10 @@
 #include "core/Settings.h"
 #include "core/Windows.h"
 #include "platform/ControlFactory.h"
+#include "platform/Guarded.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
-#include "platform/Guarded.h"
 
 namespace sitrel {
 

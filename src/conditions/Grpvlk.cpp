@@ -9,9 +9,9 @@
 #include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
+#include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
-#include "platform/Guarded.h"
 
 namespace sitrel {
 

@@ -7,8 +7,8 @@
 #include "core/Globals.h"
 #include "core/Info.h"
 #include "platform/ControlFactory.h"
-#include "platform/Style.h"
 #include "platform/Guarded.h"
+#include "platform/Style.h"
 
 namespace sitrel {
 

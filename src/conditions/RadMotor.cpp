@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/Globals.h"
-#include "platform/TextFile.h"
 #include "groups/GroupCoupons.h"
+#include "platform/TextFile.h"
 
 namespace sitrel {
 

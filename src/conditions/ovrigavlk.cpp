@@ -6,8 +6,8 @@
 #include "core/Info.h"
 #include "core/Windows.h"
 #include "platform/ControlFactory.h"
-#include "platform/Style.h"
 #include "platform/Guarded.h"
+#include "platform/Style.h"
 
 namespace sitrel {
 

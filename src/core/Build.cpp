@@ -11,9 +11,9 @@
 #include "groups/AbcdRows.h"
 #include "groups/GroupCoupons.h"
 #include "platform/Dialogs.h"
+#include "platform/Guarded.h"
 #include "platform/Poll.h"
 #include "platform/TextFile.h"
-#include "platform/Guarded.h"
 
 namespace sitrel {
 

@@ -10,10 +10,10 @@
 #include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
+#include "platform/Guarded.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
-#include "platform/Guarded.h"
 
 namespace sitrel {
 

@@ -2,8 +2,8 @@
 
 #include "core/Info.h"
 #include "platform/ControlFactory.h"
-#include "platform/Style.h"
 #include "platform/Guarded.h"
+#include "platform/Style.h"
 
 namespace sitrel {
 

@@ -9,8 +9,8 @@
 #include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
-#include "platform/Style.h"
 #include "platform/Guarded.h"
+#include "platform/Style.h"
 
 namespace sitrel {
 
