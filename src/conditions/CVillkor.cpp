@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <algorithm>
 #include <exception>
 
@@ -15,6 +14,8 @@
 #include "core/Recount.h"
 #include "core/Settings.h"
 #include "core/Windows.h"
+#include "platform/ControlFactory.h"
+#include "platform/Guarded.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
@@ -29,44 +30,23 @@ const QString kFont = QStringLiteral("MS Sans Serif");
 constexpr int kNollor[5] = {0, 3, 6, 9, 12};
 const QString kStreck100 = QStringLiteral("Streck - 100");
 
-Label* lbl(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text,
-           Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false)
+Panel* conditionPanel(Panel* p)
 {
-    auto* l = new Label(parent, name, x, y, w, h, text);
-    l->setFont(pixelFont(kFont, 11, bold));
-    l->setAlignment(align);
-    return l;
-}
-
-Button* knapp(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption)
-{
-    auto* b = new Button(parent, name, x, y, w, h, caption);
-    b->setFont(pixelFont(kFont, 11));
-    return b;
-}
-
-Panel* panel(QWidget* parent, const QString& name, int x, int y, int w, int h)
-{
-    auto* p = new Panel(parent, name, x, y, w, h);
-    p->setColor(clChansFonster);
+    p->setColor(clConditionWindow);
     return p;
 }
 
-const QColor& fargForGrupp(int g)
-{
-    static const QColor farger[5] = {clWhite, clFuchsia, clYellow, clAqua, clSilver};
-    return farger[g];
-}
-
-// A whole number as the product edits take it: an optional sign and digits.
+// A whole number as the product edits take it: the integer rule, after any
+// white space in front and one line end behind.
 std::optional<int32_t> heltalText(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?[0-9]+$"));
-    if (!re.match(text).hasMatch()) return std::nullopt;
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    if (!ok) return std::nullopt;
-    return v;
+    std::string t = text.toStdString();
+    std::size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || (t[i] >= '\t' && t[i] <= '\r'))) ++i;
+    t.erase(0, i);
+    if (!t.empty() && t.back() == '\n') t.pop_back();
+    if (const auto v = parseInteger(t)) return static_cast<int32_t>(*v);
+    return std::nullopt;
 }
 
 int c() { return PoangVillkorAktuellt; }
@@ -79,68 +59,55 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
 {
     setWindowTitle(QStringLiteral("Poängvillkor"));
     setPosition(Position::MainFormCenter);
-    fargaFonster(this, clChansFonster);
+    setFormColor(clConditionWindow);
     setFont(pixelFont(kFont, 11));
+    const ControlFactory f(this, kFont, 11);
 
     // Decorations first, so that the controls lie above them: the maroon
     // field behind the grid shows between the point fields as lines.
-    Shape1 = new Shape(this, QStringLiteral("Shape1"), 42, 93, 272, 350);
-    Shape1->setPenColor(clMaroon);
-    Shape1->setBrushColor(clMaroon);
-    auto* grund = new Label(this, QStringLiteral("LabelGrund"), 44, 95, 268, 346);
-    grund->setColor(clChansFonster);
-    for (int i = 0; i < 4; ++i) {
-        auto* linje = new Shape(this, QStringLiteral("ShapeLinje%1").arg(i + 1), 115 + 41 * i, 94, 2, 327);
-        linje->setPenColor(clMaroon);
-        linje->setBrushColor(clMaroon);
-    }
+    Shape1 = f.fill(QStringLiteral("Shape1"), 42, 93, 272, 350, clMaroon);
+    f.box(QStringLiteral("LabelGrund"), 44, 95, 268, 346, QString(), clConditionWindow, clBlack);
+    for (int i = 0; i < 4; ++i)
+        f.fill(QStringLiteral("ShapeLinje%1").arg(i + 1), 115 + 41 * i, 94, 2, 327, clMaroon);
 
-    Button12 = knapp(this, QStringLiteral("Button12"), 5, 5, 43, 25, QStringLiteral("Info"));
-    Nollaradvlk = knapp(this, QStringLiteral("Nollaradvlk"), 81, 25, 20, 20, QStringLiteral("0"));
+    Button12 = f.button(QStringLiteral("Button12"), 5, 5, 43, 25, QStringLiteral("Info"));
+    Nollaradvlk = f.button(QStringLiteral("Nollaradvlk"), 81, 25, 20, 20, QStringLiteral("0"));
     Nollaradvlk->setToolTip(QStringLiteral("Nolla alla villkor"));
     Nollaradvlk->setToolTipDuration(0);  // the window's hints are off
-    LVnr = lbl(this, QStringLiteral("LVnr"), 103, 27, 158, 16, QStringLiteral("Villkor nr 1"), Qt::AlignLeft, true);
-    Laktiva = lbl(this, QStringLiteral("Laktiva"), 291, 28, 90, 16, QStringLiteral("aktiva: 0 st"));
-    ScrollBar1 = new ScrollBar(this, QStringLiteral("ScrollBar1"), 79, 47, 199, 16);
-    ScrollBar1->setMin(1);
-    ScrollBar1->setMax(MaxVillkor);
+    LVnr = f.label(QStringLiteral("LVnr"), 103, 27, 158, 16, QStringLiteral("Villkor nr 1"), Qt::AlignLeft, ControlFactory::Bold);
+    Laktiva = f.label(QStringLiteral("Laktiva"), 291, 28, 90, 16, QStringLiteral("aktiva: 0 st"));
+    ScrollBar1 = f.scrollBar(QStringLiteral("ScrollBar1"), 79, 47, 199, 16, 1, MaxVillkor, 1);
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(5);
-    ScrollBar1->setPosition(1);
 
     const int legLeft[6] = {0, 94, 134, 174, 216, 257};
     for (int Lg = 1; Lg <= 5; ++Lg)
-        LegRubrik[Lg] = lbl(this, QStringLiteral("Label%1").arg(19 + Lg), legLeft[Lg], 76, 12, 16,
-                            QString::number(Lg), Qt::AlignCenter, true);
-    LegRubrik[6] = lbl(this, QStringLiteral("Label25"), 600, 76, 12, 16, QStringLiteral("6"), Qt::AlignCenter, true);
+        LegRubrik[Lg] = f.label(QStringLiteral("Label%1").arg(19 + Lg), legLeft[Lg], 76, 12, 16, QString::number(Lg), Qt::AlignCenter, ControlFactory::Bold);
+    LegRubrik[6] = f.label(QStringLiteral("Label25"), 600, 76, 12, 16, QStringLiteral("6"), Qt::AlignCenter, ControlFactory::Bold);
     LegRubrik[6]->hide();
 
     for (int n = 1; n <= 15; ++n) {
-        NrVanster[n] = lbl(this, QStringLiteral("Label%1").arg(73 + n), 49, 97 + 22 * (n - 1), 22, 16,
-                           QString::number(n), Qt::AlignCenter, true);
-        NrHoger[n] = lbl(this, QStringLiteral("Label%1").arg(88 + n), 286, 97 + 22 * (n - 1), 22, 16,
-                         QString::number(n), Qt::AlignCenter, true);
+        NrVanster[n] = f.label(QStringLiteral("Label%1").arg(73 + n), 49, 97 + 22 * (n - 1), 22, 16, QString::number(n), Qt::AlignCenter, ControlFactory::Bold);
+        NrHoger[n] = f.label(QStringLiteral("Label%1").arg(88 + n), 286, 97 + 22 * (n - 1), 22, 16, QString::number(n), Qt::AlignCenter, ControlFactory::Bold);
     }
 
     const int faltLeft[8] = {0, 76, 117, 158, 199, 240, 587, 786};
     for (int n = 1; n <= 15; ++n) {
         for (int Lg = 1; Lg <= 7; ++Lg) {
             const int x = (Lg == 3 && n == 1) ? 157 : faltLeft[Lg];
-            auto* f = new SpinEdit(this, QStringLiteral("vch%1%2").arg(Lg).arg(n), x, 94 + 22 * (n - 1), 40, 23);
-            f->setRange(0, 100);
-            f->setText(QStringLiteral("0"));
-            f->lineEdit()->setAlignment(Qt::AlignRight);
-            if (Lg == 6) f->hide();
-            vch[Lg][n] = f;
-            connect(f, &SpinEdit::changed, this, [this, Lg, n] { vchChange(Lg, n); });
+            SpinEdit* falt =
+                f.spinEdit(QStringLiteral("vch%1%2").arg(Lg).arg(n), x, 94 + 22 * (n - 1), 40, 23, 0, 100, QStringLiteral("0"));
+            falt->lineEdit()->setAlignment(Qt::AlignRight);
+            if (Lg == 6) falt->hide();
+            vch[Lg][n] = falt;
+            platform::connectGuarded(falt, &SpinEdit::changed, this, [this, Lg, n] { vchChange(Lg, n); });
         }
     }
 
-    Label48 = lbl(this, QStringLiteral("Label48"), 44, 426, 30, 16, QStringLiteral("S:a"), Qt::AlignCenter, true);
-    Label1 = lbl(this, QStringLiteral("Label1"), 282, 426, 30, 16, QStringLiteral("S:a"), Qt::AlignCenter, true);
+    Label48 = f.label(QStringLiteral("Label48"), 44, 426, 30, 16, QStringLiteral("S:a"), Qt::AlignCenter, ControlFactory::Bold);
+    Label1 = f.label(QStringLiteral("Label1"), 282, 426, 30, 16, QStringLiteral("S:a"), Qt::AlignCenter, ControlFactory::Bold);
     for (int Lg = 1; Lg <= 7; ++Lg) {
-        LabelS[Lg] = lbl(this, QStringLiteral("LabelS%1").arg(Lg), faltLeft[Lg], 426, 40, 16, QStringLiteral("0"),
-                         Qt::AlignRight | Qt::AlignVCenter, true);
+        LabelS[Lg] = f.label(QStringLiteral("LabelS%1").arg(Lg), faltLeft[Lg], 426, 40, 16, QStringLiteral("0"), Qt::AlignRight | Qt::AlignVCenter, ControlFactory::Bold);
         if (Lg == 6) LabelS[Lg]->hide();
     }
 
@@ -148,147 +115,138 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
     Label* legend[4];
     const char* legendNamn[4] = {"Label178", "Label179", "Label183", "Label184"};
     for (int g = 0; g < 4; ++g) {
-        legend[g] = lbl(this, QString::fromLatin1(legendNamn[g]), 43 + 12 * g, 450, 11, 14, bokstav[g], Qt::AlignCenter);
-        legend[g]->setColor(fargForGrupp(g + 1));
+        legend[g] = f.label(QString::fromLatin1(legendNamn[g]), 43 + 12 * g, 450, 11, 14, bokstav[g], Qt::AlignCenter);
+        legend[g]->setColor(groupColor(g + 1));
     }
     Label178 = legend[0];
     Label179 = legend[1];
     Label183 = legend[2];
     Label184 = legend[3];
 
-    Button1 = knapp(this, QStringLiteral("Button1"), 91, 447, 46, 20, QStringLiteral("Radera"));
-    Button8 = knapp(this, QStringLiteral("Button8"), 139, 447, 47, 20, QStringLiteral("Kopiera"));
-    Button9 = knapp(this, QStringLiteral("Button9"), 188, 447, 53, 20, QStringLiteral("Klistra in"));
-    KnappAngra = knapp(this, QStringLiteral("KnappAngra"), 243, 447, 38, 20, QStringLiteral("Ångra"));
+    Button1 = f.button(QStringLiteral("Button1"), 91, 447, 46, 20, QStringLiteral("Radera"));
+    Button8 = f.button(QStringLiteral("Button8"), 139, 447, 47, 20, QStringLiteral("Kopiera"));
+    Button9 = f.button(QStringLiteral("Button9"), 188, 447, 53, 20, QStringLiteral("Klistra in"));
+    KnappAngra = f.button(QStringLiteral("KnappAngra"), 243, 447, 38, 20, QStringLiteral("Ångra"));
     KnappAngra->setEnabled(false);
-    KnappS100 = knapp(this, QStringLiteral("KnappS100"), 283, 447, 30, 20, QStringLiteral("100"));
+    KnappS100 = f.button(QStringLiteral("KnappS100"), 283, 447, 30, 20, QStringLiteral("100"));
 
     // ---- the row product ----
-    Panel2 = panel(this, QStringLiteral("Panel2"), 359, 91, 222, 107);
-    Label45 = lbl(Panel2, QStringLiteral("Label45"), 14, 8, 80, 16, QStringLiteral("Radprodukt"), Qt::AlignLeft, true);
-    CBProduktaktiv = new CheckBox(Panel2, QStringLiteral("CBProduktaktiv"), 161, 8, 15, 16);
-    Label47 = lbl(Panel2, QStringLiteral("Label47"), 178, 8, 30, 16, QStringLiteral("aktiv"));
-    Label37 = lbl(Panel2, QStringLiteral("Label37"), 14, 25, 22, 14, QStringLiteral("Avd"));
+    Panel2 = conditionPanel(f.panel(QStringLiteral("Panel2"), 359, 91, 222, 107));
+    Label45 = f.on(Panel2).label(QStringLiteral("Label45"), 14, 8, 80, 16, QStringLiteral("Radprodukt"), Qt::AlignLeft, ControlFactory::Bold);
+    CBProduktaktiv = f.on(Panel2).checkBox(QStringLiteral("CBProduktaktiv"), 161, 8, 15, 16);
+    Label47 = f.on(Panel2).label(QStringLiteral("Label47"), 178, 8, 30, 16, QStringLiteral("aktiv"));
+    Label37 = f.on(Panel2).label(QStringLiteral("Label37"), 14, 25, 22, 14, QStringLiteral("Avd"));
     const int slotLeft[8] = {0, 39, 51, 65, 79, 92, 106, 120};
     for (int j = 1; j <= 7; ++j) {
-        L[j] = lbl(Panel2, QStringLiteral("L%1").arg(j), slotLeft[j], 25, 9, 14, QString::number(j), Qt::AlignCenter);
+        L[j] = f.on(Panel2).label(QStringLiteral("L%1").arg(j), slotLeft[j], 25, 9, 14, QString::number(j), Qt::AlignCenter);
         if (j <= 6) {
-            Lp[j] = lbl(Panel2, QStringLiteral("L%1p").arg(j), slotLeft[j] + 9, 25, 4, 14, QStringLiteral("."),
-                        Qt::AlignCenter);
+            Lp[j] = f.on(Panel2).label(QStringLiteral("L%1p").arg(j), slotLeft[j] + 9, 25, 4, 14, QStringLiteral("."), Qt::AlignCenter);
         }
     }
-    Label36 = lbl(Panel2, QStringLiteral("Label36"), 10, 55, 36, 16, QStringLiteral("Högst"));
-    Editmax = new Edit(Panel2, QStringLiteral("Editmax"), 48, 52, 36, 22, QStringLiteral("100"));
+    Label36 = f.on(Panel2).label(QStringLiteral("Label36"), 10, 55, 36, 16, QStringLiteral("Högst"));
+    Editmax = f.on(Panel2).edit(QStringLiteral("Editmax"), 48, 52, 36, 22, QStringLiteral("100"));
     Editmax->setMaxLength(5);
-    Editmax->setFont(pixelFont(kFont, 11));
     const char* rubrikNamn[5] = {"Label38", "Label39", "Label40", "Label41", "Label43"};
     for (int i = 0; i < 5; ++i)
-        lbl(Panel2, QString::fromLatin1(rubrikNamn[i]), 87 + 14 * i, 40, 14, 12, QString::number(kNollor[i]),
-            Qt::AlignCenter);
-    Label19 = lbl(Panel2, QStringLiteral("Label19"), 162, 40, 40, 12, QStringLiteral("nollor"));
-    Panel3 = panel(Panel2, QStringLiteral("Panel3"), 86, 52, 72, 22);
-    Label17 = lbl(Panel2, QStringLiteral("Label17"), 10, 79, 36, 16, QStringLiteral("Lägst"));
-    Editmin = new Edit(Panel2, QStringLiteral("Editmin"), 48, 76, 36, 22, QStringLiteral("1"));
+        f.on(Panel2).label(QString::fromLatin1(rubrikNamn[i]), 87 + 14 * i, 40, 14, 12, QString::number(kNollor[i]), Qt::AlignCenter);
+    Label19 = f.on(Panel2).label(QStringLiteral("Label19"), 162, 40, 40, 12, QStringLiteral("nollor"));
+    Panel3 = conditionPanel(f.on(Panel2).panel(QStringLiteral("Panel3"), 86, 52, 72, 22));
+    Label17 = f.on(Panel2).label(QStringLiteral("Label17"), 10, 79, 36, 16, QStringLiteral("Lägst"));
+    Editmin = f.on(Panel2).edit(QStringLiteral("Editmin"), 48, 76, 36, 22, QStringLiteral("1"));
     Editmin->setMaxLength(5);
-    Editmin->setFont(pixelFont(kFont, 11));
-    Panel4 = panel(Panel2, QStringLiteral("Panel4"), 86, 76, 72, 22);
+    Panel4 = conditionPanel(f.on(Panel2).panel(QStringLiteral("Panel4"), 86, 76, 72, 22));
     for (int i = 0; i < 5; ++i) {
-        Hnollor[i] = new RadioButton(Panel3, QStringLiteral("Hnollor%1").arg(kNollor[i]), 2 + 14 * i, 3, 14, 16);
-        Lnollor[i] = new RadioButton(Panel4, QStringLiteral("Lnollor%1").arg(kNollor[i]), 2 + 14 * i, 3, 14, 16);
+        Hnollor[i] = f.on(Panel3).radioButton(QStringLiteral("Hnollor%1").arg(kNollor[i]), 2 + 14 * i, 3, 14, 16);
+        Lnollor[i] = f.on(Panel4).radioButton(QStringLiteral("Lnollor%1").arg(kNollor[i]), 2 + 14 * i, 3, 14, 16);
     }
     // The design's selection, before the handlers are connected.
     Hnollor[4]->setChecked(true);
     Lnollor[0]->setChecked(true);
     for (int i = 0; i < 5; ++i) {
         const int z = kNollor[i];
-        connect(Hnollor[i], &QRadioButton::toggled, this, [this, z](bool on) { if (on) HnollorClick(z); });
-        connect(Lnollor[i], &QRadioButton::toggled, this, [this, z](bool on) { if (on) LnollorClick(z); });
+        platform::connectGuarded(Hnollor[i], &QRadioButton::toggled, this, [this, z](bool on) { if (on) HnollorClick(z); });
+        platform::connectGuarded(Lnollor[i], &QRadioButton::toggled, this, [this, z](bool on) { if (on) LnollorClick(z); });
     }
-    ProduktstatusK = lbl(Panel2, QStringLiteral("ProduktstatusK"), 163, 59, 40, 16, QStringLiteral("Krav"));
+    ProduktstatusK = f.on(Panel2).label(QStringLiteral("ProduktstatusK"), 163, 59, 40, 16, QStringLiteral("Krav"));
     ProduktstatusK->setToolTip(QStringLiteral("Alla rader ska vara inom intervallet"));
-    ProduktstatusT = lbl(Panel2, QStringLiteral("ProduktstatusT"), 166, 59, 45, 16, QStringLiteral("Ta bort"));
+    ProduktstatusT = f.on(Panel2).label(QStringLiteral("ProduktstatusT"), 166, 59, 45, 16, QStringLiteral("Ta bort"));
     ProduktstatusT->setToolTip(QStringLiteral("Tar bort raderna inom intervallet"));
     ProduktstatusT->hide();
-    Button11 = knapp(Panel2, QStringLiteral("Button11"), 167, 76, 45, 22, QStringLiteral("Växla"));
+    Button11 = f.on(Panel2).button(QStringLiteral("Button11"), 167, 76, 45, 22, QStringLiteral("Växla"));
 
     // ---- the row sum ----
-    Panel1 = panel(this, QStringLiteral("Panel1"), 359, 212, 222, 108);
-    Label44 = lbl(Panel1, QStringLiteral("Label44"), 14, 8, 80, 16, QStringLiteral("Radsumma"), Qt::AlignLeft, true);
-    CBSummaaktiv = new CheckBox(Panel1, QStringLiteral("CBSummaaktiv"), 161, 8, 15, 16);
-    Label46 = lbl(Panel1, QStringLiteral("Label46"), 178, 8, 30, 16, QStringLiteral("aktiv"));
-    Label14 = lbl(Panel1, QStringLiteral("Label14"), 14, 25, 120, 14, QStringLiteral("Avd 1+2+3+4+5"));
-    Label12 = lbl(Panel1, QStringLiteral("Label12"), 22, 44, 45, 14, QStringLiteral("Lägst"));
-    SEMin = new SpinEdit(Panel1, QStringLiteral("SEMin"), 22, 60, 45, 24);
-    SEMin->setRange(0, 700);
-    SEMin->setText(QStringLiteral("0"));
-    Label42 = lbl(Panel1, QStringLiteral("Label42"), 71, 64, 12, 16, QStringLiteral("-"), Qt::AlignCenter, true);
-    Label13 = lbl(Panel1, QStringLiteral("Label13"), 86, 44, 45, 14, QStringLiteral("Högst"));
-    SEMax = new SpinEdit(Panel1, QStringLiteral("SEMax"), 86, 60, 45, 24);
-    SEMax->setRange(0, 500);
-    SEMax->setText(QStringLiteral("500"));
-    SummastatusK = lbl(Panel1, QStringLiteral("SummastatusK"), 166, 59, 40, 16, QStringLiteral("Krav"));
+    Panel1 = conditionPanel(f.panel(QStringLiteral("Panel1"), 359, 212, 222, 108));
+    Label44 = f.on(Panel1).label(QStringLiteral("Label44"), 14, 8, 80, 16, QStringLiteral("Radsumma"), Qt::AlignLeft, ControlFactory::Bold);
+    CBSummaaktiv = f.on(Panel1).checkBox(QStringLiteral("CBSummaaktiv"), 161, 8, 15, 16);
+    Label46 = f.on(Panel1).label(QStringLiteral("Label46"), 178, 8, 30, 16, QStringLiteral("aktiv"));
+    Label14 = f.on(Panel1).label(QStringLiteral("Label14"), 14, 25, 120, 14, QStringLiteral("Avd 1+2+3+4+5"));
+    Label12 = f.on(Panel1).label(QStringLiteral("Label12"), 22, 44, 45, 14, QStringLiteral("Lägst"));
+    SEMin = f.on(Panel1).spinEdit(QStringLiteral("SEMin"), 22, 60, 45, 24, 0, 700, QStringLiteral("0"));
+    Label42 = f.on(Panel1).label(QStringLiteral("Label42"), 71, 64, 12, 16, QStringLiteral("-"), Qt::AlignCenter, ControlFactory::Bold);
+    Label13 = f.on(Panel1).label(QStringLiteral("Label13"), 86, 44, 45, 14, QStringLiteral("Högst"));
+    SEMax = f.on(Panel1).spinEdit(QStringLiteral("SEMax"), 86, 60, 45, 24, 0, 500, QStringLiteral("500"));
+    SummastatusK = f.on(Panel1).label(QStringLiteral("SummastatusK"), 166, 59, 40, 16, QStringLiteral("Krav"));
     SummastatusK->setToolTip(QStringLiteral("Alla rader ska vara inom intervallet"));
-    SummastatusT = lbl(Panel1, QStringLiteral("SummastatusT"), 166, 59, 45, 16, QStringLiteral("Ta bort"));
+    SummastatusT = f.on(Panel1).label(QStringLiteral("SummastatusT"), 166, 59, 45, 16, QStringLiteral("Ta bort"));
     SummastatusT->setToolTip(QStringLiteral("Tar bort raderna inom intervallet"));
     SummastatusT->hide();
-    Button10 = knapp(Panel1, QStringLiteral("Button10"), 167, 76, 45, 22, QStringLiteral("Växla"));
-    Label10 = lbl(Panel1, QStringLiteral("Label10"), 14, 88, 28, 16, QStringLiteral("Min:"));
-    Legstaverde = lbl(Panel1, QStringLiteral("Legstaverde"), 42, 88, 30, 16, QStringLiteral("0"));
-    Label15 = lbl(Panel1, QStringLiteral("Label15"), 86, 88, 28, 16, QStringLiteral("Max:"));
-    Hogstaverde = lbl(Panel1, QStringLiteral("Hogstaverde"), 114, 88, 30, 16, QStringLiteral("0"));
+    Button10 = f.on(Panel1).button(QStringLiteral("Button10"), 167, 76, 45, 22, QStringLiteral("Växla"));
+    Label10 = f.on(Panel1).label(QStringLiteral("Label10"), 14, 88, 28, 16, QStringLiteral("Min:"));
+    Legstaverde = f.on(Panel1).label(QStringLiteral("Legstaverde"), 42, 88, 30, 16, QStringLiteral("0"));
+    Label15 = f.on(Panel1).label(QStringLiteral("Label15"), 86, 88, 28, 16, QStringLiteral("Max:"));
+    Hogstaverde = f.on(Panel1).label(QStringLiteral("Hogstaverde"), 114, 88, 30, 16, QStringLiteral("0"));
 
-    Label11 = lbl(this, QStringLiteral("Label11"), 361, 331, 80, 16, QStringLiteral("Kommentar"));
-    Edit1 = new Edit(this, QStringLiteral("Edit1"), 359, 349, 222, 23);
-    Edit1->setFont(pixelFont(kFont, 11));
-    Button6 = knapp(this, QStringLiteral("Button6"), 360, 394, 95, 23, QStringLiteral("Spara villkoret"));
-    Button7 = knapp(this, QStringLiteral("Button7"), 457, 394, 124, 23, QStringLiteral("Läs in sparat villkor"));
-    Button15 = knapp(this, QStringLiteral("Button15"), 359, 418, 46, 25, QStringLiteral("Rank"));
-    Button17 = knapp(this, QStringLiteral("Button17"), 407, 418, 30, 25, QStringLiteral("Nr"));
-    Button3 = knapp(this, QStringLiteral("Button3"), 439, 418, 80, 25, QStringLiteral("Antal rader"));
-    Button2 = knapp(this, QStringLiteral("Button2"), 518, 418, 63, 25, QStringLiteral("Tillbaka"));
-    Button5 = knapp(this, QStringLiteral("Button5"), 359, 442, 126, 25, QStringLiteral("Insatsfördelningen"));
-    Button16 = knapp(this, QStringLiteral("Button16"), 510, 22, 80, 22, QStringLiteral("Streck - 100"));
+    Label11 = f.label(QStringLiteral("Label11"), 361, 331, 80, 16, QStringLiteral("Kommentar"));
+    Edit1 = f.edit(QStringLiteral("Edit1"), 359, 349, 222, 23);
+    Button6 = f.button(QStringLiteral("Button6"), 360, 394, 95, 23, QStringLiteral("Spara villkoret"));
+    Button7 = f.button(QStringLiteral("Button7"), 457, 394, 124, 23, QStringLiteral("Läs in sparat villkor"));
+    Button15 = f.button(QStringLiteral("Button15"), 359, 418, 46, 25, QStringLiteral("Rank"));
+    Button17 = f.button(QStringLiteral("Button17"), 407, 418, 30, 25, QStringLiteral("Nr"));
+    Button3 = f.button(QStringLiteral("Button3"), 439, 418, 80, 25, QStringLiteral("Antal rader"));
+    Button2 = f.button(QStringLiteral("Button2"), 518, 418, 63, 25, QStringLiteral("Tillbaka"));
+    Button5 = f.button(QStringLiteral("Button5"), 359, 442, 126, 25, QStringLiteral("Insatsfördelningen"));
+    Button16 = f.button(QStringLiteral("Button16"), 510, 22, 80, 22, QStringLiteral("Streck - 100"));
     Button16->hide();
-    Button4 = knapp(this, QStringLiteral("Button4"), 640, 22, 170, 22, QStringLiteral("Hämta streckfördeln. från ATG"));
+    Button4 = f.button(QStringLiteral("Button4"), 640, 22, 170, 22, QStringLiteral("Hämta streckfördeln. från ATG"));
     Button4->hide();
-    Button18 = knapp(this, QStringLiteral("Button18"), 640, 50, 80, 22, QStringLiteral("Utdelning"));
+    Button18 = f.button(QStringLiteral("Button18"), 640, 50, 80, 22, QStringLiteral("Utdelning"));
     Button18->hide();
-    Button14 = knapp(this, QStringLiteral("Button14"), 359, 676, 75, 25, QStringLiteral("Ordning"));
-    KnappProdukt = knapp(this, QStringLiteral("KnappProdukt"), 440, 678, 120, 25, QStringLiteral("Begränsa produkten"));
-    Labellegstakr = lbl(this, QStringLiteral("Labellegstakr"), 520, 678, 160, 16, QString());
+    Button14 = f.button(QStringLiteral("Button14"), 359, 676, 75, 25, QStringLiteral("Ordning"));
+    KnappProdukt = f.button(QStringLiteral("KnappProdukt"), 440, 678, 120, 25, QStringLiteral("Begränsa produkten"));
+    Labellegstakr = f.label(QStringLiteral("Labellegstakr"), 520, 678, 160, 16, QString());
     Labellegstakr->hide();
 
     SaveDialog1.filter = QStringLiteral("Streck/chans/poäng (*.str)|*.str");
     OpenDialog1.filter = QStringLiteral("Streck/chans/poäng (*.str)|*.str");
 
-    connect(ScrollBar1, &ScrollBar::changed, this, [this] { ScrollBar1Change(); });
-    connect(SEMax, &SpinEdit::changed, this, [this] { SEMaxChange(); });
-    connect(SEMin, &SpinEdit::changed, this, [this] { SEMinChange(); });
-    connect(Editmax, &Edit::changed, this, [this] { EditmaxChange(); });
-    connect(Editmin, &Edit::changed, this, [this] { EditminChange(); });
-    connect(CBSummaaktiv, &QCheckBox::toggled, this, [this] { CBSummaaktivClick(); });
-    connect(CBProduktaktiv, &QCheckBox::toggled, this, [this] { CBProduktaktivClick(); });
-    connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
-    connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
-    connect(Edit1, &Edit::changed, this, [this] { Edit1Change(); });
-    connect(Nollaradvlk, &QPushButton::clicked, this, [this] { NollaradvlkClick(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
-    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
-    connect(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
-    connect(Button18, &QPushButton::clicked, this, [this] { Button18Click(); });
-    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-    connect(Button15, &QPushButton::clicked, this, [this] { Button15Click(); });
-    connect(Button17, &QPushButton::clicked, this, [this] { Button17Click(); });
-    connect(KnappS100, &QPushButton::clicked, this, [this] { KnappS100Click(); });
-    connect(KnappAngra, &QPushButton::clicked, this, [this] { KnappAngraClick(); });
-    connect(Button16, &QPushButton::clicked, this, [this] { Button16Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    platform::connectGuarded(ScrollBar1, &ScrollBar::changed, this, [this] { ScrollBar1Change(); });
+    platform::connectGuarded(SEMax, &SpinEdit::changed, this, [this] { SEMaxChange(); });
+    platform::connectGuarded(SEMin, &SpinEdit::changed, this, [this] { SEMinChange(); });
+    platform::connectGuarded(Editmax, &Edit::changed, this, [this] { EditmaxChange(); });
+    platform::connectGuarded(Editmin, &Edit::changed, this, [this] { EditminChange(); });
+    platform::connectGuarded(CBSummaaktiv, &QCheckBox::toggled, this, [this] { CBSummaaktivClick(); });
+    platform::connectGuarded(CBProduktaktiv, &QCheckBox::toggled, this, [this] { CBProduktaktivClick(); });
+    platform::connectGuarded(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
+    platform::connectGuarded(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
+    platform::connectGuarded(Edit1, &Edit::changed, this, [this] { Edit1Change(); });
+    platform::connectGuarded(Nollaradvlk, &QPushButton::clicked, this, [this] { NollaradvlkClick(); });
+    platform::connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    platform::connectGuarded(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
+    platform::connectGuarded(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
+    platform::connectGuarded(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    platform::connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    platform::connectGuarded(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
+    platform::connectGuarded(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
+    platform::connectGuarded(Button18, &QPushButton::clicked, this, [this] { Button18Click(); });
+    platform::connectGuarded(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    platform::connectGuarded(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    platform::connectGuarded(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    platform::connectGuarded(Button15, &QPushButton::clicked, this, [this] { Button15Click(); });
+    platform::connectGuarded(Button17, &QPushButton::clicked, this, [this] { Button17Click(); });
+    platform::connectGuarded(KnappS100, &QPushButton::clicked, this, [this] { KnappS100Click(); });
+    platform::connectGuarded(KnappAngra, &QPushButton::clicked, this, [this] { KnappAngraClick(); });
+    platform::connectGuarded(Button16, &QPushButton::clicked, this, [this] { Button16Click(); });
+    platform::connectGuarded(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     // "Begränsa produkten" does nothing.
 
     onActivate = [this] { FormActivate(); };
@@ -362,8 +320,8 @@ void TChansvillkor::faltFarg(int leg, int nr, int p)
 {
     const int g = Rank[leg][0][nr];
     QColor farg;
-    if (g == 0) farg = clChansFonster;
-    else if (g >= 1 && g <= 4) farg = p == 0 ? clWhite : fargForGrupp(g);
+    if (g == 0) farg = clConditionWindow;
+    else if (g >= 1 && g <= 4) farg = p == 0 ? clWhite : groupColor(g);
     else return;
     setControlColor(vch[leg][nr]->lineEdit(), farg);
 }
@@ -574,8 +532,7 @@ void TChansvillkor::Button11Click()
 void TChansvillkor::Edit1Change()
 {
     // Kept as the code page holds it: a character without a form there becomes "?".
-    const std::string ansi = decodeCp1252(encodeCp1252(Edit1->text().toStdString()));
-    PoangVillkorKommentar[c()] = cutToChars(ansi, 40);
+    PoangVillkorKommentar[c()] = toSystemText(Edit1->text().toStdString(), 40);
 }
 
 void TChansvillkor::NollaradvlkClick()
@@ -731,8 +688,7 @@ void TChansvillkor::fyllPoang(const int32_t poang[8][16], int fromLeg, int toLeg
 
 void TChansvillkor::fyllningensSlut(const QString& kommentar)
 {
-    const std::string ansi = decodeCp1252(encodeCp1252(kommentar.toStdString()));
-    PoangVillkorKommentar[c()] = cutToChars(ansi, 40);
+    PoangVillkorKommentar[c()] = toSystemText(kommentar.toStdString(), 40);
     Edit1->setText(qs(PoangVillkorKommentar[c()]));
     FargaRankPoangvillkor();
     KasseraSystemetPoang();
@@ -832,7 +788,7 @@ void TChansvillkor::Button4Click()
 
 void connectPoangvillkor(TV65x& main)
 {
-    QObject::connect(main.Button14, &QPushButton::clicked, &main, [&main] {
+    platform::connectGuarded(main.Button14, &QPushButton::clicked, &main, [&main] {
         if (!main.VlkvinstchJA->isChecked()) main.VlkvinstchJA->setChecked(true);
         if (Chansvillkor) Chansvillkor->showModeless();
     });

@@ -9,9 +9,6 @@ namespace sitrel {
 
 class TV65x;
 
-// The editor's own colour, red 0, green 170, blue 170.
-inline const QColor clChansFonster{0, 170, 170};
-
 class TChansvillkor : public platform::Form {
     Q_OBJECT
 public:

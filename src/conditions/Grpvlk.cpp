@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "conditions/FormColor.h"
 #include "core/Globals.h"
 #include "core/Huvf.h"
 #include "core/Windows.h"
+#include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
+#include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "platform/TextFile.h"
 
 namespace sitrel {
 
@@ -17,41 +19,7 @@ using namespace platform;
 
 namespace {
 
-const QColor kGruppvillkorFarg{0, 170, 170};
 const char* const kGransNamn[6] = {"E1L", "E1H", "E2L", "E2H", "E3L", "E3H"};
-
-// A bound text as an integer: leading blanks, an optional sign, digits; the
-// row engine reads the texts by the same rule.
-std::optional<int64_t> lasGrans(const QString& text)
-{
-    int i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
-    bool negativ = false;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negativ = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    if (i >= text.size()) return std::nullopt;
-    int64_t v = 0;
-    for (; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return std::nullopt;
-        v = v * 10 + (ch.unicode() - '0');
-        if (v > 2147483648LL) return std::nullopt;
-    }
-    if (negativ) v = -v;
-    if (v > 2147483647LL) return std::nullopt;
-    return v;
-}
-
-Label* makeLabel(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text,
-                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* l = new Label(parent, name, x, y, w, h, text);
-    l->setFont(pixelFont(QStringLiteral("Arial"), 11));
-    l->setAlignment(align);
-    return l;
-}
 
 }  // namespace
 
@@ -61,50 +29,48 @@ TGruppvillkor::TGruppvillkor() : Form(QStringLiteral("TGruppvillkor"), 633, 184)
     setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) |
                    Qt::MSWindowsFixedSizeDialogHint);
     setStayOnTop(true);
-    setFormColor(this, kGruppvillkorFarg);
+    setFormColor(clConditionWindow);
 
+    // The panels and their check boxes keep the window's own font; the texts are in Arial.
+    const ControlFactory f(this, QStringLiteral("Tahoma"), 11);
     for (int g = 1; g <= 3; ++g) {
-        Panel[g] = new platform::Panel(this, QStringLiteral("Panel%1").arg(g), 2 + 211 * (g - 1), 2, 208, 181);
-        Panel[g]->setColor(g == 3 ? clSilver : kGruppvillkorFarg);
-        QWidget* p = Panel[g];
+        Panel[g] = f.panel(QStringLiteral("Panel%1").arg(g), 2 + 211 * (g - 1), 2, 208, 181);
+        Panel[g]->setColor(g == 3 ? clSilver : clConditionWindow);
+        const ControlFactory boxes = f.on(Panel[g]);
+        const ControlFactory pf = boxes.withFont(QStringLiteral("Arial"), 11);
 
-        makeLabel(p, QStringLiteral("LRubrik%1").arg(g), 42, 3, 160, 13, QStringLiteral("Villkor nr"),
-                  Qt::AlignHCenter | Qt::AlignVCenter);
+        pf.label(QStringLiteral("LRubrik%1").arg(g), 42, 3, 160, 13, QStringLiteral("Villkor nr"), Qt::AlignHCenter | Qt::AlignVCenter);
         for (int j = 1; j <= 10; ++j)
-            makeLabel(p, QStringLiteral("LKolumn%1_%2").arg(g).arg(j), 42 + 16 * (j - 1), 16, 13, 12,
-                      QString::number(j % 10), Qt::AlignHCenter | Qt::AlignVCenter);
+            pf.label(QStringLiteral("LKolumn%1_%2").arg(g).arg(j), 42 + 16 * (j - 1), 16, 13, 12, QString::number(j % 10), Qt::AlignHCenter | Qt::AlignVCenter);
         for (int r = 1; r <= 10; ++r) {
             const int y = 29 + 12 * (r - 1);
-            makeLabel(p, QStringLiteral("LRad%1_%2").arg(g).arg(r), 3, y, 38, 12,
-                      QStringLiteral("%1-%2").arg(10 * (r - 1) + 1).arg(10 * r));
+            pf.label(QStringLiteral("LRad%1_%2").arg(g).arg(r), 3, y, 38, 12, QStringLiteral("%1-%2").arg(10 * (r - 1) + 1).arg(10 * r));
             for (int j = 1; j <= 10; ++j) {
                 const int k = 10 * (r - 1) + j;
-                auto* cb = new CheckBox(p, QStringLiteral("CB%1%2").arg(g).arg(k), 42 + 16 * (j - 1), y, 13, 12);
+                CheckBox* cb = boxes.checkBox(QStringLiteral("CB%1%2").arg(g).arg(k), 42 + 16 * (j - 1), y, 13, 12);
                 cb->setFocusPolicy(Qt::TabFocus);
                 cb->setChecked(GruppvillkorMedlem[g][k] != 0);
                 cb->setEnabled(GruppvillkorValbar[g][k] != 0);
-                connect(cb, &QCheckBox::toggled, this, [g, k](bool on) { GruppvillkorMedlem[g][k] = on ? 1 : 0; });
+                platform::connectGuarded(cb, &QCheckBox::toggled, this, [g, k](bool on) { GruppvillkorMedlem[g][k] = on ? 1 : 0; });
                 CB[g][k] = cb;
             }
         }
 
-        makeLabel(p, QStringLiteral("LKrav%1").arg(g), 5, 155, 30, 20, QStringLiteral("Krav:"));
+        pf.label(QStringLiteral("LKrav%1").arg(g), 5, 155, 30, 20, QStringLiteral("Krav:"));
         for (int h = 0; h < 2; ++h) {
             const int i = 2 * (g - 1) + h;
-            auto* e = new Edit(p, QString::fromLatin1(kGransNamn[i]), h == 0 ? 38 : 84, 155, 34, 20,
-                               QString::fromStdString(GruppvillkorGransText[i]));
+            Edit* e = pf.withSize(12).edit(QString::fromLatin1(kGransNamn[i]), h == 0 ? 38 : 84, 155, 34, 20,
+                                           QString::fromStdString(GruppvillkorGransText[i]));
             e->setMaxLength(3);
-            e->setFont(pixelFont(QStringLiteral("Arial"), 12));
-            connect(e, &Edit::changed, this, [this, i] { GransChange(i); });
+            platform::connectGuarded(e, &Edit::changed, this, [this, i] { GransChange(i); });
             e->installEventFilter(this);
             E[i] = e;
         }
-        makeLabel(p, QStringLiteral("LStreck%1").arg(g), 74, 155, 8, 20, QStringLiteral("-"),
-                  Qt::AlignHCenter | Qt::AlignVCenter);
-        CBA[g] = new CheckBox(p, QStringLiteral("CBA%1").arg(g), 130, 158, 14, 14);
+        pf.label(QStringLiteral("LStreck%1").arg(g), 74, 155, 8, 20, QStringLiteral("-"), Qt::AlignHCenter | Qt::AlignVCenter);
+        CBA[g] = boxes.checkBox(QStringLiteral("CBA%1").arg(g), 130, 158, 14, 14);
         CBA[g]->setChecked(GruppvillkorAktiv[g] != 0);
-        connect(CBA[g], &QCheckBox::toggled, this, [g](bool on) { GruppvillkorAktiv[g] = on ? 1 : 0; });
-        makeLabel(p, QStringLiteral("LAktiv%1").arg(g), 147, 155, 40, 20, QStringLiteral("aktiv"));
+        platform::connectGuarded(CBA[g], &QCheckBox::toggled, this, [g](bool on) { GruppvillkorAktiv[g] = on ? 1 : 0; });
+        pf.label(QStringLiteral("LAktiv%1").arg(g), 147, 155, 40, 20, QStringLiteral("aktiv"));
     }
 
     onActivate = [this] { FormActivate(); };
@@ -129,7 +95,8 @@ void TGruppvillkor::GransChange(int i)
     GruppvillkorGransText[i] = text.toStdString();
     int64_t v = GruppvillkorGranser[i];
     if (!text.isEmpty()) {
-        if (const auto tal = lasGrans(text)) {
+        // The row engine reads the stored text by the same rule.
+        if (const auto tal = parseInteger(text.toStdString())) {
             v = *tal;
         } else {
             // Not a number: the stored bound goes back at once; that change

@@ -6,6 +6,8 @@
 #include "conditions/PoangFil.h"
 #include "core/Globals.h"
 #include "core/Info.h"
+#include "platform/ControlFactory.h"
+#include "platform/Guarded.h"
 #include "platform/Style.h"
 
 namespace sitrel {
@@ -16,24 +18,6 @@ namespace {
 
 const QString kFont = QStringLiteral("MS Sans Serif");
 
-Label* lbl(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text,
-           Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false, bool italic = false)
-{
-    auto* l = new Label(parent, name, x, y, w, h, text);
-    l->setFont(pixelFont(kFont, 11, bold, italic));
-    l->setAlignment(align);
-    return l;
-}
-
-Shape* linje(QWidget* parent, const QString& name, int x, int y, int w, int h)
-{
-    auto* s = new Shape(parent, name, x, y, w, h);
-    s->setPenColor(clMaroon);
-    s->setBrushColor(clMaroon);
-    s->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return s;
-}
-
 constexpr int kRadTop = 40;
 constexpr int kRadSteg = 17;
 
@@ -42,43 +26,40 @@ constexpr int kRadSteg = 17;
 TOrdningsf::TOrdningsf() : Form(QStringLiteral("TOrdningsf"), 114, 408)
 {
     setWindowTitle(QStringLiteral("Ordningsföljd"));
-    fargaFonster(this, clSilver);
+    setFormColor(clSilver);
     setFont(pixelFont(kFont, 11));
     setStayOnTop(true);
     setDesignPosition(635, 28);
+    const ControlFactory f(this, kFont, 11);
 
     // The table's frame and rules.
     const int tabellBotten = kRadTop + 15 * kRadSteg + 20;
-    linje(this, QStringLiteral("ShapeTopp"), 2, 20, 110, 2);
-    linje(this, QStringLiteral("ShapeRubrik"), 2, 37, 110, 1);
-    linje(this, QStringLiteral("ShapeSumma"), 2, kRadTop + 15 * kRadSteg + 1, 110, 1);
-    linje(this, QStringLiteral("ShapeBotten"), 2, tabellBotten, 110, 2);
-    linje(this, QStringLiteral("ShapeVanster"), 2, 20, 2, tabellBotten - 18);
-    linje(this, QStringLiteral("ShapeMitt"), 31, 20, 1, tabellBotten - 18);
-    linje(this, QStringLiteral("ShapeHoger"), 110, 20, 2, tabellBotten - 18);
+    f.fill(QStringLiteral("ShapeTopp"), 2, 20, 110, 2, clMaroon, true);
+    f.fill(QStringLiteral("ShapeRubrik"), 2, 37, 110, 1, clMaroon, true);
+    f.fill(QStringLiteral("ShapeSumma"), 2, kRadTop + 15 * kRadSteg + 1, 110, 1, clMaroon, true);
+    f.fill(QStringLiteral("ShapeBotten"), 2, tabellBotten, 110, 2, clMaroon, true);
+    f.fill(QStringLiteral("ShapeVanster"), 2, 20, 2, tabellBotten - 18, clMaroon, true);
+    f.fill(QStringLiteral("ShapeMitt"), 31, 20, 1, tabellBotten - 18, clMaroon, true);
+    f.fill(QStringLiteral("ShapeHoger"), 110, 20, 2, tabellBotten - 18, clMaroon, true);
 
-    rubrik = lbl(this, QStringLiteral("rubrik"), 2, 2, 110, 16, QStringLiteral("Välj avd."), Qt::AlignCenter, true);
-    lbl(this, QStringLiteral("LabelNr"), 4, 22, 26, 14, QStringLiteral("Nr"), Qt::AlignCenter, true);
-    lbl(this, QStringLiteral("LabelChansv"), 33, 22, 76, 14, QStringLiteral("Chansv. (%)"), Qt::AlignCenter, true);
+    rubrik = f.label(QStringLiteral("rubrik"), 2, 2, 110, 16, QStringLiteral("Välj avd."), Qt::AlignCenter, ControlFactory::Bold);
+    f.label(QStringLiteral("LabelNr"), 4, 22, 26, 14, QStringLiteral("Nr"), Qt::AlignCenter, ControlFactory::Bold);
+    f.label(QStringLiteral("LabelChansv"), 33, 22, 76, 14, QStringLiteral("Chansv. (%)"), Qt::AlignCenter, ControlFactory::Bold);
     for (int k = 1; k <= 15; ++k) {
         const int y = kRadTop + kRadSteg * (k - 1);
-        rn[k] = lbl(this, QStringLiteral("rn%1").arg(k), 4, y, 26, 15, QString::number(k), Qt::AlignCenter);
-        rs[k] = lbl(this, QStringLiteral("rs%1").arg(k), 33, y, 28, 15, QString(), Qt::AlignRight | Qt::AlignVCenter);
-        p[k] = lbl(this, QStringLiteral("p%1").arg(k), 63, y, 30, 15, QString(), Qt::AlignRight | Qt::AlignVCenter,
-                   false, true);
-        w[k] = lbl(this, QStringLiteral("w%1").arg(k), 94, y, 14, 15, QString(), Qt::AlignLeft | Qt::AlignVCenter,
-                   false, true);
+        rn[k] = f.label(QStringLiteral("rn%1").arg(k), 4, y, 26, 15, QString::number(k), Qt::AlignCenter);
+        rs[k] = f.label(QStringLiteral("rs%1").arg(k), 33, y, 28, 15, QString(), Qt::AlignRight | Qt::AlignVCenter);
+        p[k] = f.label(QStringLiteral("p%1").arg(k), 63, y, 30, 15, QString(), Qt::AlignRight | Qt::AlignVCenter, ControlFactory::Italic);
+        w[k] = f.label(QStringLiteral("w%1").arg(k), 94, y, 14, 15, QString(), Qt::AlignLeft | Qt::AlignVCenter, ControlFactory::Italic);
     }
     const int summaY = kRadTop + 15 * kRadSteg + 3;
-    lbl(this, QStringLiteral("LabelSa"), 4, summaY, 26, 15, QStringLiteral("S:a"), Qt::AlignCenter, true);
-    LSumma = lbl(this, QStringLiteral("LSumma"), 33, summaY, 28, 15, QString(), Qt::AlignRight | Qt::AlignVCenter, true);
+    f.label(QStringLiteral("LabelSa"), 4, summaY, 26, 15, QStringLiteral("S:a"), Qt::AlignCenter, ControlFactory::Bold);
+    LSumma = f.label(QStringLiteral("LSumma"), 33, summaY, 28, 15, QString(), Qt::AlignRight | Qt::AlignVCenter, ControlFactory::Bold);
 
     const int knappY1 = tabellBotten + 6;
     const int knappY2 = knappY1 + 22;
-    auto knapp = [this](const char* namn, int x, int y, int bredd, const QString& text) {
-        auto* b = new Button(this, QString::fromLatin1(namn), x, y, bredd, 20, text);
-        b->setFont(pixelFont(kFont, 11));
-        return b;
+    auto knapp = [&f](const char* namn, int x, int y, int bredd, const QString& text) {
+        return f.button(QString::fromLatin1(namn), x, y, bredd, 20, text);
     };
     Button1 = knapp("Button1", 4, knappY1, 24, QStringLiteral("1"));
     Button3 = knapp("Button3", 31, knappY1, 24, QStringLiteral("2"));
@@ -89,20 +70,19 @@ TOrdningsf::TOrdningsf() : Form(QStringLiteral("TOrdningsf"), 114, 408)
     Button8 = knapp("Button8", 58, knappY2, 24, QStringLiteral("7"));
     // "Stäng" ends on the client area's last row (408).
     const int villkorY = knappY2 + 23;
-    lbl(this, QStringLiteral("LabelVillkor"), 4, villkorY + 2, 56, 16, QStringLiteral("Villkor nr:"));
-    Edit1 = new Edit(this, QStringLiteral("Edit1"), 62, villkorY, 30, 20, QStringLiteral("1"));
+    f.label(QStringLiteral("LabelVillkor"), 4, villkorY + 2, 56, 16, QStringLiteral("Villkor nr:"));
+    Edit1 = f.edit(QStringLiteral("Edit1"), 62, villkorY, 30, 20, QStringLiteral("1"));
     Edit1->setMaxLength(3);
-    Edit1->setFont(pixelFont(kFont, 11));
     Button2 = knapp("Button2", 4, villkorY + 22, 106, QStringLiteral("Stäng"));
 
     const std::array<std::pair<Button*, int>, 7> avd = {
         {{Button1, 1}, {Button3, 2}, {Button4, 3}, {Button5, 4}, {Button6, 5}, {Button7, 6}, {Button8, 7}}};
     for (const auto& [b, leg] : avd) {
         const int Lg = leg;
-        connect(b, &QPushButton::clicked, this, [this, Lg] { VisaAvd(Lg); });
+        platform::connectGuarded(b, &QPushButton::clicked, this, [this, Lg] { VisaAvd(Lg); });
     }
-    connect(Edit1, &Edit::changed, this, [this] { Edit1Change(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { closeForm(); });
+    platform::connectGuarded(Edit1, &Edit::changed, this, [this] { Edit1Change(); });
+    platform::connectGuarded(Button2, &QPushButton::clicked, this, [this] { closeForm(); });
     onActivate = [this] { FormActivate(); };
     onClose = [this] { FormClose(); };
 }
@@ -182,15 +162,14 @@ TInfoHjalp::TInfoHjalp(const QString& className, const QString& caption, const Q
     setWindowTitle(caption);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     setPosition(Position::MainFormCenter);
-    fargaFonster(this, clCream);
-    Memo1 = new Memo(this, QStringLiteral("Memo1"), 38, 10, 441, 393);
+    setFormColor(clCream);
+    const ControlFactory f(this, kFont, 11);
+    Memo1 = f.withFont(QStringLiteral("Arial"), 13).memo(QStringLiteral("Memo1"), 38, 10, 441, 393);
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setFont(pixelFont(QStringLiteral("Arial"), 13));
     Memo1->setLines(text);
-    Button1 = new Button(this, QStringLiteral("Button1"), 221, 414, 75, 28, QStringLiteral("Tillbaka"));
-    Button1->setFont(pixelFont(kFont, 11));
-    connect(Button1, &QPushButton::clicked, this, [this] { closeForm(); });
+    Button1 = f.button(QStringLiteral("Button1"), 221, 414, 75, 28, QStringLiteral("Tillbaka"));
+    platform::connectGuarded(Button1, &QPushButton::clicked, this, [this] { closeForm(); });
 }
 
 TInfoChans::TInfoChans()

@@ -22,15 +22,15 @@ std::string trimBlanks(const std::string& s)
     return s.substr(a, b - a);
 }
 
+// A line holds a whole number by the integer rule, blanks and tabs allowed
+// around it and at most eleven digits; the caller checks the range, so that
+// a number out of range is named as such.
 std::optional<int64_t> heltal(const std::string& rad)
 {
     const std::string t = trimBlanks(rad);
-    std::size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    if (i == t.size() || t.size() - i > 11) return std::nullopt;
-    for (std::size_t k = i; k < t.size(); ++k)
-        if (t[k] < '0' || t[k] > '9') return std::nullopt;
-    return std::strtoll(t.c_str(), nullptr, 10);
+    const std::size_t tecken = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    if (t.size() - tecken > 11) return std::nullopt;
+    return platform::parseInteger(t, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
 }
 
 int32_t lasHeltal(const std::vector<std::string>& rader, int rad, int64_t lagst, int64_t hogst,
@@ -71,7 +71,7 @@ PoangFilInnehall poangFilFranVillkor(int c)
     f.ProduktAktiv = PoangVillkorProduktAktiv[c];
     f.SummaKrav = PoangVillkorSummaKrav[c];
     f.ProduktKrav = PoangVillkorProduktKrav[c];
-    f.Kommentar = cutToChars(PoangVillkorKommentar[c], 40);
+    f.Kommentar = platform::toSystemText(PoangVillkorKommentar[c], 40);
     return f;
 }
 
@@ -89,7 +89,7 @@ std::vector<std::string> poangFilRader(const PoangFilInnehall& f, const std::str
     r.push_back(std::to_string(f.ProduktAktiv));
     r.push_back(std::to_string(f.SummaKrav));
     r.push_back(std::to_string(f.ProduktKrav));
-    r.push_back(cutToChars(f.Kommentar, 40));
+    r.push_back(platform::toSystemText(f.Kommentar, 40));
     return r;
 }
 
@@ -111,7 +111,7 @@ PoangFilInnehall lasPoangFilRader(const std::vector<std::string>& rader)
     f.ProduktAktiv = lasHeltal(rader, 111, 0, 1, "värdet");
     f.SummaKrav = lasHeltal(rader, 112, 0, 1, "värdet");
     f.ProduktKrav = lasHeltal(rader, 113, 0, 1, "värdet");
-    f.Kommentar = cutToChars(rader[113], 40);
+    f.Kommentar = platform::toSystemText(rader[113], 40);
     return f;
 }
 
@@ -125,7 +125,7 @@ void lagraPoangFilVarden(const PoangFilInnehall& f, int c)
     PoangVillkorProduktAktiv[c] = f.ProduktAktiv;
     PoangVillkorSummaKrav[c] = f.SummaKrav;
     PoangVillkorProduktKrav[c] = f.ProduktKrav;
-    PoangVillkorKommentar[c] = cutToChars(f.Kommentar, 40);
+    PoangVillkorKommentar[c] = platform::toSystemText(f.Kommentar, 40);
 }
 
 std::string allmantTalformat(double v, const std::string& decimalTecken)
@@ -267,7 +267,7 @@ bool pastePointCondition(int c)
     PoangVillkorProduktAktiv[c] = u.ProduktAktiv;
     PoangVillkorSummaKrav[c] = u.SummaKrav;
     PoangVillkorProduktKrav[c] = u.ProduktKrav;
-    PoangVillkorKommentar[c] = cutToChars(u.Kommentar, 40);
+    PoangVillkorKommentar[c] = platform::toSystemText(u.Kommentar, 40);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "conditions/Radvlk.h"
 
-#include "conditions/FormColor.h"
 #include "conditions/Grpvlk.h"
 #include "conditions/StartNumberConditions.h"
 #include "core/Build.h"
@@ -9,7 +8,9 @@
 #include "core/MarkDisplayHuvf.h"
 #include "core/Recount.h"
 #include "core/Windows.h"
+#include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
+#include "platform/Guarded.h"
 #include "platform/Style.h"
 
 namespace sitrel {
@@ -18,44 +19,10 @@ using namespace platform;
 
 namespace {
 
-const QColor kRadvillkorFarg = colorFromBgr(11184640);  // red 0, green 170, blue 170
 
 QString rubrikText(int32_t anvanda)
 {
     return QStringLiteral("Villkor på startnr, %1 st").arg(anvanda);
-}
-
-Label* makeLabel(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text,
-                 const QFont& font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* l = new Label(parent, name, x, y, w, h, text);
-    l->setFont(font);
-    l->setAlignment(align);
-    return l;
-}
-
-Button* makeButton(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text,
-                   int pixelHeight)
-{
-    auto* b = new Button(parent, name, x, y, w, h, text);
-    b->setFont(pixelFont(QStringLiteral("Arial"), pixelHeight));
-    return b;
-}
-
-Shape* makeFill(QWidget* parent, const QString& name, int x, int y, int w, int h, const QColor& color)
-{
-    auto* s = new Shape(parent, name, x, y, w, h);
-    s->setBrushColor(color);
-    s->setPenColor(color);
-    return s;
-}
-
-Shape* makeLine(QWidget* parent, const QString& name, int x, int y, int w, int h)
-{
-    auto* s = new Shape(parent, name, x, y, w, h);
-    s->setBrushColor(clBlack);
-    s->setPenColor(clBlack);
-    return s;
 }
 
 // Leg headings by panel and leg, as the window names them.
@@ -108,120 +75,106 @@ TRadvillkor::TRadvillkor() : Form(QStringLiteral("TRadvillkor"), 436, 524)
     setWindowTitle(QStringLiteral("Villkor på startnummer"));
     setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
     setPosition(Position::MainFormCenter);
-    setFormColor(this, kRadvillkorFarg);
+    setFormColor(clConditionWindow);
 
-    const QFont arial11 = pixelFont(QStringLiteral("Arial"), 11);
-    const QFont arial13 = pixelFont(QStringLiteral("Arial"), 13);
-    const QFont arialBold11 = pixelFont(QStringLiteral("Arial"), 11, true);
-    const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
+    const ControlFactory f(this, QStringLiteral("Arial"), 11);
+    const ControlFactory f13 = f.withSize(13);
 
     // The frame of the heading area.
-    makeLine(this, QStringLiteral("Shape2"), 47, 16, 340, 1);
-    makeLine(this, QStringLiteral("Shape3"), 47, 16, 1, 70);
-    makeLine(this, QStringLiteral("Shape4"), 386, 16, 1, 206);
-    makeLine(this, QStringLiteral("Shape9"), 232, 59, 1, 28);
+    f.fill(QStringLiteral("Shape2"), 47, 16, 340, 1, clBlack);
+    f.fill(QStringLiteral("Shape3"), 47, 16, 1, 70, clBlack);
+    f.fill(QStringLiteral("Shape4"), 386, 16, 1, 206, clBlack);
+    f.fill(QStringLiteral("Shape9"), 232, 59, 1, 28, clBlack);
 
     // The maroon backdrop shows through the gaps between the mark labels as
     // grid lines; the window-coloured fills cover it where no label stands.
-    makeFill(this, QStringLiteral("Shape1"), 47, 85, 340, 248, clMaroon);
-    makeFill(this, QStringLiteral("Shape7"), 165, 87, 49, 146, kRadvillkorFarg);
-    makeFill(this, QStringLiteral("Shape12"), 188, 87, 34, 243, kRadvillkorFarg);
-    makeFill(this, QStringLiteral("Shape13"), 339, 87, 46, 146, kRadvillkorFarg);
-    makeFill(this, QStringLiteral("Shape5"), 362, 107, 23, 223, kRadvillkorFarg);
+    f.fill(QStringLiteral("Shape1"), 47, 85, 340, 248, clMaroon);
+    f.fill(QStringLiteral("Shape7"), 165, 87, 49, 146, clConditionWindow);
+    f.fill(QStringLiteral("Shape12"), 188, 87, 34, 243, clConditionWindow);
+    f.fill(QStringLiteral("Shape13"), 339, 87, 46, 146, clConditionWindow);
+    f.fill(QStringLiteral("Shape5"), 362, 107, 23, 223, clConditionWindow);
 
-    Nollaradvlk = makeButton(this, QStringLiteral("Nollaradvlk"), 53, 21, 20, 20, QStringLiteral("0"), 12);
-    Vlkrubrik = makeLabel(this, QStringLiteral("Vlkrubrik"), 100, 23, 172, 17,
-                          QStringLiteral("Villkor på startnr, 0 st"), arial13, centre);
-    Laktiva = makeLabel(this, QStringLiteral("Laktiva"), 290, 23, 88, 16, QStringLiteral("aktiva: 100 st"), arial13);
-    ScrollBar1 = new ScrollBar(this, QStringLiteral("ScrollBar1"), 51, 45, 333, 16);
-    ScrollBar1->setMin(1);
-    ScrollBar1->setMax(99);
+    Nollaradvlk = f.withSize(12).button(QStringLiteral("Nollaradvlk"), 53, 21, 20, 20, QStringLiteral("0"));
+    Vlkrubrik = f13.label(QStringLiteral("Vlkrubrik"), 100, 23, 172, 17, QStringLiteral("Villkor på startnr, 0 st"), ControlFactory::kCentre);
+    Laktiva = f13.label(QStringLiteral("Laktiva"), 290, 23, 88, 16, QStringLiteral("aktiva: 100 st"));
+    ScrollBar1 = f.scrollBar(QStringLiteral("ScrollBar1"), 51, 45, 333, 16, 1, 99, 1);
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(1);
-    ScrollBar1->setPosition(1);
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);  // first in the tab order
 
     for (int p = 1; p <= 2; ++p) {
         for (int L = 1; L <= 7; ++L) {
-            Label* h = makeLabel(this, QString::fromLatin1(kAvdRubrikNamn[p][L]), markX(p, L), L >= 6 ? 83 : 87,
-                                 22, 17, QString::number(L), arial13, centre);
-            h->setColor(kRadvillkorFarg);
+            Label* h = f13.label(QString::fromLatin1(kAvdRubrikNamn[p][L]), markX(p, L), L >= 6 ? 83 : 87, 22, 17, QString::number(L), ControlFactory::kCentre);
+            h->setColor(clConditionWindow);
             if (L == 6) h->hide();
             avdRubrik[p][L] = h;
             for (int nr = 1; nr <= 15; ++nr) {
-                Label* m = makeLabel(this, QStringLiteral("v%1a%2%3").arg(p).arg(L).arg(nr), markX(p, L),
-                                     markY(L, nr), 21, 14, QString::number(nr), arialBold11, centre);
+                Label* m = f.label(QStringLiteral("v%1a%2%3").arg(p).arg(L).arg(nr), markX(p, L), markY(L, nr), 21, 14, QString::number(nr), ControlFactory::kCentre, ControlFactory::Bold);
                 m->setColor(clWhite);
                 if (L == 6) m->hide();
-                connect(m, &Label::pressed, this, [this, m](Qt::MouseButton) { v1a11MouseDown(m); });
+                platform::connectGuarded(m, &Label::pressed, this, [this, m](Qt::MouseButton) { v1a11MouseDown(m); });
                 va[p][L][nr] = m;
             }
         }
         for (int k = 0; k <= 7; ++k) {
             const QPoint at = antalPos(p, k);
-            Label* l = makeLabel(this, QStringLiteral("v%1%2").arg(p).arg(k), at.x(), at.y(), 21, 15,
-                                 QString::number(k), arialBold11, centre);
+            Label* l = f.label(QStringLiteral("v%1%2").arg(p).arg(k), at.x(), at.y(), 21, 15, QString::number(k), ControlFactory::kCentre, ControlFactory::Bold);
             l->setColor(clWhite);
             if (k == 6) l->hide();
-            connect(l, &Label::clicked, this, [this, p, k] { vClick(p, k); });
+            platform::connectGuarded(l, &Label::clicked, this, [this, p, k] { vClick(p, k); });
             vAntal[p][k] = l;
         }
     }
 
-    const QFont arial13Black = arial13;
-    Vnr1 = makeLabel(this, QStringLiteral("Vnr1"), 80, 67, 29, 14, QStringLiteral("1"), arial13Black, centre);
-    Vnr2 = makeLabel(this, QStringLiteral("Vnr2"), 254, 67, 29, 14, QStringLiteral("2"), arial13Black, centre);
-    aktiv1 = new CheckBox(this, QStringLiteral("aktiv1"), 131, 67, 15, 15);
-    aktiv2 = new CheckBox(this, QStringLiteral("aktiv2"), 305, 67, 15, 15);
-    Label3 = makeLabel(this, QStringLiteral("Label3"), 148, 67, 30, 15, QStringLiteral("aktiv"), arial11);
-    Label4 = makeLabel(this, QStringLiteral("Label4"), 321, 67, 30, 15, QStringLiteral("aktiv"), arial11);
+    Vnr1 = f13.label(QStringLiteral("Vnr1"), 80, 67, 29, 14, QStringLiteral("1"), ControlFactory::kCentre);
+    Vnr2 = f13.label(QStringLiteral("Vnr2"), 254, 67, 29, 14, QStringLiteral("2"), ControlFactory::kCentre);
+    aktiv1 = f.checkBox(QStringLiteral("aktiv1"), 131, 67, 15, 15);
+    aktiv2 = f.checkBox(QStringLiteral("aktiv2"), 305, 67, 15, 15);
+    Label3 = f.label(QStringLiteral("Label3"), 148, 67, 30, 15, QStringLiteral("aktiv"));
+    Label4 = f.label(QStringLiteral("Label4"), 321, 67, 30, 15, QStringLiteral("aktiv"));
 
-    Label1 = makeLabel(this, QStringLiteral("Label1"), 48, 339, 80, 15, QStringLiteral("Kommentar"), arial11);
-    Label2 = makeLabel(this, QStringLiteral("Label2"), 223, 339, 80, 15, QStringLiteral("Kommentar"), arial11);
-    Edit1 = new Edit(this, QStringLiteral("Edit1"), 48, 356, 162, 21);
-    Edit2 = new Edit(this, QStringLiteral("Edit2"), 223, 356, 162, 21);
-    Edit1->setFont(arial11);
-    Edit2->setFont(arial11);
+    Label1 = f.label(QStringLiteral("Label1"), 48, 339, 80, 15, QStringLiteral("Kommentar"));
+    Label2 = f.label(QStringLiteral("Label2"), 223, 339, 80, 15, QStringLiteral("Kommentar"));
+    Edit1 = f.edit(QStringLiteral("Edit1"), 48, 356, 162, 21);
+    Edit2 = f.edit(QStringLiteral("Edit2"), 223, 356, 162, 21);
 
-    Button7 = makeButton(this, QStringLiteral("Button7"), 48, 392, 50, 20, QStringLiteral("Radera"), 11);
-    Button1 = makeButton(this, QStringLiteral("Button1"), 100, 392, 51, 20, QStringLiteral("Kopiera"), 11);
-    Button4 = makeButton(this, QStringLiteral("Button4"), 153, 392, 56, 20, QStringLiteral("Klistra in"), 11);
-    Button8 = makeButton(this, QStringLiteral("Button8"), 223, 392, 50, 20, QStringLiteral("Radera"), 11);
-    Button5 = makeButton(this, QStringLiteral("Button5"), 275, 392, 51, 20, QStringLiteral("Kopiera"), 11);
-    Button6 = makeButton(this, QStringLiteral("Button6"), 328, 392, 56, 20, QStringLiteral("Klistra in"), 11);
-    Button9 = makeButton(this, QStringLiteral("Button9"), 145, 422, 76, 25, QStringLiteral("Gruppvillkor"), 13);
-    Button3 = makeButton(this, QStringLiteral("Button3"), 222, 422, 107, 25, QStringLiteral("Beräkna radantal"), 13);
-    Button2 = makeButton(this, QStringLiteral("Button2"), 330, 422, 53, 25, QStringLiteral("Tillbaka"), 13);
+    Button7 = f.button(QStringLiteral("Button7"), 48, 392, 50, 20, QStringLiteral("Radera"));
+    Button1 = f.button(QStringLiteral("Button1"), 100, 392, 51, 20, QStringLiteral("Kopiera"));
+    Button4 = f.button(QStringLiteral("Button4"), 153, 392, 56, 20, QStringLiteral("Klistra in"));
+    Button8 = f.button(QStringLiteral("Button8"), 223, 392, 50, 20, QStringLiteral("Radera"));
+    Button5 = f.button(QStringLiteral("Button5"), 275, 392, 51, 20, QStringLiteral("Kopiera"));
+    Button6 = f.button(QStringLiteral("Button6"), 328, 392, 56, 20, QStringLiteral("Klistra in"));
+    Button9 = f13.button(QStringLiteral("Button9"), 145, 422, 76, 25, QStringLiteral("Gruppvillkor"));
+    Button3 = f13.button(QStringLiteral("Button3"), 222, 422, 107, 25, QStringLiteral("Beräkna radantal"));
+    Button2 = f13.button(QStringLiteral("Button2"), 330, 422, 53, 25, QStringLiteral("Tillbaka"));
 
-    Label17 = makeLabel(this, QStringLiteral("Label17"), 48, 420, 85, 14, QStringLiteral("Förbjudet antal"), arial11);
+    Label17 = f.label(QStringLiteral("Label17"), 48, 420, 85, 14, QStringLiteral("Förbjudet antal"));
     Label17->setColor(clRed);
-    Label21 = makeLabel(this, QStringLiteral("Label21"), 48, 436, 85, 14, QStringLiteral(" Tillåtet antal "), arial11);
+    Label21 = f.label(QStringLiteral("Label21"), 48, 436, 85, 14, QStringLiteral(" Tillåtet antal "));
     Label21->setColor(clLime);
-    Label16 = makeLabel(this, QStringLiteral("Label16"), 48, 458, 340, 15,
-                        QStringLiteral("Markera valfria startnummer och välj hur många markerade "), arial11);
-    Label22 = makeLabel(this, QStringLiteral("Label22"), 48, 473, 340, 15,
-                        QStringLiteral("som får och inte får finnas i varje spelad rad."), arial11);
+    Label16 = f.label(QStringLiteral("Label16"), 48, 458, 340, 15, QStringLiteral("Markera valfria startnummer och välj hur många markerade "));
+    Label22 = f.label(QStringLiteral("Label22"), 48, 473, 340, 15, QStringLiteral("som får och inte får finnas i varje spelad rad."));
 
     // Only the controls that take the focus, in the window's tab order.
     QWidget* order[] = {ScrollBar1, Button2, Nollaradvlk, Button3, Edit1, Edit2, Button1, Button4,
                         Button5,    Button6, Button7,     Button8, aktiv1, aktiv2, Button9};
     for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
-    connect(ScrollBar1, &ScrollBar::changed, this, [this] { ScrollBar1Change(); });
-    connect(Nollaradvlk, &QPushButton::clicked, this, [this] { NollaradvlkClick(); });
-    connect(Edit1, &Edit::changed, this, [this] { Edit1Change(); });
-    connect(Edit2, &Edit::changed, this, [this] { Edit2Change(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-    connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
-    connect(aktiv1, &QCheckBox::toggled, this, [this] { aktiv1Click(); });
-    connect(aktiv2, &QCheckBox::toggled, this, [this] { aktiv2Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    platform::connectGuarded(ScrollBar1, &ScrollBar::changed, this, [this] { ScrollBar1Change(); });
+    platform::connectGuarded(Nollaradvlk, &QPushButton::clicked, this, [this] { NollaradvlkClick(); });
+    platform::connectGuarded(Edit1, &Edit::changed, this, [this] { Edit1Change(); });
+    platform::connectGuarded(Edit2, &Edit::changed, this, [this] { Edit2Change(); });
+    platform::connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    platform::connectGuarded(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    platform::connectGuarded(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    platform::connectGuarded(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    platform::connectGuarded(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    platform::connectGuarded(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
+    platform::connectGuarded(aktiv1, &QCheckBox::toggled, this, [this] { aktiv1Click(); });
+    platform::connectGuarded(aktiv2, &QCheckBox::toggled, this, [this] { aktiv2Click(); });
+    platform::connectGuarded(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    platform::connectGuarded(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
+    platform::connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 
     onActivate = [this] { FormActivate(); };
     onClose = [this] { FormClose(); };
@@ -266,7 +219,7 @@ void TRadvillkor::FormActivate()
                     m->setFontColor(clWhite);
                 } else {
                     m->setFontColor(clBlack);
-                    m->setColor(StartnrVillkorMarkering[L][nr][c] == 1 ? markColour(g) : clWhite);
+                    m->setColor(StartnrVillkorMarkering[L][nr][c] == 1 ? groupColor(g) : clWhite);
                 }
             }
         }
@@ -414,7 +367,7 @@ void vaxlaMarkering(TRadvillkor* f, int panel)
     const int nr = a % 100;
     Label* m = f->va[panel][L][nr];
     if (m->color() == clWhite) {
-        m->setColor(markColour(Rank[L].rad[0][nr]));
+        m->setColor(groupColor(Rank[L].rad[0][nr]));
         StartnrVillkorMarkering[L][nr][c] = 1;
     } else {
         m->setColor(clWhite);
@@ -455,7 +408,7 @@ void VisaStartnrVillkor()
             for (int nr = 1; nr <= 15; ++nr)
                 f->va[panel][L][nr]->setColor(StartnrVillkorMarkering[L][nr][c] == 0
                                                   ? clWhite
-                                                  : markColour(Rank[L].rad[0][nr]));
+                                                  : groupColor(Rank[L].rad[0][nr]));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/Globals.h"
 #include "groups/GroupCoupons.h"
+#include "platform/TextFile.h"
 
 namespace sitrel {
 
@@ -133,33 +134,12 @@ RowEngineResult misslyckat(RowEngineOutcome utfall, int32_t godkanda, int32_t ku
     return RowEngineResult{utfall, godkanda, kuponger};
 }
 
-// The bound texts read as integers: leading blanks, an optional sign, digits.
+// The bound texts are read by the rule of the group-bound edits.
 int32_t lasHeltal(const std::string& text)
 {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    bool negativ = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negativ = text[i] == '-';
-        ++i;
-    }
-    if (i >= text.size())
-        throw InvalidInteger(text);
-    int64_t v = 0;
-    for (; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch < '0' || ch > '9')
-            throw InvalidInteger(text);
-        v = v * 10 + (ch - '0');
-        if (v > int64_t{2147483648})
-            throw InvalidInteger(text);
-    }
-    if (negativ)
-        v = -v;
-    if (v > 2147483647 || v < -2147483648LL)
-        throw InvalidInteger(text);
-    return static_cast<int32_t>(v);
+    if (const auto v = platform::parseInteger(text))
+        return static_cast<int32_t>(*v);
+    throw InvalidInteger(text);
 }
 
 // round(a / b), half to even, for b != 0, exactly.

@@ -77,7 +77,7 @@ void clearAllStartNumberConditions()
 
 std::string startNumberConditionComment(const std::string& utf8)
 {
-    return cutToChars(platform::decodeCp1252(platform::encodeCp1252(utf8)), 40);
+    return platform::toSystemText(utf8, 40);
 }
 
 void copyStartNumberCondition(int c, const std::string& kommentarText)

@@ -8,6 +8,8 @@
 #include "core/Recount.h"
 #include "core/SystemDrop.h"
 #include "core/Windows.h"
+#include "platform/ControlFactory.h"
+#include "platform/Guarded.h"
 #include "platform/Style.h"
 
 namespace sitrel {
@@ -17,27 +19,6 @@ using namespace platform;
 namespace {
 
 const QString kFont = QStringLiteral("MS Sans Serif");
-const QColor kFonster{0, 170, 170};
-const QColor kOmrade{255, 255, 232};
-
-Label* lbl(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text,
-           Qt::Alignment align = Qt::AlignCenter, bool bold = false)
-{
-    auto* l = new Label(parent, name, x, y, w, h, text);
-    l->setFont(pixelFont(kFont, 11, bold));
-    l->setAlignment(align);
-    return l;
-}
-
-// A light-yellow area on a maroon frame.
-void omrade(QWidget* parent, const QString& name, int x, int y, int w, int h)
-{
-    auto* ram = new Shape(parent, name, x, y, w, h);
-    ram->setPenColor(clMaroon);
-    ram->setPenWidth(2);
-    ram->setBrushColor(kOmrade);
-    ram->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
 
 void flaggFarg(Label* l, bool satt)
 {
@@ -58,121 +39,110 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
 {
     setWindowTitle(QStringLiteral("Övriga villkor på startnr"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    fargaFonster(this, kFonster);
+    setFormColor(clConditionWindow);
     setFont(pixelFont(kFont, 11));
     setStayOnTop(true);
+    const ControlFactory f(this, kFont, 11);
 
-    omrade(this, QStringLiteral("Shape1"), 4, 4, 136, 312);
-    omrade(this, QStringLiteral("Shape2"), 144, 4, 129, 312);
-    omrade(this, QStringLiteral("Shape3"), 4, 320, 136, 124);
-    omrade(this, QStringLiteral("Shape4"), 144, 320, 129, 124);
+    f.area(QStringLiteral("Shape1"), 4, 4, 136, 312, clMaroon, 2, clWindowColor);
+    f.area(QStringLiteral("Shape2"), 144, 4, 129, 312, clMaroon, 2, clWindowColor);
+    f.area(QStringLiteral("Shape3"), 4, 320, 136, 124, clMaroon, 2, clWindowColor);
+    f.area(QStringLiteral("Shape4"), 144, 320, 129, 124, clMaroon, 2, clWindowColor);
 
     // 1. Start-number counts.
-    lbl(this, QStringLiteral("LabelAntalNr"), 8, 7, 128, 16, QStringLiteral("Antal nr"), Qt::AlignCenter, true);
+    f.label(QStringLiteral("LabelAntalNr"), 8, 7, 128, 16, QStringLiteral("Antal nr"), Qt::AlignCenter, ControlFactory::Bold);
     for (int nr = 1; nr <= 15; ++nr) {
         const int y = kAntalTop + kAntalSteg * (nr - 1);
-        lbl(this, QStringLiteral("LabelNrV%1").arg(nr), 8, y, 16, 15, QString::number(nr), Qt::AlignCenter, true);
-        lbl(this, QStringLiteral("LabelNrH%1").arg(nr), 121, y, 16, 15, QString::number(nr), Qt::AlignCenter, true);
+        f.label(QStringLiteral("LabelNrV%1").arg(nr), 8, y, 16, 15, QString::number(nr), Qt::AlignCenter, ControlFactory::Bold);
+        f.label(QStringLiteral("LabelNrH%1").arg(nr), 121, y, 16, 15, QString::number(nr), Qt::AlignCenter, ControlFactory::Bold);
         for (int k = 0; k <= 7; ++k) {
-            Label* l = lbl(this, QStringLiteral("ovrn%1%2").arg(nr).arg(k), 26 + 16 * k, y, 15, 15, QString::number(k));
+            Label* l = f.label(QStringLiteral("ovrn%1%2").arg(nr).arg(k), 26 + 16 * k, y, 15, 15, QString::number(k), ControlFactory::kCentre);
             l->setColor(clLime);
             if (k >= 6) l->hide();
             ovrn[nr][k] = l;
-            connect(l, &Label::clicked, this, [this, nr, k] { ovrnClick(nr, k); });
+            platform::connectGuarded(l, &Label::clicked, this, [this, nr, k] { ovrnClick(nr, k); });
         }
     }
 
     // 2. Number groups.
-    Rullist = new ScrollBar(this, QStringLiteral("Rullist"), 148, 8, 121, 14);
-    Rullist->setMin(0);
-    Rullist->setMax(17);
-    Rullist->setPosition(0);
-    Label160 = lbl(this, QStringLiteral("Label160"), 148, 24, 121, 15, QStringLiteral("Villkor på nr, 0 st"),
-                   Qt::AlignCenter, true);
+    Rullist = f.scrollBar(QStringLiteral("Rullist"), 148, 8, 121, 14, 0, 17, 0);
+    Label160 = f.label(QStringLiteral("Label160"), 148, 24, 121, 15, QStringLiteral("Villkor på nr, 0 st"), Qt::AlignCenter, ControlFactory::Bold);
     for (int col = 1; col <= 3; ++col) {
         for (int nr = 1; nr <= 15; ++nr) {
-            Label* l = lbl(this, QStringLiteral("ovrvlk%1%2").arg(nr).arg(col), kKolumnX[col],
-                           kMedlemTop + kMedlemSteg * (nr - 1), 22, 12, QString::number(nr));
+            Label* l = f.label(QStringLiteral("ovrvlk%1%2").arg(nr).arg(col), kKolumnX[col], kMedlemTop + kMedlemSteg * (nr - 1), 22, 12, QString::number(nr), ControlFactory::kCentre);
             l->setColor(clWhite);
             l->setFontColor(clSilver);
             ovrvlk[nr][col] = l;
-            connect(l, &Label::clicked, this, [this, nr, col] { ovrvlkClick(nr, col); });
+            platform::connectGuarded(l, &Label::clicked, this, [this, nr, col] { ovrvlkClick(nr, col); });
         }
     }
     const int radY = kMedlemTop + kMedlemSteg * 15 + 2;
-    lbl(this, QStringLiteral("LabelHogst"), 148, radY + 2, 42, 16, QStringLiteral("Högst"), Qt::AlignLeft | Qt::AlignVCenter);
-    lbl(this, QStringLiteral("LabelLagst"), 148, radY + 24, 42, 16, QStringLiteral("Lägst"), Qt::AlignLeft | Qt::AlignVCenter);
-    lbl(this, QStringLiteral("LabelKrav"), 148, radY + 45, 42, 16, QStringLiteral("Krav"), Qt::AlignLeft | Qt::AlignVCenter);
-    lbl(this, QStringLiteral("LabelTaBort"), 148, radY + 61, 42, 16, QStringLiteral("Ta bort"),
-        Qt::AlignLeft | Qt::AlignVCenter);
+    f.label(QStringLiteral("LabelHogst"), 148, radY + 2, 42, 16, QStringLiteral("Högst"), Qt::AlignLeft | Qt::AlignVCenter);
+    f.label(QStringLiteral("LabelLagst"), 148, radY + 24, 42, 16, QStringLiteral("Lägst"), Qt::AlignLeft | Qt::AlignVCenter);
+    f.label(QStringLiteral("LabelKrav"), 148, radY + 45, 42, 16, QStringLiteral("Krav"), Qt::AlignLeft | Qt::AlignVCenter);
+    f.label(QStringLiteral("LabelTaBort"), 148, radY + 61, 42, 16, QStringLiteral("Ta bort"), Qt::AlignLeft | Qt::AlignVCenter);
     for (int col = 1; col <= 3; ++col) {
-        ovrh[col] = new SpinEdit(this, QStringLiteral("ovrh%1").arg(col), kKolumnX[col], radY, 26, 21);
-        ovrl[col] = new SpinEdit(this, QStringLiteral("ovrl%1").arg(col), kKolumnX[col], radY + 22, 26, 21);
-        for (SpinEdit* s : {ovrh[col], ovrl[col]}) {
-            s->setRange(0, 5);
-            s->setText(QStringLiteral("0"));
-        }
+        ovrh[col] = f.spinEdit(QStringLiteral("ovrh%1").arg(col), kKolumnX[col], radY, 26, 21, 0, 5, QStringLiteral("0"));
+        ovrl[col] = f.spinEdit(QStringLiteral("ovrl%1").arg(col), kKolumnX[col], radY + 22, 26, 21, 0, 5,
+                               QStringLiteral("0"));
         ovrh[col]->setText(QStringLiteral("5"));
-        ovrk[col] = new CheckBox(this, QStringLiteral("ovrk%1").arg(col), kKolumnX[col] + 5, radY + 45, 16, 16);
-        ovrtb[col] = new CheckBox(this, QStringLiteral("ovrtb%1").arg(col), kKolumnX[col] + 5, radY + 61, 16, 16);
-        connect(ovrh[col], &SpinEdit::changed, this, [this, col] { ovrhChange(col); });
-        connect(ovrl[col], &SpinEdit::changed, this, [this, col] { ovrlChange(col); });
-        connect(ovrk[col], &QCheckBox::toggled, this, [this, col] { ovrkClick(col); });
-        connect(ovrtb[col], &QCheckBox::toggled, this, [this, col] { ovrtbClick(col); });
+        ovrk[col] = f.checkBox(QStringLiteral("ovrk%1").arg(col), kKolumnX[col] + 5, radY + 45, 16, 16);
+        ovrtb[col] = f.checkBox(QStringLiteral("ovrtb%1").arg(col), kKolumnX[col] + 5, radY + 61, 16, 16);
+        platform::connectGuarded(ovrh[col], &SpinEdit::changed, this, [this, col] { ovrhChange(col); });
+        platform::connectGuarded(ovrl[col], &SpinEdit::changed, this, [this, col] { ovrlChange(col); });
+        platform::connectGuarded(ovrk[col], &QCheckBox::toggled, this, [this, col] { ovrkClick(col); });
+        platform::connectGuarded(ovrtb[col], &QCheckBox::toggled, this, [this, col] { ovrtbClick(col); });
     }
 
     // 3. Lika and udda.
-    lbl(this, QStringLiteral("LabelNrAntal"), 8, 322, 128, 14, QStringLiteral("Nr, antal"), Qt::AlignCenter, true);
-    lbl(this, QStringLiteral("LabelLika"), 40, 336, 30, 13, QStringLiteral("lika"));
-    lbl(this, QStringLiteral("LabelUdda"), 80, 336, 30, 13, QStringLiteral("udda"));
+    f.label(QStringLiteral("LabelNrAntal"), 8, 322, 128, 14, QStringLiteral("Nr, antal"), Qt::AlignCenter, ControlFactory::Bold);
+    f.label(QStringLiteral("LabelLika"), 40, 336, 30, 13, QStringLiteral("lika"), ControlFactory::kCentre);
+    f.label(QStringLiteral("LabelUdda"), 80, 336, 30, 13, QStringLiteral("udda"), ControlFactory::kCentre);
     for (int k = 0; k <= 7; ++k) {
         // Rows run from 7 at the top down to 0; 6 and 7 are hidden above row 5.
         const int y = kLikaTop + kLikaSteg * (5 - k);
         if (k >= 1) {
-            LL[k] = lbl(this, QStringLiteral("LL%1").arg(k), 43, y, 24, 12, QString::number(k));
+            LL[k] = f.label(QStringLiteral("LL%1").arg(k), 43, y, 24, 12, QString::number(k), ControlFactory::kCentre);
             LL[k]->setColor(clLime);
             if (k >= 6) LL[k]->hide();
-            connect(LL[k], &Label::clicked, this, [this, k] { LLClick(k); });
+            platform::connectGuarded(LL[k], &Label::clicked, this, [this, k] { LLClick(k); });
         }
-        LU[k] = lbl(this, QStringLiteral("LU%1").arg(k), 83, y, 24, 12, QString::number(k));
+        LU[k] = f.label(QStringLiteral("LU%1").arg(k), 83, y, 24, 12, QString::number(k), ControlFactory::kCentre);
         LU[k]->setColor(clLime);
         if (k >= 6) LU[k]->hide();
-        connect(LU[k], &Label::clicked, this, [this, k] { LUClick(k); });
+        platform::connectGuarded(LU[k], &Label::clicked, this, [this, k] { LUClick(k); });
     }
-    LabelPar = lbl(this, QStringLiteral("LabelPar"), 8, 428, 128, 14, QString());
+    LabelPar = f.label(QStringLiteral("LabelPar"), 8, 428, 128, 14, QString(), ControlFactory::kCentre);
     LabelPar->hide();
 
     // 4. Pair rules.
     const int parX[4] = {0, 190, 228, 266};
     for (int N = 1; N <= 3; ++N) {
-        Label* rubrik = lbl(this, QStringLiteral("LabelPar%1").arg(N), parX[N] - 6, 330, 34, 14,
-                            QStringLiteral("%1 par").arg(N));
-        park[N] = new CheckBox(this, QStringLiteral("par%1k").arg(N), parX[N] + 4, 352, 16, 16);
-        partb[N] = new CheckBox(this, QStringLiteral("par%1tb").arg(N), parX[N] + 4, 376, 16, 16);
+        Label* rubrik = f.label(QStringLiteral("LabelPar%1").arg(N), parX[N] - 6, 330, 34, 14, QStringLiteral("%1 par").arg(N), ControlFactory::kCentre);
+        park[N] = f.checkBox(QStringLiteral("par%1k").arg(N), parX[N] + 4, 352, 16, 16);
+        partb[N] = f.checkBox(QStringLiteral("par%1tb").arg(N), parX[N] + 4, 376, 16, 16);
         if (N == 3) {
             rubrik->hide();
             park[N]->hide();
             partb[N]->hide();
         }
-        connect(park[N], &QCheckBox::toggled, this, [this, N] { parkClick(N); });
-        connect(partb[N], &QCheckBox::toggled, this, [this, N] { partbClick(N); });
+        platform::connectGuarded(park[N], &QCheckBox::toggled, this, [this, N] { parkClick(N); });
+        platform::connectGuarded(partb[N], &QCheckBox::toggled, this, [this, N] { partbClick(N); });
     }
-    lbl(this, QStringLiteral("LabelParKrav"), 148, 352, 40, 16, QStringLiteral("Krav"), Qt::AlignLeft | Qt::AlignVCenter);
-    lbl(this, QStringLiteral("LabelParTaBort"), 148, 376, 40, 16, QStringLiteral("Ta bort"),
-        Qt::AlignLeft | Qt::AlignVCenter);
+    f.label(QStringLiteral("LabelParKrav"), 148, 352, 40, 16, QStringLiteral("Krav"), Qt::AlignLeft | Qt::AlignVCenter);
+    f.label(QStringLiteral("LabelParTaBort"), 148, 376, 40, 16, QStringLiteral("Ta bort"), Qt::AlignLeft | Qt::AlignVCenter);
 
     // Bottom strip.
-    Label* forbjudet = lbl(this, QStringLiteral("LabelForbjudet"), 3, 454, 64, 16, QStringLiteral(" Förbjudet "));
+    Label* forbjudet = f.label(QStringLiteral("LabelForbjudet"), 3, 454, 64, 16, QStringLiteral(" Förbjudet "), ControlFactory::kCentre);
     forbjudet->setColor(clRed);
-    Label* tillatet = lbl(this, QStringLiteral("LabelTillatet"), 68, 454, 52, 16, QStringLiteral(" Tillåtet "));
+    Label* tillatet = f.label(QStringLiteral("LabelTillatet"), 68, 454, 52, 16, QStringLiteral(" Tillåtet "), ControlFactory::kCentre);
     tillatet->setColor(clLime);
-    Button3 = new Button(this, QStringLiteral("Button3"), 122, 449, 98, 26, QStringLiteral("Beräkna radantal"));
-    Button1 = new Button(this, QStringLiteral("Button1"), 222, 449, 51, 26, QStringLiteral("Tillbaka"));
-    for (Button* b : {Button3, Button1}) b->setFont(pixelFont(kFont, 11));
+    Button3 = f.button(QStringLiteral("Button3"), 122, 449, 98, 26, QStringLiteral("Beräkna radantal"));
+    Button1 = f.button(QStringLiteral("Button1"), 222, 449, 51, 26, QStringLiteral("Tillbaka"));
 
-    connect(Rullist, &ScrollBar::changed, this, [this] { RullistChange(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    platform::connectGuarded(Rullist, &ScrollBar::changed, this, [this] { RullistChange(); });
+    platform::connectGuarded(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    platform::connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     onActivate = [this] { FormActivate(); };
 }
 

@@ -5,6 +5,8 @@
 
 #include "core/Info.h"
 #include "core/Settings.h"
+#include "platform/ControlFactory.h"
+#include "platform/Guarded.h"
 #include "platform/Style.h"
 
 namespace sitrel {
@@ -45,30 +47,34 @@ TAboutBox::TAboutBox() : Form(QStringLiteral("TAboutBox"), 330, 231)
     using namespace platform;
     setWindowTitle(QStringLiteral("Sitrel "));
     setPosition(Position::MainFormCenter);
-    fargaFonster(this, clCream);
+    setFormColor(clCream);
 
-    Panel1 = new Panel(this, QStringLiteral("Panel1"), 8, 8, 314, 177);
+    // The window's own font, but for the two headings.
+    const ControlFactory f(this, QStringLiteral("Tahoma"), 11);
+    Panel1 = f.panel(QStringLiteral("Panel1"), 8, 8, 314, 177);
     Panel1->setColor(clSilver);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(2);
 
     ProgramIcon = new AboutPicture(Panel1, QStringLiteral("ProgramIcon"), 10, 10, 64, 40);
-    ProductName = new Label(Panel1, QStringLiteral("ProductName"), 88, 12, 200, 18, QStringLiteral("Sitrel för V5"));
-    ProductName->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13, true));
-    Version = new Label(Panel1, QStringLiteral("Version"), 88, 32, 200, 16, QStringLiteral("version 19.6"));
-    Copyright = new Label(Panel1, QStringLiteral("Copyright"), 10, 62, 140, 32,
-                          QStringLiteral("Program för V5-spel,\nbyggt för vanliga spelare."));
-    Comments = new Label(Panel1, QStringLiteral("Comments"), 160, 62, 146, 32,
-                         QStringLiteral("Frågor och synpunkter\ntas emot på webbplatsen."));
-    Label1 = new Label(Panel1, QStringLiteral("Label1"), 10, 102, 294, 36, QStringLiteral("Sitrel"));
-    Label1->setFont(pixelFont(QStringLiteral("Arial"), 29, true));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label2 = new Label(Panel1, QStringLiteral("Label2"), 10, 144, 294, 18,
-                       QString::fromStdString(settings::webAddress()));
-    Label2->setAlignment(Qt::AlignCenter);
+    const ControlFactory p = f.on(Panel1);
+    ProductName = p.withFont(QStringLiteral("MS Sans Serif"), 13)
+                      .label(QStringLiteral("ProductName"), 88, 12, 200, 18, QStringLiteral("Sitrel för V5"),
+                             ControlFactory::kTopLeft, ControlFactory::Bold);
+    Version = p.label(QStringLiteral("Version"), 88, 32, 200, 16, QStringLiteral("version 19.6"),
+                      ControlFactory::kTopLeft);
+    Copyright = p.label(QStringLiteral("Copyright"), 10, 62, 140, 32,
+                        QStringLiteral("Program för V5-spel,\nbyggt för vanliga spelare."), ControlFactory::kTopLeft);
+    Comments = p.label(QStringLiteral("Comments"), 160, 62, 146, 32,
+                       QStringLiteral("Frågor och synpunkter\ntas emot på webbplatsen."), ControlFactory::kTopLeft);
+    Label1 = p.withFont(QStringLiteral("Arial"), 29)
+                 .label(QStringLiteral("Label1"), 10, 102, 294, 36, QStringLiteral("Sitrel"), ControlFactory::kCentre,
+                        ControlFactory::Bold);
+    Label2 = p.label(QStringLiteral("Label2"), 10, 144, 294, 18, QString::fromStdString(settings::webAddress()),
+                     ControlFactory::kCentre);
 
-    OKButton = new Button(this, QStringLiteral("OKButton"), 127, 193, 75, 28, QStringLiteral("OK"));
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+    OKButton = f.button(QStringLiteral("OKButton"), 127, 193, 75, 28, QStringLiteral("OK"));
+    platform::connectGuarded(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
 }
 
 void TAboutBox::OKButtonClick()

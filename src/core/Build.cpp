@@ -11,6 +11,7 @@
 #include "groups/AbcdRows.h"
 #include "groups/GroupCoupons.h"
 #include "platform/Dialogs.h"
+#include "platform/Guarded.h"
 #include "platform/Poll.h"
 #include "platform/TextFile.h"
 
@@ -47,14 +48,6 @@ void showFeeAndTotal(TV65x& m)
     setNumber(m.Pristot, static_cast<long long>(Totalpris));
     m.Prisavg->show();
     m.Pristot->show();
-}
-
-// Text of an edit as the system stores it: in the code page, at most 50
-// characters (a character without a code-page form becomes "?").
-std::string systemText(const QString& text)
-{
-    const std::string inCodePage = decodeCp1252(encodeCp1252(text.toStdString()));
-    return QString::fromStdString(inCodePage).left(50).toStdString();
 }
 
 }  // namespace
@@ -208,14 +201,14 @@ void BereknaeraderClick()
     if (ReduceraF) ReduceraF->showModeless();
 }
 
-void NamnChange() { SystemNamn = systemText(V65x->Namn->text()); }
-void DatumChange() { SystemDatum = systemText(V65x->Datum->text()); }
+void NamnChange() { SystemNamn = toSystemText(V65x->Namn->text().toStdString(), 50); }
+void DatumChange() { SystemDatum = toSystemText(V65x->Datum->text().toStdString(), 50); }
 
 void connectBuildControls(TV65x& main)
 {
-    QObject::connect(main.Berekna, &QPushButton::clicked, &main, [] { BereknaClick(); });
-    QObject::connect(main.Namn, &Edit::changed, &main, [] { NamnChange(); });
-    QObject::connect(main.Datum, &Edit::changed, &main, [] { DatumChange(); });
+    platform::connectGuarded(main.Berekna, &QPushButton::clicked, &main, [] { BereknaClick(); });
+    platform::connectGuarded(main.Namn, &Edit::changed, &main, [] { NamnChange(); });
+    platform::connectGuarded(main.Datum, &Edit::changed, &main, [] { DatumChange(); });
     connectAbcdRows(main);
 }
 

@@ -524,18 +524,4 @@ void initialiseTables()
     initialisedBefore = true;
 }
 
-std::string cutToChars(const std::string& utf8, std::size_t n)
-{
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        // A byte that is not a continuation byte (10xxxxxx) starts a character.
-        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
-            if (chars == n)
-                return utf8.substr(0, i);
-            ++chars;
-        }
-    }
-    return utf8;
-}
-
 }  // namespace sitrel

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/TextFile.h"
+
 namespace sitrel {
 
 // ---------------------------------------------------------------------------
@@ -385,8 +387,7 @@ void initialiseTables();
 // every clear of Rank and HastPoang.
 void pinLegs6And7();
 
-// The first n characters (code points) of a UTF-8 string: bounded strings
-// are cut by characters, not bytes.
-std::string cutToChars(const std::string& utf8, std::size_t n);
+// Bounded strings are cut by characters, not bytes (platform/TextFile.h).
+using platform::cutToChars;
 
 }  // namespace sitrel

@@ -9,11 +9,12 @@
 #include "core/Build.h"
 #include "core/Globals.h"
 #include "core/HuvfSwitches.h"
-#include "core/Settings.h"
 #include "core/Info.h"
 #include "core/Marking.h"
+#include "core/Settings.h"
 #include "core/Versionskoll.h"
 #include "groups/Abclista.h"
+#include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
@@ -25,61 +26,17 @@ using namespace platform;
 
 namespace {
 
-const QString kArial = QStringLiteral("Arial");
 const QColor kHeadingBlue{0, 0, 255};
 
 QString groupLetter(int g) { return QString(QChar(u'A' + (g - 1))); }
 
-const QColor& groupColor(int g)
-{
-    static const QColor colors[5] = {clWhite, clFuchsia, clYellow, clAqua, clSilver};
-    return colors[g];
-}
+// The main window's controls are in Arial, 13 pixels unless said.
+ControlFactory ui(QWidget* form) { return ControlFactory(form, QStringLiteral("Arial"), 13); }
 
-Button* makeButton(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& caption,
-                   int fontHeight = 13)
+CheckBox* makeSwitch(const ControlFactory& f, const char* name, int x, int y)
 {
-    auto* b = new Button(parent, QString::fromLatin1(name), x, y, w, h, caption);
-    b->setFont(pixelFont(kArial, fontHeight));
-    return b;
-}
-
-Label* makeLabel(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text,
-                 int fontHeight = 13, bool bold = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* l = new Label(parent, name, x, y, w, h, text);
-    l->setFont(pixelFont(kArial, fontHeight, bold));
-    l->setAlignment(align);
-    return l;
-}
-
-// A filled, centred label such as a count box or a selector.
-Label* makeBox(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text,
-               const QColor& color, const QColor& fontColor, int fontHeight = 13, bool bold = false)
-{
-    Label* l = makeLabel(parent, name, x, y, w, h, text, fontHeight, bold, Qt::AlignCenter);
-    l->setColor(color);
-    l->setFontColor(fontColor);
-    return l;
-}
-
-// A frame of plain lines around a region.
-Shape* makeFrame(QWidget* parent, const QString& name, int x, int y, int w, int h, const QColor& pen,
-                 int penWidth = 1)
-{
-    auto* s = new Shape(parent, name, x, y, w, h);
-    s->setPenColor(pen);
-    s->setPenWidth(penWidth);
-    s->setBrushClear(true);
-    s->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return s;
-}
-
-CheckBox* makeSwitch(QWidget* parent, const char* name, int x, int y)
-{
-    auto* c = new CheckBox(parent, QString::fromLatin1(name), x, y, 55, 18, QStringLiteral("aktiv"));
+    CheckBox* c = f.checkBox(QString::fromLatin1(name), x, y, 55, 18, QStringLiteral("aktiv"));
     c->setColor(clWindowColor);
-    c->setFont(pixelFont(kArial, 13));
     return c;
 }
 
@@ -93,12 +50,13 @@ TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
     setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
 
     // Decorations first, so that the controls lie above them.
-    makeFrame(this, QStringLiteral("frameGrid"), 19, 91, 348, 265, clGreen, 2);
-    makeFrame(this, QStringLiteral("frameConditions"), 514, 111, 235, 107, clMaroon);
-    makeFrame(this, QStringLiteral("frameCounts"), 513, 237, 235, 119, clMaroon);
-    makeFrame(this, QStringLiteral("frameWinners"), 20, 370, 67, 140, clMaroon);
-    makeFrame(this, QStringLiteral("frameAbcd"), 102, 370, 394, 144, clMaroon);
-    makeFrame(this, QStringLiteral("frameCompositions"), 512, 370, 237, 185, clMaroon);
+    const ControlFactory f = ui(this);
+    f.frame(QStringLiteral("frameGrid"), 19, 91, 348, 265, clGreen, 2);
+    f.frame(QStringLiteral("frameConditions"), 514, 111, 235, 107, clMaroon);
+    f.frame(QStringLiteral("frameCounts"), 513, 237, 235, 119, clMaroon);
+    f.frame(QStringLiteral("frameWinners"), 20, 370, 67, 140, clMaroon);
+    f.frame(QStringLiteral("frameAbcd"), 102, 370, 394, 144, clMaroon);
+    f.frame(QStringLiteral("frameCompositions"), 512, 370, 237, 185, clMaroon);
 
     buildCommandRows();
     buildRankGrid();
@@ -123,91 +81,82 @@ TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
 
 void TV65x::buildCommandRows()
 {
+    const ControlFactory f = ui(this);
     // Row 1
-    Button31 = makeButton(this, "Button31", 18, 5, 95, 20, QStringLiteral("Startlistor"));
-    Button1 = makeButton(this, "Button1", 116, 5, 95, 20, QStringLiteral("Komma igång"));
-    makeBox(this, QStringLiteral("headingName"), 214, 5, 150, 19, QStringLiteral("Systemnamn"), kHeadingBlue,
-            clYellow, 13, true);
-    makeBox(this, QStringLiteral("headingDate"), 367, 5, 105, 19, QStringLiteral("Datum"), kHeadingBlue, clYellow,
-            13, true);
-    makeBox(this, QStringLiteral("headingRows"), 475, 5, 85, 19, QStringLiteral("Antal rader"), kHeadingBlue,
-            clYellow, 13, true);
-    Button4 = makeButton(this, "Button4", 565, 5, 95, 20, QStringLiteral("Se kuponger"));
-    KnHemsida = makeButton(this, "KnHemsida", 663, 5, 105, 20, QString::fromStdString(settings::webAddress()), 11);
+    Button31 = f.button(QStringLiteral("Button31"), 18, 5, 95, 20, QStringLiteral("Startlistor"));
+    Button1 = f.button(QStringLiteral("Button1"), 116, 5, 95, 20, QStringLiteral("Komma igång"));
+    f.box(QStringLiteral("headingName"), 214, 5, 150, 19, QStringLiteral("Systemnamn"), kHeadingBlue, clYellow, ControlFactory::Bold);
+    f.box(QStringLiteral("headingDate"), 367, 5, 105, 19, QStringLiteral("Datum"), kHeadingBlue, clYellow, ControlFactory::Bold);
+    f.box(QStringLiteral("headingRows"), 475, 5, 85, 19, QStringLiteral("Antal rader"), kHeadingBlue, clYellow, ControlFactory::Bold);
+    Button4 = f.button(QStringLiteral("Button4"), 565, 5, 95, 20, QStringLiteral("Se kuponger"));
+    KnHemsida = f.withSize(11).button(QStringLiteral("KnHemsida"), 663, 5, 105, 20, QString::fromStdString(settings::webAddress()));
 
     // Row 2
-    Button8 = makeButton(this, "Button8", 18, 28, 95, 20, QStringLiteral("Hämta system"));
-    LATGfil = makeButton(this, "LATGfil", 116, 28, 95, 20, QStringLiteral("Spara ATG-fil"));
-    Namn = new Edit(this, QStringLiteral("Namn"), 214, 27, 150, 21);
+    Button8 = f.button(QStringLiteral("Button8"), 18, 28, 95, 20, QStringLiteral("Hämta system"));
+    LATGfil = f.button(QStringLiteral("LATGfil"), 116, 28, 95, 20, QStringLiteral("Spara ATG-fil"));
+    // The two edits keep the window's own font.
+    const ControlFactory formFont = f.withFont(QStringLiteral("Tahoma"), 11);
+    Namn = formFont.edit(QStringLiteral("Namn"), 214, 27, 150, 21);
     Namn->setMaxLength(50);
     Namn->setColor(clWhite);
-    Datum = new Edit(this, QStringLiteral("Datum"), 367, 27, 105, 21);
+    Datum = formFont.edit(QStringLiteral("Datum"), 367, 27, 105, 21);
     Datum->setMaxLength(25);
     Datum->setColor(clWhite);
-    LabelRadantal = makeBox(this, QStringLiteral("LabelRadantal"), 475, 27, 85, 21, QStringLiteral("x"), clYellow,
-                            clBlack, 13, true);
-    Button3 = makeButton(this, "Button3", 565, 28, 95, 20, QStringLiteral("Pappersk. PDF"));
-    Button11 = makeButton(this, "Button11", 663, 28, 105, 20, QStringLiteral("Textfil"));
+    LabelRadantal = f.box(QStringLiteral("LabelRadantal"), 475, 27, 85, 21, QStringLiteral("x"), clYellow, clBlack, ControlFactory::Bold);
+    Button3 = f.button(QStringLiteral("Button3"), 565, 28, 95, 20, QStringLiteral("Pappersk. PDF"));
+    Button11 = f.button(QStringLiteral("Button11"), 663, 28, 105, 20, QStringLiteral("Textfil"));
 
     // Row 3
-    Button9 = makeButton(this, "Button9", 18, 51, 95, 20, QStringLiteral("Spara system"));
-    Button5 = makeButton(this, "Button5", 116, 51, 95, 20, QStringLiteral("Rätta"));
-    Berekna = makeButton(this, "Berekna", 214, 50, 127, 22, QStringLiteral("Flerkupong"));
-    Berekna->setFont(pixelFont(kArial, 13, true));
-    Bereknaerader = makeButton(this, "Bereknaerader", 345, 50, 127, 22, QStringLiteral("Smart reducering"));
-    Bereknaerader->setFont(pixelFont(kArial, 13, true));
-    makeBox(this, QStringLiteral("headingCoupons"), 475, 51, 85, 19, QStringLiteral("Antal kup."), kHeadingBlue,
-            clYellow, 13, true);
-    Button2 = makeButton(this, "Button2", 565, 51, 95, 20, QStringLiteral("Fylla i kup."));
-    Button13 = makeButton(this, "Button13", 663, 51, 75, 20, QStringLiteral("Reserver"));
-    LabelRes = makeLabel(this, QStringLiteral("LabelRes"), 741, 51, 27, 20, QStringLiteral("-"), 13, true,
-                         Qt::AlignCenter);
+    Button9 = f.button(QStringLiteral("Button9"), 18, 51, 95, 20, QStringLiteral("Spara system"));
+    Button5 = f.button(QStringLiteral("Button5"), 116, 51, 95, 20, QStringLiteral("Rätta"));
+    Berekna = f.button(QStringLiteral("Berekna"), 214, 50, 127, 22, QStringLiteral("Flerkupong"), ControlFactory::Bold);
+    Bereknaerader = f.button(QStringLiteral("Bereknaerader"), 345, 50, 127, 22, QStringLiteral("Smart reducering"),
+                             ControlFactory::Bold);
+    f.box(QStringLiteral("headingCoupons"), 475, 51, 85, 19, QStringLiteral("Antal kup."), kHeadingBlue, clYellow, ControlFactory::Bold);
+    Button2 = f.button(QStringLiteral("Button2"), 565, 51, 95, 20, QStringLiteral("Fylla i kup."));
+    Button13 = f.button(QStringLiteral("Button13"), 663, 51, 75, 20, QStringLiteral("Reserver"));
+    LabelRes = f.label(QStringLiteral("LabelRes"), 741, 51, 27, 20, QStringLiteral("-"), Qt::AlignCenter, ControlFactory::Bold);
     // The red question mark takes the place of the letter while it is shown.
-    ResF = makeBox(this, QStringLiteral("ResF"), 741, 51, 27, 20, QStringLiteral(" ? "), clRed, clBlack, 13, true);
+    ResF = f.box(QStringLiteral("ResF"), 741, 51, 27, 20, QStringLiteral(" ? "), clRed, clBlack, ControlFactory::Bold);
     ResF->hide();
 
     // Row 4
-    LabelKup = makeBox(this, QStringLiteral("LabelKup"), 475, 72, 85, 21, QStringLiteral("x"), clYellow, clBlack,
-                       13, true);
+    LabelKup = f.box(QStringLiteral("LabelKup"), 475, 72, 85, 21, QStringLiteral("x"), clYellow, clBlack, ControlFactory::Bold);
     LabelVersionskoll =
-        makeLabel(this, QStringLiteral("LabelVersionskoll"), 18, 74, 440, 16,
-                  QStringLiteral("Kunde inte kontrollera om det finns en nyare version."), 12);
+        f.withSize(12).label(QStringLiteral("LabelVersionskoll"), 18, 74, 440, 16, QStringLiteral("Kunde inte kontrollera om det finns en nyare version."));
     LabelVersionskoll->setFontColor(clRed);
     LabelVersionskoll->hide();
 }
 
 void TV65x::buildRankGrid()
 {
+    const ControlFactory f = ui(this);
     // Thin row and column lines: a grey ground behind each leg's cells shows
     // through the one-pixel gaps between them.
     for (int L = 1; L <= 5; ++L) {
-        auto* ground = new Shape(this, QStringLiteral("gridLines%1").arg(L), 40 + 61 * (L - 1), 128, 61, 226);
-        ground->setPenColor(clGray);
-        ground->setBrushColor(clGray);
-        ground->setAttribute(Qt::WA_TransparentForMouseEvents);
+        f.fill(QStringLiteral("gridLines%1").arg(L), 40 + 61 * (L - 1), 128, 61, 226, clGray, true);
     }
 
-    Button10 = makeButton(this, "Button10", 19, 93, 20, 20, QStringLiteral("0"));
-    Button19 = makeButton(this, "Button19", 40, 93, 63, 20, QStringLiteral("Avd 1"));
-    Button20 = makeButton(this, "Button20", 101, 93, 63, 20, QStringLiteral("Avd 2"));
-    Button21 = makeButton(this, "Button21", 162, 93, 63, 20, QStringLiteral("Avd 3"));
-    Button22 = makeButton(this, "Button22", 223, 93, 63, 20, QStringLiteral("Avd 4"));
-    Button23 = makeButton(this, "Button23", 284, 93, 63, 20, QStringLiteral("Avd 5"));
+    Button10 = f.button(QStringLiteral("Button10"), 19, 93, 20, 20, QStringLiteral("0"));
+    Button19 = f.button(QStringLiteral("Button19"), 40, 93, 63, 20, QStringLiteral("Avd 1"));
+    Button20 = f.button(QStringLiteral("Button20"), 101, 93, 63, 20, QStringLiteral("Avd 2"));
+    Button21 = f.button(QStringLiteral("Button21"), 162, 93, 63, 20, QStringLiteral("Avd 3"));
+    Button22 = f.button(QStringLiteral("Button22"), 223, 93, 63, 20, QStringLiteral("Avd 4"));
+    Button23 = f.button(QStringLiteral("Button23"), 284, 93, 63, 20, QStringLiteral("Avd 5"));
     // The captions of the two fixed legs: leg 6 hidden, leg 7 right of the area.
-    Button24 = makeButton(this, "Button24", 345, 93, 63, 20, QStringLiteral("Avd 6"));
+    Button24 = f.button(QStringLiteral("Button24"), 345, 93, 63, 20, QStringLiteral("Avd 6"));
     Button24->hide();
-    Button25 = makeButton(this, "Button25", 961, 93, 63, 20, QStringLiteral("Avd 7"));
+    Button25 = f.button(QStringLiteral("Button25"), 961, 93, 63, 20, QStringLiteral("Avd 7"));
 
     for (int L = 1; L <= 7; ++L) {
         const int legX = L == 7 ? 962 : 41 + 61 * (L - 1);
         for (int g = 1; g <= 4; ++g) {
             const int x = legX + 15 * (g - 1);
-            Label* letter = makeLabel(this, QStringLiteral("gridLetter%1%2").arg(L).arg(groupLetter(g)), x, 112, 14,
-                                      14, groupLetter(g), 12, true, Qt::AlignCenter);
+            Label* letter = f.withSize(12).label(QStringLiteral("gridLetter%1%2").arg(L).arg(groupLetter(g)), x, 112, 14, 14, groupLetter(g), Qt::AlignCenter, ControlFactory::Bold);
             if (L == 6) letter->hide();
             for (int n = 1; n <= 15; ++n) {
                 const QString name = QStringLiteral("R%1%2%3").arg(L).arg(g).arg(n, 2, 10, QChar(u'0'));
-                Label* cell = makeBox(this, name, x, 129 + 15 * (n - 1), 14, 14, QString(), clWhite, clBlack, 11);
+                Label* cell = f.withSize(11).box(name, x, 129 + 15 * (n - 1), 14, 14, QString(), clWhite, clBlack);
                 if (L == 6) cell->hide();
                 R[L][g][n] = cell;
             }
@@ -216,45 +165,39 @@ void TV65x::buildRankGrid()
     // Start numbers at both sides of the grid.
     for (int n = 1; n <= 15; ++n) {
         const int y = 129 + 15 * (n - 1);
-        makeLabel(this, QStringLiteral("gridNumberLeft%1").arg(n), 20, y, 19, 14, QString::number(n), 11, true,
-                  Qt::AlignCenter);
-        makeLabel(this, QStringLiteral("gridNumberRight%1").arg(n), 346, y, 19, 14, QString::number(n), 11, true,
-                  Qt::AlignCenter);
+        f.withSize(11).label(QStringLiteral("gridNumberLeft%1").arg(n), 20, y, 19, 14, QString::number(n), Qt::AlignCenter, ControlFactory::Bold);
+        f.withSize(11).label(QStringLiteral("gridNumberRight%1").arg(n), 346, y, 19, 14, QString::number(n), Qt::AlignCenter, ControlFactory::Bold);
     }
 }
 
 void TV65x::buildConditionsAndCounts()
 {
-    makeLabel(this, QStringLiteral("headingConditions"), 520, 115, 150, 17, QStringLiteral("Tilläggsvillkor"), 13,
-              true);
-    makeLabel(this, QStringLiteral("headingCount"), 700, 115, 42, 17, QStringLiteral("Antal"), 13, true,
-              Qt::AlignCenter);
+    const ControlFactory f = ui(this);
+    f.label(QStringLiteral("headingConditions"), 520, 115, 150, 17, QStringLiteral("Tilläggsvillkor"), ControlFactory::kLeft, ControlFactory::Bold);
+    f.label(QStringLiteral("headingCount"), 700, 115, 42, 17, QStringLiteral("Antal"), Qt::AlignCenter, ControlFactory::Bold);
 
-    Button16 = makeButton(this, "Button16", 522, 138, 110, 22, QStringLiteral("Startnummer"));
-    VlkstartnrJA = makeSwitch(this, "VlkstartnrJA", 640, 140);
-    Lsnvlk = makeLabel(this, QStringLiteral("Lsnvlk"), 700, 141, 40, 16, QStringLiteral("0"), 13, true,
-                       Qt::AlignCenter);
-    Button14 = makeButton(this, "Button14", 522, 166, 110, 22, QStringLiteral("Poängvillkor"));
-    VlkvinstchJA = makeSwitch(this, "VlkvinstchJA", 640, 168);
-    Lvchvlk = makeLabel(this, QStringLiteral("Lvchvlk"), 700, 169, 40, 16, QStringLiteral("0"), 13, true,
-                        Qt::AlignCenter);
-    Button17 = makeButton(this, "Button17", 522, 194, 110, 22, QStringLiteral("Övrigt"));
+    Button16 = f.button(QStringLiteral("Button16"), 522, 138, 110, 22, QStringLiteral("Startnummer"));
+    VlkstartnrJA = makeSwitch(f, "VlkstartnrJA", 640, 140);
+    Lsnvlk = f.label(QStringLiteral("Lsnvlk"), 700, 141, 40, 16, QStringLiteral("0"), Qt::AlignCenter, ControlFactory::Bold);
+    Button14 = f.button(QStringLiteral("Button14"), 522, 166, 110, 22, QStringLiteral("Poängvillkor"));
+    VlkvinstchJA = makeSwitch(f, "VlkvinstchJA", 640, 168);
+    Lvchvlk = f.label(QStringLiteral("Lvchvlk"), 700, 169, 40, 16, QStringLiteral("0"), Qt::AlignCenter, ControlFactory::Bold);
+    Button17 = f.button(QStringLiteral("Button17"), 522, 194, 110, 22, QStringLiteral("Övrigt"));
     Button17->hide();
-    Vlkovrigt = makeSwitch(this, "Vlkovrigt", 640, 196);
+    Vlkovrigt = makeSwitch(f, "Vlkovrigt", 640, 196);
     Vlkovrigt->hide();
-    Button29 = makeButton(this, "Button29", 522, 613, 110, 22, QStringLiteral("Utdelningsintervall"));
+    Button29 = f.button(QStringLiteral("Button29"), 522, 613, 110, 22, QStringLiteral("Utdelningsintervall"));
     Button29->hide();
-    CBUtdelning = makeSwitch(this, "CBUtdelning", 640, 615);
+    CBUtdelning = makeSwitch(f, "CBUtdelning", 640, 615);
     CBUtdelning->hide();
 
     // Counts and price. The price values stay hidden until a build fills
     // them; their texts until then are placeholders.
-    const auto heading = [this](const char* name, int y, const QString& text) {
-        return makeLabel(this, QString::fromLatin1(name), 520, y, 150, 16, text, 13);
+    const auto heading = [&f](const char* name, int y, const QString& text) {
+        return f.label(QString::fromLatin1(name), 520, y, 150, 16, text);
     };
-    const auto value = [this](const char* name, int y, const QString& text) {
-        return makeLabel(this, QString::fromLatin1(name), 670, y, 70, 16, text, 13, true,
-                         Qt::AlignRight | Qt::AlignVCenter);
+    const auto value = [&f](const char* name, int y, const QString& text) {
+        return f.label(QString::fromLatin1(name), 670, y, 70, 16, text, Qt::AlignRight | Qt::AlignVCenter, ControlFactory::Bold);
     };
     Pris1 = heading("Pris1", 242, QStringLiteral("Insats, kr"));
     Prisrader = value("Prisrader", 242, QStringLiteral("0"));
@@ -271,23 +214,20 @@ void TV65x::buildConditionsAndCounts()
     heading("headingOreduc", 325, QStringLiteral("Rader oreducerat"));
     LRaderoreduc = value("LRaderoreduc", 325, QStringLiteral("0"));
 
-    makeLabel(this, QStringLiteral("headingReduc"), 520, 339, 75, 15, QStringLiteral("Reducering: "), 13);
-    LReducgrad = makeBox(this, QStringLiteral("LReducgrad"), 596, 339, 46, 15, QStringLiteral("0 %"), clYellow,
-                         clBlack, 13, true);
-    Antalkusar = makeLabel(this, QStringLiteral("Antalkusar"), 648, 339, 36, 15, QStringLiteral("0"), 13, true,
-                           Qt::AlignRight | Qt::AlignVCenter);
-    Label2 = makeLabel(this, QStringLiteral("Label2"), 688, 339, 55, 15, QStringLiteral("hästar"), 13);
+    f.label(QStringLiteral("headingReduc"), 520, 339, 75, 15, QStringLiteral("Reducering: "));
+    LReducgrad = f.box(QStringLiteral("LReducgrad"), 596, 339, 46, 15, QStringLiteral("0 %"), clYellow, clBlack, ControlFactory::Bold);
+    Antalkusar = f.label(QStringLiteral("Antalkusar"), 648, 339, 36, 15, QStringLiteral("0"), Qt::AlignRight | Qt::AlignVCenter, ControlFactory::Bold);
+    Label2 = f.label(QStringLiteral("Label2"), 688, 339, 55, 15, QStringLiteral("hästar"));
 }
 
 void TV65x::buildWinners()
 {
-    makeLabel(this, QStringLiteral("headingWinners"), 22, 372, 62, 17, QStringLiteral("Vinnare"), 13, true,
-              Qt::AlignCenter);
+    const ControlFactory f = ui(this);
+    f.label(QStringLiteral("headingWinners"), 22, 372, 62, 17, QStringLiteral("Vinnare"), Qt::AlignCenter, ControlFactory::Bold);
     Label** columns[5] = {nullptr, Avin, Bvin, Cvin, Dvin};
     for (int g = 1; g <= 4; ++g) {
         const int x = 22 + 16 * (g - 1);
-        makeBox(this, QStringLiteral("headingWinners%1").arg(groupLetter(g)), x, 393, 14, 17, groupLetter(g),
-                groupColor(g), clBlack, 13, true);
+        f.box(QStringLiteral("headingWinners%1").arg(groupLetter(g)), x, 393, 14, 17, groupLetter(g), groupColor(g), clBlack, ControlFactory::Bold);
         // Column A counts the two fixed legs too: its selector of count k
         // stands on the row of k - 2 winners among the five played legs.
         const int shift = g == 1 ? 2 : 0;
@@ -296,15 +236,13 @@ void TV65x::buildWinners()
             const QString name = groupLetter(g) + QStringLiteral("vin") + QString::number(k);
             const bool reachable = shown >= 0 && shown <= 5;
             const int y = reachable ? 412 + 16 * (5 - shown) : 620 + 16 * k;
-            Label* selector = makeBox(this, name, x, y, 14, 15, QString::number(shown), clWhite, clSilver, 13);
+            Label* selector = f.box(name, x, y, 14, 15, QString::number(shown), clWhite, clSilver);
             if (!reachable) selector->hide();
             columns[g][k] = selector;
         }
     }
-    makeBox(this, QStringLiteral("legendForbidden"), 8, 516, 80, 16, QStringLiteral(" Förbjudet "), clRed, clBlack,
-            12);
-    makeBox(this, QStringLiteral("legendAllowed"), 8, 535, 80, 16, QStringLiteral(" Tillåtet "), clLime, clBlack,
-            12);
+    f.withSize(12).box(QStringLiteral("legendForbidden"), 8, 516, 80, 16, QStringLiteral(" Förbjudet "), clRed, clBlack);
+    f.withSize(12).box(QStringLiteral("legendAllowed"), 8, 535, 80, 16, QStringLiteral(" Tillåtet "), clLime, clBlack);
 }
 
 Label* TV65x::vinnare(int g, int k) const
@@ -320,22 +258,19 @@ Label* TV65x::vinnare(int g, int k) const
 
 void TV65x::buildAbcdStrips()
 {
-    Labelantalvlk = makeLabel(this, QStringLiteral("Labelantalvlk"), 106, 374, 90, 16,
-                              QStringLiteral("Villkor, 0 st"), 13, true);
-    RullistV = new ScrollBar(this, QStringLiteral("RullistV"), 200, 373, 250, 17, Qt::Horizontal);
-    RullistV->setMin(1);
-    RullistV->setMax(97);
+    const ControlFactory f = ui(this);
+    Labelantalvlk = f.label(QStringLiteral("Labelantalvlk"), 106, 374, 90, 16, QStringLiteral("Villkor, 0 st"), ControlFactory::kLeft, ControlFactory::Bold);
+    RullistV = f.scrollBar(QStringLiteral("RullistV"), 200, 373, 250, 17, 1, 97, 1);
     RullistV->setSingleStep(1);
     RullistV->setPageStep(1);
-    RullistV->setPosition(1);
-    Button12 = makeButton(this, "Button12", 458, 371, 32, 20, QStringLiteral("0"));
+    Button12 = f.button(QStringLiteral("Button12"), 458, 371, 32, 20, QStringLiteral("0"));
 
     // Leg captions at both sides of the four strips.
     for (int L = 1; L <= 5; ++L) {
         const int y = 411 + 16 * (L - 1);
         const QString caption = QStringLiteral(" Avd %1 ").arg(L);
-        makeLabel(this, QStringLiteral("abcdLegLeft%1").arg(L), 105, y, 42, 15, caption, 12);
-        makeLabel(this, QStringLiteral("abcdLegRight%1").arg(L), 453, y, 42, 15, caption, 12);
+        f.withSize(12).label(QStringLiteral("abcdLegLeft%1").arg(L), 105, y, 42, 15, caption);
+        f.withSize(12).label(QStringLiteral("abcdLegRight%1").arg(L), 453, y, 42, 15, caption);
     }
 
     // Each display row is a vertical strip, 76 pixels apart: the condition
@@ -344,15 +279,13 @@ void TV65x::buildAbcdStrips()
     // are hidden; leg 7 and count 7 lie right of the client area.
     for (int r = 1; r <= 4; ++r) {
         const int x0 = 148 + 76 * (r - 1);
-        Vnr[r] = makeLabel(this, QStringLiteral("Vnr%1").arg(r), x0, 394, 59, 15, QString::number(r), 13, true,
-                           Qt::AlignCenter);
+        Vnr[r] = f.label(QStringLiteral("Vnr%1").arg(r), x0, 394, 59, 15, QString::number(r), Qt::AlignCenter, ControlFactory::Bold);
         for (int L = 1; L <= 7; ++L) {
             const int y = 411 + 16 * (L == 7 ? 5 : L - 1);
             const int xLeg = L == 7 ? x0 + 880 : x0;
             for (int g = 1; g <= 4; ++g) {
                 const QString name = QStringLiteral("V%1%2%3").arg(r).arg(L).arg(groupLetter(g));
-                Label* letter = makeBox(this, name, xLeg + 15 * (g - 1), y, 14, 15, QStringLiteral(" ") + groupLetter(g),
-                                        clWhite, clSilver, 12);
+                Label* letter = f.withSize(12).box(name, xLeg + 15 * (g - 1), y, 14, 15, QStringLiteral(" ") + groupLetter(g), clWhite, clSilver);
                 letter->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
                 if (L == 6) letter->hide();
                 V[r][L][g] = letter;
@@ -361,8 +294,7 @@ void TV65x::buildAbcdStrips()
         for (int k = 0; k <= 7; ++k) {
             const int y = k <= 5 ? 411 + 16 * (5 - k) : 395;
             const int x = k == 7 ? x0 + 61 + 880 : x0 + 61;
-            Label* count = makeBox(this, QStringLiteral("V%1%2").arg(r).arg(k), x, y, 14, 15, QString::number(k),
-                                   clWhite, clSilver, 12);
+            Label* count = f.withSize(12).box(QStringLiteral("V%1%2").arg(r).arg(k), x, y, 14, 15, QString::number(k), clWhite, clSilver);
             if (k == 6) count->hide();
             VAntal[r][k] = count;
         }
@@ -371,10 +303,9 @@ void TV65x::buildAbcdStrips()
 
 void TV65x::buildCompositionList()
 {
-    makeBox(this, QStringLiteral("headingCompositions"), 513, 371, 235, 17,
-            QStringLiteral("Rader utan tilläggsvillkor o. reduc."), clSilver, clBlack, 12, true);
-    ABClista = new StringGrid(this, QStringLiteral("ABClista"), 513, 389, 235, 139, 3, 121);
-    ABClista->setGridFont(pixelFont(QStringLiteral("Courier New"), 12));
+    const ControlFactory f = ui(this);
+    f.withSize(12).box(QStringLiteral("headingCompositions"), 513, 371, 235, 17, QStringLiteral("Rader utan tilläggsvillkor o. reduc."), clSilver, clBlack, ControlFactory::Bold);
+    ABClista = f.withFont(QStringLiteral("Courier New"), 12).grid(QStringLiteral("ABClista"), 513, 389, 235, 139, 3, 121);
     ABClista->setColWidth(0, 87);
     ABClista->setColWidth(1, 75);
     ABClista->setColWidth(2, 55);
@@ -384,22 +315,22 @@ void TV65x::buildCompositionList()
     ABClista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ABClista->setFocusPolicy(Qt::ClickFocus);
 
-    Allanej = makeButton(this, "Allanej", 514, 532, 92, 21, QStringLiteral("Nej på alla"));
-    NejPanel = new Panel(this, QStringLiteral("NejPanel"), 610, 532, 92, 21, QStringLiteral("0 Nej"));
-    NejPanel->setFont(pixelFont(kArial, 13, true));
-    Button7 = makeButton(this, "Button7", 706, 532, 40, 21, QStringLiteral("0"));
+    Allanej = f.button(QStringLiteral("Allanej"), 514, 532, 92, 21, QStringLiteral("Nej på alla"));
+    NejPanel = f.panel(QStringLiteral("NejPanel"), 610, 532, 92, 21, QStringLiteral("0 Nej"), ControlFactory::Bold);
+    Button7 = f.button(QStringLiteral("Button7"), 706, 532, 40, 21, QStringLiteral("0"));
 }
 
 void TV65x::buildUnreachable()
 {
+    const ControlFactory f = ui(this);
     // Right of the client area: visible, reached from the keyboard only.
-    Button6 = makeButton(this, "Button6", 800, 5, 95, 20, QStringLiteral("Radera"));
-    KnReducera = makeButton(this, "KnReducera", 800, 28, 130, 20, QStringLiteral("Reducera kuponger"));
+    Button6 = f.button(QStringLiteral("Button6"), 800, 5, 95, 20, QStringLiteral("Radera"));
+    KnReducera = f.button(QStringLiteral("KnReducera"), 800, 28, 130, 20, QStringLiteral("Reducera kuponger"));
     KnReducera->setEnabled(false);
 
     // Hidden.
-    const auto hidden = [this](const char* name, int y, const QString& caption) {
-        Button* b = makeButton(this, name, 800, y, 95, 20, caption);
+    const auto hidden = [&f](const char* name, int y, const QString& caption) {
+        Button* b = f.button(QString::fromLatin1(name), 800, y, 95, 20, caption);
         b->hide();
         return b;
     };
@@ -423,21 +354,20 @@ void TV65x::buildUnreachable()
 
     // The track buttons and their heading, shown by the teletext update in
     // the free column between the rank grid and the counts.
-    LVeljbana = makeLabel(this, QStringLiteral("LVeljbana"), 378, 100, 128, 16, QStringLiteral("Välj bana!"), 13,
-                          true, Qt::AlignCenter);
+    LVeljbana = f.label(QStringLiteral("LVeljbana"), 378, 100, 128, 16, QStringLiteral("Välj bana!"), Qt::AlignCenter, ControlFactory::Bold);
     LVeljbana->hide();
     for (int i = 1; i <= 10; ++i) {
         const std::string name = "KnBana" + std::to_string(i);
-        KnBana[i] = makeButton(this, name.c_str(), 378, 118 + 22 * (i - 1), 128, 20, QString());
+        KnBana[i] = f.button(QString::fromStdString(name), 378, 118 + 22 * (i - 1), 128, 20, QString());
         KnBana[i]->hide();
     }
 
     // Column signals of the per-leg start-list windows, beside their labels.
-    const auto signal = [this](const char* name, const char* labelName, int y, const QString& caption,
+    const auto signal = [&f](const char* name, const char* labelName, int y, const QString& caption,
                                const QColor& color) {
-        Label* l = makeLabel(this, QString::fromLatin1(labelName), 812, y - 3, 50, 15, caption, 12);
+        Label* l = f.withSize(12).label(QString::fromLatin1(labelName), 812, y - 3, 50, 15, caption);
         l->hide();
-        auto* s = new Shape(this, QString::fromLatin1(name), 800, y, 9, 9);
+        Shape* s = f.shape(QString::fromLatin1(name), 800, y, 9, 9);
         s->setBrushColor(color);
         s->hide();
         return s;

@@ -6,6 +6,7 @@
 #include "core/Recount.h"
 #include "core/SystemDrop.h"
 #include "core/Windows.h"
+#include "platform/Guarded.h"
 
 namespace sitrel {
 
@@ -25,8 +26,8 @@ void Button16Click()
 void connectConditionSwitches(TV65x& main)
 {
     for (platform::CheckBox* box : {main.VlkstartnrJA, main.VlkvinstchJA, main.Vlkovrigt})
-        QObject::connect(box, &QCheckBox::toggled, &main, [] { KasseraSystemVidBrytare(); });
-    QObject::connect(main.Button16, &QPushButton::clicked, &main, [] { Button16Click(); });
+        platform::connectGuarded(box, &QCheckBox::toggled, &main, [] { KasseraSystemVidBrytare(); });
+    platform::connectGuarded(main.Button16, &QPushButton::clicked, &main, [] { Button16Click(); });
 }
 
 }  // namespace sitrel

@@ -8,7 +8,9 @@
 #include "core/Settings.h"
 #include "core/Suddafil.h"
 #include "core/Windows.h"
+#include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
+#include "platform/Guarded.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
@@ -25,36 +27,26 @@ int naraste(double v)
 
 }  // namespace
 
-void fargaFonster(platform::Form* form, const QColor& color)
-{
-    for (QWidget* w = form->client(); w; w = w->parentWidget()) {
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, color);
-        w->setPalette(pal);
-        if (w == form) break;
-    }
-}
-
 void connectHelpButtons(TV65x& main)
 {
     // "Komma igång": modal.
-    QObject::connect(main.Button1, &QPushButton::clicked, &main, [] {
+    platform::connectGuarded(main.Button1, &QPushButton::clicked, &main, [] {
         if (Information) Information->showModal();
     });
     // The web-site button; the shell's result is not looked at.
-    QObject::connect(main.KnHemsida, &QPushButton::clicked, &main, [] {
+    platform::connectGuarded(main.KnHemsida, &QPushButton::clicked, &main, [] {
         platform::openUrl(QString::fromStdString(settings::webAddress()));
     });
     // "Radera", right of the client area: link the file controls, then modal.
-    QObject::connect(main.Button6, &QPushButton::clicked, &main, [] {
+    platform::connectGuarded(main.Button6, &QPushButton::clicked, &main, [] {
         KopplaRaderaFonster();
         if (Radera) Radera->showModal();
     });
     // "V5 / V4" and "©", hidden: modeless.
-    QObject::connect(main.Button30, &QPushButton::clicked, &main, [] {
+    platform::connectGuarded(main.Button30, &QPushButton::clicked, &main, [] {
         if (V5V4) V5V4->showModeless();
     });
-    QObject::connect(main.CKnapp, &QPushButton::clicked, &main, [] {
+    platform::connectGuarded(main.CKnapp, &QPushButton::clicked, &main, [] {
         if (AboutBox) AboutBox->showModeless();
     });
 }
@@ -91,27 +83,27 @@ TInformation::TInformation() : Form(QStringLiteral("TInformation"), 461, 452)
     using namespace platform;
     setWindowTitle(QStringLiteral("Komma igång"));
     setPosition(Position::MainFormCenter);
-    fargaFonster(this, clCream);
+    setFormColor(clCream);
 
-    Info = new Memo(this, QStringLiteral("Info"), 8, 8, 445, 393);
+    const ControlFactory f(this, QStringLiteral("Tahoma"), 11);
+    Info = f.withFont(QStringLiteral("Arial"), 13).memo(QStringLiteral("Info"), 8, 8, 445, 393);
     Info->setReadOnly(true);
     Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Info->setFont(pixelFont(QStringLiteral("Arial"), 13));
     Info->setLines(KommaIgangText());
 
     const QString webb = QString::fromStdString(settings::webAddress());
-    Button4 = new Button(this, QStringLiteral("Button4"), 8, 412, 185, 30, QStringLiteral("Till ") + webb);
-    Button3 = new Button(this, QStringLiteral("Button3"), 201, 412, 88, 30, QStringLiteral("Teckensnitt"));
-    Button2 = new Button(this, QStringLiteral("Button2"), 297, 412, 74, 30, QStringLiteral("Skriv"));
-    Button1 = new Button(this, QStringLiteral("Button1"), 379, 412, 74, 30, QStringLiteral("Tillbaka"));
+    Button4 = f.button(QStringLiteral("Button4"), 8, 412, 185, 30, QStringLiteral("Till ") + webb);
+    Button3 = f.button(QStringLiteral("Button3"), 201, 412, 88, 30, QStringLiteral("Teckensnitt"));
+    Button2 = f.button(QStringLiteral("Button2"), 297, 412, 74, 30, QStringLiteral("Skriv"));
+    Button1 = f.button(QStringLiteral("Button1"), 379, 412, 74, 30, QStringLiteral("Tillbaka"));
 
     FontDialogInfo = pixelFont(QStringLiteral("MS Sans Serif"), 11);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    platform::connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    platform::connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    platform::connectGuarded(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    platform::connectGuarded(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
 }
 
 void TInformation::FormCreate()

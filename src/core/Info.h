@@ -34,11 +34,6 @@ public:
 // file-deletion windows, and its web-site button.
 void connectHelpButtons(TV65x& main);
 
-// Colours a whole window (frame, scroll area and client area); the small
-// windows of this unit and its neighbours are cream or silver.
-void fargaFonster(platform::Form* form, const QColor& color);
-inline const QColor clCream{255, 251, 240};
-
 // The getting-started text, one entry per line.
 QStringList KommaIgangText();
 

@@ -1,6 +1,8 @@
 #include "core/InfoV5V4.h"
 
 #include "core/Info.h"
+#include "platform/ControlFactory.h"
+#include "platform/Guarded.h"
 #include "platform/Style.h"
 
 namespace sitrel {
@@ -10,13 +12,13 @@ TV5V4::TV5V4() : Form(QStringLiteral("TV5V4"), 460, 438)
     using namespace platform;
     setWindowTitle(QStringLiteral("Spel på V4"));
     setPosition(Position::MainFormCenter);
-    fargaFonster(this, clCream);
+    setFormColor(clCream);
 
-    Info = new Memo(this, QStringLiteral("Info"), 8, 8, 444, 378);
+    const ControlFactory f(this, QStringLiteral("Tahoma"), 11);
+    Info = f.withFont(QStringLiteral("Arial"), 13).memo(QStringLiteral("Info"), 8, 8, 444, 378);
     Info->setReadOnly(true);
     Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Info->setFont(pixelFont(QStringLiteral("Arial"), 13));
     Info->setWordWrap(true);
     Info->setPlainText(QStringLiteral(
         "Programmet kan också användas för V4, på ett enkelt sätt.\n"
@@ -32,8 +34,8 @@ TV5V4::TV5V4() : Form(QStringLiteral("TV5V4"), 460, 438)
         "V4-system kan inte skrivas ut på papperskuponger. Bara ATG-filen erbjuder V4; "
         "du väljer det när filen skrivs."));
 
-    Button1 = new Button(this, QStringLiteral("Button1"), 376, 398, 76, 30, QStringLiteral("Tillbaka"));
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    Button1 = f.button(QStringLiteral("Button1"), 376, 398, 76, 30, QStringLiteral("Tillbaka"));
+    platform::connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
 void TV5V4::Button1Click()

@@ -11,22 +11,11 @@ namespace sitrel {
 
 using namespace platform;
 
-QColor markColour(int g)
-{
-    switch (g) {
-    case 1: return clFuchsia;
-    case 2: return clYellow;
-    case 3: return clAqua;
-    case 4: return clSilver;
-    default: return clWhite;
-    }
-}
-
 namespace {
 
 void paintCell(Label* cell, int g, int n)
 {
-    cell->setColor(markColour(g));
+    cell->setColor(groupColor(g));
     cell->setText(QString::number(n));
 }
 

@@ -10,10 +10,6 @@ namespace sitrel {
 
 class TV65x;
 
-// Colour of group g (1 A fuchsia, 2 B yellow, 3 C aqua, 4 D silver), white
-// for 0 (unmarked), as every window paints the marks.
-QColor markColour(int g);
-
 class HuvfMarkDisplay : public MarkDisplay {
 public:
     explicit HuvfMarkDisplay(TV65x& window) : m_window(window) {}

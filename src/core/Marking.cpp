@@ -12,6 +12,7 @@
 #include "core/Windows.h"
 #include "groups/AbclistaNej.h"
 #include "groups/Vinnare.h"
+#include "platform/Guarded.h"
 
 namespace sitrel {
 
@@ -77,10 +78,10 @@ void connectMarkingControls(TV65x& w)
     // The main window lives for the whole run; its display goes with it.
     auto* display = new HuvfMarkDisplay(w);
     registerMarkDisplay(display);
-    QObject::connect(&w, &QObject::destroyed, [display] {
+    QObject::connect(&w, &QObject::destroyed, platform::guarded([display] {
         unregisterMarkDisplay(display);
         delete display;
-    });
+    }));
 
     using Handler = void (*)(Label*);
     const Handler grid[8] = {nullptr,        R1101MouseDown, R2101MouseDown, R3101MouseDown,
@@ -90,7 +91,7 @@ void connectMarkingControls(TV65x& w)
             for (int n = 1; n <= 15; ++n) {
                 Label* cell = w.R[L][g][n];
                 const Handler h = grid[L];
-                QObject::connect(cell, &Label::pressed, cell, [h, cell](Qt::MouseButton) { h(cell); });
+                platform::connectGuarded(cell, &Label::pressed, cell, [h, cell](Qt::MouseButton) { h(cell); });
             }
 
     const Handler winners[5] = {nullptr, Avin7MouseDown, Bvin7MouseDown, Cvin7MouseDown, Dvin7MouseDown};
@@ -98,13 +99,13 @@ void connectMarkingControls(TV65x& w)
         for (int k = 0; k <= 7; ++k) {
             Label* selector = w.vinnare(g, k);
             const Handler h = winners[g];
-            QObject::connect(selector, &Label::pressed, selector, [h, selector](Qt::MouseButton) { h(selector); });
+            platform::connectGuarded(selector, &Label::pressed, selector, [h, selector](Qt::MouseButton) { h(selector); });
         }
 
-    QObject::connect(w.ABClista, &StringGrid::pressed, w.ABClista, &ABClistaMouseDown);
-    QObject::connect(w.Allanej, &QPushButton::clicked, w.Allanej, [] { AllanejClick(); });
-    QObject::connect(w.Button10, &QPushButton::clicked, w.Button10, [] { Button10Click(); });
-    QObject::connect(w.Button7, &QPushButton::clicked, w.Button7, [] { Button7Click(); });
+    platform::connectGuarded(w.ABClista, &StringGrid::pressed, w.ABClista, &ABClistaMouseDown);
+    platform::connectGuarded(w.Allanej, &QPushButton::clicked, w.Allanej, [] { AllanejClick(); });
+    platform::connectGuarded(w.Button10, &QPushButton::clicked, w.Button10, [] { Button10Click(); });
+    platform::connectGuarded(w.Button7, &QPushButton::clicked, w.Button7, [] { Button7Click(); });
 }
 
 }  // namespace sitrel

@@ -7,7 +7,9 @@
 
 #include "core/Info.h"
 #include "core/Windows.h"
+#include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
+#include "platform/Guarded.h"
 #include "platform/Style.h"
 
 namespace sitrel {
@@ -35,38 +37,30 @@ TRadera::TRadera() : Form(QStringLiteral("TRadera"), 439, 241)
     setWindowTitle(QStringLiteral("Radera sparade filer"));
     setDesignPosition(180, 160);
     setPosition(Position::Designed);
-    fargaFonster(this, clSilver);
+    setFormColor(clSilver);
+    const ControlFactory f(this, QStringLiteral("Tahoma"), 11);
 
-    new Label(this, QStringLiteral("LabelFilnamn"), 8, 6, 145, 15, QStringLiteral("Filnamn:"));
-    Edit1 = new Edit(this, QStringLiteral("Edit1"), 8, 22, 145, 21, QStringLiteral("*.V5"));
-    FileListBox1 = new QListWidget(clientOf(this));
-    FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
-    FileListBox1->setGeometry(8, 48, 145, 128);
+    f.label(QStringLiteral("LabelFilnamn"), 8, 6, 145, 15, QStringLiteral("Filnamn:"), ControlFactory::kTopLeft);
+    Edit1 = f.edit(QStringLiteral("Edit1"), 8, 22, 145, 21, QStringLiteral("*.V5"));
+    FileListBox1 = f.listBox(QStringLiteral("FileListBox1"), 8, 48, 145, 128);
 
-    new Label(this, QStringLiteral("LabelFilformat"), 8, 182, 145, 15, QStringLiteral("Filformat:"));
-    FilterComboBox1 = new QComboBox(clientOf(this));
-    FilterComboBox1->setObjectName(QStringLiteral("FilterComboBox1"));
-    FilterComboBox1->setGeometry(8, 198, 145, 22);
+    f.label(QStringLiteral("LabelFilformat"), 8, 182, 145, 15, QStringLiteral("Filformat:"), ControlFactory::kTopLeft);
+    FilterComboBox1 = f.comboBox(QStringLiteral("FilterComboBox1"), 8, 198, 145, 22);
     FilterComboBox1->addItem(kFilter.section(QLatin1Char('|'), 0, 0), kFilter.section(QLatin1Char('|'), 1, 1));
 
-    new Label(this, QStringLiteral("LabelKataloger"), 164, 6, 160, 15, QStringLiteral("Kataloger:"));
-    Label1 = new Label(this, QStringLiteral("Label1"), 164, 24, 160, 17);
-    Label1->setTextFormat(Qt::PlainText);
-    DirectoryListBox1 = new QListWidget(clientOf(this));
-    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
-    DirectoryListBox1->setGeometry(164, 48, 160, 128);
+    f.label(QStringLiteral("LabelKataloger"), 164, 6, 160, 15, QStringLiteral("Kataloger:"), ControlFactory::kTopLeft);
+    Label1 = f.label(QStringLiteral("Label1"), 164, 24, 160, 17, QString(), ControlFactory::kTopLeft);
+    DirectoryListBox1 = f.listBox(QStringLiteral("DirectoryListBox1"), 164, 48, 160, 128);
 
-    new Label(this, QStringLiteral("LabelEnheter"), 164, 182, 160, 15, QStringLiteral("Enheter:"));
-    DriveComboBox1 = new QComboBox(clientOf(this));
-    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-    DriveComboBox1->setGeometry(164, 198, 160, 22);
+    f.label(QStringLiteral("LabelEnheter"), 164, 182, 160, 15, QStringLiteral("Enheter:"), ControlFactory::kTopLeft);
+    DriveComboBox1 = f.comboBox(QStringLiteral("DriveComboBox1"), 164, 198, 160, 22);
     DriveComboBox1->addItem(QStringLiteral("/"), QStringLiteral("/"));
     DriveComboBox1->addItem(QDir::homePath(), QDir::homePath());
 
-    Button1 = new Button(this, QStringLiteral("Button1"), 340, 22, 89, 27, QStringLiteral("Radera"));
-    Button2 = new Button(this, QStringLiteral("Button2"), 340, 57, 89, 27, QStringLiteral("Avbryt"));
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    Button1 = f.button(QStringLiteral("Button1"), 340, 22, 89, 27, QStringLiteral("Radera"));
+    Button2 = f.button(QStringLiteral("Button2"), 340, 57, 89, 27, QStringLiteral("Avbryt"));
+    platform::connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    platform::connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 
     m_mask = FilterComboBox1->itemData(0).toString();
     setDirectory(QDir::homePath());
@@ -84,17 +78,17 @@ void TRadera::link()
     if (!m_linked) {
         m_linked = true;
         // Drive box -> folder list.
-        connect(DriveComboBox1, &QComboBox::activated, this,
+        platform::connectGuarded(DriveComboBox1, &QComboBox::activated, this,
                 [this](int index) { setDirectory(DriveComboBox1->itemData(index).toString()); });
         // Folder list -> file list and Label1.
-        connect(DirectoryListBox1, &QListWidget::itemActivated, this,
+        platform::connectGuarded(DirectoryListBox1, &QListWidget::itemActivated, this,
                 [this](QListWidgetItem* item) { setDirectory(item->data(Qt::UserRole).toString()); });
         // File list -> Edit1.
-        connect(FileListBox1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        platform::connectGuarded(FileListBox1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
             if (item) Edit1->setText(QDir(m_directory).filePath(item->text()));
         });
         // Filter box -> the file list's mask.
-        connect(FilterComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
+        platform::connectGuarded(FilterComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
             m_mask = FilterComboBox1->itemData(index).toString();
             Edit1->setText(m_mask);
             fillFiles();

@@ -8,6 +8,7 @@
 #include "core/Windows.h"
 #include "groups/AbcdConditions.h"
 #include "platform/Dialogs.h"
+#include "platform/Guarded.h"
 #include "platform/Style.h"
 
 namespace sitrel {
@@ -15,12 +16,6 @@ namespace sitrel {
 using namespace platform;
 
 namespace {
-
-const QColor& groupColor(int g)
-{
-    static const QColor colors[5] = {clWhite, clFuchsia, clYellow, clAqua, clSilver};
-    return colors[g];
-}
 
 // The condition shown in display row r.
 int conditionOfRow(int r) { return V65x->RullistV->value() + r - 1; }
@@ -189,17 +184,17 @@ void Button12Click()
 
 void connectAbcdRows(TV65x& main)
 {
-    QObject::connect(main.RullistV, &ScrollBar::changed, &main, [] { VisaAbcdVillkorRader(); });
+    platform::connectGuarded(main.RullistV, &ScrollBar::changed, &main, [] { VisaAbcdVillkorRader(); });
     for (int r = 1; r <= 4; ++r) {
         for (int L = 1; L <= 7; ++L)
             for (int g = 1; g <= 4; ++g)
-                QObject::connect(main.V[r][L][g], &Label::pressed, &main,
+                platform::connectGuarded(main.V[r][L][g], &Label::pressed, &main,
                                  [r, L, g](Qt::MouseButton) { hitLetterPressed(r, L, g); });
         for (int k = 0; k <= 7; ++k)
-            QObject::connect(main.VAntal[r][k], &Label::pressed, &main,
+            platform::connectGuarded(main.VAntal[r][k], &Label::pressed, &main,
                              [r, k](Qt::MouseButton) { hitCountPressed(r, k); });
     }
-    QObject::connect(main.Button12, &QPushButton::clicked, &main, [] { Button12Click(); });
+    platform::connectGuarded(main.Button12, &QPushButton::clicked, &main, [] { Button12Click(); });
 }
 
 }  // namespace sitrel

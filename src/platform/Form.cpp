@@ -37,25 +37,16 @@ Form::Form(const QString& className, int clientWidth, int clientHeight, QWidget*
 {
     setObjectName(className);
     setFont(pixelFont(QStringLiteral("Tahoma"), 11));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, clWindowColor);
-    setPalette(pal);
-    setAutoFillBackground(true);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("__formScrollArea"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(false);
-    m_scroll->setAutoFillBackground(true);
-    m_scroll->setPalette(pal);
     m_client = new QWidget;
     m_client->setObjectName(QStringLiteral("__formClient"));
-    m_client->setAutoFillBackground(true);
-    m_client->setPalette(pal);
     m_client->setFixedSize(clientWidth, clientHeight);
     m_scroll->setWidget(m_client);
-    m_scroll->viewport()->setAutoFillBackground(true);
-    m_scroll->viewport()->setPalette(pal);
+    setFormColor(clWindowColor);
 
     // A screen smaller than the 800 x 600 the windows are laid out for gets scroll bars.
     const QSize screen = screenSize();
@@ -67,6 +58,20 @@ Form::~Form()
     if (g_mainForm == this) g_mainForm = nullptr;
     if (g_activeForm == this) g_activeForm = nullptr;
 }
+
+void Form::setFormColor(const QColor& color)
+{
+    // Every layer between the frame and the controls shows the colour, so no
+    // other colour shows through at the edges or behind scroll bars.
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_scroll), m_scroll->viewport(), m_client}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, color);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+    }
+}
+
+QColor Form::formColor() const { return m_client->palette().color(QPalette::Window); }
 
 int Form::clientWidth() const { return m_client->width(); }
 int Form::clientHeight() const { return m_client->height(); }

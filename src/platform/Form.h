@@ -1,6 +1,7 @@
 #pragma once
 // The base of every window of the system: fixed client size, the window
 // colour, placement rules, created once and hidden on close.
+#include <QColor>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -28,6 +29,11 @@ public:
     QWidget* client() const { return m_client; }
     int clientWidth() const;
     int clientHeight() const;
+
+    // The window colour, behind the client area and the scroll area alike
+    // (the system's usual window colour until set).
+    void setFormColor(const QColor& color);
+    QColor formColor() const;
 
     // Placement. The design position is the frame's left/top.
     void setDesignPosition(int left, int top);

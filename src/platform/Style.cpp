@@ -10,6 +10,17 @@ QColor colorFromBgr(uint32_t bgr)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
+QColor groupColor(int g)
+{
+    switch (g) {
+    case 1: return clFuchsia;
+    case 2: return clYellow;
+    case 3: return clAqua;
+    case 4: return clSilver;
+    default: return clWhite;
+    }
+}
+
 QString mapFontFamily(const QString& family)
 {
     const QString f = family.trimmed().toLower();

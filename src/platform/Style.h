@@ -25,6 +25,14 @@ inline const QColor clWhite{255, 255, 255};
 inline const QColor clWindowColor{255, 255, 232};
 // The face colour of buttons and fixed grid rows.
 inline const QColor clBtnFace{240, 240, 240};
+// The window colour of the information windows.
+inline const QColor clCream{255, 251, 240};
+// The window colour of the condition editors, $AAAA00.
+inline const QColor clConditionWindow{0, 170, 170};
+
+// The colour of horse group g: A fuchsia, B yellow, C aqua, D silver; no
+// group (0, or any other number) white.
+QColor groupColor(int g);
 
 // A colour given as $BBGGRR (blue in the high byte), e.g. 0xE8FFFF.
 QColor colorFromBgr(uint32_t bgr);

@@ -580,4 +580,54 @@ std::optional<double> parseDecimal(std::string_view text)
     return value;
 }
 
+std::optional<int64_t> parseInteger(std::string_view text, int64_t min, int64_t max)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i >= text.size())
+        return std::nullopt;
+    // Past 2^63 the magnitude stays just above it: no int64_t bound lets it through.
+    constexpr uint64_t kCap = uint64_t{1} << 63;
+    uint64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        if (!isDigit(text[i]))
+            return std::nullopt;
+        if (magnitude > kCap / 10)
+            magnitude = kCap + 1;
+        else
+            magnitude = magnitude * 10 + static_cast<uint64_t>(text[i] - '0');
+    }
+    if (magnitude > kCap || (!negative && magnitude == kCap))
+        return std::nullopt;
+    const int64_t value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    if (value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+std::string cutToChars(std::string_view utf8, std::size_t n)
+{
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        // A byte that is not a continuation byte (10xxxxxx) starts a character.
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
+            if (chars == n)
+                return std::string(utf8.substr(0, i));
+            ++chars;
+        }
+    }
+    return std::string(utf8);
+}
+
+std::string toSystemText(std::string_view utf8, std::size_t maxChars)
+{
+    return cutToChars(decodeCp1252(encodeCp1252(utf8)), maxChars);
+}
+
 }  // namespace sitrel::platform

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -120,5 +121,19 @@ struct SaveSystemCalls {
 SaveSystemCalls& saveSystemCalls();
 // The name prefix of the writer's temporary files.
 inline constexpr std::string_view kSaveTempPrefix = ".sitrel-save-";
+// A whole number as the system's edits and files hold one: blanks (spaces)
+// before it, an optional sign, then ASCII digits up to the very end of the
+// text. Empty text, a sign alone, any other character (a blank after the
+// digits too) and a value outside [min, max] give no value.
+std::optional<int64_t> parseInteger(std::string_view text,
+                                    int64_t min = std::numeric_limits<int32_t>::min(),
+                                    int64_t max = std::numeric_limits<int32_t>::max());
+
+// The first n characters (code points) of a UTF-8 text.
+std::string cutToChars(std::string_view utf8, std::size_t n);
+
+// A text as the system stores it: in the code page (a character without a
+// form there becomes "?") and at most maxChars characters long.
+std::string toSystemText(std::string_view utf8, std::size_t maxChars);
 
 }  // namespace sitrel::platform

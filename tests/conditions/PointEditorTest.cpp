@@ -112,7 +112,7 @@ TEST_F(PointEditor, PointFieldsStoreColourAndDropTheSystemOncePerActivation)
     markera(1, 5, 1);
     TChansvillkor* f = openPointEditor();
     EXPECT_EQ(f->vch[1][3]->lineEdit()->palette().color(QPalette::Base), clWhite);
-    EXPECT_EQ(f->vch[1][4]->lineEdit()->palette().color(QPalette::Base), clChansFonster);
+    EXPECT_EQ(f->vch[1][4]->lineEdit()->palette().color(QPalette::Base), clConditionWindow);
 
     fakeBuiltSystem();
     typeInto(f->vch[1][3], QStringLiteral("150"));
@@ -126,7 +126,7 @@ TEST_F(PointEditor, PointFieldsStoreColourAndDropTheSystemOncePerActivation)
     EXPECT_EQ(f->vch[1][3]->lineEdit()->palette().color(QPalette::Base), clSilver);
     // Points on an unmarked start number keep the window colour.
     typeInto(f->vch[1][4], QStringLiteral("30"));
-    EXPECT_EQ(f->vch[1][4]->lineEdit()->palette().color(QPalette::Base), clChansFonster);
+    EXPECT_EQ(f->vch[1][4]->lineEdit()->palette().color(QPalette::Base), clConditionWindow);
     typeInto(f->vch[1][5], QStringLiteral("10"));
     EXPECT_EQ(f->Legstaverde->text(), QStringLiteral("10"));
     EXPECT_EQ(f->Hogstaverde->text(), QStringLiteral("100"));

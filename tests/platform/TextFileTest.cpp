@@ -568,3 +568,72 @@ TEST(TextFile, DecimalReaderTakesCommaPointAndExponent)
     for (const Case& c : cases)
         EXPECT_EQ(parseDecimal(c.text), c.value) << '"' << c.text << '"';
 }
+
+TEST(TextFile, IntegerReaderTakesBlanksInFrontASignAndDigitsWithinTheRange)
+{
+    struct Case {
+        const char* text;
+        std::optional<int64_t> value;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"42", 42},
+        {"007", 7},
+        {"+5", 5},
+        {"-5", -5},
+        {"   12", 12},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483648LL},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"12 ", std::nullopt},  // nothing may follow the digits
+        {"\t12", std::nullopt},  // only spaces in front
+        {"1 2", std::nullopt},
+        {"+-1", std::nullopt},
+        {"- 1", std::nullopt},
+        {"1,5", std::nullopt},
+        {"12a", std::nullopt},
+        {"\xd9\xa3", std::nullopt},  // an Arabic-Indic three is no digit here
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseInteger(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(TextFile, IntegerReaderKeepsToTheRangeItIsGiven)
+{
+    constexpr int64_t lo = std::numeric_limits<int64_t>::min();
+    constexpr int64_t hi = std::numeric_limits<int64_t>::max();
+    EXPECT_EQ(parseInteger("99999999999", lo, hi), 99999999999LL);
+    EXPECT_EQ(parseInteger("9223372036854775807", lo, hi), hi);
+    EXPECT_EQ(parseInteger("-9223372036854775808", lo, hi), lo);
+    EXPECT_EQ(parseInteger("9223372036854775808", lo, hi), std::nullopt);
+    EXPECT_EQ(parseInteger("-9223372036854775809", lo, hi), std::nullopt);
+    EXPECT_EQ(parseInteger("100", 0, 100), 100);
+    EXPECT_EQ(parseInteger("101", 0, 100), std::nullopt);
+    EXPECT_EQ(parseInteger("-1", 0, 100), std::nullopt);
+}
+
+TEST(TextFile, SystemTextIsInTheCodePageAndCutByCharacters)
+{
+    struct Case {
+        const char* text;
+        std::size_t max;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Övre", 40, "Övre"},
+        {"åäöÅÄÖ", 3, "åäö"},  // characters, not bytes
+        {"abc", 0, ""},
+        {"a\xe2\x82\xac" "b", 2, "a\xe2\x82\xac"},  // the euro sign has a code-page form
+        {"\xce\xb1\xce\xb2" "c", 40, "??c"},        // Greek letters have none
+        {"\xf0\x9f\x90\x8e" "x", 1, "?"},           // nor has a four-byte character
+        {"", 5, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(toSystemText(c.text, c.max), c.expected) << '"' << c.text << '"' << c.max;
+}

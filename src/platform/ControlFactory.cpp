@@ -1,0 +1,171 @@
+#include "platform/ControlFactory.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+#include "platform/Style.h"
+
+namespace sitrel::platform {
+
+ControlFactory::ControlFactory(QWidget* parent, const QString& family, int pixelHeight)
+    : m_parent(parent), m_family(family), m_pixelHeight(pixelHeight)
+{
+}
+
+ControlFactory ControlFactory::on(QWidget* parent) const { return ControlFactory(parent, m_family, m_pixelHeight); }
+
+ControlFactory ControlFactory::withFont(const QString& family, int pixelHeight) const
+{
+    return ControlFactory(m_parent, family, pixelHeight);
+}
+
+QFont ControlFactory::font(int style) const
+{
+    return pixelFont(m_family, m_pixelHeight, (style & Bold) != 0, (style & Italic) != 0);
+}
+
+Label* ControlFactory::label(const QString& name, int x, int y, int w, int h, const QString& text,
+                             Qt::Alignment align, int style) const
+{
+    auto* l = new Label(m_parent, name, x, y, w, h, text);
+    l->setFont(font(style));
+    l->setAlignment(align);
+    return l;
+}
+
+Label* ControlFactory::box(const QString& name, int x, int y, int w, int h, const QString& text,
+                           const QColor& color, const QColor& fontColor, int style) const
+{
+    Label* l = label(name, x, y, w, h, text, kCentre, style);
+    l->setColor(color);
+    l->setFontColor(fontColor);
+    return l;
+}
+
+Button* ControlFactory::button(const QString& name, int x, int y, int w, int h, const QString& caption,
+                               int style) const
+{
+    auto* b = new Button(m_parent, name, x, y, w, h, caption);
+    b->setFont(font(style));
+    return b;
+}
+
+CheckBox* ControlFactory::checkBox(const QString& name, int x, int y, int w, int h, const QString& caption) const
+{
+    auto* c = new CheckBox(m_parent, name, x, y, w, h, caption);
+    c->setFont(font());
+    return c;
+}
+
+RadioButton* ControlFactory::radioButton(const QString& name, int x, int y, int w, int h,
+                                         const QString& caption) const
+{
+    auto* r = new RadioButton(m_parent, name, x, y, w, h, caption);
+    r->setFont(font());
+    return r;
+}
+
+Edit* ControlFactory::edit(const QString& name, int x, int y, int w, int h, const QString& text) const
+{
+    auto* e = new Edit(m_parent, name, x, y, w, h, text);
+    e->setFont(font());
+    return e;
+}
+
+SpinEdit* ControlFactory::spinEdit(const QString& name, int x, int y, int w, int h, int min, int max,
+                                   const QString& text) const
+{
+    auto* s = new SpinEdit(m_parent, name, x, y, w, h);
+    s->setFont(font());
+    s->setRange(min, max);
+    s->setText(text);
+    return s;
+}
+
+Memo* ControlFactory::memo(const QString& name, int x, int y, int w, int h) const
+{
+    auto* m = new Memo(m_parent, name, x, y, w, h);
+    m->setFont(font());
+    return m;
+}
+
+StringGrid* ControlFactory::grid(const QString& name, int x, int y, int w, int h, int colCount, int rowCount) const
+{
+    auto* g = new StringGrid(m_parent, name, x, y, w, h, colCount, rowCount);
+    g->setGridFont(font());
+    return g;
+}
+
+ScrollBar* ControlFactory::scrollBar(const QString& name, int x, int y, int w, int h, int min, int max,
+                                     int position, Qt::Orientation orientation) const
+{
+    auto* s = new ScrollBar(m_parent, name, x, y, w, h, orientation);
+    s->setMin(min);
+    s->setMax(max);
+    s->setPosition(position);
+    return s;
+}
+
+Panel* ControlFactory::panel(const QString& name, int x, int y, int w, int h, const QString& caption,
+                             int style) const
+{
+    auto* p = new Panel(m_parent, name, x, y, w, h, caption);
+    p->setFont(font(style));
+    return p;
+}
+
+QListWidget* ControlFactory::listBox(const QString& name, int x, int y, int w, int h) const
+{
+    auto* l = new QListWidget(clientOf(m_parent));
+    l->setObjectName(name);
+    l->setGeometry(x, y, w, h);
+    l->setFont(font());
+    return l;
+}
+
+QComboBox* ControlFactory::comboBox(const QString& name, int x, int y, int w, int h) const
+{
+    auto* c = new QComboBox(clientOf(m_parent));
+    c->setObjectName(name);
+    c->setGeometry(x, y, w, h);
+    c->setFont(font());
+    return c;
+}
+
+Shape* ControlFactory::shape(const QString& name, int x, int y, int w, int h) const
+{
+    return new Shape(m_parent, name, x, y, w, h);
+}
+
+Shape* ControlFactory::fill(const QString& name, int x, int y, int w, int h, const QColor& color,
+                            bool mouseThrough) const
+{
+    auto* s = shape(name, x, y, w, h);
+    s->setPenColor(color);
+    s->setBrushColor(color);
+    if (mouseThrough) s->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return s;
+}
+
+Shape* ControlFactory::frame(const QString& name, int x, int y, int w, int h, const QColor& pen, int penWidth) const
+{
+    auto* s = shape(name, x, y, w, h);
+    s->setPenColor(pen);
+    s->setPenWidth(penWidth);
+    s->setBrushClear(true);
+    s->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return s;
+}
+
+Shape* ControlFactory::area(const QString& name, int x, int y, int w, int h, const QColor& pen, int penWidth,
+                            const QColor& brush) const
+{
+    auto* s = shape(name, x, y, w, h);
+    s->setPenColor(pen);
+    s->setPenWidth(penWidth);
+    s->setBrushColor(brush);
+    s->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return s;
+}
+
+}  // namespace sitrel::platform
