@@ -19,7 +19,10 @@ std::vector<std::size_t> charStarts(std::string_view s)
     while (i < s.size()) {
         starts.push_back(i);
         const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+        std::size_t len = 1;
+        if ((b >> 5) == 0x6) len = 2;
+        else if ((b >> 4) == 0xE) len = 3;
+        else if ((b >> 3) == 0x1E) len = 4;
         if (i + len > s.size()) len = 1;
         for (std::size_t k = 1; k < len; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
@@ -93,8 +96,8 @@ struct LayoutRules {
 constexpr LayoutRules kChrome{{2, 4, 6, 8}, 3, 4, 1, 1, 2};
 constexpr LayoutRules kFirefox{{3, 7, 11, 15}, 3, 3, 2, 2, 4};
 
-// The stake line into the horse, or a message when it does not read. A stake outside 0..100 does not read either: the tables hold a
-// percentage.
+// The stake line into the horse, or a message when it does not read. A
+// stake outside 0..100 does not read either: the tables hold a percentage.
 void readStake(const std::string& s, PageHorse& h, std::vector<std::string>& notices)
 {
     const std::size_t m = charCount(s);
