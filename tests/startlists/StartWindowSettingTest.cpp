@@ -1,0 +1,52 @@
+// "Visa rutan vid start" writes the one line of "Startruta.txt".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/Globals.h"
+#include "platform/DataFolder.h"
+#include "platform/TextFile.h"
+#include "startlists/StartWindowSetting.h"
+#include "support/TestSupport.h"
+
+using namespace sitrel;
+
+namespace {
+
+std::string bytesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(StartWindowSetting, WritesTheLineExactly)
+{
+    initialiseTables();
+    Datamapp = platform::dataFolderPath();
+    platform::ensureFolder(Datamapp);
+    const std::string path = Datamapp + "Startruta.txt";
+
+    saveStartWindowSetting(false);
+    EXPECT_EQ(VisaStartruta, 0);
+    EXPECT_EQ(bytesOf(path), "Visa ej ruta.\r\n");
+
+    saveStartWindowSetting(true);
+    EXPECT_EQ(VisaStartruta, 1);
+    EXPECT_EQ(bytesOf(path), "Visa ruta.\r\n");
+}
+
+TEST(StartWindowSetting, AFailedWriteIsReportedAfterTheFlagChanged)
+{
+    initialiseTables();
+    Datamapp = test::testTempDir() + "/saknas/ingen/";
+    VisaStartruta = 1;
+    EXPECT_THROW(saveStartWindowSetting(false), platform::FileSaveError);
+    EXPECT_EQ(VisaStartruta, 0);
+    EXPECT_FALSE(std::filesystem::exists(Datamapp + "Startruta.txt"));
+}
+
+}  // namespace
