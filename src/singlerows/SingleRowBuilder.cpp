@@ -45,12 +45,10 @@ struct CountCondition {
 };
 
 struct SumCondition {
-    int c;
     int32_t krav, low, high;
 };
 
 struct ProductCondition {
-    int c;
     int32_t krav;
     double low, high;
 };
@@ -82,8 +80,12 @@ struct RowTest {
     uint8_t groupLow[4] = {0, 0, 0, 0};
     uint8_t groupHigh[4] = {0, 0, 0, 0};
 
+    // The points of the listed conditions by leg and start number, the
+    // conditions side by side: [(leg * 16 + nr) * count + k].
     std::vector<SumCondition> sums;
+    std::vector<int32_t> sumPoints;
     std::vector<ProductCondition> products;
+    std::vector<double> productFactors;  // a point value of 0 counts as 1
 
     bool payoutLow = false, payoutHigh = false;
     double productMax = 0, productMin = 0;
@@ -132,22 +134,25 @@ bool RowTest::passes(const Candidate& r) const
         }
     }
     if (chans) {
-        for (const auto& s : sums) {
-            int sum = 0;
-            for (int L = 1; L <= 7; ++L)
-                sum += PoangVillkorPoang[L][r.nr[L]][s.c];
-            const int outside = sum > s.high || sum < s.low;
-            if (s.krav == outside)
+        const std::size_t ns = sums.size();
+        const int32_t* sp[8];
+        for (int L = 1; L <= 7; ++L)
+            sp[L] = sumPoints.data() + (L * 16 + r.nr[L]) * ns;
+        for (std::size_t k = 0; k < ns; ++k) {
+            const int32_t sum = sp[1][k] + sp[2][k] + sp[3][k] + sp[4][k] + sp[5][k] + sp[6][k] + sp[7][k];
+            const int outside = sum > sums[k].high || sum < sums[k].low;
+            if (sums[k].krav == outside)
                 return false;
         }
-        for (const auto& p : products) {
-            double product = 1.0;
-            for (int L = 1; L <= 7; ++L) {
-                const uint8_t v = PoangVillkorPoang[L][r.nr[L]][p.c];
-                product *= v == 0 ? 1.0 : static_cast<double>(v);
-            }
-            const int outside = product > p.high || product < p.low;
-            if (p.krav == outside)
+        const std::size_t np = products.size();
+        const double* pp[8];
+        for (int L = 1; L <= 7; ++L)
+            pp[L] = productFactors.data() + (L * 16 + r.nr[L]) * np;
+        for (std::size_t k = 0; k < np; ++k) {
+            // Multiplied leg by leg from 1.0, as the rounding of the double must be.
+            const double product = (((((1.0 * pp[1][k]) * pp[2][k]) * pp[3][k]) * pp[4][k]) * pp[5][k]) * pp[6][k] * pp[7][k];
+            const int outside = product > products[k].high || product < products[k].low;
+            if (products[k].krav == outside)
                 return false;
         }
     }
@@ -306,16 +311,32 @@ void prepareConditions(RowTest& t)
         }
     }
 
+    std::vector<int> sumOf, productOf;
     for (int c = 1; c <= MaxVillkor; ++c) {
         if (PoangVillkorAktiv[c] != 1)
             continue;
-        if (PoangVillkorSummaAktiv[c] == 1)
-            t.sums.push_back({c, PoangVillkorSummaKrav[c], PoangVillkorSummaLagst[c], PoangVillkorSummaHogst[c]});
-        if (PoangVillkorProduktAktiv[c] == 1)
-            t.products.push_back({c, PoangVillkorProduktKrav[c],
+        if (PoangVillkorSummaAktiv[c] == 1) {
+            sumOf.push_back(c);
+            t.sums.push_back({PoangVillkorSummaKrav[c], PoangVillkorSummaLagst[c], PoangVillkorSummaHogst[c]});
+        }
+        if (PoangVillkorProduktAktiv[c] == 1) {
+            productOf.push_back(c);
+            t.products.push_back({PoangVillkorProduktKrav[c],
                                   PoangVillkorProduktLagstTal[c] * std::pow(10.0, PoangVillkorProduktLagstNollor[c]),
                                   PoangVillkorProduktHogstTal[c] * std::pow(10.0, PoangVillkorProduktHogstNollor[c])});
+        }
     }
+    t.sumPoints.assign(8 * 16 * sumOf.size(), 0);
+    t.productFactors.assign(8 * 16 * productOf.size(), 1.0);
+    for (int L = 1; L <= 7; ++L)
+        for (int nr = 0; nr <= 15; ++nr) {
+            for (std::size_t k = 0; k < sumOf.size(); ++k)
+                t.sumPoints[(L * 16 + nr) * sumOf.size() + k] = PoangVillkorPoang[L][nr][sumOf[k]];
+            for (std::size_t k = 0; k < productOf.size(); ++k) {
+                const uint8_t v = PoangVillkorPoang[L][nr][productOf[k]];
+                t.productFactors[(L * 16 + nr) * productOf.size() + k] = v == 0 ? 1.0 : static_cast<double>(v);
+            }
+        }
 
     for (int nr = 1; nr <= 15; ++nr)
         for (int m = 0; m <= 7; ++m)
