@@ -1,0 +1,111 @@
+#include "singlerows/DrawPercentages.h"
+
+#include "core/Globals.h"
+
+namespace sitrel {
+
+namespace {
+
+// round(a / b) half to even for a >= 0, b > 0, exactly.
+int32_t roundedQuotient(int64_t a, int64_t b)
+{
+    int64_t q = a / b;
+    const int64_t r = a % b;
+    if (2 * r > b || (2 * r == b && (q & 1) != 0))
+        ++q;
+    return static_cast<int32_t>(q);
+}
+
+void percentagesOfLeg(int L)
+{
+    int64_t points = 0;
+    for (int n = 1; n <= 15; ++n)
+        if (Rank[L][0][n] != 0)
+            points += HastPoang[L][n];
+    int sum = 0;
+    for (int n = 1; n <= 15; ++n) {
+        const bool drawable = Rank[L][0][n] != 0 && HastPoang[L][n] > 0;
+        HastProcent[L][n] = drawable ? static_cast<uint8_t>(roundedQuotient(HastPoang[L][n] * 100, points)) : 0;
+        sum += HastProcent[L][n];
+    }
+    // The rest goes one point at a time, each time to the value that is then
+    // largest (or smallest), so a horse just changed can be picked again.
+    while (sum != 0 && sum != 100) {
+        int pick = 0;
+        for (int n = 1; n <= 15; ++n) {
+            if (Rank[L][0][n] == 0)
+                continue;
+            if (pick == 0 || (sum > 100 ? HastProcent[L][n] > HastProcent[L][pick]
+                                        : HastProcent[L][n] < HastProcent[L][pick]))
+                pick = n;
+        }
+        if (sum > 100) {
+            --HastProcent[L][pick];
+            --sum;
+        } else {
+            ++HastProcent[L][pick];
+            ++sum;
+        }
+    }
+}
+
+}  // namespace
+
+void RaknaHastProcent()
+{
+    for (int L = 1; L <= 7; ++L)
+        percentagesOfLeg(L);
+}
+
+std::optional<int32_t> readWholeNumber(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i >= text.size())
+        return std::nullopt;
+    int64_t v = 0;
+    for (; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch < '0' || ch > '9')
+            return std::nullopt;
+        v = v * 10 + (ch - '0');
+        if (v > int64_t{2147483648})
+            return std::nullopt;
+    }
+    if (negative)
+        v = -v;
+    if (v > 2147483647)
+        return std::nullopt;
+    return static_cast<int32_t>(v);
+}
+
+std::string paddedNumberText(int32_t v)
+{
+    const std::string digits = std::to_string(v);
+    if (digits.size() == 1)
+        return "   " + digits;
+    if (digits.size() == 2)
+        return " " + digits;
+    return digits;
+}
+
+std::string takePointsText(int32_t code, const std::string& text)
+{
+    const int leg = code / 100;
+    const int nr = code - 100 * leg;
+    if (leg < 1 || leg > 7 || nr < 1 || nr > 15)
+        return text;  // no such edit
+    int32_t v = HastPoang[leg][nr];
+    if (const auto read = readWholeNumber(text); read && *read >= 0 && *read <= 100)
+        v = *read;
+    HastPoang[leg][nr] = static_cast<uint8_t>(v);
+    return paddedNumberText(v);
+}
+
+}  // namespace sitrel

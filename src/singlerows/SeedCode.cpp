@@ -1,0 +1,22 @@
+#include "singlerows/SeedCode.h"
+
+#include "core/Globals.h"
+#include "platform/Random.h"
+#include "singlerows/DrawPercentages.h"
+
+namespace sitrel {
+
+std::string takeSeedCodeText(const std::string& text)
+{
+    if (const auto v = readWholeNumber(text))
+        Rattningskod = *v;
+    return std::to_string(Rattningskod);
+}
+
+void seedForConstruction(bool normalChosen)
+{
+    if (!normalChosen)
+        setRandomSeed(Rattningskod);
+}
+
+}  // namespace sitrel
