@@ -129,6 +129,22 @@ int32_t atgFileCount()
     return 0;
 }
 
+std::optional<std::string> atgRangeRefusal(const AtgFileRequest& request)
+{
+    if (request.wholeSystem)
+        return std::nullopt;
+    const int32_t count = atgFileCount();
+    int32_t first = request.first;
+    int32_t last = request.last;
+    if (count > 0) {
+        first = std::clamp(first, 1, count);
+        last = std::clamp(last, 1, count);
+    }
+    if (last < first)
+        return std::string(SkrivaFranTillText);
+    return std::nullopt;
+}
+
 AtgFileText atgFileText(const AtgFileRequest& request)
 {
     const int32_t count = atgFileCount();

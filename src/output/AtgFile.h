@@ -57,6 +57,10 @@ struct AtgFileText {
     uint16_t crc = 0;                // over the bytes written
 };
 
+// "Spara filen" with a range whose last position lies before its first (as
+// the spin edits count them): the notice; the bank code is taken already.
+std::optional<std::string> atgRangeRefusal(const AtgFileRequest& request);
+
 // The file's lines and check value.
 AtgFileText atgFileText(const AtgFileRequest& request);
 
