@@ -70,7 +70,9 @@ void appendLeg(std::string& s, AtgGame game, int L, const AtgCoupon& k)
 // Adds a line to the text and its bytes, as the file will hold them, to the CRC.
 void addLine(AtgFileText& t, std::string line)
 {
-    t.crc = crc16Arc(platform::encodeCp1252(line), t.crc);
+    // Plain ASCII is its own code-page form; only the date can hold more.
+    const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    t.crc = crc16Arc(ascii ? line : platform::encodeCp1252(line), t.crc);
     t.crc = crc16Arc("\r\n", t.crc);
     t.lines.push_back(std::move(line));
 }
