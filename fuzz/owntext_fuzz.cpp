@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // from, for every name that the code page and the line convention can
     // carry (others are written with "?" as every text file is).
     const std::string written = fileBytes(r);
-    const auto nameLines = platform::splitLines(platform::decodeTextBytes(platform::encodeCp1252(r.font.name) + "\r\n"));
+    const auto nameLines =
+        platform::splitLines(platform::decodeTextBytes(platform::encodeCp1252(r.font.name) + "\r\n"));
     if (nameLines.size() != 1 || nameLines[0] != r.font.name)
         return 0;
     const OwnTextSettingsRead again = readOwnTextSettings(written, start, 285, limits);

@@ -71,7 +71,8 @@ void appendLeg(std::string& s, AtgGame game, int L, const AtgCoupon& k)
 void addLine(AtgFileText& t, std::string line)
 {
     // Plain ASCII is its own code-page form; only the date can hold more.
-    const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     t.crc = crc16Arc(ascii ? line : platform::encodeCp1252(line), t.crc);
     t.crc = crc16Arc("\r\n", t.crc);
     t.lines.push_back(std::move(line));

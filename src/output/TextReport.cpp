@@ -178,8 +178,9 @@ void addPointConditions(Lines& out)
             out.push_back(s);
         }
         if (PoangVillkorSummaAktiv[c] == 1)
-            out.push_back(std::string(PoangVillkorSummaKrav[c] == 1 ? "Tillåten radsumma: " : "Förbjuden radsumma: ") +
-                          str(PoangVillkorSummaLagst[c]) + " - " + str(PoangVillkorSummaHogst[c]));
+            out.push_back(
+                std::string(PoangVillkorSummaKrav[c] == 1 ? "Tillåten radsumma: " : "Förbjuden radsumma: ") +
+                str(PoangVillkorSummaLagst[c]) + " - " + str(PoangVillkorSummaHogst[c]));
         if (PoangVillkorProduktAktiv[c] == 1)
             out.push_back(
                 std::string(PoangVillkorProduktKrav[c] == 1 ? "Tillåten radprodukt: " : "Förjuden radprodukt: ") +

@@ -249,7 +249,8 @@ TEST_F(AtgFile, DateIsEscapedInTheFile)
     r.date = "6\"<&'>\x01x\ty";
     const AtgFileText t = atgFileText(r);
     EXPECT_EQ(t.lines[2],
-              "<v5Coupon couponid=\"1\" date=\"6&quot;&lt;&amp;&apos;&gt;x&#9;y\" trackcode=\"05\" betmultiplier=\"1\">");
+              "<v5Coupon couponid=\"1\" date=\"6&quot;&lt;&amp;&apos;&gt;x&#9;y\" trackcode=\"05\" "
+              "betmultiplier=\"1\">");
     EXPECT_EQ(t.crc, crc16Arc(atgFileBytes(t.lines)));
 }
 

@@ -41,8 +41,9 @@ inline void setGroupCoupons(const std::vector<std::vector<int>>& codes)
     AntalValdaKuponger = AntalKuponger;
     for (int c = 1; c <= AntalKuponger; ++c) {
         gruppKupongPlan(0)[c] = 1;
+        const std::vector<int>& legs = codes[static_cast<std::size_t>(c - 1)];
         for (int L = 1; L <= 7; ++L)
-            gruppKupongPlan(L)[c] = static_cast<uint8_t>(L <= 5 ? codes[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(L - 1)] : 1);
+            gruppKupongPlan(L)[c] = static_cast<uint8_t>(L <= 5 ? legs[static_cast<std::size_t>(L - 1)] : 1);
         KupongMed[c] = 1;
         ValdaKuponger[c] = c;
     }

@@ -153,7 +153,8 @@ TEST_F(OwnText, ValuesAreKeptWithinTheWindowsLimits)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.size) + " " + c.width);
         const OwnTextSettingsRead r = readOwnTextSettings(
-            std::string("Arial\r\n") + c.size + "\r\nejFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n" + c.width,
+            std::string("Arial\r\n") + c.size + "\r\nejFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n" +
+                c.width,
             current, 285, limits);
         EXPECT_TRUE(r.ok);
         EXPECT_EQ(r.font.points, c.points);

@@ -143,7 +143,10 @@ TEST_F(TextReport, NameAndDateFallbacks)
         const char* name;
         const char* date;
         const char* line;
-    } cases[] = {{"NN", "DD", "Sitrel V5"}, {"", "", "Sitrel V5"}, {"Lördag", "DD", "Lördag"}, {"NN", "6/2", "Sitrel V5  6/2"}};
+    } cases[] = {{"NN", "DD", "Sitrel V5"},
+                 {"", "", "Sitrel V5"},
+                 {"Lördag", "DD", "Lördag"},
+                 {"NN", "6/2", "Sitrel V5  6/2"}};
     for (const auto& c : cases) {
         SystemNamn = c.name;
         SystemDatum = c.date;
@@ -253,7 +256,7 @@ TEST_F(TextReport, ReserveTextVariants)
 {
     // Leg 1 of the group coupon plays all fifteen start numbers.
     for (int n = 1; n <= 15; ++n)
-        Rank[1][0][n] = 1, Rank[1][1][n] = 1;
+        Rank[1][0][n] = Rank[1][1][n] = 1;
     const PlayedSet all = 0x7FFF;
     const PlayedSet one = 1;
     ReservLage = ReservLageKod::ValdOrdning;
