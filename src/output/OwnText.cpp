@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/Globals.h"  // cutToChars
+#include "core/Globals.h"
 #include "output/WholeNumber.h"
 #include "platform/DataFolder.h"
 #include "platform/TextFile.h"
@@ -124,6 +124,25 @@ OwnTextLoad loadOwnText(const std::string& folder, const OwnTextFont& font, int3
     }
     load.lines = platform::splitLines(platform::decodeTextBytes(bytes));
     return load;
+}
+
+std::string conditionCommentsText()
+{
+    std::string s;
+    const auto family = [&s](const char* heading, const std::string* comments) {
+        bool first = true;
+        for (int c = 1; c <= MaxVillkor; ++c) {
+            if (comments[c].empty())
+                continue;
+            if (first)
+                s += heading;
+            first = false;
+            s += std::to_string(c) + ":" + comments[c] + "   ";
+        }
+    };
+    family("Villkor på startnr.  ", StartnrVillkorKommentar);
+    family("Villkor på chans/poäng.  ", PoangVillkorKommentar);
+    return s;
 }
 
 void saveOwnText(const std::string& folder, const OwnTextFont& font, int32_t memoWidth,

@@ -65,6 +65,13 @@ struct OwnTextLoad {
 OwnTextLoad loadOwnText(const std::string& folder, const OwnTextFont& font, int32_t memoWidth,
                         const OwnTextLimits& limits);
 
+// "Klistra in kommentarer": the text appended to the end of the memo, on its
+// last line: the commented start-number conditions after "Villkor på
+// startnr.  ", then the commented point conditions after "Villkor på
+// chans/poäng.  ", each as number, ":", comment and three blanks. A family
+// without a comment adds nothing.
+std::string conditionCommentsText();
+
 // "Spara": both files, overwritten without asking. Throws
 // platform::FileSaveError.
 void saveOwnText(const std::string& folder, const OwnTextFont& font, int32_t memoWidth,

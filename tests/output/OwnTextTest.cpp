@@ -180,6 +180,21 @@ TEST_F(OwnText, DamagedSettingsFileIsRefused)
     EXPECT_TRUE(l.lines.empty());
 }
 
+TEST_F(OwnText, ConditionComments)
+{
+    initialiseTables();
+    EXPECT_EQ(conditionCommentsText(), "");
+    StartnrVillkorKommentar[3] = "Favoriter";
+    StartnrVillkorKommentar[7] = "Skrällar";
+    EXPECT_EQ(conditionCommentsText(), "Villkor på startnr.  3:Favoriter   7:Skrällar   ");
+    PoangVillkorKommentar[1] = "Poäng";
+    EXPECT_EQ(conditionCommentsText(),
+              "Villkor på startnr.  3:Favoriter   7:Skrällar   Villkor på chans/poäng.  1:Poäng   ");
+    StartnrVillkorKommentar[3].clear();
+    StartnrVillkorKommentar[7].clear();
+    EXPECT_EQ(conditionCommentsText(), "Villkor på chans/poäng.  1:Poäng   ");
+}
+
 TEST_F(OwnText, OversizedTextFileIsAFailure)
 {
     saveOwnText(folder, current, 285, {"a"});
