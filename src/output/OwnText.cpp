@@ -1,0 +1,155 @@
+#include "output/OwnText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "core/Globals.h"
+#include "output/WholeNumber.h"
+#include "platform/DataFolder.h"
+#include "platform/TextFile.h"
+
+namespace sitrel {
+
+namespace {
+
+// The file's bytes when it exists and is no larger than `limit`.
+enum class FileBytes { Missing, Refused, Read };
+FileBytes readSmallFile(const std::string& path, std::uintmax_t limit, std::string& bytes)
+{
+    if (!platform::fileExists(path))
+        return FileBytes::Missing;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > limit)
+        return FileBytes::Refused;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return FileBytes::Refused;
+    bytes.clear();
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && bytes.size() <= limit)
+        bytes.append(buffer, n);
+    const bool failed = std::ferror(f) != 0 || bytes.size() > limit;
+    std::fclose(f);
+    return failed ? FileBytes::Refused : FileBytes::Read;
+}
+
+}  // namespace
+
+std::vector<std::string> ownTextSettingsLines(const OwnTextFont& font, int32_t memoWidth)
+{
+    return {
+        font.name,
+        std::to_string(font.points),
+        font.bold ? "Fet" : "ejFet",
+        font.italic ? "Kursiv" : "ejKursiv",
+        font.underline ? "Understruken" : "ejUnderstruken",
+        font.strikeOut ? "Genomstruken" : "ejGenomstruken",
+        std::to_string(memoWidth),
+    };
+}
+
+OwnTextSettingsRead readOwnTextSettings(std::string_view bytes, const OwnTextFont& font, int32_t memoWidth,
+                                        const OwnTextLimits& limits)
+{
+    OwnTextSettingsRead r;
+    r.font = font;
+    r.memoWidth = memoWidth;
+    const auto fail = [&r] {
+        r.font.points = OwnTextFallbackPoints;
+        return r;
+    };
+    if (bytes.size() > OwnTextMaxSettingsBytes)
+        return fail();
+    const std::vector<std::string> lines = platform::splitLines(platform::decodeTextBytes(bytes));
+
+    if (lines.size() < 1)
+        return fail();
+    r.font.name = cutToChars(lines[0], OwnTextMaxNameChars);
+    if (lines.size() < 2)
+        return fail();
+    const auto points = parseWholeNumber(lines[1]);
+    if (!points)
+        return fail();
+    r.font.points = std::clamp(*points, OwnTextMinPoints, OwnTextMaxPoints);
+    r.font.bold = r.font.italic = r.font.underline = r.font.strikeOut = false;
+    if (lines.size() < 3)
+        return fail();
+    r.font.bold = lines[2] == "Fet";
+    if (lines.size() < 4)
+        return fail();
+    r.font.italic = lines[3] == "Kursiv";
+    if (lines.size() < 5)
+        return fail();
+    r.font.underline = lines[4] == "Understruken";
+    if (lines.size() < 6)
+        return fail();
+    r.font.strikeOut = lines[5] == "Genomstruken";
+    if (lines.size() < 7)
+        return fail();
+    const auto width = parseWholeNumber(lines[6]);
+    if (!width)
+        return fail();
+    r.memoWidth = std::clamp(*width, limits.minWidth, std::max(limits.minWidth, limits.maxWidth));
+    r.widthRead = true;
+    r.ok = true;
+    return r;
+}
+
+OwnTextLoad loadOwnText(const std::string& folder, const OwnTextFont& font, int32_t memoWidth,
+                        const OwnTextLimits& limits)
+{
+    OwnTextLoad load;
+    load.settings.font = font;
+    load.settings.memoWidth = memoWidth;
+    std::string bytes;
+    const FileBytes settings = readSmallFile(folder + EgenTextInstNamn, OwnTextMaxSettingsBytes, bytes);
+    if (settings == FileBytes::Missing)
+        return load;
+    load.settingsFound = true;
+    if (settings == FileBytes::Refused) {
+        load.settings.font.points = OwnTextFallbackPoints;
+        return load;
+    }
+    load.settings = readOwnTextSettings(bytes, font, memoWidth, limits);
+    if (!load.settings.ok)
+        return load;
+    if (readSmallFile(folder + EgenTextFilNamn, OwnTextMaxTextBytes, bytes) != FileBytes::Read) {
+        load.settings.ok = false;
+        load.settings.font.points = OwnTextFallbackPoints;
+        return load;
+    }
+    load.lines = platform::splitLines(platform::decodeTextBytes(bytes));
+    return load;
+}
+
+std::string conditionCommentsText()
+{
+    std::string s;
+    const auto family = [&s](const char* heading, const std::string* comments) {
+        bool first = true;
+        for (int c = 1; c <= MaxVillkor; ++c) {
+            if (comments[c].empty())
+                continue;
+            if (first)
+                s += heading;
+            first = false;
+            s += std::to_string(c) + ":" + comments[c] + "   ";
+        }
+    };
+    family("Villkor på startnr.  ", StartnrVillkorKommentar);
+    family("Villkor på chans/poäng.  ", PoangVillkorKommentar);
+    return s;
+}
+
+void saveOwnText(const std::string& folder, const OwnTextFont& font, int32_t memoWidth,
+                 const std::vector<std::string>& displayedLines)
+{
+    platform::writeTextLines(folder + EgenTextInstNamn, ownTextSettingsLines(font, memoWidth));
+    platform::writeTextLines(folder + EgenTextFilNamn, displayedLines);
+}
+
+}  // namespace sitrel

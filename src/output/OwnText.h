@@ -1,0 +1,80 @@
+#pragma once
+// The own-text block's two files in the data folder: the settings file
+// "inst1.mmo" (font and memo width, seven lines) and the text file
+// "inst2.mmo" (the memo's lines as displayed). No Qt: the window TEgentext
+// hands over its font and width and takes back what a read gives.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sitrel {
+
+inline constexpr const char* EgenTextInstNamn = "inst1.mmo";
+inline constexpr const char* EgenTextFilNamn = "inst2.mmo";
+
+// The block's font as the font dialog holds it.
+struct OwnTextFont {
+    std::string name = "MS Sans Serif";
+    int32_t points = 8;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    bool operator==(const OwnTextFont&) const = default;
+};
+
+// What the window allows; values read from a file are kept inside.
+inline constexpr int32_t OwnTextMinPoints = 6;
+inline constexpr int32_t OwnTextMaxPoints = 72;
+inline constexpr int32_t OwnTextFallbackPoints = 10;  // after a failed read
+inline constexpr std::size_t OwnTextMaxNameChars = 63;
+struct OwnTextLimits {
+    int32_t minWidth = 145;  // the spin button narrows only a memo wider than 150
+    int32_t maxWidth = 600;  // the window's width less 45
+};
+
+// Files larger than these are refused as damaged.
+inline constexpr std::uintmax_t OwnTextMaxSettingsBytes = 4096;
+inline constexpr std::uintmax_t OwnTextMaxTextBytes = 1u << 20;
+
+// The seven lines of "inst1.mmo".
+std::vector<std::string> ownTextSettingsLines(const OwnTextFont& font, int32_t memoWidth);
+
+// What a read gives. On a failure the font's size is the fallback and what
+// was read before the failure stays.
+struct OwnTextSettingsRead {
+    OwnTextFont font;
+    int32_t memoWidth = 0;
+    bool widthRead = false;  // the memo takes memoWidth and is centred again
+    bool ok = false;
+};
+
+// Reads the bytes of "inst1.mmo" over the current font and width.
+OwnTextSettingsRead readOwnTextSettings(std::string_view bytes, const OwnTextFont& font, int32_t memoWidth,
+                                        const OwnTextLimits& limits);
+
+// "Läs in": the memo is emptied first; without "inst1.mmo" nothing more. A
+// failure never shows a box.
+struct OwnTextLoad {
+    bool settingsFound = false;
+    OwnTextSettingsRead settings;
+    std::vector<std::string> lines;  // the memo's new lines
+};
+OwnTextLoad loadOwnText(const std::string& folder, const OwnTextFont& font, int32_t memoWidth,
+                        const OwnTextLimits& limits);
+
+// "Klistra in kommentarer": the text appended to the end of the memo, on its
+// last line: the commented start-number conditions after "Villkor på
+// startnr.  ", then the commented point conditions after "Villkor på
+// chans/poäng.  ", each as number, ":", comment and three blanks. A family
+// without a comment adds nothing.
+std::string conditionCommentsText();
+
+// "Spara": both files, overwritten without asking. Throws
+// platform::FileSaveError.
+void saveOwnText(const std::string& folder, const OwnTextFont& font, int32_t memoWidth,
+                 const std::vector<std::string>& displayedLines);
+
+}  // namespace sitrel

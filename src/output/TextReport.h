@@ -1,0 +1,86 @@
+#pragma once
+// The plain-text report of the system (Textfil): its lines as a function of
+// the tables, the range rules of its window and the reading of a text file
+// into its memo. No Qt: the window TTextfil puts the lines into MemoTextfil,
+// shows the notices and writes the memo through platform/TextFile.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output/ReserveChoice.h"
+
+namespace sitrel {
+
+inline constexpr const char* IngetSystemText = "Det finns inget system.";
+inline constexpr const char* KlickaVisaText = "Klicka på knappen \"Visa\".";
+inline constexpr int32_t TextReportMaxCoupons = 100;
+inline constexpr int32_t TextReportMaxRows = 500;
+
+// One line of the main window's composition grid as the report reads it.
+struct CompositionCells {
+    std::string composition;  // column 0
+    std::string kvar;         // column 2, "Kvar"
+};
+
+// What the report takes besides the tables.
+struct TextReportInput {
+    int32_t from = 0;              // TextfilFran
+    int32_t to = 0;                // TextfilTill
+    bool onlyList = false;         // "Endast kuponger" / "Endast rader" ticked
+    std::string priceRows;         // the main window's Prisrader, Prisavg and
+    std::string priceFees;         // Pristot as they read
+    std::string priceTotal;
+    std::vector<CompositionCells> compositions;  // data rows 1.. of ABClista
+};
+
+// The report's lines (FyllTextfil); none while there is no system. Positions
+// and rows outside 1..the list size are left out.
+std::vector<std::string> textReportLines(const TextReportInput& input);
+
+// The reserve text of leg L of coupon c that plays s: empty, or
+// "    Res. " and the reserves in the report's own form of the rule.
+std::string reportReserveText(int L, PlayedSet s);
+
+// What the window shows at each activation.
+struct TextReportSetup {
+    bool system = false;      // a coupon or single-row system exists
+    bool singleRows = false;
+    std::string rangeHeading;  // Label1
+    std::string onlyCaption;   // the check box
+    std::string memoText;      // the memo's one line
+    std::string totalText;     // Label4
+    int32_t from = 0;
+    int32_t to = 0;
+};
+TextReportSetup textReportSetup();
+
+// The size of the list the range edits take: kept coupons or single rows.
+int32_t textReportListSize();
+
+// A range edit's new value: the typed number when it lies in 0..the list
+// size, else the previous value.
+int32_t textReportRangeValue(std::string_view text, int32_t previous);
+
+// "Visa": the notice when the range holds more than the report takes at a
+// time, else nothing.
+std::optional<std::string> textReportLimitRefusal(int32_t from, int32_t to);
+
+// The path a saved or loaded report takes: the extension becomes ".txt".
+std::string textReportPath(const std::string& chosen);
+
+// The largest file "Hämta" reads into the memo.
+inline constexpr std::uintmax_t TextReportMaxFileBytes = 16u << 20;
+
+// "Hämta": the lines of the file at textReportPath(chosen), or the notices
+// to show one after the other (nothing is loaded then).
+struct TextReportLoad {
+    bool loaded = false;
+    std::vector<std::string> lines;
+    std::vector<std::string> notices;
+};
+TextReportLoad loadTextReport(const std::string& chosen);
+
+}  // namespace sitrel

@@ -1,0 +1,208 @@
+// The own-text files in the data folder: what "Spara" writes and what
+// "Läs in" gives back, its fallbacks included.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "OutputFixture.h"
+#include "output/OwnText.h"
+#include "platform/TextFile.h"
+#include "support/TestSupport.h"
+
+using namespace sitrel;
+using namespace sitrel::test;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class OwnText : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = testTempDir() + "/owntext/";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+
+    void writeSettings(const std::string& bytes)
+    {
+        std::ofstream(folder + EgenTextInstNamn, std::ios::binary) << bytes;
+    }
+
+    OwnTextLoad load() { return loadOwnText(folder, current, 285, limits); }
+
+    std::string folder;
+    OwnTextFont current;  // MS Sans Serif, 8 points
+    OwnTextLimits limits{145, 600};
+};
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(OwnText, SaveAndLoadBack)
+{
+    OwnTextFont f;
+    f.name = "Liberation Sans";
+    f.points = 12;
+    f.bold = true;
+    f.italic = true;
+    saveOwnText(folder, f, 300, {"Första raden", "", "andra å ä ö"});
+    EXPECT_EQ(fileBytes(folder + "inst1.mmo"),
+              "Liberation Sans\r\n12\r\nFet\r\nKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n300\r\n");
+    EXPECT_EQ(fileBytes(folder + "inst2.mmo"), "F\xF6rsta raden\r\n\r\nandra \xE5 \xE4 \xF6\r\n");
+
+    const OwnTextLoad l = load();
+    EXPECT_TRUE(l.settingsFound);
+    EXPECT_TRUE(l.settings.ok);
+    EXPECT_EQ(l.settings.font, f);
+    EXPECT_TRUE(l.settings.widthRead);
+    EXPECT_EQ(l.settings.memoWidth, 300);
+    EXPECT_EQ(l.lines, (Lines{"Första raden", "", "andra å ä ö"}));
+}
+
+TEST_F(OwnText, StylesAreComparedExactly)
+{
+    writeSettings("Arial\r\n9\r\nfet\r\nKursiv\r\nUnderstruken\r\nGenomstruken \r\n200\r\n");
+    std::ofstream(folder + EgenTextFilNamn, std::ios::binary) << "x\r\n";
+    current.bold = true;  // cleared before the file's styles are set
+    const OwnTextLoad l = load();
+    EXPECT_TRUE(l.settings.ok);
+    EXPECT_FALSE(l.settings.font.bold);
+    EXPECT_TRUE(l.settings.font.italic);
+    EXPECT_TRUE(l.settings.font.underline);
+    EXPECT_FALSE(l.settings.font.strikeOut);
+    EXPECT_EQ(l.settings.font.points, 9);
+    EXPECT_EQ(l.lines, (Lines{"x"}));
+}
+
+TEST_F(OwnText, FailuresFallBackToSizeTen)
+{
+    const struct {
+        const char* file;
+        const char* name;
+        bool widthRead;
+        int width;
+    } cases[] = {
+        // Two lines: name and size read, then the size falls back.
+        {"Arial\r\n12\r\n", "Arial", false, 285},
+        {"Courier\r\ntolv\r\nFet\r\n", "Courier", false, 285},
+        {"Courier\r\n12\r\nFet\r\nKursiv\r\nejUnderstruken\r\nejGenomstruken\r\nbred\r\n", "Courier", false, 285},
+        {"", "MS Sans Serif", false, 285},
+        // Every setting read, but "inst2.mmo" is missing.
+        {"Courier\r\n12\r\nFet\r\nKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n200\r\n", "Courier", true, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeSettings(c.file);
+        const OwnTextLoad l = load();
+        EXPECT_TRUE(l.settingsFound);
+        EXPECT_FALSE(l.settings.ok);
+        EXPECT_EQ(l.settings.font.name, c.name);
+        EXPECT_EQ(l.settings.font.points, 10);
+        EXPECT_EQ(l.settings.widthRead, c.widthRead);
+        EXPECT_EQ(l.settings.memoWidth, c.width);
+        EXPECT_TRUE(l.lines.empty());
+    }
+}
+
+TEST_F(OwnText, WithoutSettingsFileNothingIsRead)
+{
+    std::ofstream(folder + EgenTextFilNamn, std::ios::binary) << "kvar\r\n";
+    const OwnTextLoad l = load();
+    EXPECT_FALSE(l.settingsFound);
+    EXPECT_EQ(l.settings.font, current);
+    EXPECT_EQ(l.settings.memoWidth, 285);
+    EXPECT_TRUE(l.lines.empty());
+}
+
+TEST_F(OwnText, FilesLiveInTheGivenFolderOnly)
+{
+    // A settings file in the current directory is not the block's.
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    std::filesystem::create_directories("annan");
+    const OwnTextLoad l = loadOwnText(folder + "annan/", current, 285, limits);
+    saveOwnText(folder + "annan/", current, 285, {"a"});
+    writeSettings("Arial\r\n12\r\n");
+    const OwnTextLoad again = loadOwnText(folder + "annan/", current, 285, limits);
+    std::filesystem::current_path(cwd);
+    EXPECT_FALSE(l.settingsFound);
+    EXPECT_TRUE(again.settings.ok);
+    EXPECT_EQ(again.settings.font.name, "MS Sans Serif");
+    EXPECT_TRUE(std::filesystem::exists(folder + "annan/inst1.mmo"));
+}
+
+TEST_F(OwnText, ValuesAreKeptWithinTheWindowsLimits)
+{
+    const struct {
+        const char* size;
+        const char* width;
+        int points;
+        int memoWidth;
+    } cases[] = {{"0", "0", 6, 145},         {"-4", "-20", 6, 145},     {"500", "99999", 72, 600},
+                 {"72", "600", 72, 600},      {"6", "145", 6, 145},      {" 11", " 250", 11, 250},
+                 {"2147483647", "-2147483648", 72, 145}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " " + c.width);
+        const OwnTextSettingsRead r = readOwnTextSettings(
+            std::string("Arial\r\n") + c.size + "\r\nejFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n" +
+                c.width,
+            current, 285, limits);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.font.points, c.points);
+        EXPECT_EQ(r.memoWidth, c.memoWidth);
+    }
+    const OwnTextSettingsRead longName = readOwnTextSettings(std::string(200, 'x') + "\r\n8", current, 285, limits);
+    EXPECT_EQ(longName.font.name, std::string(OwnTextMaxNameChars, 'x'));
+}
+
+TEST_F(OwnText, DamagedSettingsFileIsRefused)
+{
+    // Larger than seven such lines can be: nothing of it is taken.
+    writeSettings("Arial\r\n12\r\nFet\r\nKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n200\r\n" +
+                  std::string(OwnTextMaxSettingsBytes, 'x'));
+    std::ofstream(folder + EgenTextFilNamn, std::ios::binary) << "text\r\n";
+    const OwnTextLoad l = load();
+    EXPECT_TRUE(l.settingsFound);
+    EXPECT_FALSE(l.settings.ok);
+    EXPECT_EQ(l.settings.font.name, "MS Sans Serif");
+    EXPECT_FALSE(l.settings.font.bold);
+    EXPECT_EQ(l.settings.font.points, 10);
+    EXPECT_FALSE(l.settings.widthRead);
+    EXPECT_TRUE(l.lines.empty());
+}
+
+TEST_F(OwnText, ConditionComments)
+{
+    initialiseTables();
+    EXPECT_EQ(conditionCommentsText(), "");
+    StartnrVillkorKommentar[3] = "Favoriter";
+    StartnrVillkorKommentar[7] = "Skrällar";
+    EXPECT_EQ(conditionCommentsText(), "Villkor på startnr.  3:Favoriter   7:Skrällar   ");
+    PoangVillkorKommentar[1] = "Poäng";
+    EXPECT_EQ(conditionCommentsText(),
+              "Villkor på startnr.  3:Favoriter   7:Skrällar   Villkor på chans/poäng.  1:Poäng   ");
+    StartnrVillkorKommentar[3].clear();
+    StartnrVillkorKommentar[7].clear();
+    EXPECT_EQ(conditionCommentsText(), "Villkor på chans/poäng.  1:Poäng   ");
+}
+
+TEST_F(OwnText, OversizedTextFileIsAFailure)
+{
+    saveOwnText(folder, current, 285, {"a"});
+    std::filesystem::resize_file(folder + EgenTextFilNamn, OwnTextMaxTextBytes + 1);
+    const OwnTextLoad l = load();
+    EXPECT_FALSE(l.settings.ok);
+    EXPECT_EQ(l.settings.font.points, 10);
+    EXPECT_TRUE(l.lines.empty());
+}
+
+}  // namespace
