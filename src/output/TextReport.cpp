@@ -507,10 +507,10 @@ TextReportLoad loadTextReport(const std::string& chosen)
         return r;
     }
     try {
-        r.lines = platform::readTextLines(path);
+        r.lines = platform::readTextLines(path, {TextReportMaxFileBytes});
         r.loaded = true;
     } catch (const platform::FileReadError& e) {
-        r.notices = {e.what()};
+        r.notices = {e.text()};
     }
     return r;
 }

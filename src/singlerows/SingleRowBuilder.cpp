@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "conditions/RadMotor.h"
+#include "conditions/RowEngine.h"
 #include "core/Globals.h"
 #include "platform/Random.h"
 #include "singlerows/DrawPercentages.h"
@@ -207,7 +207,7 @@ int32_t readBound(const std::string& text)
 {
     const auto v = readWholeNumber(text);
     if (!v)
-        throw OgiltigtHeltal(text);
+        throw InvalidInteger(text);
     return *v;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "conditions/RadMotor.h"
+#include "conditions/RowEngine.h"
 #include "platform/Poll.h"
 #include "platform/Random.h"
 #include "singlerows/SingleRowBuilder.h"
@@ -187,7 +187,7 @@ TEST_F(SingleRowBuilderTest, BoundTextThatIsNoNumberEndsTheRunBeforeTheFirstDraw
     const uint32_t seedBefore = SlumpFro;
     SingleRowSettings s;  // "Normal": the seed would move with the first draw
     EnkelraderOnskade = 10;
-    EXPECT_THROW(buildSingleRows(s, {}, {}), OgiltigtHeltal);
+    EXPECT_THROW(buildSingleRows(s, {}, {}), InvalidInteger);
     EXPECT_EQ(SlumpFro, seedBefore);
     EXPECT_EQ(AntalEnkelrader, 0);
 }
