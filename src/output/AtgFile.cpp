@@ -6,7 +6,7 @@
 #include "conditions/PoangFil.h"  // bytFiltillagg
 #include "core/Globals.h"
 #include "groups/GroupCoupons.h"
-#include "output/WholeNumber.h"
+#include "platform/TextFile.h"
 #include "platform/TextFile.h"
 
 namespace sitrel {
@@ -253,7 +253,7 @@ std::vector<std::string> companionLines(const AtgFileText& text)
 
 std::optional<int> parseBankCode(std::string_view text)
 {
-    const auto v = parseWholeNumber(text);
+    const auto v = platform::parseInteger(text);
     if (!v || *v < 1 || *v > 99)
         return std::nullopt;
     return *v;

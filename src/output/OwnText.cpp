@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "core/Globals.h"
-#include "output/WholeNumber.h"
+#include "platform/TextFile.h"
 #include "platform/DataFolder.h"
 #include "platform/TextFile.h"
 
@@ -71,10 +71,10 @@ OwnTextSettingsRead readOwnTextSettings(std::string_view bytes, const OwnTextFon
     r.font.name = cutToChars(lines[0], OwnTextMaxNameChars);
     if (lines.size() < 2)
         return fail();
-    const auto points = parseWholeNumber(lines[1]);
+    const auto points = platform::parseInteger(lines[1]);
     if (!points)
         return fail();
-    r.font.points = std::clamp(*points, OwnTextMinPoints, OwnTextMaxPoints);
+    r.font.points = static_cast<int32_t>(std::clamp<int64_t>(*points, OwnTextMinPoints, OwnTextMaxPoints));
     r.font.bold = r.font.italic = r.font.underline = r.font.strikeOut = false;
     if (lines.size() < 3)
         return fail();
@@ -90,10 +90,10 @@ OwnTextSettingsRead readOwnTextSettings(std::string_view bytes, const OwnTextFon
     r.font.strikeOut = lines[5] == "Genomstruken";
     if (lines.size() < 7)
         return fail();
-    const auto width = parseWholeNumber(lines[6]);
+    const auto width = platform::parseInteger(lines[6]);
     if (!width)
         return fail();
-    r.memoWidth = std::clamp(*width, limits.minWidth, std::max(limits.minWidth, limits.maxWidth));
+    r.memoWidth = static_cast<int32_t>(std::clamp<int64_t>(*width, limits.minWidth, std::max(limits.minWidth, limits.maxWidth)));
     r.widthRead = true;
     r.ok = true;
     return r;

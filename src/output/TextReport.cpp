@@ -7,7 +7,7 @@
 #include "conditions/PoangFil.h"  // bytFiltillagg
 #include "core/Globals.h"
 #include "output/AtgFile.h"
-#include "output/WholeNumber.h"
+#include "platform/TextFile.h"
 #include "platform/DataFolder.h"
 #include "platform/TextFile.h"
 
@@ -469,7 +469,7 @@ TextReportSetup textReportSetup()
 
 int32_t textReportRangeValue(std::string_view text, int32_t previous)
 {
-    const auto v = parseWholeNumber(text);
+    const auto v = platform::parseInteger(text);
     if (!v || *v < 0 || *v > textReportListSize())
         return previous;
     return *v;

@@ -1,5 +1,7 @@
 #include "singlerows/DrawPercentages.h"
 
+#include "platform/TextFile.h"
+
 #include "core/Globals.h"
 
 namespace sitrel {
@@ -57,34 +59,6 @@ void RaknaHastProcent()
         percentagesOfLeg(L);
 }
 
-std::optional<int32_t> readWholeNumber(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i >= text.size())
-        return std::nullopt;
-    int64_t v = 0;
-    for (; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch < '0' || ch > '9')
-            return std::nullopt;
-        v = v * 10 + (ch - '0');
-        if (v > int64_t{2147483648})
-            return std::nullopt;
-    }
-    if (negative)
-        v = -v;
-    if (v > 2147483647)
-        return std::nullopt;
-    return static_cast<int32_t>(v);
-}
-
 std::string paddedNumberText(int32_t v)
 {
     const std::string digits = std::to_string(v);
@@ -102,7 +76,7 @@ std::string takePointsText(int32_t code, const std::string& text)
     if (leg < 1 || leg > 7 || nr < 1 || nr > 15)
         return text;  // no such edit
     int32_t v = HastPoang[leg][nr];
-    if (const auto read = readWholeNumber(text); read && *read >= 0 && *read <= 100)
+    if (const auto read = platform::parseInteger(text); read && *read >= 0 && *read <= 100)
         v = *read;
     HastPoang[leg][nr] = static_cast<uint8_t>(v);
     return paddedNumberText(v);

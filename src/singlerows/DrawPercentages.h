@@ -25,8 +25,5 @@ std::string takePointsText(int32_t code, const std::string& text);
 // 0..100 as the point edits and share labels show it: "   7", " 42", "100".
 std::string paddedNumberText(int32_t v);
 
-// Leading blanks, an optional sign and decimal digits that fit 32 bits;
-// nothing else (no trailing blank, no empty text).
-std::optional<int32_t> readWholeNumber(const std::string& text);
 
 }  // namespace sitrel

@@ -1,3 +1,4 @@
+#include "platform/TextFile.h"
 #include "singlerows/SeedCode.h"
 
 #include "core/Globals.h"
@@ -8,7 +9,7 @@ namespace sitrel {
 
 std::string takeSeedCodeText(const std::string& text)
 {
-    if (const auto v = readWholeNumber(text))
+    if (const auto v = platform::parseInteger(text))
         Rattningskod = *v;
     return std::to_string(Rattningskod);
 }

@@ -1,3 +1,4 @@
+#include "platform/TextFile.h"
 #include "singlerows/SingleRowBuilder.h"
 
 #include <algorithm>
@@ -205,7 +206,7 @@ bool RowTest::passes(const Candidate& r) const
 
 int32_t readBound(const std::string& text)
 {
-    const auto v = readWholeNumber(text);
+    const auto v = platform::parseInteger(text);
     if (!v)
         throw InvalidInteger(text);
     return *v;
