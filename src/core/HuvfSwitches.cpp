@@ -1,6 +1,7 @@
 #include "core/HuvfSwitches.h"
 
 #include "conditions/Radvlk.h"
+#include "conditions/ovrigavlk.h"
 #include "core/Globals.h"
 #include "core/Huvf.h"
 #include "core/Recount.h"
@@ -23,11 +24,18 @@ void Button16Click()
     if (Radvillkor) Radvillkor->showModeless();
 }
 
+void Button17Click()
+{
+    if (!V65x->Vlkovrigt->isChecked()) V65x->Vlkovrigt->setChecked(true);
+    if (ovrigavillkor) ovrigavillkor->showModeless();
+}
+
 void connectConditionSwitches(TV65x& main)
 {
     for (platform::CheckBox* box : {main.VlkstartnrJA, main.VlkvinstchJA, main.Vlkovrigt})
         platform::connectGuarded(box, &QCheckBox::toggled, &main, [] { KasseraSystemVidBrytare(); });
     platform::connectGuarded(main.Button16, &QPushButton::clicked, &main, [] { Button16Click(); });
+    platform::connectGuarded(main.Button17, &QPushButton::clicked, &main, [] { Button17Click(); });
 }
 
 }  // namespace sitrel

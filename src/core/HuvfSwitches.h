@@ -18,7 +18,10 @@ void KasseraSystemVidBrytare();
 // built system through the switch), then shows the start-number editor.
 void Button16Click();
 
-// Connects VlkstartnrJA, VlkvinstchJA, Vlkovrigt and "Startnummer".
+// "Övrigt" (hidden): the same for Vlkovrigt and the other start-number rules.
+void Button17Click();
+
+// Connects VlkstartnrJA, VlkvinstchJA, Vlkovrigt, "Startnummer" and "Övrigt".
 void connectConditionSwitches(TV65x& main);
 
 }  // namespace sitrel

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "conditions/ovrigavlk.h"
 #include "core/Build.h"
 #include "platform/Poll.h"
 #include "support/MainWindowDriver.h"
@@ -252,6 +253,33 @@ TEST_F(Build, NameAndDateAreCutToFiftyCharacters)
     EXPECT_EQ(SystemDatum, "2024 ?");
     V65x->Namn->clear();
     EXPECT_EQ(SystemNamn, "");
+}
+
+TEST_F(Build, HiddenOtherRulesButtonTicksItsSwitchAndShowsTheEditor)
+{
+    plainFrame();
+    pressFlerkupong();  // no row family on: a group build
+    expectBuilt(1, 54, 4);
+    ASSERT_FALSE(V65x->Vlkovrigt->isChecked());
+    ASSERT_FALSE(ovrigavillkor->isVisible());
+
+    // Pressed by its click signal: the button stays hidden where it is.
+    emit V65x->Button17->clicked();
+    EXPECT_TRUE(V65x->Button17->isHidden());
+    EXPECT_TRUE(V65x->Vlkovrigt->isChecked());
+    EXPECT_TRUE(ovrigavillkor->isVisible());
+    for (QLabel* count : {static_cast<QLabel*>(V65x->LabelRadantal), static_cast<QLabel*>(V65x->LabelKup),
+                          static_cast<QLabel*>(V65x->LRaderoreduc)})
+        EXPECT_EQ(count->text(), QStringLiteral("x")) << count->objectName().toStdString();
+    expectNoSystemShown();
+
+    // With the switch ticked already, a press drops nothing.
+    ovrigavillkor->hide();
+    pressFlerkupong();
+    expectBuilt(1, 54, 4);
+    emit V65x->Button17->clicked();
+    expectBuilt(1, 54, 4);
+    EXPECT_TRUE(ovrigavillkor->isVisible());
 }
 
 }  // namespace
