@@ -110,6 +110,16 @@ constexpr uint64_t NibbleEtta = 0x1111111111111111ull;
 constexpr uint64_t UddaNibbles = 0x0F0F0F0F0F0F0F0Full;  // start numbers 1, 3, 5, ..., 15
 constexpr uint64_t NibbleBit0 = 0x0111111111111111ull;    // bit 0 of nibbles 0..14
 
+// The set bits of x, in plain arithmetic: the build targets machines
+// without a population-count instruction, where std::popcount is a call.
+inline int antalBitar(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
 inline int nibbleSumma(uint64_t x)
 {
     // Every partial sum stays below 16 (a row has seven legs), so no carry
@@ -721,7 +731,7 @@ inline Radbesked provaOvriga(const Forberedelse& f, uint64_t antal)
         if (finns & f.likaMask)
             return Radbesked::Borttagen;
     }
-    const int par = std::popcount(((antal >> 1) | (antal >> 2) | (antal >> 3)) & NibbleBit0);
+    const int par = antalBitar(((antal >> 1) | (antal >> 2) | (antal >> 3)) & NibbleBit0);
     if (f.lika1 && par == 0)
         return Radbesked::Borttagen;
     if (f.nagonUdda) {
@@ -772,6 +782,11 @@ RowEngineResult runRowEngine(const ConditionSwitches& brytare, const RowEnginePo
     const bool prodFamilj = brytare.points && f.antalProdukt > 0;
     const bool utdFamilj = f.utdelningLagstAktiv || f.utdelningHogstAktiv;
     const bool ovrFamilj = f.ovrigt;
+    int testadeGrupper[3];
+    int antalTestadeGrupper = 0;
+    for (int g = 1; g <= 3; ++g)
+        if (f.gruppAktiv[g])
+            testadeGrupper[antalTestadeGrupper++] = g;
     const int summaLanes = f.summaBlock * SummaBlock;
     const int produktLanes = f.produktBlock * ProduktBlock;
 
@@ -802,7 +817,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& brytare, const RowEnginePo
     alignas(32) int16_t summaLo[MaxSumma];
     alignas(32) int16_t summaHi[MaxSumma];
 
-    auto uppdatera = [&](int t, int n) {
+    auto uppdatera = [&](int t, int n) __attribute__((always_inline)) {
         const Niva& a = niva[t - 1];
         Niva& b = niva[t];
         if (f.snFamilj) {
@@ -870,29 +885,32 @@ RowEngineResult runRowEngine(const ConditionSwitches& brytare, const RowEnginePo
             // Position 7, the fastest, over the state of positions 1..6.
             const Niva& n6 = niva[6];
             const Lista& l7 = *pos[7];
-            for (int j = 0; j < l7.antal; ++j) {
-                const int n = l7.nr[j];
-
-                if (f.snFamilj) {
+            // The start-number test first for the whole position, without
+            // a branch per row (its outcome follows no pattern a branch
+            // predictor could learn); the other families then run row by
+            // row over the rows it kept, in the same order as before.
+            uint32_t kvar = (1u << l7.antal) - 1u;
+            if (f.snFamilj) {
+                kvar = 0;
+                const uint64_t p0a = n6.snPlan[0].w[0], p0b = n6.snPlan[0].w[1];
+                const uint64_t p1a = n6.snPlan[1].w[0], p1b = n6.snPlan[1].w[1];
+                for (int j = 0; j < l7.antal; ++j) {
                     // Forbidden: the conditions not hit at position 7 by plane 0,
                     // the ones hit by plane 1.
-                    const Villkorsmangd& h = f.snTraff[7][n];
-                    uint64_t forb[2];
-                    bool bort = false;
-                    for (int w = 0; w < 2; ++w) {
-                        forb[w] = (n6.snPlan[0].w[w] & ~h.w[w]) | (n6.snPlan[1].w[w] & h.w[w]);
-                        bort = bort || (forb[w] & f.fristaende.w[w]) != 0;
+                    const Villkorsmangd& h = f.snTraff[7][l7.nr[j]];
+                    const uint64_t fa = (p0a & ~h.w[0]) | (p1a & h.w[0]);
+                    const uint64_t fb = (p0b & ~h.w[1]) | (p1b & h.w[1]);
+                    bool bort = ((fa & f.fristaende.w[0]) | (fb & f.fristaende.w[1])) != 0;
+                    for (int i = 0; i < antalTestadeGrupper; ++i) {
+                        const int g = testadeGrupper[i];
+                        const int uppfyllda = antalBitar(~fa & f.medlem[g].w[0]) + antalBitar(~fb & f.medlem[g].w[1]);
+                        bort = bort | (uppfyllda < f.gruppLagst[g]) | (uppfyllda > f.gruppHogst[g]);
                     }
-                    for (int g = 1; g <= 3 && !bort; ++g) {
-                        if (!f.gruppAktiv[g])
-                            continue;
-                        const int uppfyllda = std::popcount(~forb[0] & f.medlem[g].w[0]) +
-                                              std::popcount(~forb[1] & f.medlem[g].w[1]);
-                        bort = uppfyllda < f.gruppLagst[g] || uppfyllda > f.gruppHogst[g];
-                    }
-                    if (bort)
-                        continue;
+                    kvar |= static_cast<uint32_t>(!bort) << j;
                 }
+            }
+            for (; kvar; kvar &= kvar - 1) {
+                const int n = l7.nr[std::countr_zero(kvar)];
 
                 if (utdFamilj) {
                     const double q = n6.q * f.insatsFaktor[7][n];
