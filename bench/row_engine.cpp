@@ -6,9 +6,22 @@
 //  BM_Sammanslagning: ~650,000 accepted rows sorted and merged into few coupons.
 //  BM_ForMangaKuponger: ~650,000 accepted rows scattered so that they make far
 //    more than 5,500 coupons: the build reaches the limit.
+//  BM_Forsta/...: the first build in a fresh program. What a player waits for
+//    is one build after start-up, paying the first use of every page the
+//    engine works in; a warm loop hides that. Each repetition runs this very
+//    program again as a child, which lays out the system (untimed), times one
+//    call and reports it with its page faults and peak memory (ru_maxrss).
+//    The median of the repetitions is the figure to quote.
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -212,4 +225,191 @@ void BM_ForMangaKuponger(benchmark::State& state)
 }
 BENCHMARK(BM_ForMangaKuponger)->Unit(benchmark::kMillisecond);
 
+// The worst case: the system of allaFamiljer with every family testing every
+// row and few rows removed, so that the row test and the merge both run
+// full: sums and products that hold for every row, the payout bounds both
+// active, the leg-1 sum cut left out.
+void varstaFallet()
+{
+    allaFamiljer();
+    PoangVillkorSummaKrav[1] = 1;
+    PoangVillkorSummaLagst[1] = 0;
+    PoangVillkorSummaHogst[1] = 500;
+    UtdelningLagst = 1;
+    UtdelningHogst = 99999999;
+}
+
+// 656,250 of the 759,375 rows: one start-number condition on start numbers
+// 1..5 of legs 1..5 forbids 0 and 5 hits (33 of every 243 rows go).
+void sexhundraTusen()
+{
+    fulltSystem();
+    for (int L = 1; L <= 5; ++L)
+        for (int n = 1; n <= 5; ++n)
+            StartnrVillkorMarkering[L][n][1] = 1;
+    StartnrVillkorForbjudet[0][1] = StartnrVillkorForbjudet[5][1] = 1;
+    StartnrVillkorAnvand[1] = StartnrVillkorAktiv[1] = 1;
+}
+
+const ConditionSwitches BaraStartnr{true, false, false, false};
+
+struct Fall {
+    const char* namn;
+    void (*stall)();
+    const ConditionSwitches* brytare;
+    bool bygg;
+};
+
+const Fall FallLista[] = {
+    {"VarstaFallet/bygg", varstaFallet, &AllaPa, true},
+    {"VarstaFallet/rakna", varstaFallet, &AllaPa, false},
+    {"SexhundraTusen/bygg", sexhundraTusen, &BaraStartnr, true},
+    {"SexhundraTusen/rakna", sexhundraTusen, &BaraStartnr, false},
+    {"HelBygge/bygg", allaFamiljer, &AllaPa, true},
+    {"HelBygge/rakna", allaFamiljer, &AllaPa, false},
+};
+
+// The warm figures of the same calls, beside the first ones.
+void BM_Varm(benchmark::State& state, const Fall* f)
+{
+    f->stall();
+    RowEngineResult r;
+    for (auto _ : state) {
+        ByggKuponger = f->bygg ? 1 : 0;
+        r = runRowEngine(*f->brytare, [](RowEnginePhase, int32_t) { return false; });
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["accepted"] = r.accepted;
+    state.counters["coupons"] = r.coupons;
+}
+
+// The peak resident memory of this program image, in kB. ru_maxrss would
+// carry the parent's peak over fork and exec; VmHWM starts again with the new
+// image and is what ru_maxrss shows for a program started on its own.
+long toppMinne()
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return -1;
+    char rad[256];
+    long kb = -1;
+    while (std::fgets(rad, sizeof rad, f))
+        if (std::sscanf(rad, "VmHWM: %ld", &kb) == 1)
+            break;
+    std::fclose(f);
+    return kb;
+}
+
+// In the child: one call after the system is laid out. Prints seconds, the
+// page faults of the call, the peak memory before and after (kB), accepted
+// rows, coupons and the outcome.
+int forstaBygget(const char* namn)
+{
+    for (const Fall& f : FallLista) {
+        if (std::strcmp(f.namn, namn) != 0)
+            continue;
+        f.stall();
+        ByggKuponger = f.bygg ? 1 : 0;
+        const long toppFore = toppMinne();
+        rusage fore{};
+        getrusage(RUSAGE_SELF, &fore);
+        const auto t0 = std::chrono::steady_clock::now();
+        const RowEngineResult r = runRowEngine(*f.brytare, [](RowEnginePhase, int32_t) { return false; });
+        const auto t1 = std::chrono::steady_clock::now();
+        rusage efter{};
+        getrusage(RUSAGE_SELF, &efter);
+        std::printf("%.9f %ld %ld %ld %d %d %d\n", std::chrono::duration<double>(t1 - t0).count(),
+                    efter.ru_minflt - fore.ru_minflt, toppFore, toppMinne(), r.accepted, r.coupons,
+                    static_cast<int>(r.outcome));
+        return 0;
+    }
+    return 2;
+}
+
+std::string egenFil()
+{
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return {};
+    return std::string(buf, static_cast<size_t>(n));
+}
+
+// Runs this program as a child for one first build and reads its line.
+bool kordBarn(const char* namn, std::string& rad)
+{
+    const std::string fil = egenFil();
+    int ror[2];
+    if (fil.empty() || pipe(ror) != 0)
+        return false;
+    const pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        dup2(ror[1], STDOUT_FILENO);
+        close(ror[0]);
+        close(ror[1]);
+        const std::string arg = std::string("--forsta=") + namn;
+        execl(fil.c_str(), fil.c_str(), arg.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ror[1]);
+    char buf[256];
+    ssize_t n;
+    while ((n = read(ror[0], buf, sizeof buf)) > 0)
+        rad.append(buf, static_cast<size_t>(n));
+    close(ror[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_Forsta(benchmark::State& state, const Fall* f)
+{
+    for (auto _ : state) {
+        std::string rad;
+        double sek = 0;
+        long fel = 0, fore = 0, efter = 0;
+        int godkanda = 0, kuponger = 0, utfall = 0;
+        if (!kordBarn(f->namn, rad) ||
+            std::sscanf(rad.c_str(), "%lf %ld %ld %ld %d %d %d", &sek, &fel, &fore, &efter, &godkanda, &kuponger,
+                        &utfall) != 7) {
+            state.SkipWithError("the child run failed");
+            break;
+        }
+        state.SetIterationTime(sek);
+        state.counters["faults"] = static_cast<double>(fel);
+        state.counters["peak_kB"] = static_cast<double>(efter);
+        state.counters["rise_kB"] = static_cast<double>(efter - fore);
+        state.counters["accepted"] = godkanda;
+        state.counters["coupons"] = kuponger;
+        state.counters["outcome"] = utfall;
+    }
+}
+
+const bool registrerade = [] {
+    for (const Fall& f : FallLista) {
+        benchmark::RegisterBenchmark((std::string("BM_Varm/") + f.namn).c_str(), BM_Varm, &f)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_Forsta/") + f.namn).c_str(), BM_Forsta, &f)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    }
+    return true;
+}();
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    // A child of BM_Forsta: one first build, no benchmark machinery.
+    if (argc == 2 && std::strncmp(argv[1], "--forsta=", 9) == 0)
+        return forstaBygget(argv[1] + 9);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "conditions/RowEngine.h"
@@ -41,19 +42,40 @@ inline uint64_t blanda(uint64_t lo, uint64_t hi)
 }
 
 // Working storage kept between builds, so a build does not allocate again.
-std::vector<Post>& poster()
+// It grows only to what a build needs and is never cleared as a whole: the
+// pages a first build touches are the ones it writes.
+template <typename T>
+struct Forrad {
+    std::unique_ptr<T[]> data;
+    size_t kapacitet = 0;
+    T* rymmer(size_t n)
+    {
+        if (n > kapacitet) {
+            data.reset(new T[n]);  // left uninitialised: every use writes first
+            kapacitet = n;
+        }
+        return data.get();
+    }
+};
+
+Forrad<Post>& poster()
 {
-    static std::vector<Post> v;
+    static Forrad<Post> v;
     return v;
 }
-std::vector<int32_t>& hashtabell()
+Forrad<int32_t>& hashtabell()
 {
-    static std::vector<int32_t> v;
+    static Forrad<int32_t> v;
     return v;
 }
-std::vector<int32_t>& sorteringsbuffert()
+Forrad<int32_t>& sorteringsbuffert()
 {
-    static std::vector<int32_t> v;
+    static Forrad<int32_t> v;
+    return v;
+}
+Forrad<uint64_t>& bitkarta()
+{
+    static Forrad<uint64_t> v;
     return v;
 }
 
@@ -78,9 +100,7 @@ bool sorteraKoder(int32_t n, const RowEnginePoll& poll)
         fack[b] += fack[b - 1];
     if (stopp())
         return false;
-    std::vector<int32_t>& ut = sorteringsbuffert();
-    if (ut.size() < static_cast<size_t>(n))
-        ut.resize(n);
+    int32_t* ut = sorteringsbuffert().rymmer(static_cast<size_t>(n));
     {
         static std::vector<int32_t> plats;
         plats.assign(fack.begin(), fack.end());
@@ -91,17 +111,17 @@ bool sorteraKoder(int32_t n, const RowEnginePoll& poll)
         return false;
     for (int32_t b = 0; b < FackAntal; ++b)
         if (fack[b + 1] - fack[b] > 1)
-            std::sort(ut.begin() + fack[b], ut.begin() + fack[b + 1]);
+            std::sort(ut + fack[b], ut + fack[b + 1]);
     if (stopp())
         return false;
-    std::copy(ut.begin(), ut.begin() + n, koder);
+    std::copy(ut, ut + n, koder);
     return !stopp();
 }
 
 // One merge stage at position t over poster[0..n): entries equal in the six
 // other positions become one, at the place of the first, with the union of
 // their masks at t. Returns the new number of entries.
-int32_t slaSamman(std::vector<Post>& p, int32_t n, int t)
+int32_t slaSamman(Post* p, int32_t n, int t)
 {
     const uint64_t bort = ~(uint64_t{0xFFFF} << skift(t));
     auto nyckel = [&](const Post& e) {
@@ -128,10 +148,8 @@ int32_t slaSamman(std::vector<Post>& p, int32_t n, int t)
     size_t kap = 16;
     while (kap < static_cast<size_t>(n) * 2)
         kap <<= 1;
-    std::vector<int32_t>& tab = hashtabell();
-    if (tab.size() < kap)
-        tab.resize(kap);
-    std::fill(tab.begin(), tab.begin() + static_cast<std::ptrdiff_t>(kap), -1);
+    int32_t* tab = hashtabell().rymmer(kap);
+    std::fill(tab, tab + kap, -1);
     const size_t m = kap - 1;
     int32_t ut = 0;
     for (int32_t j = 0; j < n; ++j) {
@@ -154,6 +172,71 @@ int32_t slaSamman(std::vector<Post>& p, int32_t n, int t)
         }
     }
     return ut;
+}
+
+// The sort and the merge at position 7 in one, for many codes in a narrow
+// range (the pinned legs fix the two highest fields, so a V5 system's codes
+// span at most 2^20 values): one bit per code value, set for each code, read
+// back in order. The 16 bits of a value with its last field cleared are the
+// start numbers of position 7 of the rows equal in positions 1..6, which is
+// exactly one entry of the merge at position 7, in the same order. Writes the
+// sorted codes to RadKoder and the entries to `ut`; returns their number, or
+// -1 when the range is too wide or a code repeats (the general path then
+// handles the codes as they were), -2 when a poll answers stop.
+int32_t sorteraOchSlaSamman7(int32_t n, int32_t minsta, int32_t storsta, const RowEnginePoll& poll)
+{
+    auto stopp = [&] { return poll && poll(RowEnginePhase::Sorting, n); };
+    const int32_t bas = minsta & ~0xF;
+    const size_t ord64 = (static_cast<size_t>(storsta - bas) >> 6) + 1;
+    // No more memory than the distribution sort's buffer of n codes.
+    if (ord64 * sizeof(uint64_t) > static_cast<size_t>(n) * sizeof(int32_t))
+        return -1;
+    uint64_t* bitar = bitkarta().rymmer(ord64);
+    std::memset(bitar, 0, ord64 * sizeof(uint64_t));
+    if (stopp())
+        return -2;
+    int32_t* koder = RadKoder + 1;
+    for (int32_t j = 0; j < n; ++j) {
+        const uint32_t i = static_cast<uint32_t>(koder[j] - bas);
+        const uint64_t b = uint64_t{1} << (i & 63);
+        if (bitar[i >> 6] & b) {
+            // A repeated code: undo nothing, the codes are still in place.
+            return -1;
+        }
+        bitar[i >> 6] |= b;
+    }
+    if (stopp())
+        return -2;
+    int32_t k = 0;
+    for (size_t w = 0; w < ord64; ++w)
+        for (uint64_t m = bitar[w]; m; m &= m - 1)
+            koder[k++] = bas + static_cast<int32_t>(w * 64) + std::countr_zero(m);
+    if (stopp())
+        return -2;
+    int32_t antal = 0;
+    for (size_t w = 0; w < ord64; ++w)
+        for (int q = 0; q < 4; ++q)
+            antal += ((bitar[w] >> (16 * q)) & 0xFFFF) != 0;
+    Post* p = poster().rymmer(static_cast<size_t>(antal));
+    if (stopp())
+        return -2;
+    int32_t ut = 0;
+    for (size_t w = 0; w < ord64; ++w) {
+        for (int q = 0; q < 4; ++q) {
+            const uint64_t m7 = (bitar[w] >> (16 * q)) & 0xFFFF;
+            if (!m7)
+                continue;
+            const int32_t prefix = bas + static_cast<int32_t>(w * 64) + 16 * q;
+            Post e{0, 0};
+            for (int t = 1; t <= 6; ++t) {
+                const int s = (prefix >> (4 * (7 - t))) & 0xF;
+                ord(e, t) |= uint64_t{1u << (s - 1)} << skift(t);
+            }
+            ord(e, 7) |= (m7 >> 1) << skift(7);
+            p[ut++] = e;
+        }
+    }
+    return stopp() ? -2 : ut;
 }
 
 }  // namespace
@@ -192,27 +275,37 @@ RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordni
                 return misslyckat(RowEngineOutcome::Failed, 0);
     }
 
-    // 1. Sort.
-    if (!sorteraKoder(antal, poll))
-        return misslyckat(RowEngineOutcome::Stopped, 0);
-
-    // 3. One entry per row, the masks still by position.
-    std::vector<Post>& p = poster();
-    if (p.size() < static_cast<size_t>(antal))
-        p.resize(antal);
-    for (int32_t j = 0; j < antal; ++j) {
-        const int32_t kod = RadKoder[j + 1];
-        Post e{0, 0};
-        for (int t = 1; t <= 7; ++t) {
-            const int s = (kod >> (4 * (7 - t))) & 0xF;
-            ord(e, t) |= uint64_t{1u << (s - 1)} << skift(t);
+    // 1-4. Sort, one entry per row, merge: the position with the most marked
+    // start numbers first.
+    int32_t n = -1;
+    Post* p = nullptr;
+    if (antal > Urvalsgrans) {
+        int32_t minsta = RadKoder[1], storsta = RadKoder[1];
+        for (int32_t j = 2; j <= antal; ++j) {
+            minsta = std::min(minsta, RadKoder[j]);
+            storsta = std::max(storsta, RadKoder[j]);
         }
-        p[j] = e;
+        n = sorteraOchSlaSamman7(antal, minsta, storsta, poll);
+        if (n == -2)
+            return misslyckat(RowEngineOutcome::Stopped, 0);
+        p = poster().data.get();
     }
-
-    // 4. Merge: the position with the most marked start numbers first.
-    int32_t n = antal;
-    for (int t = 7; t >= 1; --t)
+    if (n < 0) {
+        if (!sorteraKoder(antal, poll))
+            return misslyckat(RowEngineOutcome::Stopped, 0);
+        p = poster().rymmer(static_cast<size_t>(antal));
+        for (int32_t j = 0; j < antal; ++j) {
+            const int32_t kod = RadKoder[j + 1];
+            Post e{0, 0};
+            for (int t = 1; t <= 7; ++t) {
+                const int s = (kod >> (4 * (7 - t))) & 0xF;
+                ord(e, t) |= uint64_t{1u << (s - 1)} << skift(t);
+            }
+            p[j] = e;
+        }
+        n = slaSamman(p, antal, 7);
+    }
+    for (int t = 6; t >= 1; --t)
         n = slaSamman(p, n, t);
 
     // 5. Limit.

@@ -111,6 +111,16 @@ constexpr uint64_t NibbleEtta = 0x1111111111111111ull;
 constexpr uint64_t UddaNibbles = 0x0F0F0F0F0F0F0F0Full;  // start numbers 1, 3, 5, ..., 15
 constexpr uint64_t NibbleBit0 = 0x0111111111111111ull;    // bit 0 of nibbles 0..14
 
+// The set bits of x, in plain arithmetic: the build targets machines
+// without a population-count instruction, where std::popcount is a call.
+inline int antalBitar(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
 inline int nibbleSumma(uint64_t x)
 {
     // Every partial sum stays below 16 (a row has seven legs), so no carry
@@ -171,6 +181,263 @@ bool produktgrans(int32_t t, int32_t z, double& b)
     case 9: b = static_cast<double>(t) * 1e9; return true;
     case 12: b = static_cast<double>(t) * 1e12; return true;
     default: return false;
+    }
+}
+
+// The start numbers a row can hold at position t: those of the leg in any
+// of the four groups (the enumeration takes no other).
+uint16_t mojligaNr(int L)
+{
+    uint16_t m = 0;
+    for (int n = 1; n <= 15; ++n)
+        if (Rank[L][0][n] >= 1 && Rank[L][0][n] <= 4)
+            m |= static_cast<uint16_t>(1u << n);
+    return m;
+}
+
+// Leaves out of the row test every condition that can remove no row of this
+// system, decided exactly from the least and greatest value each position
+// can add, before the enumeration. A left-out condition would have let every
+// row through, so the accepted rows, their order and every outcome stay the
+// same; only the work per row shrinks.
+void slappOverflodiga(Forberedelse& f)
+{
+    uint16_t nr[8];
+    for (int t = 1; t <= 7; ++t)
+        nr[t] = mojligaNr(f.ordning[t]);
+
+    // Start-number conditions: the hits of a row lie between the positions
+    // where every possible start number is marked and those where any is.
+    if (f.snFamilj) {
+        int traffMin[MaxSumma] = {};
+        int traffMax[MaxSumma] = {};
+        for (int t = 1; t <= 7; ++t) {
+            Villkorsmangd alla{~uint64_t{0}, ~uint64_t{0}};
+            Villkorsmangd nagon;
+            for (int n = 1; n <= 15; ++n) {
+                if (!((nr[t] >> n) & 1))
+                    continue;
+                for (int w = 0; w < 2; ++w) {
+                    alla.w[w] &= f.snTraff[t][n].w[w];
+                    nagon.w[w] |= f.snTraff[t][n].w[w];
+                }
+            }
+            for (int k = 0; k < f.antalSn; ++k) {
+                traffMin[k] += static_cast<int>((alla.w[k >> 6] >> (k & 63)) & 1);
+                traffMax[k] += static_cast<int>((nagon.w[k >> 6] >> (k & 63)) & 1);
+            }
+        }
+        auto bit = [](const Villkorsmangd& m, int k) { return ((m.w[k >> 6] >> (k & 63)) & 1) != 0; };
+        // Per condition: can it be forbidden, can it be fulfilled.
+        bool kanForbjudas[MaxSumma] = {};
+        bool kanUppfyllas[MaxSumma] = {};
+        for (int k = 0; k < f.antalSn; ++k) {
+            for (int h = traffMin[k]; h <= traffMax[k] && h <= 8; ++h) {
+                if (bit(f.snPlan0[h], k))
+                    kanForbjudas[k] = true;
+                else
+                    kanUppfyllas[k] = true;
+            }
+        }
+        bool behovs[MaxSumma] = {};
+        bool nagonKvar = false;
+        for (int k = 0; k < f.antalSn; ++k)
+            if (bit(f.fristaende, k) && kanForbjudas[k]) {
+                behovs[k] = true;
+                nagonKvar = true;
+            }
+        for (int g = 1; g <= 3; ++g) {
+            if (!f.gruppAktiv[g])
+                continue;
+            int lagst = 0, hogst = 0;  // fulfilled members of a row lie in lagst..hogst
+            for (int k = 0; k < f.antalSn; ++k) {
+                if (!bit(f.medlem[g], k))
+                    continue;
+                lagst += !kanForbjudas[k];
+                hogst += kanUppfyllas[k];
+            }
+            if (f.gruppLagst[g] <= lagst && hogst <= f.gruppHogst[g]) {
+                f.gruppAktiv[g] = false;  // no row falls outside the bounds
+                continue;
+            }
+            nagonKvar = true;
+            for (int k = 0; k < f.antalSn; ++k)
+                if (bit(f.medlem[g], k))
+                    behovs[k] = true;
+        }
+        for (int k = 0; k < f.antalSn; ++k) {
+            if (behovs[k])
+                continue;
+            const uint64_t bort = ~(uint64_t{1} << (k & 63));
+            for (auto& plan : f.snPlan0)
+                plan.w[k >> 6] &= bort;
+            f.fristaende.w[k >> 6] &= bort;
+        }
+        f.snFamilj = nagonKvar;
+    }
+
+    // Point sums: a row's sum lies between the sums of the least and the
+    // greatest points of each position.
+    {
+        int j = 0;
+        for (int k = 0; k < f.antalSumma; ++k) {
+            int lagst = 0, hogst = 0;
+            for (int t = 1; t <= 7; ++t) {
+                int mi = 1 << 20, ma = -(1 << 20);
+                for (int n = 1; n <= 15; ++n) {
+                    if (!((nr[t] >> n) & 1))
+                        continue;
+                    mi = std::min<int>(mi, f.summaPoang[t][n][k]);
+                    ma = std::max<int>(ma, f.summaPoang[t][n][k]);
+                }
+                lagst += mi;
+                hogst += ma;
+            }
+            const bool krav = f.summaKravMask[k] != 0;
+            const bool kanTaBort = krav ? !(f.summaLagst[k] <= lagst && hogst <= f.summaHogst[k])
+                                        : !(hogst < f.summaLagst[k] || lagst > f.summaHogst[k]);
+            if (!kanTaBort)
+                continue;
+            if (j != k) {
+                f.summaLagst[j] = f.summaLagst[k];
+                f.summaHogst[j] = f.summaHogst[k];
+                f.summaKravMask[j] = f.summaKravMask[k];
+                for (int t = 1; t <= 7; ++t)
+                    for (int n = 1; n <= 15; ++n)
+                        f.summaPoang[t][n][j] = f.summaPoang[t][n][k];
+            }
+            ++j;
+        }
+        f.antalSumma = j;
+        f.summaBlock = (j + SummaBlock - 1) / SummaBlock;
+        for (int k = j; k < f.summaBlock * SummaBlock; ++k) {
+            f.summaLagst[k] = -2000;
+            f.summaHogst[k] = 2000;
+            f.summaKravMask[k] = -1;
+            for (int t = 1; t <= 7; ++t)
+                for (int n = 1; n <= 15; ++n)
+                    f.summaPoang[t][n][k] = 0;
+        }
+    }
+
+    // Point products and the payout: the factors are at least 1, and a
+    // rounded product grows with each factor, so the products taken in the
+    // engine's order over the least and the greatest factors bound every row's.
+    {
+        int j = 0;
+        for (int k = 0; k < f.antalProdukt; ++k) {
+            double lagst = 1.0, hogst = 1.0;
+            for (int t = 1; t <= 7; ++t) {
+                double mi = std::numeric_limits<double>::infinity(), ma = 0;
+                for (int n = 1; n <= 15; ++n) {
+                    if (!((nr[t] >> n) & 1))
+                        continue;
+                    mi = std::min(mi, f.produktFaktor[t][n][k]);
+                    ma = std::max(ma, f.produktFaktor[t][n][k]);
+                }
+                if (ma == 0)
+                    mi = ma = 1.0;  // no start number: no row at all
+                lagst *= mi;
+                hogst *= ma;
+            }
+            const bool krav = f.produktKravMask[k] != 0;
+            const bool kanTaBort = krav ? !(f.produktLagst[k] <= lagst && hogst <= f.produktHogst[k])
+                                        : !(hogst < f.produktLagst[k] || lagst > f.produktHogst[k]);
+            if (!kanTaBort)
+                continue;
+            if (j != k) {
+                f.produktLagst[j] = f.produktLagst[k];
+                f.produktHogst[j] = f.produktHogst[k];
+                f.produktKravMask[j] = f.produktKravMask[k];
+                for (int t = 1; t <= 7; ++t)
+                    for (int n = 1; n <= 15; ++n)
+                        f.produktFaktor[t][n][j] = f.produktFaktor[t][n][k];
+            }
+            ++j;
+        }
+        f.antalProdukt = j;
+        f.produktBlock = (j + ProduktBlock - 1) / ProduktBlock;
+        for (int k = j; k < f.produktBlock * ProduktBlock; ++k) {
+            f.produktLagst[k] = -std::numeric_limits<double>::infinity();
+            f.produktHogst[k] = std::numeric_limits<double>::infinity();
+            f.produktKravMask[k] = -1;
+            for (int t = 1; t <= 7; ++t)
+                for (int n = 1; n <= 15; ++n)
+                    f.produktFaktor[t][n][k] = 1.0;
+        }
+
+        if (f.utdelningLagstAktiv || f.utdelningHogstAktiv) {
+            double lagst = 1.0, hogst = 1.0;
+            for (int t = 1; t <= 7; ++t) {
+                double mi = std::numeric_limits<double>::infinity(), ma = 0;
+                for (int n = 1; n <= 15; ++n) {
+                    if (!((nr[t] >> n) & 1))
+                        continue;
+                    mi = std::min(mi, f.insatsFaktor[t][n]);
+                    ma = std::max(ma, f.insatsFaktor[t][n]);
+                }
+                if (ma == 0)
+                    mi = ma = 1.0;
+                lagst *= mi;
+                hogst *= ma;
+            }
+            if (f.utdelningHogstAktiv && lagst >= f.qmin)
+                f.utdelningHogstAktiv = false;
+            if (f.utdelningLagstAktiv && hogst <= f.qmax)
+                f.utdelningLagstAktiv = false;
+        }
+    }
+
+    // Other rules: when legs 6 and 7 can hold only start number 1 (as the
+    // pinned legs do), a row's counts come from legs 1..5 alone, and a
+    // multiplicity or number-group count lies between the legs where every
+    // possible start number counts and those where any does.
+    if (f.ovrigt && mojligaNr(6) == 2 && mojligaNr(7) == 2) {
+        uint16_t benNr[6];
+        for (int L = 1; L <= 5; ++L)
+            benNr[L] = mojligaNr(L);
+        auto omrade = [&](uint16_t medlemmar, int& lagst, int& hogst) {
+            lagst = hogst = 0;
+            for (int L = 1; L <= 5; ++L) {
+                lagst += (benNr[L] & ~medlemmar) == 0 && benNr[L] != 0;
+                hogst += (benNr[L] & medlemmar) != 0;
+            }
+        };
+        int j = 0;
+        for (int i = 0; i < f.antalForbjudnaNr; ++i) {
+            int lagst, hogst;
+            omrade(static_cast<uint16_t>(1u << f.forbjudetNr[i]), lagst, hogst);
+            uint8_t inom = 0;
+            for (int m = lagst; m <= hogst; ++m)
+                inom |= static_cast<uint8_t>(1u << m);
+            if ((f.forbjudetAntal[i] & inom) == 0)
+                continue;
+            f.forbjudetNr[j] = f.forbjudetNr[i];
+            f.forbjudetAntal[j] = f.forbjudetAntal[i];
+            ++j;
+        }
+        f.antalForbjudnaNr = j;
+        j = 0;
+        for (int i = 0; i < f.antalNummergrupper; ++i) {
+            uint16_t medlemmar = 0;
+            for (int n = 1; n <= 15; ++n)
+                if ((f.nummergruppMask[i] >> (4 * (n - 1))) & 1)
+                    medlemmar |= static_cast<uint16_t>(1u << n);
+            int lagst, hogst;
+            omrade(medlemmar, lagst, hogst);
+            const int lo = f.nummergruppLagst[i], hi = f.nummergruppHogst[i];
+            const bool kanTaBort = (f.nummergruppTaBort[i] && !(hogst < lo || lagst > hi)) ||
+                                   (f.nummergruppKrav[i] && !(lo <= lagst && hogst <= hi));
+            if (!kanTaBort)
+                continue;
+            f.nummergruppMask[j] = f.nummergruppMask[i];
+            f.nummergruppLagst[j] = lo;
+            f.nummergruppHogst[j] = hi;
+            f.nummergruppKrav[j] = f.nummergruppKrav[i];
+            f.nummergruppTaBort[j] = f.nummergruppTaBort[i];
+            ++j;
+        }
+        f.antalNummergrupper = j;
     }
 }
 
@@ -386,6 +653,7 @@ bool forbered(const ConditionSwitches& brytare, Forberedelse& f)
             }
         }
     }
+    slappOverflodiga(f);
     return true;
 }
 
@@ -443,7 +711,7 @@ inline Radbesked provaOvriga(const Forberedelse& f, uint64_t antal)
         if (finns & f.likaMask)
             return Radbesked::Borttagen;
     }
-    const int par = std::popcount(((antal >> 1) | (antal >> 2) | (antal >> 3)) & NibbleBit0);
+    const int par = antalBitar(((antal >> 1) | (antal >> 2) | (antal >> 3)) & NibbleBit0);
     if (f.lika1 && par == 0)
         return Radbesked::Borttagen;
     if (f.nagonUdda) {
@@ -494,6 +762,11 @@ RowEngineResult runRowEngine(const ConditionSwitches& brytare, const RowEnginePo
     const bool prodFamilj = brytare.points && f.antalProdukt > 0;
     const bool utdFamilj = f.utdelningLagstAktiv || f.utdelningHogstAktiv;
     const bool ovrFamilj = f.ovrigt;
+    int testadeGrupper[3];
+    int antalTestadeGrupper = 0;
+    for (int g = 1; g <= 3; ++g)
+        if (f.gruppAktiv[g])
+            testadeGrupper[antalTestadeGrupper++] = g;
     const int summaLanes = f.summaBlock * SummaBlock;
     const int produktLanes = f.produktBlock * ProduktBlock;
 
@@ -524,7 +797,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& brytare, const RowEnginePo
     alignas(32) int16_t summaLo[MaxSumma];
     alignas(32) int16_t summaHi[MaxSumma];
 
-    auto uppdatera = [&](int t, int n) {
+    auto uppdatera = [&](int t, int n) __attribute__((always_inline)) {
         const Niva& a = niva[t - 1];
         Niva& b = niva[t];
         if (f.snFamilj) {
@@ -592,29 +865,32 @@ RowEngineResult runRowEngine(const ConditionSwitches& brytare, const RowEnginePo
             // Position 7, the fastest, over the state of positions 1..6.
             const Niva& n6 = niva[6];
             const Lista& l7 = *pos[7];
-            for (int j = 0; j < l7.antal; ++j) {
-                const int n = l7.nr[j];
-
-                if (f.snFamilj) {
+            // The start-number test first for the whole position, without
+            // a branch per row (its outcome follows no pattern a branch
+            // predictor could learn); the other families then run row by
+            // row over the rows it kept, in the same order as before.
+            uint32_t kvar = (1u << l7.antal) - 1u;
+            if (f.snFamilj) {
+                kvar = 0;
+                const uint64_t p0a = n6.snPlan[0].w[0], p0b = n6.snPlan[0].w[1];
+                const uint64_t p1a = n6.snPlan[1].w[0], p1b = n6.snPlan[1].w[1];
+                for (int j = 0; j < l7.antal; ++j) {
                     // Forbidden: the conditions not hit at position 7 by plane 0,
                     // the ones hit by plane 1.
-                    const Villkorsmangd& h = f.snTraff[7][n];
-                    uint64_t forb[2];
-                    bool bort = false;
-                    for (int w = 0; w < 2; ++w) {
-                        forb[w] = (n6.snPlan[0].w[w] & ~h.w[w]) | (n6.snPlan[1].w[w] & h.w[w]);
-                        bort = bort || (forb[w] & f.fristaende.w[w]) != 0;
+                    const Villkorsmangd& h = f.snTraff[7][l7.nr[j]];
+                    const uint64_t fa = (p0a & ~h.w[0]) | (p1a & h.w[0]);
+                    const uint64_t fb = (p0b & ~h.w[1]) | (p1b & h.w[1]);
+                    bool bort = ((fa & f.fristaende.w[0]) | (fb & f.fristaende.w[1])) != 0;
+                    for (int i = 0; i < antalTestadeGrupper; ++i) {
+                        const int g = testadeGrupper[i];
+                        const int uppfyllda = antalBitar(~fa & f.medlem[g].w[0]) + antalBitar(~fb & f.medlem[g].w[1]);
+                        bort = bort | (uppfyllda < f.gruppLagst[g]) | (uppfyllda > f.gruppHogst[g]);
                     }
-                    for (int g = 1; g <= 3 && !bort; ++g) {
-                        if (!f.gruppAktiv[g])
-                            continue;
-                        const int uppfyllda = std::popcount(~forb[0] & f.medlem[g].w[0]) +
-                                              std::popcount(~forb[1] & f.medlem[g].w[1]);
-                        bort = uppfyllda < f.gruppLagst[g] || uppfyllda > f.gruppHogst[g];
-                    }
-                    if (bort)
-                        continue;
+                    kvar |= static_cast<uint32_t>(!bort) << j;
                 }
+            }
+            for (; kvar; kvar &= kvar - 1) {
+                const int n = l7.nr[std::countr_zero(kvar)];
 
                 if (utdFamilj) {
                     const double q = n6.q * f.insatsFaktor[7][n];

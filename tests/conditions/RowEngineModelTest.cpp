@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RowEngineFixture.h"
+#include "coupons/CouponFees.h"
 
 using namespace sitrel;
 using namespace sitrel::test;
@@ -385,6 +386,287 @@ TEST(RowEngineModel, RandomSystemsGiveTheSameRowsAndCoupons)
     // The random systems must exercise the merge, not only empty results.
     EXPECT_GT(medRader, 100);
     EXPECT_GT(medFleraKuponger, 50);
+}
+
+// What a build leaves beside the coupons, read from the plain coupons: rows
+// per horse, percent per horse (half to even), the fee, the total and the
+// kept flags.
+void jamforBokforing(const std::vector<EnkelKupong>& kuponger, int32_t rader)
+{
+    int64_t perHast[8][16] = {};
+    int64_t avgift = 0;
+    for (const EnkelKupong& k : kuponger) {
+        for (int L = 1; L <= 7; ++L)
+            for (int h = 1; h <= 15; ++h)
+                if (k.m[L] & (1 << (h - 1)))
+                    perHast[L][h] += k.rader / std::popcount(static_cast<uint32_t>(k.m[L]));
+        avgift += kupongavgiftForRader(k.rader);
+    }
+    for (int L = 1; L <= 7; ++L) {
+        int64_t summa = 0;
+        for (int h = 1; h <= 15; ++h)
+            summa += perHast[L][h];
+        for (int h = 1; h <= 15; ++h) {
+            ASSERT_EQ(RaderPerHast[L][h], perHast[L][h]) << "leg " << L << " horse " << h;
+            const double procent = std::nearbyint(static_cast<double>(perHast[L][h]) * 100.0 / summa);
+            ASSERT_EQ(ProcentPerHast[L][h], static_cast<int32_t>(procent)) << "leg " << L << " horse " << h;
+        }
+    }
+    EXPECT_EQ(Kupongavgift, static_cast<double>(avgift));
+    EXPECT_EQ(Totalpris, static_cast<double>(rader + avgift));
+    EXPECT_EQ(RaderISystemet, rader);
+    EXPECT_EQ(KupongsystemFinns, 1);
+    EXPECT_EQ(ProcentPerHastGiltig, 1);
+    EXPECT_EQ(AntalValdaKuponger, static_cast<int32_t>(kuponger.size()));
+    for (size_t c = 1; c <= kuponger.size(); ++c) {
+        ASSERT_EQ(KupongMed[c], 1);
+        ASSERT_EQ(ValdaKuponger[c], static_cast<int32_t>(c));
+    }
+}
+
+// The payout of row r as the plain reading computes it (constant / Q).
+double radensUtdelning(const Rad& r, const std::array<int, 8>& ordning)
+{
+    double q = 1.0;
+    for (int t = 1; t <= 7; ++t) {
+        const int L = ordning[t];
+        if (L > 5 || StreckProcent[L][r[L]] <= 0)
+            continue;
+        double s = 0;
+        for (int h = 1; h <= 15; ++h)
+            s += StreckProcent[L][h];
+        const double fak = std::nearbyint(StreckProcent[L][r[L]] * 100.0 / s);
+        q *= fak == 0 ? 1 : fak;
+    }
+    return static_cast<double>(3.25e11L / q);
+}
+
+// A wider draw than slumpaSystem: conditions at any index of the tables,
+// legs 6 and 7 marked and scored, bounds at and beyond the ends of their
+// ranges, every number group and rule, and payout bounds set on the payout
+// of a row of the system (so that the row lies exactly on the bound) or at
+// the ends of the bounds' valid ranges.
+void slumpaBrettSystem(std::mt19937& rng)
+{
+    auto u = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    initialiseTables();
+    for (int L = 1; L <= 5; ++L) {
+        const int antal = u(1, 6);
+        std::vector<int> nr(15);
+        for (int i = 0; i < 15; ++i)
+            nr[i] = i + 1;
+        std::shuffle(nr.begin(), nr.end(), rng);
+        const int grupper = u(1, 4);
+        for (int i = 0; i < antal; ++i)
+            markera(L, nr[i], u(1, grupper));
+    }
+    raknaRamen();
+    for (int i = 1; i <= GruppRadAntal; ++i)
+        if (u(0, 7) == 0)
+            gruppRadPlan(10 + u(0, 2))[i] = 0;
+
+    // Start-number conditions at random places of 1..100, some with marks
+    // on every start number of a leg or on none, some members of groups.
+    const int antalSn = u(0, 6);
+    for (int i = 0; i < antalSn; ++i) {
+        const int c = u(1, MaxVillkor);
+        const int tathet = u(0, 4);
+        for (int L = 1; L <= 5; ++L)
+            for (int n = 1; n <= 15; ++n)
+                StartnrVillkorMarkering[L][n][c] = tathet == 4 ? 1 : u(0, 3) < tathet;
+        if (u(0, 3) == 0)
+            StartnrVillkorMarkering[6][1][c] = StartnrVillkorMarkering[7][1][c] = 1;
+        for (int k = 0; k <= 7; ++k)
+            StartnrVillkorForbjudet[k][c] = u(0, 6) == 0;
+        StartnrVillkorAnvand[c] = u(0, 9) != 0;
+        StartnrVillkorAktiv[c] = u(0, 5) != 0;
+        for (int g = 1; g <= 3; ++g)
+            GruppvillkorMedlem[g][c] = u(0, 3) == 0;
+    }
+    for (int g = 1; g <= 3; ++g) {
+        GruppvillkorAktiv[g] = u(0, 2) == 0;
+        const int lo = u(0, 3) == 0 ? 0 : u(0, 4);
+        GruppvillkorGransText[2 * g - 2] = std::to_string(lo);
+        GruppvillkorGransText[2 * g - 1] = std::to_string(u(0, 3) == 0 ? 100 : lo + u(-1, 3));
+    }
+
+    // Point conditions: sums and products that can and cannot remove.
+    const int antalPv = u(0, 8);
+    for (int i = 0; i < antalPv; ++i) {
+        const int c = u(1, MaxVillkor);
+        const int hogsta = u(0, 3) == 0 ? 255 : u(0, 100);
+        for (int L = 1; L <= 7; ++L)
+            for (int n = 1; n <= 15; ++n)
+                PoangVillkorPoang[L][n][c] = static_cast<uint8_t>(L <= 5 || u(0, 5) == 0 ? u(0, hogsta) : 0);
+        PoangVillkorSummaAktiv[c] = u(0, 2) != 0;
+        PoangVillkorSummaKrav[c] = u(0, 6) == 0 ? 2 : u(0, 1);
+        switch (u(0, 3)) {
+        case 0:  // the start values: every row inside
+            PoangVillkorSummaLagst[c] = 0;
+            PoangVillkorSummaHogst[c] = 500;
+            break;
+        case 1:  // far beyond any sum
+            PoangVillkorSummaLagst[c] = u(0, 1) ? -2147483647 - 1 : u(-3000, 0);
+            PoangVillkorSummaHogst[c] = u(0, 1) ? 2147483647 : u(1785, 5000);
+            break;
+        default:
+            PoangVillkorSummaLagst[c] = u(0, 300);
+            PoangVillkorSummaHogst[c] = PoangVillkorSummaLagst[c] + u(-5, 250);
+        }
+        PoangVillkorProduktAktiv[c] = u(0, 2) != 0;
+        PoangVillkorProduktKrav[c] = u(0, 6) == 0 ? 3 : u(0, 1);
+        PoangVillkorProduktLagstTal[c] = u(0, 3) == 0 ? 1 : u(0, 999);
+        PoangVillkorProduktLagstNollor[c] = 3 * u(0, 2);
+        PoangVillkorProduktHogstTal[c] = u(0, 3) == 0 ? 100 : u(1, 99999);
+        PoangVillkorProduktHogstNollor[c] = u(0, 9) == 0 ? 7 : 3 * u(0, 4);
+    }
+
+    StreckFinns = u(0, 5) != 0;
+    for (int L = 1; L <= 5; ++L)
+        for (int n = 1; n <= 15; ++n)
+            StreckProcent[L][n] = u(0, 3) == 0 ? 0 : u(1, 60);
+
+    for (int n = 1; n <= 15; ++n)
+        for (int m = 0; m <= 7; ++m)
+            OvrigaForbjudetAntal[n][m] = u(0, 80) == 0;
+    for (int g = 1; g <= 20; ++g) {
+        if (u(0, 5) != 0)
+            continue;
+        for (int n = 1; n <= 15; ++n)
+            OvrigaGruppMedlem[n][g] = u(0, 2) == 0;
+        OvrigaGruppKrav[g] = u(0, 2) == 0;
+        OvrigaGruppTaBort[g] = u(0, 3) == 0;
+        OvrigaGruppLagst[g] = static_cast<uint8_t>(u(0, 3) == 0 ? 0 : u(0, 6));
+        OvrigaGruppHogst[g] = static_cast<uint8_t>(u(0, 3) == 0 ? 5 : u(0, 7));
+    }
+    for (int k = 1; k <= 6; ++k)
+        OvrigaLika[k] = u(0, 20) == 0;
+    for (int k = 0; k <= 7; ++k)
+        OvrigaUdda[k] = u(0, 20) == 0;
+    for (int N = 1; N <= 3; ++N)
+        OvrigaPar[N] = u(0, 6) == 0 ? u(1, 2) : 0;
+
+    // Payout bounds: on a row's own payout (rounded either way), at the
+    // ends of the valid ranges, or off.
+    const auto ordning = enumerationOrder();
+    const auto rader = allaRader();
+    auto gransPa = [&]() -> int32_t {
+        switch (u(0, 4)) {
+        case 0: return u(0, 1) ? 0 : 1;
+        case 1: return u(99999998, 100000001);
+        default: {
+            const double p = radensUtdelning(rader[u(0, static_cast<int>(rader.size()) - 1)], ordning);
+            const double b = u(0, 1) ? std::floor(p) : std::ceil(p);
+            return b > 2147483647.0 ? 2147483647 : static_cast<int32_t>(b);
+        }
+        }
+    };
+    UtdelningLagst = u(0, 2) == 0 ? 0 : gransPa();
+    UtdelningHogst = u(0, 2) == 0 ? 100000000 : gransPa();
+}
+
+// One system through the engine in build and count mode against the plain
+// reading: rows in the order of acceptance, sorted codes, coupons coupon by
+// coupon and the bookkeeping. Returns the number of plain coupons (-1: no rows).
+int jamforSystem(const ConditionSwitches& b)
+{
+    const auto r = bygg(b);
+    Enkel enkel{b};
+    const std::vector<int32_t> vantat = enkel.rader();
+    EXPECT_EQ(r.accepted, static_cast<int32_t>(vantat.size()));
+    if (r.accepted != static_cast<int32_t>(vantat.size()))
+        return -1;
+    if (vantat.empty()) {
+        EXPECT_EQ(r.outcome, RowEngineOutcome::NoRows);
+        EXPECT_EQ(KupongsystemFinns, 0);
+    } else {
+        std::vector<int32_t> sorterat = vantat;
+        std::sort(sorterat.begin(), sorterat.end());
+        EXPECT_TRUE(std::equal(sorterat.begin(), sorterat.end(), RadKoder + 1));
+    }
+    const auto kuponger = enkelSammanslagning(vantat, enkel.ordning);
+    if (!vantat.empty()) {
+        const int32_t n = static_cast<int32_t>(kuponger.size());
+        EXPECT_EQ(r.coupons, n);
+        if (n > MaxKuponger) {
+            EXPECT_EQ(r.outcome, RowEngineOutcome::TooManyCoupons);
+            EXPECT_EQ(KupongsystemFinns, 0);
+            EXPECT_EQ(RaderISystemet, 0);
+        } else {
+            EXPECT_EQ(r.outcome, RowEngineOutcome::Built);
+            EXPECT_EQ(AntalKuponger, n);
+            for (int32_t c = 1; c <= std::min(n, AntalKuponger); ++c) {
+                for (int L = 1; L <= 7; ++L)
+                    EXPECT_EQ(RadTabell[L][c], kuponger[c - 1].m[L]) << "coupon " << c << " leg " << L;
+                EXPECT_EQ(RaderPerKupong[c], kuponger[c - 1].rader) << "coupon " << c;
+            }
+            jamforBokforing(kuponger, r.accepted);
+        }
+    }
+    // Count mode: the same rows in the order of acceptance, no system touched.
+    KupongsystemFinns = 1;
+    const auto rr = rakna(b);
+    EXPECT_EQ(rr.outcome, RowEngineOutcome::Counted);
+    EXPECT_EQ(RaderGodkanda, static_cast<int32_t>(vantat.size()));
+    EXPECT_TRUE(std::equal(vantat.begin(), vantat.end(), RadKoder + 1));
+    EXPECT_EQ(KupongsystemFinns, 1);
+    return vantat.empty() ? -1 : static_cast<int>(kuponger.size());
+}
+
+TEST(RowEngineModel, WideRandomSystemsInBothModes)
+{
+    std::mt19937 rng(777001);
+    int medRader = 0, fleraKuponger = 0, tommaFamiljer = 0;
+    for (int prov = 0; prov < 600; ++prov) {
+        SCOPED_TRACE(prov);
+        slumpaBrettSystem(rng);
+        // Every family on in a third of the draws.
+        const bool alla = rng() % 3 == 0;
+        const ConditionSwitches b{alla || rng() % 2 == 0, alla || rng() % 2 == 0, alla || rng() % 2 == 0,
+                                  alla || rng() % 2 == 0};
+        const int n = jamforSystem(b);
+        if (::testing::Test::HasFailure())
+            return;
+        medRader += n > 0;
+        fleraKuponger += n > 1;
+        tommaFamiljer += n < 0;
+    }
+    // Enough of each kind of result (rows, several coupons, none) to mean something.
+    EXPECT_GT(medRader, 120) << fleraKuponger << " " << tommaFamiljer;
+    EXPECT_GT(fleraKuponger, 80);
+    EXPECT_GT(tommaFamiljer, 10);
+}
+
+TEST(RowEngineModel, CouponLimitAtItsExactPlace)
+{
+    // Points equal to the start number and a Krav of one exact sum: two
+    // accepted rows always differ in at least two legs, so every row is a
+    // coupon of its own. Legs of 8, 9, 9, 12, 12 horses hold 5,500 rows of
+    // sum 27; legs of 8, 9, 9, 13, 13 hold 5,501 rows of sum 25.
+    struct {
+        int ben[5];
+        int summa;
+        int32_t kuponger;
+        RowEngineOutcome outcome;
+    } fall[] = {{{8, 9, 9, 12, 12}, 27, 5500, RowEngineOutcome::Built},
+                {{8, 9, 9, 13, 13}, 25, 5501, RowEngineOutcome::TooManyCoupons}};
+    for (auto& f : fall) {
+        initialiseTables();
+        for (int L = 1; L <= 5; ++L)
+            for (int n = 1; n <= f.ben[L - 1]; ++n) {
+                markera(L, n, 1 + (n - 1) % 4);
+                PoangVillkorPoang[L][n][37] = static_cast<uint8_t>(n);
+            }
+        raknaRamen();
+        PoangVillkorSummaAktiv[37] = 1;
+        PoangVillkorSummaKrav[37] = 1;
+        PoangVillkorSummaLagst[37] = PoangVillkorSummaHogst[37] = f.summa;
+        const ConditionSwitches PV{false, true, false, false};
+        EXPECT_EQ(jamforSystem(PV), f.kuponger);
+        const auto r = bygg(PV);
+        EXPECT_EQ(r.outcome, f.outcome);
+        EXPECT_EQ(r.coupons, f.kuponger);
+    }
 }
 
 }  // namespace
