@@ -150,7 +150,10 @@ TEST(HorseCoupons, CouponFees)
     struct {
         int32_t rader, avgift;
     } fall[] = {{1, 2}, {50, 2}, {51, 4}, {100, 4}, {101, 5}, {400, 13}, {401, 14}, {700, 22}, {701, 23},
-                {750, 23}, {751, 25}, {759375, 25}};
+                {750, 23}, {751, 25}, {759375, 25},
+                // one row inside each band between the tops above
+                {175, 7}, {225, 8}, {275, 10}, {325, 11}, {475, 16}, {525, 17}, {575, 19}, {625, 20},
+                {675, 22}};
     for (auto& f : fall)
         EXPECT_EQ(kupongavgiftForRader(f.rader), f.avgift) << f.rader;
 }

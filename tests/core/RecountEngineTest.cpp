@@ -170,6 +170,28 @@ TEST(Recount, ImpossibleWinnersCountsFollowTheLegsOfEachGroup)
     EXPECT_EQ(winnersSelectorState(1, 2), SelectorState::Allowed);
 }
 
+// Count 1 of group A takes the flag of count 2 after count 0 took that of
+// count 1. With the two fixed legs on A that changes nothing; it shows when A
+// is marked in exactly one of the seven legs, as in a stored system whose
+// legs 6 and 7 hold their horse in group B.
+TEST(Recount, AMarkedInOneLegOfSevenMakesCountOneImpossible)
+{
+    freshTables();
+    for (int L = 6; L <= 7; ++L) {
+        Rank[L] = TRankAvd{};
+        Rank[L].Grupp(1) = 2;
+        Rank[L].Med(2, 1) = 1;
+        Rank[L].Antal(2) = 1;
+    }
+    markedSystem({{{}, {0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}});
+    const std::array<int, 8> wantA = {0, 1, 1, 1, 1, 1, 1, 1};
+    const std::array<int, 8> wantB = {0, 0, 0, 0, 0, 0, 0, 1};
+    for (int k = 0; k <= 7; ++k) {
+        EXPECT_EQ(VinnareOmojlig[k][1], wantA[k]) << "A count " << k;
+        EXPECT_EQ(VinnareOmojlig[k][2], wantB[k]) << "B count " << k;
+    }
+}
+
 TEST(Recount, NoPlayedAWinnerBecomesImpossibleWithoutAMarks)
 {
     freshTables();

@@ -201,6 +201,45 @@ TEST(GroupCoupons, PriceOfOneCouponAtTheBandEdges)
     }
 }
 
+// The most coupons any selection of group rows can give. The first pass
+// merges every group row into the one coupon of its groups in legs 1..6 of
+// the build order, so no build ends with more than 4^6 = 4,096 coupons and
+// the 5,500 of the bookkeeping tables cannot be passed. A stored system with
+// all four groups in all seven legs, keeping only the group rows whose group
+// numbers sum to a multiple of 4, reaches 4,096: two such rows never differ
+// in one leg only, so nothing merges, and the whole system must be built.
+TEST(GroupCoupons, TheLargestPossibleSystemIsBuilt)
+{
+    freshTables();
+    for (int L = 1; L <= 7; ++L) {
+        Rank[L] = TRankAvd{};
+        for (int g = 1; g <= 4; ++g) {
+            Rank[L].Grupp(g) = static_cast<uint8_t>(g);  // start number g in group g
+            Rank[L].Med(g, g) = 1;
+            Rank[L].Antal(g) = 1;
+        }
+    }
+    for (int i = 1; i <= GruppRadAntal; ++i) {
+        int sum = 0;
+        for (int L = 1; L <= 7; ++L)
+            sum += gruppRadPlan(L)[i];
+        gruppRadPlan(GruppRadPlan::IRamen)[i] = sum % 4 == 0 ? 1 : 0;
+    }
+    RaderUtanTillaggsvillkor = 4096;
+
+    const GroupCouponResult r = buildGroupCoupons();
+    EXPECT_EQ(r.outcome, GroupCouponOutcome::Built);
+    EXPECT_EQ(r.selectedRows, 4096);
+    ASSERT_EQ(AntalKuponger, 4096);
+    EXPECT_EQ(RaderPerKupong[4096], 1);
+    EXPECT_EQ(KupongMed[4096], 1);
+    EXPECT_EQ(KupongMed[4097], 0);
+    EXPECT_EQ(AntalValdaKuponger, 4096);
+    EXPECT_EQ(KupongsystemFinns, 1);
+    EXPECT_EQ(Kupongavgift, 4096 * 2.0);
+    EXPECT_EQ(Totalpris, 4096 * 3.0);
+}
+
 TEST(GroupCoupons, NoSelectedRowBuildsNothing)
 {
     abSystem();

@@ -125,6 +125,8 @@ TEST(TextFile, ByteOrderMarksChooseTheEncoding)
         {"utf-16 le", std::string("\xFF\xFEH\0\xE4\0s\0t\0\xAC\x20", 12), "Häst€"},
         {"utf-16 be", std::string("\xFE\xFF\0H\0\xE4\0s\0t\x20\xAC", 12), "Häst€"},
         {"utf-16 le surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "😀"},
+        {"utf-16 le odd trailing byte", std::string("\xFF\xFEH\0x", 5), "H\uFFFD"},
+        {"utf-16 be lone high surrogate", std::string("\xFE\xFF\xD8\x3D\0H", 6), "\uFFFDH"},
         {"utf-8 bom only", "\xEF\xBB\xBF", ""},
     };
     for (const Case& c : cases)
