@@ -56,7 +56,7 @@ void refuse(benchmark::State& state, const sitrel::platform::ReadLimits limits)
 
 void PointsFile(benchmark::State& state)
 {
-    refuse(state, {sitrel::kPointsFileMaxBytes, sitrel::PoangFilRadantal});
+    refuse(state, {sitrel::kPointsFileMaxBytes, sitrel::PointsFileLineCount});
 }
 void StartWindowFile(benchmark::State& state)
 {

@@ -1,12 +1,12 @@
 // The row engine on the largest V5 systems.
-//  BM_HelBygge: 15 start numbers in each of legs 1..5 (759,375 rows), 100
+//  BM_FullBuild: 15 start numbers in each of legs 1..5 (759,375 rows), 100
 //    active start-number conditions (50 of them in a group), 100 point
 //    conditions with both the sum and the product test, 20 number groups and the
 //    payout interval; the whole build, to the stored coupons.
-//  BM_Sammanslagning: ~650,000 accepted rows sorted and merged into few coupons.
-//  BM_ForMangaKuponger: ~650,000 accepted rows scattered so that they make far
+//  BM_Merge: ~650,000 accepted rows sorted and merged into few coupons.
+//  BM_TooManyCoupons: ~650,000 accepted rows scattered so that they make far
 //    more than 5,500 coupons: the build reaches the limit.
-//  BM_Forsta/...: the first build in a fresh program. What a player waits for
+//  BM_First/...: the first build in a fresh program. What a player waits for
 //    is one build after start-up, paying the first use of every page the
 //    engine works in; a warm loop hides that. Each repetition runs this very
 //    program again as a child, which lays out the system (untimed), times one
@@ -33,14 +33,14 @@ using namespace sitrel;
 
 namespace {
 
-void markera(int L, int nr, int g)
+void markStartNumber(int L, int nr, int g)
 {
     Rank[L][0][nr] = static_cast<uint8_t>(g);
     Rank[L][g][nr] = 1;
     Rank[L][g][0] = static_cast<uint8_t>(Rank[L][g][0] + 1);
 }
 
-void raknaRamen()
+void countFrame()
 {
     uint8_t* ram = gruppRadPlan(GruppRadPlan::IRamen);
     for (int i = 1; i <= GruppRadAntal; ++i) {
@@ -52,29 +52,29 @@ void raknaRamen()
 }
 
 // Fifteen start numbers in every leg 1..5, in groups A 4, B 4, C 4, D 3.
-void fulltSystem()
+void fullSystem()
 {
     initialiseTables();
     for (int L = 1; L <= 5; ++L)
         for (int n = 1; n <= 15; ++n)
-            markera(L, n, n <= 4 ? 1 : n <= 8 ? 2 : n <= 12 ? 3 : 4);
-    raknaRamen();
+            markStartNumber(L, n, n <= 4 ? 1 : n <= 8 ? 2 : n <= 12 ? 3 : 4);
+    countFrame();
 }
 
-uint32_t slump(uint32_t& s)
+uint32_t nextRandom(uint32_t& s)
 {
     s = s * 1664525u + 1013904223u;
     return s >> 8;
 }
 
-void allaFamiljer()
+void allFamilies()
 {
-    fulltSystem();
+    fullSystem();
     uint32_t s = 12345;
     // Start-number conditions 1..50: a small block of legs 1 x 2 removed each.
     for (int c = 1; c <= 50; ++c) {
-        const int a = 1 + static_cast<int>(slump(s) % 15);
-        const int b = 1 + static_cast<int>(slump(s) % 15);
+        const int a = 1 + static_cast<int>(nextRandom(s) % 15);
+        const int b = 1 + static_cast<int>(nextRandom(s) % 15);
         StartnrVillkorMarkering[1][a][c] = 1;
         StartnrVillkorMarkering[2][b][c] = 1;
         StartnrVillkorForbjudet[2][c] = 1;
@@ -84,7 +84,7 @@ void allaFamiljer()
     for (int c = 51; c <= 100; ++c) {
         for (int L = 1; L <= 5; ++L)
             for (int n = 1; n <= 15; ++n)
-                StartnrVillkorMarkering[L][n][c] = slump(s) % 3 == 0;
+                StartnrVillkorMarkering[L][n][c] = nextRandom(s) % 3 == 0;
         StartnrVillkorForbjudet[0][c] = StartnrVillkorForbjudet[5][c] = 1;
         StartnrVillkorAnvand[c] = StartnrVillkorAktiv[c] = 1;
         GruppvillkorMedlem[1][c] = 1;
@@ -97,7 +97,7 @@ void allaFamiljer()
     for (int c = 1; c <= 100; ++c) {
         for (int L = 1; L <= 5; ++L)
             for (int n = 1; n <= 15; ++n)
-                PoangVillkorPoang[L][n][c] = static_cast<uint8_t>(slump(s) % 101);
+                PoangVillkorPoang[L][n][c] = static_cast<uint8_t>(nextRandom(s) % 101);
         PoangVillkorSummaAktiv[c] = PoangVillkorProduktAktiv[c] = 1;
         PoangVillkorSummaKrav[c] = 1;
         PoangVillkorSummaLagst[c] = 0;
@@ -129,15 +129,15 @@ void allaFamiljer()
     UtdelningHogst = 50000000;
 }
 
-const ConditionSwitches AllaPa{true, true, true, true};
+const ConditionSwitches AllOn{true, true, true, true};
 
-void BM_HelBygge(benchmark::State& state)
+void BM_FullBuild(benchmark::State& state)
 {
-    allaFamiljer();
+    allFamilies();
     RowEngineResult r;
     for (auto _ : state) {
         ByggKuponger = 1;
-        r = runRowEngine(AllaPa, [](RowEnginePhase, int32_t) { return false; });
+        r = runRowEngine(AllOn, [](RowEnginePhase, int32_t) { return false; });
         benchmark::DoNotOptimize(r);
     }
     if (r.outcome != RowEngineOutcome::Built)
@@ -146,32 +146,32 @@ void BM_HelBygge(benchmark::State& state)
     state.counters["coupons"] = r.coupons;
     state.SetItemsProcessed(state.iterations() * 759375);  // rows tested
 }
-BENCHMARK(BM_HelBygge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullBuild)->Unit(benchmark::kMillisecond);
 
 // Count mode of the same system: the enumeration and row test alone.
-void BM_Rakning(benchmark::State& state)
+void BM_Count(benchmark::State& state)
 {
-    allaFamiljer();
+    allFamilies();
     RowEngineResult r;
     for (auto _ : state) {
         ByggKuponger = 0;
-        r = runRowEngine(AllaPa, {});
+        r = runRowEngine(AllOn, {});
         benchmark::DoNotOptimize(r);
     }
     state.counters["accepted"] = r.accepted;
     state.SetItemsProcessed(state.iterations() * 759375);
 }
-BENCHMARK(BM_Rakning)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Count)->Unit(benchmark::kMillisecond);
 
 // Accepted codes in the order of acceptance, to restore before each merge.
-std::vector<int32_t> koderFran(const ConditionSwitches& b)
+std::vector<int32_t> codesFrom(const ConditionSwitches& b)
 {
     ByggKuponger = 0;
     runRowEngine(b, {});
     return std::vector<int32_t>(RadKoder + 1, RadKoder + 1 + RaderGodkanda);
 }
 
-void sammanslagning(benchmark::State& state, const std::vector<int32_t>& koder, RowEngineOutcome vantat)
+void mergeOnly(benchmark::State& state, const std::vector<int32_t>& koder, RowEngineOutcome vantat)
 {
     const auto ordning = enumerationOrder();
     const int32_t n = static_cast<int32_t>(koder.size());
@@ -191,27 +191,27 @@ void sammanslagning(benchmark::State& state, const std::vector<int32_t>& koder, 
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-void BM_Sammanslagning(benchmark::State& state)
+void BM_Merge(benchmark::State& state)
 {
     // Rows with start number 1 or 2 in leg 1 removed: 658,125 rows, one coupon
     // per group-row shape.
-    fulltSystem();
+    fullSystem();
     StartnrVillkorMarkering[1][1][1] = StartnrVillkorMarkering[1][2][1] = 1;
     StartnrVillkorForbjudet[1][1] = 1;
     StartnrVillkorAnvand[1] = StartnrVillkorAktiv[1] = 1;
-    sammanslagning(state, koderFran(ConditionSwitches{true, false, false, false}), RowEngineOutcome::Built);
+    mergeOnly(state, codesFrom(ConditionSwitches{true, false, false, false}), RowEngineOutcome::Built);
 }
-BENCHMARK(BM_Sammanslagning)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Merge)->Unit(benchmark::kMillisecond);
 
-void BM_ForMangaKuponger(benchmark::State& state)
+void BM_TooManyCoupons(benchmark::State& state)
 {
     // Random points 0..100; eight Ta bort sum windows of five values each cut
     // holes everywhere: about 650,000 rows that make far more than 5,500 coupons.
-    fulltSystem();
+    fullSystem();
     uint32_t s = 777;
     for (int L = 1; L <= 5; ++L)
         for (int n = 1; n <= 15; ++n) {
-            const uint8_t p = static_cast<uint8_t>(slump(s) % 101);
+            const uint8_t p = static_cast<uint8_t>(nextRandom(s) % 101);
             for (int c = 1; c <= 8; ++c)
                 PoangVillkorPoang[L][n][c] = p;
         }
@@ -221,17 +221,17 @@ void BM_ForMangaKuponger(benchmark::State& state)
         PoangVillkorSummaLagst[c] = 130 + 30 * c;
         PoangVillkorSummaHogst[c] = 130 + 30 * c + 4;
     }
-    sammanslagning(state, koderFran(ConditionSwitches{false, true, false, false}), RowEngineOutcome::TooManyCoupons);
+    mergeOnly(state, codesFrom(ConditionSwitches{false, true, false, false}), RowEngineOutcome::TooManyCoupons);
 }
-BENCHMARK(BM_ForMangaKuponger)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TooManyCoupons)->Unit(benchmark::kMillisecond);
 
-// The worst case: the system of allaFamiljer with every family testing every
+// The worst case: the system of allFamilies with every family testing every
 // row and few rows removed, so that the row test and the merge both run
 // full: sums and products that hold for every row, the payout bounds both
 // active, the leg-1 sum cut left out.
-void varstaFallet()
+void worstCase()
 {
-    allaFamiljer();
+    allFamilies();
     PoangVillkorSummaKrav[1] = 1;
     PoangVillkorSummaLagst[1] = 0;
     PoangVillkorSummaHogst[1] = 500;
@@ -241,9 +241,9 @@ void varstaFallet()
 
 // 656,250 of the 759,375 rows: one start-number condition on start numbers
 // 1..5 of legs 1..5 forbids 0 and 5 hits (33 of every 243 rows go).
-void sexhundraTusen()
+void sixHundredThousand()
 {
-    fulltSystem();
+    fullSystem();
     for (int L = 1; L <= 5; ++L)
         for (int n = 1; n <= 5; ++n)
             StartnrVillkorMarkering[L][n][1] = 1;
@@ -251,32 +251,32 @@ void sexhundraTusen()
     StartnrVillkorAnvand[1] = StartnrVillkorAktiv[1] = 1;
 }
 
-const ConditionSwitches BaraStartnr{true, false, false, false};
+const ConditionSwitches OnlyStartNumbers{true, false, false, false};
 
-struct Fall {
+struct Case {
     const char* namn;
-    void (*stall)();
-    const ConditionSwitches* brytare;
+    void (*arrange)();
+    const ConditionSwitches* switches;
     bool bygg;
 };
 
-const Fall FallLista[] = {
-    {"VarstaFallet/bygg", varstaFallet, &AllaPa, true},
-    {"VarstaFallet/rakna", varstaFallet, &AllaPa, false},
-    {"SexhundraTusen/bygg", sexhundraTusen, &BaraStartnr, true},
-    {"SexhundraTusen/rakna", sexhundraTusen, &BaraStartnr, false},
-    {"HelBygge/bygg", allaFamiljer, &AllaPa, true},
-    {"HelBygge/rakna", allaFamiljer, &AllaPa, false},
+const Case Cases[] = {
+    {"WorstCase/build", worstCase, &AllOn, true},
+    {"WorstCase/count", worstCase, &AllOn, false},
+    {"SixHundredThousand/build", sixHundredThousand, &OnlyStartNumbers, true},
+    {"SixHundredThousand/count", sixHundredThousand, &OnlyStartNumbers, false},
+    {"FullBuild/build", allFamilies, &AllOn, true},
+    {"FullBuild/count", allFamilies, &AllOn, false},
 };
 
 // The warm figures of the same calls, beside the first ones.
-void BM_Varm(benchmark::State& state, const Fall* f)
+void BM_Warm(benchmark::State& state, const Case* f)
 {
-    f->stall();
+    f->arrange();
     RowEngineResult r;
     for (auto _ : state) {
         ByggKuponger = f->bygg ? 1 : 0;
-        r = runRowEngine(*f->brytare, [](RowEnginePhase, int32_t) { return false; });
+        r = runRowEngine(*f->switches, [](RowEnginePhase, int32_t) { return false; });
         benchmark::DoNotOptimize(r);
     }
     state.counters["accepted"] = r.accepted;
@@ -286,7 +286,7 @@ void BM_Varm(benchmark::State& state, const Fall* f)
 // The peak resident memory of this program image, in kB. ru_maxrss would
 // carry the parent's peak over fork and exec; VmHWM starts again with the new
 // image and is what ru_maxrss shows for a program started on its own.
-long toppMinne()
+long peakMemoryKb()
 {
     std::FILE* f = std::fopen("/proc/self/status", "r");
     if (!f)
@@ -303,30 +303,30 @@ long toppMinne()
 // In the child: one call after the system is laid out. Prints seconds, the
 // page faults of the call, the peak memory before and after (kB), accepted
 // rows, coupons and the outcome.
-int forstaBygget(const char* namn)
+int firstBuild(const char* namn)
 {
-    for (const Fall& f : FallLista) {
+    for (const Case& f : Cases) {
         if (std::strcmp(f.namn, namn) != 0)
             continue;
-        f.stall();
+        f.arrange();
         ByggKuponger = f.bygg ? 1 : 0;
-        const long toppFore = toppMinne();
+        const long toppFore = peakMemoryKb();
         rusage fore{};
         getrusage(RUSAGE_SELF, &fore);
         const auto t0 = std::chrono::steady_clock::now();
-        const RowEngineResult r = runRowEngine(*f.brytare, [](RowEnginePhase, int32_t) { return false; });
+        const RowEngineResult r = runRowEngine(*f.switches, [](RowEnginePhase, int32_t) { return false; });
         const auto t1 = std::chrono::steady_clock::now();
         rusage efter{};
         getrusage(RUSAGE_SELF, &efter);
         std::printf("%.9f %ld %ld %ld %d %d %d\n", std::chrono::duration<double>(t1 - t0).count(),
-                    efter.ru_minflt - fore.ru_minflt, toppFore, toppMinne(), r.accepted, r.coupons,
+                    efter.ru_minflt - fore.ru_minflt, toppFore, peakMemoryKb(), r.accepted, r.coupons,
                     static_cast<int>(r.outcome));
         return 0;
     }
     return 2;
 }
 
-std::string egenFil()
+std::string ownProgram()
 {
     char buf[4096];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -336,9 +336,9 @@ std::string egenFil()
 }
 
 // Runs this program as a child for one first build and reads its line.
-bool kordBarn(const char* namn, std::string& rad)
+bool runChild(const char* namn, std::string& rad)
 {
-    const std::string fil = egenFil();
+    const std::string fil = ownProgram();
     int ror[2];
     if (fil.empty() || pipe(ror) != 0)
         return false;
@@ -349,7 +349,7 @@ bool kordBarn(const char* namn, std::string& rad)
         dup2(ror[1], STDOUT_FILENO);
         close(ror[0]);
         close(ror[1]);
-        const std::string arg = std::string("--forsta=") + namn;
+        const std::string arg = std::string("--first=") + namn;
         execl(fil.c_str(), fil.c_str(), arg.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -364,14 +364,14 @@ bool kordBarn(const char* namn, std::string& rad)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void BM_Forsta(benchmark::State& state, const Fall* f)
+void BM_First(benchmark::State& state, const Case* f)
 {
     for (auto _ : state) {
         std::string rad;
         double sek = 0;
         long fel = 0, fore = 0, efter = 0;
         int godkanda = 0, kuponger = 0, utfall = 0;
-        if (!kordBarn(f->namn, rad) ||
+        if (!runChild(f->namn, rad) ||
             std::sscanf(rad.c_str(), "%lf %ld %ld %ld %d %d %d", &sek, &fel, &fore, &efter, &godkanda, &kuponger,
                         &utfall) != 7) {
             state.SkipWithError("the child run failed");
@@ -387,11 +387,11 @@ void BM_Forsta(benchmark::State& state, const Fall* f)
     }
 }
 
-const bool registrerade = [] {
-    for (const Fall& f : FallLista) {
-        benchmark::RegisterBenchmark((std::string("BM_Varm/") + f.namn).c_str(), BM_Varm, &f)
+const bool registered = [] {
+    for (const Case& f : Cases) {
+        benchmark::RegisterBenchmark((std::string("BM_Warm/") + f.namn).c_str(), BM_Warm, &f)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("BM_Forsta/") + f.namn).c_str(), BM_Forsta, &f)
+        benchmark::RegisterBenchmark((std::string("BM_First/") + f.namn).c_str(), BM_First, &f)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1)
@@ -405,9 +405,9 @@ const bool registrerade = [] {
 
 int main(int argc, char** argv)
 {
-    // A child of BM_Forsta: one first build, no benchmark machinery.
-    if (argc == 2 && std::strncmp(argv[1], "--forsta=", 9) == 0)
-        return forstaBygget(argv[1] + 9);
+    // A child of BM_First: one first build, no benchmark machinery.
+    if (argc == 2 && std::strncmp(argv[1], "--first=", 8) == 0)
+        return firstBuild(argv[1] + 8);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

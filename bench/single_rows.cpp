@@ -1,9 +1,9 @@
 // The single-row builder on the largest V5 system: 15 start numbers with
 // equal points in each of legs 1..5 (groups A 4, B 4, C 4, D 3).
-//  BM_RadskillnadEtt: 99,999 rows, row difference 1, every family on.
-//  BM_RadskillnadTva: row difference 2 (at most 15^4 rows can exist), stopped
+//  BM_Radskillnad1: 99,999 rows, row difference 1, every family on.
+//  BM_Radskillnad2: row difference 2 (at most 15^4 rows can exist), stopped
 //    by the poll seam after 2,000,000 candidates.
-//  BM_RadskillnadTvaScan: the same with the plain comparison, for scale.
+//  BM_Radskillnad2Scan: the same with the plain comparison, for scale.
 
 #include <benchmark/benchmark.h>
 
@@ -96,7 +96,7 @@ SingleRowSettings allOn(int radskillnad)
     return s;
 }
 
-void BM_RadskillnadEtt(benchmark::State& state)
+void BM_Radskillnad1(benchmark::State& state)
 {
     everyFamily();
     // The families' acceptance rate, from a short run in which repeats are rare.
@@ -116,9 +116,9 @@ void BM_RadskillnadEtt(benchmark::State& state)
     state.counters["candidates"] = static_cast<double>(r.candidates);
     state.SetItemsProcessed(state.iterations() * r.candidates);
 }
-BENCHMARK(BM_RadskillnadEtt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Radskillnad1)->Unit(benchmark::kMillisecond);
 
-void radskillnadTva(benchmark::State& state, RowDifferenceCheck check)
+void radskillnad2(benchmark::State& state, RowDifferenceCheck check)
 {
     bench::markLargestSystem();
     equalPoints();
@@ -144,10 +144,10 @@ void radskillnadTva(benchmark::State& state, RowDifferenceCheck check)
                            benchmark::Counter::kIsRate);
 }
 
-void BM_RadskillnadTva(benchmark::State& state) { radskillnadTva(state, RowDifferenceCheck::Index); }
-BENCHMARK(BM_RadskillnadTva)->Arg(2000000)->Unit(benchmark::kMillisecond);
+void BM_Radskillnad2(benchmark::State& state) { radskillnad2(state, RowDifferenceCheck::Index); }
+BENCHMARK(BM_Radskillnad2)->Arg(2000000)->Unit(benchmark::kMillisecond);
 
-void BM_RadskillnadTvaScan(benchmark::State& state) { radskillnadTva(state, RowDifferenceCheck::PlainScan); }
-BENCHMARK(BM_RadskillnadTvaScan)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_Radskillnad2Scan(benchmark::State& state) { radskillnad2(state, RowDifferenceCheck::PlainScan); }
+BENCHMARK(BM_Radskillnad2Scan)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

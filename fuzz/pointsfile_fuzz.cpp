@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> lines = platform::splitLines(platform::decodeTextBytes(bytes));
     try {
-        const PoangFilInnehall read = lasPoangFilRader(lines);
-        const std::vector<std::string> written = poangFilRader(read, ",");
+        const PointsFileContent read = readPointsFileLines(lines);
+        const std::vector<std::string> written = pointsFileLines(read, ",");
         if (written.size() != 114) __builtin_trap();
-        const std::vector<std::string> again = poangFilRader(lasPoangFilRader(written), ",");
+        const std::vector<std::string> again = pointsFileLines(readPointsFileLines(written), ",");
         if (again != written) __builtin_trap();
-    } catch (const PoangFilFel&) {
+    } catch (const PointsFileError&) {
     }
     return 0;
 }

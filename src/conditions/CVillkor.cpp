@@ -366,7 +366,7 @@ void TChansvillkor::VisaProduktUtdelning()
 {
     // A bound of 0 or below would be a division by nothing or give a negative
     // payout: the label then keeps what it showed.
-    if (const auto text = produktUtdelningText(c())) {
+    if (const auto text = productPayoutText(c())) {
         Labellegstakr->setText(qs(*text));
         Labellegstakr->show();
     }
@@ -498,7 +498,7 @@ void TChansvillkor::LnollorClick(int nollor)
 void TChansvillkor::CBSummaaktivClick()
 {
     PoangVillkorSummaAktiv[c()] = CBSummaaktiv->isChecked() ? 1 : 0;
-    raknaAktivaPoangvillkor();
+    recountActivePointConditions();
     VisaPoangvillkorRubrik();
     KasseraSystemetPoang();
 }
@@ -506,7 +506,7 @@ void TChansvillkor::CBSummaaktivClick()
 void TChansvillkor::CBProduktaktivClick()
 {
     PoangVillkorProduktAktiv[c()] = CBProduktaktiv->isChecked() ? 1 : 0;
-    raknaAktivaPoangvillkor();
+    recountActivePointConditions();
     VisaPoangvillkorRubrik();
     KasseraSystemetPoang();
 }
@@ -593,7 +593,7 @@ void TChansvillkor::Button8Click()
 void TChansvillkor::Button9Click()
 {
     if (!pastePointCondition(c())) return;
-    raknaAktivaPoangvillkor();
+    recountActivePointConditions();
     KasseraSystemetPoang();
     VisaPoangvillkorSummor();
     VisaPoangvillkorRubrik();
@@ -631,10 +631,10 @@ void TChansvillkor::Button6Click()
     const auto vald = saveFileDialog(this, SaveDialog1);
     if (!vald) return;
     // The path is kept whole, however long: cutting it would write another file.
-    const std::string path = bytFiltillagg(vald->toStdString(), ".str");
-    const auto rader = poangFilRader(poangFilFranVillkor(c()), QLocale::system().decimalPoint().toStdString());
+    const std::string path = replaceExtension(vald->toStdString(), ".str");
+    const auto rader = pointsFileLines(pointsFileOfCondition(c()), QLocale::system().decimalPoint().toStdString());
     if (QFileInfo::exists(qs(path))) {
-        if (askYesNo(QStringLiteral("Ska filen ") + qs(filnamnUtanMapp(path)) + QStringLiteral(" skrivas över?")) !=
+        if (askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) + QStringLiteral(" skrivas över?")) !=
             Answer::Yes)
             return;
     }
@@ -649,27 +649,27 @@ void TChansvillkor::Button7Click()
 {
     const auto vald = openFileDialog(this, OpenDialog1);
     if (!vald) return;
-    const std::string path = bytFiltillagg(vald->toStdString(), ".str");
+    const std::string path = replaceExtension(vald->toStdString(), ".str");
     if (!QFileInfo(qs(path)).isFile()) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
         return;
     }
     OpenDialog1.fileName = qs(path);
     // Every line is read and checked before anything changes.
-    PoangFilInnehall innehall;
+    PointsFileContent innehall;
     try {
-        innehall = lasPoangFilRader(readTextLines(path, {kPointsFileMaxBytes, PoangFilRadantal}));
+        innehall = readPointsFileLines(readTextLines(path, {kPointsFileMaxBytes, PointsFileLineCount}));
     } catch (const FileReadError& e) {
         // Its text names the file already.
         showExceptionText(QString::fromStdString(e.text()));
         return;
-    } catch (const PoangFilFel& e) {
+    } catch (const PointsFileError& e) {
         showExceptionText(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" kunde inte läsas. ") +
                           QString::fromStdString(e.text()));
         return;
     }
     const int k = c();
-    lagraPoangFilVarden(innehall, k);
+    storePointsFileValues(innehall, k);
     for (int Lg = 1; Lg <= 7; ++Lg)
         for (int n = 1; n <= 15; ++n) PoangVillkorPoang[Lg][n][k] = static_cast<uint8_t>(innehall.Poang[Lg][n]);
     VisaPoangvillkor();
@@ -727,7 +727,7 @@ void TChansvillkor::Button16Click()
         return;
     }
     int32_t poang[8][16] = {};
-    for (int Lg = 1; Lg <= 7; ++Lg) skalaTill100(StreckProcent[Lg], poang[Lg]);
+    for (int Lg = 1; Lg <= 7; ++Lg) scaleTo100(StreckProcent[Lg], poang[Lg]);
     fyllPoang(poang, 1, 7);
     visaLegSummor(1, 7);
     fyllningensSlut(kStreck100);
@@ -736,7 +736,7 @@ void TChansvillkor::Button16Click()
 void TChansvillkor::Button15Click()
 {
     int32_t poang[8][16] = {};
-    for (int Lg = 1; Lg <= 5; ++Lg) rankPoang(Lg, poang[Lg]);
+    for (int Lg = 1; Lg <= 5; ++Lg) rankPoints(Lg, poang[Lg]);
     fyllPoang(poang, 1, 5);
     visaLegSummor(1, 5);
     fyllningensSlut(QStringLiteral("Rank"));
@@ -759,7 +759,7 @@ void TChansvillkor::KnappS100Click()
     int32_t poang[8][16] = {};
     for (int Lg = 1; Lg <= 7; ++Lg) {
         for (int n = 1; n <= 15; ++n) AngraPoang[Lg][n] = PoangVillkorPoang[Lg][n][k];
-        skalaTill100(AngraPoang[Lg], poang[Lg]);
+        scaleTo100(AngraPoang[Lg], poang[Lg]);
     }
     fyllPoang(poang, 1, 7);
     visaLegSummor(1, 7);

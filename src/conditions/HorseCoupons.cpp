@@ -16,23 +16,23 @@ namespace sitrel {
 
 namespace {
 
-constexpr int32_t Urvalsgrans = 2000;   // up to this many codes: one plain sort
-constexpr int32_t Facksbredd = 70000;   // code values per bin of the distribution sort
-constexpr int32_t FackAntal = (0x0FFFFFFF / Facksbredd) + 1;
+constexpr int32_t PlainSortLimit = 2000;   // up to this many codes: one plain sort
+constexpr int32_t BinWidth = 70000;   // code values per bin of the distribution sort
+constexpr int32_t BinCount = (0x0FFFFFFF / BinWidth) + 1;
 
 // One entry of the merge: the start-number masks of positions 1..7, 16 bits
 // each, positions 1..4 in `lo` and 5..7 in `hi`.
-struct Post {
+struct Entry {
     uint64_t lo;
     uint64_t hi;
 };
 
-inline int skift(int t) { return 16 * ((t - 1) & 3); }
-inline uint64_t& ord(Post& p, int t) { return t <= 4 ? p.lo : p.hi; }
-inline uint64_t ord(const Post& p, int t) { return t <= 4 ? p.lo : p.hi; }
-inline uint16_t maskVid(const Post& p, int t) { return static_cast<uint16_t>(ord(p, t) >> skift(t)); }
+inline int shiftOf(int t) { return 16 * ((t - 1) & 3); }
+inline uint64_t& wordOf(Entry& p, int t) { return t <= 4 ? p.lo : p.hi; }
+inline uint64_t wordOf(const Entry& p, int t) { return t <= 4 ? p.lo : p.hi; }
+inline uint16_t maskAt(const Entry& p, int t) { return static_cast<uint16_t>(wordOf(p, t) >> shiftOf(t)); }
 
-inline uint64_t blanda(uint64_t lo, uint64_t hi)
+inline uint64_t mix(uint64_t lo, uint64_t hi)
 {
     uint64_t x = lo * 0x9E3779B97F4A7C15ull ^ (hi + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
     x ^= x >> 29;
@@ -45,88 +45,88 @@ inline uint64_t blanda(uint64_t lo, uint64_t hi)
 // It grows only to what a build needs and is never cleared as a whole: the
 // pages a first build touches are the ones it writes.
 template <typename T>
-struct Forrad {
+struct Scratch {
     std::unique_ptr<T[]> data;
-    size_t kapacitet = 0;
-    T* rymmer(size_t n)
+    size_t capacity = 0;
+    T* ensure(size_t n)
     {
-        if (n > kapacitet) {
+        if (n > capacity) {
             data.reset(new T[n]);  // left uninitialised: every use writes first
-            kapacitet = n;
+            capacity = n;
         }
         return data.get();
     }
 };
 
-Forrad<Post>& poster()
+Scratch<Entry>& entries()
 {
-    static Forrad<Post> v;
+    static Scratch<Entry> v;
     return v;
 }
-Forrad<int32_t>& hashtabell()
+Scratch<int32_t>& hashTable()
 {
-    static Forrad<int32_t> v;
+    static Scratch<int32_t> v;
     return v;
 }
-Forrad<int32_t>& sorteringsbuffert()
+Scratch<int32_t>& sortBuffer()
 {
-    static Forrad<int32_t> v;
+    static Scratch<int32_t> v;
     return v;
 }
-Forrad<uint64_t>& bitkarta()
+Scratch<uint64_t>& bitMap()
 {
-    static Forrad<uint64_t> v;
+    static Scratch<uint64_t> v;
     return v;
 }
 
 // Sorts RadKoder[1..n] ascending with the polls between the phases. Returns
 // false when a poll answers stop.
-bool sorteraKoder(int32_t n, const RowEnginePoll& poll)
+bool sortCodes(int32_t n, const RowEnginePoll& poll)
 {
-    auto stopp = [&] { return poll && poll(RowEnginePhase::Sorting, n); };
+    auto stop = [&] { return poll && poll(RowEnginePhase::Sorting, n); };
     int32_t* koder = RadKoder + 1;
-    if (n <= Urvalsgrans) {
+    if (n <= PlainSortLimit) {
         std::sort(koder, koder + n);
-        return !stopp();
+        return !stop();
     }
     // Distribution by bins of code values, then each bin sorted on its own.
     static std::vector<int32_t> fack;
-    fack.assign(FackAntal + 1, 0);
+    fack.assign(BinCount + 1, 0);
     for (int32_t j = 0; j < n; ++j)
-        ++fack[koder[j] / Facksbredd + 1];
-    if (stopp())
+        ++fack[koder[j] / BinWidth + 1];
+    if (stop())
         return false;
-    for (int32_t b = 1; b <= FackAntal; ++b)
+    for (int32_t b = 1; b <= BinCount; ++b)
         fack[b] += fack[b - 1];
-    if (stopp())
+    if (stop())
         return false;
-    int32_t* ut = sorteringsbuffert().rymmer(static_cast<size_t>(n));
+    int32_t* ut = sortBuffer().ensure(static_cast<size_t>(n));
     {
         static std::vector<int32_t> plats;
         plats.assign(fack.begin(), fack.end());
         for (int32_t j = 0; j < n; ++j)
-            ut[plats[koder[j] / Facksbredd]++] = koder[j];
+            ut[plats[koder[j] / BinWidth]++] = koder[j];
     }
-    if (stopp())
+    if (stop())
         return false;
-    for (int32_t b = 0; b < FackAntal; ++b)
+    for (int32_t b = 0; b < BinCount; ++b)
         if (fack[b + 1] - fack[b] > 1)
             std::sort(ut + fack[b], ut + fack[b + 1]);
-    if (stopp())
+    if (stop())
         return false;
     std::copy(ut, ut + n, koder);
-    return !stopp();
+    return !stop();
 }
 
 // One merge stage at position t over poster[0..n): entries equal in the six
 // other positions become one, at the place of the first, with the union of
 // their masks at t. Returns the new number of entries.
-int32_t slaSamman(Post* p, int32_t n, int t)
+int32_t mergeAt(Entry* p, int32_t n, int t)
 {
-    const uint64_t bort = ~(uint64_t{0xFFFF} << skift(t));
-    auto nyckel = [&](const Post& e) {
-        Post k = e;
-        ord(k, t) &= bort;
+    const uint64_t bort = ~(uint64_t{0xFFFF} << shiftOf(t));
+    auto keyOf = [&](const Entry& e) {
+        Entry k = e;
+        wordOf(k, t) &= bort;
         return k;
     };
     if (t == 7) {
@@ -134,10 +134,10 @@ int32_t slaSamman(Post* p, int32_t n, int t)
         int32_t ut = 0;
         for (int32_t j = 0; j < n; ++j) {
             if (ut > 0) {
-                const Post a = nyckel(p[ut - 1]);
-                const Post b = nyckel(p[j]);
+                const Entry a = keyOf(p[ut - 1]);
+                const Entry b = keyOf(p[j]);
                 if (a.lo == b.lo && a.hi == b.hi) {
-                    ord(p[ut - 1], t) |= ord(p[j], t) & ~bort;
+                    wordOf(p[ut - 1], t) |= wordOf(p[j], t) & ~bort;
                     continue;
                 }
             }
@@ -148,25 +148,25 @@ int32_t slaSamman(Post* p, int32_t n, int t)
     size_t kap = 16;
     while (kap < static_cast<size_t>(n) * 2)
         kap <<= 1;
-    int32_t* tab = hashtabell().rymmer(kap);
+    int32_t* tab = hashTable().ensure(kap);
     std::fill(tab, tab + kap, -1);
     const size_t m = kap - 1;
     int32_t ut = 0;
     for (int32_t j = 0; j < n; ++j) {
-        const Post k = nyckel(p[j]);
-        size_t h = blanda(k.lo, k.hi) & m;
-        bool funnen = false;
+        const Entry k = keyOf(p[j]);
+        size_t h = mix(k.lo, k.hi) & m;
+        bool found = false;
         while (tab[h] >= 0) {
-            Post& ledare = p[tab[h]];
-            const Post lk = nyckel(ledare);
+            Entry& leader = p[tab[h]];
+            const Entry lk = keyOf(leader);
             if (lk.lo == k.lo && lk.hi == k.hi) {
-                ord(ledare, t) |= ord(p[j], t) & ~bort;
-                funnen = true;
+                wordOf(leader, t) |= wordOf(p[j], t) & ~bort;
+                found = true;
                 break;
             }
             h = (h + 1) & m;
         }
-        if (!funnen) {
+        if (!found) {
             tab[h] = ut;
             p[ut++] = p[j];
         }
@@ -183,17 +183,17 @@ int32_t slaSamman(Post* p, int32_t n, int t)
 // sorted codes to RadKoder and the entries to `ut`; returns their number, or
 // -1 when the range is too wide or a code repeats (the general path then
 // handles the codes as they were), -2 when a poll answers stop.
-int32_t sorteraOchSlaSamman7(int32_t n, int32_t minsta, int32_t storsta, const RowEnginePoll& poll)
+int32_t sortAndMergeAt7(int32_t n, int32_t smallest, int32_t largest, const RowEnginePoll& poll)
 {
-    auto stopp = [&] { return poll && poll(RowEnginePhase::Sorting, n); };
-    const int32_t bas = minsta & ~0xF;
-    const size_t ord64 = (static_cast<size_t>(storsta - bas) >> 6) + 1;
+    auto stop = [&] { return poll && poll(RowEnginePhase::Sorting, n); };
+    const int32_t bas = smallest & ~0xF;
+    const size_t ord64 = (static_cast<size_t>(largest - bas) >> 6) + 1;
     // No more memory than the distribution sort's buffer of n codes.
     if (ord64 * sizeof(uint64_t) > static_cast<size_t>(n) * sizeof(int32_t))
         return -1;
-    uint64_t* bitar = bitkarta().rymmer(ord64);
+    uint64_t* bitar = bitMap().ensure(ord64);
     std::memset(bitar, 0, ord64 * sizeof(uint64_t));
-    if (stopp())
+    if (stop())
         return -2;
     int32_t* koder = RadKoder + 1;
     for (int32_t j = 0; j < n; ++j) {
@@ -205,20 +205,20 @@ int32_t sorteraOchSlaSamman7(int32_t n, int32_t minsta, int32_t storsta, const R
         }
         bitar[i >> 6] |= b;
     }
-    if (stopp())
+    if (stop())
         return -2;
     int32_t k = 0;
     for (size_t w = 0; w < ord64; ++w)
         for (uint64_t m = bitar[w]; m; m &= m - 1)
             koder[k++] = bas + static_cast<int32_t>(w * 64) + std::countr_zero(m);
-    if (stopp())
+    if (stop())
         return -2;
     int32_t antal = 0;
     for (size_t w = 0; w < ord64; ++w)
         for (int q = 0; q < 4; ++q)
             antal += ((bitar[w] >> (16 * q)) & 0xFFFF) != 0;
-    Post* p = poster().rymmer(static_cast<size_t>(antal));
-    if (stopp())
+    Entry* p = entries().ensure(static_cast<size_t>(antal));
+    if (stop())
         return -2;
     int32_t ut = 0;
     for (size_t w = 0; w < ord64; ++w) {
@@ -227,16 +227,16 @@ int32_t sorteraOchSlaSamman7(int32_t n, int32_t minsta, int32_t storsta, const R
             if (!m7)
                 continue;
             const int32_t prefix = bas + static_cast<int32_t>(w * 64) + 16 * q;
-            Post e{0, 0};
+            Entry e{0, 0};
             for (int t = 1; t <= 6; ++t) {
                 const int s = (prefix >> (4 * (7 - t))) & 0xF;
-                ord(e, t) |= uint64_t{1u << (s - 1)} << skift(t);
+                wordOf(e, t) |= uint64_t{1u << (s - 1)} << shiftOf(t);
             }
-            ord(e, 7) |= (m7 >> 1) << skift(7);
+            wordOf(e, 7) |= (m7 >> 1) << shiftOf(7);
             p[ut++] = e;
         }
     }
-    return stopp() ? -2 : ut;
+    return stop() ? -2 : ut;
 }
 
 }  // namespace
@@ -244,7 +244,7 @@ int32_t sorteraOchSlaSamman7(int32_t n, int32_t minsta, int32_t storsta, const R
 RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordning,
                                   const RowEnginePoll& poll)
 {
-    auto misslyckat = [&](RowEngineOutcome u, int32_t kuponger) {
+    auto failed = [&](RowEngineOutcome u, int32_t kuponger) {
         KupongsystemFinns = 0;
         ProcentPerHastGiltig = 0;
         EnkelraderFinns = 0;
@@ -253,14 +253,14 @@ RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordni
         return RowEngineResult{u, antal, kuponger};
     };
     if (antal < 1 || antal > MaxRader)
-        return misslyckat(RowEngineOutcome::Failed, 0);
+        return failed(RowEngineOutcome::Failed, 0);
     // The merge below places position t at a leg; every leg must appear once.
     {
-        bool sedd[8] = {};
+        bool seen[8] = {};
         for (int t = 1; t <= 7; ++t) {
-            if (ordning[t] < 1 || ordning[t] > 7 || sedd[ordning[t]])
-                return misslyckat(RowEngineOutcome::Failed, 0);
-            sedd[ordning[t]] = true;
+            if (ordning[t] < 1 || ordning[t] > 7 || seen[ordning[t]])
+                return failed(RowEngineOutcome::Failed, 0);
+            seen[ordning[t]] = true;
         }
     }
 
@@ -269,58 +269,58 @@ RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordni
     for (int32_t j = 1; j <= antal; ++j) {
         const int32_t kod = RadKoder[j];
         if (kod <= 0 || kod > 0x0FFFFFFF)
-            return misslyckat(RowEngineOutcome::Failed, 0);
+            return failed(RowEngineOutcome::Failed, 0);
         for (int t = 1; t <= 7; ++t)
             if (((kod >> (4 * (7 - t))) & 0xF) == 0)
-                return misslyckat(RowEngineOutcome::Failed, 0);
+                return failed(RowEngineOutcome::Failed, 0);
     }
 
     // 1-4. Sort, one entry per row, merge: the position with the most marked
     // start numbers first.
     int32_t n = -1;
-    Post* p = nullptr;
-    if (antal > Urvalsgrans) {
-        int32_t minsta = RadKoder[1], storsta = RadKoder[1];
+    Entry* p = nullptr;
+    if (antal > PlainSortLimit) {
+        int32_t smallest = RadKoder[1], largest = RadKoder[1];
         for (int32_t j = 2; j <= antal; ++j) {
-            minsta = std::min(minsta, RadKoder[j]);
-            storsta = std::max(storsta, RadKoder[j]);
+            smallest = std::min(smallest, RadKoder[j]);
+            largest = std::max(largest, RadKoder[j]);
         }
-        n = sorteraOchSlaSamman7(antal, minsta, storsta, poll);
+        n = sortAndMergeAt7(antal, smallest, largest, poll);
         if (n == -2)
-            return misslyckat(RowEngineOutcome::Stopped, 0);
-        p = poster().data.get();
+            return failed(RowEngineOutcome::Stopped, 0);
+        p = entries().data.get();
     }
     if (n < 0) {
-        if (!sorteraKoder(antal, poll))
-            return misslyckat(RowEngineOutcome::Stopped, 0);
-        p = poster().rymmer(static_cast<size_t>(antal));
+        if (!sortCodes(antal, poll))
+            return failed(RowEngineOutcome::Stopped, 0);
+        p = entries().ensure(static_cast<size_t>(antal));
         for (int32_t j = 0; j < antal; ++j) {
             const int32_t kod = RadKoder[j + 1];
-            Post e{0, 0};
+            Entry e{0, 0};
             for (int t = 1; t <= 7; ++t) {
                 const int s = (kod >> (4 * (7 - t))) & 0xF;
-                ord(e, t) |= uint64_t{1u << (s - 1)} << skift(t);
+                wordOf(e, t) |= uint64_t{1u << (s - 1)} << shiftOf(t);
             }
             p[j] = e;
         }
-        n = slaSamman(p, antal, 7);
+        n = mergeAt(p, antal, 7);
     }
     for (int t = 6; t >= 1; --t)
-        n = slaSamman(p, n, t);
+        n = mergeAt(p, n, t);
 
     // 5. Limit.
     if (n > MaxKuponger)
-        return misslyckat(RowEngineOutcome::TooManyCoupons, n);
+        return failed(RowEngineOutcome::TooManyCoupons, n);
 
     // 6. Masks from positions to legs.
-    struct Kupong {
+    struct BuiltCoupon {
         uint16_t mask[8];
         int32_t rader;
     };
-    static Kupong kuponger[MaxKuponger + 1];
+    static BuiltCoupon kuponger[MaxKuponger + 1];
     for (int32_t c = 1; c <= n; ++c) {
         for (int t = 1; t <= 7; ++t)
-            kuponger[c].mask[ordning[t]] = maskVid(p[c - 1], t);
+            kuponger[c].mask[ordning[t]] = maskAt(p[c - 1], t);
     }
 
     // 7. Counts.
@@ -339,7 +339,7 @@ RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordni
         for (int h = 1; h <= 15; ++h)
             RaderPerHast[L][h] = 0;
     for (int32_t c = 1; c <= n; ++c) {
-        Kupong& k = kuponger[c];
+        BuiltCoupon& k = kuponger[c];
         int32_t rader = 1;
         for (int L = 1; L <= 7; ++L)
             rader *= std::popcount(k.mask[L]);

@@ -135,7 +135,7 @@ void TOrdningsf::VisaAvd(int leg)
         rn[k]->setText(QString::number(n));
         rs[k]->setText(QString::number(s));
         if (summa > 0 && s > 0) {
-            p[k]->setText(QString::number(avrundaJamnt(s * 100.0 / summa)));
+            p[k]->setText(QString::number(roundHalfEven(s * 100.0 / summa)));
             w[k]->setText(QStringLiteral("%"));
         } else {
             p[k]->clear();

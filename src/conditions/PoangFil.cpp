@@ -25,7 +25,7 @@ std::string trimBlanks(const std::string& s)
 // A line holds a whole number by the integer rule, blanks and tabs allowed
 // around it and at most eleven digits; the caller checks the range, so that
 // a number out of range is named as such.
-std::optional<int64_t> heltal(const std::string& rad)
+std::optional<int64_t> wholeNumber(const std::string& rad)
 {
     const std::string t = trimBlanks(rad);
     const std::size_t tecken = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
@@ -33,34 +33,34 @@ std::optional<int64_t> heltal(const std::string& rad)
     return platform::parseInteger(t, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
 }
 
-int32_t lasHeltal(const std::vector<std::string>& rader, int rad, int64_t lagst, int64_t hogst,
+int32_t readInteger(const std::vector<std::string>& rader, int rad, int64_t lagst, int64_t hogst,
                   const char* vad)
 {
-    const auto v = heltal(rader[rad - 1]);
+    const auto v = wholeNumber(rader[rad - 1]);
     if (!v)
-        throw PoangFilFel(rad, "Rad " + std::to_string(rad) + " i poängfilen är inget heltal: \"" +
+        throw PointsFileError(rad, "Rad " + std::to_string(rad) + " i poängfilen är inget heltal: \"" +
                                    platform::boundedOutsideText(rader[rad - 1]) + "\".");
     if (*v < lagst || *v > hogst)
-        throw PoangFilFel(rad, "Rad " + std::to_string(rad) + " i poängfilen: " + vad + " ska vara " +
+        throw PointsFileError(rad, "Rad " + std::to_string(rad) + " i poängfilen: " + vad + " ska vara " +
                                    std::to_string(lagst) + " till " + std::to_string(hogst) + ", inte " +
                                    std::to_string(*v) + ".");
     return static_cast<int32_t>(*v);
 }
 
-double lasDecimaltal(const std::vector<std::string>& rader, int rad)
+double readDecimal(const std::vector<std::string>& rader, int rad)
 {
     const auto v = platform::parseDecimal(rader[rad - 1]);
     if (!v || !std::isfinite(*v))
-        throw PoangFilFel(rad, "Rad " + std::to_string(rad) + " i poängfilen är inget tal: \"" +
+        throw PointsFileError(rad, "Rad " + std::to_string(rad) + " i poängfilen är inget tal: \"" +
                                    platform::boundedOutsideText(rader[rad - 1]) + "\".");
     return *v;
 }
 
 }  // namespace
 
-PoangFilInnehall poangFilFranVillkor(int c)
+PointsFileContent pointsFileOfCondition(int c)
 {
-    PoangFilInnehall f;
+    PointsFileContent f;
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n) f.Poang[L][n] = PoangVillkorPoang[L][n][c];
     f.SummaHogst = PoangVillkorSummaHogst[c];
@@ -75,16 +75,16 @@ PoangFilInnehall poangFilFranVillkor(int c)
     return f;
 }
 
-std::vector<std::string> poangFilRader(const PoangFilInnehall& f, const std::string& decimalTecken)
+std::vector<std::string> pointsFileLines(const PointsFileContent& f, const std::string& decimalSeparator)
 {
     std::vector<std::string> r;
-    r.reserve(PoangFilRadantal);
+    r.reserve(PointsFileLineCount);
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n) r.push_back(std::to_string(f.Poang[L][n]));
     r.push_back(std::to_string(f.SummaHogst));
     r.push_back(std::to_string(f.SummaLagst));
-    r.push_back(allmantTalformat(f.ProduktHogst, decimalTecken));
-    r.push_back(allmantTalformat(f.ProduktLagst, decimalTecken));
+    r.push_back(generalNumberFormat(f.ProduktHogst, decimalSeparator));
+    r.push_back(generalNumberFormat(f.ProduktLagst, decimalSeparator));
     r.push_back(std::to_string(f.SummaAktiv));
     r.push_back(std::to_string(f.ProduktAktiv));
     r.push_back(std::to_string(f.SummaKrav));
@@ -93,29 +93,29 @@ std::vector<std::string> poangFilRader(const PoangFilInnehall& f, const std::str
     return r;
 }
 
-PoangFilInnehall lasPoangFilRader(const std::vector<std::string>& rader)
+PointsFileContent readPointsFileLines(const std::vector<std::string>& rader)
 {
-    if (static_cast<int>(rader.size()) < PoangFilRadantal) {
+    if (static_cast<int>(rader.size()) < PointsFileLineCount) {
         const int n = static_cast<int>(rader.size());
-        throw PoangFilFel(n + 1, "Poängfilen har " + std::to_string(n) + " rader; den ska ha " +
-                                     std::to_string(PoangFilRadantal) + ".");
+        throw PointsFileError(n + 1, "Poängfilen har " + std::to_string(n) + " rader; den ska ha " +
+                                     std::to_string(PointsFileLineCount) + ".");
     }
-    PoangFilInnehall f;
+    PointsFileContent f;
     for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n) f.Poang[L][n] = lasHeltal(rader, 15 * (L - 1) + n, 0, 100, "poängen");
-    f.SummaHogst = lasHeltal(rader, 106, 0, 500, "högsta summan");
-    f.SummaLagst = lasHeltal(rader, 107, 0, 500, "lägsta summan");
-    f.ProduktHogst = lasDecimaltal(rader, 108);
-    f.ProduktLagst = lasDecimaltal(rader, 109);
-    f.SummaAktiv = lasHeltal(rader, 110, 0, 1, "värdet");
-    f.ProduktAktiv = lasHeltal(rader, 111, 0, 1, "värdet");
-    f.SummaKrav = lasHeltal(rader, 112, 0, 1, "värdet");
-    f.ProduktKrav = lasHeltal(rader, 113, 0, 1, "värdet");
+        for (int n = 1; n <= 15; ++n) f.Poang[L][n] = readInteger(rader, 15 * (L - 1) + n, 0, 100, "poängen");
+    f.SummaHogst = readInteger(rader, 106, 0, 500, "högsta summan");
+    f.SummaLagst = readInteger(rader, 107, 0, 500, "lägsta summan");
+    f.ProduktHogst = readDecimal(rader, 108);
+    f.ProduktLagst = readDecimal(rader, 109);
+    f.SummaAktiv = readInteger(rader, 110, 0, 1, "värdet");
+    f.ProduktAktiv = readInteger(rader, 111, 0, 1, "värdet");
+    f.SummaKrav = readInteger(rader, 112, 0, 1, "värdet");
+    f.ProduktKrav = readInteger(rader, 113, 0, 1, "värdet");
     f.Kommentar = platform::toSystemText(rader[113], 40);
     return f;
 }
 
-void lagraPoangFilVarden(const PoangFilInnehall& f, int c)
+void storePointsFileValues(const PointsFileContent& f, int c)
 {
     PoangVillkorSummaHogst[c] = f.SummaHogst;
     PoangVillkorSummaLagst[c] = f.SummaLagst;
@@ -128,73 +128,73 @@ void lagraPoangFilVarden(const PoangFilInnehall& f, int c)
     PoangVillkorKommentar[c] = platform::toSystemText(f.Kommentar, 40);
 }
 
-std::string allmantTalformat(double v, const std::string& decimalTecken)
+std::string generalNumberFormat(double v, const std::string& decimalSeparator)
 {
     if (v == 0 || !std::isfinite(v)) return v == 0 ? "0" : (std::isnan(v) ? "NAN" : (v > 0 ? "INF" : "-INF"));
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
     // buf: d.dddddddddddddde[+-]xx
-    std::string siffror;
+    std::string digits;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') siffror.push_back(*p);
+        if (*p >= '0' && *p <= '9') digits.push_back(*p);
     const int exp = std::atoi(p + 1);
-    while (siffror.size() > 1 && siffror.back() == '0') siffror.pop_back();
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
     std::string s = v < 0 ? "-" : "";
     if (exp < 15 && std::fabs(v) >= 1e-5) {
         if (exp < 0) {
-            s += "0" + decimalTecken + std::string(static_cast<std::size_t>(-exp - 1), '0') + siffror;
+            s += "0" + decimalSeparator + std::string(static_cast<std::size_t>(-exp - 1), '0') + digits;
         } else {
-            const std::size_t heltalsdel = static_cast<std::size_t>(exp) + 1;
-            if (siffror.size() <= heltalsdel) {
-                s += siffror + std::string(heltalsdel - siffror.size(), '0');
+            const std::size_t integerDigits = static_cast<std::size_t>(exp) + 1;
+            if (digits.size() <= integerDigits) {
+                s += digits + std::string(integerDigits - digits.size(), '0');
             } else {
-                s += siffror.substr(0, heltalsdel) + decimalTecken + siffror.substr(heltalsdel);
+                s += digits.substr(0, integerDigits) + decimalSeparator + digits.substr(integerDigits);
             }
         }
     } else {
-        s += siffror.substr(0, 1);
-        if (siffror.size() > 1) s += decimalTecken + siffror.substr(1);
+        s += digits.substr(0, 1);
+        if (digits.size() > 1) s += decimalSeparator + digits.substr(1);
         s += "E" + std::to_string(exp);
     }
     return s;
 }
 
-std::string bytFiltillagg(const std::string& path, const std::string& ext)
+std::string replaceExtension(const std::string& path, const std::string& ext)
 {
-    const std::size_t snedstreck = path.find_last_of('/');
+    const std::size_t slash = path.find_last_of('/');
     const std::size_t punkt = path.find_last_of('.');
-    if (punkt != std::string::npos && (snedstreck == std::string::npos || punkt > snedstreck))
+    if (punkt != std::string::npos && (slash == std::string::npos || punkt > slash))
         return path.substr(0, punkt) + ext;
     return path + ext;
 }
 
-std::string filnamnUtanMapp(const std::string& path)
+std::string fileNameWithoutFolder(const std::string& path)
 {
-    const std::size_t snedstreck = path.find_last_of('/');
-    return snedstreck == std::string::npos ? path : path.substr(snedstreck + 1);
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int64_t avrundaJamnt(double v)
+int64_t roundHalfEven(double v)
 {
     // The default rounding mode takes a half to the even neighbour.
     return static_cast<int64_t>(std::nearbyint(v));
 }
 
-void skalaTill100(const int32_t in[16], int32_t ut[16])
+void scaleTo100(const int32_t in[16], int32_t ut[16])
 {
     int64_t s = 0;
     for (int n = 1; n <= 15; ++n) s += in[n];
     ut[0] = 0;
     for (int n = 1; n <= 15; ++n) {
-        int64_t v = s > 0 ? avrundaJamnt(static_cast<double>(in[n]) * 100.0 / static_cast<double>(s)) : 0;
+        int64_t v = s > 0 ? roundHalfEven(static_cast<double>(in[n]) * 100.0 / static_cast<double>(s)) : 0;
         if (v == 0 && in[n] > 0) v = 1;
         ut[n] = static_cast<int32_t>(v);
     }
 }
 
-void rankPoang(int L, int32_t ut[16])
+void rankPoints(int L, int32_t ut[16])
 {
     for (int n = 0; n <= 15; ++n) ut[n] = 0;
     for (int p = 1; p <= 15; ++p) {
@@ -203,7 +203,7 @@ void rankPoang(int L, int32_t ut[16])
     }
 }
 
-std::optional<double> produktGrans(int32_t t, int32_t z)
+std::optional<double> productBound(int32_t t, int32_t z)
 {
     switch (z) {
     case 0: return static_cast<double>(t);
@@ -216,17 +216,17 @@ std::optional<double> produktGrans(int32_t t, int32_t z)
     }
 }
 
-std::optional<std::string> produktUtdelningText(int c)
+std::optional<std::string> productPayoutText(int c)
 {
-    const auto hi = produktGrans(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c]);
-    const auto lo = produktGrans(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c]);
+    const auto hi = productBound(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c]);
+    const auto lo = productBound(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c]);
     // A bound of 0 or below gives no payout: the label is left as it was.
     if (!hi || !lo || *hi <= 0 || *lo <= 0) return std::nullopt;
-    return std::to_string(avrundaJamnt(1.3e13 / *hi)) + "  -  " + std::to_string(avrundaJamnt(1.3e13 / *lo)) +
+    return std::to_string(roundHalfEven(1.3e13 / *hi)) + "  -  " + std::to_string(roundHalfEven(1.3e13 / *lo)) +
            " kr";
 }
 
-void raknaAktivaPoangvillkor()
+void recountActivePointConditions()
 {
     int antal = 0;
     for (int c = 1; c <= MaxVillkor; ++c) {

@@ -19,14 +19,14 @@
 
 namespace sitrel {
 
-inline constexpr int PoangFilRadantal = 114;
+inline constexpr int PointsFileLineCount = 114;
 
 // The largest points file taken: 114 lines of up to 256 characters, in
 // UTF-16 as well. Lines after 114 are not kept.
 inline constexpr std::uintmax_t kPointsFileMaxBytes = 2 * 256 * 128;
 
 // One point condition as the file holds it.
-struct PoangFilInnehall {
+struct PointsFileContent {
     int32_t Poang[8][16] = {};  // [leg 1..7][start number 1..15]
     int32_t SummaHogst = 500;
     int32_t SummaLagst = 0;
@@ -42,9 +42,9 @@ struct PoangFilInnehall {
 // A points file that cannot be taken: too few lines or a line that is not a
 // value of its kind. rad() is the line (1-based) that failed.
 // The text quotes the failing line cut and cleaned for showing.
-class PoangFilFel : public platform::TextError {
+class PointsFileError : public platform::TextError {
 public:
-    PoangFilFel(int rad, const std::string& text) : platform::TextError(text), rad_(rad) {}
+    PointsFileError(int rad, const std::string& text) : platform::TextError(text), rad_(rad) {}
     int rad() const { return rad_; }
 
 private:
@@ -52,61 +52,61 @@ private:
 };
 
 // Condition c (1..100) as the file would hold it.
-PoangFilInnehall poangFilFranVillkor(int c);
+PointsFileContent pointsFileOfCondition(int c);
 
-// The 114 lines of a file. decimalTecken is the user's decimal separator.
-std::vector<std::string> poangFilRader(const PoangFilInnehall& innehall, const std::string& decimalTecken);
+// The 114 lines of a file. decimalSeparator is the user's decimal separator.
+std::vector<std::string> pointsFileLines(const PointsFileContent& innehall, const std::string& decimalSeparator);
 
 // Reads and checks every line before anything is returned: at least 114
 // lines; points whole numbers 0..100, sums whole numbers 0..500, flags 0 or 1,
 // products decimal numbers with comma or point. Lines after 114 are ignored.
-// Throws PoangFilFel.
-PoangFilInnehall lasPoangFilRader(const std::vector<std::string>& rader);
+// Throws PointsFileError.
+PointsFileContent readPointsFileLines(const std::vector<std::string>& rader);
 
 // Stores what a read file gives besides the points (lines 106..114) into
 // condition c: the sum range, the product doubles, the four flags and the
 // comment. The whole numbers and zeros of the product bounds stay.
-void lagraPoangFilVarden(const PoangFilInnehall& innehall, int c);
+void storePointsFileValues(const PointsFileContent& innehall, int c);
 
 // A number in the general format: up to 15 significant digits, fixed notation
 // while the integer part has at most 15 digits (and the value is not below
 // 0.00001), exponent notation ("1E16", "2,5E-7") otherwise, trailing zeros
 // dropped.
-std::string allmantTalformat(double v, const std::string& decimalTecken);
+std::string generalNumberFormat(double v, const std::string& decimalSeparator);
 
 // The path with its extension (of the last path part) replaced by ext
 // (".str"), or ext added when it has none.
-std::string bytFiltillagg(const std::string& path, const std::string& ext);
+std::string replaceExtension(const std::string& path, const std::string& ext);
 
 // The file name without its folder.
-std::string filnamnUtanMapp(const std::string& path);
+std::string fileNameWithoutFolder(const std::string& path);
 
 // ---- fills ----
 
 // Round to the nearest whole number, a half to the even neighbour.
-int64_t avrundaJamnt(double v);
+int64_t roundHalfEven(double v);
 
 // A leg scaled to the sum 100: each point * 100 / sum rounded, a point above
 // 0 that would become 0 becomes 1; a leg whose sum is not above 0 becomes all 0.
 // Entries 1..15 are used.
-void skalaTill100(const int32_t in[16], int32_t ut[16]);
+void scaleTo100(const int32_t in[16], int32_t ut[16]);
 
 // The points of "Rank" for leg L: place p in the start-list order for each
 // horse of the start list, 0 for every other start number.
-void rankPoang(int L, int32_t ut[16]);
+void rankPoints(int L, int32_t ut[16]);
 
 // The product bound of whole number t and zeros z (0, 3, 6, 9, 12); nothing
 // for another z.
-std::optional<double> produktGrans(int32_t t, int32_t z);
+std::optional<double> productBound(int32_t t, int32_t z);
 
 // The payout text of the editor: Round(1.3e13 / hi) + "  -  " +
 // Round(1.3e13 / lo) + " kr" from the product bounds of condition c; nothing
 // when a bound cannot be computed or is not above 0.
-std::optional<std::string> produktUtdelningText(int c);
+std::optional<std::string> productPayoutText(int c);
 
 // Aktiv of every condition from its two test flags, and the count of active
 // conditions.
-void raknaAktivaPoangvillkor();
+void recountActivePointConditions();
 
 // ---- the editor's whole-condition edits and its sums ----
 

@@ -20,100 +20,100 @@ InvalidInteger::InvalidInteger(const std::string& text)
 
 namespace {
 
-constexpr int PollIntervall = 400;
-constexpr int SummaBlock = 16;
-constexpr int ProduktBlock = 8;
-constexpr int MaxSumma = 112;    // 100 conditions rounded up to whole blocks
-constexpr int MaxProdukt = 104;
+constexpr int PollInterval = 400;
+constexpr int SumLanes = 16;
+constexpr int ProductLanes = 8;
+constexpr int MaxSums = 112;    // 100 conditions rounded up to whole blocks
+constexpr int MaxProducts = 104;
 
 // A set of up to 128 taking conditions, one bit each.
-struct Villkorsmangd {
+struct ConditionSet {
     uint64_t w[2] = {0, 0};
-    void satt(int k) { w[k >> 6] |= uint64_t{1} << (k & 63); }
+    void add(int k) { w[k >> 6] |= uint64_t{1} << (k & 63); }
 };
 
 // Everything one call needs, prepared once, with the per-leg tables already
 // rearranged so that the leg index is the position in the enumeration order.
-struct Forberedelse {
+struct Preparation {
     std::array<int, 8> ordning{};  // position -> leg
 
-    // Start-number conditions that take part (k = 0 .. antalSn-1, ascending c),
+    // Start-number conditions that take part (k = 0 .. snCount-1, ascending c),
     // held bit-sliced: plane j at level 0 is the set of conditions whose
     // forbidden counts include j. A hit at a position shifts the forbidden mask
     // of the conditions hit down by one, so after six positions plane 0 is the
     // set forbidden without a hit at position 7 and plane 1 the set forbidden with one.
-    bool snFamilj = false;
-    int antalSn = 0;
-    Villkorsmangd snPlan0[9];
-    Villkorsmangd snTraff[8][16];  // conditions marking start number n at position t
-    Villkorsmangd fristaende;      // members of no active group
-    Villkorsmangd medlem[4];       // members of active group g (taking ones only)
-    bool gruppAktiv[4] = {false, false, false, false};
-    bool nagonGruppAktiv = false;
-    uint8_t gruppLagst[4] = {0, 0, 0, 0};
-    uint8_t gruppHogst[4] = {0, 0, 0, 0};
+    bool snFamily = false;
+    int snCount = 0;
+    ConditionSet snPlane0[9];
+    ConditionSet snHits[8][16];  // conditions marking start number n at position t
+    ConditionSet standalone;      // members of no active group
+    ConditionSet members[4];       // members of active group g (taking ones only)
+    bool groupActive[4] = {false, false, false, false};
+    bool anyGroupActive = false;
+    uint8_t groupLowest[4] = {0, 0, 0, 0};
+    uint8_t groupHighest[4] = {0, 0, 0, 0};
 
-    // Point sums, in blocks of SummaBlock lanes; unused lanes never remove.
-    int antalSumma = 0;
-    int summaBlock = 0;
+    // Point sums, in blocks of SumLanes lanes; unused lanes never remove.
+    int sumCount = 0;
+    int sumBlocks = 0;
     // Sum bounds clamped to -2000..2000: a row sum lies in 0..1785, so the
     // decisions stay the same and everything fits 16-bit lanes.
-    alignas(32) int16_t summaLagst[MaxSumma];
-    alignas(32) int16_t summaHogst[MaxSumma];
-    alignas(32) int16_t summaKravMask[MaxSumma];  // -1 Krav, 0 Ta bort
-    alignas(32) int16_t summaPoang[8][16][MaxSumma];
+    alignas(32) int16_t sumLowest[MaxSums];
+    alignas(32) int16_t sumHighest[MaxSums];
+    alignas(32) int16_t sumKravMask[MaxSums];  // -1 Krav, 0 Ta bort
+    alignas(32) int16_t sumPoints[8][16][MaxSums];
 
-    // Point products, in blocks of ProduktBlock lanes; unused lanes never remove.
-    int antalProdukt = 0;
-    int produktBlock = 0;
-    alignas(32) double produktLagst[MaxProdukt];
-    alignas(32) double produktHogst[MaxProdukt];
-    alignas(32) int64_t produktKravMask[MaxProdukt];  // -1 Krav, 0 Ta bort
-    alignas(32) double produktFaktor[8][16][MaxProdukt];
+    // Point products, in blocks of ProductLanes lanes; unused lanes never remove.
+    int productCount = 0;
+    int productBlocks = 0;
+    alignas(32) double productLowest[MaxProducts];
+    alignas(32) double productHighest[MaxProducts];
+    alignas(32) int64_t productKravMask[MaxProducts];  // -1 Krav, 0 Ta bort
+    alignas(32) double productFactor[8][16][MaxProducts];
 
     // Payout interval.
-    bool utdelningLagstAktiv = false;
-    bool utdelningHogstAktiv = false;
+    bool payoutLowestActive = false;
+    bool payoutHighestActive = false;
     double qmax = 0;
     double qmin = 0;
-    double insatsFaktor[8][16];
+    double stakeFactor[8][16];
 
     // Other start-number rules.
-    bool ovrigt = false;
-    int antalForbjudnaNr = 0;
-    uint8_t forbjudetNr[15];
-    uint8_t forbjudetAntal[15];  // bit m: multiplicity m removes the row
-    int antalNummergrupper = 0;
-    uint64_t nummergruppMask[20];  // nibble mask of the members
-    int nummergruppLagst[20];
-    int nummergruppHogst[20];
-    bool nummergruppKrav[20];
-    bool nummergruppTaBort[20];
-    uint32_t likaMask = 0;  // bit k (2..6): some start number in exactly k legs removes
-    bool lika1 = false;
-    bool udda[6] = {false, false, false, false, false, false};
-    bool nagonUdda = false;
-    TParVal par[4] = {0, 0, 0, 0};
-    bool nagotPar = false;
+    bool otherRules = false;
+    int forbiddenNumberCount = 0;
+    uint8_t forbiddenNumber[15];
+    uint8_t forbiddenMultiplicity[15];  // bit m: multiplicity m removes the row
+    int numberGroupCount = 0;
+    uint64_t numberGroupMask[20];  // nibble mask of the members
+    int numberGroupLowest[20];
+    int numberGroupHighest[20];
+    bool numberGroupKrav[20];
+    bool numberGroupTaBort[20];
+    uint32_t equalMask = 0;  // bit k (2..6): some start number in exactly k legs removes
+    bool equal1 = false;
+    bool odd[6] = {false, false, false, false, false, false};
+    bool anyOdd = false;
+    TParVal pairs[4] = {0, 0, 0, 0};
+    bool anyPair = false;
 };
 
 // The state of the rows' first t positions.
-struct Niva {
-    Villkorsmangd snPlan[9];
-    alignas(32) int16_t summa[MaxSumma];
-    alignas(32) double produkt[MaxProdukt];
+struct Level {
+    ConditionSet snPlane[9];
+    alignas(32) int16_t summa[MaxSums];
+    alignas(32) double produkt[MaxProducts];
     double q;
     uint64_t antal;  // multiplicity of each start number, 4 bits each
     int32_t kod;
 };
 
-constexpr uint64_t NibbleEtta = 0x1111111111111111ull;
-constexpr uint64_t UddaNibbles = 0x0F0F0F0F0F0F0F0Full;  // start numbers 1, 3, 5, ..., 15
+constexpr uint64_t NibbleOnes = 0x1111111111111111ull;
+constexpr uint64_t OddNibbles = 0x0F0F0F0F0F0F0F0Full;  // start numbers 1, 3, 5, ..., 15
 constexpr uint64_t NibbleBit0 = 0x0111111111111111ull;    // bit 0 of nibbles 0..14
 
 // The set bits of x, in plain arithmetic: the build targets machines
 // without a population-count instruction, where std::popcount is a call.
-inline int antalBitar(uint64_t x)
+inline int bitCount(uint64_t x)
 {
     x = x - ((x >> 1) & 0x5555555555555555ull);
     x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
@@ -121,31 +121,31 @@ inline int antalBitar(uint64_t x)
     return static_cast<int>((x * 0x0101010101010101ull) >> 56);
 }
 
-inline int nibbleSumma(uint64_t x)
+inline int nibbleSum(uint64_t x)
 {
     // Every partial sum stays below 16 (a row has seven legs), so no carry
     // crosses a nibble and the top nibble is the sum of all.
-    return static_cast<int>((x * NibbleEtta) >> 60);
+    return static_cast<int>((x * NibbleOnes) >> 60);
 }
 
-void slappSystemet(bool avbrott)
+void releaseSystem(bool stopped)
 {
     KupongsystemFinns = 0;
     ProcentPerHastGiltig = 0;
     RaderISystemet = 0;
     RaderOreducerat = 0;
-    if (avbrott)
+    if (stopped)
         EnkelraderFinns = 0;
 }
 
-RowEngineResult misslyckat(RowEngineOutcome utfall, int32_t godkanda, int32_t kuponger = 0)
+RowEngineResult failed(RowEngineOutcome utfall, int32_t godkanda, int32_t kuponger = 0)
 {
-    slappSystemet(true);
+    releaseSystem(true);
     return RowEngineResult{utfall, godkanda, kuponger};
 }
 
 // The bound texts are read by the rule of the group-bound edits.
-int32_t lasHeltal(const std::string& text)
+int32_t readInteger(const std::string& text)
 {
     if (const auto v = platform::parseInteger(text))
         return static_cast<int32_t>(*v);
@@ -153,7 +153,7 @@ int32_t lasHeltal(const std::string& text)
 }
 
 // round(a / b), half to even, for b != 0, exactly.
-int64_t avrundaKvot(int64_t a, int64_t b)
+int64_t roundedQuotient(int64_t a, int64_t b)
 {
     if (b < 0) {
         a = -a;
@@ -171,7 +171,7 @@ int64_t avrundaKvot(int64_t a, int64_t b)
 }
 
 // Product bound of whole number t and zeros z; false leaves the old double.
-bool produktgrans(int32_t t, int32_t z, double& b)
+bool setProductBound(int32_t t, int32_t z, double& b)
 {
     switch (z) {
     case 0: b = t; return true;
@@ -186,7 +186,7 @@ bool produktgrans(int32_t t, int32_t z, double& b)
 
 // The start numbers a row can hold at position t: those of the leg in any
 // of the four groups (the enumeration takes no other).
-uint16_t mojligaNr(int L)
+uint16_t possibleNumbers(int L)
 {
     uint16_t m = 0;
     for (int n = 1; n <= 15; ++n)
@@ -200,123 +200,123 @@ uint16_t mojligaNr(int L)
 // can add, before the enumeration. A left-out condition would have let every
 // row through, so the accepted rows, their order and every outcome stay the
 // same; only the work per row shrinks.
-void slappOverflodiga(Forberedelse& f)
+void leaveOutRedundant(Preparation& f)
 {
     uint16_t nr[8];
     for (int t = 1; t <= 7; ++t)
-        nr[t] = mojligaNr(f.ordning[t]);
+        nr[t] = possibleNumbers(f.ordning[t]);
 
     // Start-number conditions: the hits of a row lie between the positions
     // where every possible start number is marked and those where any is.
-    if (f.snFamilj) {
-        int traffMin[MaxSumma] = {};
-        int traffMax[MaxSumma] = {};
+    if (f.snFamily) {
+        int hitsMin[MaxSums] = {};
+        int hitsMax[MaxSums] = {};
         for (int t = 1; t <= 7; ++t) {
-            Villkorsmangd alla{~uint64_t{0}, ~uint64_t{0}};
-            Villkorsmangd nagon;
+            ConditionSet alla{~uint64_t{0}, ~uint64_t{0}};
+            ConditionSet nagon;
             for (int n = 1; n <= 15; ++n) {
                 if (!((nr[t] >> n) & 1))
                     continue;
                 for (int w = 0; w < 2; ++w) {
-                    alla.w[w] &= f.snTraff[t][n].w[w];
-                    nagon.w[w] |= f.snTraff[t][n].w[w];
+                    alla.w[w] &= f.snHits[t][n].w[w];
+                    nagon.w[w] |= f.snHits[t][n].w[w];
                 }
             }
-            for (int k = 0; k < f.antalSn; ++k) {
-                traffMin[k] += static_cast<int>((alla.w[k >> 6] >> (k & 63)) & 1);
-                traffMax[k] += static_cast<int>((nagon.w[k >> 6] >> (k & 63)) & 1);
+            for (int k = 0; k < f.snCount; ++k) {
+                hitsMin[k] += static_cast<int>((alla.w[k >> 6] >> (k & 63)) & 1);
+                hitsMax[k] += static_cast<int>((nagon.w[k >> 6] >> (k & 63)) & 1);
             }
         }
-        auto bit = [](const Villkorsmangd& m, int k) { return ((m.w[k >> 6] >> (k & 63)) & 1) != 0; };
+        auto bit = [](const ConditionSet& m, int k) { return ((m.w[k >> 6] >> (k & 63)) & 1) != 0; };
         // Per condition: can it be forbidden, can it be fulfilled.
-        bool kanForbjudas[MaxSumma] = {};
-        bool kanUppfyllas[MaxSumma] = {};
-        for (int k = 0; k < f.antalSn; ++k) {
-            for (int h = traffMin[k]; h <= traffMax[k] && h <= 8; ++h) {
-                if (bit(f.snPlan0[h], k))
-                    kanForbjudas[k] = true;
+        bool canForbid[MaxSums] = {};
+        bool canFulfil[MaxSums] = {};
+        for (int k = 0; k < f.snCount; ++k) {
+            for (int h = hitsMin[k]; h <= hitsMax[k] && h <= 8; ++h) {
+                if (bit(f.snPlane0[h], k))
+                    canForbid[k] = true;
                 else
-                    kanUppfyllas[k] = true;
+                    canFulfil[k] = true;
             }
         }
-        bool behovs[MaxSumma] = {};
-        bool nagonKvar = false;
-        for (int k = 0; k < f.antalSn; ++k)
-            if (bit(f.fristaende, k) && kanForbjudas[k]) {
-                behovs[k] = true;
-                nagonKvar = true;
+        bool needed[MaxSums] = {};
+        bool anyLeft = false;
+        for (int k = 0; k < f.snCount; ++k)
+            if (bit(f.standalone, k) && canForbid[k]) {
+                needed[k] = true;
+                anyLeft = true;
             }
         for (int g = 1; g <= 3; ++g) {
-            if (!f.gruppAktiv[g])
+            if (!f.groupActive[g])
                 continue;
             int lagst = 0, hogst = 0;  // fulfilled members of a row lie in lagst..hogst
-            for (int k = 0; k < f.antalSn; ++k) {
-                if (!bit(f.medlem[g], k))
+            for (int k = 0; k < f.snCount; ++k) {
+                if (!bit(f.members[g], k))
                     continue;
-                lagst += !kanForbjudas[k];
-                hogst += kanUppfyllas[k];
+                lagst += !canForbid[k];
+                hogst += canFulfil[k];
             }
-            if (f.gruppLagst[g] <= lagst && hogst <= f.gruppHogst[g]) {
-                f.gruppAktiv[g] = false;  // no row falls outside the bounds
+            if (f.groupLowest[g] <= lagst && hogst <= f.groupHighest[g]) {
+                f.groupActive[g] = false;  // no row falls outside the bounds
                 continue;
             }
-            nagonKvar = true;
-            for (int k = 0; k < f.antalSn; ++k)
-                if (bit(f.medlem[g], k))
-                    behovs[k] = true;
+            anyLeft = true;
+            for (int k = 0; k < f.snCount; ++k)
+                if (bit(f.members[g], k))
+                    needed[k] = true;
         }
-        for (int k = 0; k < f.antalSn; ++k) {
-            if (behovs[k])
+        for (int k = 0; k < f.snCount; ++k) {
+            if (needed[k])
                 continue;
             const uint64_t bort = ~(uint64_t{1} << (k & 63));
-            for (auto& plan : f.snPlan0)
+            for (auto& plan : f.snPlane0)
                 plan.w[k >> 6] &= bort;
-            f.fristaende.w[k >> 6] &= bort;
+            f.standalone.w[k >> 6] &= bort;
         }
-        f.snFamilj = nagonKvar;
+        f.snFamily = anyLeft;
     }
 
     // Point sums: a row's sum lies between the sums of the least and the
     // greatest points of each position.
     {
         int j = 0;
-        for (int k = 0; k < f.antalSumma; ++k) {
+        for (int k = 0; k < f.sumCount; ++k) {
             int lagst = 0, hogst = 0;
             for (int t = 1; t <= 7; ++t) {
                 int mi = 1 << 20, ma = -(1 << 20);
                 for (int n = 1; n <= 15; ++n) {
                     if (!((nr[t] >> n) & 1))
                         continue;
-                    mi = std::min<int>(mi, f.summaPoang[t][n][k]);
-                    ma = std::max<int>(ma, f.summaPoang[t][n][k]);
+                    mi = std::min<int>(mi, f.sumPoints[t][n][k]);
+                    ma = std::max<int>(ma, f.sumPoints[t][n][k]);
                 }
                 lagst += mi;
                 hogst += ma;
             }
-            const bool krav = f.summaKravMask[k] != 0;
-            const bool kanTaBort = krav ? !(f.summaLagst[k] <= lagst && hogst <= f.summaHogst[k])
-                                        : !(hogst < f.summaLagst[k] || lagst > f.summaHogst[k]);
-            if (!kanTaBort)
+            const bool krav = f.sumKravMask[k] != 0;
+            const bool canRemove = krav ? !(f.sumLowest[k] <= lagst && hogst <= f.sumHighest[k])
+                                        : !(hogst < f.sumLowest[k] || lagst > f.sumHighest[k]);
+            if (!canRemove)
                 continue;
             if (j != k) {
-                f.summaLagst[j] = f.summaLagst[k];
-                f.summaHogst[j] = f.summaHogst[k];
-                f.summaKravMask[j] = f.summaKravMask[k];
+                f.sumLowest[j] = f.sumLowest[k];
+                f.sumHighest[j] = f.sumHighest[k];
+                f.sumKravMask[j] = f.sumKravMask[k];
                 for (int t = 1; t <= 7; ++t)
                     for (int n = 1; n <= 15; ++n)
-                        f.summaPoang[t][n][j] = f.summaPoang[t][n][k];
+                        f.sumPoints[t][n][j] = f.sumPoints[t][n][k];
             }
             ++j;
         }
-        f.antalSumma = j;
-        f.summaBlock = (j + SummaBlock - 1) / SummaBlock;
-        for (int k = j; k < f.summaBlock * SummaBlock; ++k) {
-            f.summaLagst[k] = -2000;
-            f.summaHogst[k] = 2000;
-            f.summaKravMask[k] = -1;
+        f.sumCount = j;
+        f.sumBlocks = (j + SumLanes - 1) / SumLanes;
+        for (int k = j; k < f.sumBlocks * SumLanes; ++k) {
+            f.sumLowest[k] = -2000;
+            f.sumHighest[k] = 2000;
+            f.sumKravMask[k] = -1;
             for (int t = 1; t <= 7; ++t)
                 for (int n = 1; n <= 15; ++n)
-                    f.summaPoang[t][n][k] = 0;
+                    f.sumPoints[t][n][k] = 0;
         }
     }
 
@@ -325,66 +325,66 @@ void slappOverflodiga(Forberedelse& f)
     // engine's order over the least and the greatest factors bound every row's.
     {
         int j = 0;
-        for (int k = 0; k < f.antalProdukt; ++k) {
+        for (int k = 0; k < f.productCount; ++k) {
             double lagst = 1.0, hogst = 1.0;
             for (int t = 1; t <= 7; ++t) {
                 double mi = std::numeric_limits<double>::infinity(), ma = 0;
                 for (int n = 1; n <= 15; ++n) {
                     if (!((nr[t] >> n) & 1))
                         continue;
-                    mi = std::min(mi, f.produktFaktor[t][n][k]);
-                    ma = std::max(ma, f.produktFaktor[t][n][k]);
+                    mi = std::min(mi, f.productFactor[t][n][k]);
+                    ma = std::max(ma, f.productFactor[t][n][k]);
                 }
                 if (ma == 0)
                     mi = ma = 1.0;  // no start number: no row at all
                 lagst *= mi;
                 hogst *= ma;
             }
-            const bool krav = f.produktKravMask[k] != 0;
-            const bool kanTaBort = krav ? !(f.produktLagst[k] <= lagst && hogst <= f.produktHogst[k])
-                                        : !(hogst < f.produktLagst[k] || lagst > f.produktHogst[k]);
-            if (!kanTaBort)
+            const bool krav = f.productKravMask[k] != 0;
+            const bool canRemove = krav ? !(f.productLowest[k] <= lagst && hogst <= f.productHighest[k])
+                                        : !(hogst < f.productLowest[k] || lagst > f.productHighest[k]);
+            if (!canRemove)
                 continue;
             if (j != k) {
-                f.produktLagst[j] = f.produktLagst[k];
-                f.produktHogst[j] = f.produktHogst[k];
-                f.produktKravMask[j] = f.produktKravMask[k];
+                f.productLowest[j] = f.productLowest[k];
+                f.productHighest[j] = f.productHighest[k];
+                f.productKravMask[j] = f.productKravMask[k];
                 for (int t = 1; t <= 7; ++t)
                     for (int n = 1; n <= 15; ++n)
-                        f.produktFaktor[t][n][j] = f.produktFaktor[t][n][k];
+                        f.productFactor[t][n][j] = f.productFactor[t][n][k];
             }
             ++j;
         }
-        f.antalProdukt = j;
-        f.produktBlock = (j + ProduktBlock - 1) / ProduktBlock;
-        for (int k = j; k < f.produktBlock * ProduktBlock; ++k) {
-            f.produktLagst[k] = -std::numeric_limits<double>::infinity();
-            f.produktHogst[k] = std::numeric_limits<double>::infinity();
-            f.produktKravMask[k] = -1;
+        f.productCount = j;
+        f.productBlocks = (j + ProductLanes - 1) / ProductLanes;
+        for (int k = j; k < f.productBlocks * ProductLanes; ++k) {
+            f.productLowest[k] = -std::numeric_limits<double>::infinity();
+            f.productHighest[k] = std::numeric_limits<double>::infinity();
+            f.productKravMask[k] = -1;
             for (int t = 1; t <= 7; ++t)
                 for (int n = 1; n <= 15; ++n)
-                    f.produktFaktor[t][n][k] = 1.0;
+                    f.productFactor[t][n][k] = 1.0;
         }
 
-        if (f.utdelningLagstAktiv || f.utdelningHogstAktiv) {
+        if (f.payoutLowestActive || f.payoutHighestActive) {
             double lagst = 1.0, hogst = 1.0;
             for (int t = 1; t <= 7; ++t) {
                 double mi = std::numeric_limits<double>::infinity(), ma = 0;
                 for (int n = 1; n <= 15; ++n) {
                     if (!((nr[t] >> n) & 1))
                         continue;
-                    mi = std::min(mi, f.insatsFaktor[t][n]);
-                    ma = std::max(ma, f.insatsFaktor[t][n]);
+                    mi = std::min(mi, f.stakeFactor[t][n]);
+                    ma = std::max(ma, f.stakeFactor[t][n]);
                 }
                 if (ma == 0)
                     mi = ma = 1.0;
                 lagst *= mi;
                 hogst *= ma;
             }
-            if (f.utdelningHogstAktiv && lagst >= f.qmin)
-                f.utdelningHogstAktiv = false;
-            if (f.utdelningLagstAktiv && hogst <= f.qmax)
-                f.utdelningLagstAktiv = false;
+            if (f.payoutHighestActive && lagst >= f.qmin)
+                f.payoutHighestActive = false;
+            if (f.payoutLowestActive && hogst <= f.qmax)
+                f.payoutLowestActive = false;
         }
     }
 
@@ -392,58 +392,58 @@ void slappOverflodiga(Forberedelse& f)
     // pinned legs do), a row's counts come from legs 1..5 alone, and a
     // multiplicity or number-group count lies between the legs where every
     // possible start number counts and those where any does.
-    if (f.ovrigt && mojligaNr(6) == 2 && mojligaNr(7) == 2) {
-        uint16_t benNr[6];
+    if (f.otherRules && possibleNumbers(6) == 2 && possibleNumbers(7) == 2) {
+        uint16_t legNumbers[6];
         for (int L = 1; L <= 5; ++L)
-            benNr[L] = mojligaNr(L);
-        auto omrade = [&](uint16_t medlemmar, int& lagst, int& hogst) {
+            legNumbers[L] = possibleNumbers(L);
+        auto countRange = [&](uint16_t memberMask, int& lagst, int& hogst) {
             lagst = hogst = 0;
             for (int L = 1; L <= 5; ++L) {
-                lagst += (benNr[L] & ~medlemmar) == 0 && benNr[L] != 0;
-                hogst += (benNr[L] & medlemmar) != 0;
+                lagst += (legNumbers[L] & ~memberMask) == 0 && legNumbers[L] != 0;
+                hogst += (legNumbers[L] & memberMask) != 0;
             }
         };
         int j = 0;
-        for (int i = 0; i < f.antalForbjudnaNr; ++i) {
+        for (int i = 0; i < f.forbiddenNumberCount; ++i) {
             int lagst, hogst;
-            omrade(static_cast<uint16_t>(1u << f.forbjudetNr[i]), lagst, hogst);
+            countRange(static_cast<uint16_t>(1u << f.forbiddenNumber[i]), lagst, hogst);
             uint8_t inom = 0;
             for (int m = lagst; m <= hogst; ++m)
                 inom |= static_cast<uint8_t>(1u << m);
-            if ((f.forbjudetAntal[i] & inom) == 0)
+            if ((f.forbiddenMultiplicity[i] & inom) == 0)
                 continue;
-            f.forbjudetNr[j] = f.forbjudetNr[i];
-            f.forbjudetAntal[j] = f.forbjudetAntal[i];
+            f.forbiddenNumber[j] = f.forbiddenNumber[i];
+            f.forbiddenMultiplicity[j] = f.forbiddenMultiplicity[i];
             ++j;
         }
-        f.antalForbjudnaNr = j;
+        f.forbiddenNumberCount = j;
         j = 0;
-        for (int i = 0; i < f.antalNummergrupper; ++i) {
-            uint16_t medlemmar = 0;
+        for (int i = 0; i < f.numberGroupCount; ++i) {
+            uint16_t memberMask = 0;
             for (int n = 1; n <= 15; ++n)
-                if ((f.nummergruppMask[i] >> (4 * (n - 1))) & 1)
-                    medlemmar |= static_cast<uint16_t>(1u << n);
+                if ((f.numberGroupMask[i] >> (4 * (n - 1))) & 1)
+                    memberMask |= static_cast<uint16_t>(1u << n);
             int lagst, hogst;
-            omrade(medlemmar, lagst, hogst);
-            const int lo = f.nummergruppLagst[i], hi = f.nummergruppHogst[i];
-            const bool kanTaBort = (f.nummergruppTaBort[i] && !(hogst < lo || lagst > hi)) ||
-                                   (f.nummergruppKrav[i] && !(lo <= lagst && hogst <= hi));
-            if (!kanTaBort)
+            countRange(memberMask, lagst, hogst);
+            const int lo = f.numberGroupLowest[i], hi = f.numberGroupHighest[i];
+            const bool canRemove = (f.numberGroupTaBort[i] && !(hogst < lo || lagst > hi)) ||
+                                   (f.numberGroupKrav[i] && !(lo <= lagst && hogst <= hi));
+            if (!canRemove)
                 continue;
-            f.nummergruppMask[j] = f.nummergruppMask[i];
-            f.nummergruppLagst[j] = lo;
-            f.nummergruppHogst[j] = hi;
-            f.nummergruppKrav[j] = f.nummergruppKrav[i];
-            f.nummergruppTaBort[j] = f.nummergruppTaBort[i];
+            f.numberGroupMask[j] = f.numberGroupMask[i];
+            f.numberGroupLowest[j] = lo;
+            f.numberGroupHighest[j] = hi;
+            f.numberGroupKrav[j] = f.numberGroupKrav[i];
+            f.numberGroupTaBort[j] = f.numberGroupTaBort[i];
             ++j;
         }
-        f.antalNummergrupper = j;
+        f.numberGroupCount = j;
     }
 }
 
 // The preparation, steps 1 to 12, in their order. Returns false when a table
 // bound would be crossed (the stake sum of a leg is 0 while it holds a stake).
-bool forbered(const ConditionSwitches& brytare, Forberedelse& f)
+bool prepare(const ConditionSwitches& switches, Preparation& f)
 {
     // 1. Stake factors per leg and start number.
     int32_t faktor[8][16] = {};
@@ -458,7 +458,7 @@ bool forbered(const ConditionSwitches& brytare, Forberedelse& f)
                     continue;
                 if (s == 0)
                     return false;  // would divide by zero
-                int64_t v = avrundaKvot(p * 100, s);
+                int64_t v = roundedQuotient(p * 100, s);
                 if (v == 0)
                     v = 1;
                 faktor[L][h] = static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
@@ -467,35 +467,35 @@ bool forbered(const ConditionSwitches& brytare, Forberedelse& f)
     }
 
     // 2. Payout bounds.
-    if (StreckFinns == 1 && brytare.payout) {
+    if (StreckFinns == 1 && switches.payout) {
         if (UtdelningLagst >= 1 && UtdelningLagst <= 100000000) {
-            f.utdelningLagstAktiv = true;
+            f.payoutLowestActive = true;
             f.qmax = static_cast<double>(static_cast<long double>(UtdelningKonstant) /
                                          static_cast<long double>(UtdelningLagst));
         }
         if (UtdelningHogst >= 1 && UtdelningHogst <= 99999999) {
-            f.utdelningHogstAktiv = true;
+            f.payoutHighestActive = true;
             f.qmin = static_cast<double>(static_cast<long double>(UtdelningKonstant) /
                                          static_cast<long double>(UtdelningHogst));
         }
     }
 
     // 3-4. Group conditions: active flags and members.
-    bool medlemFlagga[4][MaxVillkor + 1] = {};
+    bool memberFlag[4][MaxVillkor + 1] = {};
     for (int g = 1; g <= 3; ++g) {
-        f.gruppAktiv[g] = GruppvillkorAktiv[g] != 0;
-        if (f.gruppAktiv[g]) {
-            f.nagonGruppAktiv = true;
+        f.groupActive[g] = GruppvillkorAktiv[g] != 0;
+        if (f.groupActive[g]) {
+            f.anyGroupActive = true;
             for (int k = 1; k <= MaxVillkor; ++k)
-                medlemFlagga[g][k] = GruppvillkorMedlem[g][k] != 0;
+                memberFlag[g][k] = GruppvillkorMedlem[g][k] != 0;
         }
     }
 
     // 5. Product bounds of every point condition.
     for (int c = 1; c <= MaxVillkor; ++c) {
-        produktgrans(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c],
+        setProductBound(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c],
                      PoangVillkorProduktHogst[c]);
-        produktgrans(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c],
+        setProductBound(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c],
                      PoangVillkorProduktLagst[c]);
     }
 
@@ -506,7 +506,7 @@ bool forbered(const ConditionSwitches& brytare, Forberedelse& f)
     selectGroupRows();
 
     // 8. Number groups that take part.
-    f.ovrigt = brytare.otherRules;
+    f.otherRules = switches.otherRules;
     for (int g = 1; g <= 20; ++g) {
         const bool krav = OvrigaGruppKrav[g] == 1;
         const bool taBort = OvrigaGruppTaBort[g] == 1;
@@ -520,12 +520,12 @@ bool forbered(const ConditionSwitches& brytare, Forberedelse& f)
                 mask |= uint64_t{0xF} << (4 * (n - 1));
         if (mask == 0)
             continue;
-        const int k = f.antalNummergrupper++;
-        f.nummergruppMask[k] = mask;
-        f.nummergruppLagst[k] = OvrigaGruppLagst[g];
-        f.nummergruppHogst[k] = OvrigaGruppHogst[g];
-        f.nummergruppKrav[k] = krav;
-        f.nummergruppTaBort[k] = taBort;
+        const int k = f.numberGroupCount++;
+        f.numberGroupMask[k] = mask;
+        f.numberGroupLowest[k] = OvrigaGruppLagst[g];
+        f.numberGroupHighest[k] = OvrigaGruppHogst[g];
+        f.numberGroupKrav[k] = krav;
+        f.numberGroupTaBort[k] = taBort;
     }
     for (int n = 1; n <= 15; ++n) {
         uint8_t bitar = 0;
@@ -533,127 +533,127 @@ bool forbered(const ConditionSwitches& brytare, Forberedelse& f)
             if (OvrigaForbjudetAntal[n][m] == 1)
                 bitar |= static_cast<uint8_t>(1u << m);
         if (bitar) {
-            f.forbjudetNr[f.antalForbjudnaNr] = static_cast<uint8_t>(n);
-            f.forbjudetAntal[f.antalForbjudnaNr] = bitar;
-            ++f.antalForbjudnaNr;
+            f.forbiddenNumber[f.forbiddenNumberCount] = static_cast<uint8_t>(n);
+            f.forbiddenMultiplicity[f.forbiddenNumberCount] = bitar;
+            ++f.forbiddenNumberCount;
         }
     }
     for (int k = 2; k <= 6; ++k)
         if (OvrigaLika[k] == 1)
-            f.likaMask |= 1u << k;
-    f.lika1 = OvrigaLika[1] == 1;
+            f.equalMask |= 1u << k;
+    f.equal1 = OvrigaLika[1] == 1;
     for (int k = 0; k <= 5; ++k) {
-        f.udda[k] = OvrigaUdda[k] == 1;
-        f.nagonUdda = f.nagonUdda || f.udda[k];
+        f.odd[k] = OvrigaUdda[k] == 1;
+        f.anyOdd = f.anyOdd || f.odd[k];
     }
     for (int r = 1; r <= 3; ++r) {
-        f.par[r] = OvrigaPar[r];
-        f.nagotPar = f.nagotPar || OvrigaPar[r] != 0;
+        f.pairs[r] = OvrigaPar[r];
+        f.anyPair = f.anyPair || OvrigaPar[r] != 0;
     }
 
     // 9. Start-number conditions that take part.
-    int villkorNr[MaxVillkor];
+    int snCondition[MaxVillkor];
     for (int c = 1; c <= MaxVillkor; ++c) {
         if (StartnrVillkorAnvand[c] != 1 || StartnrVillkorAktiv[c] != 1)
             continue;
-        int rackvidd = 0;
+        int reach = 0;
         for (int L = 1; L <= 7; ++L) {
             for (int nr = 1; nr <= 15; ++nr) {
                 if (StartnrVillkorMarkering[L][nr][c] == 1 && Rank[L][0][nr] != 0) {
-                    ++rackvidd;
+                    ++reach;
                     break;
                 }
             }
         }
-        uint8_t forbjudna = 0;
+        uint8_t forbidden = 0;
         for (int h = 0; h <= 7; ++h)
             if (StartnrVillkorForbjudet[h][c] == 1)
-                forbjudna |= static_cast<uint8_t>(1u << h);
-        const uint8_t inomRackvidd = static_cast<uint8_t>((2u << rackvidd) - 1u);
-        if ((forbjudna & inomRackvidd) == 0)
+                forbidden |= static_cast<uint8_t>(1u << h);
+        const uint8_t withinReach = static_cast<uint8_t>((2u << reach) - 1u);
+        if ((forbidden & withinReach) == 0)
             continue;
-        const int k = f.antalSn++;
-        villkorNr[k] = c;
+        const int k = f.snCount++;
+        snCondition[k] = c;
         for (int h = 0; h <= 7; ++h)
-            if ((forbjudna >> h) & 1)
-                f.snPlan0[h].satt(k);
-        bool iGrupp = false;
+            if ((forbidden >> h) & 1)
+                f.snPlane0[h].add(k);
+        bool inGroup = false;
         for (int g = 1; g <= 3; ++g) {
-            if (medlemFlagga[g][c]) {
-                f.medlem[g].satt(k);
-                iGrupp = true;
+            if (memberFlag[g][c]) {
+                f.members[g].add(k);
+                inGroup = true;
             }
         }
-        if (!iGrupp)
-            f.fristaende.satt(k);
+        if (!inGroup)
+            f.standalone.add(k);
     }
-    f.snFamilj = brytare.startNumbers && (f.antalSn > 0 || f.nagonGruppAktiv);
+    f.snFamily = switches.startNumbers && (f.snCount > 0 || f.anyGroupActive);
 
     // 10. Group bounds: the texts as integers, each kept as one byte.
     for (int g = 1; g <= 3; ++g) {
-        f.gruppLagst[g] = static_cast<uint8_t>(lasHeltal(GruppvillkorGransText[2 * (g - 1)]));
-        f.gruppHogst[g] = static_cast<uint8_t>(lasHeltal(GruppvillkorGransText[2 * (g - 1) + 1]));
+        f.groupLowest[g] = static_cast<uint8_t>(readInteger(GruppvillkorGransText[2 * (g - 1)]));
+        f.groupHighest[g] = static_cast<uint8_t>(readInteger(GruppvillkorGransText[2 * (g - 1) + 1]));
     }
 
     // 11. Point conditions that take part.
-    int summaNr[MaxVillkor];
-    int produktNr[MaxVillkor];
-    if (brytare.points) {
+    int sumCondition[MaxVillkor];
+    int productCondition[MaxVillkor];
+    if (switches.points) {
         for (int c = 1; c <= MaxVillkor; ++c) {
             // A Krav other than 1 (Krav) or 0 (Ta bort) removes nothing.
             if (PoangVillkorSummaAktiv[c] == 1 &&
                 (PoangVillkorSummaKrav[c] == 1 || PoangVillkorSummaKrav[c] == 0)) {
-                const int k = f.antalSumma++;
-                summaNr[k] = c;
-                f.summaLagst[k] = static_cast<int16_t>(std::clamp(PoangVillkorSummaLagst[c], -2000, 2000));
-                f.summaHogst[k] = static_cast<int16_t>(std::clamp(PoangVillkorSummaHogst[c], -2000, 2000));
-                f.summaKravMask[k] = PoangVillkorSummaKrav[c] == 1 ? -1 : 0;
+                const int k = f.sumCount++;
+                sumCondition[k] = c;
+                f.sumLowest[k] = static_cast<int16_t>(std::clamp(PoangVillkorSummaLagst[c], -2000, 2000));
+                f.sumHighest[k] = static_cast<int16_t>(std::clamp(PoangVillkorSummaHogst[c], -2000, 2000));
+                f.sumKravMask[k] = PoangVillkorSummaKrav[c] == 1 ? -1 : 0;
             }
             if (PoangVillkorProduktAktiv[c] == 1 &&
                 (PoangVillkorProduktKrav[c] == 1 || PoangVillkorProduktKrav[c] == 0)) {
-                const int k = f.antalProdukt++;
-                produktNr[k] = c;
-                f.produktLagst[k] = PoangVillkorProduktLagst[c];
-                f.produktHogst[k] = PoangVillkorProduktHogst[c];
-                f.produktKravMask[k] = PoangVillkorProduktKrav[c] == 1 ? -1 : 0;
+                const int k = f.productCount++;
+                productCondition[k] = c;
+                f.productLowest[k] = PoangVillkorProduktLagst[c];
+                f.productHighest[k] = PoangVillkorProduktHogst[c];
+                f.productKravMask[k] = PoangVillkorProduktKrav[c] == 1 ? -1 : 0;
             }
         }
     }
 
     // Unused lanes of the last block: Krav over every possible value.
-    f.summaBlock = (f.antalSumma + SummaBlock - 1) / SummaBlock;
-    for (int k = f.antalSumma; k < f.summaBlock * SummaBlock; ++k) {
-        f.summaLagst[k] = -2000;
-        f.summaHogst[k] = 2000;
-        f.summaKravMask[k] = -1;
+    f.sumBlocks = (f.sumCount + SumLanes - 1) / SumLanes;
+    for (int k = f.sumCount; k < f.sumBlocks * SumLanes; ++k) {
+        f.sumLowest[k] = -2000;
+        f.sumHighest[k] = 2000;
+        f.sumKravMask[k] = -1;
     }
-    f.produktBlock = (f.antalProdukt + ProduktBlock - 1) / ProduktBlock;
-    for (int k = f.antalProdukt; k < f.produktBlock * ProduktBlock; ++k) {
-        f.produktLagst[k] = -std::numeric_limits<double>::infinity();
-        f.produktHogst[k] = std::numeric_limits<double>::infinity();
-        f.produktKravMask[k] = -1;
+    f.productBlocks = (f.productCount + ProductLanes - 1) / ProductLanes;
+    for (int k = f.productCount; k < f.productBlocks * ProductLanes; ++k) {
+        f.productLowest[k] = -std::numeric_limits<double>::infinity();
+        f.productHighest[k] = std::numeric_limits<double>::infinity();
+        f.productKravMask[k] = -1;
     }
 
     // 12. Per-leg tables rearranged to positions.
-    std::memset(f.summaPoang, 0, sizeof f.summaPoang);
+    std::memset(f.sumPoints, 0, sizeof f.sumPoints);
     for (int t = 1; t <= 7; ++t) {
         const int L = f.ordning[t];
         for (int n = 1; n <= 15; ++n) {
-            f.insatsFaktor[t][n] = faktor[L][n] == 0 ? 1.0 : static_cast<double>(faktor[L][n]);
-            Villkorsmangd traff;
-            for (int k = 0; k < f.antalSn; ++k)
-                if (StartnrVillkorMarkering[L][n][villkorNr[k]] == 1)
-                    traff.satt(k);
-            f.snTraff[t][n] = traff;
-            for (int k = 0; k < f.antalSumma; ++k)
-                f.summaPoang[t][n][k] = PoangVillkorPoang[L][n][summaNr[k]];
-            for (int k = 0; k < f.produktBlock * ProduktBlock; ++k) {
-                const uint8_t p = k < f.antalProdukt ? PoangVillkorPoang[L][n][produktNr[k]] : 1;
-                f.produktFaktor[t][n][k] = p == 0 ? 1.0 : static_cast<double>(p);
+            f.stakeFactor[t][n] = faktor[L][n] == 0 ? 1.0 : static_cast<double>(faktor[L][n]);
+            ConditionSet traff;
+            for (int k = 0; k < f.snCount; ++k)
+                if (StartnrVillkorMarkering[L][n][snCondition[k]] == 1)
+                    traff.add(k);
+            f.snHits[t][n] = traff;
+            for (int k = 0; k < f.sumCount; ++k)
+                f.sumPoints[t][n][k] = PoangVillkorPoang[L][n][sumCondition[k]];
+            for (int k = 0; k < f.productBlocks * ProductLanes; ++k) {
+                const uint8_t p = k < f.productCount ? PoangVillkorPoang[L][n][productCondition[k]] : 1;
+                f.productFactor[t][n][k] = p == 0 ? 1.0 : static_cast<double>(p);
             }
         }
     }
-    slappOverflodiga(f);
+    leaveOutRedundant(f);
     return true;
 }
 
@@ -664,7 +664,7 @@ using V2d = double __attribute__((vector_size(16)));
 using V2l = int64_t __attribute__((vector_size(16)));
 
 template <typename V, typename T>
-inline V las(const T* p)
+inline V load(const T* p)
 {
     V v;
     std::memcpy(&v, p, sizeof v);
@@ -672,63 +672,63 @@ inline V las(const T* p)
 }
 
 template <typename V, typename T>
-inline void skriv(T* p, V v)
+inline void store(T* p, V v)
 {
     std::memcpy(p, &v, sizeof v);
 }
 
 template <typename V>
-inline bool nagonSatt(V v)
+inline bool anySet(V v)
 {
     uint64_t w[2];
     std::memcpy(w, &v, sizeof w);
     return (w[0] | w[1]) != 0;
 }
 
-enum class Radbesked { Godkand, Borttagen, Fel };
+enum class RowVerdict { Accepted, Removed, Error };
 
 // Other start-number rules for one row, given the multiplicities of all seven legs.
-inline Radbesked provaOvriga(const Forberedelse& f, uint64_t antal)
+inline RowVerdict testOtherRules(const Preparation& f, uint64_t antal)
 {
     if ((antal & 0xF) < 2)
-        return Radbesked::Fel;  // the pinned legs do not hold start number 1
+        return RowVerdict::Error;  // the pinned legs do not hold start number 1
     antal -= 2;  // the pinned legs do not count
-    for (int i = 0; i < f.antalForbjudnaNr; ++i) {
-        const int m = static_cast<int>((antal >> (4 * (f.forbjudetNr[i] - 1))) & 0xF);
-        if ((f.forbjudetAntal[i] >> m) & 1)
-            return Radbesked::Borttagen;
+    for (int i = 0; i < f.forbiddenNumberCount; ++i) {
+        const int m = static_cast<int>((antal >> (4 * (f.forbiddenNumber[i] - 1))) & 0xF);
+        if ((f.forbiddenMultiplicity[i] >> m) & 1)
+            return RowVerdict::Removed;
     }
-    for (int i = 0; i < f.antalNummergrupper; ++i) {
-        const int n = nibbleSumma(antal & f.nummergruppMask[i]);
-        const bool inom = f.nummergruppLagst[i] <= n && n <= f.nummergruppHogst[i];
-        if ((f.nummergruppTaBort[i] && inom) || (f.nummergruppKrav[i] && !inom))
-            return Radbesked::Borttagen;
+    for (int i = 0; i < f.numberGroupCount; ++i) {
+        const int n = nibbleSum(antal & f.numberGroupMask[i]);
+        const bool inom = f.numberGroupLowest[i] <= n && n <= f.numberGroupHighest[i];
+        if ((f.numberGroupTaBort[i] && inom) || (f.numberGroupKrav[i] && !inom))
+            return RowVerdict::Removed;
     }
-    if (f.likaMask) {
+    if (f.equalMask) {
         uint32_t finns = 0;
         for (int n = 0; n < 15; ++n)
             finns |= 1u << ((antal >> (4 * n)) & 0xF);
-        if (finns & f.likaMask)
-            return Radbesked::Borttagen;
+        if (finns & f.equalMask)
+            return RowVerdict::Removed;
     }
-    const int par = antalBitar(((antal >> 1) | (antal >> 2) | (antal >> 3)) & NibbleBit0);
-    if (f.lika1 && par == 0)
-        return Radbesked::Borttagen;
-    if (f.nagonUdda) {
-        const int u = nibbleSumma(antal & UddaNibbles);
-        if (u <= 5 && f.udda[u])
-            return Radbesked::Borttagen;
+    const int par = bitCount(((antal >> 1) | (antal >> 2) | (antal >> 3)) & NibbleBit0);
+    if (f.equal1 && par == 0)
+        return RowVerdict::Removed;
+    if (f.anyOdd) {
+        const int u = nibbleSum(antal & OddNibbles);
+        if (u <= 5 && f.odd[u])
+            return RowVerdict::Removed;
     }
-    if (f.nagotPar) {
+    if (f.anyPair) {
         for (int r = 1; r <= 3; ++r) {
-            if ((f.par[r] == 1 && par < r) || (f.par[r] == 2 && par >= r))
-                return Radbesked::Borttagen;
+            if ((f.pairs[r] == 1 && par < r) || (f.pairs[r] == 2 && par >= r))
+                return RowVerdict::Removed;
         }
     }
-    return Radbesked::Godkand;
+    return RowVerdict::Accepted;
 }
 
-struct Lista {
+struct LegList {
     uint8_t nr[16];
     int antal = 0;
     uint16_t mask = 0;
@@ -750,96 +750,96 @@ std::array<int, 8> enumerationOrder()
     return ordning;
 }
 
-RowEngineResult runRowEngine(const ConditionSwitches& brytare, const RowEnginePoll& poll)
+RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEnginePoll& poll)
 {
     const bool bygg = ByggKuponger != 0;
-    auto fp = std::make_unique<Forberedelse>();
-    Forberedelse& f = *fp;
-    if (!forbered(brytare, f))
-        return misslyckat(RowEngineOutcome::Failed, 0);
+    auto fp = std::make_unique<Preparation>();
+    Preparation& f = *fp;
+    if (!prepare(switches, f))
+        return failed(RowEngineOutcome::Failed, 0);
 
-    const bool sumFamilj = brytare.points && f.antalSumma > 0;
-    const bool prodFamilj = brytare.points && f.antalProdukt > 0;
-    const bool utdFamilj = f.utdelningLagstAktiv || f.utdelningHogstAktiv;
-    const bool ovrFamilj = f.ovrigt;
-    int testadeGrupper[3];
-    int antalTestadeGrupper = 0;
+    const bool sumFamily = switches.points && f.sumCount > 0;
+    const bool productFamily = switches.points && f.productCount > 0;
+    const bool payoutFamily = f.payoutLowestActive || f.payoutHighestActive;
+    const bool otherFamily = f.otherRules;
+    int testedGroups[3];
+    int testedGroupCount = 0;
     for (int g = 1; g <= 3; ++g)
-        if (f.gruppAktiv[g])
-            testadeGrupper[antalTestadeGrupper++] = g;
-    const int summaLanes = f.summaBlock * SummaBlock;
-    const int produktLanes = f.produktBlock * ProduktBlock;
+        if (f.groupActive[g])
+            testedGroups[testedGroupCount++] = g;
+    const int sumLaneCount = f.sumBlocks * SumLanes;
+    const int productLaneCount = f.productBlocks * ProductLanes;
 
     // The start numbers of each leg in each group, ascending.
-    Lista listor[8][5];
+    LegList legLists[8][5];
     for (int L = 1; L <= 7; ++L) {
         for (int h = 1; h <= 15; ++h) {
             const uint8_t g = Rank[L][0][h];
             if (g >= 1 && g <= 4) {
-                Lista& l = listor[L][g];
+                LegList& l = legLists[L][g];
                 l.nr[l.antal++] = static_cast<uint8_t>(h);
                 l.mask |= static_cast<uint16_t>(1u << h);
             }
         }
     }
 
-    auto nivaer = std::make_unique<Niva[]>(7);
-    Niva* niva = nivaer.get();
-    std::memset(static_cast<void*>(&niva[0]), 0, sizeof(Niva));
+    auto levels = std::make_unique<Level[]>(7);
+    Level* level = levels.get();
+    std::memset(static_cast<void*>(&level[0]), 0, sizeof(Level));
     for (int j = 0; j <= 8; ++j)
-        niva[0].snPlan[j] = f.snPlan0[j];
-    niva[0].q = 1.0;
-    for (int k = 0; k < MaxProdukt; ++k)
-        niva[0].produkt[k] = 1.0;
+        level[0].snPlane[j] = f.snPlane0[j];
+    level[0].q = 1.0;
+    for (int k = 0; k < MaxProducts; ++k)
+        level[0].produkt[k] = 1.0;
 
     // The sum bounds less the sum of positions 1..6, clamped to what the
     // points of position 7 (0..255) can meet.
-    alignas(32) int16_t summaLo[MaxSumma];
-    alignas(32) int16_t summaHi[MaxSumma];
+    alignas(32) int16_t sumLo[MaxSums];
+    alignas(32) int16_t sumHi[MaxSums];
 
-    auto uppdatera = [&](int t, int n) __attribute__((always_inline)) {
-        const Niva& a = niva[t - 1];
-        Niva& b = niva[t];
-        if (f.snFamilj) {
-            const Villkorsmangd& h = f.snTraff[t][n];
+    auto advance = [&](int t, int n) __attribute__((always_inline)) {
+        const Level& a = level[t - 1];
+        Level& b = level[t];
+        if (f.snFamily) {
+            const ConditionSet& h = f.snHits[t][n];
             for (int j = 0; j < 8; ++j)
                 for (int w = 0; w < 2; ++w)
-                    b.snPlan[j].w[w] = (a.snPlan[j].w[w] & ~h.w[w]) | (a.snPlan[j + 1].w[w] & h.w[w]);
+                    b.snPlane[j].w[w] = (a.snPlane[j].w[w] & ~h.w[w]) | (a.snPlane[j + 1].w[w] & h.w[w]);
         }
-        if (sumFamilj) {
-            const int16_t* p = f.summaPoang[t][n];
-            for (int k = 0; k < summaLanes; k += 8)
-                skriv(b.summa + k, las<V8s>(a.summa + k) + las<V8s>(p + k));
+        if (sumFamily) {
+            const int16_t* p = f.sumPoints[t][n];
+            for (int k = 0; k < sumLaneCount; k += 8)
+                store(b.summa + k, load<V8s>(a.summa + k) + load<V8s>(p + k));
             if (t == 6) {
                 const V8s minus1 = V8s{} - 1;
                 const V8s tak = V8s{} + 256;
-                for (int k = 0; k < summaLanes; k += 8) {
-                    const V8s s6 = las<V8s>(b.summa + k);
-                    V8s lo = las<V8s>(f.summaLagst + k) - s6;
-                    V8s hi = las<V8s>(f.summaHogst + k) - s6;
+                for (int k = 0; k < sumLaneCount; k += 8) {
+                    const V8s s6 = load<V8s>(b.summa + k);
+                    V8s lo = load<V8s>(f.sumLowest + k) - s6;
+                    V8s hi = load<V8s>(f.sumHighest + k) - s6;
                     lo = lo < minus1 ? minus1 : lo;
                     lo = lo > tak ? tak : lo;
                     hi = hi < minus1 ? minus1 : hi;
                     hi = hi > tak ? tak : hi;
-                    skriv(summaLo + k, lo);
-                    skriv(summaHi + k, hi);
+                    store(sumLo + k, lo);
+                    store(sumHi + k, hi);
                 }
             }
         }
-        if (prodFamilj) {
-            const double* p = f.produktFaktor[t][n];
-            for (int k = 0; k < produktLanes; k += 2)
-                skriv(b.produkt + k, las<V2d>(a.produkt + k) * las<V2d>(p + k));
+        if (productFamily) {
+            const double* p = f.productFactor[t][n];
+            for (int k = 0; k < productLaneCount; k += 2)
+                store(b.produkt + k, load<V2d>(a.produkt + k) * load<V2d>(p + k));
         }
-        if (utdFamilj)
-            b.q = a.q * f.insatsFaktor[t][n];
+        if (payoutFamily)
+            b.q = a.q * f.stakeFactor[t][n];
         b.antal = a.antal + (uint64_t{1} << (4 * (n - 1)));
         b.kod = a.kod | (n << (4 * (7 - t)));
     };
 
     int32_t godkanda = 0;
     const uint8_t* vald = gruppRadPlan(GruppRadPlan::Vald);
-    const Lista* pos[8];
+    const LegList* pos[8];
 
     for (int i = 1; i <= GruppRadAntal; ++i) {
         if (vald[i] != 1)
@@ -849,8 +849,8 @@ RowEngineResult runRowEngine(const ConditionSwitches& brytare, const RowEnginePo
             const int L = f.ordning[t];
             const uint8_t g = gruppRadPlan(L)[i];
             if (g < 1 || g > 4)
-                return misslyckat(RowEngineOutcome::Failed, godkanda);
-            pos[t] = &listor[L][g];
+                return failed(RowEngineOutcome::Failed, godkanda);
+            pos[t] = &legLists[L][g];
             if (pos[t]->antal == 0)
                 tom = true;
         }
@@ -859,32 +859,32 @@ RowEngineResult runRowEngine(const ConditionSwitches& brytare, const RowEnginePo
 
         int idx[8] = {};
         for (int t = 1; t <= 6; ++t)
-            uppdatera(t, pos[t]->nr[0]);
+            advance(t, pos[t]->nr[0]);
 
         for (;;) {
             // Position 7, the fastest, over the state of positions 1..6.
-            const Niva& n6 = niva[6];
-            const Lista& l7 = *pos[7];
+            const Level& n6 = level[6];
+            const LegList& l7 = *pos[7];
             // The start-number test first for the whole position, without
             // a branch per row (its outcome follows no pattern a branch
             // predictor could learn); the other families then run row by
             // row over the rows it kept, in the same order as before.
             uint32_t kvar = (1u << l7.antal) - 1u;
-            if (f.snFamilj) {
+            if (f.snFamily) {
                 kvar = 0;
-                const uint64_t p0a = n6.snPlan[0].w[0], p0b = n6.snPlan[0].w[1];
-                const uint64_t p1a = n6.snPlan[1].w[0], p1b = n6.snPlan[1].w[1];
+                const uint64_t p0a = n6.snPlane[0].w[0], p0b = n6.snPlane[0].w[1];
+                const uint64_t p1a = n6.snPlane[1].w[0], p1b = n6.snPlane[1].w[1];
                 for (int j = 0; j < l7.antal; ++j) {
                     // Forbidden: the conditions not hit at position 7 by plane 0,
                     // the ones hit by plane 1.
-                    const Villkorsmangd& h = f.snTraff[7][l7.nr[j]];
+                    const ConditionSet& h = f.snHits[7][l7.nr[j]];
                     const uint64_t fa = (p0a & ~h.w[0]) | (p1a & h.w[0]);
                     const uint64_t fb = (p0b & ~h.w[1]) | (p1b & h.w[1]);
-                    bool bort = ((fa & f.fristaende.w[0]) | (fb & f.fristaende.w[1])) != 0;
-                    for (int i = 0; i < antalTestadeGrupper; ++i) {
-                        const int g = testadeGrupper[i];
-                        const int uppfyllda = antalBitar(~fa & f.medlem[g].w[0]) + antalBitar(~fb & f.medlem[g].w[1]);
-                        bort = bort | (uppfyllda < f.gruppLagst[g]) | (uppfyllda > f.gruppHogst[g]);
+                    bool bort = ((fa & f.standalone.w[0]) | (fb & f.standalone.w[1])) != 0;
+                    for (int i = 0; i < testedGroupCount; ++i) {
+                        const int g = testedGroups[i];
+                        const int fulfilled = bitCount(~fa & f.members[g].w[0]) + bitCount(~fb & f.members[g].w[1]);
+                        bort = bort | (fulfilled < f.groupLowest[g]) | (fulfilled > f.groupHighest[g]);
                     }
                     kvar |= static_cast<uint32_t>(!bort) << j;
                 }
@@ -892,49 +892,49 @@ RowEngineResult runRowEngine(const ConditionSwitches& brytare, const RowEnginePo
             for (; kvar; kvar &= kvar - 1) {
                 const int n = l7.nr[std::countr_zero(kvar)];
 
-                if (utdFamilj) {
-                    const double q = n6.q * f.insatsFaktor[7][n];
-                    if ((f.utdelningHogstAktiv && q < f.qmin) || (f.utdelningLagstAktiv && q > f.qmax))
+                if (payoutFamily) {
+                    const double q = n6.q * f.stakeFactor[7][n];
+                    if ((f.payoutHighestActive && q < f.qmin) || (f.payoutLowestActive && q > f.qmax))
                         continue;
                 }
 
-                if (sumFamilj) {
+                if (sumFamily) {
                     // Lane k fails when "inside" differs from Krav.
-                    const int16_t* p = f.summaPoang[7][n];
+                    const int16_t* p = f.sumPoints[7][n];
                     V8s bort{};
-                    for (int k = 0; k < summaLanes; k += 8) {
-                        const V8s pv = las<V8s>(p + k);
-                        const V8s inom = (las<V8s>(summaLo + k) <= pv) & (pv <= las<V8s>(summaHi + k));
-                        bort |= inom ^ las<V8s>(f.summaKravMask + k);
+                    for (int k = 0; k < sumLaneCount; k += 8) {
+                        const V8s pv = load<V8s>(p + k);
+                        const V8s inom = (load<V8s>(sumLo + k) <= pv) & (pv <= load<V8s>(sumHi + k));
+                        bort |= inom ^ load<V8s>(f.sumKravMask + k);
                     }
-                    if (nagonSatt(bort))
+                    if (anySet(bort))
                         continue;
                 }
 
-                if (prodFamilj) {
-                    const double* a = f.produktFaktor[7][n];
+                if (productFamily) {
+                    const double* a = f.productFactor[7][n];
                     V2l bort{};
-                    for (int k = 0; k < produktLanes; k += 2) {
-                        const V2d v = las<V2d>(n6.produkt + k) * las<V2d>(a + k);
-                        const V2l inom = (las<V2d>(f.produktLagst + k) <= v) & (v <= las<V2d>(f.produktHogst + k));
-                        bort |= inom ^ las<V2l>(f.produktKravMask + k);
+                    for (int k = 0; k < productLaneCount; k += 2) {
+                        const V2d v = load<V2d>(n6.produkt + k) * load<V2d>(a + k);
+                        const V2l inom = (load<V2d>(f.productLowest + k) <= v) & (v <= load<V2d>(f.productHighest + k));
+                        bort |= inom ^ load<V2l>(f.productKravMask + k);
                     }
-                    if (nagonSatt(bort))
+                    if (anySet(bort))
                         continue;
                 }
 
-                if (ovrFamilj) {
-                    const Radbesked b = provaOvriga(f, n6.antal + (uint64_t{1} << (4 * (n - 1))));
-                    if (b == Radbesked::Fel)
-                        return misslyckat(RowEngineOutcome::Failed, godkanda);
-                    if (b == Radbesked::Borttagen)
+                if (otherFamily) {
+                    const RowVerdict b = testOtherRules(f, n6.antal + (uint64_t{1} << (4 * (n - 1))));
+                    if (b == RowVerdict::Error)
+                        return failed(RowEngineOutcome::Failed, godkanda);
+                    if (b == RowVerdict::Removed)
                         continue;
                 }
 
-                if (godkanda % PollIntervall == 0 && poll && poll(RowEnginePhase::Enumeration, godkanda))
-                    return misslyckat(RowEngineOutcome::Stopped, godkanda);
+                if (godkanda % PollInterval == 0 && poll && poll(RowEnginePhase::Enumeration, godkanda))
+                    return failed(RowEngineOutcome::Stopped, godkanda);
                 if (godkanda >= MaxRader)
-                    return misslyckat(RowEngineOutcome::Failed, godkanda);
+                    return failed(RowEngineOutcome::Failed, godkanda);
                 RadKoder[++godkanda] = n6.kod | n;
             }
 
@@ -949,7 +949,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& brytare, const RowEnginePo
             if (t < 1)
                 break;
             for (int u = t; u <= 6; ++u)
-                uppdatera(u, pos[u]->nr[idx[u]]);
+                advance(u, pos[u]->nr[idx[u]]);
         }
     }
 
@@ -958,7 +958,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& brytare, const RowEnginePo
         ByggKuponger = 0;
         if (bygg) {
             // No coupon system may stay flagged from an earlier build.
-            slappSystemet(false);
+            releaseSystem(false);
             return RowEngineResult{RowEngineOutcome::NoRows, 0, 0};
         }
     }

@@ -96,7 +96,7 @@ void KonstrueraSystem()
 void ReduceraRader()
 {
     TV65x& m = *V65x;
-    const ConditionSwitches brytare{m.VlkstartnrJA->isChecked(), m.VlkvinstchJA->isChecked(),
+    const ConditionSwitches switches{m.VlkstartnrJA->isChecked(), m.VlkvinstchJA->isChecked(),
                                   m.Vlkovrigt->isChecked(), m.CBUtdelning->isChecked()};
     BuildGuard guard;
     const auto poll = [&m](RowEnginePhase skede, int32_t godkanda) {
@@ -110,7 +110,7 @@ void ReduceraRader()
         }
         return false;
     };
-    const RowEngineResult res = sitrel::runRowEngine(brytare, poll);
+    const RowEngineResult res = sitrel::runRowEngine(switches, poll);
 
     switch (res.outcome) {
     case RowEngineOutcome::Counted:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "conditions/PoangFil.h"  // bytFiltillagg
+#include "conditions/PoangFil.h"  // replaceExtension
 #include "core/Globals.h"
 #include "groups/GroupCoupons.h"
 #include "platform/TextFile.h"
@@ -236,7 +236,7 @@ std::string xmlAttributeText(std::string_view text)
 
 AtgFilePaths atgFilePaths(const std::string& chosen, uint16_t crc)
 {
-    const std::string xml = bytFiltillagg(chosen, ".xml");
+    const std::string xml = replaceExtension(chosen, ".xml");
     const std::string base = xml.substr(0, xml.size() - 4);
     return {base + "-" + checkDigits(crc) + ".xml", base + "-Andr.S05"};
 }

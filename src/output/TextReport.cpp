@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "conditions/PoangFil.h"  // bytFiltillagg
+#include "conditions/PoangFil.h"  // replaceExtension
 #include "core/Globals.h"
 #include "output/AtgFile.h"
 #include "platform/TextFile.h"
@@ -489,7 +489,7 @@ std::optional<std::string> textReportLimitRefusal(int32_t from, int32_t to)
 
 std::string textReportPath(const std::string& chosen)
 {
-    return bytFiltillagg(chosen, ".txt");
+    return replaceExtension(chosen, ".txt");
 }
 
 TextReportLoad loadTextReport(const std::string& chosen)

@@ -40,7 +40,7 @@ class BuildThroughEditors : public test::ProgramFixture {
 protected:
     // Each coupon as "legs 1..5" with the start numbers of a leg joined by
     // commas, e.g. "1,2|3|1|1|1". Legs 6 and 7 must hold start number 1.
-    static Strings kuponger()
+    static Strings shownCoupons()
     {
         Strings v;
         for (int c = 1; c <= AntalKuponger; ++c) {
@@ -65,7 +65,7 @@ protected:
 
     // Every row the coupons stand for, as the start numbers of legs 1..5
     // ("21311"), sorted; a row on two coupons shows twice.
-    static Strings rader()
+    static Strings shownRows()
     {
         Strings v;
         for (int c = 1; c <= AntalKuponger; ++c) {
@@ -83,7 +83,7 @@ protected:
         return v;
     }
 
-    static Strings sorterade(Strings v)
+    static Strings sortedRows(Strings v)
     {
         std::sort(v.begin(), v.end());
         return v;
@@ -94,14 +94,14 @@ protected:
     {
         EXPECT_EQ(KupongTyp, 0);
         EXPECT_EQ(RaderGodkanda, int(rows.size()));
-        EXPECT_EQ(kuponger(), coupons);
+        EXPECT_EQ(shownCoupons(), coupons);
         EXPECT_EQ(test::rowsPerCoupon(), perCoupon);
-        EXPECT_EQ(rader(), sorterade(rows));
+        EXPECT_EQ(shownRows(), sortedRows(rows));
         test::expectBuilt(int(coupons.size()), int(rows.size()), fee);
     }
 
     // A press on a count label of the start-number editor; it must be clickable.
-    static void forbjud(TRadvillkor* f, int panel, int k)
+    static void forbid(TRadvillkor* f, int panel, int k)
     {
         ASSERT_TRUE(f->vAntal[panel][k]->isEnabled()) << "count " << k;
         QTest::mouseClick(f->vAntal[panel][k], Qt::LeftButton);
@@ -137,8 +137,8 @@ TEST_F(BuildThroughEditors, StartNumberConditionWithForbiddenCounts)
     ASSERT_TRUE(V65x->VlkstartnrJA->isChecked());
     for (int L : {1, 2, 4}) test::pressLabel(f->va[1][L][1]);
     ASSERT_TRUE(f->aktiv1->isChecked());
-    forbjud(f, 1, 0);
-    forbjud(f, 1, 2);
+    forbid(f, 1, 0);
+    forbid(f, 1, 2);
     EXPECT_FALSE(f->vAntal[1][4]->isEnabled());  // reach 3
 
     test::pressFlerkupong();
@@ -174,10 +174,10 @@ TEST_F(BuildThroughEditors, TwoStartNumberConditionsInAGroupCondition)
     TRadvillkor* f = test::openStartNumberEditor();
     test::pressLabel(f->va[1][1][1]);
     test::pressLabel(f->va[1][2][1]);
-    forbjud(f, 1, 0);
+    forbid(f, 1, 0);
     test::pressLabel(f->va[2][2][2]);
     test::pressLabel(f->va[2][3][2]);
-    forbjud(f, 2, 2);
+    forbid(f, 2, 2);
 
     test::pressFlerkupong();
     expectSystem({"11111", "11211", "12111", "21111", "21211"}, {"1,2|1|1,2|1|1", "1|2|1|1|1"}, {4, 1}, 4);
@@ -226,10 +226,10 @@ TEST_F(BuildThroughEditors, GroupBoundsAreReadAsTheEditsHoldThem)
     TRadvillkor* f = test::openStartNumberEditor();
     test::pressLabel(f->va[1][1][1]);
     test::pressLabel(f->va[1][2][1]);
-    forbjud(f, 1, 0);
+    forbid(f, 1, 0);
     test::pressLabel(f->va[2][2][2]);
     test::pressLabel(f->va[2][3][2]);
-    forbjud(f, 2, 2);
+    forbid(f, 2, 2);
     QTest::mouseClick(f->Button9, Qt::LeftButton);
     TGruppvillkor* g = Gruppvillkor;
     ASSERT_TRUE(QTest::qWaitForWindowActive(g));
@@ -239,8 +239,8 @@ TEST_F(BuildThroughEditors, GroupBoundsAreReadAsTheEditsHoldThem)
     test::typeOver(g->E[0], QStringLiteral("1"));
     QTest::keyClick(g->E[0], Qt::Key_Tab);
 
-    const Strings sju{"11111", "11211", "12111", "12211", "21111", "21211", "22111"};
-    const Strings sjuKup{"1|1,2|1,2|1|1", "2|1|1,2|1|1", "2|2|1|1|1"};
+    const Strings seven{"11111", "11211", "12111", "12211", "21111", "21211", "22111"};
+    const Strings sevenCoupons{"1|1,2|1,2|1|1", "2|1|1,2|1|1", "2|2|1|1|1"};
     // "-" alone is no integer and would be put back at once: the sign goes
     // in front of the typed 1.
     test::typeOver(g->E[1], QStringLiteral("1"));
@@ -250,7 +250,7 @@ TEST_F(BuildThroughEditors, GroupBoundsAreReadAsTheEditsHoldThem)
     ASSERT_TRUE(g->E[1]->hasFocus());
     ASSERT_EQ(GruppvillkorGranser[1], 0);
     test::pressFlerkupong();
-    expectSystem(sju, sjuKup, {4, 2, 1}, 6);
+    expectSystem(seven, sevenCoupons, {4, 2, 1}, 6);
     EXPECT_TRUE(shownTexts().isEmpty());
 
     g->E[1]->selectAll();
@@ -269,7 +269,7 @@ TEST_F(BuildThroughEditors, GroupBoundsAreReadAsTheEditsHoldThem)
     clearDialogLog();
     test::pressFlerkupong();
     EXPECT_TRUE(shownTexts().isEmpty());
-    expectSystem(sju, sjuKup, {4, 2, 1}, 6);
+    expectSystem(seven, sevenCoupons, {4, 2, 1}, 6);
 }
 
 // The frame above. Condition 2 forbids 2 hits while it marks legs 2 and 3;
@@ -291,10 +291,10 @@ TEST_F(BuildThroughEditors, AMemberWithItsForbiddenCountOutOfReachIsNeverFulfill
     TRadvillkor* f = test::openStartNumberEditor();
     test::pressLabel(f->va[1][1][1]);
     test::pressLabel(f->va[1][2][1]);
-    forbjud(f, 1, 0);
+    forbid(f, 1, 0);
     test::pressLabel(f->va[2][2][2]);
     test::pressLabel(f->va[2][3][2]);
-    forbjud(f, 2, 2);
+    forbid(f, 2, 2);
     test::pressLabel(f->va[2][3][2]);
     ASSERT_FALSE(f->vAntal[2][2]->isEnabled());
     ASSERT_EQ(StartnrVillkorForbjudet[2][2], 1);
@@ -329,7 +329,7 @@ struct PointCase {
     const char* namn;
     bool produkt;
     bool taBort;
-    bool tusental;
+    bool thousands;
     Strings rows;
     Strings coupons;
     std::vector<int> perCoupon;
@@ -366,14 +366,14 @@ TEST_P(PointConditions, BuiltThroughThePointEditor)
         EXPECT_EQ(f->Legstaverde->text(), QStringLiteral("15"));
         EXPECT_EQ(f->Hogstaverde->text(), QStringLiteral("45"));
     } else {
-        const int nollor = fall.tusental ? 1 : 0;  // radio index: 0 or 3 zeros
-        test::typeInto(f->vch[1][2], QString::fromLatin1(fall.tusental ? "20" : "2"));
-        test::typeInto(f->vch[1][3], QString::fromLatin1(fall.tusental ? "30" : "3"));
-        test::typeInto(f->vch[2][1], QString::fromLatin1(fall.tusental ? "40" : "4"));
-        if (fall.tusental) test::typeInto(f->vch[3][1], QStringLiteral("50"));
-        test::typeOver(f->Editmax, QString::fromLatin1(fall.tusental ? "2" : "4"));
+        const int nollor = fall.thousands ? 1 : 0;  // radio index: 0 or 3 zeros
+        test::typeInto(f->vch[1][2], QString::fromLatin1(fall.thousands ? "20" : "2"));
+        test::typeInto(f->vch[1][3], QString::fromLatin1(fall.thousands ? "30" : "3"));
+        test::typeInto(f->vch[2][1], QString::fromLatin1(fall.thousands ? "40" : "4"));
+        if (fall.thousands) test::typeInto(f->vch[3][1], QStringLiteral("50"));
+        test::typeOver(f->Editmax, QString::fromLatin1(fall.thousands ? "2" : "4"));
         QTest::mouseClick(f->Hnollor[nollor], Qt::LeftButton);
-        test::typeOver(f->Editmin, QString::fromLatin1(fall.tusental ? "1" : "2"));
+        test::typeOver(f->Editmin, QString::fromLatin1(fall.thousands ? "1" : "2"));
         if (nollor != 0) QTest::mouseClick(f->Lnollor[nollor], Qt::LeftButton);
         test::clickCheckBox(f->CBProduktaktiv);
         if (fall.taBort) QTest::mouseClick(f->Button11, Qt::LeftButton);
@@ -441,7 +441,7 @@ TEST_F(BuildThroughEditors, StartNumberConditionAndNejOnAComposition)
     TRadvillkor* f = test::openStartNumberEditor();
     test::pressLabel(f->va[1][1][1]);
     test::pressLabel(f->va[1][2][2]);
-    forbjud(f, 1, 0);
+    forbid(f, 1, 0);
     test::pressFlerkupong();
     expectSystem({"11111", "11211", "12111", "12211", "13111", "13211", "22111", "22211", "32111", "32211"},
                  {"1|1,2,3|1,2|1|1", "2,3|2|1,2|1|1"}, {6, 4}, 4);

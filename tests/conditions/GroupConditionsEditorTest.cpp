@@ -15,7 +15,7 @@ namespace {
 
 using GroupConditionsEditor = ProgramFixture;
 
-TGruppvillkor* oppnaGruppvillkor()
+TGruppvillkor* openGroupConditions()
 {
     QTest::mouseClick(V65x->Button16, Qt::LeftButton);
     QTest::mouseClick(Radvillkor->Button9, Qt::LeftButton);
@@ -48,18 +48,18 @@ TEST_F(GroupConditionsEditor, StartState)
     EXPECT_EQ(control<Edit>(f, QStringLiteral("E2H")), f->E[3]);
 }
 
-struct GransFall {
+struct BoundCase {
     int edit;             // 0 E1L .. 5 E3H
-    const char* inskrivet;
-    int byteEfter;        // the bound's byte while the edit still holds the text
-    const char* textFore; // the edit's text before it is left
-    bool fraga;           // "Antal villkor?" when left
-    const char* textEfter;
+    const char* typed;
+    int byteAfter;        // the bound's byte while the edit still holds the text
+    const char* textBefore; // the edit's text before it is left
+    bool asks;           // "Antal villkor?" when left
+    const char* textAfter;
 };
 
 TEST_F(GroupConditionsEditor, BoundsAsTypedAndWhenTheEditIsLeft)
 {
-    const GransFall fall[] = {
+    const BoundCase fall[] = {
         {1, "150", 100, "150", true, "100"},
         {2, "-5", 0, "-5", true, "0"},
         {0, "007", 7, "007", true, "7"},
@@ -68,27 +68,27 @@ TEST_F(GroupConditionsEditor, BoundsAsTypedAndWhenTheEditIsLeft)
         {3, "42", 42, "42", false, "42"},
         {0, "+9", 9, "+9", true, "9"},
     };
-    TGruppvillkor* f = oppnaGruppvillkor();
+    TGruppvillkor* f = openGroupConditions();
     fakeBuiltSystem();
-    for (const GransFall& c : fall) {
-        SCOPED_TRACE(c.inskrivet);
+    for (const BoundCase& c : fall) {
+        SCOPED_TRACE(c.typed);
         clearDialogLog();
         Edit* e = f->E[c.edit];
         e->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(e->hasFocus());
         // As the player replaces the text (typed or pasted).
         e->selectAll();
-        e->insert(QString::fromLatin1(c.inskrivet));
-        EXPECT_EQ(GruppvillkorGranser[c.edit], c.byteEfter);
-        EXPECT_EQ(e->text(), QString::fromLatin1(c.textFore));
-        EXPECT_EQ(GruppvillkorGransText[c.edit], c.textFore);
+        e->insert(QString::fromLatin1(c.typed));
+        EXPECT_EQ(GruppvillkorGranser[c.edit], c.byteAfter);
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.textBefore));
+        EXPECT_EQ(GruppvillkorGransText[c.edit], c.textBefore);
 
         QTest::keyClick(e, Qt::Key_Tab);
         EXPECT_FALSE(e->hasFocus());
-        EXPECT_EQ(shownTexts(), c.fraga ? QStringList{QStringLiteral("Antal villkor?")} : QStringList{});
-        EXPECT_EQ(e->text(), QString::fromLatin1(c.textEfter));
-        EXPECT_EQ(GruppvillkorGransText[c.edit], c.textEfter);
-        EXPECT_EQ(GruppvillkorGranser[c.edit], c.byteEfter);
+        EXPECT_EQ(shownTexts(), c.asks ? QStringList{QStringLiteral("Antal villkor?")} : QStringList{});
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.textAfter));
+        EXPECT_EQ(GruppvillkorGransText[c.edit], c.textAfter);
+        EXPECT_EQ(GruppvillkorGranser[c.edit], c.byteAfter);
     }
     // Typing a letter after a number puts the stored value back at once.
     Edit* e = f->E[3];
@@ -123,7 +123,7 @@ TEST_F(GroupConditionsEditor, MembershipBoxesFollowTheActiveFlagsWhileTheWindowI
     ASSERT_EQ(StartnrVillkorAktiv[7], 1);
     EXPECT_TRUE(Gruppvillkor->CB[1][1]->isEnabled());
 
-    TGruppvillkor* f = oppnaGruppvillkor();
+    TGruppvillkor* f = openGroupConditions();
     for (int g = 1; g <= 3; ++g)
         for (int k = 1; k <= 100; ++k) {
             ASSERT_EQ(f->CB[g][k]->isEnabled(), k == 7) << g << " " << k;
@@ -159,7 +159,7 @@ TEST_F(GroupConditionsEditor, MembershipBoxesFollowTheActiveFlagsWhileTheWindowI
 
 TEST_F(GroupConditionsEditor, EveryActivationPlacesTheWindowBesideTheMainWindow)
 {
-    TGruppvillkor* f = oppnaGruppvillkor();
+    TGruppvillkor* f = openGroupConditions();
     f->move(5, 5);
     reactivate(f);
     EXPECT_EQ(f->left(), V65x->left() + 68);
@@ -190,7 +190,7 @@ TEST_F(GroupConditionsEditor, ClearingTheMarksUnticksTheThreeActiveBoxesOnly)
 
 TEST_F(GroupConditionsEditor, Screenshot)
 {
-    TGruppvillkor* f = oppnaGruppvillkor();
+    TGruppvillkor* f = openGroupConditions();
     clickCheckBox(f->CBA[1]);
     f->setMedlem(1, 1, true);
     f->setMedlem(2, 55, true);

@@ -11,7 +11,7 @@ using namespace sitrel::test;
 
 namespace {
 
-void forvantaKupong(int c, std::array<std::initializer_list<int>, 5> ben, int32_t rader)
+void expectCoupon(int c, std::array<std::initializer_list<int>, 5> ben, int32_t rader)
 {
     SCOPED_TRACE(c);
     EXPECT_EQ(RadTabell[0][c], 1);
@@ -24,11 +24,11 @@ void forvantaKupong(int c, std::array<std::initializer_list<int>, 5> ben, int32_
 
 TEST(HorseCoupons, OneRowGivesOneCoupon)
 {
-    system5({{3}, {1}, {7}, {2}, {15}});
-    const auto r = bygg(ConditionSwitches{true, false, false, false});
+    fiveLegSystem({{3}, {1}, {7}, {2}, {15}});
+    const auto r = buildRows(ConditionSwitches{true, false, false, false});
     ASSERT_EQ(r.outcome, RowEngineOutcome::Built);
     EXPECT_EQ(AntalKuponger, 1);
-    forvantaKupong(1, {{{3}, {1}, {7}, {2}, {15}}}, 1);
+    expectCoupon(1, {{{3}, {1}, {7}, {2}, {15}}}, 1);
     EXPECT_EQ(Kupongavgift, 2.0);
     EXPECT_EQ(Totalpris, 3.0);
     EXPECT_EQ(ProcentPerHast[1][3], 100);
@@ -43,7 +43,7 @@ TEST(HorseCoupons, TheLegWithMostHorsesMergesFirst)
 {
     // Leg 1 {1, 2}, leg 2 {3, 4, 5}; accepted (1,3), (1,4), (2,3). Leg 2 is merged
     // first: {1}x{3,4} and {2}x{3}; leg 1 then merges nothing.
-    system5({{1, 2}, {3, 4, 5}, {1}, {1}, {1}});
+    fiveLegSystem({{1, 2}, {3, 4, 5}, {1}, {1}, {1}});
     // Condition 1: leg 1 nr 2 with leg 2 nr 4 or 5 (two hits) goes.
     StartnrVillkorMarkering[1][2][1] = StartnrVillkorMarkering[2][4][1] = StartnrVillkorMarkering[2][5][1] = 1;
     StartnrVillkorForbjudet[2][1] = 1;
@@ -52,12 +52,12 @@ TEST(HorseCoupons, TheLegWithMostHorsesMergesFirst)
     StartnrVillkorForbjudet[1][2] = 1;
     for (int c : {1, 2})
         StartnrVillkorAnvand[c] = StartnrVillkorAktiv[c] = 1;
-    const auto r = bygg(ConditionSwitches{true, false, false, false});
+    const auto r = buildRows(ConditionSwitches{true, false, false, false});
     ASSERT_EQ(r.outcome, RowEngineOutcome::Built);
     EXPECT_EQ(RaderGodkanda, 3);
     ASSERT_EQ(AntalKuponger, 2);
-    forvantaKupong(1, {{{1}, {3, 4}, {1}, {1}, {1}}}, 2);
-    forvantaKupong(2, {{{2}, {3}, {1}, {1}, {1}}}, 1);
+    expectCoupon(1, {{{1}, {3, 4}, {1}, {1}, {1}}}, 2);
+    expectCoupon(2, {{{2}, {3}, {1}, {1}, {1}}}, 1);
     EXPECT_EQ(Kupongavgift, 4.0);
     EXPECT_EQ(Totalpris, 7.0);
     EXPECT_EQ(RaderPerHast[1][1], 2);
@@ -79,12 +79,12 @@ TEST(HorseCoupons, TheLegWithMostHorsesMergesFirst)
 
 TEST(HorseCoupons, AllRowsGiveTheMarksAsOneCoupon)
 {
-    system5({{1, 4, 9}, {2, 3}, {1, 2, 3, 4, 5, 6, 7}, {11}, {12, 15}});
+    fiveLegSystem({{1, 4, 9}, {2, 3}, {1, 2, 3, 4, 5, 6, 7}, {11}, {12, 15}});
     AbcRaderSystem[5] = 9;
-    const auto r = bygg(ConditionSwitches{false, true, false, false});
+    const auto r = buildRows(ConditionSwitches{false, true, false, false});
     ASSERT_EQ(r.outcome, RowEngineOutcome::Built);
     ASSERT_EQ(AntalKuponger, 1);
-    forvantaKupong(1, {{{1, 4, 9}, {2, 3}, {1, 2, 3, 4, 5, 6, 7}, {11}, {12, 15}}}, 3 * 2 * 7 * 2);
+    expectCoupon(1, {{{1, 4, 9}, {2, 3}, {1, 2, 3, 4, 5, 6, 7}, {11}, {12, 15}}}, 3 * 2 * 7 * 2);
     EXPECT_EQ(AbcRaderSystem[5], 0);
     EXPECT_EQ(RaderPerHast[3][4], 12);
     EXPECT_EQ(ProcentPerHast[3][4], 14);  // 100/7 = 14.29
@@ -97,15 +97,15 @@ TEST(HorseCoupons, RowsThatDifferInOneOrTwoLegs)
         std::vector<int32_t> koder;
         int kuponger;
     } fall[] = {
-        {{kod({1, 1, 1, 1, 1, 1, 1}), kod({1, 2, 1, 1, 1, 1, 1})}, 1},
-        {{kod({1, 1, 1, 1, 1, 1, 1}), kod({2, 2, 1, 1, 1, 1, 1})}, 2},
-        {{kod({3, 1, 1, 1, 1, 1, 1}), kod({1, 1, 1, 1, 1, 1, 1}), kod({2, 1, 1, 1, 1, 1, 1})}, 1},
+        {{code({1, 1, 1, 1, 1, 1, 1}), code({1, 2, 1, 1, 1, 1, 1})}, 1},
+        {{code({1, 1, 1, 1, 1, 1, 1}), code({2, 2, 1, 1, 1, 1, 1})}, 2},
+        {{code({3, 1, 1, 1, 1, 1, 1}), code({1, 1, 1, 1, 1, 1, 1}), code({2, 1, 1, 1, 1, 1, 1})}, 1},
     };
     for (auto& f : fall) {
         initialiseTables();
         for (size_t j = 0; j < f.koder.size(); ++j)
             RadKoder[j + 1] = f.koder[j];
-        const auto r = buildHorseCoupons(static_cast<int32_t>(f.koder.size()), Identitet, {});
+        const auto r = buildHorseCoupons(static_cast<int32_t>(f.koder.size()), IdentityOrder, {});
         EXPECT_EQ(r.outcome, RowEngineOutcome::Built);
         EXPECT_EQ(AntalKuponger, f.kuponger);
     }
@@ -113,28 +113,28 @@ TEST(HorseCoupons, RowsThatDifferInOneOrTwoLegs)
 
 // Four coupons in merge order with rows a, b, c, d: leg 1 keeps them apart and
 // in order, leg 2 gives the rows, leg 3 stops coupons 1 and 3 from merging.
-void fyraKuponger(int a, int b, int c, int d)
+void fourCoupons(int a, int b, int c, int d)
 {
     initialiseTables();
     int32_t n = 0;
     const int rader[4] = {a, b, c, d};
     for (int k = 0; k < 4; ++k)
         for (int s = 1; s <= rader[k]; ++s)
-            RadKoder[++n] = kod({k + 1, s, k + 1, 1, 1, 1, 1});
-    ASSERT_EQ(buildHorseCoupons(n, Identitet, {}).outcome, RowEngineOutcome::Built);
+            RadKoder[++n] = code({k + 1, s, k + 1, 1, 1, 1, 1});
+    ASSERT_EQ(buildHorseCoupons(n, IdentityOrder, {}).outcome, RowEngineOutcome::Built);
     ASSERT_EQ(AntalKuponger, 4);
 }
 
 TEST(HorseCoupons, CouponOrderAfterTheExchangeSort)
 {
-    fyraKuponger(5, 3, 5, 3);
+    fourCoupons(5, 3, 5, 3);
     // first 5, second 5, first 3, second 3
     EXPECT_EQ(RadTabell[1][1], mask({1}));
     EXPECT_EQ(RadTabell[1][2], mask({3}));
     EXPECT_EQ(RadTabell[1][3], mask({2}));
     EXPECT_EQ(RadTabell[1][4], mask({4}));
 
-    fyraKuponger(2, 1, 2, 3);
+    fourCoupons(2, 1, 2, 3);
     // 3, 2 (the third), 2 (the first), 1
     EXPECT_EQ(RadTabell[1][1], mask({4}));
     EXPECT_EQ(RadTabell[1][2], mask({3}));
@@ -160,13 +160,13 @@ TEST(HorseCoupons, CouponFees)
 
 TEST(HorseCoupons, KeepingCouponsKeepsTheFlags)
 {
-    fyraKuponger(1, 1, 1, 1);
+    fourCoupons(1, 1, 1, 1);
     // A loader's stored flags: coupon 2 left out, stray flags beyond the coupons.
     KupongMed[2] = 0;
     KupongMed[5] = 1;
     KupongMed[4000] = 1;
     BehallKupongMed = 1;
-    ASSERT_EQ(buildHorseCoupons(4, Identitet, {}).outcome, RowEngineOutcome::Built);
+    ASSERT_EQ(buildHorseCoupons(4, IdentityOrder, {}).outcome, RowEngineOutcome::Built);
     EXPECT_EQ(KupongMed[1], 1);
     EXPECT_EQ(KupongMed[2], 0);
     EXPECT_EQ(KupongMed[5], 0);
@@ -176,27 +176,27 @@ TEST(HorseCoupons, KeepingCouponsKeepsTheFlags)
     EXPECT_EQ(ValdaKuponger[2], 2);
 
     // Without the keep request every coupon is played.
-    ASSERT_EQ(buildHorseCoupons(4, Identitet, {}).outcome, RowEngineOutcome::Built);
+    ASSERT_EQ(buildHorseCoupons(4, IdentityOrder, {}).outcome, RowEngineOutcome::Built);
     EXPECT_EQ(KupongMed[2], 1);
 }
 
 // n single rows of which no two agree in six of the seven legs: a check digit in
 // leg 5 over legs 1..4 (a Latin hypercube), so no stage merges anything.
-void radlosaKoder(int32_t n)
+void unmergeableCodes(int32_t n)
 {
     int32_t j = 0;
     for (int a = 0; a < 15 && j < n; ++a)
         for (int b = 0; b < 15 && j < n; ++b)
             for (int c = 0; c < 15 && j < n; ++c)
                 for (int d = 0; d < 15 && j < n; ++d)
-                    RadKoder[++j] = kod({a + 1, b + 1, c + 1, d + 1, (a + b + c + d) % 15 + 1, 1, 1});
+                    RadKoder[++j] = code({a + 1, b + 1, c + 1, d + 1, (a + b + c + d) % 15 + 1, 1, 1});
 }
 
 TEST(HorseCoupons, LimitAt5500Coupons)
 {
     initialiseTables();
-    radlosaKoder(5500);
-    auto r = buildHorseCoupons(5500, Identitet, {});
+    unmergeableCodes(5500);
+    auto r = buildHorseCoupons(5500, IdentityOrder, {});
     ASSERT_EQ(r.outcome, RowEngineOutcome::Built);
     EXPECT_EQ(AntalKuponger, 5500);
     EXPECT_EQ(KupongMed[5500], 1);
@@ -207,8 +207,8 @@ TEST(HorseCoupons, LimitAt5500Coupons)
     EXPECT_EQ(RadTabell[5][1], 1);
     EXPECT_EQ(RadTabell[4][2], 2);
 
-    radlosaKoder(5501);
-    r = buildHorseCoupons(5501, Identitet, {});
+    unmergeableCodes(5501);
+    r = buildHorseCoupons(5501, IdentityOrder, {});
     EXPECT_EQ(r.outcome, RowEngineOutcome::TooManyCoupons);
     EXPECT_EQ(r.coupons, 5501);
     EXPECT_EQ(KupongsystemFinns, 0);
@@ -220,12 +220,12 @@ TEST(HorseCoupons, LimitAt5500Coupons)
 
 TEST(HorseCoupons, InvalidCodesGiveAnError)
 {
-    for (int32_t felkod : {0, -5, 0x10000000, kod({1, 1, 1, 0, 1, 1, 1})}) {
+    for (int32_t felkod : {0, -5, 0x10000000, code({1, 1, 1, 0, 1, 1, 1})}) {
         initialiseTables();
         KupongsystemFinns = 1;
-        RadKoder[1] = kod({1, 1, 1, 1, 1, 1, 1});
+        RadKoder[1] = code({1, 1, 1, 1, 1, 1, 1});
         RadKoder[2] = felkod;
-        EXPECT_EQ(buildHorseCoupons(2, Identitet, {}).outcome, RowEngineOutcome::Failed) << felkod;
+        EXPECT_EQ(buildHorseCoupons(2, IdentityOrder, {}).outcome, RowEngineOutcome::Failed) << felkod;
         EXPECT_EQ(KupongsystemFinns, 0);
     }
     EXPECT_STREQ(TextSomethingWentWrong, "Något blev FEL!   AVBRYT!");

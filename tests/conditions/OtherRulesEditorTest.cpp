@@ -22,72 +22,72 @@ namespace {
 
 class OtherRulesEditor : public test::ProgramFixture {
 protected:
-    Tovrigavillkor* oppna()
+    Tovrigavillkor* openEditor()
     {
         ovrigavillkor->showModeless();
         return ovrigavillkor;
     }
-    void aterAktivera()
+    void reactivateEditor()
     {
         ovrigavillkor->hide();
         ovrigavillkor->showModeless();
     }
-    static void klick(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 };
 
 TEST_F(OtherRulesEditor, CountLabelsFlipAndDropTheSystemOncePerActivationOrCount)
 {
-    Tovrigavillkor* f = oppna();
+    Tovrigavillkor* f = openEditor();
     EXPECT_TRUE(f->ovrn[1][0]->isVisible());
     EXPECT_FALSE(f->ovrn[1][6]->isVisible());
     EXPECT_EQ(f->ovrn[1][2]->color(), clLime);
 
     fakeBuiltSystem();
-    klick(f->ovrn[1][2]);
+    click(f->ovrn[1][2]);
     EXPECT_EQ(OvrigaForbjudetAntal[1][2], 1);
     EXPECT_EQ(f->ovrn[1][2]->color(), clRed);
     EXPECT_TRUE(systemDropped());
 
     fakeBuiltSystem();
-    klick(f->ovrn[15][5]);
+    click(f->ovrn[15][5]);
     EXPECT_EQ(OvrigaForbjudetAntal[15][5], 1);
     EXPECT_TRUE(systemKept());
-    klick(f->ovrn[1][2]);
+    click(f->ovrn[1][2]);
     EXPECT_EQ(OvrigaForbjudetAntal[1][2], 0);
     EXPECT_EQ(f->ovrn[1][2]->color(), clLime);
 
     // "Beräkna radantal" shows the count and re-arms the drop.
-    klick(f->Button3);
+    click(f->Button3);
     EXPECT_NE(V65x->LabelRadantal->text(), QString::number(kBuiltRows));
     fakeBuiltSystem();
-    klick(f->LU[0]);
+    click(f->LU[0]);
     EXPECT_EQ(OvrigaUdda[0], 1);
     EXPECT_TRUE(systemDropped());
 
     // So does a new activation.
-    aterAktivera();
+    reactivateEditor();
     fakeBuiltSystem();
-    klick(f->LU[0]);
+    click(f->LU[0]);
     EXPECT_EQ(OvrigaUdda[0], 0);
     EXPECT_TRUE(systemDropped());
 }
 
 TEST_F(OtherRulesEditor, GroupsKravTaBortAndBoundsDropNothing)
 {
-    Tovrigavillkor* f = oppna();
+    Tovrigavillkor* f = openEditor();
     EXPECT_EQ(f->Label160->text(), QStringLiteral("Villkor på nr, 0 st"));
     // A stored 7 shows as 5 and stays 7.
     EXPECT_EQ(f->ovrh[1]->text(), QStringLiteral("5"));
     EXPECT_EQ(OvrigaGruppHogst[1], 7);
 
     fakeBuiltSystem();
-    klick(f->ovrvlk[3][2]);  // start number 3 into group 2
+    click(f->ovrvlk[3][2]);  // start number 3 into group 2
     EXPECT_EQ(OvrigaGruppMedlem[3][2], 1);
     EXPECT_EQ(f->ovrvlk[3][2]->color(), clYellow);
     EXPECT_EQ(f->ovrvlk[3][2]->fontColor(), clBlack);
     EXPECT_TRUE(systemDropped());
 
-    aterAktivera();
+    reactivateEditor();
     fakeBuiltSystem();
     f->ovrtb[1]->setChecked(true);
     f->ovrk[1]->setChecked(true);  // clears Ta bort
@@ -113,12 +113,12 @@ TEST_F(OtherRulesEditor, GroupsKravTaBortAndBoundsDropNothing)
     EXPECT_EQ(OvrigaGruppHogst[4], 7);
     // The last position brings group 20 into column 3.
     f->Rullist->setPosition(17);
-    klick(f->ovrvlk[15][3]);
+    click(f->ovrvlk[15][3]);
     EXPECT_EQ(OvrigaGruppMedlem[15][20], 1);
     EXPECT_TRUE(systemDropped());  // a membership is a discarding change
 
     // Activation goes back to groups 1..3.
-    aterAktivera();
+    reactivateEditor();
     EXPECT_EQ(f->Rullist->position(), 0);
     EXPECT_TRUE(f->ovrk[1]->isChecked());
     EXPECT_EQ(f->ovrl[1]->text(), QStringLiteral("2"));
@@ -126,19 +126,19 @@ TEST_F(OtherRulesEditor, GroupsKravTaBortAndBoundsDropNothing)
 
 TEST_F(OtherRulesEditor, LikaSummaryAndPairRules)
 {
-    Tovrigavillkor* f = oppna();
+    Tovrigavillkor* f = openEditor();
     EXPECT_FALSE(f->LabelPar->isVisible());
-    klick(f->LL[1]);
+    click(f->LL[1]);
     EXPECT_EQ(OvrigaLika[1], 1);
     EXPECT_TRUE(f->LabelPar->isVisible());
     EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Minst 2 lika nr"));
-    for (int k = 2; k <= 5; ++k) klick(f->LL[k]);
+    for (int k = 2; k <= 5; ++k) click(f->LL[k]);
     EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Minst 6 lika nr"));
-    klick(f->LL[1]);
+    click(f->LL[1]);
     EXPECT_FALSE(f->LabelPar->isVisible());
     EXPECT_EQ(f->LL[1]->color(), clLime);
 
-    aterAktivera();
+    reactivateEditor();
     fakeBuiltSystem();
     f->park[1]->setChecked(true);
     EXPECT_EQ(OvrigaPar[1], 1);
@@ -153,16 +153,16 @@ TEST_F(OtherRulesEditor, LikaSummaryWhenEveryCountFromTwoToSixIsForbidden)
 {
     // Flags 6 and 7 have no visible label: only a loaded file sets them.
     for (int k = 1; k <= 6; ++k) OvrigaLika[k] = 1;
-    Tovrigavillkor* f = oppna();
+    Tovrigavillkor* f = openEditor();
     EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Alla nr lika"));
     OvrigaLika[7] = 1;
-    aterAktivera();
+    reactivateEditor();
     EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Inga rader"));
     // Allowing three again: the first allowed count from two up names the text.
-    klick(f->LL[3]);
+    click(f->LL[3]);
     EXPECT_EQ(OvrigaLika[3], 0);
     EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Minst 3 lika nr"));
-    klick(f->LL[2]);
+    click(f->LL[2]);
     EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Minst 2 lika nr"));
     EXPECT_TRUE(f->LabelPar->isVisible());
 }
@@ -177,7 +177,7 @@ TEST_F(OtherRulesEditor, ActivationShowsLoadedRulesAndLeavesTheSystemBuilt)
     OvrigaGruppAntal = 1;
     OvrigaForbjudetAntal[4][0] = 1;
     fakeBuiltSystem();
-    Tovrigavillkor* f = oppna();
+    Tovrigavillkor* f = openEditor();
     EXPECT_TRUE(systemKept());
     EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Minst 3 lika nr"));
     EXPECT_TRUE(f->LabelPar->isVisible());
@@ -194,7 +194,7 @@ TEST_F(OtherRulesEditor, ActivationShowsLoadedRulesAndLeavesTheSystemBuilt)
     EXPECT_EQ(f->y(), V65x->y() + 82);
     f->grab().save(QStringLiteral("/tmp/pts-ovrigavillkor.png"));
 
-    klick(f->Button1);
+    click(f->Button1);
     EXPECT_FALSE(f->isVisible());
 }
 

@@ -38,18 +38,18 @@ protected:
     // grade back to "0 %".
     static bool dropped() { return systemDropped(RowCounts::Left) && V65x->LReducgrad->text() == QStringLiteral("0 %"); }
 
-    static void markera(int leg, int nr, int g) { Rank[leg][0][nr] = static_cast<uint8_t>(g); }
+    static void markStartNumber(int leg, int nr, int g) { Rank[leg][0][nr] = static_cast<uint8_t>(g); }
 
-    static QString mapp() { return QString::fromStdString(test::testTempDir()); }
+    static QString folder() { return QString::fromStdString(test::testTempDir()); }
 
-    static std::string lasBytes(const QString& path)
+    static std::string readBytes(const QString& path)
     {
         std::ifstream in(path.toStdString(), std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
     }
-    static void skrivBytes(const QString& path, const std::string& bytes)
+    static void writeBytes(const QString& path, const std::string& bytes)
     {
         std::ofstream ut(path.toStdString(), std::ios::binary);
         ut << bytes;
@@ -57,7 +57,7 @@ protected:
     static QString dec() { return QLocale::system().decimalPoint(); }
 
     // Every field of condition c, for comparing before and after.
-    static std::string villkoret(int c)
+    static std::string conditionFields(int c)
     {
         std::ostringstream s;
         for (int L = 1; L <= 7; ++L)
@@ -71,13 +71,13 @@ protected:
         return s.str();
     }
     // A points file as bytes: 114 lines with CR LF.
-    static std::string filBytes(const std::vector<std::string>& rader)
+    static std::string pointsFileBytes(const std::vector<std::string>& rader)
     {
         std::string b;
         for (const auto& r : rader) b += r + "\r\n";
         return b;
     }
-    static std::vector<std::string> exempelRader()
+    static std::vector<std::string> exampleLines()
     {
         std::vector<std::string> r;
         for (int i = 1; i <= 105; ++i) r.push_back(i <= 75 ? std::to_string((i * 7) % 101) : "0");
@@ -108,8 +108,8 @@ TEST_F(PointEditor, ButtonTicksTheSwitchAndShowsTheEditorModeless)
 
 TEST_F(PointEditor, PointFieldsStoreColourAndDropTheSystemOncePerActivation)
 {
-    markera(1, 3, 4);  // start number 3 of leg 1 in D
-    markera(1, 5, 1);
+    markStartNumber(1, 3, 4);  // start number 3 of leg 1 in D
+    markStartNumber(1, 5, 1);
     TChansvillkor* f = openPointEditor();
     EXPECT_EQ(f->vch[1][3]->lineEdit()->palette().color(QPalette::Base), clWhite);
     EXPECT_EQ(f->vch[1][4]->lineEdit()->palette().color(QPalette::Base), clConditionWindow);
@@ -241,13 +241,13 @@ TEST_F(PointEditor, SaveAndReadBack)
     typeInto(f->SEMax, QStringLiteral("250"));
     f->CBSummaaktiv->setChecked(true);
     f->Edit1->setText(QStringLiteral("Åtta hästar"));
-    const QString val = mapp() + QStringLiteral("/system.txt");
-    const QString fil = mapp() + QStringLiteral("/system.str");
+    const QString val = folder() + QStringLiteral("/system.txt");
+    const QString fil = folder() + QStringLiteral("/system.str");
     pushFileAnswer(val);
     QTest::mouseClick(f->Button6, Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(fil));
     EXPECT_FALSE(QFile::exists(val));
-    const std::string bytes = lasBytes(fil);
+    const std::string bytes = readBytes(fil);
     EXPECT_EQ(bytes.substr(0, 4), "45\r\n");
     EXPECT_NE(bytes.find("\r\n250\r\n0\r\n100000000000000\r\n0\r\n1\r\n0\r\n1\r\n1\r\n\xC5tta h\xE4star\r\n"),
               std::string::npos);
@@ -273,22 +273,22 @@ TEST_F(PointEditor, SaveAndReadBack)
     pushAnswer(Answer::No);
     QTest::mouseClick(f->Button6, Qt::LeftButton);
     EXPECT_EQ(shownTexts().back(), QStringLiteral("Ska filen system.str skrivas över?"));
-    EXPECT_EQ(lasBytes(fil), bytes);
+    EXPECT_EQ(readBytes(fil), bytes);
 }
 
 TEST_F(PointEditor, AFileReadAndSavedAgainIsTheSameByteForByte)
 {
     TChansvillkor* f = openPointEditor();
-    const QString in = mapp() + QStringLiteral("/in.str");
-    const QString ut = mapp() + QStringLiteral("/ut.str");
-    const std::string bytes = filBytes(exempelRader());
-    skrivBytes(in, bytes);
+    const QString in = folder() + QStringLiteral("/in.str");
+    const QString ut = folder() + QStringLiteral("/ut.str");
+    const std::string bytes = pointsFileBytes(exampleLines());
+    writeBytes(in, bytes);
     pushFileAnswer(in);
     QTest::mouseClick(f->Button7, Qt::LeftButton);
     EXPECT_EQ(PoangVillkorProduktHogst[1], 1.5e16);
     pushFileAnswer(ut);
     QTest::mouseClick(f->Button6, Qt::LeftButton);
-    EXPECT_EQ(lasBytes(ut), bytes);
+    EXPECT_EQ(readBytes(ut), bytes);
 }
 
 TEST_F(PointEditor, BadFilesAreRefusedWithoutAnyChange)
@@ -296,18 +296,18 @@ TEST_F(PointEditor, BadFilesAreRefusedWithoutAnyChange)
     TChansvillkor* f = openPointEditor();
     typeInto(f->vch[3][3], QStringLiteral("12"));
     f->Edit1->setText(QStringLiteral("före"));
-    const std::string fore = villkoret(1);
-    const QString fil = mapp() + QStringLiteral("/dalig.str");
+    const std::string fore = conditionFields(1);
+    const QString fil = folder() + QStringLiteral("/dalig.str");
 
     const struct {
         int rad;  // 0: only 113 lines
         const char* text;
     } fall[] = {{0, ""}, {40, "x"}, {106, "abc"}, {108, "1;5"}, {112, "7"}};
     for (const auto& fl : fall) {
-        auto rader = exempelRader();
+        auto rader = exampleLines();
         if (fl.rad == 0) rader.pop_back();
         else rader[fl.rad - 1] = fl.text;
-        skrivBytes(fil, filBytes(rader));
+        writeBytes(fil, pointsFileBytes(rader));
         clearDialogLog();
         fakeBuiltSystem();
         pushFileAnswer(fil);
@@ -315,7 +315,7 @@ TEST_F(PointEditor, BadFilesAreRefusedWithoutAnyChange)
         ASSERT_EQ(dialogLog().size(), 2u) << fl.rad;  // the file dialog, then the error box
         EXPECT_EQ(dialogLog()[1].kind, DialogKind::Exception);
         EXPECT_TRUE(dialogLog()[1].text.contains(fil)) << dialogLog()[1].text.toStdString();
-        EXPECT_EQ(villkoret(1), fore) << fl.rad;
+        EXPECT_EQ(conditionFields(1), fore) << fl.rad;
         EXPECT_EQ(f->vch[3][3]->text(), QStringLiteral("12"));
         EXPECT_EQ(f->Edit1->text(), QStringLiteral("före"));
         EXPECT_TRUE(systemKept());
@@ -323,25 +323,25 @@ TEST_F(PointEditor, BadFilesAreRefusedWithoutAnyChange)
 
     // A file that does not exist.
     clearDialogLog();
-    pushFileAnswer(mapp() + QStringLiteral("/saknas.txt"));
+    pushFileAnswer(folder() + QStringLiteral("/saknas.txt"));
     QTest::mouseClick(f->Button7, Qt::LeftButton);
-    EXPECT_EQ(shownTexts().back(), QStringLiteral("Filen ") + mapp() + QStringLiteral("/saknas.str finns ej."));
+    EXPECT_EQ(shownTexts().back(), QStringLiteral("Filen ") + folder() + QStringLiteral("/saknas.str finns ej."));
     EXPECT_EQ(dialogLog().back().kind, DialogKind::Information);
-    EXPECT_EQ(villkoret(1), fore);
+    EXPECT_EQ(conditionFields(1), fore);
 }
 
 TEST_F(PointEditor, HostileFilesGetOneBoundedMessageAndChangeNothing)
 {
     TChansvillkor* f = openPointEditor();
     typeInto(f->vch[3][3], QStringLiteral("12"));
-    const std::string fore = villkoret(1);
-    const QString fil = mapp() + QStringLiteral("/fientlig.str");
+    const std::string fore = conditionFields(1);
+    const QString fil = folder() + QStringLiteral("/fientlig.str");
     const QString lases = QStringLiteral(" kunde inte läsas. ");
 
-    auto medRad = [](int rad, const std::string& text) {
-        auto r = exempelRader();
+    auto withLine = [](int rad, const std::string& text) {
+        auto r = exampleLines();
         r[rad - 1] = text;
-        return filBytes(r);
+        return pointsFileBytes(r);
     };
     const struct {
         const char* what;
@@ -350,13 +350,13 @@ TEST_F(PointEditor, HostileFilesGetOneBoundedMessageAndChangeNothing)
     } fall[] = {
         {"ten times the largest file, all line feeds", std::string(10 * sitrel::kPointsFileMaxBytes, '\n'),
          QStringLiteral("Filen ") + fil + lases + QStringLiteral("Filen är större än 65536 byte.")},
-        {"a line with NUL bytes (UTF-16 without a byte-order mark)", medRad(5, std::string("4\0" "5\0", 4)),
+        {"a line with NUL bytes (UTF-16 without a byte-order mark)", withLine(5, std::string("4\0" "5\0", 4)),
          QStringLiteral("Filen ") + fil + lases + QStringLiteral("Rad 5 i poängfilen är inget heltal: \"4 5 \".")},
-        {"a line of 60000 characters", medRad(108, std::string(60000, '9') + "x"), QString()},
+        {"a line of 60000 characters", withLine(108, std::string(60000, '9') + "x"), QString()},
     };
     for (const auto& fl : fall) {
         SCOPED_TRACE(fl.what);
-        skrivBytes(fil, fl.bytes);
+        writeBytes(fil, fl.bytes);
         clearDialogLog();
         pushFileAnswer(fil);
         QTest::mouseClick(f->Button7, Qt::LeftButton);
@@ -371,7 +371,7 @@ TEST_F(PointEditor, HostileFilesGetOneBoundedMessageAndChangeNothing)
             EXPECT_TRUE(box.endsWith(QStringLiteral("\u2026\"."))) << box.right(20).toStdString();
             EXPECT_LT(box.size(), fil.size() + 300);
         }
-        EXPECT_EQ(villkoret(1), fore);
+        EXPECT_EQ(conditionFields(1), fore);
         EXPECT_EQ(f->vch[3][3]->text(), QStringLiteral("12"));
     }
 }
@@ -381,7 +381,7 @@ TEST_F(PointEditor, ALongPathIsSavedAndReadWhole)
     TChansvillkor* f = openPointEditor();
     typeInto(f->vch[2][6], QStringLiteral("37"));
     // A folder deep enough that the whole path passes 200 characters.
-    const QString djup = mapp() + QStringLiteral("/") + QString(120, QLatin1Char('d'));
+    const QString djup = folder() + QStringLiteral("/") + QString(120, QLatin1Char('d'));
     ASSERT_TRUE(QDir().mkpath(djup));
     const QString lang = djup + QStringLiteral("/") + QString(90, QLatin1Char('n'));
     ASSERT_GT(lang.size(), 200);
@@ -393,7 +393,7 @@ TEST_F(PointEditor, ALongPathIsSavedAndReadWhole)
     // Line 21 holds leg 2, start number 6.
     std::string fore20;
     for (int i = 0; i < 20; ++i) fore20 += "0\r\n";
-    EXPECT_EQ(lasBytes(lang + QStringLiteral(".str")).substr(0, fore20.size() + 4), fore20 + "37\r\n");
+    EXPECT_EQ(readBytes(lang + QStringLiteral(".str")).substr(0, fore20.size() + 4), fore20 + "37\r\n");
     EXPECT_EQ(QDir(djup).entryList({QStringLiteral("*.str")}).size(), 1);
 
     f->ScrollBar1->setPosition(6);
@@ -404,7 +404,7 @@ TEST_F(PointEditor, ALongPathIsSavedAndReadWhole)
 
 TEST_F(PointEditor, FillsFromStakesOrderAndNumbers)
 {
-    for (int n = 1; n <= 15; ++n) markera(1, n, 1);
+    for (int n = 1; n <= 15; ++n) markStartNumber(1, n, 1);
     TChansvillkor* f = openPointEditor();
 
     // Without stakes: the message and no change.
@@ -452,7 +452,7 @@ TEST_F(PointEditor, FillsFromStakesOrderAndNumbers)
 
     // "Nr": legs 1..5 get the start numbers; every horse of leg 1 is marked.
     for (int L = 2; L <= 5; ++L)
-        for (int n = 1; n <= 15; ++n) markera(L, n, 2);
+        for (int n = 1; n <= 15; ++n) markStartNumber(L, n, 2);
     QTest::mouseClick(f->Button17, Qt::LeftButton);
     EXPECT_EQ(f->vch[4][12]->text(), QStringLiteral("12"));
     EXPECT_EQ(f->LabelS[5]->text(), QStringLiteral("120"));
@@ -605,7 +605,7 @@ TEST_F(PointEditor, OrderViewListsALegByPoints)
 
 TEST_F(PointEditor, HelpWindowsAndScreenshots)
 {
-    for (int n = 1; n <= 8; ++n) markera(1, n, 1 + n % 4);
+    for (int n = 1; n <= 8; ++n) markStartNumber(1, n, 1 + n % 4);
     TChansvillkor* f = openPointEditor();
     typeInto(f->vch[1][2], QStringLiteral("30"));
     typeInto(f->vch[1][3], QStringLiteral("12"));

@@ -8,7 +8,7 @@ using namespace sitrel;
 
 namespace {
 
-std::vector<std::string> giltigaRader()
+std::vector<std::string> validLines()
 {
     std::vector<std::string> r;
     for (int i = 1; i <= 105; ++i) r.push_back(std::to_string(i % 101));
@@ -31,7 +31,7 @@ TEST(PointsFile, LinesInFileOrder)
     PoangVillkorProduktKrav[c] = 0;
     PoangVillkorKommentar[c] = "Streck - 100";
 
-    const auto r = poangFilRader(poangFilFranVillkor(c), ",");
+    const auto r = pointsFileLines(pointsFileOfCondition(c), ",");
     ASSERT_EQ(r.size(), 114u);
     EXPECT_EQ(r[0], "7");
     EXPECT_EQ(r[15 + 3 - 1], "55");
@@ -67,24 +67,24 @@ TEST(PointsFile, GeneralNumberFormat)
         {1.0 / 3.0, "0,333333333333333"},
         {123456.789, "123456,789"},
     };
-    for (const auto& f : fall) EXPECT_EQ(allmantTalformat(f.v, ","), f.text) << f.v;
-    EXPECT_EQ(allmantTalformat(2.5, "."), "2.5");
+    for (const auto& f : fall) EXPECT_EQ(generalNumberFormat(f.v, ","), f.text) << f.v;
+    EXPECT_EQ(generalNumberFormat(2.5, "."), "2.5");
 }
 
 TEST(PointsFile, ReadWriteReadGivesTheSameLines)
 {
     // Lines as another program (or another decimal separator) wrote them
     // come back in this program's form; that form then reads back unchanged.
-    const PoangFilInnehall f = lasPoangFilRader(giltigaRader());
+    const PointsFileContent f = readPointsFileLines(validLines());
     EXPECT_EQ(f.Poang[1][1], 1);
     EXPECT_EQ(f.Poang[7][15], 4);  // line 105: 105 % 101
     EXPECT_EQ(f.SummaHogst, 300);
     EXPECT_DOUBLE_EQ(f.ProduktHogst, 1.5e16);
     EXPECT_DOUBLE_EQ(f.ProduktLagst, 0.25);
     EXPECT_EQ(f.Kommentar, "Min kommentar");
-    const auto rader = poangFilRader(f, ".");
+    const auto rader = pointsFileLines(f, ".");
     EXPECT_EQ(rader[107], "1.5E16");
-    EXPECT_EQ(poangFilRader(lasPoangFilRader(rader), "."), rader);
+    EXPECT_EQ(pointsFileLines(readPointsFileLines(rader), "."), rader);
 }
 
 TEST(PointsFile, BadFilesNameTheFailingLine)
@@ -105,43 +105,43 @@ TEST(PointsFile, BadFilesNameTheFailingLine)
         {113, "1 0", 113},
     };
     for (const auto& f : fall) {
-        auto r = giltigaRader();
+        auto r = validLines();
         if (f.rad == 0) r.resize(100);
         else r[f.rad - 1] = f.text;
         try {
-            lasPoangFilRader(r);
+            readPointsFileLines(r);
             ADD_FAILURE() << "line " << f.rad << " was taken";
-        } catch (const PoangFilFel& e) {
+        } catch (const PointsFileError& e) {
             EXPECT_EQ(e.rad(), f.felrad);
             EXPECT_FALSE(std::string(e.what()).empty());
         }
     }
     // Lines after 114 are left alone; the comment is cut to 40 characters.
-    auto r = giltigaRader();
+    auto r = validLines();
     r[113] = std::string(45, 'a');
     r.push_back("extra");
-    EXPECT_EQ(lasPoangFilRader(r).Kommentar, std::string(40, 'a'));
+    EXPECT_EQ(readPointsFileLines(r).Kommentar, std::string(40, 'a'));
 }
 
 TEST(PointsFile, TheRefusalQuotesTheLineWholeButBounded)
 {
-    struct Fall {
+    struct Case {
         int rad;
         std::string text;
         std::string quote;
     };
-    const Fall fall[] = {
+    const Case fall[] = {
         {2, std::string("1\0" "2", 3), "1 2"},  // past the NUL
         {108, std::string(1 << 20, '7') + "x", std::string(200, '7') + "\u2026"},
         {60, "\x1B[2Jx", " [2Jx"},
     };
-    for (const Fall& f : fall) {
-        auto r = giltigaRader();
+    for (const Case& f : fall) {
+        auto r = validLines();
         r[f.rad - 1] = f.text;
         try {
-            lasPoangFilRader(r);
+            readPointsFileLines(r);
             ADD_FAILURE() << "line " << f.rad << " was taken";
-        } catch (const PoangFilFel& e) {
+        } catch (const PointsFileError& e) {
             const std::string slut = ": \"" + f.quote + "\".";
             ASSERT_GE(e.text().size(), slut.size());
             EXPECT_EQ(e.text().substr(e.text().size() - slut.size()), slut) << f.rad;
@@ -152,10 +152,10 @@ TEST(PointsFile, TheRefusalQuotesTheLineWholeButBounded)
 
 TEST(PointsFile, FileNames)
 {
-    EXPECT_EQ(bytFiltillagg("/a/system.txt", ".str"), "/a/system.str");
-    EXPECT_EQ(bytFiltillagg("/a.b/system", ".str"), "/a.b/system.str");
-    EXPECT_EQ(bytFiltillagg("/a/x.y.str", ".str"), "/a/x.y.str");
-    EXPECT_EQ(filnamnUtanMapp("/a/b/x.str"), "x.str");
+    EXPECT_EQ(replaceExtension("/a/system.txt", ".str"), "/a/system.str");
+    EXPECT_EQ(replaceExtension("/a.b/system", ".str"), "/a.b/system.str");
+    EXPECT_EQ(replaceExtension("/a/x.y.str", ".str"), "/a/x.y.str");
+    EXPECT_EQ(fileNameWithoutFolder("/a/b/x.str"), "x.str");
 }
 
 TEST(PointsFile, ScaledTo100)
@@ -174,7 +174,7 @@ TEST(PointsFile, ScaledTo100)
     for (const auto& f : fall) {
         int32_t in[16] = {}, ut[16] = {};
         for (std::size_t i = 0; i < f.in.size(); ++i) in[i + 1] = f.in[i];
-        skalaTill100(in, ut);
+        scaleTo100(in, ut);
         for (std::size_t i = 0; i < f.ut.size(); ++i) EXPECT_EQ(ut[i + 1], f.ut[i]) << i;
     }
 }
@@ -187,14 +187,14 @@ TEST(PointsFile, PayoutTextNeedsPositiveBounds)
     PoangVillkorProduktHogstNollor[c] = 6;  // 1.3e7
     PoangVillkorProduktLagstTal[c] = 5;
     PoangVillkorProduktLagstNollor[c] = 3;  // 5000
-    EXPECT_EQ(produktUtdelningText(c), std::optional<std::string>("1000000  -  2600000000 kr"));
+    EXPECT_EQ(productPayoutText(c), std::optional<std::string>("1000000  -  2600000000 kr"));
     PoangVillkorProduktLagstTal[c] = 0;
-    EXPECT_FALSE(produktUtdelningText(c));
+    EXPECT_FALSE(productPayoutText(c));
     PoangVillkorProduktLagstTal[c] = -5;
-    EXPECT_FALSE(produktUtdelningText(c));
+    EXPECT_FALSE(productPayoutText(c));
     PoangVillkorProduktLagstTal[c] = 5;
     PoangVillkorProduktHogstNollor[c] = 4;  // no bound for 4 zeros
-    EXPECT_FALSE(produktUtdelningText(c));
+    EXPECT_FALSE(productPayoutText(c));
 }
 
 }  // namespace

@@ -15,10 +15,10 @@ using namespace sitrel::test;
 
 namespace {
 
-std::set<int> startnrIAvd1()
+std::set<int> startNumbersOfLeg1()
 {
     std::set<int> s;
-    for (const Rad& r : raderIKoder(RaderGodkanda))
+    for (const EngineRow& r : rowsOfCodes(RaderGodkanda))
         s.insert(r[1]);
     return s;
 }
@@ -29,8 +29,8 @@ TEST(RowEngineBounds, ValidRangesOfThePayoutBounds)
     // with only start number 1 marked: factor 50. Legs 3..5 stakes 1 and 99 with
     // start number 1 marked: factor 1. Q of the three rows: 3300, 1650, 50,
     // estimated payouts 98,484,848 kr, 196,969,697 kr and 6,500,000,000 kr.
-    auto stall = [] {
-        system5({{1, 2, 3}, {1}, {1}, {1}, {1}});
+    auto arrange = [] {
+        fiveLegSystem({{1, 2, 3}, {1}, {1}, {1}, {1}});
         StreckFinns = 1;
         StreckProcent[1][1] = 66;
         StreckProcent[1][2] = 33;
@@ -56,12 +56,12 @@ TEST(RowEngineBounds, ValidRangesOfThePayoutBounds)
         {0, 0, {1, 2, 3}},
     };
     for (auto& f : fall) {
-        stall();
+        arrange();
         UtdelningLagst = f.lagst;
         UtdelningHogst = f.hogst;
-        const auto r = rakna(ConditionSwitches{false, false, false, true});
+        const auto r = countRows(ConditionSwitches{false, false, false, true});
         ASSERT_EQ(r.outcome, RowEngineOutcome::Counted);
-        EXPECT_EQ(startnrIAvd1(), f.behallna) << f.lagst << ".." << f.hogst;
+        EXPECT_EQ(startNumbersOfLeg1(), f.behallna) << f.lagst << ".." << f.hogst;
     }
 }
 
@@ -95,12 +95,12 @@ TEST(RowEngineBounds, NumberGroupWithOnlyALowerBoundTakesPart)
         {true, 2, 243 - 32 - 80},  // Krav 2..7: at least two real legs on 1
     };
     for (auto& f : fall) {
-        system5({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}});
+        fiveLegSystem({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}});
         OvrigaGruppMedlem[1][6] = 1;
         (f.krav ? OvrigaGruppKrav : OvrigaGruppTaBort)[6] = 1;
         OvrigaGruppLagst[6] = static_cast<uint8_t>(f.lagst);
         ASSERT_EQ(OvrigaGruppHogst[6], 7);
-        rakna(ConditionSwitches{false, false, true, false});
+        countRows(ConditionSwitches{false, false, true, false});
         EXPECT_EQ(RaderGodkanda, f.antal) << (f.krav ? "Krav" : "Ta bort");
     }
 }
@@ -111,12 +111,12 @@ TEST(RowEngineBounds, PercentPerHorseRoundsHalfToEven)
     // and {2} x {1, 2, 3}; 8 rows. Leg 1: 5/8 = 62.5 % -> 62, 3/8 = 37.5 % -> 38.
     // Leg 2: start numbers 1..3 two rows each (25 %), 4 and 5 one row (12.5 % -> 12).
     initialiseTables();
-    const int32_t koder[] = {kod({1, 1, 1, 1, 1, 1, 1}), kod({1, 2, 1, 1, 1, 1, 1}), kod({1, 3, 1, 1, 1, 1, 1}),
-                             kod({1, 4, 1, 1, 1, 1, 1}), kod({1, 5, 1, 1, 1, 1, 1}), kod({2, 1, 1, 1, 1, 1, 1}),
-                             kod({2, 2, 1, 1, 1, 1, 1}), kod({2, 3, 1, 1, 1, 1, 1})};
+    const int32_t koder[] = {code({1, 1, 1, 1, 1, 1, 1}), code({1, 2, 1, 1, 1, 1, 1}), code({1, 3, 1, 1, 1, 1, 1}),
+                             code({1, 4, 1, 1, 1, 1, 1}), code({1, 5, 1, 1, 1, 1, 1}), code({2, 1, 1, 1, 1, 1, 1}),
+                             code({2, 2, 1, 1, 1, 1, 1}), code({2, 3, 1, 1, 1, 1, 1})};
     for (int j = 0; j < 8; ++j)
         RadKoder[j + 1] = koder[j];
-    ASSERT_EQ(buildHorseCoupons(8, Identitet, {}).outcome, RowEngineOutcome::Built);
+    ASSERT_EQ(buildHorseCoupons(8, IdentityOrder, {}).outcome, RowEngineOutcome::Built);
     ASSERT_EQ(AntalKuponger, 2);
     EXPECT_EQ(RaderPerHast[1][1], 5);
     EXPECT_EQ(RaderPerHast[1][2], 3);
@@ -139,13 +139,13 @@ TEST(RowEngineBounds, ManyCodesSortAscending)
     for (int a = 1; a <= 15; ++a)
         for (int b = 1; b <= 15; ++b)
             for (int c = 1; c <= 14; ++c)
-                koder.push_back(kod({a, b, c, 1, 1, 1, 1}));
+                koder.push_back(code({a, b, c, 1, 1, 1, 1}));
     std::vector<int32_t> fallande = koder;
     std::sort(fallande.rbegin(), fallande.rend());
     const int32_t n = static_cast<int32_t>(koder.size());
     for (int32_t j = 0; j < n; ++j)
         RadKoder[j + 1] = fallande[static_cast<size_t>(j)];
-    ASSERT_EQ(buildHorseCoupons(n, Identitet, {}).outcome, RowEngineOutcome::Built);
+    ASSERT_EQ(buildHorseCoupons(n, IdentityOrder, {}).outcome, RowEngineOutcome::Built);
     EXPECT_TRUE(std::equal(koder.begin(), koder.end(), RadKoder + 1));
     ASSERT_EQ(AntalKuponger, 1);
     EXPECT_EQ(RadTabell[1][1], 0x7FFF);
@@ -160,11 +160,11 @@ TEST(RowEngineBounds, MergedEntryStandsAtItsFirstMembersPlace)
     // its mask (bit 4) is larger than the other group's (bit 2). Both coupons
     // have two rows, so the exchange keeps them in this order.
     initialiseTables();
-    RadKoder[1] = kod({1, 5, 1, 1, 1, 1, 1});
-    RadKoder[2] = kod({2, 3, 1, 1, 1, 1, 1});
-    RadKoder[3] = kod({3, 5, 1, 1, 1, 1, 1});
-    RadKoder[4] = kod({4, 3, 1, 1, 1, 1, 1});
-    ASSERT_EQ(buildHorseCoupons(4, Identitet, {}).outcome, RowEngineOutcome::Built);
+    RadKoder[1] = code({1, 5, 1, 1, 1, 1, 1});
+    RadKoder[2] = code({2, 3, 1, 1, 1, 1, 1});
+    RadKoder[3] = code({3, 5, 1, 1, 1, 1, 1});
+    RadKoder[4] = code({4, 3, 1, 1, 1, 1, 1});
+    ASSERT_EQ(buildHorseCoupons(4, IdentityOrder, {}).outcome, RowEngineOutcome::Built);
     ASSERT_EQ(AntalKuponger, 2);
     EXPECT_EQ(RadTabell[1][1], mask({1, 3}));
     EXPECT_EQ(RadTabell[2][1], mask({5}));

@@ -15,23 +15,23 @@
 
 namespace sitrel::test {
 
-using Rad = std::array<int, 8>;  // start number per leg 1..7
+using EngineRow = std::array<int, 8>;  // start number per leg 1..7
 
-inline void markera(int L, int nr, int g = 1)
+inline void markStartNumber(int L, int nr, int g = 1)
 {
     Rank[L][0][nr] = static_cast<uint8_t>(g);
     Rank[L][g][nr] = 1;
     Rank[L][g][0] = static_cast<uint8_t>(Rank[L][g][0] + 1);
 }
 
-inline void markeraAvd(int L, std::initializer_list<int> nr, int g = 1)
+inline void markLeg(int L, std::initializer_list<int> nr, int g = 1)
 {
     for (int n : nr)
-        markera(L, n, g);
+        markStartNumber(L, n, g);
 }
 
 // Plane 9: every group of the row holds a marked start number in its leg.
-inline void raknaRamen()
+inline void countFrame()
 {
     uint8_t* ram = gruppRadPlan(GruppRadPlan::IRamen);
     for (int i = 1; i <= GruppRadAntal; ++i) {
@@ -46,22 +46,22 @@ inline void raknaRamen()
 
 // The usual start: every table at its start value, the given start numbers
 // marked in group A in legs 1..5, the frame counted.
-inline void system5(std::initializer_list<std::initializer_list<int>> avd)
+inline void fiveLegSystem(std::initializer_list<std::initializer_list<int>> avd)
 {
     initialiseTables();
     int L = 1;
     for (auto nr : avd)
-        markeraAvd(L++, nr);
-    raknaRamen();
+        markLeg(L++, nr);
+    countFrame();
 }
 
 // The rows of RadKoder[1..antal], unpacked to legs by the engine's order.
-inline std::vector<Rad> raderIKoder(int32_t antal)
+inline std::vector<EngineRow> rowsOfCodes(int32_t antal)
 {
     const auto ordning = enumerationOrder();
-    std::vector<Rad> rader;
+    std::vector<EngineRow> rader;
     for (int32_t j = 1; j <= antal; ++j) {
-        Rad r{};
+        EngineRow r{};
         for (int t = 1; t <= 7; ++t)
             r[ordning[t]] = (RadKoder[j] >> (4 * (7 - t))) & 0xF;
         rader.push_back(r);
@@ -70,15 +70,15 @@ inline std::vector<Rad> raderIKoder(int32_t antal)
 }
 
 // Every row of the marks (legs 1..7), in leg order, whatever the group rows say.
-inline std::vector<Rad> allaRader()
+inline std::vector<EngineRow> everyRow()
 {
-    std::vector<Rad> ut;
+    std::vector<EngineRow> ut;
     std::vector<int> nr[8];
     for (int L = 1; L <= 7; ++L)
         for (int h = 1; h <= 15; ++h)
             if (Rank[L][0][h] != 0)
                 nr[L].push_back(h);
-    Rad r{};
+    EngineRow r{};
     auto rek = [&](auto&& self, int L) -> void {
         if (L > 7) {
             ut.push_back(r);
@@ -93,29 +93,29 @@ inline std::vector<Rad> allaRader()
     return ut;
 }
 
-inline RowEngineResult rakna(const ConditionSwitches& b, const RowEnginePoll& poll = {})
+inline RowEngineResult countRows(const ConditionSwitches& b, const RowEnginePoll& poll = {})
 {
     ByggKuponger = 0;
     return runRowEngine(b, poll);
 }
 
-inline RowEngineResult bygg(const ConditionSwitches& b, const RowEnginePoll& poll = {})
+inline RowEngineResult buildRows(const ConditionSwitches& b, const RowEnginePoll& poll = {})
 {
     ByggKuponger = 1;
     return runRowEngine(b, poll);
 }
 
-inline std::set<Rad> godkandaMangd(int32_t antal)
+inline std::set<EngineRow> acceptedSet(int32_t antal)
 {
-    auto v = raderIKoder(antal);
+    auto v = rowsOfCodes(antal);
     return {v.begin(), v.end()};
 }
 
 // The legs in their own order, for the merge called on its own.
-inline const std::array<int, 8> Identitet{0, 1, 2, 3, 4, 5, 6, 7};
+inline const std::array<int, 8> IdentityOrder{0, 1, 2, 3, 4, 5, 6, 7};
 
 // A row code from its start numbers, first field highest.
-inline int32_t kod(std::initializer_list<int> falt)
+inline int32_t code(std::initializer_list<int> falt)
 {
     int32_t k = 0;
     for (int s : falt)

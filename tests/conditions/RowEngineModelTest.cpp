@@ -18,11 +18,11 @@ using namespace sitrel::test;
 
 namespace {
 
-struct Enkel {
+struct Model {
     const ConditionSwitches& b;
     std::array<int, 8> ordning{};
 
-    bool startnr(const Rad& r) const
+    bool startNumbersPass(const EngineRow& r) const
     {
         int8_t forb[MaxVillkor + 1] = {};
         std::vector<int> deltar;
@@ -68,7 +68,7 @@ struct Enkel {
         return true;
     }
 
-    bool poang(const Rad& r) const
+    bool pointsPass(const EngineRow& r) const
     {
         for (int c = 1; c <= MaxVillkor; ++c) {
             if (PoangVillkorSummaAktiv[c] == 1) {
@@ -93,7 +93,7 @@ struct Enkel {
         return true;
     }
 
-    bool utdelning(const Rad& r) const
+    bool payoutPass(const EngineRow& r) const
     {
         if (!(b.payout && StreckFinns == 1))
             return true;
@@ -120,7 +120,7 @@ struct Enkel {
         return true;
     }
 
-    bool ovriga(const Rad& r) const
+    bool otherRulesPass(const EngineRow& r) const
     {
         int m[16] = {};
         for (int L = 1; L <= 5; ++L)
@@ -166,20 +166,20 @@ struct Enkel {
         return true;
     }
 
-    bool godkand(const Rad& r) const
+    bool accepts(const EngineRow& r) const
     {
-        if (b.startNumbers && !startnr(r))
+        if (b.startNumbers && !startNumbersPass(r))
             return false;
-        if (b.points && !poang(r))
+        if (b.points && !pointsPass(r))
             return false;
-        if (!utdelning(r))
+        if (!payoutPass(r))
             return false;
-        if (b.otherRules && !ovriga(r))
+        if (b.otherRules && !otherRulesPass(r))
             return false;
         return true;
     }
 
-    std::vector<int32_t> rader()
+    std::vector<int32_t> acceptedCodes()
     {
         ordning = enumerationOrder();
         std::vector<int32_t> ut;
@@ -194,10 +194,10 @@ struct Enkel {
                 for (int h = 1; h <= 15; ++h)
                     if (Rank[ordning[t]][0][h] == gruppRadPlan(ordning[t])[i])
                         lista[t].push_back(h);
-            Rad r{};
+            EngineRow r{};
             auto rek = [&](auto&& self, int t, int32_t kod) -> void {
                 if (t > 7) {
-                    if (godkand(r))
+                    if (accepts(r))
                         ut.push_back(kod);
                     return;
                 }
@@ -212,13 +212,13 @@ struct Enkel {
     }
 };
 
-struct EnkelKupong {
+struct ModelCoupon {
     std::array<int32_t, 8> m;
     int32_t rader;
 };
 
 // The merge as the rules write it: every stage compares each entry with every later one.
-std::vector<EnkelKupong> enkelSammanslagning(std::vector<int32_t> koder, const std::array<int, 8>& ordning)
+std::vector<ModelCoupon> modelMerge(std::vector<int32_t> koder, const std::array<int, 8>& ordning)
 {
     std::sort(koder.begin(), koder.end());
     std::vector<std::array<int32_t, 8>> e;
@@ -251,9 +251,9 @@ std::vector<EnkelKupong> enkelSammanslagning(std::vector<int32_t> koder, const s
                 kvar.push_back(e[j]);
         e = kvar;
     }
-    std::vector<EnkelKupong> k;
+    std::vector<ModelCoupon> k;
     for (auto& p : e) {
-        EnkelKupong c{};
+        ModelCoupon c{};
         c.rader = 1;
         for (int t = 1; t <= 7; ++t) {
             c.m[ordning[t]] = p[t];
@@ -268,7 +268,7 @@ std::vector<EnkelKupong> enkelSammanslagning(std::vector<int32_t> koder, const s
     return k;
 }
 
-void slumpaSystem(std::mt19937& rng)
+void randomSystem(std::mt19937& rng)
 {
     auto u = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
     initialiseTables();
@@ -279,9 +279,9 @@ void slumpaSystem(std::mt19937& rng)
             nr[i] = i + 1;
         std::shuffle(nr.begin(), nr.end(), rng);
         for (int i = 0; i < antal; ++i)
-            markera(L, nr[i], u(1, 4));
+            markStartNumber(L, nr[i], u(1, 4));
     }
-    raknaRamen();
+    countFrame();
     // Some group rows left out by the group-level families.
     for (int i = 1; i <= GruppRadAntal; ++i)
         if (u(0, 9) == 0)
@@ -351,13 +351,13 @@ TEST(RowEngineModel, RandomSystemsGiveTheSameRowsAndCoupons)
     int medFleraKuponger = 0;
     for (int prov = 0; prov < 300; ++prov) {
         SCOPED_TRACE(prov);
-        slumpaSystem(rng);
+        randomSystem(rng);
         const ConditionSwitches b{rng() % 2 == 0, rng() % 2 == 0, rng() % 3 == 0, rng() % 3 == 0};
-        const auto r = bygg(b);
+        const auto r = buildRows(b);
 
         // The plain reading needs the product doubles the engine has just written.
-        Enkel enkel{b};
-        const std::vector<int32_t> vantat = enkel.rader();
+        Model model{b};
+        const std::vector<int32_t> vantat = model.acceptedCodes();
         ASSERT_EQ(r.accepted, static_cast<int32_t>(vantat.size()));
         if (vantat.empty()) {
             EXPECT_EQ(r.outcome, RowEngineOutcome::NoRows);
@@ -370,7 +370,7 @@ TEST(RowEngineModel, RandomSystemsGiveTheSameRowsAndCoupons)
         ASSERT_TRUE(std::equal(sorterat.begin(), sorterat.end(), RadKoder + 1));
 
         ASSERT_EQ(r.outcome, RowEngineOutcome::Built);
-        const auto kuponger = enkelSammanslagning(vantat, enkel.ordning);
+        const auto kuponger = modelMerge(vantat, model.ordning);
         ASSERT_EQ(AntalKuponger, static_cast<int32_t>(kuponger.size()));
         medFleraKuponger += kuponger.size() > 1;
         for (int32_t c = 1; c <= AntalKuponger; ++c) {
@@ -380,7 +380,7 @@ TEST(RowEngineModel, RandomSystemsGiveTheSameRowsAndCoupons)
         }
 
         // Count mode keeps the order of acceptance.
-        rakna(b);
+        countRows(b);
         ASSERT_TRUE(std::equal(vantat.begin(), vantat.end(), RadKoder + 1));
     }
     // The random systems must exercise the merge, not only empty results.
@@ -391,11 +391,11 @@ TEST(RowEngineModel, RandomSystemsGiveTheSameRowsAndCoupons)
 // What a build leaves beside the coupons, read from the plain coupons: rows
 // per horse, percent per horse (half to even), the fee, the total and the
 // kept flags.
-void jamforBokforing(const std::vector<EnkelKupong>& kuponger, int32_t rader)
+void compareBookkeeping(const std::vector<ModelCoupon>& kuponger, int32_t rader)
 {
     int64_t perHast[8][16] = {};
     int64_t avgift = 0;
-    for (const EnkelKupong& k : kuponger) {
+    for (const ModelCoupon& k : kuponger) {
         for (int L = 1; L <= 7; ++L)
             for (int h = 1; h <= 15; ++h)
                 if (k.m[L] & (1 << (h - 1)))
@@ -425,7 +425,7 @@ void jamforBokforing(const std::vector<EnkelKupong>& kuponger, int32_t rader)
 }
 
 // The payout of row r as the plain reading computes it (constant / Q).
-double radensUtdelning(const Rad& r, const std::array<int, 8>& ordning)
+double payoutOfRow(const EngineRow& r, const std::array<int, 8>& ordning)
 {
     double q = 1.0;
     for (int t = 1; t <= 7; ++t) {
@@ -441,12 +441,12 @@ double radensUtdelning(const Rad& r, const std::array<int, 8>& ordning)
     return static_cast<double>(3.25e11L / q);
 }
 
-// A wider draw than slumpaSystem: conditions at any index of the tables,
+// A wider draw than randomSystem: conditions at any index of the tables,
 // legs 6 and 7 marked and scored, bounds at and beyond the ends of their
 // ranges, every number group and rule, and payout bounds set on the payout
 // of a row of the system (so that the row lies exactly on the bound) or at
 // the ends of the bounds' valid ranges.
-void slumpaBrettSystem(std::mt19937& rng)
+void randomWideSystem(std::mt19937& rng)
 {
     auto u = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
     initialiseTables();
@@ -458,17 +458,17 @@ void slumpaBrettSystem(std::mt19937& rng)
         std::shuffle(nr.begin(), nr.end(), rng);
         const int grupper = u(1, 4);
         for (int i = 0; i < antal; ++i)
-            markera(L, nr[i], u(1, grupper));
+            markStartNumber(L, nr[i], u(1, grupper));
     }
-    raknaRamen();
+    countFrame();
     for (int i = 1; i <= GruppRadAntal; ++i)
         if (u(0, 7) == 0)
             gruppRadPlan(10 + u(0, 2))[i] = 0;
 
     // Start-number conditions at random places of 1..100, some with marks
     // on every start number of a leg or on none, some members of groups.
-    const int antalSn = u(0, 6);
-    for (int i = 0; i < antalSn; ++i) {
+    const int snCount = u(0, 6);
+    for (int i = 0; i < snCount; ++i) {
         const int c = u(1, MaxVillkor);
         const int tathet = u(0, 4);
         for (int L = 1; L <= 5; ++L)
@@ -549,30 +549,30 @@ void slumpaBrettSystem(std::mt19937& rng)
     // Payout bounds: on a row's own payout (rounded either way), at the
     // ends of the valid ranges, or off.
     const auto ordning = enumerationOrder();
-    const auto rader = allaRader();
-    auto gransPa = [&]() -> int32_t {
+    const auto rader = everyRow();
+    auto boundOn = [&]() -> int32_t {
         switch (u(0, 4)) {
         case 0: return u(0, 1) ? 0 : 1;
         case 1: return u(99999998, 100000001);
         default: {
-            const double p = radensUtdelning(rader[u(0, static_cast<int>(rader.size()) - 1)], ordning);
+            const double p = payoutOfRow(rader[u(0, static_cast<int>(rader.size()) - 1)], ordning);
             const double b = u(0, 1) ? std::floor(p) : std::ceil(p);
             return b > 2147483647.0 ? 2147483647 : static_cast<int32_t>(b);
         }
         }
     };
-    UtdelningLagst = u(0, 2) == 0 ? 0 : gransPa();
-    UtdelningHogst = u(0, 2) == 0 ? 100000000 : gransPa();
+    UtdelningLagst = u(0, 2) == 0 ? 0 : boundOn();
+    UtdelningHogst = u(0, 2) == 0 ? 100000000 : boundOn();
 }
 
 // One system through the engine in build and count mode against the plain
 // reading: rows in the order of acceptance, sorted codes, coupons coupon by
 // coupon and the bookkeeping. Returns the number of plain coupons (-1: no rows).
-int jamforSystem(const ConditionSwitches& b)
+int compareSystem(const ConditionSwitches& b)
 {
-    const auto r = bygg(b);
-    Enkel enkel{b};
-    const std::vector<int32_t> vantat = enkel.rader();
+    const auto r = buildRows(b);
+    Model model{b};
+    const std::vector<int32_t> vantat = model.acceptedCodes();
     EXPECT_EQ(r.accepted, static_cast<int32_t>(vantat.size()));
     if (r.accepted != static_cast<int32_t>(vantat.size()))
         return -1;
@@ -584,7 +584,7 @@ int jamforSystem(const ConditionSwitches& b)
         std::sort(sorterat.begin(), sorterat.end());
         EXPECT_TRUE(std::equal(sorterat.begin(), sorterat.end(), RadKoder + 1));
     }
-    const auto kuponger = enkelSammanslagning(vantat, enkel.ordning);
+    const auto kuponger = modelMerge(vantat, model.ordning);
     if (!vantat.empty()) {
         const int32_t n = static_cast<int32_t>(kuponger.size());
         EXPECT_EQ(r.coupons, n);
@@ -600,12 +600,12 @@ int jamforSystem(const ConditionSwitches& b)
                     EXPECT_EQ(RadTabell[L][c], kuponger[c - 1].m[L]) << "coupon " << c << " leg " << L;
                 EXPECT_EQ(RaderPerKupong[c], kuponger[c - 1].rader) << "coupon " << c;
             }
-            jamforBokforing(kuponger, r.accepted);
+            compareBookkeeping(kuponger, r.accepted);
         }
     }
     // Count mode: the same rows in the order of acceptance, no system touched.
     KupongsystemFinns = 1;
-    const auto rr = rakna(b);
+    const auto rr = countRows(b);
     EXPECT_EQ(rr.outcome, RowEngineOutcome::Counted);
     EXPECT_EQ(RaderGodkanda, static_cast<int32_t>(vantat.size()));
     EXPECT_TRUE(std::equal(vantat.begin(), vantat.end(), RadKoder + 1));
@@ -619,12 +619,12 @@ TEST(RowEngineModel, WideRandomSystemsInBothModes)
     int medRader = 0, fleraKuponger = 0, tommaFamiljer = 0;
     for (int prov = 0; prov < 600; ++prov) {
         SCOPED_TRACE(prov);
-        slumpaBrettSystem(rng);
+        randomWideSystem(rng);
         // Every family on in a third of the draws.
         const bool alla = rng() % 3 == 0;
         const ConditionSwitches b{alla || rng() % 2 == 0, alla || rng() % 2 == 0, alla || rng() % 2 == 0,
                                   alla || rng() % 2 == 0};
-        const int n = jamforSystem(b);
+        const int n = compareSystem(b);
         if (::testing::Test::HasFailure())
             return;
         medRader += n > 0;
@@ -654,16 +654,16 @@ TEST(RowEngineModel, CouponLimitAtItsExactPlace)
         initialiseTables();
         for (int L = 1; L <= 5; ++L)
             for (int n = 1; n <= f.ben[L - 1]; ++n) {
-                markera(L, n, 1 + (n - 1) % 4);
+                markStartNumber(L, n, 1 + (n - 1) % 4);
                 PoangVillkorPoang[L][n][37] = static_cast<uint8_t>(n);
             }
-        raknaRamen();
+        countFrame();
         PoangVillkorSummaAktiv[37] = 1;
         PoangVillkorSummaKrav[37] = 1;
         PoangVillkorSummaLagst[37] = PoangVillkorSummaHogst[37] = f.summa;
-        const ConditionSwitches PV{false, true, false, false};
-        EXPECT_EQ(jamforSystem(PV), f.kuponger);
-        const auto r = bygg(PV);
+        const ConditionSwitches PointsOn{false, true, false, false};
+        EXPECT_EQ(compareSystem(PointsOn), f.kuponger);
+        const auto r = buildRows(PointsOn);
         EXPECT_EQ(r.outcome, f.outcome);
         EXPECT_EQ(r.coupons, f.kuponger);
     }

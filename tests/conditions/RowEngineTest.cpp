@@ -11,12 +11,12 @@ using namespace sitrel::test;
 
 namespace {
 
-const ConditionSwitches Inga{};
-const ConditionSwitches SN{true, false, false, false};
-const ConditionSwitches OV{false, false, true, false};
+const ConditionSwitches NoSwitches{};
+const ConditionSwitches StartNumbersOn{true, false, false, false};
+const ConditionSwitches OtherRulesOn{false, false, true, false};
 
 // A built coupon system from before, so a later failure can be seen to drop it.
-void tidigareSystem()
+void earlierSystem()
 {
     KupongsystemFinns = 1;
     ProcentPerHastGiltig = 1;
@@ -25,7 +25,7 @@ void tidigareSystem()
     RaderOreducerat = 77;
 }
 
-void forvantaInget_system()
+void expectNoSystem()
 {
     EXPECT_EQ(KupongsystemFinns, 0);
     EXPECT_EQ(ProcentPerHastGiltig, 0);
@@ -35,7 +35,7 @@ void forvantaInget_system()
 
 TEST(RowEngine, OrderByTheNumberOfMarkedHorses)
 {
-    system5({{1, 2, 3}, {1}, {1, 2}, {4, 5, 6, 7}, {1}});
+    fiveLegSystem({{1, 2, 3}, {1}, {1, 2}, {4, 5, 6, 7}, {1}});
     const auto o = enumerationOrder();
     // Leg 2 and 5 have one horse, then the pinned legs, then 3, 1, 4.
     EXPECT_EQ((std::array<int, 8>{0, 2, 5, 6, 7, 3, 1, 4}), o);
@@ -46,15 +46,15 @@ TEST(RowEngine, RowsAreAcceptedInGroupRowAndOdometerOrder)
     // Leg 1: 1 in A, 2 in B; leg 2: 3 and 4 in A. Group rows by ascending index
     // (leg 7 fastest, so the group of leg 1 is the slowest): A before B in leg 1.
     initialiseTables();
-    markera(1, 2, 2);
-    markera(1, 1, 1);
-    markeraAvd(2, {4, 3});
+    markStartNumber(1, 2, 2);
+    markStartNumber(1, 1, 1);
+    markLeg(2, {4, 3});
     for (int L = 3; L <= 5; ++L)
-        markera(L, 1);
-    raknaRamen();
-    rakna(Inga);
+        markStartNumber(L, 1);
+    countFrame();
+    countRows(NoSwitches);
     ASSERT_EQ(RaderGodkanda, 4);
-    const auto rader = raderIKoder(4);
+    const auto rader = rowsOfCodes(4);
     EXPECT_EQ(rader[0][1], 1);
     EXPECT_EQ(rader[0][2], 3);
     EXPECT_EQ(rader[1][1], 1);
@@ -70,20 +70,20 @@ TEST(RowEngine, RowsAreAcceptedInGroupRowAndOdometerOrder)
 TEST(RowEngine, CountModeWithoutSwitchesGivesTheRowsAfterTheGroupConditions)
 {
     initialiseTables();
-    markeraAvd(1, {1, 2});
-    markeraAvd(1, {3}, 2);
-    markeraAvd(2, {1, 2}, 1);
-    markeraAvd(2, {3, 4}, 3);
+    markLeg(1, {1, 2});
+    markLeg(1, {3}, 2);
+    markLeg(2, {1, 2}, 1);
+    markLeg(2, {3, 4}, 3);
     for (int L = 3; L <= 5; ++L)
-        markeraAvd(L, {1, 2});
-    raknaRamen();
+        markLeg(L, {1, 2});
+    countFrame();
     // Leave out every group row with leg 1 in B (composition "Nej", plane 11).
     uint8_t* p11 = gruppRadPlan(GruppRadPlan::InteNej);
     for (int i = 1; i <= GruppRadAntal; ++i)
         if (gruppRadPlan(1)[i] == 2)
             p11[i] = 0;
-    tidigareSystem();
-    const auto r = rakna(Inga);
+    earlierSystem();
+    const auto r = countRows(NoSwitches);
     EXPECT_EQ(r.outcome, RowEngineOutcome::Counted);
     EXPECT_EQ(RaderGodkanda, 2 * 4 * 8);
     EXPECT_EQ(ByggKuponger, 0);
@@ -99,9 +99,9 @@ TEST(RowEngine, CountModeWithoutSwitchesGivesTheRowsAfterTheGroupConditions)
 
 TEST(RowEngine, PollAtEvery400thAcceptedRow)
 {
-    system5({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1}, {1}});
+    fiveLegSystem({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1}, {1}});
     std::vector<int32_t> vid;
-    rakna(Inga, [&](RowEnginePhase s, int32_t n) {
+    countRows(NoSwitches, [&](RowEnginePhase s, int32_t n) {
         EXPECT_EQ(s, RowEnginePhase::Enumeration);
         vid.push_back(n);
         return false;
@@ -112,29 +112,29 @@ TEST(RowEngine, PollAtEvery400thAcceptedRow)
 
 TEST(RowEngine, StopAtTheFirstPollCountsNoRow)
 {
-    system5({{1, 2}, {1, 2}, {1}, {1}, {1}});
+    fiveLegSystem({{1, 2}, {1, 2}, {1}, {1}, {1}});
     RaderGodkanda = 12345;
-    tidigareSystem();
+    earlierSystem();
     EnkelraderFinns = 1;
-    const auto r = rakna(Inga, [](RowEnginePhase, int32_t) { return true; });
+    const auto r = countRows(NoSwitches, [](RowEnginePhase, int32_t) { return true; });
     EXPECT_EQ(r.outcome, RowEngineOutcome::Stopped);
     EXPECT_EQ(r.accepted, 0);
     EXPECT_EQ(RaderGodkanda, 12345);  // written only when the enumeration ends
-    forvantaInget_system();            // also in count mode
+    expectNoSystem();            // also in count mode
     EXPECT_EQ(EnkelraderFinns, 0);
 }
 
 TEST(RowEngine, StopAtAChosenPollKeepsTheRowsAccepted)
 {
-    system5({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1}, {1}});
+    fiveLegSystem({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1}, {1}});
     int polls = 0;
-    const auto r = bygg(Inga, [&](RowEnginePhase, int32_t) { return ++polls == 2; });
+    const auto r = buildRows(NoSwitches, [&](RowEnginePhase, int32_t) { return ++polls == 2; });
     EXPECT_EQ(r.outcome, RowEngineOutcome::Stopped);
     EXPECT_EQ(r.accepted, 400);
     // The first 400 rows in odometer order are there.
-    const auto rader = raderIKoder(400);
+    const auto rader = rowsOfCodes(400);
     EXPECT_EQ(rader[399][1], 4);
-    forvantaInget_system();
+    expectNoSystem();
 }
 
 TEST(RowEngine, PollsBetweenTheSortPhases)
@@ -148,10 +148,10 @@ TEST(RowEngine, PollsBetweenTheSortPhases)
     } fall[] = {{{1, 2}, 2000, 1}, {{1, 2, 3}, 3000, 5}};
     for (auto& f : fall) {
         const std::initializer_list<int> tio = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-        system5({tio, tio, tio, f.ben4, {1}});
+        fiveLegSystem({tio, tio, tio, f.ben4, {1}});
         int sortering = 0;
         int32_t antal = 0;
-        const auto r1 = bygg(Inga, [&](RowEnginePhase s, int32_t n) {
+        const auto r1 = buildRows(NoSwitches, [&](RowEnginePhase s, int32_t n) {
             if (s == RowEnginePhase::Sorting) {
                 ++sortering;
                 antal = n;
@@ -164,12 +164,12 @@ TEST(RowEngine, PollsBetweenTheSortPhases)
         EXPECT_EQ(sortering, f.sorteringspoller);
 
         int kvar = f.sorteringspoller;
-        const auto r = bygg(Inga, [&](RowEnginePhase s, int32_t) {
+        const auto r = buildRows(NoSwitches, [&](RowEnginePhase s, int32_t) {
             return s == RowEnginePhase::Sorting && --kvar == 0;
         });
         EXPECT_EQ(r.outcome, RowEngineOutcome::Stopped);
         EXPECT_EQ(RaderGodkanda, f.rader);  // the enumeration had ended
-        forvantaInget_system();
+        expectNoSystem();
     }
 }
 
@@ -177,52 +177,52 @@ TEST(RowEngine, BoundTextThatIsNoIntegerStopsAfterTheFirstSteps)
 {
     for (const char* text : {"", "abc", "1a", " ", "99999999999"}) {
         SCOPED_TRACE(text);
-        system5({{1, 2}, {1}, {1}, {1}, {1}});
+        fiveLegSystem({{1, 2}, {1}, {1}, {1}, {1}});
         GruppvillkorGransText[3] = text;  // E2H, group 2 not even active
         PoangVillkorProduktHogstNollor[1] = 3;
         PoangVillkorProduktHogstTal[1] = 2;
         gruppRadPlan(GruppRadPlan::Vald)[1] = 0;
         RaderGodkanda = 99;
-        EXPECT_THROW(rakna(Inga), InvalidInteger);
+        EXPECT_THROW(countRows(NoSwitches), InvalidInteger);
         EXPECT_EQ(PoangVillkorProduktHogst[1], 2000.0);       // step 5 ran
         EXPECT_EQ(gruppRadPlan(GruppRadPlan::Vald)[1], 1);     // step 7 ran (row 1 is all A)
         EXPECT_EQ(RaderGodkanda, 99);                           // nothing else
     }
-    system5({{1, 2}, {1}, {1}, {1}, {1}});
+    fiveLegSystem({{1, 2}, {1}, {1}, {1}, {1}});
     GruppvillkorGransText[0] = " +7";
     GruppvillkorGransText[1] = "-0";
-    EXPECT_NO_THROW(rakna(Inga));
+    EXPECT_NO_THROW(countRows(NoSwitches));
 }
 
 TEST(RowEngine, BuildWithoutAnAcceptedRowLeavesNoSystem)
 {
     // An earlier build is still flagged (the group-condition window drops nothing);
     // a build that accepts no row must not leave it standing.
-    system5({{1, 2}, {1}, {1}, {1}, {1}});
+    fiveLegSystem({{1, 2}, {1}, {1}, {1}, {1}});
     GruppvillkorAktiv[1] = 1;
     GruppvillkorGransText[0] = "1";
-    tidigareSystem();
-    const auto r = bygg(SN);
+    earlierSystem();
+    const auto r = buildRows(StartNumbersOn);
     EXPECT_EQ(r.outcome, RowEngineOutcome::NoRows);
     EXPECT_EQ(RaderGodkanda, 0);
     EXPECT_EQ(ByggKuponger, 0);
-    forvantaInget_system();
+    expectNoSystem();
 }
 
 TEST(RowEngine, PinnedLegsWithoutNumber1FailTheOtherRules)
 {
     // A loaded file may mark start number 2 in leg 6; the other rules count
     // start number 1 of legs 6 and 7 away and would index below their table.
-    system5({{2}, {3}, {1, 4}, {5}, {6}});
-    markera(6, 2);
-    raknaRamen();
-    tidigareSystem();
-    const auto r = bygg(OV);
+    fiveLegSystem({{2}, {3}, {1, 4}, {5}, {6}});
+    markStartNumber(6, 2);
+    countFrame();
+    earlierSystem();
+    const auto r = buildRows(OtherRulesOn);
     EXPECT_EQ(r.outcome, RowEngineOutcome::Failed);
-    forvantaInget_system();
+    expectNoSystem();
     EXPECT_EQ(EnkelraderFinns, 0);
     // Without the other rules the same marks build normally.
-    const auto r2 = bygg(SN);
+    const auto r2 = buildRows(StartNumbersOn);
     EXPECT_EQ(r2.outcome, RowEngineOutcome::Built);
     EXPECT_EQ(RaderGodkanda, 4);
 }
@@ -235,31 +235,31 @@ TEST(RowEngine, MoreRowsThanTheTablesHoldIsAnError)
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n)
             if (!(L >= 6 && n == 1))
-                markera(L, n);
-    raknaRamen();
-    tidigareSystem();
-    const auto r = rakna(Inga);
+                markStartNumber(L, n);
+    countFrame();
+    earlierSystem();
+    const auto r = countRows(NoSwitches);
     EXPECT_EQ(r.outcome, RowEngineOutcome::Failed);
     EXPECT_EQ(r.accepted, MaxRader);
-    forvantaInget_system();
+    expectNoSystem();
 }
 
 TEST(RowEngine, StakeSumZeroIsAnError)
 {
-    system5({{1, 2}, {1}, {1}, {1}, {1}});
+    fiveLegSystem({{1, 2}, {1}, {1}, {1}, {1}});
     StreckFinns = 1;
     StreckProcent[1][1] = 5;
     StreckProcent[1][2] = -5;
-    tidigareSystem();
-    EXPECT_EQ(rakna(Inga).outcome, RowEngineOutcome::Failed);
-    forvantaInget_system();
+    earlierSystem();
+    EXPECT_EQ(countRows(NoSwitches).outcome, RowEngineOutcome::Failed);
+    expectNoSystem();
 }
 
 TEST(RowEngine, OddTableValuesDoNotCrash)
 {
     // Values no editor writes, as a damaged file could bring them: every
     // family on, nothing read outside its table.
-    system5({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}});
+    fiveLegSystem({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}});
     Rank[1][0][9] = 7;  // a group byte no marking writes
     for (int c = 1; c <= MaxVillkor; ++c) {
         for (int L = 0; L <= 7; ++L)
@@ -296,7 +296,7 @@ TEST(RowEngine, OddTableValuesDoNotCrash)
     StreckProcent[1][1] = 2147483647;
     UtdelningLagst = 1;
     UtdelningHogst = 1;
-    const auto r = bygg(ConditionSwitches{true, true, true, true});
+    const auto r = buildRows(ConditionSwitches{true, true, true, true});
     EXPECT_NE(r.outcome, RowEngineOutcome::Failed);
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 using StartNumberEditor = ProgramFixture;
 
-QString rubrik(int n) { return QStringLiteral("Villkor på startnr, %1 st").arg(n); }
+QString heading(int n) { return QStringLiteral("Villkor på startnr, %1 st").arg(n); }
 
 TEST_F(StartNumberEditor, StartnummerTicksTheSwitchDropsTheSystemAndShowsTheEditor)
 {
@@ -31,7 +31,7 @@ TEST_F(StartNumberEditor, StartnummerTicksTheSwitchDropsTheSystemAndShowsTheEdit
     EXPECT_FALSE(f->isModalShowing());
     // The activation ran: counts from the tables.
     EXPECT_EQ(f->Laktiva->text(), QStringLiteral("aktiva: 0 st"));
-    EXPECT_EQ(f->Vlkrubrik->text(), rubrik(0));
+    EXPECT_EQ(f->Vlkrubrik->text(), heading(0));
     EXPECT_EQ(V65x->Lsnvlk->text(), QStringLiteral("0"));
 
     // With the switch ticked a second press only brings the editor forward.
@@ -65,7 +65,7 @@ TEST_F(StartNumberEditor, MarkingAStartNumberSwitchesTheConditionOnAndRecounts)
     EXPECT_EQ(StartnrVillkorAktiv[1], 1);
     EXPECT_EQ(f->Laktiva->text(), QStringLiteral("aktiva: 1 st"));
     EXPECT_EQ(V65x->Lsnvlk->text(), QStringLiteral("1"));
-    EXPECT_EQ(f->Vlkrubrik->text(), rubrik(1));
+    EXPECT_EQ(f->Vlkrubrik->text(), heading(1));
     EXPECT_EQ(StartnrVillkorAnvandAntal, 1);
     EXPECT_TRUE(systemDropped());
     EXPECT_EQ(EnkelraderFinns, 1);  // single rows stay
@@ -80,7 +80,7 @@ TEST_F(StartNumberEditor, MarkingAStartNumberSwitchesTheConditionOnAndRecounts)
     EXPECT_EQ(StartnrVillkorKlickKod, 1203);
     EXPECT_EQ(f->va[1][2][3]->color(), clFuchsia);
     EXPECT_TRUE(f->vAntal[1][2]->isEnabled());
-    EXPECT_EQ(f->Vlkrubrik->text(), rubrik(1));
+    EXPECT_EQ(f->Vlkrubrik->text(), heading(1));
 
     // Unmarking with the middle button: white again, still active, count 2 impossible.
     fakeBuiltSystem();
@@ -102,7 +102,7 @@ TEST_F(StartNumberEditor, MarkingAStartNumberSwitchesTheConditionOnAndRecounts)
 
     // The last mark goes: not used any more, all counts impossible, still active.
     pressLabel(f->va[1][1][1]);
-    EXPECT_EQ(f->Vlkrubrik->text(), rubrik(0));
+    EXPECT_EQ(f->Vlkrubrik->text(), heading(0));
     EXPECT_EQ(StartnrVillkorAnvand[1], 0);
     for (int k = 0; k <= 7; ++k) EXPECT_FALSE(f->vAntal[1][k]->isEnabled()) << k;
     EXPECT_EQ(f->Laktiva->text(), QStringLiteral("aktiva: 1 st"));
@@ -247,7 +247,7 @@ TEST_F(StartNumberEditor, CopyAndPasteAConditionWhileTheWindowStaysActive)
     EXPECT_EQ(f->va[2][1][2]->color(), clFuchsia);
     EXPECT_EQ(f->va[2][4][7]->color(), clYellow);
     EXPECT_EQ(f->vAntal[2][2]->color(), clRed);
-    EXPECT_EQ(f->Vlkrubrik->text(), rubrik(2));
+    EXPECT_EQ(f->Vlkrubrik->text(), heading(2));
     EXPECT_TRUE(systemDropped());
 
     // The same copy can go into further conditions until the next activation.
@@ -278,7 +278,7 @@ TEST_F(StartNumberEditor, DeleteClearsOneConditionButKeepsItActive)
     EXPECT_EQ(f->Edit1->text(), QString());
     EXPECT_EQ(f->va[1][1][1]->color(), clWhite);
     EXPECT_EQ(StartnrVillkorAnvand[1], 0);
-    EXPECT_EQ(f->Vlkrubrik->text(), rubrik(0));
+    EXPECT_EQ(f->Vlkrubrik->text(), heading(0));
     for (int k = 0; k <= 7; ++k) EXPECT_EQ(StartnrVillkorOmojligt[k][1], 1) << k;
     EXPECT_TRUE(f->aktiv1->isChecked());
     EXPECT_EQ(StartnrVillkorAktiv[1], 1);
@@ -305,12 +305,12 @@ TEST_F(StartNumberEditor, ClearAllAsksFirstAndKeepsTheActiveFlags)
     EXPECT_EQ(dialogLog().back().kind, DialogKind::YesNo);
     EXPECT_TRUE(systemKept());
     EXPECT_EQ(StartnrVillkorMarkering[1][1][1], 1);
-    EXPECT_EQ(f->Vlkrubrik->text(), rubrik(2));
+    EXPECT_EQ(f->Vlkrubrik->text(), heading(2));
 
     pushAnswer(Answer::Yes);
     QTest::mouseClick(f->Nollaradvlk, Qt::LeftButton);
     EXPECT_TRUE(systemDropped());
-    EXPECT_EQ(f->Vlkrubrik->text(), rubrik(0));
+    EXPECT_EQ(f->Vlkrubrik->text(), heading(0));
     EXPECT_EQ(StartnrVillkorAnvandAntal, 0);
     EXPECT_EQ(StartnrVillkorMarkering[1][1][1], 0);
     EXPECT_EQ(StartnrVillkorMarkering[1][1][2], 0);
@@ -343,7 +343,7 @@ TEST_F(StartNumberEditor, ActivationDropsMarksOfHorsesNoLongerMarked)
     pressLabel(f->va[2][1][1]);                 // condition 2: start numbers 1 and 2
     pressLabel(f->va[2][1][2]);
     QTest::mouseClick(f->vAntal[1][1], Qt::LeftButton);
-    ASSERT_EQ(f->Vlkrubrik->text(), rubrik(2));
+    ASSERT_EQ(f->Vlkrubrik->text(), heading(2));
 
     pressCell(1, 1, 1);  // unmarked on the main window
     reactivate(f);
@@ -351,7 +351,7 @@ TEST_F(StartNumberEditor, ActivationDropsMarksOfHorsesNoLongerMarked)
     EXPECT_EQ(StartnrVillkorMarkering[1][1][2], 0);
     EXPECT_EQ(StartnrVillkorMarkering[1][2][2], 1);
     EXPECT_EQ(StartnrVillkorAnvand[1], 0);
-    EXPECT_EQ(f->Vlkrubrik->text(), rubrik(1));
+    EXPECT_EQ(f->Vlkrubrik->text(), heading(1));
     for (int k = 0; k <= 7; ++k) EXPECT_EQ(StartnrVillkorOmojligt[k][1], 1) << k;
     EXPECT_EQ(StartnrVillkorForbjudet[1][1], 1);
     EXPECT_EQ(StartnrVillkorAktiv[1], 1);
