@@ -70,16 +70,16 @@ TEST(RowEngineBounds, PointSumBoundsBeyondSixteenBitsDoNotWrap)
     // A stored system may carry any 32-bit sum bound. Krav -65,436..65,636
     // holds every row sum (0..1,785); cut to 16 bits both bounds would read
     // as 100 and remove both rows, whose sums are 50 and 150.
-    system5({{1, 2}, {1}, {1}, {1}, {1}});
+    fiveLegSystem({{1, 2}, {1}, {1}, {1}, {1}});
     PoangVillkorSummaAktiv[1] = 1;
     PoangVillkorSummaKrav[1] = 1;
     PoangVillkorSummaLagst[1] = -65436;
     PoangVillkorSummaHogst[1] = 65636;
     PoangVillkorPoang[1][1][1] = 50;
     PoangVillkorPoang[1][2][1] = 150;
-    const auto r = rakna(ConditionSwitches{false, true, false, false});
+    const auto r = countRows(ConditionSwitches{false, true, false, false});
     ASSERT_EQ(r.outcome, RowEngineOutcome::Counted);
-    EXPECT_EQ(startnrIAvd1(), (std::set<int>{1, 2}));
+    EXPECT_EQ(startNumbersOfLeg1(), (std::set<int>{1, 2}));
 }
 
 TEST(RowEngineBounds, NumberGroupWithOnlyALowerBoundTakesPart)
