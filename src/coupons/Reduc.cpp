@@ -235,6 +235,7 @@ TReducinfo::TReducinfo() : Form(QStringLiteral("TReducinfo"), 420, 300)
     Memo1->setReadOnly(true);
     Memo1->setWordWrap(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLines(ReducinfoText());
     Button1 = f.button(QStringLiteral("Button1"), 332, 264, 80, 28, QStringLiteral("Tillbaka"));
     connectGuarded(Button1, &QPushButton::clicked, this, [this] { closeForm(); });

@@ -229,18 +229,20 @@ QStringList ReservinfoText()
     };
 }
 
-TReservinfo::TReservinfo() : Form(QStringLiteral("TReservinfo"), 470, 380)
+TReservinfo::TReservinfo() : Form(QStringLiteral("TReservinfo"), 470, 426)
 {
     setWindowTitle(QStringLiteral("Information om reserver"));
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
     if (screenSize().width() > 800) moveForWideScreen();
     const ControlFactory f(this, QStringLiteral("Arial"), 13);
-    Memo1 = f.memo(QStringLiteral("Memo1"), 8, 8, 454, 326);
+    // Tall enough for all 22 lines.
+    Memo1 = f.memo(QStringLiteral("Memo1"), 8, 8, 454, 372);
     Memo1->setReadOnly(true);
     Memo1->setWordWrap(true);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLines(ReservinfoText());
-    Button1 = f.button(QStringLiteral("Button1"), 382, 344, 80, 28, QStringLiteral("Tillbaka"));
+    Button1 = f.button(QStringLiteral("Button1"), 382, 390, 80, 28, QStringLiteral("Tillbaka"));
     connectGuarded(Button1, &QPushButton::clicked, this, [this] { closeForm(); });
 }
 

@@ -273,7 +273,7 @@ TEST_F(ControlsTest, ShapeIsPressableAndDrawsItsBrush)
 
 TEST_F(ControlsTest, SpinButtonSignalsEachPressOfItsHalves)
 {
-    auto* s = new SpinButton(&form, "SpinButton1", 10, 10, 17, 30);
+    auto* s = new SpinButton(&form, QStringLiteral("SpinButton1"), 10, 10, 17, 30);
     QSignalSpy up(s, &SpinButton::up);
     QSignalSpy down(s, &SpinButton::down);
     form.show();
@@ -283,6 +283,6 @@ TEST_F(ControlsTest, SpinButtonSignalsEachPressOfItsHalves)
     QTest::mouseClick(s->childAt(8, 25), Qt::LeftButton);
     EXPECT_EQ(up.count(), 2);
     EXPECT_EQ(down.count(), 1);
-    EXPECT_EQ(findControl<SpinButton>(&form, "SpinButton1"), s);
+    EXPECT_EQ(findControl<SpinButton>(&form, QStringLiteral("SpinButton1")), s);
     EXPECT_EQ(s->upButton()->focusPolicy(), Qt::NoFocus) << "a step leaves the focus where it was";
 }

@@ -107,9 +107,9 @@ struct FollowingDragTest : ::testing::Test {
     void SetUp() override
     {
         window.move(0, 0);
-        row = new Shape(&window, "A1", 20, 20, 200, 26);
-        dragged = new Label(&window, "R11", 30, 24, 16, 18, "1");
-        other = new Label(&window, "R12", 100, 24, 16, 18, "2");
+        row = new Shape(&window, QStringLiteral("A1"), 20, 20, 200, 26);
+        dragged = new Label(&window, QStringLiteral("R11"), 30, 24, 16, 18, QStringLiteral("1"));
+        other = new Label(&window, QStringLiteral("R12"), 100, 24, 16, 18, QStringLiteral("2"));
         makeDragSource(dragged);
         setDragOverHandler(row, [this](QWidget* s, const QPoint& p) {
             EXPECT_EQ(s, dragged);
