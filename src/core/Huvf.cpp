@@ -13,6 +13,7 @@
 #include "core/Marking.h"
 #include "core/Settings.h"
 #include "core/Versionskoll.h"
+#include "coupons/HuvfCoupons.h"
 #include "groups/Abclista.h"
 #include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
@@ -70,6 +71,7 @@ TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
     connectPoangvillkor(*this);
     connectConditionSwitches(*this);
     connectBuildControls(*this);
+    connectCouponButtons(*this);
 
     OpenDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
     SaveDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");

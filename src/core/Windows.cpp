@@ -11,13 +11,16 @@
 #include "core/InfoV5V4.h"
 #include "core/Suddafil.h"
 #include "coupons/Reduc.h"
+#include "coupons/Reserv.h"
+#include "coupons/Sekup.h"
+#include "coupons/SekupE.h"
 #include "platform/Application.h"
 
 namespace sitrel {
 
 TV65x* V65x = nullptr;
 platform::Form* Konsys = nullptr;
-platform::Form* Kuponger = nullptr;
+TKuponger* Kuponger = nullptr;
 platform::Form* Retta2 = nullptr;
 platform::Form* Skriva = nullptr;
 TRadera* Radera = nullptr;
@@ -31,15 +34,15 @@ TRadvillkor* Radvillkor = nullptr;
 TChansvillkor* Chansvillkor = nullptr;
 platform::Form* Data = nullptr;
 TReducera* Reducera = nullptr;
-platform::Form* Reducinfo = nullptr;
+TReducinfo* Reducinfo = nullptr;
 platform::Form* Snabbred = nullptr;
 platform::Form* ATGFilform = nullptr;
 TGruppvillkor* Gruppvillkor = nullptr;
 TOrdningsf* Ordningsf = nullptr;
 platform::Form* Reducerader = nullptr;
-platform::Form* Reserver = nullptr;
+TReserver* Reserver = nullptr;
 platform::Form* Seenkelrader = nullptr;
-platform::Form* KupongerE = nullptr;
+TKupongerE* KupongerE = nullptr;
 platform::Form* Startlista1 = nullptr;
 platform::Form* Startlista2 = nullptr;
 platform::Form* Startlista3 = nullptr;
@@ -49,7 +52,7 @@ platform::Form* Startlista6 = nullptr;
 platform::Form* Startlista7 = nullptr;
 platform::Form* Textfil = nullptr;
 platform::Form* ATG = nullptr;
-platform::Form* Reservinfo = nullptr;
+TReservinfo* Reservinfo = nullptr;
 platform::Form* txtInfo = nullptr;
 platform::Form* Slump = nullptr;
 platform::Form* streckoreduc = nullptr;
@@ -112,7 +115,7 @@ void createWindows()
     platform::Form::setMainForm(V65x);
     runCreationWork([] { V65x->FormCreate(); });
     Konsys = plainForm("TKonsys", 400, 300);
-    Kuponger = plainForm("TKuponger", 400, 300);
+    Kuponger = new TKuponger();
     Retta2 = plainForm("TRetta2", 728, 405);
     Skriva = plainForm("TSkriva", 400, 300);
     Radera = new TRadera();
@@ -131,16 +134,16 @@ void createWindows()
     runCreationWork([] { Chansvillkor->FormCreate(); });
     Data = plainForm("TData", 633, 596);
     Reducera = new TReducera();
-    Reducinfo = plainForm("TReducinfo", 400, 300);
+    Reducinfo = new TReducinfo();
     Snabbred = plainForm("TSnabbred", 400, 300);
     ATGFilform = plainForm("TATGFilform", 658, 323);
     Gruppvillkor = new TGruppvillkor();
     Ordningsf = new TOrdningsf();
     runCreationWork([] { Ordningsf->FormCreate(); });
     Reducerader = plainForm("TReducerader", 580, 446);
-    Reserver = plainForm("TReserver", 603, 338);
+    Reserver = new TReserver();
     Seenkelrader = plainForm("TSeenkelrader", 598, 222);
-    KupongerE = plainForm("TKupongerE", 400, 300);
+    KupongerE = new TKupongerE();
     Startlista1 = plainForm("TStartlista1", 266, 348);
     Startlista2 = plainForm("TStartlista2", 266, 348);
     Startlista3 = plainForm("TStartlista3", 266, 348);
@@ -150,7 +153,7 @@ void createWindows()
     Startlista7 = plainForm("TStartlista7", 266, 348);
     Textfil = plainForm("TTextfil", 400, 300);
     ATG = plainForm("TATG", 598, 514);
-    Reservinfo = plainForm("TReservinfo", 400, 300);
+    Reservinfo = new TReservinfo();
     txtInfo = plainForm("TtxtInfo", 400, 300);
     Slump = plainForm("TSlump", 376, 323);
     streckoreduc = plainForm("Tstreckoreduc", 579, 181);

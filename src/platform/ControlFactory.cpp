@@ -82,6 +82,11 @@ SpinEdit* ControlFactory::spinEdit(const QString& name, int x, int y, int w, int
     return s;
 }
 
+SpinButton* ControlFactory::spinButton(const QString& name, int x, int y, int w, int h) const
+{
+    return new SpinButton(m_parent, name, x, y, w, h);
+}
+
 Memo* ControlFactory::memo(const QString& name, int x, int y, int w, int h) const
 {
     auto* m = new Memo(m_parent, name, x, y, w, h);

@@ -49,6 +49,8 @@ public:
     // Bounds as SpinEdit::setRange; the text is set as it stands.
     SpinEdit* spinEdit(const QString& name, int x, int y, int w, int h, int min, int max,
                        const QString& text) const;
+    // An up/down button pair (no text, so no font of its own).
+    SpinButton* spinButton(const QString& name, int x, int y, int w, int h) const;
     Memo* memo(const QString& name, int x, int y, int w, int h) const;
     // The factory's font is the grid's, heading included.
     StringGrid* grid(const QString& name, int x, int y, int w, int h, int colCount, int rowCount) const;

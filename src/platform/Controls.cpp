@@ -363,6 +363,28 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// ---- SpinButton ----
+
+SpinButton::SpinButton(QWidget* parent, const QString& name, int x, int y, int w, int h) : QWidget(clientOf(parent))
+{
+    m_up = new QPushButton(QStringLiteral("▴"), this);
+    m_down = new QPushButton(QStringLiteral("▾"), this);
+    m_up->setObjectName(name + QStringLiteral("_up"));
+    m_down->setObjectName(name + QStringLiteral("_down"));
+    m_up->setGeometry(0, 0, w, h / 2);
+    m_down->setGeometry(0, h / 2, w, h - h / 2);
+    QFont small = font();
+    small.setPixelSize(std::max(h / 3, 6));
+    for (QPushButton* b : {m_up, m_down}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRepeat(true);
+        b->setFont(small);
+    }
+    connect(m_up, &QPushButton::clicked, this, &SpinButton::up);
+    connect(m_down, &QPushButton::clicked, this, &SpinButton::down);
+    place(this, name, x, y, w, h);
+}
+
 // ---- StringGrid ----
 class StringGridModel : public QAbstractTableModel {
 public:

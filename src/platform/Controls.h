@@ -167,6 +167,22 @@ private:
     int m_increment = 1;
 };
 
+// An up/down pair of arrow buttons with no value of its own: up() and down()
+// on each press (repeated while held); the window decides what a step does.
+class SpinButton : public QWidget {
+    Q_OBJECT
+public:
+    SpinButton(QWidget* parent, const QString& name, int x, int y, int w, int h);
+    QPushButton* upButton() const { return m_up; }
+    QPushButton* downButton() const { return m_down; }
+signals:
+    void up();
+    void down();
+private:
+    QPushButton* m_up;
+    QPushButton* m_down;
+};
+
 // A string grid: colCount x rowCount cells, row 0 the fixed heading that does
 // not scroll; cells(col,row) read and write any cell. pressed() gives the
 // cell under the mouse on the press of any button.

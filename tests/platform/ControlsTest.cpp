@@ -270,3 +270,19 @@ TEST_F(ControlsTest, ShapeIsPressableAndDrawsItsBrush)
     EXPECT_EQ(QColor(img.pixel(10, 10)), clMaroon);
     EXPECT_EQ(QColor(img.pixel(0, 0)), clBlack);
 }
+
+TEST_F(ControlsTest, SpinButtonSignalsEachPressOfItsHalves)
+{
+    auto* s = new SpinButton(&form, QStringLiteral("SpinButton1"), 10, 10, 17, 30);
+    QSignalSpy up(s, &SpinButton::up);
+    QSignalSpy down(s, &SpinButton::down);
+    form.show();
+    // Presses on the upper and lower half of the control, as the mouse lands.
+    QTest::mouseClick(s->childAt(8, 5), Qt::LeftButton);
+    QTest::mouseClick(s->childAt(8, 5), Qt::LeftButton);
+    QTest::mouseClick(s->childAt(8, 25), Qt::LeftButton);
+    EXPECT_EQ(up.count(), 2);
+    EXPECT_EQ(down.count(), 1);
+    EXPECT_EQ(findControl<SpinButton>(&form, QStringLiteral("SpinButton1")), s);
+    EXPECT_EQ(s->upButton()->focusPolicy(), Qt::NoFocus) << "a step leaves the focus where it was";
+}

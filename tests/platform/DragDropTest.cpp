@@ -92,3 +92,68 @@ TEST_F(DragDropTest, AShortMoveIsAClickNotADrag)
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_TRUE(drops.empty());
 }
+
+// A source that follows the mouse over a row, as the reserve window's order
+// labels do: the row hears every move over it, through the dragged label,
+// but not a move over another label; the source hears the end of every drag.
+struct FollowingDragTest : ::testing::Test {
+    Form window{QStringLiteral("TReserver"), 300, 200};
+    Shape* row = nullptr;
+    Label* dragged = nullptr;
+    Label* other = nullptr;
+    std::vector<QPoint> overs;
+    std::vector<QWidget*> ends;
+
+    void SetUp() override
+    {
+        window.move(0, 0);
+        row = new Shape(&window, QStringLiteral("A1"), 20, 20, 200, 26);
+        dragged = new Label(&window, QStringLiteral("R11"), 30, 24, 16, 18, QStringLiteral("1"));
+        other = new Label(&window, QStringLiteral("R12"), 100, 24, 16, 18, QStringLiteral("2"));
+        makeDragSource(dragged);
+        setDragOverHandler(row, [this](QWidget* s, const QPoint& p) {
+            EXPECT_EQ(s, dragged);
+            overs.push_back(p);
+            dragged->move(row->x() + p.x() - 8, dragged->y());
+        });
+        setEndDragHandler(dragged, [this](QWidget* target) { ends.push_back(target); });
+        window.show();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+
+    void dragThrough(std::initializer_list<QPoint> path)
+    {
+        QWindow* win = window.windowHandle();
+        const auto at = [this](const QPoint& p) { return window.client()->mapTo(&window, p); };
+        QTest::mousePress(win, Qt::LeftButton, {}, at(*path.begin()));
+        for (const QPoint& p : path) QTest::mouseMove(win, at(p));
+        QTest::mouseRelease(win, Qt::LeftButton, {}, at(*(path.end() - 1)));
+    }
+};
+
+TEST_F(FollowingDragTest, TheRowHearsMovesThroughTheDraggedLabelButNotOverAnother)
+{
+    // The press point gives no drag-over; 52 starts the drag; at 56 the mouse
+    // is over the dragged label itself; 108 lies over R12.
+    dragThrough({{38, 33}, {52, 33}, {56, 33}, {108, 33}, {140, 33}});
+    EXPECT_EQ(overs, (std::vector<QPoint>{{32, 13}, {36, 13}, {120, 13}}));
+    EXPECT_EQ(dragged->x(), 132);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0], row) << "the row takes the drop (it has no drop work of its own)";
+
+    // Let go over the other label: no target, but the end is heard all the same.
+    dragThrough({{140, 33}, {108, 33}});
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[1], nullptr);
+}
+
+TEST_F(FollowingDragTest, TheSourceHearsTheEndOfADragDroppedNowhere)
+{
+    dragThrough({{38, 33}, {38, 80}, {150, 150}});
+    EXPECT_TRUE(overs.empty());
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0], nullptr);
+    // A click is no drag: no end.
+    QTest::mouseClick(dragged, Qt::LeftButton);
+    EXPECT_EQ(ends.size(), 1u);
+}

@@ -1,0 +1,48 @@
+#include "coupons/HuvfCoupons.h"
+
+#include "core/Globals.h"
+#include "core/Huvf.h"
+#include "core/Windows.h"
+#include "coupons/CouponView.h"
+#include "coupons/Reduc.h"
+#include "coupons/Reserv.h"
+#include "coupons/Sekup.h"
+#include "coupons/SekupE.h"
+#include "platform/Guarded.h"
+
+namespace sitrel {
+
+void VisaEnkelraderna()
+{
+    // The single-row list fills itself when the single-row windows are in place.
+    if (Seenkelrader) Seenkelrader->showModal();
+}
+
+void SeKupongerClick()
+{
+    if (EnkelraderFinns == 1) {
+        VisaEnkelraderna();
+        return;
+    }
+    startCouponViewing();
+    if (KupongTyp == 1) {
+        VisaGruppkupong();
+        if (Kuponger) Kuponger->showModal();
+    } else {
+        VisaHastkupong();
+        if (KupongerE) KupongerE->showModal();
+    }
+}
+
+void connectCouponButtons(TV65x& main)
+{
+    platform::connectGuarded(main.KnReducera, &QPushButton::clicked, &main, [] {
+        if (Reducera) Reducera->showModal();
+    });
+    platform::connectGuarded(main.Button4, &QPushButton::clicked, &main, [] { SeKupongerClick(); });
+    platform::connectGuarded(main.Button13, &QPushButton::clicked, &main, [] {
+        if (Reserver) Reserver->showModal();
+    });
+}
+
+}  // namespace sitrel

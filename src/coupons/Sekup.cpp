@@ -1,0 +1,161 @@
+#include "coupons/Sekup.h"
+
+#include <array>
+
+#include "conditions/RowEngine.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "coupons/CouponView.h"
+#include "groups/GroupCoupons.h"
+#include "platform/ControlFactory.h"
+#include "platform/Dialogs.h"
+#include "platform/Guarded.h"
+#include "platform/Style.h"
+
+namespace sitrel {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kClientWidth = 452;
+constexpr int kClientHeight = 268;
+constexpr int kRowTop = 88;
+constexpr int kRowPitch = 22;
+constexpr int kReservLeft = 362;
+constexpr int kReservWidth = 80;
+
+int rowTop(int L) { return kRowTop + (L - 1) * kRowPitch; }
+
+ControlFactory viewerFont(QWidget* w) { return ControlFactory(w, QStringLiteral("Arial"), 13); }
+
+}  // namespace
+
+CouponViewerWindow::CouponViewerWindow(const QString& className, int startnrLeft, int startnrWidth,
+                                       std::function<void()> fill)
+    : Form(className, kClientWidth, kClientHeight), m_fill(std::move(fill))
+{
+    setWindowTitle(QStringLiteral("Se kupongerna"));
+    setPosition(Position::MainFormCenter);
+    setFormColor(clCream);
+    if (screenSize().width() < 800) setScrollBarsVisible(true, true);
+    else if (screenSize().width() > 800) moveForWideScreen();
+
+    const ControlFactory f = viewerFont(this);
+    const ControlFactory small = f.withSize(11);
+    Label7 = f.label(QStringLiteral("Label7"), 12, 14, 70, 16, QStringLiteral("Kupong"), ControlFactory::kLeft,
+                     ControlFactory::Bold);
+    Label5 = f.label(QStringLiteral("Label5"), 12, 30, 70, 16, QStringLiteral("nummer"), ControlFactory::kLeft,
+                     ControlFactory::Bold);
+    Label6 = small.label(QStringLiteral("Label6"), 84, 4, 120, 14, QStringLiteral("+1 +10  +100  +1000"),
+                         ControlFactory::kLeft);
+    SpinButton1 = f.spinButton(QStringLiteral("SpinButton1"), 86, 20, 17, 30);
+    SpinButton2 = f.spinButton(QStringLiteral("SpinButton2"), 106, 20, 17, 30);
+    SpinButton3 = f.spinButton(QStringLiteral("SpinButton3"), 135, 20, 17, 30);
+    SpinButton4 = f.spinButton(QStringLiteral("SpinButton4"), 170, 20, 17, 30);
+    Kupongnummer = f.label(QStringLiteral("Kupongnummer"), 220, 24, 220, 20, QStringLiteral("Kupong nr _ av __"),
+                           ControlFactory::kLeft, ControlFactory::Bold);
+
+    Label8 = f.label(QStringLiteral("Label8"), 12, 64, 36, 18, QStringLiteral("Avd"), ControlFactory::kCentre,
+                     ControlFactory::Bold);
+    Label1 = f.label(QStringLiteral("Label1"), startnrLeft, 64, startnrWidth, 18, QStringLiteral("Startnr"),
+                     ControlFactory::kLeft, ControlFactory::Bold);
+    Label3 = f.label(QStringLiteral("Label3"), kReservLeft, 64, kReservWidth, 18, QStringLiteral("Reserv"),
+                     ControlFactory::kCentre, ControlFactory::Bold);
+    for (int L = 1; L <= 7; ++L) {
+        const QString n = QString::number(L);
+        Avd[L] = f.label(QStringLiteral("Label") + QString::number(9 + L), 12, rowTop(L), 36, 18, n,
+                         ControlFactory::kCentre, ControlFactory::Bold);
+        Startnr[L] = f.label(QStringLiteral("Startnr") + n, startnrLeft, rowTop(L), startnrWidth, 18, QString(),
+                             ControlFactory::kLeft, ControlFactory::Bold);
+        Reservnr[L] = f.label(QStringLiteral("Reservnr") + n, kReservLeft, rowTop(L), kReservWidth, 18, QString(),
+                              ControlFactory::kCentre, ControlFactory::Bold);
+        if (L >= 6) {
+            Avd[L]->hide();
+            Startnr[L]->hide();
+            Reservnr[L]->hide();
+        }
+    }
+    // The row count stands where leg 6 would be.
+    antalraderikup = f.label(QStringLiteral("antalraderikup"), 54, rowTop(6) + 6, 380, 18, QString(),
+                             ControlFactory::kLeft, ControlFactory::Bold);
+
+    Button1 = f.button(QStringLiteral("Button1"), 362, 234, 80, 26, QStringLiteral("Tillbaka"));
+    Button2 = f.button(QStringLiteral("Button2"), 206, 234, 146, 26, QStringLiteral("Streckfördelning"));
+    connectGuarded(Button1, &QPushButton::clicked, this, [this] { closeForm(); });
+    // "Streckfördelning" opens the row-spread window once that window exists.
+
+    const struct {
+        SpinButton* button;
+        int size;
+    } steps[] = {{SpinButton1, 1}, {SpinButton2, 10}, {SpinButton3, 100}, {SpinButton4, 1000}};
+    for (const auto& s : steps) {
+        const int size = s.size;
+        connectGuarded(s.button, &SpinButton::up, this, [this, size] { step(size, true); });
+        connectGuarded(s.button, &SpinButton::down, this, [this, size] { step(size, false); });
+    }
+}
+
+void CouponViewerWindow::step(int size, bool up)
+{
+    const std::optional<int32_t> p = stepViewerPosition(VisadKupongPlats, viewerCouponCount(), size, up);
+    if (!p) return;
+    showViewerPosition(*p);
+    if (m_fill) m_fill();
+}
+
+void CouponViewerWindow::visaIngenKupong()
+{
+    Kupongnummer->clear();
+    Startnr[1]->clear();
+    Startnr[2]->setText(QString::fromUtf8(TextIngaKupongerAttVisa));
+    Startnr[3]->setText(QString::fromUtf8(TextSystemetInteKonstruerat));
+    for (int L = 4; L <= 7; ++L) Startnr[L]->clear();
+    antalraderikup->clear();
+}
+
+TKuponger::TKuponger() : CouponViewerWindow(QStringLiteral("TKuponger"), 104, 250, [] { VisaGruppkupong(); })
+{
+    const ControlFactory f = viewerFont(this);
+    Label2 = f.label(QStringLiteral("Label2"), 54, 64, 44, 18, QStringLiteral("ABCD"), ControlFactory::kLeft,
+                     ControlFactory::Bold);
+    for (int L = 1; L <= 7; ++L) {
+        // A fixed-pitch font keeps each group letter in its own column.
+        ABC[L] = f.withFont(QStringLiteral("Courier New"), 13)
+                     .label(QStringLiteral("ABC") + QString::number(L), 54, rowTop(L), 44, 18, QString(),
+                            ControlFactory::kLeft, ControlFactory::Bold);
+        if (L >= 6) ABC[L]->hide();
+    }
+    // Below the client area: only Tab and Space reach it.
+    Button2->move(Button2->x(), kClientHeight + 20);
+}
+
+void TKuponger::visaIngenKupong()
+{
+    CouponViewerWindow::visaIngenKupong();
+    for (int L = 1; L <= 7; ++L) ABC[L]->clear();
+}
+
+void VisaGruppkupong()
+{
+    if (!Kuponger) return;
+    TKuponger& w = *Kuponger;
+    if (VisadKupong == 0) {
+        w.visaIngenKupong();
+        return;
+    }
+    std::array<unsigned, 8> bits{};
+    for (int L = 1; L <= 7; ++L) bits[L] = groupSetOfCode(gruppKupongPlan(L)[VisadKupong]);
+    const ViewedCoupon v = viewGroupCoupon(VisadKupong, bits);
+    for (int L = 1; L <= 7; ++L) {
+        w.Startnr[L]->setText(QString::fromStdString(v.legs[L].numbers));
+        w.Reservnr[L]->setText(QString::fromStdString(v.legs[L].reserve));
+        w.ABC[L]->setText(QString::fromStdString(v.legs[L].letters));
+    }
+    w.Kupongnummer->setText(QString::fromStdString(couponNumberText(VisadKupongPlats, AntalValdaKuponger)));
+    w.antalraderikup->setText(QString::fromStdString(v.rowLine));
+    // The coupon stays shown behind the box.
+    if (!v.rowsMatch) showError(QString::fromUtf8(TextSomethingWentWrong));
+}
+
+}  // namespace sitrel

@@ -1,0 +1,33 @@
+#include "coupons/SekupE.h"
+
+#include "conditions/RowEngine.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "coupons/CouponView.h"
+#include "platform/Dialogs.h"
+
+namespace sitrel {
+
+TKupongerE::TKupongerE() : CouponViewerWindow(QStringLiteral("TKupongerE"), 54, 300, [] { VisaHastkupong(); }) {}
+
+void VisaHastkupong()
+{
+    if (!KupongerE) return;
+    TKupongerE& w = *KupongerE;
+    if (VisadKupong == 0) {
+        w.visaIngenKupong();
+        return;
+    }
+    const ViewedCoupon v = viewHorseCoupon(VisadKupong);
+    for (int L = 1; L <= 7; ++L) w.Startnr[L]->setText(QString::fromStdString(v.legs[L].numbers));
+    w.antalraderikup->setText(QString::fromStdString(v.rowLine));
+    if (!v.rowsMatch) {
+        // The number and the reserves keep the previous coupon's texts.
+        platform::showError(QString::fromUtf8(TextSomethingWentWrong));
+        return;
+    }
+    w.Kupongnummer->setText(QString::fromStdString(couponNumberText(VisadKupongPlats, AntalValdaKuponger)));
+    for (int L = 1; L <= 7; ++L) w.Reservnr[L]->setText(QString::fromStdString(v.legs[L].reserve));
+}
+
+}  // namespace sitrel

@@ -1,0 +1,43 @@
+#pragma once
+// The coupon windows on the running program: a coupon list as a build leaves
+// it, and a modal window driven from inside its own loop.
+
+#include <QTimer>
+#include <functional>
+
+#include "CouponsFixture.h"
+#include "coupons/Reduc.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+
+namespace sitrel::test {
+
+class CouponWindowsTest : public ProgramFixture {
+protected:
+    // Coupons of the given sizes, all kept, with the build's labels written
+    // and "Reducera kuponger" enabled.
+    static void built(std::initializer_list<int32_t> rowsPerCoupon)
+    {
+        builtCoupons(rowsPerCoupon);
+        VisaByggdaKupongerIReducera();
+        V65x->KnReducera->setEnabled(true);
+    }
+};
+
+// Runs open (which shows window modally) and, inside the window's loop, body;
+// then closes the window as its close box does.
+inline void whileOpen(platform::Form* window, const std::function<void()>& open, const std::function<void()>& body)
+{
+    bool ran = false;
+    QTimer::singleShot(0, window, [&] {
+        ran = window->isModalShowing() && window->isVisible();
+        body();
+        window->closeForm();
+    });
+    open();
+    EXPECT_TRUE(ran) << window->objectName().toStdString() << " did not open modally";
+}
+
+inline void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+}  // namespace sitrel::test
