@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "core/Versionskoll.h"
 #include "groups/Abclista.h"
+#include "output/ATGfilin.h"
 #include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
 #include "platform/Style.h"
@@ -70,6 +71,7 @@ TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
     connectPoangvillkor(*this);
     connectConditionSwitches(*this);
     connectBuildControls(*this);
+    connectOutputButtons(*this);
 
     OpenDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
     SaveDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
