@@ -77,14 +77,14 @@ TEgentext::TEgentext() : Form(QStringLiteral("TEgentext"), 560, 420)
     Memo1->setLines({QStringLiteral("Plats för egen text.")});
     setMemoWidth(kMemoWidth);
 
-    Kopiera = f.button(QStringLiteral("Kopiera"), 12, 350, 120, 26, QStringLiteral("Kopiera"));
-    Klistra = f.button(QStringLiteral("Klistra"), 146, 350, 150, 26, QStringLiteral("Klistra in från \"clipboard\""));
-    Button1 = f.button(QStringLiteral("Button1"), 310, 350, 130, 26, QStringLiteral("Klistra in kommentarer"));
-    Tecken = f.button(QStringLiteral("Tecken"), 448, 350, 100, 26, QStringLiteral("Ändra teckensnitt"));
-    Radera = f.button(QStringLiteral("Radera"), 12, 384, 120, 26, QStringLiteral("Radera allt"));
-    Lesain = f.button(QStringLiteral("Lesain"), 146, 384, 100, 26, QStringLiteral("Läs in"));
-    Spara = f.button(QStringLiteral("Spara"), 256, 384, 100, 26, QStringLiteral("Spara"));
-    Tillbaka = f.button(QStringLiteral("Tillbaka"), 448, 384, 100, 26, QStringLiteral("Tillbaka"));
+    Kopiera = f.button(QStringLiteral("Kopiera"), 12, 350, 100, 26, QStringLiteral("Kopiera"));
+    Klistra = f.button(QStringLiteral("Klistra"), 118, 350, 160, 26, QStringLiteral("Klistra in från \"clipboard\""));
+    Button1 = f.button(QStringLiteral("Button1"), 284, 350, 150, 26, QStringLiteral("Klistra in kommentarer"));
+    Tecken = f.button(QStringLiteral("Tecken"), 440, 350, 114, 26, QStringLiteral("Ändra teckensnitt"));
+    Radera = f.button(QStringLiteral("Radera"), 12, 384, 100, 26, QStringLiteral("Radera allt"));
+    Lesain = f.button(QStringLiteral("Lesain"), 118, 384, 100, 26, QStringLiteral("Läs in"));
+    Spara = f.button(QStringLiteral("Spara"), 224, 384, 100, 26, QStringLiteral("Spara"));
+    Tillbaka = f.button(QStringLiteral("Tillbaka"), 440, 384, 114, 26, QStringLiteral("Tillbaka"));
 
     connectGuarded(SpinButton1Up, &QPushButton::clicked, this, [this] { SpinButton1UpClick(); });
     connectGuarded(SpinButton1Down, &QPushButton::clicked, this, [this] { SpinButton1DownClick(); });
