@@ -15,6 +15,7 @@
 #include "core/Versionskoll.h"
 #include "coupons/HuvfCoupons.h"
 #include "groups/Abclista.h"
+#include "output/ATGfilin.h"
 #include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
 #include "platform/Style.h"
@@ -72,6 +73,7 @@ TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
     connectConditionSwitches(*this);
     connectBuildControls(*this);
     connectCouponButtons(*this);
+    connectOutputButtons(*this);
 
     OpenDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
     SaveDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");

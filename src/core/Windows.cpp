@@ -14,6 +14,9 @@
 #include "coupons/Reserv.h"
 #include "coupons/Sekup.h"
 #include "coupons/SekupE.h"
+#include "output/ATGfilin.h"
+#include "output/Txtfil.h"
+#include "output/xtratext.h"
 #include "platform/Application.h"
 
 namespace sitrel {
@@ -36,7 +39,7 @@ platform::Form* Data = nullptr;
 TReducera* Reducera = nullptr;
 TReducinfo* Reducinfo = nullptr;
 platform::Form* Snabbred = nullptr;
-platform::Form* ATGFilform = nullptr;
+TATGFilform* ATGFilform = nullptr;
 TGruppvillkor* Gruppvillkor = nullptr;
 TOrdningsf* Ordningsf = nullptr;
 platform::Form* Reducerader = nullptr;
@@ -50,16 +53,16 @@ platform::Form* Startlista4 = nullptr;
 platform::Form* Startlista5 = nullptr;
 platform::Form* Startlista6 = nullptr;
 platform::Form* Startlista7 = nullptr;
-platform::Form* Textfil = nullptr;
+TTextfil* Textfil = nullptr;
 platform::Form* ATG = nullptr;
 TReservinfo* Reservinfo = nullptr;
-platform::Form* txtInfo = nullptr;
+TtxtInfo* txtInfo = nullptr;
 platform::Form* Slump = nullptr;
 platform::Form* streckoreduc = nullptr;
 platform::Form* Inforeducering = nullptr;
 platform::Form* Streckreducerat = nullptr;
 platform::Form* DataHSp = nullptr;
-platform::Form* Egentext = nullptr;
+TEgentext* Egentext = nullptr;
 platform::Form* Rettningsinfo = nullptr;
 platform::Form* Ekonomi = nullptr;
 TInfoChans* InfoChans = nullptr;
@@ -136,7 +139,8 @@ void createWindows()
     Reducera = new TReducera();
     Reducinfo = new TReducinfo();
     Snabbred = plainForm("TSnabbred", 400, 300);
-    ATGFilform = plainForm("TATGFilform", 658, 323);
+    ATGFilform = new TATGFilform();
+    runCreationWork([] { ATGFilform->FormCreate(); });
     Gruppvillkor = new TGruppvillkor();
     Ordningsf = new TOrdningsf();
     runCreationWork([] { Ordningsf->FormCreate(); });
@@ -151,16 +155,18 @@ void createWindows()
     Startlista5 = plainForm("TStartlista5", 266, 348);
     Startlista6 = plainForm("TStartlista6", 266, 348);
     Startlista7 = plainForm("TStartlista7", 266, 348);
-    Textfil = plainForm("TTextfil", 400, 300);
+    Textfil = new TTextfil();
+    runCreationWork([] { Textfil->FormCreate(); });
     ATG = plainForm("TATG", 598, 514);
     Reservinfo = new TReservinfo();
-    txtInfo = plainForm("TtxtInfo", 400, 300);
+    txtInfo = new TtxtInfo();
     Slump = plainForm("TSlump", 376, 323);
     streckoreduc = plainForm("Tstreckoreduc", 579, 181);
     Inforeducering = plainForm("TInforeducering", 419, 566);
     Streckreducerat = plainForm("TStreckreducerat", 579, 185);
     DataHSp = plainForm("TDataHSp", 400, 300);
-    Egentext = plainForm("TEgentext", 400, 300);
+    Egentext = new TEgentext();
+    runCreationWork([] { Egentext->FormCreate(); });
     Rettningsinfo = plainForm("TRettningsinfo", 400, 300);
     Ekonomi = plainForm("TEkonomi", 556, 308);
     InfoChans = new TInfoChans();

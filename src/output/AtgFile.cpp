@@ -80,9 +80,9 @@ void addLine(AtgFileText& t, std::string line)
 
 }  // namespace
 
-PlayedSet couponLegSet(int c, int L)
+StartNumberSet couponLegSet(int c, int L)
 {
-    PlayedSet s = 0;
+    StartNumberSet s = 0;
     if (c < 1 || c > MaxKuponger || L < 1 || L > 7)
         return s;
     if (KupongTyp == 1) {
@@ -92,10 +92,10 @@ PlayedSet couponLegSet(int c, int L)
                 continue;
             for (int n = 1; n <= 15; ++n)
                 if (Rank[L][g][n] != 0)
-                    s = static_cast<PlayedSet>(s | 1u << (n - 1));
+                    s = static_cast<StartNumberSet>(s | 1u << (n - 1));
         }
     } else {
-        s = static_cast<PlayedSet>(RadTabell[L][c] & 0x7FFF);
+        s = static_cast<StartNumberSet>(RadTabell[L][c] & 0x7FFF);
     }
     return s;
 }
@@ -104,18 +104,18 @@ AtgCoupon fillAtgCoupon(int position)
 {
     AtgCoupon k;
     for (int L = 1; L <= 7; ++L) {
-        PlayedSet s = 0;
+        StartNumberSet s = 0;
         if (EnkelraderFinns == 1) {
             if (position >= 1 && position <= MaxRader) {
                 const int32_t n = RadTabell[L][position];
                 if (n >= 1 && n <= 15)
-                    s = static_cast<PlayedSet>(1u << (n - 1));
+                    s = static_cast<StartNumberSet>(1u << (n - 1));
             }
         } else if (position >= 1 && position <= MaxKuponger) {
             s = couponLegSet(ValdaKuponger[position], L);
         }
         k.marks[L] = s;
-        k.reserves[L] = couponFileReserves(L, s);
+        k.reserves[L] = ValjReserver(L, s);
     }
     for (int L = 1; L <= 5; ++L)
         if (k.reserves[L].Antal > 0)

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/ReserveChoice.h"
+#include "coupons/Reserves.h"
 
 namespace sitrel {
 
@@ -23,15 +23,15 @@ inline constexpr const char* SkrivaFranTillText = "Skriva från - till? Ändra!"
 // The played start numbers of coupon c (a coupon number, not a position) in
 // leg L by KupongTyp: for group coupons those that Rank marks in any group
 // of the coupon's TGruppKod, for horse coupons the bits of its mask.
-PlayedSet couponLegSet(int c, int L);
+StartNumberSet couponLegSet(int c, int L);
 
 // The marks and reserves of the coupon or single row at one position of the
 // file (FyllAtgKupong): an index into ValdaKuponger for coupons, a row of
 // RadTabell for single rows.
 struct AtgCoupon {
-    PlayedSet marks[8] = {};           // legs 1..7
-    ReserveChoice reserves[8] = {};    // legs 1..7
-    bool reservesWritten = false;      // some leg 1..5 has a reserve (AtgReservFinns)
+    StartNumberSet marks[8] = {};  // legs 1..7
+    TReservVal reserves[8] = {};   // legs 1..7, by ValjReserver
+    bool reservesWritten = false;  // some leg 1..5 has a reserve (AtgReservFinns)
 };
 AtgCoupon fillAtgCoupon(int position);
 

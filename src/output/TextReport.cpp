@@ -307,10 +307,10 @@ void addDrawPercentages(Lines& out)
     }
 }
 
-int countOf(PlayedSet s)
+int countOf(StartNumberSet s)
 {
     int k = 0;
-    for (; s != 0; s = static_cast<PlayedSet>(s & (s - 1)))
+    for (; s != 0; s = static_cast<StartNumberSet>(s & (s - 1)))
         ++k;
     return k;
 }
@@ -325,7 +325,7 @@ void addCoupons(Lines& out, int32_t from, int32_t to)
         int64_t product = 1;
         std::string rowLine;
         for (int L = 1; L <= 5; ++L) {
-            const PlayedSet s = couponLegSet(c, L);
+            const StartNumberSet s = couponLegSet(c, L);
             std::string line = "Avd " + str(L) + ": ";
             for (int n = 1; n <= 15; ++n)
                 if ((s >> (n - 1) & 1u) != 0)
@@ -358,7 +358,7 @@ void addSingleRows(Lines& out, int32_t from, int32_t to)
 
 }  // namespace
 
-std::string reportReserveText(int L, PlayedSet s)
+std::string reportReserveText(int L, StartNumberSet s)
 {
     switch (ReservLage) {
     case ReservLageKod::FastaReserver:
@@ -379,7 +379,7 @@ std::string reportReserveText(int L, PlayedSet s)
         }
         [[fallthrough]];
     case ReservLageKod::NarmastLagre: {
-        const ReserveChoice r = couponFileReserves(L, s);
+        const TReservVal r = ValjReserver(L, s);
         return "    Res. " + str(r.R1) + ", " + str(r.R2);
     }
     default:

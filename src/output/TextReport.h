@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/ReserveChoice.h"
+#include "coupons/Reserves.h"
 
 namespace sitrel {
 
@@ -42,7 +42,7 @@ std::vector<std::string> textReportLines(const TextReportInput& input);
 
 // The reserve text of leg L of coupon c that plays s: empty, or
 // "    Res. " and the reserves in the report's own form of the rule.
-std::string reportReserveText(int L, PlayedSet s);
+std::string reportReserveText(int L, StartNumberSet s);
 
 // What the window shows at each activation.
 struct TextReportSetup {

@@ -257,17 +257,17 @@ TEST_F(TextReport, ReserveTextVariants)
     // Leg 1 of the group coupon plays all fifteen start numbers.
     for (int n = 1; n <= 15; ++n)
         Rank[1][0][n] = Rank[1][1][n] = 1;
-    const PlayedSet all = 0x7FFF;
-    const PlayedSet one = 1;
+    const StartNumberSet all = 0x7FFF;
+    const StartNumberSet one = 1;
     ReservLage = ReservLageKod::ValdOrdning;
     EXPECT_EQ(reportReserveText(1, all), "");
-    EXPECT_EQ(reportReserveText(1, static_cast<PlayedSet>(0x7FFF & ~(1 << 6))), "    Res. 7");
+    EXPECT_EQ(reportReserveText(1, static_cast<StartNumberSet>(0x7FFF & ~(1 << 6))), "    Res. 7");
     EXPECT_EQ(reportReserveText(1, one), "    Res. 2, 3");
     KupongTyp = 0;
     EXPECT_EQ(reportReserveText(1, all), "    Res. 14, 15");
-    EXPECT_EQ(reportReserveText(1, static_cast<PlayedSet>(0x7FFF & ~(1 << 6))), "    Res. 7, 15");
+    EXPECT_EQ(reportReserveText(1, static_cast<StartNumberSet>(0x7FFF & ~(1 << 6))), "    Res. 7, 15");
     ReservLage = ReservLageKod::NarmastLagre;
-    EXPECT_EQ(reportReserveText(1, static_cast<PlayedSet>(1 << 13)), "    Res. 15, 14");
+    EXPECT_EQ(reportReserveText(1, static_cast<StartNumberSet>(1 << 13)), "    Res. 15, 14");
     ReservLage = ReservLageKod::FastaReserver;
     FastaReserver[1][1] = 0;
     FastaReserver[1][2] = 7;

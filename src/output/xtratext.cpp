@@ -1,0 +1,187 @@
+#include "output/xtratext.h"
+
+#include <QTextCursor>
+#include <algorithm>
+#include <cmath>
+
+#include "core/Globals.h"
+#include "platform/Clipboard.h"
+#include "platform/ControlFactory.h"
+#include "platform/Dialogs.h"
+#include "platform/Guarded.h"
+#include "platform/Style.h"
+
+namespace sitrel {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kMemoTop = 40;
+constexpr int kMemoWidth = 285;
+constexpr int kMemoHeight = 300;
+
+QStringList toQt(const std::vector<std::string>& lines)
+{
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(lines.size()));
+    for (const auto& l : lines) out << QString::fromStdString(l);
+    return out;
+}
+
+std::vector<std::string> toStd(const QStringList& lines)
+{
+    std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(lines.size()));
+    for (const auto& l : lines) out.push_back(l.toStdString());
+    return out;
+}
+
+// A font the player chose, as the block keeps it: a size in whole points
+// within what the window allows.
+OwnTextFont fromQFont(const QFont& font)
+{
+    OwnTextFont f;
+    f.name = font.family().toStdString();
+    int points = font.pointSize();
+    if (points <= 0) points = pixelsToPoints(font.pixelSize());
+    f.points = std::clamp(points, OwnTextMinPoints, OwnTextMaxPoints);
+    f.bold = font.bold();
+    f.italic = font.italic();
+    f.underline = font.underline();
+    f.strikeOut = font.strikeOut();
+    return f;
+}
+
+}  // namespace
+
+TEgentext::TEgentext() : Form(QStringLiteral("TEgentext"), 560, 420)
+{
+    setWindowTitle(QStringLiteral("Egen text"));
+    setPosition(Position::MainFormCenter);
+    setWindowFlags((windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFormColor(clCream);
+
+    const ControlFactory f(this, QStringLiteral("MS Sans Serif"), 11);
+    Label1 = f.label(QStringLiteral("Label1"), 12, 10, 70, 20, QStringLiteral("Spaltbredd"));
+    // The up/down spin button: two halves, up on top.
+    SpinButton1Up = f.withSize(8).button(QStringLiteral("SpinButton1Up"), 84, 6, 22, 14, QStringLiteral("▲"));
+    SpinButton1Down = f.withSize(8).button(QStringLiteral("SpinButton1Down"), 84, 20, 22, 14, QStringLiteral("▼"));
+
+    Memo1 = f.memo(QStringLiteral("Memo1"), 0, kMemoTop, kMemoWidth, kMemoHeight);
+    Memo1->setWordWrap(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setColor(clWhite);
+    Memo1->setLines({QStringLiteral("Plats för egen text.")});
+    setMemoWidth(kMemoWidth);
+
+    Kopiera = f.button(QStringLiteral("Kopiera"), 12, 350, 100, 26, QStringLiteral("Kopiera"));
+    Klistra = f.button(QStringLiteral("Klistra"), 118, 350, 160, 26, QStringLiteral("Klistra in från \"clipboard\""));
+    Button1 = f.button(QStringLiteral("Button1"), 284, 350, 150, 26, QStringLiteral("Klistra in kommentarer"));
+    Tecken = f.button(QStringLiteral("Tecken"), 440, 350, 114, 26, QStringLiteral("Ändra teckensnitt"));
+    Radera = f.button(QStringLiteral("Radera"), 12, 384, 100, 26, QStringLiteral("Radera allt"));
+    Lesain = f.button(QStringLiteral("Lesain"), 118, 384, 100, 26, QStringLiteral("Läs in"));
+    Spara = f.button(QStringLiteral("Spara"), 224, 384, 100, 26, QStringLiteral("Spara"));
+    Tillbaka = f.button(QStringLiteral("Tillbaka"), 440, 384, 114, 26, QStringLiteral("Tillbaka"));
+
+    connectGuarded(SpinButton1Up, &QPushButton::clicked, this, [this] { SpinButton1UpClick(); });
+    connectGuarded(SpinButton1Down, &QPushButton::clicked, this, [this] { SpinButton1DownClick(); });
+    connectGuarded(Kopiera, &QPushButton::clicked, this, [this] { KopieraClick(); });
+    connectGuarded(Klistra, &QPushButton::clicked, this, [this] { KlistraClick(); });
+    connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connectGuarded(Tecken, &QPushButton::clicked, this, [this] { TeckenClick(); });
+    connectGuarded(Radera, &QPushButton::clicked, this, [this] { RaderaClick(); });
+    connectGuarded(Lesain, &QPushButton::clicked, this, [this] { LesainClick(); });
+    connectGuarded(Spara, &QPushButton::clicked, this, [this] { SparaClick(); });
+    connectGuarded(Tillbaka, &QPushButton::clicked, this, [this] { TillbakaClick(); });
+}
+
+QFont TEgentext::memoFont() const
+{
+    const OwnTextFont& f = FontDialogMemo;
+    return pointFont(QString::fromStdString(f.name), f.points, f.bold, f.italic, f.underline, f.strikeOut);
+}
+
+OwnTextLimits TEgentext::widthLimits() const
+{
+    return {145, clientWidth() - 45};
+}
+
+void TEgentext::setMemoWidth(int width)
+{
+    const int left = static_cast<int>(std::nearbyint((clientWidth() - width) / 2.0));
+    Memo1->setGeometry(left, Memo1->y(), width, Memo1->height());
+}
+
+void TEgentext::FormCreate()
+{
+    Memo1->setFont(memoFont());
+    setMemoWidth(Memo1->width());
+    const QSize screen = screenSize();
+    if (screen.width() < 800) setScrollBarsVisible(true, true);
+    else if (screen.width() > 800) moveForWideScreen();
+}
+
+void TEgentext::SpinButton1DownClick()
+{
+    if (Memo1->width() > 150) Memo1->setGeometry(Memo1->x() + 3, Memo1->y(), Memo1->width() - 6, Memo1->height());
+}
+
+void TEgentext::SpinButton1UpClick()
+{
+    if (Memo1->width() < clientWidth() - 50)
+        Memo1->setGeometry(Memo1->x() - 3, Memo1->y(), Memo1->width() + 6, Memo1->height());
+}
+
+void TEgentext::KopieraClick()
+{
+    QString selected = Memo1->textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    setClipboardText(selected);
+}
+
+void TEgentext::KlistraClick()
+{
+    Memo1->insertPlainText(clipboardText());
+}
+
+void TEgentext::Button1Click()
+{
+    const std::string comments = conditionCommentsText();
+    if (comments.empty()) return;
+    QTextCursor end(Memo1->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QString::fromStdString(comments));
+}
+
+void TEgentext::TeckenClick()
+{
+    if (const auto font = fontDialog(this, memoFont())) {
+        FontDialogMemo = fromQFont(*font);
+        Memo1->setFont(memoFont());
+    }
+}
+
+void TEgentext::RaderaClick() { Memo1->clear(); }
+
+void TEgentext::LesainClick()
+{
+    Memo1->clear();
+    const OwnTextLoad load = loadOwnText(Datamapp, FontDialogMemo, Memo1->width(), widthLimits());
+    if (!load.settingsFound) return;
+    FontDialogMemo = load.settings.font;
+    if (load.settings.widthRead) setMemoWidth(load.settings.memoWidth);
+    if (!load.lines.empty()) Memo1->setLines(toQt(load.lines));
+    Memo1->setFont(memoFont());
+}
+
+void TEgentext::SparaClick()
+{
+    saveOwnText(Datamapp, FontDialogMemo, Memo1->width(), toStd(Memo1->displayedLines()));
+}
+
+void TEgentext::TillbakaClick() { closeForm(); }
+
+}  // namespace sitrel

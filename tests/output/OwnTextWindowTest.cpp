@@ -1,0 +1,217 @@
+// The window "Egen text": its two files in the data folder, "Läs in" with
+// its fallbacks, the column width, the comments of the conditions and the
+// clipboard.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "core/Globals.h"
+#include "output/xtratext.h"
+#include "platform/Clipboard.h"
+#include "platform/TextFile.h"
+#include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
+
+using namespace sitrel;
+using namespace sitrel::test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class OwnTextWindow : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        w = Egentext;
+        ASSERT_NE(w, nullptr);
+        w->show();  // opened modal by the printout; shown plainly here
+        settingsPath = Datamapp + "inst1.mmo";
+        textPath = Datamapp + "inst2.mmo";
+    }
+
+    void press(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    int memoCentre() const { return w->Memo1->x() * 2 + w->Memo1->width(); }
+
+    TEgentext* w = nullptr;
+    std::string settingsPath;
+    std::string textPath;
+};
+
+TEST_F(OwnTextWindow, StartsCentredWithItsTextAndFont)
+{
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Egen text"));
+    EXPECT_EQ(w->Memo1->lines(), QStringList{QStringLiteral("Plats för egen text.")});
+    EXPECT_EQ(w->Memo1->width(), 285);
+    EXPECT_EQ(w->Memo1->x(), 138);  // round((560 - 285) / 2), half to even
+    EXPECT_EQ(w->FontDialogMemo, OwnTextFont{});
+    EXPECT_EQ(w->Memo1->font().pointSize(), 8);
+}
+
+TEST_F(OwnTextWindow, SaveAndReadBackInTheDataFolder)
+{
+    // Work elsewhere: the files must not go to the current directory.
+    const std::string elsewhere = testTempDir() + "/cwd";
+    fs::create_directories(elsewhere);
+    ASSERT_EQ(chdir(elsewhere.c_str()), 0);
+
+    writeBytes(settingsPath, "DejaVu Sans\r\n12\r\nFet\r\nKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n300\r\n");
+    writeBytes(textPath, "Rad ett\r\nRad tv\xe5\r\n");
+    press(w->Lesain);
+    EXPECT_EQ(w->Memo1->width(), 300);
+    EXPECT_EQ(w->Memo1->x(), 130);
+    EXPECT_EQ(w->Memo1->lines(), (QStringList{QStringLiteral("Rad ett"), QStringLiteral("Rad två")}));
+    EXPECT_TRUE(w->Memo1->font().bold());
+    EXPECT_TRUE(w->Memo1->font().italic());
+    EXPECT_EQ(w->Memo1->font().pointSize(), 12);
+
+    fs::remove(settingsPath);
+    fs::remove(textPath);
+    press(w->Spara);
+    EXPECT_EQ(fileBytes(settingsPath), "DejaVu Sans\r\n12\r\nFet\r\nKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n300\r\n");
+    EXPECT_EQ(fileBytes(textPath), "Rad ett\r\nRad tv\xe5\r\n");
+    EXPECT_FALSE(fs::exists(elsewhere + "/inst1.mmo"));
+    EXPECT_FALSE(fs::exists(elsewhere + "/inst2.mmo"));
+    EXPECT_TRUE(platform::shownTexts().isEmpty());
+}
+
+TEST_F(OwnTextWindow, ChosenFontAndWrappedLinesAreSavedAsShown)
+{
+    platform::pushFontAnswer(QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold));
+    press(w->Tecken);
+    EXPECT_EQ(w->FontDialogMemo.name, "DejaVu Sans");
+    EXPECT_EQ(w->FontDialogMemo.points, 10);
+    EXPECT_TRUE(w->FontDialogMemo.bold);
+
+    w->Memo1->setPlainText(QStringLiteral("ett två tre fyra fem sex sju åtta nio tio elva tolv tretton fjorton "
+                                          "femton sexton sjutton arton nitton tjugo"));
+    const QStringList shown = w->Memo1->displayedLines();
+    ASSERT_GT(shown.size(), 1);  // wrapped at the memo's width
+    press(w->Spara);
+    std::string expected;
+    for (const QString& l : shown) expected += platform::encodeCp1252(l.toStdString()) + "\r\n";
+    EXPECT_EQ(fileBytes(textPath), expected);
+    const auto settings = platform::splitLines(fileBytes(settingsPath));
+    ASSERT_EQ(settings.size(), 7u);
+    EXPECT_EQ(settings[2], "Fet");
+    EXPECT_EQ(settings[3], "ejKursiv");
+    EXPECT_EQ(settings[6], "285");
+}
+
+TEST_F(OwnTextWindow, ReadFallbacks)
+{
+    const struct {
+        const char* name;
+        std::string settings;
+        bool withText;
+        int points;
+        bool bold;
+        int width;
+        QStringList lines;
+    } cases[] = {
+        {"lower-case style word", "Arial\r\n9\r\nfet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n200\r\n", true, 9,
+         false, 200, {QStringLiteral("text")}},
+        {"two lines", "Arial\r\n9\r\n", true, 10, false, 285, {}},
+        {"size not a number", "Arial\r\nnio\r\nFet\r\n", true, 10, false, 285, {}},
+        {"no text file", "Arial\r\n9\r\nFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n200\r\n", false, 10,
+         true, 200, {}},
+        {"width beyond the window", "Arial\r\n9\r\nejFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n9000\r\n",
+         true, 9, false, 515, {QStringLiteral("text")}},
+        {"damaged: larger than a settings file", std::string(5000, 'x'), true, 10, false, 285, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case from the start state of the window.
+        w->FontDialogMemo = OwnTextFont{};
+        w->Memo1->setGeometry(138, w->Memo1->y(), 285, w->Memo1->height());
+        w->Memo1->setLines({QStringLiteral("gammal")});
+        writeBytes(settingsPath, c.settings);
+        fs::remove(textPath);
+        if (c.withText) writeBytes(textPath, "text\r\n");
+
+        press(w->Lesain);
+        EXPECT_EQ(w->FontDialogMemo.points, c.points);
+        EXPECT_EQ(w->FontDialogMemo.bold, c.bold);
+        EXPECT_EQ(w->Memo1->font().pointSize(), c.points);
+        EXPECT_EQ(w->Memo1->width(), c.width);
+        EXPECT_NEAR(memoCentre(), 560, 1);  // an odd width cannot be centred exactly
+        EXPECT_EQ(w->Memo1->lines(), c.lines);
+        EXPECT_TRUE(platform::dialogLog().empty());
+    }
+}
+
+TEST_F(OwnTextWindow, ReadWithoutSettingsFileEmptiesTheMemo)
+{
+    fs::remove(settingsPath);
+    writeBytes(textPath, "text\r\n");
+    press(w->Lesain);
+    EXPECT_TRUE(w->Memo1->toPlainText().isEmpty());
+    EXPECT_EQ(w->FontDialogMemo, OwnTextFont{});
+}
+
+TEST_F(OwnTextWindow, ColumnWidthStepsAndItsLimits)
+{
+    for (int i = 0; i < 40; ++i) press(w->SpinButton1Down);
+    EXPECT_EQ(w->Memo1->width(), 147);
+    EXPECT_NEAR(memoCentre(), 560, 1);  // an odd width cannot be centred exactly
+    for (int i = 0; i < 100; ++i) press(w->SpinButton1Up);
+    EXPECT_EQ(w->Memo1->width(), 513);  // stops once not narrower than 560 - 50
+    EXPECT_NEAR(memoCentre(), 560, 1);  // an odd width cannot be centred exactly
+}
+
+TEST_F(OwnTextWindow, ConditionCommentsContinueTheLastLine)
+{
+    StartnrVillkorKommentar[3] = "tre";
+    StartnrVillkorKommentar[7] = "sju";
+    w->Memo1->setLines({QStringLiteral("Första"), QStringLiteral("Sista")});
+    press(w->Button1);
+    EXPECT_EQ(w->Memo1->lines(), (QStringList{QStringLiteral("Första"),
+                                              QStringLiteral("SistaVillkor på startnr.  3:tre   7:sju   ")}));
+    // Nothing commented: nothing added.
+    StartnrVillkorKommentar[3].clear();
+    StartnrVillkorKommentar[7].clear();
+    press(w->Button1);
+    EXPECT_EQ(w->Memo1->lines().size(), 2);
+}
+
+TEST_F(OwnTextWindow, ClipboardEraseAndTillbaka)
+{
+    w->Memo1->setPlainText(QStringLiteral("abcdef"));
+    QTextCursor c = w->Memo1->textCursor();
+    c.setPosition(1);
+    c.setPosition(3, QTextCursor::KeepAnchor);
+    w->Memo1->setTextCursor(c);
+    press(w->Kopiera);
+    EXPECT_EQ(platform::clipboardText(), QStringLiteral("bc"));
+
+    c.setPosition(6);
+    w->Memo1->setTextCursor(c);
+    platform::setClipboardText(QStringLiteral("XY"));
+    press(w->Klistra);
+    EXPECT_EQ(w->Memo1->toPlainText(), QStringLiteral("abcdefXY"));
+
+    press(w->Radera);
+    EXPECT_TRUE(w->Memo1->toPlainText().isEmpty());
+    press(w->Tillbaka);
+    EXPECT_FALSE(w->isVisible());
+}
+
+}  // namespace
