@@ -211,7 +211,7 @@ void TProcent::RadioButton1Click()
 {
     if (Streck100Vald == 0) return;
     Streck100Vald = 0;
-    if (ReduceraF) ReduceraF->RadioButton1->setChecked(true);
+    showStakeChoice();
     VisaStreck();
 }
 
@@ -219,7 +219,7 @@ void TProcent::RadioButton2Click()
 {
     if (Streck100Vald == 1) return;
     Streck100Vald = 1;
-    if (ReduceraF) ReduceraF->RadioButton2->setChecked(true);
+    showStakeChoice();
     VisaStreck100();
 }
 

@@ -467,7 +467,7 @@ void TReduceraF::RadioButton1Click()
 {
     if (Streck100Vald != 1) return;
     Streck100Vald = 0;
-    if (Procent) Procent->RadioButton1->setChecked(true);
+    showStakeChoice();
     VisaStreck();
 }
 
@@ -475,7 +475,7 @@ void TReduceraF::RadioButton2Click()
 {
     if (Streck100Vald != 0) return;
     Streck100Vald = 1;
-    if (Procent) Procent->RadioButton2->setChecked(true);
+    showStakeChoice();
     VisaStreck100();
 }
 
@@ -513,6 +513,21 @@ void showStakeTexts(const StakeTexts& t)
 }
 
 }  // namespace
+
+void showStakeChoice()
+{
+    // Hidden radio buttons are not kept exclusive by their parent: each pair
+    // is set in full. The handlers this runs find the flag already changed.
+    const bool hundred = Streck100Vald == 1;
+    if (ReduceraF) {
+        ReduceraF->RadioButton1->setChecked(!hundred);
+        ReduceraF->RadioButton2->setChecked(hundred);
+    }
+    if (Procent) {
+        Procent->RadioButton1->setChecked(!hundred);
+        Procent->RadioButton2->setChecked(hundred);
+    }
+}
 
 void VisaStreck() { showStakeTexts(streckTexts()); }
 void VisaStreck100() { showStakeTexts(streck100Texts()); }

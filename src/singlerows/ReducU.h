@@ -89,6 +89,8 @@ private:
 void VisaReduceratProcent();
 // The stake labels and leg sums of this window and of the stake window.
 void VisaStreck();
+// The radio pairs "Streck" / "Streck -100" of both windows set from Streck100Vald.
+void showStakeChoice();
 void VisaStreck100();
 // ProcentPerHast padded into o11..o715 (the loader's refresh and "Beräkna").
 void VisaProcentPerHastIReduceraF();
