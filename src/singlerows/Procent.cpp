@@ -22,8 +22,8 @@ namespace {
 constexpr int kTop = 62;  // the row of start number 1
 
 int cellTop(int nr) { return kTop + 15 * (nr - 1); }
-int sLeft(int L) { return L == 7 ? 700 : 40 + 21 * (L - 1); }
-int oLeft(int L) { return L == 7 ? 730 : 204 + 21 * (L - 1); }
+int sLeft(int L) { return L == 7 ? 700 : 40 + 27 * (L - 1); }  // room for "60%"
+int oLeft(int L) { return L == 7 ? 740 : 228 + 21 * (L - 1); }
 
 QString padded(int32_t v) { return QString::fromStdString(paddedNumberText(v)); }
 
@@ -77,7 +77,7 @@ private:
 
 }  // namespace
 
-TProcent::TProcent() : Form(QStringLiteral("TProcent"), 520, 330)
+TProcent::TProcent() : Form(QStringLiteral("TProcent"), 530, 330)
 {
     setWindowTitle(QStringLiteral("Streckfördelning"));
     setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) |
@@ -89,18 +89,19 @@ TProcent::TProcent() : Form(QStringLiteral("TProcent"), 520, 330)
     const ControlFactory small = f.withSize(11);
 
     // Maroon behind each grid shows as lines between its cells.
-    f.fill(QStringLiteral("Shape1"), 38, kTop - 2, 21 * 6 + 1, 15 * 15 + 1, clMaroon);
-    f.fill(QStringLiteral("Shape2"), 202, kTop - 2, 21 * 6 + 1, 15 * 15 + 1, clMaroon);
+    f.fill(QStringLiteral("Shape1"), 38, kTop - 2, 27 * 6 + 1, 15 * 15 + 1, clMaroon);
+    f.fill(QStringLiteral("Shape2"), 226, kTop - 2, 21 * 6 + 1, 15 * 15 + 1, clMaroon);
 
     RadioButton1 = f.radioButton(QStringLiteral("RadioButton1"), 20, 6, 64, 17, QStringLiteral("Streck"));
     RadioButton2 = f.radioButton(QStringLiteral("RadioButton2"), 86, 6, 90, 17, QStringLiteral("Streck -100"));
     RadioButton1->setChecked(true);
-    f.label(QStringLiteral("Label1"), 190, 6, 160, 16, QStringLiteral("Oreducerat system [%]"));
-    const int gridLeft[2] = {40, 204};
+    f.label(QStringLiteral("Label1"), 214, 6, 160, 16, QStringLiteral("Oreducerat system [%]"));
+    const int gridLeft[2] = {40, 228};
+    const int gridStep[2] = {27, 21};
     for (int k = 0; k < 2; ++k) {
         f.label(QStringLiteral("LAvdelning%1").arg(k + 1), gridLeft[k], 28, 120, 14, QStringLiteral("Avdelning"));
         for (int L = 1; L <= 6; ++L)
-            small.label(QStringLiteral("LAvd%1_%2").arg(k + 1).arg(L), gridLeft[k] + 21 * (L - 1), 43, 20, 14,
+            small.label(QStringLiteral("LAvd%1_%2").arg(k + 1).arg(L), gridLeft[k] + gridStep[k] * (L - 1), 43, gridStep[k] - 1, 14,
                         QString::number(L), ControlFactory::kCentre);
         for (int nr = 1; nr <= 15; ++nr)
             small.label(QStringLiteral("LNr%1_%2").arg(k + 1).arg(nr), gridLeft[k] - 22, cellTop(nr), 18, 14,
@@ -111,23 +112,23 @@ TProcent::TProcent() : Form(QStringLiteral("TProcent"), 520, 330)
     for (int L = 1; L <= 7; ++L) {
         for (int nr = 1; nr <= 15; ++nr) {
             const QString id = QStringLiteral("%1%2").arg(L).arg(nr);
-            s[L][nr] = small.box(QStringLiteral("s") + id, sLeft(L), cellTop(nr), 20, 14, QStringLiteral("0"),
+            s[L][nr] = small.box(QStringLiteral("s") + id, sLeft(L), cellTop(nr), 26, 14, QStringLiteral("0"),
                                  clWhite, clBlack);
             o[L][nr] = small.box(QStringLiteral("o") + id, oLeft(L), cellTop(nr), 20, 14, QStringLiteral("   0"),
                                  clWhite, clBlack);
         }
-        ss[L] = small.box(QStringLiteral("ss%1").arg(L), sLeft(L), cellTop(16) + 2, 20, 14, QStringLiteral("253"),
+        ss[L] = small.box(QStringLiteral("ss%1").arg(L), sLeft(L), cellTop(16) + 2, 26, 14, QStringLiteral("253"),
                           clWindowColor, clBlack);
     }
     for (int n = 1; n <= 6; ++n) {
-        Lock[n][1] = f.fill(QStringLiteral("Lock%11").arg(n), sLeft(n), kTop, 20, 15 * 15, clWindowColor);
+        Lock[n][1] = f.fill(QStringLiteral("Lock%11").arg(n), sLeft(n), kTop, 26, 15 * 15, clWindowColor);
         Lock[n][2] = f.fill(QStringLiteral("Lock%12").arg(n), oLeft(n), kTop, 20, 15 * 15, clWindowColor);
         Lock[n][1]->hide();
         Lock[n][2]->hide();
     }
 
     GroupBox* aktiva =
-        new GroupBox(this, QStringLiteral("GroupBox3"), 362, 20, 146, 150, QStringLiteral("Aktiva begränsningar"));
+        new GroupBox(this, QStringLiteral("GroupBox3"), 374, 20, 146, 150, QStringLiteral("Aktiva begränsningar"));
     aktiva->setFont(f.font());
     const ControlFactory af = f.on(aktiva);
     CBVinnare = af.checkBox(QStringLiteral("CBVinnare"), 10, 20, 120, 17, QStringLiteral("Vinnare"));
@@ -138,7 +139,7 @@ TProcent::TProcent() : Form(QStringLiteral("TProcent"), 520, 330)
     CBChans = af.checkBox(QStringLiteral("CBChans"), 10, 125, 120, 17, QStringLiteral("Poängvillkor"));
     for (CheckBox* c : {CBVinnare, CBVillkor, CBABCD}) c->setChecked(true);
 
-    GroupBox* visa = new GroupBox(this, QStringLiteral("GroupBox5"), 362, 178, 146, 54, QStringLiteral("Visa avd"));
+    GroupBox* visa = new GroupBox(this, QStringLiteral("GroupBox5"), 374, 178, 146, 54, QStringLiteral("Visa avd"));
     visa->setFont(f.font());
     const ControlFactory vf = small.on(visa);
     for (int n = 1; n <= 6; ++n) {
@@ -151,9 +152,9 @@ TProcent::TProcent() : Form(QStringLiteral("TProcent"), 520, 330)
         connectGuarded(toggle, &Shape::pressed, this, [this, n](Qt::MouseButton) { VisaMouseDown(n); });
     }
 
-    Button3 = f.button(QStringLiteral("Button3"), 362, 244, 70, 25, QStringLiteral("Beräkna"));
-    Button2 = f.button(QStringLiteral("Button2"), 438, 244, 70, 25, QStringLiteral("Info"));
-    Button1 = f.button(QStringLiteral("Button1"), 438, 290, 70, 25, QStringLiteral("Stäng"));
+    Button3 = f.button(QStringLiteral("Button3"), 374, 244, 70, 25, QStringLiteral("Beräkna"));
+    Button2 = f.button(QStringLiteral("Button2"), 450, 244, 70, 25, QStringLiteral("Info"));
+    Button1 = f.button(QStringLiteral("Button1"), 450, 290, 70, 25, QStringLiteral("Stäng"));
 
     connectGuarded(Button1, &QPushButton::clicked, this, [this] { closeForm(); });
     connectGuarded(Button2, &QPushButton::clicked, this, [] {
