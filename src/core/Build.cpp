@@ -14,6 +14,7 @@
 #include "platform/Guarded.h"
 #include "platform/Poll.h"
 #include "platform/TextFile.h"
+#include "singlerows/ReducU.h"
 
 namespace sitrel {
 
@@ -207,6 +208,7 @@ void DatumChange() { SystemDatum = toSystemText(V65x->Datum->text().toStdString(
 void connectBuildControls(TV65x& main)
 {
     platform::connectGuarded(main.Berekna, &QPushButton::clicked, &main, [] { BereknaClick(); });
+    platform::connectGuarded(main.Bereknaerader, &QPushButton::clicked, &main, [] { BereknaeraderClick(); });
     platform::connectGuarded(main.Namn, &Edit::changed, &main, [] { NamnChange(); });
     platform::connectGuarded(main.Datum, &Edit::changed, &main, [] { DatumChange(); });
     connectAbcdRows(main);

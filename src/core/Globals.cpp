@@ -121,6 +121,8 @@ std::string AngraKommentar;
 
 uint8_t HastPoang[8][16];
 uint8_t HastProcent[8][16];
+uint8_t EnkelradProcent[8][16];
+int32_t Streck100Tabell[8][16];
 int32_t AvdPoangSumma[8];
 int32_t UtdelningLagst = 0;
 int32_t UtdelningHogst = 100000000;
@@ -405,6 +407,8 @@ void setConditionStartValues()
 
     zero(HastPoang);
     zero(HastProcent);
+    zero(EnkelradProcent);
+    zero(Streck100Tabell);
     zero(AvdPoangSumma);
     UtdelningLagst = 0;
     UtdelningHogst = 100000000;

@@ -272,6 +272,10 @@ extern uint8_t HastProcent[8][16];
 extern int32_t AvdPoangSumma[8];
 extern int32_t UtdelningLagst;  // kr
 extern int32_t UtdelningHogst;  // kr
+// The single rows' share of each horse as last shown, and the Streck-100
+// value of each horse as last computed: [leg 1..7][start number 1..15].
+extern uint8_t EnkelradProcent[8][16];
+extern int32_t Streck100Tabell[8][16];
 inline constexpr double UtdelningKonstant = 3.25e11;
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "groups/RecountEngine.h"
 #include "core/Windows.h"
 #include "groups/Vinnare.h"
+#include "singlerows/ReducU.h"
 #include "platform/Style.h"
 
 namespace sitrel {

@@ -17,7 +17,13 @@
 #include "output/ATGfilin.h"
 #include "output/Txtfil.h"
 #include "output/xtratext.h"
+#include "grading/Chans.h"
 #include "platform/Application.h"
+#include "singlerows/Infoutdeln.h"
+#include "singlerows/Procent.h"
+#include "singlerows/ReducU.h"
+#include "singlerows/Seenkelrad.h"
+#include "singlerows/Slumpis.h"
 
 namespace sitrel {
 
@@ -44,7 +50,7 @@ TGruppvillkor* Gruppvillkor = nullptr;
 TOrdningsf* Ordningsf = nullptr;
 platform::Form* Reducerader = nullptr;
 TReserver* Reserver = nullptr;
-platform::Form* Seenkelrader = nullptr;
+TSeenkelrader* Seenkelrader = nullptr;
 TKupongerE* KupongerE = nullptr;
 platform::Form* Startlista1 = nullptr;
 platform::Form* Startlista2 = nullptr;
@@ -57,7 +63,7 @@ TTextfil* Textfil = nullptr;
 platform::Form* ATG = nullptr;
 TReservinfo* Reservinfo = nullptr;
 TtxtInfo* txtInfo = nullptr;
-platform::Form* Slump = nullptr;
+TSlump* Slump = nullptr;
 platform::Form* streckoreduc = nullptr;
 platform::Form* Inforeducering = nullptr;
 platform::Form* Streckreducerat = nullptr;
@@ -78,12 +84,12 @@ platform::Form* Proppen = nullptr;
 platform::Form* Form1 = nullptr;
 platform::Form* Startlistor = nullptr;
 platform::Form* Form2 = nullptr;
-platform::Form* ReduceraF = nullptr;
-platform::Form* Procent = nullptr;
-platform::Form* Chans = nullptr;
+TReduceraF* ReduceraF = nullptr;
+TProcent* Procent = nullptr;
+TChans* Chans = nullptr;
 TInfoutdelning* Infoutdelning = nullptr;
-platform::Form* InfoStreck = nullptr;
-platform::Form* Infoutd = nullptr;
+TInfoStreck* InfoStreck = nullptr;
+TInfoutd* Infoutd = nullptr;
 platform::Form* Veljbana = nullptr;
 TV5V4* V5V4 = nullptr;
 platform::Form* Markeraflerah = nullptr;
@@ -146,7 +152,8 @@ void createWindows()
     runCreationWork([] { Ordningsf->FormCreate(); });
     Reducerader = plainForm("TReducerader", 580, 446);
     Reserver = new TReserver();
-    Seenkelrader = plainForm("TSeenkelrader", 598, 222);
+    Seenkelrader = new TSeenkelrader();
+    runCreationWork([] { Seenkelrader->FormCreate(); });
     KupongerE = new TKupongerE();
     Startlista1 = plainForm("TStartlista1", 266, 348);
     Startlista2 = plainForm("TStartlista2", 266, 348);
@@ -160,7 +167,7 @@ void createWindows()
     ATG = plainForm("TATG", 598, 514);
     Reservinfo = new TReservinfo();
     txtInfo = new TtxtInfo();
-    Slump = plainForm("TSlump", 376, 323);
+    Slump = new TSlump();
     streckoreduc = plainForm("Tstreckoreduc", 579, 181);
     Inforeducering = plainForm("TInforeducering", 419, 566);
     Streckreducerat = plainForm("TStreckreducerat", 579, 185);
@@ -182,12 +189,12 @@ void createWindows()
     Form1 = plainForm("TForm1", 400, 300);
     Startlistor = plainForm("TStartlistor", 400, 300);
     Form2 = plainForm("TForm2", 352, 393);
-    ReduceraF = plainForm("TReduceraF", 625, 549);
-    Procent = plainForm("TProcent", 400, 300);
-    Chans = plainForm("TChans", 734, 315);
+    ReduceraF = new TReduceraF();
+    Procent = new TProcent();
+    Chans = new TChans();
     Infoutdelning = new TInfoutdelning();
-    InfoStreck = plainForm("TInfoStreck", 400, 300);
-    Infoutd = plainForm("TInfoutd", 400, 300);
+    InfoStreck = new TInfoStreck();
+    Infoutd = new TInfoutd();
     Veljbana = plainForm("TVeljbana", 417, 376);
     V5V4 = new TV5V4();
     Markeraflerah = plainForm("TMarkeraflerah", 400, 300);

@@ -1,4 +1,5 @@
 #include "coupons/HuvfCoupons.h"
+#include "singlerows/Seenkelrad.h"
 
 #include "core/Globals.h"
 #include "core/Huvf.h"
@@ -14,8 +15,7 @@ namespace sitrel {
 
 void VisaEnkelraderna()
 {
-    // The single-row list fills itself when the single-row windows are in place.
-    if (Seenkelrader) Seenkelrader->showModal();
+    showSingleRowList();
 }
 
 void SeKupongerClick()

@@ -6,9 +6,6 @@
 
 namespace sitrel {
 
-namespace {
-
-// round(a / b) half to even for a >= 0, b > 0, exactly.
 int32_t roundedQuotient(int64_t a, int64_t b)
 {
     int64_t q = a / b;
@@ -17,6 +14,8 @@ int32_t roundedQuotient(int64_t a, int64_t b)
         ++q;
     return static_cast<int32_t>(q);
 }
+
+namespace {
 
 void percentagesOfLeg(int L)
 {

@@ -22,6 +22,9 @@ void RaknaHastProcent();
 // HastPoang and returns the padded text the edit must show.
 std::string takePointsText(int32_t code, const std::string& text);
 
+// round(a / b) half to even, exactly, for a >= 0 and b > 0.
+int32_t roundedQuotient(int64_t a, int64_t b);
+
 // 0..100 as the point edits and share labels show it: "   7", " 42", "100".
 std::string paddedNumberText(int32_t v);
 

@@ -10,6 +10,7 @@
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
 #include "support/TableMarks.h"
+#include "singlerows/ReducU.h"
 
 namespace sitrel::test {
 namespace {

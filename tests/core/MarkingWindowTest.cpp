@@ -13,6 +13,7 @@
 #include "platform/Style.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+#include "singlerows/ReducU.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -21,6 +21,12 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "support/TestSupport.h"
+#include "grading/Chans.h"
+#include "singlerows/Infoutdeln.h"
+#include "singlerows/Procent.h"
+#include "singlerows/ReducU.h"
+#include "singlerows/Seenkelrad.h"
+#include "singlerows/Slumpis.h"
 
 using namespace sitrel;
 using sitrel::platform::Label;

@@ -1,0 +1,138 @@
+#include "singlerows/Seenkelrad.h"
+
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "platform/ControlFactory.h"
+#include "platform/Guarded.h"
+#include "platform/Style.h"
+#include "singlerows/SingleRowList.h"
+
+namespace sitrel {
+
+using namespace platform;
+
+int32_t ForstaVisadeRad = 1;
+
+namespace {
+
+constexpr int kColumnLeft = 54;
+constexpr int kColumnStep = 49;
+constexpr int kHalf = 23;
+
+int columnLeft(int c) { return kColumnLeft + kColumnStep * (c - 1); }
+int legTop(int L) { return 72 + 20 * (L - 1); }
+
+}  // namespace
+
+TSeenkelrader::TSeenkelrader() : Form(QStringLiteral("TSeenkelrader"), 598, 222)
+{
+    setWindowTitle(QStringLiteral("Enkelrader"));
+    setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setPosition(Position::MainFormCenter);
+    setFormColor(clCream);
+
+    const ControlFactory f(this, QStringLiteral("Arial"), 11);
+    const ControlFactory numbers = f.withSize(13);
+    const ControlFactory reserves = f.withSize(9);
+
+    ScrollBar1 = f.scrollBar(QStringLiteral("ScrollBar1"), 54, 16, 488, 16, 1, 99990, 1);
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setPageStep(1);
+
+    numbers.label(QStringLiteral("Label1"), 8, 36, 44, 16, QStringLiteral("Radnr"));
+    for (int c = 1; c <= 10; ++c) {
+        const int x = columnLeft(c);
+        rn[c] = numbers.label(QStringLiteral("rn%1").arg(c), x, 36, 2 * kHalf, 16, QString::number(c),
+                              ControlFactory::kCentre);
+        f.label(QStringLiteral("LOrd%1").arg(c), x, 54, kHalf, 14, QStringLiteral("Ord"), ControlFactory::kCentre);
+        f.label(QStringLiteral("LRes%1").arg(c), x + kHalf, 54, kHalf, 14, QStringLiteral("Res"),
+                ControlFactory::kCentre);
+        for (int L = 1; L <= 7; ++L) {
+            const int y = legTop(L);
+            o[L][c] = f.box(QStringLiteral("o%1%2").arg(L).arg(c), x, y, kHalf, 17, QStringLiteral("0"), clYellow,
+                            clBlack);
+            Shape* frame = f.area(QStringLiteral("Res%1%2").arg(L).arg(c), x + kHalf, y, kHalf, 17, clSilver, 1,
+                                  clCream);
+            Label* res = reserves.label(QStringLiteral("r%1%2").arg(L).arg(c), x + kHalf + 1, y + 1, kHalf - 2, 15,
+                                        QStringLiteral("0"), ControlFactory::kCentre);
+            res->setFontColor(clGray);
+            r[L][c] = res;
+            if (L >= 6) {
+                o[L][c]->hide();
+                frame->hide();
+                res->hide();
+            }
+        }
+    }
+    for (int L = 1; L <= 7; ++L) {
+        Avd[L][1] = f.label(QStringLiteral("LAvdV%1").arg(L), 12, legTop(L) + 1, 40, 15,
+                            QStringLiteral("Avd %1").arg(L));
+        Avd[L][2] = f.label(QStringLiteral("LAvdH%1").arg(L), columnLeft(11) + 2, legTop(L) + 1, 40, 15,
+                            QStringLiteral("Avd %1").arg(L));
+        if (L >= 6) {
+            Avd[L][1]->hide();
+            Avd[L][2]->hide();
+        }
+    }
+
+    Button1 = f.withSize(12).button(QStringLiteral("Button1"), 526, 183, 64, 25, QStringLiteral("Tillbaka"));
+    connectGuarded(Button1, &QPushButton::clicked, this, [this] { closeForm(); });
+    connectGuarded(ScrollBar1, &ScrollBar::changed, this, [this] { ScrollBar1Change(); });
+    onActivate = [this] { FormActivate(); };
+}
+
+void TSeenkelrader::FormCreate() { moveForWideScreen(); }
+
+void TSeenkelrader::FormActivate()
+{
+    const int32_t N = AntalEnkelrader;
+    if (N <= 0) return;
+    // Lowering Max below the position moves it, which runs the change once.
+    ScrollBar1->setMax(singleRowListMax(N));
+    if (const int32_t step = singleRowListPageStep(N)) ScrollBar1->setPageStep(step);
+    ForstaVisadeRad = ScrollBar1->position();
+    clearEntriesAfterSingleRows(N);
+    VisaEnkelradSida();
+    VisaEnkelradReserver();
+}
+
+void TSeenkelrader::ScrollBar1Change()
+{
+    ForstaVisadeRad = ScrollBar1->position();
+    VisaEnkelradSida();
+    VisaEnkelradReserver();
+}
+
+void TSeenkelrader::VisaEnkelradSida()
+{
+    const int64_t F = ForstaVisadeRad;
+    for (int c = 1; c <= 10; ++c) {
+        const int64_t j = F + c - 1;
+        rn[c]->setText(QString::number(j));
+        for (int L = 1; L <= 7; ++L)
+            o[L][c]->setText(QString::number(j >= 1 && j <= MaxRader ? RadTabell[L][j] : 0));
+    }
+}
+
+void TSeenkelrader::VisaEnkelradReserver()
+{
+    const int32_t N = AntalEnkelrader;
+    if (N <= 0) return;
+    const int64_t F = ForstaVisadeRad;
+    for (int c = 1; c <= 10; ++c) {
+        const int64_t j = F + c - 1;
+        for (int L = 1; L <= 7; ++L) {
+            const bool row = j >= 1 && j <= N && j <= MaxRader;
+            r[L][c]->setText(row ? QString::fromStdString(singleRowReserveText(L, RadTabell[L][j]))
+                                 : QStringLiteral("0"));
+        }
+    }
+}
+
+void showSingleRowList()
+{
+    if (Seenkelrader) Seenkelrader->showModal();
+}
+
+}  // namespace sitrel

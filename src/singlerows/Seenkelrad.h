@@ -1,0 +1,38 @@
+#pragma once
+// The single-row list "Enkelrader": the rows of a single-row system ten at a
+// time with the reserves the current reserve settings give each of them.
+
+#include <cstdint>
+
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+namespace sitrel {
+
+class TSeenkelrader : public platform::Form {
+    Q_OBJECT
+public:
+    TSeenkelrader();
+
+    void FormCreate();
+
+    platform::ScrollBar* ScrollBar1 = nullptr;
+    platform::Label* rn[11] = {};      // row numbers of columns 1..10
+    platform::Label* o[8][11] = {};    // [leg][column]: the row's start number
+    platform::Label* r[8][11] = {};    // [leg][column]: its reserves
+    platform::Label* Avd[8][3] = {};   // leg captions, left and right
+    platform::Button* Button1 = nullptr;  // "Tillbaka"
+
+    void FormActivate();
+    void ScrollBar1Change();
+    void VisaEnkelradSida();
+    void VisaEnkelradReserver();
+};
+
+// The number of the row shown in the page's first column.
+extern int32_t ForstaVisadeRad;
+
+// "Se kuponger" of a single-row system: the list, modal.
+void showSingleRowList();
+
+}  // namespace sitrel

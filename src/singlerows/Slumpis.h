@@ -1,0 +1,25 @@
+#pragma once
+// The seed-code window "Slump": "Normal" or "Med rättningskod" and the code.
+
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+namespace sitrel {
+
+class TSlump : public platform::Form {
+    Q_OBJECT
+public:
+    TSlump();
+
+    platform::RadioButton* KnappNormal = nullptr;   // "Normal"
+    platform::RadioButton* RadioButton2 = nullptr;  // "Med rättningskod"
+    platform::Edit* slumpedit = nullptr;
+    platform::Button* Button1 = nullptr;  // "Återgå"
+
+    void slumpeditChange();
+
+private:
+    bool m_inChange = false;
+};
+
+}  // namespace sitrel
