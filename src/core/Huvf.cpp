@@ -18,6 +18,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "startlists/Datavisa.h"
 #include "systemfile/SystemFile.h"
 
 namespace sitrel {
@@ -70,6 +71,7 @@ TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
     connectPoangvillkor(*this);
     connectConditionSwitches(*this);
     connectBuildControls(*this);
+    connectStartListButtons(*this);
 
     OpenDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
     SaveDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");

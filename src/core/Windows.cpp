@@ -12,6 +12,8 @@
 #include "core/Suddafil.h"
 #include "coupons/Reduc.h"
 #include "platform/Application.h"
+#include "startlists/Datavisa.h"
+#include "startlists/Markeraflerah.h"
 
 namespace sitrel {
 
@@ -29,7 +31,7 @@ TInformation* Information = nullptr;
 Tovrigavillkor* ovrigavillkor = nullptr;
 TRadvillkor* Radvillkor = nullptr;
 TChansvillkor* Chansvillkor = nullptr;
-platform::Form* Data = nullptr;
+TData* Data = nullptr;
 TReducera* Reducera = nullptr;
 platform::Form* Reducinfo = nullptr;
 platform::Form* Snabbred = nullptr;
@@ -80,7 +82,7 @@ platform::Form* InfoStreck = nullptr;
 platform::Form* Infoutd = nullptr;
 platform::Form* Veljbana = nullptr;
 TV5V4* V5V4 = nullptr;
-platform::Form* Markeraflerah = nullptr;
+TMarkeraflerah* Markeraflerah = nullptr;
 platform::Form* ATGBrowser = nullptr;
 platform::Form* InfoATGlistor = nullptr;
 platform::Form* InfoOmHemtning = nullptr;
@@ -129,7 +131,8 @@ void createWindows()
     runCreationWork([] { Radvillkor->FormCreate(); });
     Chansvillkor = new TChansvillkor();
     runCreationWork([] { Chansvillkor->FormCreate(); });
-    Data = plainForm("TData", 633, 596);
+    Data = new TData();
+    runCreationWork([] { Data->FormCreate(); });
     Reducera = new TReducera();
     Reducinfo = plainForm("TReducinfo", 400, 300);
     Snabbred = plainForm("TSnabbred", 400, 300);
@@ -181,7 +184,7 @@ void createWindows()
     Infoutd = plainForm("TInfoutd", 400, 300);
     Veljbana = plainForm("TVeljbana", 417, 376);
     V5V4 = new TV5V4();
-    Markeraflerah = plainForm("TMarkeraflerah", 400, 300);
+    Markeraflerah = new TMarkeraflerah();
     ATGBrowser = plainForm("TATGBrowser", 507, 520);
     InfoATGlistor = plainForm("TInfoATGlistor", 400, 300);
     InfoOmHemtning = plainForm("TInfoOmHemtning", 400, 300);
