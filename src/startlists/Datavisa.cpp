@@ -280,16 +280,21 @@ void TData::buildRows()
     }
 
     // Column headers, the legs' header lines and the lines between the columns.
-    Label22 = f.label(QStringLiteral("Label22"), 15, 8, 40, 14, QStringLiteral("Avd 1"));
-    Lavd2 = f.label(QStringLiteral("Lavd2"), 139, 8, 40, 14, QStringLiteral("Avd 2"));
-    Label23 = f.label(QStringLiteral("Label23"), 263, 8, 40, 14, QStringLiteral("Avd 3"));
-    Label24 = f.label(QStringLiteral("Label24"), 387, 8, 40, 14, QStringLiteral("Avd 4"));
-    Label25 = f.label(QStringLiteral("Label25"), 511, 8, 40, 14, QStringLiteral("Avd 5"));
+    // The headers in a narrower type than the window's leave room for the
+    // legs' header lines beside them.
+    const ControlFactory header = arial.withSize(12);
+    Label22 = header.label(QStringLiteral("Label22"), 15, 8, 34, 14, QStringLiteral("Avd 1"), ControlFactory::kLeft, ControlFactory::Bold);
+    Lavd2 = header.label(QStringLiteral("Lavd2"), 139, 8, 34, 14, QStringLiteral("Avd 2"), ControlFactory::kLeft, ControlFactory::Bold);
+    Label23 = header.label(QStringLiteral("Label23"), 263, 8, 34, 14, QStringLiteral("Avd 3"), ControlFactory::kLeft, ControlFactory::Bold);
+    Label24 = header.label(QStringLiteral("Label24"), 387, 8, 34, 14, QStringLiteral("Avd 4"), ControlFactory::kLeft, ControlFactory::Bold);
+    Label25 = header.label(QStringLiteral("Label25"), 511, 8, 34, 14, QStringLiteral("Avd 5"), ControlFactory::kLeft, ControlFactory::Bold);
     for (Label* l : {Lavd2, Label23, Label24, Label25})
         connectGuarded(l, &Label::clicked, this, [this] { Lavd2Click(); });
+    // A leg's header line stands between its "Avd" label and the next one;
+    // the smaller type lets a usual line ("Lopp 3 Tävling  2140") show whole.
     for (int L = 1; L <= 5; ++L)
-        LProp[L] = arial.label(QStringLiteral("LProp%1").arg(L), columnLeft(L) + 39, 9, 80, 13, QString(),
-                               ControlFactory::kCentre);
+        LProp[L] = arial9.label(QStringLiteral("LProp%1").arg(L), columnLeft(L) + 41, 9, 86, 13, QString(),
+                                ControlFactory::kCentre);
     const int lavdTop[8] = {0, 0, 0, 121, 102, 83, 64, 45};
     for (int L = 3; L <= 7; ++L) {
         Lavd[L] = f.label(QStringLiteral("Lavd%1").arg(L), 1174, lavdTop[L], 40, 14, QStringLiteral("Avd %1").arg(L));
@@ -303,10 +308,10 @@ void TData::buildRows()
     f.fill(QStringLiteral("LinjeV6"), 5, 3, 1, 487, clBlack, true);
     const char* const separators[] = {"Shape65", "LinjeV10", "LinjeV11", "Shape70", "LinjeV4"};
     for (int i = 0; i < 5; ++i) {
-        // The separators begin at the window's height 8, so their drop height
-        // plus 8 is the window's.
-        Shape* s = f.fill(QString::fromLatin1(separators[i]), 130 + 124 * i, 8, 2, 481, clBlack);
-        makeDropTarget(s, [this](QWidget*, const QPoint& pos) { backgroundDropped(pos.y() + 8); });
+        // The separators run below the header lines; a drop on one counts at
+        // its height in the window.
+        Shape* s = f.fill(QString::fromLatin1(separators[i]), 130 + 124 * i, 23, 2, 466, clBlack);
+        makeDropTarget(s, [this, s](QWidget*, const QPoint& pos) { backgroundDropped(s->y() + pos.y()); });
     }
     // The background takes drops where no control stands.
     QWidget* background = client();
@@ -324,8 +329,8 @@ void TData::buildBottomPanel()
     Panel1 = f.panel(QStringLiteral("Panel1"), 0, 492, kClientWidth, kClientHeight - 492);
     Panel1->setColor(clBtnFace);
 
-    Button23 = f.button(QStringLiteral("Button23"), 16, 502, 140, 28, QStringLiteral("Läs in startlistor"));
-    Button25 = f.button(QStringLiteral("Button25"), 16, 535, 140, 22, QStringLiteral("Hur gör man?"));
+    Button23 = arial13.button(QStringLiteral("Button23"), 16, 502, 140, 28, QStringLiteral("Läs in startlistor"));
+    Button25 = arial13.button(QStringLiteral("Button25"), 16, 535, 140, 22, QStringLiteral("Hur gör man?"));
     CBStartruta = arial.checkBox(QStringLiteral("CBStartruta"), 16, 565, 140, 17, QStringLiteral("Visa rutan vid start"));
     CBStartruta->setColor(clBtnFace);
 
@@ -336,7 +341,7 @@ void TData::buildBottomPanel()
         arial13.box(QStringLiteral("Bokstav") + QString::fromLatin1(letters[g - 1]), 164 + 22 * (g - 1), 534, 16, 16,
                     QString::fromLatin1(letters[g - 1]), groupColor(g), clBlack, ControlFactory::Bold);
     }
-    Button21 = f.button(QStringLiteral("Button21"), 164, 555, 130, 24, QStringLiteral("Gruppmarkering"));
+    Button21 = arial13.button(QStringLiteral("Button21"), 164, 555, 130, 24, QStringLiteral("Gruppmarkering"));
 
     arial13.label(QStringLiteral("Label3"), 312, 503, 40, 16, QStringLiteral("Visa"), ControlFactory::kLeft,
                   ControlFactory::Bold);
@@ -346,7 +351,7 @@ void TData::buildBottomPanel()
     for (CheckBox* c : {CBStreck, CBKusk, CBOdds}) c->setColor(clBtnFace);
     CBStreck->setChecked(true);
     CBKusk->setChecked(true);
-    Button26 = f.button(QStringLiteral("Button26"), 403, 557, 60, 22, QStringLiteral("Växla"));
+    Button26 = arial13.button(QStringLiteral("Button26"), 403, 557, 60, 22, QStringLiteral("Växla"));
 
     // The counts of the system, as on the main window.
     const auto count = [&](const char* caption, const char* name, int y) {
@@ -380,7 +385,7 @@ void TData::buildOutsideControls()
     Button3 = f.button(QStringLiteral("Button3"), 365, 621, 40, 22, QStringLiteral("Nr"));
     Button11 = f.button(QStringLiteral("Button11"), 304, 643, 60, 22, QStringLiteral("Poäng"));
     Button17 = f.button(QStringLiteral("Button17"), 278, 668, 60, 22, QStringLiteral("Odds"));
-    arial.label(QStringLiteral("Label4"), 250, 605, 94, 14, QStringLiteral("Aktuell ordning:"), ControlFactory::kRight);
+    arial.label(QStringLiteral("Label4"), 246, 605, 94, 14, QStringLiteral("Aktuell ordning:"), ControlFactory::kRight);
     Lordning = arial.label(QStringLiteral("Lordning"), 345, 605, 60, 14, QStringLiteral("egen"));
 
     arial.label(QStringLiteral("Label5"), 40, 604, 40, 14, QStringLiteral("Poäng"));
