@@ -20,6 +20,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "startlists/Datavisa.h"
 #include "systemfile/SystemFile.h"
 
 namespace sitrel {
@@ -74,6 +75,7 @@ TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
     connectBuildControls(*this);
     connectCouponButtons(*this);
     connectOutputButtons(*this);
+    connectStartListButtons(*this);
 
     OpenDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
     SaveDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");

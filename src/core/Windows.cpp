@@ -24,6 +24,8 @@
 #include "singlerows/ReducU.h"
 #include "singlerows/Seenkelrad.h"
 #include "singlerows/Slumpis.h"
+#include "startlists/Datavisa.h"
+#include "startlists/Markeraflerah.h"
 
 namespace sitrel {
 
@@ -41,7 +43,7 @@ TInformation* Information = nullptr;
 Tovrigavillkor* ovrigavillkor = nullptr;
 TRadvillkor* Radvillkor = nullptr;
 TChansvillkor* Chansvillkor = nullptr;
-platform::Form* Data = nullptr;
+TData* Data = nullptr;
 TReducera* Reducera = nullptr;
 TReducinfo* Reducinfo = nullptr;
 platform::Form* Snabbred = nullptr;
@@ -92,7 +94,7 @@ TInfoStreck* InfoStreck = nullptr;
 TInfoutd* Infoutd = nullptr;
 platform::Form* Veljbana = nullptr;
 TV5V4* V5V4 = nullptr;
-platform::Form* Markeraflerah = nullptr;
+TMarkeraflerah* Markeraflerah = nullptr;
 platform::Form* ATGBrowser = nullptr;
 platform::Form* InfoATGlistor = nullptr;
 platform::Form* InfoOmHemtning = nullptr;
@@ -141,7 +143,8 @@ void createWindows()
     runCreationWork([] { Radvillkor->FormCreate(); });
     Chansvillkor = new TChansvillkor();
     runCreationWork([] { Chansvillkor->FormCreate(); });
-    Data = plainForm("TData", 633, 596);
+    Data = new TData();
+    runCreationWork([] { Data->FormCreate(); });
     Reducera = new TReducera();
     Reducinfo = new TReducinfo();
     Snabbred = plainForm("TSnabbred", 400, 300);
@@ -197,7 +200,7 @@ void createWindows()
     Infoutd = new TInfoutd();
     Veljbana = plainForm("TVeljbana", 417, 376);
     V5V4 = new TV5V4();
-    Markeraflerah = plainForm("TMarkeraflerah", 400, 300);
+    Markeraflerah = new TMarkeraflerah();
     ATGBrowser = plainForm("TATGBrowser", 507, 520);
     InfoATGlistor = plainForm("TInfoATGlistor", 400, 300);
     InfoOmHemtning = plainForm("TInfoOmHemtning", 400, 300);

@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Huvf.h"
+#include "core/MarkDisplay.h"
 #include "core/Recount.h"
 #include "core/Windows.h"
 #include "groups/AbcdConditions.h"
@@ -56,15 +57,6 @@ void showCompositionList(const CompositionListUpdate& u)
     for (int r = u.listed + 1; r <= AbcAntal; ++r)
         for (int col = 0; col <= 2; ++col)
             grid->setCells(col, r, QString());
-}
-
-void showRowsWithoutConditions()
-{
-    const QString text = QString::number(RaderUtanTillaggsvillkor);
-    V65x->Lantalraderutan->setText(text);
-    if (Data)
-        if (auto* l = findControl<Label>(Data, QStringLiteral("Lantalraderutan")))
-            l->setText(text);
 }
 
 void vaxlaTraff(int r)
@@ -144,7 +136,7 @@ void RaknaAbcdVillkor()
 {
     const AbcdRecount rc = recountAbcdConditions();
     showSystemDropped();
-    showRowsWithoutConditions();
+    showRowsWithoutConditions(RaderUtanTillaggsvillkor);
     if (rc.countChanged)
         V65x->Labelantalvlk->setText(QString::fromStdString(abcdCountText()));
     showCompositionList(rc.list);
@@ -154,7 +146,7 @@ void RaknaAbcdVillkorUtanAntal()
 {
     const CompositionListUpdate list = recountAbcdConditionsKeepCount();
     for (Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot}) l->hide();
-    showRowsWithoutConditions();
+    showRowsWithoutConditions(RaderUtanTillaggsvillkor);
     showCompositionList(list);
 }
 

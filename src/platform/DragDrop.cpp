@@ -23,6 +23,7 @@ public:
     std::map<QObject*, EndDragHandler> endDrags;
     QPointer<QWidget> source;
     QPoint pressGlobal;
+    Qt::MouseButton pressButton = Qt::NoButton;  // any button starts a drag
     bool active = false;
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -32,16 +33,15 @@ public:
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto* me = static_cast<QMouseEvent*>(event);
-            if (me->button() == Qt::LeftButton) {
-                source = w;
-                pressGlobal = me->globalPosition().toPoint();
-                active = false;
-            }
+            source = w;
+            pressGlobal = me->globalPosition().toPoint();
+            pressButton = me->button();
+            active = false;
             return false;
         }
         case QEvent::MouseMove: {
             auto* me = static_cast<QMouseEvent*>(event);
-            if (source == w && !active && (me->buttons() & Qt::LeftButton) &&
+            if (source == w && !active && (me->buttons() & pressButton) &&
                 (me->globalPosition().toPoint() - pressGlobal).manhattanLength() >= QApplication::startDragDistance()) {
                 active = true;
                 QApplication::setOverrideCursor(Qt::DragMoveCursor);
@@ -51,7 +51,7 @@ public:
         }
         case QEvent::MouseButtonRelease: {
             auto* me = static_cast<QMouseEvent*>(event);
-            if (me->button() != Qt::LeftButton || source != w) return false;
+            if (me->button() != pressButton || source != w) return false;
             const bool wasActive = active;
             QPointer<QWidget> src = source;
             source = nullptr;

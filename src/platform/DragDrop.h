@@ -1,10 +1,11 @@
 #pragma once
 // Drag and drop inside a window and between the system's windows, built from
-// press, move and release (no system drag): a left press on a drag source
+// press, move and release (no system drag): a press on a drag source
 // records it, a move past the drag distance with the button held starts the
 // drag, and the release hit-tests the control under the cursor, walks up to
 // the first control that accepts drops and hands it the source and the point
-// relative to that control. While the drag moves, the control under the
+// relative to that control. Any mouse button starts a drag; the release of
+// that button ends it. While the drag moves, the control under the
 // cursor that accepts the source hears of it (drag-over), and the source
 // hears of the end of every drag, dropped or not. The hit tests look through
 // the dragged control, so a source that follows the mouse never hides what

@@ -45,16 +45,16 @@ struct DragDropTest : ::testing::Test {
 
     // Press on the source, move in steps to a global point, release there:
     // all through the source's window, as the mouse grab delivers it.
-    void dragTo(const QPoint& global)
+    void dragTo(const QPoint& global, Qt::MouseButton button = Qt::LeftButton)
     {
         QWindow* win = reserve.windowHandle();
         const QPoint start = source->mapTo(&reserve, QPoint(5, 5));
         const QPoint end = reserve.mapFromGlobal(global);
-        QTest::mousePress(win, Qt::LeftButton, {}, start);
+        QTest::mousePress(win, button, {}, start);
         QTest::mouseMove(win, start + QPoint(2, 0));
         QTest::mouseMove(win, (start + end) / 2);
         QTest::mouseMove(win, end);
-        QTest::mouseRelease(win, Qt::LeftButton, {}, end);
+        QTest::mouseRelease(win, button, {}, end);
     }
 };
 }  // namespace
@@ -69,6 +69,14 @@ TEST_F(DragDropTest, DropGoesToTheFirstAcceptingControlUpTheChain)
     EXPECT_EQ(drops[0].source, source);
     EXPECT_EQ(drops[0].pos, QPoint(14, 16)) << "relative to the accepting control";
     EXPECT_EQ(clicked.count(), 0) << "a drag is no click";
+    EXPECT_FALSE(dragging());
+}
+
+TEST_F(DragDropTest, AnyMouseButtonDrags)
+{
+    for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) dragTo(insideBox->mapToGlobal(QPoint(4, 6)), b);
+    ASSERT_EQ(drops.size(), 2u);
+    EXPECT_EQ(drops[1].target, box);
     EXPECT_FALSE(dragging());
 }
 

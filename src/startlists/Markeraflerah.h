@@ -1,0 +1,23 @@
+#pragma once
+// "Hur man markerar flera på samma gång": how a drag from a group box marks
+// a whole block of horses in the start-list window.
+
+#include <QObject>
+
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+namespace sitrel {
+
+class TMarkeraflerah : public platform::Form {
+    Q_OBJECT
+public:
+    TMarkeraflerah();
+
+    platform::Label* Label1 = nullptr;
+    platform::Label* Label2 = nullptr;
+    platform::Label* Label3 = nullptr;
+    platform::Button* Button1 = nullptr;  // "OK"
+};
+
+}  // namespace sitrel
