@@ -2,6 +2,8 @@
 # Sets up the machine, builds everything and runs every test (one process per test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The code is held to no warnings.
+export SITREL_WERROR=ON
 bash scripts/build.sh
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300

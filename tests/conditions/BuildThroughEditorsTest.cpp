@@ -410,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {2, 1}, 4},
         PointCase{"ProduktKravTusental", true, false, true, {"11111", "22111", "32111"},
                   {"2,3|2|1|1|1", "1|1|1|1|1"}, {2, 1}, 4}),
-    [](const auto& info) { return std::string(info.param.namn); });
+    [](const auto& p) { return std::string(p.param.namn); });
 
 // Leg 1: A 1, 2 and B 3; leg 2: A 1 and B 2, 3; leg 3: A 1 and B 2; legs 4
 // and 5: A 1. 3 * 3 * 2 = 18 rows (a, b, c). B legs per row:

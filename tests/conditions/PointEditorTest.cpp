@@ -566,9 +566,9 @@ TEST_F(PointEditor, OrderViewListsALegByPoints)
 
     QTest::mouseClick(o->Button3, Qt::LeftButton);  // leg 2
     EXPECT_EQ(o->rubrik->text(), QStringLiteral("Avd 2"));
-    const QString nr[] = {"2", "5", "9", "1", "3"};
-    const QString poang[] = {"40", "40", "20", "0", "0"};
-    const QString andel[] = {"40", "40", "20", "", ""};
+    const QString nr[] = {QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("3")};
+    const QString poang[] = {QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("0")};
+    const QString andel[] = {QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("20"), QStringLiteral(""), QStringLiteral("")};
     for (int k = 1; k <= 5; ++k) {
         EXPECT_EQ(o->rn[k]->text(), nr[k - 1]) << k;
         EXPECT_EQ(o->rs[k]->text(), poang[k - 1]) << k;

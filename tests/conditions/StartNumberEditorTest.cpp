@@ -447,9 +447,9 @@ TEST_F(StartNumberEditor, Layout)
     QStringList order;
     for (QWidget* w = f->ScrollBar1; order.size() < 15; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus) order << w->objectName();
-    EXPECT_EQ(order, QStringList({"ScrollBar1", "Button2", "Nollaradvlk", "Button3", "Edit1", "Edit2", "Button1",
-                                  "Button4", "Button5", "Button6", "Button7", "Button8", "aktiv1", "aktiv2",
-                                  "Button9"}));
+    EXPECT_EQ(order, QStringList({QStringLiteral("ScrollBar1"), QStringLiteral("Button2"), QStringLiteral("Nollaradvlk"), QStringLiteral("Button3"), QStringLiteral("Edit1"), QStringLiteral("Edit2"), QStringLiteral("Button1"),
+                                  QStringLiteral("Button4"), QStringLiteral("Button5"), QStringLiteral("Button6"), QStringLiteral("Button7"), QStringLiteral("Button8"), QStringLiteral("aktiv1"), QStringLiteral("aktiv2"),
+                                  QStringLiteral("Button9")}));
 
     pressCell(1, 1, 1);
     pressCell(2, 2, 4);

@@ -115,10 +115,10 @@ TEST_F(Startup, MainWindowStartTexts)
     EXPECT_EQ(w.clientHeight(), 559);
 
     const std::vector<std::pair<Label*, QString>> texts = {
-        {w.LabelRadantal, "x"}, {w.LabelKup, "x"},          {w.LRaderoreduc, "0"},
-        {w.Maxrader, "0"},      {w.Lantalraderutan, "0"},   {w.LReducgrad, "0 %"},
-        {w.Antalkusar, "0"},    {w.Label2, "hästar"},       {w.Labelantalvlk, "Villkor, 0 st"},
-        {w.Lsnvlk, "0"},        {w.Lvchvlk, "0"},
+        {w.LabelRadantal, QStringLiteral("x")}, {w.LabelKup, QStringLiteral("x")},          {w.LRaderoreduc, QStringLiteral("0")},
+        {w.Maxrader, QStringLiteral("0")},      {w.Lantalraderutan, QStringLiteral("0")},   {w.LReducgrad, QStringLiteral("0 %")},
+        {w.Antalkusar, QStringLiteral("0")},    {w.Label2, QStringLiteral("hästar")},       {w.Labelantalvlk, QStringLiteral("Villkor, 0 st")},
+        {w.Lsnvlk, QStringLiteral("0")},        {w.Lvchvlk, QStringLiteral("0")},
     };
     for (const auto& [label, text] : texts) {
         EXPECT_EQ(label->text(), text) << label->objectName().toStdString();
@@ -465,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {kSaveQuestion, kCloseQuestion}, true},
         CloseCase{"UnsavedClosedThenClosed", 0, 1, 0, {platform::Answer::Closed, platform::Answer::Closed},
                   {kSaveQuestion, kCloseQuestion}, true}),
-    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<CloseCase>& p) { return std::string(p.param.what); });
 
 TEST_F(Startup, MainWindowLooksAsLaidOut)
 {

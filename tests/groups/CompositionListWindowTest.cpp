@@ -77,8 +77,8 @@ TEST_P(ExactHalves, RoundToEven)
 INSTANTIATE_TEST_SUITE_P(Kvar, ExactHalves,
                          ::testing::Values(HalfCase{1, 7, "16", "8", "  88 %", "        7"},
                                            HalfCase{3, 5, "24", "6", "  62 %", "       15"}),
-                         [](const auto& info) { return "B" + std::to_string(info.param.b1) + "and" +
-                                                       std::to_string(info.param.b2); });
+                         [](const auto& p) { return "B" + std::to_string(p.param.b1) + "and" +
+                                                       std::to_string(p.param.b2); });
 
 // Legs with (A, B) horses (1,1), (1,1), (1,2), (2,11), (3,2): 780 rows in the
 // frame. Composition " 3 2 0 0" (two B legs among the five) has, per pair of
@@ -121,7 +121,7 @@ TEST_F(CompositionListWindow, NejDropsTheBuiltSystemAndSurvivesARecount)
 {
     markAB();
     KupongsystemFinns = 1;
-    V65x->LabelRadantal->setText("32");
+    V65x->LabelRadantal->setText(QStringLiteral("32"));
     V65x->Pristot->show();
 
     pressListCell(1, 1, Qt::MiddleButton);
@@ -143,7 +143,7 @@ TEST_F(CompositionListWindow, HeadingAndEmptyLinesToggleNothing)
 {
     markLegs({leg(1, 0), leg(1, 0), leg(1, 0), leg(1, 0), leg(1, 0)});
     KupongsystemFinns = 1;
-    V65x->LabelRadantal->setText("1");
+    V65x->LabelRadantal->setText(QStringLiteral("1"));
     for (int col = 0; col <= 2; ++col) {
         pressListCell(col, 0);
         pressListCell(col, 2);

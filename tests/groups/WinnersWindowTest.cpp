@@ -39,7 +39,7 @@ using WinnersWindow = ProgramFixture;
 TEST_F(WinnersWindow, NothingIsSelectableBeforeMarks)
 {
     KupongsystemFinns = 1;
-    V65x->LabelKup->setText("4");
+    V65x->LabelKup->setText(QStringLiteral("4"));
     for (int g = 1; g <= 4; ++g)
         for (int k = 0; k <= 7; ++k) {
             if (V65x->vinnare(g, k)->isHidden()) continue;

@@ -22,7 +22,7 @@ struct ControlsTest : ::testing::Test {
 
 TEST_F(ControlsTest, LabelPressComesForEveryButtonClickOnlyForACompletedLeftClick)
 {
-    auto* l = new Label(&form, "R1101", 10, 10, 14, 14, "x");
+    auto* l = new Label(&form, QStringLiteral("R1101"), 10, 10, 14, 14, QStringLiteral("x"));
     QSignalSpy pressed(l, &Label::pressed);
     QSignalSpy clicked(l, &Label::clicked);
     const Qt::MouseButton buttons[] = {Qt::RightButton, Qt::MiddleButton, Qt::LeftButton};
@@ -47,10 +47,10 @@ TEST_F(ControlsTest, LabelPressComesForEveryButtonClickOnlyForACompletedLeftClic
 
 TEST_F(ControlsTest, LabelShowsTextAsPlainTextAndKeepsColours)
 {
-    auto* l = new Label(&form, "LNamn", 10, 10, 100, 20);
-    l->setText("<b>Häst & co</b>");
+    auto* l = new Label(&form, QStringLiteral("LNamn"), 10, 10, 100, 20);
+    l->setText(QStringLiteral("<b>Häst & co</b>"));
     EXPECT_EQ(l->textFormat(), Qt::PlainText);
-    EXPECT_EQ(l->text(), "<b>Häst & co</b>");
+    EXPECT_EQ(l->text(), QStringLiteral("<b>Häst & co</b>"));
     l->setColor(clLime);
     l->setFontColor(clBlack);
     EXPECT_EQ(l->color(), clLime);
@@ -65,84 +65,84 @@ TEST_F(ControlsTest, LabelShowsTextAsPlainTextAndKeepsColours)
 
 TEST_F(ControlsTest, LookupStaysWithinOneWindow)
 {
-    new Label(&form, "R1101", 0, 0, 14, 14);
+    new Label(&form, QStringLiteral("R1101"), 0, 0, 14, 14);
     Form other(QStringLiteral("TData"), 100, 100, &form);  // a child window
-    auto* inOther = new Button(&other, "R1101", 0, 0, 14, 14);
-    new Button(&other, "OnlyInOther", 0, 0, 14, 14);
-    EXPECT_NE(findControl<Label>(&form, "R1101"), nullptr);
-    EXPECT_EQ(control<Button>(&other, "R1101"), inOther);
-    EXPECT_EQ(findControl<Button>(&form, "OnlyInOther"), nullptr);
-    EXPECT_EQ(findControl<Button>(&form, "R1101"), nullptr);  // a Label there, not a Button
-    EXPECT_THROW(control<Label>(&form, "Saknas"), std::logic_error);
+    auto* inOther = new Button(&other, QStringLiteral("R1101"), 0, 0, 14, 14);
+    new Button(&other, QStringLiteral("OnlyInOther"), 0, 0, 14, 14);
+    EXPECT_NE(findControl<Label>(&form, QStringLiteral("R1101")), nullptr);
+    EXPECT_EQ(control<Button>(&other, QStringLiteral("R1101")), inOther);
+    EXPECT_EQ(findControl<Button>(&form, QStringLiteral("OnlyInOther")), nullptr);
+    EXPECT_EQ(findControl<Button>(&form, QStringLiteral("R1101")), nullptr);  // a Label there, not a Button
+    EXPECT_THROW(control<Label>(&form, QStringLiteral("Saknas")), std::logic_error);
 }
 
 TEST_F(ControlsTest, EditAndCheckBoxHandlersRunOnChangesFromCode)
 {
-    auto* e = new Edit(&form, "Namn", 0, 0, 100, 20);
-    auto* c = new CheckBox(&form, "VlkstartnrJA", 0, 30, 100, 20, "aktiv");
+    auto* e = new Edit(&form, QStringLiteral("Namn"), 0, 0, 100, 20);
+    auto* c = new CheckBox(&form, QStringLiteral("VlkstartnrJA"), 0, 30, 100, 20, QStringLiteral("aktiv"));
     QSignalSpy changed(e, &Edit::changed);
     QSignalSpy toggled(c, &QCheckBox::toggled);
     e->setMaxLength(5);
-    e->setText("abc");
+    e->setText(QStringLiteral("abc"));
     c->setChecked(true);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(toggled.count(), 1);
-    e->setText("abc");  // no change of text, no event
+    e->setText(QStringLiteral("abc"));  // no change of text, no event
     EXPECT_EQ(changed.count(), 1);
     e->setFocus();
     e->selectAll();
-    QTest::keyClicks(e, "123456789");
-    EXPECT_EQ(e->text(), "12345");
+    QTest::keyClicks(e, QStringLiteral("123456789"));
+    EXPECT_EQ(e->text(), QStringLiteral("12345"));
 }
 
 TEST_F(ControlsTest, EditLengthLimitsTypingButNotTextSetByCode)
 {
-    auto* e = new Edit(&form, "Datum", 0, 0, 100, 20);
+    auto* e = new Edit(&form, QStringLiteral("Datum"), 0, 0, 100, 20);
     e->setMaxLength(5);
-    e->setText("1234567890");  // a loader fills the edit from a file
-    EXPECT_EQ(e->text(), "1234567890");
+    e->setText(QStringLiteral("1234567890"));  // a loader fills the edit from a file
+    EXPECT_EQ(e->text(), QStringLiteral("1234567890"));
     e->setText(QString());
     e->setFocus();
-    QTest::keyClicks(e, "abcdefgh");
-    EXPECT_EQ(e->text(), "abcde");
+    QTest::keyClicks(e, QStringLiteral("abcdefgh"));
+    EXPECT_EQ(e->text(), QStringLiteral("abcde"));
 }
 
 TEST_F(ControlsTest, SpinEditTypesFreelyAndClampsWhenLeft)
 {
-    auto* s = new SpinEdit(&form, "ovrh1", 10, 10, 40, 23);
-    auto* other = new Edit(&form, "Other", 100, 10, 40, 23);
+    auto* s = new SpinEdit(&form, QStringLiteral("ovrh1"), 10, 10, 40, 23);
+    auto* other = new Edit(&form, QStringLiteral("Other"), 100, 10, 40, 23);
     s->setRange(0, 5);
     QSignalSpy changed(s, &SpinEdit::changed);
     s->setValue(3);
     EXPECT_EQ(changed.count(), 1) << "a value set by code is a change";
-    EXPECT_EQ(s->text(), "3");
+    EXPECT_EQ(s->text(), QStringLiteral("3"));
 
     // Typing: every edit is a change, and the field holds what was typed.
     s->lineEdit()->setFocus();
     s->lineEdit()->selectAll();
     changed.clear();
-    QTest::keyClicks(s->lineEdit(), "17");
-    EXPECT_EQ(s->text(), "17");
+    QTest::keyClicks(s->lineEdit(), QStringLiteral("17"));
+    EXPECT_EQ(s->text(), QStringLiteral("17"));
     EXPECT_EQ(s->value(), 17);
     EXPECT_EQ(changed.count(), 2);
     // Letters cannot be typed.
-    QTest::keyClicks(s->lineEdit(), "x");
-    EXPECT_EQ(s->text(), "17");
+    QTest::keyClicks(s->lineEdit(), QStringLiteral("x"));
+    EXPECT_EQ(s->text(), QStringLiteral("17"));
 
     // Leaving the field brings it into the bounds, with one more change.
     changed.clear();
     other->setFocus();
     QApplication::processEvents();
     ASSERT_FALSE(s->lineEdit()->hasFocus());
-    EXPECT_EQ(s->text(), "5");
+    EXPECT_EQ(s->text(), QStringLiteral("5"));
     EXPECT_EQ(changed.count(), 1);
 
     // A text that is no number reads as the lower bound; a value inside stays when left.
-    s->setText("");
+    s->setText(QStringLiteral(""));
     EXPECT_EQ(s->value(), 0);
-    s->setText("-");
+    s->setText(QStringLiteral("-"));
     EXPECT_EQ(s->value(), 0);
-    s->setText("4");
+    s->setText(QStringLiteral("4"));
     s->lineEdit()->setFocus();
     changed.clear();
     other->setFocus();
@@ -155,7 +155,7 @@ TEST_F(ControlsTest, SpinEditTypesFreelyAndClampsWhenLeft)
         other->setFocus();
         EXPECT_EQ(s->text(), QString::fromLatin1(shown)) << typed;
     }
-    s->setText("4");
+    s->setText(QStringLiteral("4"));
 
     // The arrows step within the bounds.
     s->stepUp();
@@ -166,7 +166,7 @@ TEST_F(ControlsTest, SpinEditTypesFreelyAndClampsWhenLeft)
 
 TEST_F(ControlsTest, SpinEditBoundsAsTheWindowsSetThem)
 {
-    auto* s = new SpinEdit(&form, "SValjbortfrom", 10, 10, 40, 23);
+    auto* s = new SpinEdit(&form, QStringLiteral("SValjbortfrom"), 10, 10, 40, 23);
     struct Case { int min, max, value, shown; };
     const Case cases[] = {
         {1, 7, 9, 7},  {1, 7, -2, 1}, {1, 7, 4, 4},
@@ -184,20 +184,20 @@ TEST_F(ControlsTest, SpinEditBoundsAsTheWindowsSetThem)
 
 TEST_F(ControlsTest, StringGridCellsHeadingAndHitTest)
 {
-    auto* g = new StringGrid(&form, "ABClista", 10, 10, 240, 100, 3, 121);
+    auto* g = new StringGrid(&form, QStringLiteral("ABClista"), 10, 10, 240, 100, 3, 121);
     g->setDefaultRowHeight(16);
     g->setColWidth(0, 87);
     g->setColWidth(1, 75);
     g->setColWidth(2, 55);
-    g->setGridFont(pixelFont("Courier New", 12));
-    g->setCells(0, 0, "Rubrik");
-    for (int r = 1; r < 121; ++r) g->setCells(0, r, QString("rad %1").arg(r));
-    g->setCells(2, 120, "sist");
-    EXPECT_EQ(g->cells(0, 0), "Rubrik");
-    EXPECT_EQ(g->cells(0, 7), "rad 7");
-    EXPECT_EQ(g->cells(2, 120), "sist");
-    EXPECT_EQ(g->cells(3, 1), "");  // outside: empty, no crash
-    EXPECT_THROW(g->setCells(0, 121, "x"), std::out_of_range);
+    g->setGridFont(pixelFont(QStringLiteral("Courier New"), 12));
+    g->setCells(0, 0, QStringLiteral("Rubrik"));
+    for (int r = 1; r < 121; ++r) g->setCells(0, r, QStringLiteral("rad %1").arg(r));
+    g->setCells(2, 120, QStringLiteral("sist"));
+    EXPECT_EQ(g->cells(0, 0), QStringLiteral("Rubrik"));
+    EXPECT_EQ(g->cells(0, 7), QStringLiteral("rad 7"));
+    EXPECT_EQ(g->cells(2, 120), QStringLiteral("sist"));
+    EXPECT_EQ(g->cells(3, 1), QStringLiteral(""));  // outside: empty, no crash
+    EXPECT_THROW(g->setCells(0, 121, QStringLiteral("x")), std::out_of_range);
 
     QSignalSpy pressed(g, &StringGrid::pressed);
     auto pressAt = [&](int col, int row, Qt::MouseButton b) {
@@ -231,24 +231,24 @@ TEST_F(ControlsTest, StringGridCellsHeadingAndHitTest)
 
 TEST_F(ControlsTest, MemoGivesItsLinesAsDisplayed)
 {
-    auto* m = new Memo(&form, "Memo1", 0, 0, 120, 200);
-    m->setFont(pixelFont("Courier New", 12));
-    m->setLines({"kort", "ett två tre fyra fem sex sju åtta nio tio elva tolv", ""});
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 120, 200);
+    m->setFont(pixelFont(QStringLiteral("Courier New"), 12));
+    m->setLines({QStringLiteral("kort"), QStringLiteral("ett två tre fyra fem sex sju åtta nio tio elva tolv"), QStringLiteral("")});
     EXPECT_EQ(m->lines().size(), 3);
     const QStringList shown = m->displayedLines();
     ASSERT_GT(shown.size(), 3) << "the long line wraps";
-    EXPECT_EQ(shown.first(), "kort");
+    EXPECT_EQ(shown.first(), QStringLiteral("kort"));
     // The wrapped pieces together are the long line.
     QStringList middle = shown.mid(1, shown.size() - 2);
-    EXPECT_EQ(middle.join(' '), "ett två tre fyra fem sex sju åtta nio tio elva tolv");
-    for (const QString& piece : middle) EXPECT_FALSE(piece.endsWith(' '));
+    EXPECT_EQ(middle.join(u' '), QStringLiteral("ett två tre fyra fem sex sju åtta nio tio elva tolv"));
+    for (const QString& piece : middle) EXPECT_FALSE(piece.endsWith(u' '));
     m->setWordWrap(false);
     EXPECT_EQ(m->displayedLines().size(), 3);
 }
 
 TEST_F(ControlsTest, ScrollBarSignalsProgrammaticChanges)
 {
-    auto* sb = new ScrollBar(&form, "RullistV", 0, 0, 200, 17);
+    auto* sb = new ScrollBar(&form, QStringLiteral("RullistV"), 0, 0, 200, 17);
     sb->setMin(1);
     sb->setMax(97);
     QSignalSpy changed(sb, &ScrollBar::changed);
@@ -259,7 +259,7 @@ TEST_F(ControlsTest, ScrollBarSignalsProgrammaticChanges)
 
 TEST_F(ControlsTest, ShapeIsPressableAndDrawsItsBrush)
 {
-    auto* s = new Shape(&form, "Shape1", 50, 50, 20, 20);
+    auto* s = new Shape(&form, QStringLiteral("Shape1"), 50, 50, 20, 20);
     s->setBrushColor(clMaroon);
     s->setPenColor(clBlack);
     QSignalSpy pressed(s, &Shape::pressed);

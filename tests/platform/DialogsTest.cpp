@@ -30,59 +30,59 @@ TEST_F(DialogsTest, ScriptedAnswersAreTakenInOrderAndLogged)
     pushAnswer(Answer::No);
     pushAnswer(Answer::Closed);
     pushAnswer(Answer::Cancel);
-    EXPECT_EQ(askYesNo("Ska programmet stängas?"), Answer::Yes);
-    EXPECT_EQ(askYesNo("Enkelraderna raderas. Är det OK?    "), Answer::No);
-    EXPECT_EQ(askYesNo("Ska filen x skrivas över?"), Answer::Closed);
-    EXPECT_EQ(askOkCancel("Skriva ut?"), Answer::Cancel);
+    EXPECT_EQ(askYesNo(QStringLiteral("Ska programmet stängas?")), Answer::Yes);
+    EXPECT_EQ(askYesNo(QStringLiteral("Enkelraderna raderas. Är det OK?    ")), Answer::No);
+    EXPECT_EQ(askYesNo(QStringLiteral("Ska filen x skrivas över?")), Answer::Closed);
+    EXPECT_EQ(askOkCancel(QStringLiteral("Skriva ut?")), Answer::Cancel);
     EXPECT_EQ(pendingAnswers(), 0);
     // Message boxes without a script answer OK in tests.
-    EXPECT_EQ(showMessage("Markera först minst en häst i varje avdelning."), Answer::Ok);
-    EXPECT_EQ(showInformation("Filen a.V5 finns ej."), Answer::Ok);
-    EXPECT_EQ(showError("Något blev FEL!   AVBRYT!"), Answer::Ok);
+    EXPECT_EQ(showMessage(QStringLiteral("Markera först minst en häst i varje avdelning.")), Answer::Ok);
+    EXPECT_EQ(showInformation(QStringLiteral("Filen a.V5 finns ej.")), Answer::Ok);
+    EXPECT_EQ(showError(QStringLiteral("Något blev FEL!   AVBRYT!")), Answer::Ok);
 
     const auto& log = dialogLog();
     ASSERT_EQ(log.size(), 7u);
     EXPECT_EQ(log[0].kind, DialogKind::YesNo);
-    EXPECT_EQ(log[1].text, "Enkelraderna raderas. Är det OK?    ");  // blanks kept
+    EXPECT_EQ(log[1].text, QStringLiteral("Enkelraderna raderas. Är det OK?    "));  // blanks kept
     EXPECT_EQ(log[2].answer, Answer::Closed);
     EXPECT_EQ(log[3].kind, DialogKind::OkCancel);
     EXPECT_EQ(log[4].kind, DialogKind::Plain);
     EXPECT_FALSE(log[4].scripted);
     EXPECT_EQ(log[5].kind, DialogKind::Information);
     EXPECT_EQ(log[6].kind, DialogKind::Error);
-    for (const auto& d : log) EXPECT_EQ(d.caption, "Sitrel för V5");
+    for (const auto& d : log) EXPECT_EQ(d.caption, QStringLiteral("Sitrel för V5"));
     EXPECT_EQ(shownTexts().size(), 7);
 }
 
 TEST_F(DialogsTest, UnscriptedQuestionIsClosedAndAnswersAreFittedToTheBox)
 {
-    EXPECT_EQ(askYesNo("Ska systemet sparas?"), Answer::Closed);
+    EXPECT_EQ(askYesNo(QStringLiteral("Ska systemet sparas?")), Answer::Closed);
     pushAnswer(Answer::Ok);  // an OK for a Ja/Nej box: not a button it has
-    EXPECT_EQ(askYesNo("Ska X?"), Answer::No);
+    EXPECT_EQ(askYesNo(QStringLiteral("Ska X?")), Answer::No);
     pushAnswer(Answer::Closed);
-    EXPECT_EQ(showMessage("Text"), Answer::Closed);
+    EXPECT_EQ(showMessage(QStringLiteral("Text")), Answer::Closed);
 }
 
 TEST_F(DialogsTest, FileDialogs)
 {
     FileDialogOptions o;
-    o.filter = "Sitrel V5 (*.V5)|*.V5";
-    o.defaultExt = "V5";
-    pushFileAnswer("/tmp/a/system");
+    o.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
+    o.defaultExt = QStringLiteral("V5");
+    pushFileAnswer(QStringLiteral("/tmp/a/system"));
     auto saved = saveFileDialog(nullptr, o);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(*saved, "/tmp/a/system.V5");
-    pushFileAnswer("/tmp/a/b.V5");
-    EXPECT_EQ(openFileDialog(nullptr, o).value_or(""), "/tmp/a/b.V5");
+    EXPECT_EQ(*saved, QStringLiteral("/tmp/a/system.V5"));
+    pushFileAnswer(QStringLiteral("/tmp/a/b.V5"));
+    EXPECT_EQ(openFileDialog(nullptr, o).value_or(QString()), QStringLiteral("/tmp/a/b.V5"));
     pushAnswer(Answer::Cancel);
     EXPECT_FALSE(openFileDialog(nullptr, o));
     EXPECT_FALSE(saveFileDialog(nullptr, o)) << "unscripted: cancelled";
     ASSERT_EQ(dialogLog().size(), 4u);
     EXPECT_EQ(dialogLog()[0].kind, DialogKind::SaveFile);
-    EXPECT_EQ(dialogLog()[0].text, "Sitrel V5 (*.V5)|*.V5");
+    EXPECT_EQ(dialogLog()[0].text, QStringLiteral("Sitrel V5 (*.V5)|*.V5"));
     EXPECT_TRUE(shownTexts().isEmpty());
 
-    pushFontAnswer(pixelFont("Arial", 14));
+    pushFontAnswer(pixelFont(QStringLiteral("Arial"), 14));
     auto f = fontDialog(nullptr, QFont());
     ASSERT_TRUE(f);
     EXPECT_EQ(f->pixelSize(), 14);
@@ -90,16 +90,16 @@ TEST_F(DialogsTest, FileDialogs)
 
 TEST_F(DialogsTest, FilterConversion)
 {
-    EXPECT_EQ(toQtFilter("Sitrel V5 (*.V5)|*.V5"), "Sitrel V5 (*.V5)");
-    EXPECT_EQ(toQtFilter("ATG-fil (*.xml)|*.xml|Text (*.txt)|*.txt"), "ATG-fil (*.xml);;Text (*.txt)");
-    EXPECT_EQ(toQtFilter("Poäng|*.str"), "Poäng (*.str)");
-    EXPECT_EQ(toQtFilter("Alla (*.*)|*.txt;*.csv"), "Alla (*.txt *.csv)");
+    EXPECT_EQ(toQtFilter(QStringLiteral("Sitrel V5 (*.V5)|*.V5")), QStringLiteral("Sitrel V5 (*.V5)"));
+    EXPECT_EQ(toQtFilter(QStringLiteral("ATG-fil (*.xml)|*.xml|Text (*.txt)|*.txt")), QStringLiteral("ATG-fil (*.xml);;Text (*.txt)"));
+    EXPECT_EQ(toQtFilter(QStringLiteral("Poäng|*.str")), QStringLiteral("Poäng (*.str)"));
+    EXPECT_EQ(toQtFilter(QStringLiteral("Alla (*.*)|*.txt;*.csv")), QStringLiteral("Alla (*.txt *.csv)"));
 }
 
 TEST_F(DialogsTest, ExceptionInAHandlerShowsItsTextAndTheProgramGoesOn)
 {
-    Form f("TV65x", 200, 100);
-    auto* b = new Button(&f, "Button1", 0, 0, 80, 20, "Fel");
+    Form f(QStringLiteral("TV65x"), 200, 100);
+    auto* b = new Button(&f, QStringLiteral("Button1"), 0, 0, 80, 20, QStringLiteral("Fel"));
     int runs = 0;
     QObject::connect(b, &QPushButton::clicked, [&] {
         ++runs;
@@ -112,8 +112,8 @@ TEST_F(DialogsTest, ExceptionInAHandlerShowsItsTextAndTheProgramGoesOn)
     EXPECT_EQ(runs, 2);
     ASSERT_EQ(dialogLog().size(), 2u);
     EXPECT_EQ(dialogLog()[0].kind, DialogKind::Exception);
-    EXPECT_EQ(dialogLog()[0].caption, "Sitrel för V5");
-    EXPECT_EQ(dialogLog()[0].text, "'abc' är inget giltigt heltal");
+    EXPECT_EQ(dialogLog()[0].caption, QStringLiteral("Sitrel för V5"));
+    EXPECT_EQ(dialogLog()[0].text, QStringLiteral("'abc' är inget giltigt heltal"));
     // Outside a handler the same report is available.
     try {
         throw 42;

@@ -29,15 +29,15 @@ struct DragDropTest : ::testing::Test {
     {
         reserve.move(0, 0);
         other.move(400, 0);
-        source = new Label(&reserve, "L11", 10, 10, 40, 20, "3");
-        box = new Panel(&other, "RutaA", 50, 50, 100, 60, "A");
-        insideBox = new Label(box, "Inne", 10, 10, 30, 20, "x");  // not a target itself
-        refusing = new Label(&reserve, "L12", 100, 10, 40, 20, "4");
+        source = new Label(&reserve, QStringLiteral("L11"), 10, 10, 40, 20, QStringLiteral("3"));
+        box = new Panel(&other, QStringLiteral("RutaA"), 50, 50, 100, 60, QStringLiteral("A"));
+        insideBox = new Label(box, QStringLiteral("Inne"), 10, 10, 30, 20, QStringLiteral("x"));  // not a target itself
+        refusing = new Label(&reserve, QStringLiteral("L12"), 100, 10, 40, 20, QStringLiteral("4"));
         makeDragSource(source);
         makeDropTarget(box, [this](QWidget* s, const QPoint& p) { drops.push_back({box, s, p}); });
         makeDropTarget(
             refusing, [this](QWidget* s, const QPoint& p) { drops.push_back({refusing, s, p}); },
-            [](QWidget* s, const QPoint&) { return s->objectName() != "L11"; });
+            [](QWidget* s, const QPoint&) { return s->objectName() != QStringLiteral("L11"); });
         reserve.show();
         other.show();
         for (int i = 0; i < 3; ++i) QApplication::processEvents();

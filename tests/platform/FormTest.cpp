@@ -28,13 +28,13 @@ void settle()
 
 TEST_F(FormTest, ClientAreaColourFontAndName)
 {
-    Form f("TV65x", 772, 559);
-    EXPECT_EQ(f.objectName(), "TV65x");
+    Form f(QStringLiteral("TV65x"), 772, 559);
+    EXPECT_EQ(f.objectName(), QStringLiteral("TV65x"));
     EXPECT_EQ(f.clientWidth(), 772);
     EXPECT_EQ(f.clientHeight(), 559);
     EXPECT_EQ(f.size(), QSize(772, 559));
     EXPECT_EQ(f.font().pixelSize(), 11);
-    EXPECT_EQ(f.font().family(), "DejaVu Sans");
+    EXPECT_EQ(f.font().family(), QStringLiteral("DejaVu Sans"));
     f.show();
     settle();
     const QImage img = f.grab().toImage();
@@ -54,11 +54,11 @@ TEST_F(FormTest, WideScreenMove)
     };
     for (const Case& c : cases) {
         setScreenSizeForTests(c.screen);
-        Form a("TA", 300, 200);
+        Form a(QStringLiteral("TA"), 300, 200);
         a.setDesignPosition(10, 20);
         a.moveForWideScreen();
         EXPECT_EQ(a.pos(), QPoint(10 + c.dx, 20 + c.dy)) << c.screen.width();
-        Form b("TB", 300, 200);
+        Form b(QStringLiteral("TB"), 300, 200);
         b.setDesignPosition(10, 20);
         b.moveForWideScreenByHeight();
         EXPECT_EQ(b.pos(), QPoint(10 + c.dx, 20 + c.dyByHeight)) << c.screen.width();
@@ -74,7 +74,7 @@ TEST_F(FormTest, ScrollBarsOnScreensBelow800By600)
     };
     for (const Case& c : cases) {
         setScreenSizeForTests(c.screen);
-        Form f("TV65x", 772, 559);
+        Form f(QStringLiteral("TV65x"), 772, 559);
         EXPECT_EQ(f.horizontalScrollBarVisible(), c.h) << c.screen.width() << "x" << c.screen.height();
         EXPECT_EQ(f.verticalScrollBarVisible(), c.v) << c.screen.width() << "x" << c.screen.height();
         auto* area = f.findChild<QScrollArea*>();
@@ -88,7 +88,7 @@ TEST_F(FormTest, ScrollBarsOnScreensBelow800By600)
         EXPECT_EQ(f.clientWidth(), 772);
     }
     setScreenSizeForTests({640, 480});
-    Form f("TInformation", 700, 500);
+    Form f(QStringLiteral("TInformation"), 700, 500);
     f.show();
     settle();
     auto* area = f.findChild<QScrollArea*>();
@@ -99,14 +99,14 @@ TEST_F(FormTest, ScrollBarsOnScreensBelow800By600)
 TEST_F(FormTest, CentredOnTheMainFormWhenShown)
 {
     setScreenSizeForTests({800, 600});
-    Form main("TV65x", 772, 559);
+    Form main(QStringLiteral("TV65x"), 772, 559);
     Form::setMainForm(&main);
     main.setPosition(Form::Position::MainFormCenter);  // the main form itself: the screen
     main.show();
     settle();
     EXPECT_EQ(main.pos(), QPoint((800 - 772) / 2, (600 - 559) / 2));
     const QSize frame = main.frameGeometry().size() - main.size();
-    Form dlg("TDlg", 300, 200);
+    Form dlg(QStringLiteral("TDlg"), 300, 200);
     dlg.setPosition(Form::Position::MainFormCenter);
     dlg.move(0, 0);
     dlg.show();
@@ -128,8 +128,8 @@ TEST_F(FormTest, CentredOnTheMainFormWhenShown)
 
 TEST_F(FormTest, ActivationRule)
 {
-    Form main("TV65x", 400, 300);
-    Form a("TA", 200, 100);
+    Form main(QStringLiteral("TV65x"), 400, 300);
+    Form a(QStringLiteral("TA"), 200, 100);
     Form::setMainForm(&main);
     int mainCount = 0, aCount = 0;
     main.onActivate = [&] { ++mainCount; };
@@ -145,7 +145,7 @@ TEST_F(FormTest, ActivationRule)
 
     // A message box the window opened itself: closing it does not re-activate the window.
     {
-        QMessageBox box(QMessageBox::NoIcon, "Sitrel för V5", "text", QMessageBox::Ok, &a);
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Sitrel för V5"), QStringLiteral("text"), QMessageBox::Ok, &a);
         box.show();
         box.activateWindow();
         settle();
@@ -176,7 +176,7 @@ TEST_F(FormTest, ActivationRule)
 
 TEST_F(FormTest, CloseQueryCloseHidesAndModalResult)
 {
-    Form f("TDlg", 200, 100);
+    Form f(QStringLiteral("TDlg"), 200, 100);
     bool allow = false;
     int closes = 0;
     f.onCloseQuery = [&] { return allow; };
@@ -191,7 +191,7 @@ TEST_F(FormTest, CloseQueryCloseHidesAndModalResult)
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(closes, 1);
     // Hidden, not destroyed: it shows again with its controls.
-    auto* b = new Button(&f, "KnOK", 0, 0, 50, 20, "OK");
+    auto* b = new Button(&f, QStringLiteral("KnOK"), 0, 0, 50, 20, QStringLiteral("OK"));
     QObject::connect(b, &QPushButton::clicked, [&] { f.setModalResult(1); });
     QTimer::singleShot(0, [&] { QTest::mouseClick(b, Qt::LeftButton); });
     const int result = f.showModal();
@@ -209,8 +209,8 @@ TEST_F(FormTest, CloseQueryCloseHidesAndModalResult)
 
 TEST_F(FormTest, ClosingTheMainFormEndsTheMessageLoopUnlessRefused)
 {
-    Form main("TV65x", 400, 300);
-    Form other("TOther", 100, 100);
+    Form main(QStringLiteral("TV65x"), 400, 300);
+    Form other(QStringLiteral("TOther"), 100, 100);
     Form::setMainForm(&main);
     bool allow = false;
     main.onCloseQuery = [&] { return allow; };
@@ -232,7 +232,7 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheMessageLoopUnlessRefused)
 
 TEST_F(FormTest, StayOnTop)
 {
-    Form f("TReserver", 100, 100);
+    Form f(QStringLiteral("TReserver"), 100, 100);
     f.show();
     f.setStayOnTop(true);
     EXPECT_TRUE(f.stayOnTop());

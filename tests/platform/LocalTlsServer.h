@@ -42,11 +42,11 @@ struct TestCertificate {
     {
         TestCertificate c{dir + "/" + name + ".crt", dir + "/" + name + ".key"};
         QProcess p;
-        p.start("openssl",
-                {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                 "-nodes", "-days", "2", "-subj", QString::fromStdString("/CN=" + name),
-                 "-addext", QString::fromStdString("subjectAltName=" + altName), "-keyout",
-                 QString::fromStdString(c.keyFile), "-out", QString::fromStdString(c.certFile)});
+        p.start(QStringLiteral("openssl"),
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                 QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QString::fromStdString("/CN=" + name),
+                 QStringLiteral("-addext"), QString::fromStdString("subjectAltName=" + altName), QStringLiteral("-keyout"),
+                 QString::fromStdString(c.keyFile), QStringLiteral("-out"), QString::fromStdString(c.certFile)});
         if (!p.waitForFinished(30000) || p.exitCode() != 0)
             throw std::runtime_error("openssl req failed: " + p.readAllStandardError().toStdString());
         return c;

@@ -50,20 +50,20 @@ TEST_F(PollTest, StopsAtTheChosenCall)
 
 TEST_F(PollTest, LeftClickStopsOtherInputIsHeldBackAndDeliveredAfter)
 {
-    auto* edit = new Edit(&form, "Namn", 10, 10, 100, 20);
-    auto* label = new Label(&form, "R1101", 10, 40, 14, 14);
-    auto* button = new Button(&form, "Button1", 10, 70, 80, 20, "Stopp");
+    auto* edit = new Edit(&form, QStringLiteral("Namn"), 10, 10, 100, 20);
+    auto* label = new Label(&form, QStringLiteral("R1101"), 10, 40, 14, 14);
+    auto* button = new Button(&form, QStringLiteral("Button1"), 10, 70, 80, 20, QStringLiteral("Stopp"));
     QSignalSpy labelPressed(label, &Label::pressed);
     QSignalSpy buttonClicked(button, &QPushButton::clicked);
     edit->setFocus();
     {
         BuildGuard guard;
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        QTest::keyClicks(edit, "ab");
+        QTest::keyClicks(edit, QStringLiteral("ab"));
         QTest::mousePress(label, Qt::RightButton, {}, QPoint(3, 3));
         QThread::msleep(10);
         EXPECT_FALSE(pollStop());
-        EXPECT_EQ(edit->text(), "") << "no handler runs in the middle of a build";
+        EXPECT_EQ(edit->text(), QStringLiteral("")) << "no handler runs in the middle of a build";
         EXPECT_EQ(labelPressed.count(), 0);
         // The stop click is used up: the button under it does not act.
         QTest::mouseClick(button, Qt::LeftButton);
@@ -72,7 +72,7 @@ TEST_F(PollTest, LeftClickStopsOtherInputIsHeldBackAndDeliveredAfter)
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     QApplication::processEvents();
-    EXPECT_EQ(edit->text(), "ab");
+    EXPECT_EQ(edit->text(), QStringLiteral("ab"));
     EXPECT_EQ(labelPressed.count(), 1);
     EXPECT_EQ(buttonClicked.count(), 0);
 }

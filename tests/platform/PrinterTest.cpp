@@ -9,12 +9,12 @@ using namespace sitrel::platform;
 namespace {
 void printSmallJob(Canvas& c)
 {
-    c.setTitle("Sitrel V5 system");
-    c.setFontName("Courier New");
+    c.setTitle(QStringLiteral("Sitrel V5 system"));
+    c.setFontName(QStringLiteral("Courier New"));
     c.setFontSize(10);
     c.setFontStyle(true);
     c.beginDoc();
-    c.textOut(100, 200, "Avd 1");
+    c.textOut(100, 200, QStringLiteral("Avd 1"));
     c.setPenWidth(3);
     c.moveTo(0, 0);
     c.lineTo(500, 0);
@@ -22,7 +22,7 @@ void printSmallJob(Canvas& c)
     c.newPage();
     c.setFontHeight(40);
     c.setFontStyle(false, true);
-    c.textOut(10, 20, "Sida två");
+    c.textOut(10, 20, QStringLiteral("Sida två"));
     c.rectangle(0, 0, 100, 50);
     c.endDoc();
 }
@@ -33,15 +33,15 @@ TEST(Printer, RecordingCanvasRecordsAJob)
     RecordingCanvas c;
     printSmallJob(c);
     ASSERT_EQ(c.jobs.size(), 1u);
-    EXPECT_EQ(c.jobs[0].title, "Sitrel V5 system");
+    EXPECT_EQ(c.jobs[0].title, QStringLiteral("Sitrel V5 system"));
     EXPECT_EQ(c.jobs[0].pages, 2);
     EXPECT_TRUE(c.jobs[0].ended);
     ASSERT_EQ(c.texts.size(), 2u);
-    EXPECT_EQ(c.texts[0].text, "Avd 1");
+    EXPECT_EQ(c.texts[0].text, QStringLiteral("Avd 1"));
     EXPECT_EQ(c.texts[0].page, 1);
     EXPECT_EQ(c.texts[0].x, 100);
     EXPECT_EQ(c.texts[0].y, 200);
-    EXPECT_EQ(c.texts[0].font.name, "Courier New");
+    EXPECT_EQ(c.texts[0].font.name, QStringLiteral("Courier New"));
     EXPECT_EQ(c.texts[0].font.height, 83);  // 10 points at 600 dpi
     EXPECT_TRUE(c.texts[0].font.bold);
     EXPECT_EQ(c.texts[1].page, 2);
@@ -54,7 +54,7 @@ TEST(Printer, RecordingCanvasRecordsAJob)
     EXPECT_EQ(c.lines[1].y2, 300);
     EXPECT_EQ(c.lines[1].penWidth, 3);
     ASSERT_EQ(c.rects.size(), 1u);
-    EXPECT_EQ(c.pageTexts(0, 2), QStringList{"Sida två"});
+    EXPECT_EQ(c.pageTexts(0, 2), QStringList{QStringLiteral("Sida två")});
     // Font, pen and orientation stay for the next job.
     EXPECT_EQ(c.penWidth(), 3);
     EXPECT_EQ(c.fontHeight(), 40);
@@ -69,14 +69,14 @@ TEST(Printer, PageSizeFollowsOrientationAndTextIsMeasured)
     c.setOrientation(Orientation::Landscape);
     EXPECT_EQ(c.pageWidth(), 6779);
     EXPECT_EQ(c.pageWidthMm(), 287);
-    c.setFontName("Arial");
+    c.setFontName(QStringLiteral("Arial"));
     c.setFontHeight(50);
-    const int w1 = c.textWidth("W");
+    const int w1 = c.textWidth(QStringLiteral("W"));
     EXPECT_GT(w1, 20);
-    EXPECT_GT(c.textWidth("WWWW"), 3 * w1);
-    EXPECT_GE(c.textHeight("W"), 50);
+    EXPECT_GT(c.textWidth(QStringLiteral("WWWW")), 3 * w1);
+    EXPECT_GE(c.textHeight(QStringLiteral("W")), 50);
     // A screen font carries its point size to the printer.
-    QFont screen("Arial");
+    QFont screen(QStringLiteral("Arial"));
     screen.setPointSize(12);
     c.setFont(screen);
     EXPECT_EQ(c.fontSize(), 12);
@@ -100,7 +100,7 @@ TEST(Printer, PrintsToAPdfFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("utskrift.pdf");
+    const QString path = dir.filePath(QStringLiteral("utskrift.pdf"));
     QPrinterCanvas c;
     c.setPdfFile(path);
     EXPECT_TRUE(c.isAvailable());

@@ -23,7 +23,7 @@ TEST(Style, FontFamiliesMapToInstalledFonts)
 
 TEST(Style, PixelFontKeepsPixelHeightAndStyle)
 {
-    const QFont f = pixelFont("Courier New", 12, true, true, true, true);
+    const QFont f = pixelFont(QStringLiteral("Courier New"), 12, true, true, true, true);
     EXPECT_EQ(f.pixelSize(), 12);
     EXPECT_TRUE(f.bold());
     EXPECT_TRUE(f.italic());

@@ -48,7 +48,9 @@ TEST_F(SingleRowBuilderTest, SeedCode765GivesTheTenKnownRows)
         for (int L = 1; L <= 7; ++L)
             code = code * 16 + RadTabell[L][j];
         EXPECT_EQ(RadKoder[j], code);
-        if (j > 1) EXPECT_LT(RadKoder[j - 1], RadKoder[j]);
+        if (j > 1) {
+            EXPECT_LT(RadKoder[j - 1], RadKoder[j]);
+        }
     }
     EXPECT_EQ(HastProcent[1][1], 10);
     EXPECT_EQ(HastProcent[1][4], 40);
@@ -261,7 +263,8 @@ TEST_F(SingleRowBuilderTest, EachFamilyHoldsForEveryRow)
              StartnrVillkorForbjudet[0][1] = 1;  // fulfilled only with start number 4 in leg 3
              GruppvillkorAktiv[1] = 1;
              GruppvillkorMedlem[1][1] = 1;
-             GruppvillkorGransText[0] = "1";
+             // From a std::string: GCC 12 warns falsely (-Wrestrict) on the char* assignment here.
+             GruppvillkorGransText[0] = std::string("1");
          },
          [](const Row& r) { return r[3] == 4; }},
         {"Poängvillkor: point sum at most 8",
