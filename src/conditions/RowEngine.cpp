@@ -881,8 +881,8 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                     const uint64_t fa = (p0a & ~h.w[0]) | (p1a & h.w[0]);
                     const uint64_t fb = (p0b & ~h.w[1]) | (p1b & h.w[1]);
                     bool bort = ((fa & f.standalone.w[0]) | (fb & f.standalone.w[1])) != 0;
-                    for (int i = 0; i < testedGroupCount; ++i) {
-                        const int g = testedGroups[i];
+                    for (int t = 0; t < testedGroupCount; ++t) {
+                        const int g = testedGroups[t];
                         const int fulfilled = bitCount(~fa & f.members[g].w[0]) + bitCount(~fb & f.members[g].w[1]);
                         bort = bort | (fulfilled < f.groupLowest[g]) | (fulfilled > f.groupHighest[g]);
                     }

@@ -27,13 +27,6 @@ namespace {
 
 void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
-void show(platform::Form* f)
-{
-    f->showModeless();
-    QApplication::processEvents();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-}
-
 QColor colorOf(QWidget* w) { return w->palette().color(w->backgroundRole()); }
 
 struct SingleRowWindowsTest : ProgramFixture {

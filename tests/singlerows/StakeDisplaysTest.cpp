@@ -118,7 +118,9 @@ TEST_F(StakeDisplaysTest, RowCountEditRule)
         const auto back = takeRowCountText(c.text);
         EXPECT_EQ(EnkelraderOnskade, c.stored) << c.text;
         EXPECT_EQ(back.has_value(), c.replaced) << c.text;
-        if (back) EXPECT_EQ(*back, std::to_string(c.stored));
+        if (back) {
+            EXPECT_EQ(*back, std::to_string(c.stored));
+        }
         EXPECT_EQ(rowCountTextDiffers(back ? *back : c.text), c.differs) << c.text;
     }
 }

@@ -142,7 +142,9 @@ TEST_P(ImportBothLayouts, PageOnTheClipboardFillsTheWindowInStakeOrder)
     EXPECT_EQ(Data->H[1][2]->fontColor(), platform::clRed);
     EXPECT_FALSE(Data->H[1][1]->font().strikeOut());
     EXPECT_EQ(OddsTal[1][2], 99999);
-    if (std::string(GetParam()) == "chrome.txt") EXPECT_EQ(Data->O[1][2]->text(), QStringLiteral("EJ"));
+    if (std::string(GetParam()) == "chrome.txt") {
+        EXPECT_EQ(Data->O[1][2]->text(), QStringLiteral("EJ"));
+    }
 
     EXPECT_EQ(Data->LProp[3]->text(), QStringLiteral("Lopp 3 Tävling  2140"));
     EXPECT_EQ(StartlistaRubrik, "Solvalla lördag 12 oktober");
