@@ -504,6 +504,12 @@ void StringGrid::setRow(int row)
     setCurrentIndex(m_model->index(row - 1, col));
 }
 
+void StringGrid::clearRow()
+{
+    selectionModel()->clearCurrentIndex();
+    clearSelection();
+}
+
 int StringGrid::topRow() const
 {
     const int r = rowAt(0);

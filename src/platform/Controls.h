@@ -190,6 +190,8 @@ public:
     // The selected (current) row, 1 .. rowCount-1, or -1.
     int row() const;
     void setRow(int row);
+    // No current row and no selection bar, as when no line has been chosen.
+    void clearRow();
     // The first row shown under the heading.
     int topRow() const;
     void setTopRow(int row);
