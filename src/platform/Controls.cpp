@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -130,6 +131,34 @@ void setCaptionColor(QWidget* w, const QColor& color)
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, color);
     w->setPalette(pal);
+}
+
+// ---- Line edits ----
+namespace {
+constexpr int kLineEditMargin = 2;  // Qt's own, on either side of the text
+
+QRect lineEditContents(const QLineEdit* e)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = e->rect();
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    opt.features = QStyleOptionFrame::None;
+    return e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+}
+}  // namespace
+
+int lineEditTextRoom(const QLineEdit* edit)
+{
+    return lineEditContents(edit).width() - 2 * kLineEditMargin;
+}
+
+bool lineEditShowsWhole(const QLineEdit* edit, const QString& text)
+{
+    // The text, and one pixel for the cursor behind it.
+    return QFontMetrics(edit->font()).horizontalAdvance(text) + 1 <= lineEditTextRoom(edit);
 }
 
 // ---- Label ----

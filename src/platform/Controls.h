@@ -45,6 +45,12 @@ T* control(QWidget* window, const QString& name)
     return c;
 }
 
+// The width a line edit gives its text (inside its frame and margins), and
+// whether a text stands whole in it, unscrolled. Every edit of the kit, the
+// spin edits' included, shows a text that fits this room from its start.
+int lineEditTextRoom(const QLineEdit* edit);
+bool lineEditShowsWhole(const QLineEdit* edit, const QString& text);
+
 // Sets the background colour of a control (filled) or makes it transparent.
 void setControlColor(QWidget* w, const QColor& color);
 void setControlFontColor(QWidget* w, const QColor& color);
