@@ -144,16 +144,14 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
         }
     }
     Label36 = f.on(Panel2).label(QStringLiteral("Label36"), 10, 55, 36, 16, QStringLiteral("Högst"));
-    Editmax = f.on(Panel2).edit(QStringLiteral("Editmax"), 48, 52, 36, 22, QStringLiteral("100"));
-    Editmax->setMaxLength(5);
+    Editmax = f.on(Panel2).numberEdit(QStringLiteral("Editmax"), 48, 52, 36, 22, 5, QStringLiteral("100"));
     const char* rubrikNamn[5] = {"Label38", "Label39", "Label40", "Label41", "Label43"};
     for (int i = 0; i < 5; ++i)
         f.on(Panel2).label(QString::fromLatin1(rubrikNamn[i]), 87 + 14 * i, 40, 14, 12, QString::number(kNollor[i]), Qt::AlignCenter);
     Label19 = f.on(Panel2).label(QStringLiteral("Label19"), 162, 40, 40, 12, QStringLiteral("nollor"));
     Panel3 = conditionPanel(f.on(Panel2).panel(QStringLiteral("Panel3"), 86, 52, 72, 22));
     Label17 = f.on(Panel2).label(QStringLiteral("Label17"), 10, 79, 36, 16, QStringLiteral("Lägst"));
-    Editmin = f.on(Panel2).edit(QStringLiteral("Editmin"), 48, 76, 36, 22, QStringLiteral("1"));
-    Editmin->setMaxLength(5);
+    Editmin = f.on(Panel2).numberEdit(QStringLiteral("Editmin"), 48, 76, 36, 22, 5, QStringLiteral("1"));
     Panel4 = conditionPanel(f.on(Panel2).panel(QStringLiteral("Panel4"), 86, 76, 72, 22));
     for (int i = 0; i < 5; ++i) {
         Hnollor[i] = f.on(Panel3).radioButton(QStringLiteral("Hnollor%1").arg(kNollor[i]), 2 + 14 * i, 3, 14, 16);

@@ -59,9 +59,8 @@ TGruppvillkor::TGruppvillkor() : Form(QStringLiteral("TGruppvillkor"), 633, 184)
         pf.label(QStringLiteral("LKrav%1").arg(g), 5, 155, 30, 20, QStringLiteral("Krav:"));
         for (int h = 0; h < 2; ++h) {
             const int i = 2 * (g - 1) + h;
-            Edit* e = pf.withSize(12).edit(QString::fromLatin1(kGransNamn[i]), h == 0 ? 38 : 84, 155, 34, 20,
-                                           QString::fromStdString(GruppvillkorGransText[i]));
-            e->setMaxLength(3);
+            Edit* e = pf.withSize(12).numberEdit(QString::fromLatin1(kGransNamn[i]), h == 0 ? 38 : 84, 155, 34, 20, 3,
+                                                 QString::fromStdString(GruppvillkorGransText[i]));
             platform::connectGuarded(e, &Edit::changed, this, [this, i] { GransChange(i); });
             e->installEventFilter(this);
             E[i] = e;

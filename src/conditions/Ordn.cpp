@@ -71,8 +71,7 @@ TOrdningsf::TOrdningsf() : Form(QStringLiteral("TOrdningsf"), 114, 408)
     // "Stäng" ends on the client area's last row (408).
     const int villkorY = knappY2 + 23;
     f.label(QStringLiteral("LabelVillkor"), 4, villkorY + 2, 56, 16, QStringLiteral("Villkor nr:"));
-    Edit1 = f.edit(QStringLiteral("Edit1"), 62, villkorY, 30, 20, QStringLiteral("1"));
-    Edit1->setMaxLength(3);
+    Edit1 = f.numberEdit(QStringLiteral("Edit1"), 62, villkorY, 30, 20, 3, QStringLiteral("1"));
     Button2 = knapp("Button2", 4, villkorY + 22, 106, QStringLiteral("Stäng"));
 
     const std::array<std::pair<Button*, int>, 7> avd = {

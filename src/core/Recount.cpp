@@ -74,6 +74,8 @@ void RaknaABClista(const CompositionListUpdate& list)
     for (int r = list.listed + 1; r <= AbcAntal; ++r)
         for (int c = 0; c <= 2; ++c)
             grid->setCells(c, r, QString());
+    // A selection bar on a line that is now empty points at nothing.
+    if (grid->row() > list.listed) grid->clearRow();
     showRowsWithoutConditions(RaderUtanTillaggsvillkor);
 }
 

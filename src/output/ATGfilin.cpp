@@ -91,10 +91,11 @@ TATGFilform::TATGFilform() : Form(QStringLiteral("TATGFilform"), 658, 323)
     hint->setWordWrap(true);
     // The operator's documents of the bank codes; not shown.
     Button3 = bana.button(QStringLiteral("Button3"), 160, 260, 80, 22, QStringLiteral("Nordiska bankoder"));
-    Button3->hide();
+    // Nothing in the system shows the two bank-code buttons.
+    hideForGood(Button3);
     Button4 = bana.button(QStringLiteral("Button4"), 244, 260, 80, 22,
                           QStringLiteral("Svenska och internationella bankoder bankoder"));
-    Button4->hide();
+    hideForGood(Button4);
 
     // What the file holds.
     PanelFil = f.panel(QStringLiteral("PanelFil"), 338, 0, 320, 323);

@@ -65,10 +65,40 @@ RadioButton* ControlFactory::radioButton(const QString& name, int x, int y, int 
     return r;
 }
 
+// Brings the edit's text a pixel smaller at a time until `widest` stands whole
+// in it: the control keeps its place and size, as the window lays it out.
+static void fitText(QLineEdit* e, const QString& widest)
+{
+    QFont f = e->font();
+    while (!lineEditShowsWhole(e, widest) && f.pixelSize() > ControlFactory::kSmallestFittedSize) {
+        f.setPixelSize(f.pixelSize() - 1);
+        e->setFont(f);
+    }
+}
+
+// The widest whole number of `digits` digits in the edit's font.
+static QString widestNumber(const QLineEdit* e, int digits)
+{
+    const QFontMetrics fm(e->font());
+    QChar widest = QLatin1Char('0');
+    for (char c = '1'; c <= '9'; ++c)
+        if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(widest)) widest = QLatin1Char(c);
+    return QString(digits, widest);
+}
+
 Edit* ControlFactory::edit(const QString& name, int x, int y, int w, int h, const QString& text) const
 {
     auto* e = new Edit(m_parent, name, x, y, w, h, text);
     e->setFont(font());
+    return e;
+}
+
+Edit* ControlFactory::numberEdit(const QString& name, int x, int y, int w, int h, int digits,
+                                 const QString& text) const
+{
+    Edit* e = edit(name, x, y, w, h, text);
+    e->setMaxLength(digits);
+    fitText(e, widestNumber(e, digits));
     return e;
 }
 
@@ -79,6 +109,18 @@ SpinEdit* ControlFactory::spinEdit(const QString& name, int x, int y, int w, int
     s->setFont(font());
     s->setRange(min, max);
     s->setText(text);
+    // Equal bounds are no bounds: then no value is the widest.
+    if (min != max) {
+        QLineEdit* e = s->lineEdit();
+        // A bound's widest look-alike: its sign and as many of the widest digit.
+        auto widestLike = [e](int bound) {
+            const QString digits = QString::number(bound).remove(QLatin1Char('-'));
+            return (bound < 0 ? QStringLiteral("-") : QString()) + widestNumber(e, int(digits.size()));
+        };
+        const QString a = widestLike(min), b = widestLike(max);
+        const QFontMetrics fm(e->font());
+        fitText(e, fm.horizontalAdvance(a) >= fm.horizontalAdvance(b) ? a : b);
+    }
     return s;
 }
 

@@ -27,6 +27,8 @@ public:
     ControlFactory withSize(int pixelHeight) const { return withFont(m_family, pixelHeight); }
 
     QFont font(int style = Plain) const;
+    // The smallest pixel size a text is brought down to so that it fits.
+    static constexpr int kSmallestFittedSize = 8;
     QWidget* parent() const { return m_parent; }
 
     static constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
@@ -46,7 +48,12 @@ public:
     RadioButton* radioButton(const QString& name, int x, int y, int w, int h,
                              const QString& caption = QString()) const;
     Edit* edit(const QString& name, int x, int y, int w, int h, const QString& text = QString()) const;
-    // Bounds as SpinEdit::setRange; the text is set as it stands.
+    // An edit for a whole number of at most `digits` characters (typing stops
+    // there). Where that many digits would not show whole in the factory's
+    // font, the edit's text is set a pixel smaller at a time until they do.
+    Edit* numberEdit(const QString& name, int x, int y, int w, int h, int digits, const QString& text) const;
+    // Bounds as SpinEdit::setRange; the text is set as it stands. The field
+    // shows either bound whole, smaller where the factory's font is too wide.
     SpinEdit* spinEdit(const QString& name, int x, int y, int w, int h, int min, int max,
                        const QString& text) const;
     // An up/down button pair (no text, so no font of its own).

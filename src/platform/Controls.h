@@ -45,6 +45,24 @@ T* control(QWidget* window, const QString& name)
     return c;
 }
 
+// The width a line edit gives its text (inside its frame and margins), and
+// whether a text stands whole in it, unscrolled. Every edit of the kit, the
+// spin edits' included, shows a text that fits this room from its start.
+int lineEditTextRoom(const QLineEdit* edit);
+bool lineEditShowsWhole(const QLineEdit* edit, const QString& text);
+// The room a label, push button, check box or radio button gives its caption
+// (an empty size for a control that shows no caption of its own).
+QSize captionRoom(const QWidget* w);
+// Whether the control's caption (every line of it) stands whole in that room.
+bool captionShowsWhole(const QWidget* w);
+// Brings the caption a pixel smaller at a time (down to 8 px) until it stands
+// whole; the control keeps its place and size.
+void fitCaption(QWidget* w);
+// A control that the system keeps hidden for good (its Parts never show it):
+// hidden, and marked so that checks of what a player sees pass it by.
+void hideForGood(QWidget* w);
+bool hiddenForGood(const QWidget* w);
+
 // Sets the background colour of a control (filled) or makes it transparent.
 void setControlColor(QWidget* w, const QColor& color);
 void setControlFontColor(QWidget* w, const QColor& color);
@@ -206,6 +224,8 @@ public:
     // The selected (current) row, 1 .. rowCount-1, or -1.
     int row() const;
     void setRow(int row);
+    // No current row and no selection bar, as when no line has been chosen.
+    void clearRow();
     // The first row shown under the heading.
     int topRow() const;
     void setTopRow(int row);

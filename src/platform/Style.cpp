@@ -1,5 +1,6 @@
 #include "platform/Style.h"
 
+#include <QFontDatabase>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,8 +29,17 @@ QString mapFontFamily(const QString& family)
     if (f == QLatin1String("courier new") || f == QLatin1String("courier"))
         return QStringLiteral("Liberation Mono");
     if (f == QLatin1String("tahoma") || f == QLatin1String("ms sans serif") ||
-        f == QLatin1String("microsoft sans serif") || f == QLatin1String("system"))
-        return QStringLiteral("DejaVu Sans");
+        f == QLatin1String("microsoft sans serif") || f == QLatin1String("system")) {
+        // These narrow faces have no metric twin here. DejaVu Sans runs about a
+        // tenth wider than the windows were laid out for (five digits no longer
+        // fit a field made for them); its condensed face comes close to their
+        // widths. Without the condensed face the plain one still shows.
+        // (Asked once: fonts are made only once the application runs.)
+        static const QString narrow = QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Condensed"))
+                                          ? QStringLiteral("DejaVu Sans Condensed")
+                                          : QStringLiteral("DejaVu Sans");
+        return narrow;
+    }
     return family;
 }
 

@@ -39,7 +39,8 @@ QColor colorFromBgr(uint32_t bgr);
 
 // Maps the families the windows name to the fonts installed here:
 // Arial -> Liberation Sans, Courier New / Courier -> Liberation Mono,
-// Tahoma / MS Sans Serif / Microsoft Sans Serif / System -> DejaVu Sans.
+// Tahoma / MS Sans Serif / Microsoft Sans Serif / System -> DejaVu Sans
+// Condensed (DejaVu Sans where the condensed face is not installed).
 // Other names pass through unchanged.
 QString mapFontFamily(const QString& family);
 

@@ -228,6 +228,7 @@ TReduceraF::TReduceraF() : Form(QStringLiteral("TReduceraF"), 625, 549)
     Button2 = f.button(QStringLiteral("Button2"), 755, 325, 116, 25, QStringLiteral("Överför till poäng"));
     RadioButton1 = f.radioButton(QStringLiteral("RadioButton1"), 740, 20, 56, 17, QStringLiteral("Streck"));
     RadioButton2 = f.radioButton(QStringLiteral("RadioButton2"), 796, 20, 80, 17, QStringLiteral("Streck -100"));
+    fitCaption(RadioButton2);
     RadioButton1->setChecked(true);
     Minskakn = f.button(QStringLiteral("Minskakn"), 31, 670, 150, 25, QStringLiteral("Minska antalet kuponger"));
     for (QWidget* w : {static_cast<QWidget*>(Button8), static_cast<QWidget*>(Button6),

@@ -224,6 +224,7 @@ void TData::buildRows()
             const int top = L <= 5 ? 31 * p - 8 : 29 * p;
             Label* l = arial9.label(placeName(L, p), columnLeft(L) - 9, top + 9, 9, 11, QString::number(p),
                                     ControlFactory::kRight);
+            fitCaption(l);  // two digits in nine pixels
             if (L <= 5) l->hide();
             v[L][p] = l;
         }
@@ -382,6 +383,7 @@ void TData::buildOutsideControls()
     Button1 = f.button(QStringLiteral("Button1"), 640, 520, 80, 24, QStringLiteral("Tillbaka"));
     Button5 = f.button(QStringLiteral("Button5"), 266, 621, 52, 22, QStringLiteral("Egen"));
     Button2 = f.button(QStringLiteral("Button2"), 320, 621, 44, 22, QStringLiteral("Streck"));
+    fitCaption(Button2);
     Button3 = f.button(QStringLiteral("Button3"), 365, 621, 40, 22, QStringLiteral("Nr"));
     Button11 = f.button(QStringLiteral("Button11"), 304, 643, 60, 22, QStringLiteral("Poäng"));
     Button17 = f.button(QStringLiteral("Button17"), 278, 668, 60, 22, QStringLiteral("Odds"));

@@ -25,6 +25,7 @@
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
 #include "support/TestSupport.h"
+#include "support/TextFit.h"
 
 using namespace sitrel;
 using namespace sitrel::platform;
@@ -187,6 +188,25 @@ TEST_F(PointEditor, SumsProductsAndSwitches)
     EXPECT_EQ(PoangVillkorSummaLagst[2], 0);
     f->CBSummaaktiv->setChecked(true);
     EXPECT_EQ(V65x->Lvchvlk->text(), QStringLiteral("2"));
+}
+
+// The product bounds take five digits; typed in full they show whole, from
+// the first digit to the last, in the fonts this machine has.
+TEST_F(PointEditor, FiveDigitProductBoundsShowWhole)
+{
+    TChansvillkor* f = openPointEditor();
+    for (Edit* e : {f->Editmax, f->Editmin}) {
+        typeOver(e, QStringLiteral("99999"));
+        leave(e);
+        EXPECT_EQ(e->text(), QStringLiteral("99999")) << e->objectName().toStdString();
+        EXPECT_TRUE(lineEditShowsWhole(e, e->text())) << e->objectName().toStdString();
+        EXPECT_TRUE(drawsLikeARoomyEdit(e)) << e->objectName().toStdString();
+    }
+    EXPECT_EQ(PoangVillkorProduktHogstTal[1], 99999);
+    EXPECT_EQ(PoangVillkorProduktLagstTal[1], 99999);
+    // The fields keep their place and size.
+    EXPECT_EQ(f->Editmax->geometry(), QRect(48, 52, 36, 22));
+    EXPECT_EQ(f->Editmin->geometry(), QRect(48, 76, 36, 22));
 }
 
 TEST_F(PointEditor, CopyPasteDeleteAndClearAll)

@@ -207,4 +207,44 @@ TEST_F(CompositionListWindow, ZeroButtonClearsEveryNejAfterYes)
     EXPECT_EQ(V65x->NejPanel->caption(), QStringLiteral("0 Nej"));
 }
 
+// After the marks are cleared with "0" the list is empty, and no line keeps
+// the selection bar.
+TEST_F(CompositionListWindow, ClearingTheMarksLeavesNoCurrentLine)
+{
+    markAB();
+    pressListCell(0, 3);
+    ASSERT_EQ(V65x->ABClista->row(), 3);
+
+    pushAnswer(Answer::Yes);
+    QTest::mouseClick(V65x->Button10, Qt::LeftButton);
+    ASSERT_EQ(line(1), kEmpty);
+    EXPECT_EQ(V65x->ABClista->row(), -1);
+    EXPECT_FALSE(V65x->ABClista->selectionModel()->hasSelection());
+}
+
+// A list that gets shorter drops a current line that is now empty and keeps
+// one that still lists a composition. Taking the B horse of leg 1 away leaves
+// 1 x 2^4 rows: five lines, " 4  0  0  0" to " 0  4  0  0" less one A leg.
+struct ShorterCase {
+    int selected, after;
+};
+
+class ShorterList : public CompositionListWindow, public ::testing::WithParamInterface<ShorterCase> {};
+
+TEST_P(ShorterList, KeepsOnlyAListedCurrentLine)
+{
+    markAB();
+    pressListCell(0, GetParam().selected);
+    ASSERT_EQ(V65x->ABClista->row(), GetParam().selected);
+    pressListCell(0, GetParam().selected);  // the same press takes its "Nej" away again
+    pressCell(1, 2, 2);                     // B again: unmarked
+    ASSERT_EQ(text(V65x->Maxrader), "16");
+    ASSERT_EQ(line(6), kEmpty);
+    EXPECT_EQ(V65x->ABClista->row(), GetParam().after);
+    EXPECT_EQ(V65x->ABClista->selectionModel()->hasSelection(), GetParam().after != -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ShorterList, ::testing::Values(ShorterCase{6, -1}, ShorterCase{2, 2}),
+                         [](const auto& p) { return "Line" + std::to_string(p.param.selected); });
+
 }  // namespace

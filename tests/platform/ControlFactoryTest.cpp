@@ -124,3 +124,48 @@ TEST(GroupColour, EachGroupHasItsColourAndNoGroupIsWhite)
     for (int g = 0; g <= 5; ++g) EXPECT_EQ(groupColor(g), expected[g]) << g;
     EXPECT_EQ(groupColor(-1), clWhite);
 }
+
+// A number field keeps its place and size; its digits come a pixel smaller
+// only where that many of them would not show whole in the factory's font.
+struct NumberFieldCase {
+    const char* name;
+    int width, digits;
+    bool smaller;
+};
+
+class NumberFieldTest : public ControlFactoryTest, public ::testing::WithParamInterface<NumberFieldCase> {};
+
+TEST_P(NumberFieldTest, FitsItsWidestNumber)
+{
+    const NumberFieldCase& c = GetParam();
+    const ControlFactory f = ui.withFont(QStringLiteral("MS Sans Serif"), 11);
+    Edit* e = f.numberEdit(QStringLiteral("e"), 10, 20, c.width, 22, c.digits, QStringLiteral("1"));
+    EXPECT_EQ(e->geometry(), QRect(10, 20, c.width, 22));
+    EXPECT_EQ(e->text(), QStringLiteral("1"));
+    EXPECT_EQ(e->maxLength(), c.digits);
+    EXPECT_EQ(e->font().family(), mapFontFamily(QStringLiteral("MS Sans Serif")));
+    if (c.smaller) EXPECT_LT(e->font().pixelSize(), 11);
+    else EXPECT_EQ(e->font().pixelSize(), 11);
+    EXPECT_TRUE(lineEditShowsWhole(e, QString(c.digits, QLatin1Char('9'))));
+    EXPECT_FALSE(lineEditShowsWhole(e, QString(2 * c.digits, QLatin1Char('9'))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, NumberFieldTest,
+                         ::testing::Values(NumberFieldCase{"ThreeIn30", 30, 3, false},
+                                           NumberFieldCase{"FiveIn36", 36, 5, true},
+                                           NumberFieldCase{"FiveIn60", 60, 5, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A spin edit shows either bound whole; its own text is set as it stands.
+TEST_F(ControlFactoryTest, SpinEditFitsItsBounds)
+{
+    const ControlFactory f = ui.withFont(QStringLiteral("MS Sans Serif"), 11);
+    SpinEdit* roomy = f.spinEdit(QStringLiteral("roomy"), 0, 0, 45, 24, 0, 700, QStringLiteral("0"));
+    SpinEdit* tight = f.spinEdit(QStringLiteral("tight"), 0, 30, 36, 24, -999, 5, QStringLiteral("0"));
+    EXPECT_EQ(roomy->lineEdit()->font().pixelSize(), 11);
+    EXPECT_LT(tight->lineEdit()->font().pixelSize(), 11);
+    EXPECT_EQ(tight->geometry(), QRect(0, 30, 36, 24));
+    for (SpinEdit* s : {roomy, tight})
+        for (int v : {s->minValue(), s->maxValue()})
+            EXPECT_TRUE(lineEditShowsWhole(s->lineEdit(), QString::number(v))) << s->objectName().toStdString() << " " << v;
+}

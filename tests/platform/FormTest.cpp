@@ -34,7 +34,7 @@ TEST_F(FormTest, ClientAreaColourFontAndName)
     EXPECT_EQ(f.clientHeight(), 559);
     EXPECT_EQ(f.size(), QSize(772, 559));
     EXPECT_EQ(f.font().pixelSize(), 11);
-    EXPECT_EQ(f.font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(f.font().family(), QStringLiteral("DejaVu Sans Condensed"));
     f.show();
     settle();
     const QImage img = f.grab().toImage();

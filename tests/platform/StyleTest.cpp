@@ -9,9 +9,9 @@ TEST(Style, FontFamiliesMapToInstalledFonts)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"Arial", "Liberation Sans"},        {"Courier New", "Liberation Mono"},
-        {"Courier", "Liberation Mono"},      {"Tahoma", "DejaVu Sans"},
-        {"MS Sans Serif", "DejaVu Sans"},    {"Microsoft Sans Serif", "DejaVu Sans"},
-        {"System", "DejaVu Sans"},           {"Liberation Serif", "Liberation Serif"},
+        {"Courier", "Liberation Mono"},      {"Tahoma", "DejaVu Sans Condensed"},
+        {"MS Sans Serif", "DejaVu Sans Condensed"}, {"Microsoft Sans Serif", "DejaVu Sans Condensed"},
+        {"System", "DejaVu Sans Condensed"}, {"Liberation Serif", "Liberation Serif"},
     };
     for (auto [from, to] : cases) {
         EXPECT_EQ(mapFontFamily(QString::fromUtf8(from)), QString::fromUtf8(to)) << from;
