@@ -12,6 +12,9 @@
 #include "core/Suddafil.h"
 #include "coupons/Reduc.h"
 #include "platform/Application.h"
+#include "startlists/ATGData.h"
+#include "startlists/Huvud.h"
+#include "startlists/Infostartlistor.h"
 
 namespace sitrel {
 
@@ -48,7 +51,7 @@ platform::Form* Startlista5 = nullptr;
 platform::Form* Startlista6 = nullptr;
 platform::Form* Startlista7 = nullptr;
 platform::Form* Textfil = nullptr;
-platform::Form* ATG = nullptr;
+TATG* ATG = nullptr;
 platform::Form* Reservinfo = nullptr;
 platform::Form* txtInfo = nullptr;
 platform::Form* Slump = nullptr;
@@ -69,9 +72,9 @@ platform::Form* F44 = nullptr;
 platform::Form* F55 = nullptr;
 platform::Form* F66 = nullptr;
 platform::Form* Proppen = nullptr;
-platform::Form* Form1 = nullptr;
+TForm1* Form1 = nullptr;
 platform::Form* Startlistor = nullptr;
-platform::Form* Form2 = nullptr;
+TForm2* Form2 = nullptr;
 platform::Form* ReduceraF = nullptr;
 platform::Form* Procent = nullptr;
 platform::Form* Chans = nullptr;
@@ -149,7 +152,9 @@ void createWindows()
     Startlista6 = plainForm("TStartlista6", 266, 348);
     Startlista7 = plainForm("TStartlista7", 266, 348);
     Textfil = plainForm("TTextfil", 400, 300);
-    ATG = plainForm("TATG", 598, 514);
+    ATG = new TATG();
+    runCreationWork([] { ATG->FormCreate(); });
+    connectTeletextWindows(*V65x);
     Reservinfo = plainForm("TReservinfo", 400, 300);
     txtInfo = plainForm("TtxtInfo", 400, 300);
     Slump = plainForm("TSlump", 376, 323);
@@ -170,9 +175,9 @@ void createWindows()
     F55 = plainForm("TF55", 316, 459);
     F66 = plainForm("TF66", 316, 459);
     Proppen = plainForm("TProppen", 400, 300);
-    Form1 = plainForm("TForm1", 400, 300);
+    Form1 = new TForm1();
     Startlistor = plainForm("TStartlistor", 400, 300);
-    Form2 = plainForm("TForm2", 352, 393);
+    Form2 = new TForm2();
     ReduceraF = plainForm("TReduceraF", 625, 549);
     Procent = plainForm("TProcent", 400, 300);
     Chans = plainForm("TChans", 734, 315);
