@@ -150,7 +150,7 @@ TATG::TATG() : Form(QStringLiteral("TATG"), 598, 514)
     Rubriktid = f.label(QStringLiteral("Rubriktid"), 8, 30, 582, 18,
                         QStringLiteral("Klicka på \"Hämta\" eller \" Läs in senast hämtade\"."));
     // Over the memo's odds and stake columns (Courier, 8 pixels a character).
-    Rubrikodds = f.label(QStringLiteral("Rubrikodds"), 8 + 4 + 52 * 8, 52, 48, 16, QStringLiteral("Odds"));
+    Rubrikodds = f.label(QStringLiteral("Rubrikodds"), 8 + 4 + 53 * 8, 52, 48, 16, QStringLiteral("Odds"));
     Rubrikstreck = f.label(QStringLiteral("Rubrikstreck"), 8 + 4 + 58 * 8, 52, 60, 16, QStringLiteral("Streck"));
     Rubrikodds->hide();
     Rubrikstreck->hide();

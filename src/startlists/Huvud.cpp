@@ -22,14 +22,17 @@ TForm1::TForm1() : Form(QStringLiteral("TForm1"), 243, 173)
 
     const ControlFactory f(this, QStringLiteral("Microsoft Sans Serif"), 11);
     const ControlFactory big = f.withSize(13);
-    Label3 = f.label(QStringLiteral("Label3"), 33, 11, 205, 14, QStringLiteral("Om hämtningen lyckas skrivs data i en"));
-    Label4 = f.label(QStringLiteral("Label4"), 33, 25, 205, 14, QStringLiteral("fil som kan läsas in till Sitrel V75."));
+    // The static lines start left of their design place: the font here runs
+    // wider than the one the window was laid out for.
+    const ControlFactory small = f.withSize(10);
+    Label3 = small.label(QStringLiteral("Label3"), 6, 11, 234, 14, QStringLiteral("Om hämtningen lyckas skrivs data i en"));
+    Label4 = small.label(QStringLiteral("Label4"), 6, 25, 234, 14, QStringLiteral("fil som kan läsas in till Sitrel V75."));
     Button2 = big.button(QStringLiteral("Button2"), 31, 51, 86, 24, QStringLiteral("Hämta V75"));
     Button3 = f.button(QStringLiteral("Button3"), 118, 51, 37, 24, QStringLiteral("Info"));
     Button1 = f.button(QStringLiteral("Button1"), 156, 51, 54, 24, QStringLiteral("Stäng"));
     Label11 = big.label(QStringLiteral("Label11"), 3, 85, 238, 21, QStringLiteral("Bana och datum"), ControlFactory::kCentre);
-    Label6 = f.label(QStringLiteral("Label6"), 33, 109, 205, 14, QStringLiteral("Startlistor finns från söndag kväll,"));
-    Label7 = f.label(QStringLiteral("Label7"), 33, 124, 205, 14, QStringLiteral("streckfördelning och odds från onsdag."));
+    Label6 = small.label(QStringLiteral("Label6"), 6, 109, 234, 14, QStringLiteral("Startlistor finns från söndag kväll,"));
+    Label7 = small.label(QStringLiteral("Label7"), 6, 124, 234, 14, QStringLiteral("streckfördelning och odds från onsdag."));
     Labellista = big.label(QStringLiteral("Labellista"), 3, 143, 237, 16, QStringLiteral("Hämtningen är klar."),
                            ControlFactory::kCentre, ControlFactory::Bold);
     Labellista->hide();

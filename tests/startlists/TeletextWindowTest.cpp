@@ -436,10 +436,14 @@ TEST_F(TeletextWindows, SevenLegFetchOutcomes)
         QTest::mouseClick(window.Button2, Qt::LeftButton);
         EXPECT_EQ(shownTexts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList()) << c.what;
         EXPECT_EQ(window.Labellista->isVisible(), c.status != nullptr) << c.what;
-        if (c.status) EXPECT_EQ(window.Labellista->text(), QString::fromUtf8(c.status)) << c.what;
+        if (c.status) {
+            EXPECT_EQ(window.Labellista->text(), QString::fromUtf8(c.status)) << c.what;
+        }
         EXPECT_EQ(window.Label11->isVisible(), c.label11) << c.what;
         EXPECT_EQ(dataFileExists(StartlistaV75FileName), c.file) << c.what;
-        if (c.file && std::string(c.what) == "start number 16") EXPECT_EQ(dataFile(StartlistaV75FileName).at(300), "0");
+        if (c.file && std::string(c.what) == "start number 16") {
+            EXPECT_EQ(dataFile(StartlistaV75FileName).at(300), "0");
+        }
         window.closeForm();
     }
 }
