@@ -13,6 +13,7 @@
 #include "core/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/LocalTlsServer.h"
+#include "platform/Printer.h"
 #include "platform/TextFile.h"
 #include "startlists/ATGData.h"
 #include "startlists/Huvud.h"
@@ -371,6 +372,43 @@ TEST_F(TeletextWindows, HiddenMainButtonOpensTheWindowAndInfoShowsHelp)
     EXPECT_FALSE(help.contains(QStringLiteral("rättigheter")));
     QTest::mouseClick(Form2->Button1, Qt::LeftButton);
     EXPECT_FALSE(Form2->isVisible());
+}
+
+TEST_F(TeletextWindows, PrintsTheListWithItsColumns)
+{
+    auto* canvas = new RecordingCanvas();
+    setPrinterForTests(std::unique_ptr<Canvas>(canvas));
+    printer().setFontSize(10);
+    ATG->showModeless();
+    QTest::mouseClick(ATG->Button1, Qt::LeftButton);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Det finns inget att skriva ut.")});
+    EXPECT_TRUE(canvas->jobs.empty());
+
+    writeTextLines(Datamapp + StartlistaFileName, parsePage574(page574(Page57x(6))).fileLines);
+    QTest::mouseClick(ATG->Button3, Qt::LeftButton);
+    StartStruken[1][2] = 1;
+    clearDialogLog();
+    QTest::mouseClick(ATG->Button1, Qt::LeftButton);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    ASSERT_EQ(canvas->jobs.size(), 1u);
+    const QStringList page = canvas->pageTexts(0, 1);
+    ASSERT_GE(page.size(), 6);
+    EXPECT_EQ(page[0], QStringLiteral("Solvalla  lördag 12 januari"));
+    EXPECT_EQ(page[1], QStringLiteral("lör 12 jan 10:15"));
+    EXPECT_TRUE(page.contains(QStringLiteral("V65 Avd 1")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Namn 6-10")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Struken")));
+    EXPECT_TRUE(page.contains(QStringLiteral("2 %")));
+    // A number ends where "15" ends: "1" and "10" share their right edge.
+    // The leftmost right edge of a text: the number column, not the odds.
+    const auto xOf = [canvas](const QString& t) {
+        int edge = -1;
+        for (const auto& r : canvas->texts)
+            if (r.text == t && (edge < 0 || r.x + canvas->textWidth(t) < edge)) edge = r.x + canvas->textWidth(t);
+        return edge;
+    };
+    EXPECT_EQ(xOf(QStringLiteral("1")), xOf(QStringLiteral("10")));
+    setPrinterForTests(nullptr);
 }
 
 // ---- pages 573 and 572
