@@ -26,6 +26,9 @@
 #include "singlerows/Slumpis.h"
 #include "startlists/Datavisa.h"
 #include "startlists/Markeraflerah.h"
+#include "startlists/ATGData.h"
+#include "startlists/Huvud.h"
+#include "startlists/Infostartlistor.h"
 
 namespace sitrel {
 
@@ -62,7 +65,7 @@ platform::Form* Startlista5 = nullptr;
 platform::Form* Startlista6 = nullptr;
 platform::Form* Startlista7 = nullptr;
 TTextfil* Textfil = nullptr;
-platform::Form* ATG = nullptr;
+TATG* ATG = nullptr;
 TReservinfo* Reservinfo = nullptr;
 TtxtInfo* txtInfo = nullptr;
 TSlump* Slump = nullptr;
@@ -83,9 +86,9 @@ platform::Form* F44 = nullptr;
 platform::Form* F55 = nullptr;
 platform::Form* F66 = nullptr;
 platform::Form* Proppen = nullptr;
-platform::Form* Form1 = nullptr;
+TForm1* Form1 = nullptr;
 platform::Form* Startlistor = nullptr;
-platform::Form* Form2 = nullptr;
+TForm2* Form2 = nullptr;
 TReduceraF* ReduceraF = nullptr;
 TProcent* Procent = nullptr;
 TChans* Chans = nullptr;
@@ -167,10 +170,12 @@ void createWindows()
     Startlista7 = plainForm("TStartlista7", 266, 348);
     Textfil = new TTextfil();
     runCreationWork([] { Textfil->FormCreate(); });
-    ATG = plainForm("TATG", 598, 514);
+    ATG = new TATG();
+    runCreationWork([] { ATG->FormCreate(); });
     Reservinfo = new TReservinfo();
     txtInfo = new TtxtInfo();
     Slump = new TSlump();
+    connectTeletextWindows(*V65x);
     streckoreduc = plainForm("Tstreckoreduc", 579, 181);
     Inforeducering = plainForm("TInforeducering", 419, 566);
     Streckreducerat = plainForm("TStreckreducerat", 579, 185);
@@ -189,9 +194,9 @@ void createWindows()
     F55 = plainForm("TF55", 316, 459);
     F66 = plainForm("TF66", 316, 459);
     Proppen = plainForm("TProppen", 400, 300);
-    Form1 = plainForm("TForm1", 400, 300);
+    Form1 = new TForm1();
     Startlistor = plainForm("TStartlistor", 400, 300);
-    Form2 = plainForm("TForm2", 352, 393);
+    Form2 = new TForm2();
     ReduceraF = new TReduceraF();
     Procent = new TProcent();
     Chans = new TChans();

@@ -1,4 +1,6 @@
 #include "startlists/Datavisa.h"
+#include "startlists/ATGData.h"
+#include "startlists/TeletextUpdate.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -441,6 +443,12 @@ void TData::buildOutsideControls()
     connectGuarded(CBStart, &QCheckBox::clicked, this, [this] { CBStartClick(); });
     connectGuarded(Button22, &QPushButton::clicked, this, [this] { Button22Click(); });
     connectGuarded(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    // "Uppdatera": the teletext update under the hourglass.
+    connectGuarded(Button20, &QPushButton::clicked, this, [] { fetchTeletextTracks(); });
+    // "Läs in": the latest fetched start list, then the window shows it.
+    connectGuarded(Button6, &QPushButton::clicked, this, [this] {
+        if (LasStartlistaFil()) UppdateraData();
+    });
 }
 
 void TData::FormCreate()

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -152,6 +153,13 @@ public:
     int port() const { return port_; }
     std::string hostAndPort() const { return "127.0.0.1:" + std::to_string(port_); }
 
+    // A reply of its own for one path; other paths get the server's reply.
+    void route(const std::string& path, Reply reply)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        routes_[path] = std::move(reply);
+    }
+
     // The head (request line and headers) of each request that got through TLS.
     std::vector<std::string> requests() const
     {
@@ -194,22 +202,26 @@ private:
                 ERR_clear_error();
                 return;
             }
+            Reply reply = reply_;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 requests_.push_back(head);
+                const std::size_t from = head.find(' ') + 1;
+                const auto route = routes_.find(head.substr(from, head.find(' ', from) - from));
+                if (route != routes_.end()) reply = route->second;
             }
-            std::string out = "HTTP/1.1 " + std::to_string(reply_.status) + " Test\r\n";
-            if (!reply_.contentType.empty()) out += "Content-Type: " + reply_.contentType + "\r\n";
-            out += "Content-Length: " + std::to_string(reply_.body.size()) + "\r\n";
+            std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\n";
+            if (!reply.contentType.empty()) out += "Content-Type: " + reply.contentType + "\r\n";
+            out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
             out += "Connection: close\r\n\r\n";
-            if (reply_.dripMs <= 0) {
-                out += reply_.body;
+            if (reply.dripMs <= 0) {
+                out += reply.body;
                 SSL_write(ssl, out.data(), static_cast<int>(out.size()));
             } else {
                 SSL_write(ssl, out.data(), static_cast<int>(out.size()));
-                for (const char ch : reply_.body) {
+                for (const char ch : reply.body) {
                     if (stop_ || SSL_write(ssl, &ch, 1) <= 0) break;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(reply_.dripMs));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(reply.dripMs));
                 }
             }
             SSL_shutdown(ssl);
@@ -226,6 +238,7 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
+    std::map<std::string, Reply> routes_;
 };
 
 }  // namespace sitrel::test

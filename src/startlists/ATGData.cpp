@@ -1,0 +1,407 @@
+#include "startlists/ATGData.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "core/Globals.h"
+#include "core/Huvf.h"
+#include "core/Settings.h"
+#include "core/Windows.h"
+#include "platform/ControlFactory.h"
+#include "platform/Dialogs.h"
+#include "platform/Guarded.h"
+#include "platform/Printer.h"
+#include "platform/Style.h"
+#include "platform/TextFile.h"
+#include "startlists/Infostartlistor.h"
+#include "startlists/StartListFile.h"
+#include "startlists/Teletext.h"
+#include "startlists/TeletextUpdate.h"
+
+namespace sitrel {
+
+namespace {
+
+const QString kSlcFilter = QStringLiteral("Startlista (*.slc)|*.slc");
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+// A start-list file as one attempt of a reader sees it.
+struct Attempt {
+    bool missing = false;
+    std::vector<std::string> lines;
+    std::optional<StartListValues> values;
+    QString failure;  // the box text when the file is there but does not read
+};
+
+Attempt readAttempt(const std::string& path, StartListFileKind kind)
+{
+    Attempt a;
+    if (!QFileInfo::exists(q(path))) {
+        a.missing = true;
+        return a;
+    }
+    try {
+        a.lines = platform::readTextLines(path, StartListFileLimits);
+    } catch (const platform::FileReadError& e) {
+        a.failure = q(e.text());
+        return a;
+    }
+    StartListRead read = readStartListLines(a.lines, kind);
+    if (!read.values) {
+        a.failure = q(platform::FileReadError(path, read.reason).text());
+        return a;
+    }
+    a.values = std::move(read.values);
+    return a;
+}
+
+// Writes lines; false when the writer refused.
+bool tryWrite(const std::string& path, const std::vector<std::string>& lines)
+{
+    try {
+        platform::writeTextLines(path, lines);
+        return true;
+    } catch (const platform::FileSaveError&) {
+        return false;
+    }
+}
+
+int naraste(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// The path with its extension replaced by ".slc".
+QString withSlc(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString base = info.suffix().isEmpty() ? path : path.left(path.size() - info.suffix().size() - 1);
+    return base + QStringLiteral(".slc");
+}
+
+}  // namespace
+
+bool LasStartlistaFil()
+{
+    if (StartlistaInlast == 1) platform::showMessage(QString::fromUtf8(MsgListOverwritten));
+
+    const std::string path = Datamapp + StartlistaFileName;
+    const std::string bak = Datamapp + StartlistaBakName;
+    Attempt first = readAttempt(path, StartListFileKind::Fetched);
+    if (first.missing) platform::showInformation(QString::fromUtf8(MsgNoFileTryBak));
+
+    const Attempt* read = &first;
+    Attempt second;
+    if (first.values) {
+        applyStartList(*first.values, StartListFileKind::Fetched);
+        if (!tryWrite(bak, first.lines)) platform::showMessage(QString::fromUtf8(MsgBakNotSaved));
+    } else {
+        second = readAttempt(bak, StartListFileKind::Fetched);
+        if (second.missing) {
+            platform::showInformation(QString::fromUtf8(MsgNoBakEither));
+            if (!first.failure.isEmpty()) platform::showInformation(platform::outsideText(first.failure));
+            return false;
+        }
+        if (!second.values) {
+            if (!first.failure.isEmpty()) platform::showInformation(platform::outsideText(first.failure));
+            platform::showInformation(platform::outsideText(second.failure));
+            return false;
+        }
+        read = &second;
+        applyStartList(*read->values, StartListFileKind::Fetched);
+    }
+
+    if (V65x) {
+        V65x->setWindowTitle(QStringLiteral("Sitrel för V5 version ") + q(Programversion) + QString(10, QLatin1Char(' ')) +
+                             platform::outsideText(SpelDatum) + QString(10, QLatin1Char(' ')) +
+                             q(settings::webAddress()));
+    }
+    if (ATG) ATG->visaLista(false);
+    if (!tryWrite(Datamapp + StreckFileName, streckFileLines(StartListFileKind::Fetched)))
+        platform::showMessage(QString::fromUtf8(MsgStakeFileNotSaved));
+    return true;
+}
+
+void connectTeletextWindows(TV65x& main)
+{
+    platform::connectGuarded(main.Button18, &QPushButton::clicked, &main, [] {
+        if (ATG) ATG->showModal();
+    });
+}
+
+TATG::TATG() : Form(QStringLiteral("TATG"), 598, 514)
+{
+    using namespace platform;
+    setWindowTitle(QStringLiteral("Startlistor, streck och odds"));
+    setPosition(Position::MainFormCenter);
+    setFormColor(clWindowColor);
+
+    const ControlFactory f(this, QStringLiteral("Arial"), 13);
+    Rubrikbana = f.withSize(16).label(QStringLiteral("Rubrikbana"), 8, 6, 582, 22,
+                                      QStringLiteral("Det finns inga data i programmet."), ControlFactory::kLeft,
+                                      ControlFactory::Bold);
+    Rubriktid = f.label(QStringLiteral("Rubriktid"), 8, 30, 582, 18,
+                        QStringLiteral("Klicka på \"Hämta\" eller \" Läs in senast hämtade\"."));
+    // Over the memo's odds and stake columns (Courier, 8 pixels a character).
+    Rubrikodds = f.label(QStringLiteral("Rubrikodds"), 8 + 4 + 53 * 8, 52, 48, 16, QStringLiteral("Odds"));
+    Rubrikstreck = f.label(QStringLiteral("Rubrikstreck"), 8 + 4 + 58 * 8, 52, 60, 16, QStringLiteral("Streck"));
+    Rubrikodds->hide();
+    Rubrikstreck->hide();
+
+    Memo1 = f.withFont(QStringLiteral("Courier"), 13).memo(QStringLiteral("Memo1"), 8, 70, 582, 362);
+    Memo1->setReadOnly(true);
+    Memo1->setColor(clWhite);
+    Memo1->setWordWrap(false);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    Button2 = f.button(QStringLiteral("Button2"), 8, 442, 110, 28, QStringLiteral("Hämta "));
+    Button3 = f.button(QStringLiteral("Button3"), 124, 442, 170, 28, QStringLiteral("Läs in senast hämtade"));
+    Button4 = f.button(QStringLiteral("Button4"), 300, 442, 140, 28, QStringLiteral("Spara aktuell data"));
+    Button5 = f.button(QStringLiteral("Button5"), 446, 442, 144, 28, QStringLiteral("Läs in sparad data"));
+    Button9 = f.button(QStringLiteral("Button9"), 8, 478, 70, 28, QStringLiteral("Info"));
+    Button6 = f.button(QStringLiteral("Button6"), 124, 478, 90, 28, QStringLiteral("Skrivare"));
+    Button7 = f.button(QStringLiteral("Button7"), 220, 478, 100, 28, QStringLiteral("Teckensnitt"));
+    Button1 = f.button(QStringLiteral("Button1"), 326, 478, 80, 28, QStringLiteral("Skriv"));
+    Button8 = f.button(QStringLiteral("Button8"), 510, 478, 80, 28, QStringLiteral("Tillbaka"));
+    CBProp = f.checkBox(QStringLiteral("CBProp"), 412, 482, 95, 20, QStringLiteral("Proposition"));
+    CBProp->hide();
+    Button10 = f.button(QStringLiteral("Button10"), 412, 478, 60, 28, QStringLiteral("Info"));
+    Button10->hide();
+
+    connectGuarded(Button9, &QPushButton::clicked, this, [] {
+        if (Form2) Form2->showModeless();
+    });
+    connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connectGuarded(Button3, &QPushButton::clicked, this, [] { LasStartlistaFil(); });
+    connectGuarded(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    connectGuarded(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connectGuarded(Button8, &QPushButton::clicked, this, [this] { closeForm(); });
+    connectGuarded(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connectGuarded(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+}
+
+void TATG::FormCreate()
+{
+    if (platform::screenSize().width() > 800) moveForWideScreen();
+}
+
+void TATG::visaLista(bool sparad)
+{
+    Rubrikbana->setText(platform::outsideText(StartlistaRubrik));
+    Rubrikodds->show();
+    Rubrikstreck->show();
+    const StartListFileKind kind = sparad ? StartListFileKind::Saved : StartListFileKind::Fetched;
+    QStringList lines;
+    for (const std::string& line : startListMemoLines(kind, CBProp->isChecked()))
+        lines << (line.empty() ? QString() : platform::outsideText(line));
+    Memo1->setLines(lines);
+}
+
+void TATG::Button2Click()
+{
+    HamtningOk = 1;
+    Rubriktid->setText(QString::fromUtf8(MsgFetching));
+    Rubriktid->repaint();
+    const auto fail = [this](const char* text) {
+        Rubrikbana->setText(QString::fromUtf8(text));
+        Rubriktid->setText(QString::fromUtf8(MsgTryLater));
+        HamtningOk = 0;
+    };
+
+    const platform::HttpResult answer =
+        teletextGet(Page574Path, {{"Accept", "text/html, */*"}, {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}});
+    if (!answer.ok) {
+        fail(MsgRequestFailed574);
+        return;
+    }
+    const Page574Result page = parsePage574(answer.body);
+    if (page.spelDatum) SpelDatum = *page.spelDatum;
+    if (page.failure) {
+        fail(page.failure->c_str());
+        return;
+    }
+    // One spelling for the file this fetch writes and the reader reads.
+    if (!page.fileLines.empty() && !tryWrite(Datamapp + StartlistaFileName, page.fileLines)) {
+        fail(MsgFetchFailed574);
+        return;
+    }
+    if (HamtningOk == 1) LasStartlistaFil();
+}
+
+void TATG::Button4Click()
+{
+    platform::FileDialogOptions options;
+    options.filter = kSlcFilter;
+    options.fileName = SaveDialog1FileName;
+    const auto chosen = platform::saveFileDialog(this, options);
+    if (!chosen) return;
+    const QString path = withSlc(*chosen);
+    if (QFileInfo::exists(path) &&
+        platform::askYesNo(QStringLiteral("Ska filen ") + QFileInfo(path).fileName() + QStringLiteral(" skrivas över?")) !=
+            platform::Answer::Yes)
+        return;
+    platform::writeTextLines(path.toStdString(), savedStartListLines());
+    SaveDialog1FileName = path;
+}
+
+void TATG::Button5Click()
+{
+    if (StartlistaInlast == 1) platform::showMessage(QString::fromUtf8(MsgSavedListOverwritten));
+    platform::FileDialogOptions options;
+    options.filter = kSlcFilter;
+    options.fileName = OpenDialog1FileName;
+    const auto chosen = platform::openFileDialog(this, options);
+    if (!chosen) return;
+    const QString path = withSlc(*chosen);
+    if (!QFileInfo::exists(path)) {
+        platform::showInformation(QStringLiteral("Filen ") + path + QStringLiteral(" finns ej."));
+        return;
+    }
+    const Attempt read = readAttempt(path.toStdString(), StartListFileKind::Saved);
+    OpenDialog1FileName = path;
+    if (!read.values) {
+        platform::showInformation(platform::outsideText(read.failure));
+        return;
+    }
+    try {
+        platform::writeTextLines(Datamapp + StartlistaGFileName, read.lines);
+    } catch (const platform::FileSaveError& e) {
+        platform::showMessage(platform::outsideText(e.text()));
+    }
+    applyStartList(*read.values, StartListFileKind::Saved);
+    visaLista(true);
+    if (!tryWrite(Datamapp + StreckGFileName, streckFileLines(StartListFileKind::Saved)))
+        platform::showMessage(QString::fromUtf8(MsgStakeFileNotSaved));
+    if (!tryWrite(Datamapp + TurordningGFileName, turordningFileLines()))
+        platform::showMessage(QString::fromUtf8(MsgOrderFileNotSaved));
+}
+
+void TATG::Button6Click()
+{
+    platform::printerDialog(this);
+}
+
+void TATG::Button7Click()
+{
+    platform::Canvas& p = platform::printer();
+    QFont font = platform::pointFont(QStringLiteral("MS Sans Serif"), 8);
+    if (auto chosen = platform::fontDialog(this, font)) font = *chosen;
+    p.setFont(font);
+    Utskriftsstorlek = p.fontSize();
+}
+
+void TATG::Button1Click()
+{
+    platform::Canvas& p = platform::printer();
+    Utskriftsstorlek = p.fontSize();
+    if (StartlistaInlast == 0) {
+        platform::showMessage(QStringLiteral("Det finns inget att skriva ut."));
+        return;
+    }
+    if (!p.isAvailable()) {
+        platform::showMessage(QStringLiteral("Ingen skrivare är installerad."));
+        return;
+    }
+    const int H = p.pageHeight();
+    const int W = p.pageWidth();
+    const int hMm = p.pageHeightMm();
+    const int wMm = p.pageWidthMm();
+    const double pv = hMm > 0 ? static_cast<double>(H) / hMm : 0;
+    const double ph = wMm > 0 ? static_cast<double>(W) / wMm : 0;
+    const double f = Utskriftsstorlek * pv / 2.54;
+    const int h = naraste(f + f / 6);
+    const int top = naraste(10 * pv);
+    const int bottom = top;
+    const int left = naraste(10 * ph);
+    const int n = f > 0 ? static_cast<int>((H - top - bottom) / (f + f / 6)) : 0;
+    if (n < 25) {
+        platform::showMessage(QStringLiteral("Texten får inte plats"));
+        return;
+    }
+
+    int widestName = 0;
+    int horses[7] = {};
+    for (int leg = 1; leg <= 6; ++leg)
+        for (int j = 1; j <= 15; ++j) {
+            widestName = std::max(widestName, p.textWidth(platform::outsideText(HastNamn[leg][j])));
+            horses[leg] += HastFinns[leg][j] == 1 ? 1 : 0;
+        }
+    int widestNumber = 0;
+    for (int j = 1; j <= 15; ++j) widestNumber = std::max(widestNumber, p.textWidth(QString::number(j)));
+    const int nameX = left + p.textWidth(QStringLiteral("15 "));
+    const int oddsX = nameX + widestName + p.textWidth(QStringLiteral("  "));
+    const int stakeX = oddsX + p.textWidth(QStringLiteral("Odds  "));
+    const int E = stakeX + p.textWidth(QStringLiteral("Streck"));
+    if (W < stakeX + p.textWidth(QStringLiteral("Streck ")))
+        platform::showInformation(QStringLiteral("För liten skrivyta. Ändra tecken/pappersstorl"));
+    const int blocks = std::max(1, E > 0 ? W / E : 1);
+    const bool prop = CBProp->isChecked();
+    const int oddsEnd = oddsX + p.textWidth(QStringLiteral("Odds"));
+    const int stakeEnd = stakeX + p.textWidth(QStringLiteral("Streck")) - p.textWidth(QStringLiteral(" %"));
+
+    const auto y = [&](int line) { return top + line * h; };
+    const auto headings = [&](int block) {
+        p.textOut(oddsX + block * E, y(1), QStringLiteral("Odds"));
+        p.textOut(stakeX + block * E, y(1), QStringLiteral("Streck"));
+    };
+    const auto pageHead = [&] {
+        p.textOut(left, y(0), platform::outsideText(StartlistaRubrik));
+        p.textOut(left, y(1), platform::outsideText(HamtadTid));
+        headings(0);
+    };
+
+    p.beginDoc();
+    pageHead();
+    int block = 0;
+    int line = 3;
+    for (int leg = 1; leg <= 6; ++leg) {
+        if (line + horses[leg] + (prop ? 8 : 2) > n) {
+            ++block;
+            line = 3;
+            if (block >= blocks) {
+                p.newPage();
+                block = 0;
+                pageHead();
+            } else {
+                headings(block);
+            }
+        }
+        const int dx = block * E;
+        const QString heading = platform::outsideText(PropRader[leg][1]);
+        const bool wasBold = p.font().bold;
+        p.setFontStyle(true);
+        const QString boldPart = heading.left(10);
+        p.textOut(left + dx, y(line), boldPart);
+        const int boldWidth = p.textWidth(boldPart);
+        p.setFontStyle(wasBold);
+        p.textOut(left + dx + boldWidth, y(line), heading.mid(10));
+        ++line;
+        if (prop) {
+            for (int k = 2; k <= 5; ++k) p.textOut(nameX + dx, y(line++), platform::outsideText(PropRader[leg][k]));
+            ++line;
+        }
+        for (int j = 1; j <= 15; ++j) {
+            if (HastFinns[leg][j] != 1) continue;
+            const QString nr = QString::number(j);
+            p.textOut(left + widestNumber - p.textWidth(nr) + dx, y(line), nr);
+            p.textOut(nameX + dx, y(line), platform::outsideText(HastNamn[leg][j]));
+            const QString odds = StartStruken[leg][j] == 1 ? QStringLiteral("Struken") : QString::number(OddsTal[leg][j]);
+            p.textOut(oddsEnd - p.textWidth(odds) + dx, y(line), odds);
+            const QString stake = QString::number(StreckProcent[leg][j]);
+            p.textOut(stakeEnd - p.textWidth(stake) + dx, y(line), stake + QStringLiteral(" %"));
+            ++line;
+        }
+        line += prop ? 2 : 1;
+    }
+    p.endDoc();
+}
+
+}  // namespace sitrel

@@ -1,0 +1,124 @@
+#include "startlists/Huvud.h"
+
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "platform/ControlFactory.h"
+#include "platform/Dialogs.h"
+#include "platform/Guarded.h"
+#include "platform/Style.h"
+#include "platform/TextFile.h"
+#include "startlists/Infostartlistor.h"
+#include "startlists/Teletext.h"
+#include "startlists/TeletextUpdate.h"
+
+namespace sitrel {
+
+TForm1::TForm1() : Form(QStringLiteral("TForm1"), 243, 173)
+{
+    using namespace platform;
+    setWindowTitle(QStringLiteral("Hämta startlistor till Sitrel V75"));
+    setPosition(Position::ScreenCenter);
+    setFormColor(clWhite);
+
+    const ControlFactory f(this, QStringLiteral("Microsoft Sans Serif"), 11);
+    const ControlFactory big = f.withSize(13);
+    // The static lines start left of their design place: the font here runs
+    // wider than the one the window was laid out for.
+    const ControlFactory small = f.withSize(10);
+    Label3 = small.label(QStringLiteral("Label3"), 6, 11, 234, 14, QStringLiteral("Om hämtningen lyckas skrivs data i en"));
+    Label4 = small.label(QStringLiteral("Label4"), 6, 25, 234, 14, QStringLiteral("fil som kan läsas in till Sitrel V75."));
+    Button2 = big.button(QStringLiteral("Button2"), 31, 51, 86, 24, QStringLiteral("Hämta V75"));
+    Button3 = f.button(QStringLiteral("Button3"), 118, 51, 37, 24, QStringLiteral("Info"));
+    Button1 = f.button(QStringLiteral("Button1"), 156, 51, 54, 24, QStringLiteral("Stäng"));
+    Label11 = big.label(QStringLiteral("Label11"), 3, 85, 238, 21, QStringLiteral("Bana och datum"), ControlFactory::kCentre);
+    Label6 = small.label(QStringLiteral("Label6"), 6, 109, 234, 14, QStringLiteral("Startlistor finns från söndag kväll,"));
+    Label7 = small.label(QStringLiteral("Label7"), 6, 124, 234, 14, QStringLiteral("streckfördelning och odds från onsdag."));
+    Labellista = big.label(QStringLiteral("Labellista"), 3, 143, 237, 16, QStringLiteral("Hämtningen är klar."),
+                           ControlFactory::kCentre, ControlFactory::Bold);
+    Labellista->hide();
+    setTabOrder(Button2, Button1);
+    setTabOrder(Button1, Button3);
+
+    connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connectGuarded(Button3, &QPushButton::clicked, this, [] {
+        if (Form2) Form2->showModeless();
+    });
+    connectGuarded(Button1, &QPushButton::clicked, this, [this] { closeForm(); });
+}
+
+void TForm1::Button2Click()
+{
+    const auto status = [this](const char* text) {
+        Labellista->setText(QString::fromUtf8(text));
+        Labellista->show();
+    };
+    const std::vector<platform::HttpHeader> headers = {
+        {"Accept", "text/html, */*"},
+        {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"},
+    };
+    // The file goes to the data folder, never the working directory.
+    const auto save = [&status](const std::vector<std::string>& lines) {
+        try {
+            platform::writeTextLines(Datamapp + StartlistaV75FileName, lines);
+            return true;
+        } catch (const platform::FileSaveError&) {
+            status(MsgV75Failed);
+            return false;
+        }
+    };
+
+    Label11->setText(QString::fromUtf8(MsgFetching));
+    Labellista->hide();
+    Label11->repaint();
+
+    const platform::HttpResult page573 = teletextGet(Page573Path, headers);
+    if (!page573.ok) {
+        platform::showMessage(QString::fromUtf8(MsgV75RequestFailed));
+        Label11->hide();
+        status(MsgV75NoConnection);
+        return;
+    }
+    const Page573Result read = parsePage573(page573.body);
+    if (!read.heading.empty()) Label11->setText(platform::outsideText(read.heading));
+    switch (read.outcome) {
+    case Page573Outcome::EmptyStamp:
+        platform::showMessage(QString::fromUtf8(MsgV75RequestFailed));
+        Label11->hide();
+        return;
+    case Page573Outcome::NoData:
+        status(MsgNoData);
+        Label11->hide();
+        return;
+    case Page573Outcome::Failed:
+        status(MsgV75Failed);
+        return;
+    case Page573Outcome::WithoutOdds:
+        if (save(read.lines)) status(MsgV75DoneWithoutStakes);
+        return;
+    case Page573Outcome::WithOdds:
+        break;
+    }
+
+    Labellista->setText(QString::fromUtf8(MsgV75ListsFound));
+    const platform::HttpResult page572 = teletextGet(Page572Path, headers);
+    if (!page572.ok) {
+        platform::showMessage(QString::fromUtf8(MsgV75StakesRequestFailed));
+        return;
+    }
+    const Page572Result stakes = addPage572Stakes(read.lines, page572.body);
+    switch (stakes.outcome) {
+    case Page572Outcome::NoStakeTable:
+        return;
+    case Page572Outcome::Failed:
+        status(MsgV75Failed);
+        return;
+    case Page572Outcome::Unreadable:
+        platform::showMessage(QString::fromUtf8(MsgV75StakesUnreadable));
+        break;
+    case Page572Outcome::Read:
+        break;
+    }
+    if (save(stakes.lines)) status(MsgV75Done);
+}
+
+}  // namespace sitrel

@@ -1,0 +1,21 @@
+#pragma once
+// "Info om hämtningen": how the teletext fetch works.
+#include <QStringList>
+
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+namespace sitrel {
+
+class TForm2 : public platform::Form {
+    Q_OBJECT
+public:
+    TForm2();
+
+    platform::Memo* Memo1;
+    platform::Button* Button1;  // "Stäng"
+};
+
+QStringList InfoOmHamtningenText();
+
+}  // namespace sitrel

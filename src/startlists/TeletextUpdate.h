@@ -1,0 +1,35 @@
+#pragma once
+// The teletext update of the track store: page 575 into BanaData, and the
+// track buttons of the main window and the start-list window. Window side:
+// it fetches, shows messages and sets captions; the parsing is in
+// startlists/Teletext.h.
+#include <string_view>
+#include <vector>
+
+#include "platform/Http.h"
+
+namespace sitrel {
+
+// Every teletext page is asked with these limits, so that a dead network
+// ends page 575's four paths within 16 seconds.
+platform::HttpLimits teletextLimits();
+
+// GET of a teletext page from the teletext server (settings), HTTPS with the
+// certificate verified; each caller gives its own client's headers. A TLS
+// failure or a status other than 2xx is a failed request.
+platform::HttpResult teletextGet(std::string_view path, const std::vector<platform::HttpHeader>& headers);
+
+// The update: fetches page 575 (four paths in turn), stores up to ten games
+// in BanaData, shows "Välj bana!" and sets the track buttons. A failure
+// shows its message and changes nothing.
+void HamtaTexttvBanor();
+
+// The start-list window's "Uppdatera": the update under the hourglass.
+void fetchTeletextTracks();
+
+// Captions and showing of the track buttons from AntalBanor and BanaData:
+// KnBana1..10 of the main window and Knappbana1..10 of the start-list window
+// (looked up by name there, so any window that holds them is served).
+void updateTrackButtons();
+
+}  // namespace sitrel
