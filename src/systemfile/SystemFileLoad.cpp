@@ -308,6 +308,8 @@ SystemFileApplied applySystemFile(const SystemFileContent& f, SystemFileLoadView
         GruppvillkorAktiv[g] = f.gruppvillkorAktiv[g];
     }
     copyTable(GruppvillkorGranser, f.gruppvillkorGranser);
+    for (int i = 0; i < 6; ++i)
+        GruppvillkorGransText[i] = f.gruppvillkorGransText[i];
     view.groupConditionsRead();
     // 27
     for (int c = 1; c <= MaxVillkor; ++c) {
