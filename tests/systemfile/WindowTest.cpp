@@ -446,3 +446,18 @@ TEST_F(SystemFileWindow, RebuildThatDiffersFromTheFileSaysSoAndFinishesTheLoad)
     EXPECT_EQ(differing, std::vector<int>{raderISystemet});
     EXPECT_EQ(fileLines(again).at(static_cast<std::size_t>(raderISystemet - 1)), built);
 }
+
+TEST_F(SystemFileWindow, FailedSaveFromTheCloseQuestionShowsItsErrorAndKeepsTheWindowOpen)
+{
+    buildGroupSystem();
+    ASSERT_EQ(SystemSparat, 0);
+    platform::pushAnswer(Answer::Yes);
+    platform::pushFileAnswer(QString::fromStdString(tempPath("finns-inte/mapp/system.V5")));
+    EXPECT_FALSE(V65x->close());
+    EXPECT_TRUE(V65x->isVisible());
+    EXPECT_EQ(SystemSparat, 0);
+    const QStringList shown = platform::shownTexts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.at(1).startsWith(QStringLiteral("Filen "))) << shown.at(1).toStdString();
+    EXPECT_TRUE(shown.at(1).contains(QStringLiteral("kunde inte sparas.")));
+}
