@@ -332,7 +332,7 @@ RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordni
 
     // 8.
     for (int a = 1; a <= AbcAntal; ++a)
-        AbcRaderSystem[a] = 0;
+        AbcSparadeTal[a] = 0;
 
     // 9. Rows per coupon and per horse.
     for (int L = 1; L <= 7; ++L)

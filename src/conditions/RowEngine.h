@@ -69,7 +69,7 @@ public:
 // RaderPerKupong, KupongMed, BehallKupongMed, ValdaKuponger,
 // AntalValdaKuponger, RaderISystemet, RaderOreducerat, KupongsystemFinns,
 // KupongTyp, RaderPerHast, ProcentPerHast, ProcentPerHastGiltig,
-// Kupongavgift, Totalpris, AbcRaderSystem).
+// Kupongavgift, Totalpris, AbcSparadeTal).
 // Every outcome but Counted and Built leaves no coupon system:
 // KupongsystemFinns, ProcentPerHastGiltig, RaderISystemet and RaderOreducerat
 // are 0 afterwards (and EnkelraderFinns 0 after Stopped, TooManyCoupons, Failed).

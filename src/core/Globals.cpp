@@ -176,7 +176,6 @@ uint8_t SkrivStaende = 1;
 uint8_t KupongStaende = 1;
 uint8_t RattningStaende = 1;
 
-int32_t AbcRaderSystem[AbcAntal + 1];
 int32_t AbcSparadeTal[AbcAntal + 1];
 uint8_t SystemKasserat = 0;
 uint8_t PoangVillkorBorjaOm = 0;
@@ -479,7 +478,6 @@ void setReserveAndGradingStartValues()
 
 void setFurtherStartValues()
 {
-    zero(AbcRaderSystem);
     zero(AbcSparadeTal);
     SystemKasserat = PoangVillkorBorjaOm = OrdningsfOppet = Streck100Vald = 0;
     zero(AvdFonsterOppet);

@@ -363,7 +363,9 @@ extern uint8_t RattningStaende;  // grading window orientation, 1 portrait
 // ---------------------------------------------------------------------------
 // Further values of the unit that other subsystems keep here
 
-extern int32_t AbcRaderSystem[AbcAntal + 1];  // carried by the system file
+
+// Per composition; only a loaded system file fills it, and a horse-coupon
+// merge clears it.
 extern int32_t AbcSparadeTal[AbcAntal + 1];
 extern uint8_t SystemKasserat;
 extern uint8_t PoangVillkorBorjaOm;

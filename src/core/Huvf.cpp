@@ -16,6 +16,7 @@
 #include "coupons/HuvfCoupons.h"
 #include "groups/Abclista.h"
 #include "output/ATGfilin.h"
+#include "platform/Application.h"
 #include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
 #include "platform/Style.h"
@@ -76,6 +77,7 @@ TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
     connectCouponButtons(*this);
     connectOutputButtons(*this);
     connectStartListButtons(*this);
+    connectSystemFileButtons(*this);
 
     OpenDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
     SaveDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
@@ -401,7 +403,13 @@ bool TV65x::FormCloseQuery()
     const bool systemExists = KupongsystemFinns == 1 || EnkelraderFinns == 1;
     if (systemExists && SystemSparat == 0) {
         if (askYesNo(QStringLiteral("Ska systemet sparas innan programmet stängs?")) == Answer::Yes) {
-            SparaSystem();
+            // The window stays open whatever the save did; a failed save
+            // shows its error here, as the close cannot carry it further.
+            try {
+                SparaSystem();
+            } catch (...) {
+                platform::reportCurrentException();
+            }
             return false;
         }
     }

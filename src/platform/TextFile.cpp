@@ -453,7 +453,10 @@ std::vector<std::string> splitLines(std::string_view text, std::size_t maxLines)
     return lines;
 }
 
-std::vector<std::string> readTextLines(const std::string& path, const ReadLimits& limits)
+namespace {
+
+// The bytes of a plain file of at most maxBytes.
+std::string readBoundedBytes(const std::string& path, std::uintmax_t maxBytes)
 {
     // Not blocking: a named pipe must not hang the reader; it is refused below.
     FdGuard f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
@@ -464,8 +467,8 @@ std::vector<std::string> readTextLines(const std::string& path, const ReadLimits
         throw FileReadError(path, errnoText(errno));
     if (!S_ISREG(st.st_mode))
         throw FileReadError(path, "Det är ingen vanlig fil.");
-    if (static_cast<std::uintmax_t>(st.st_size) > limits.maxBytes)
-        throw FileReadError(path, tooLargeReason(limits.maxBytes));
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        throw FileReadError(path, tooLargeReason(maxBytes));
     // The size may change while the file is read: the limit holds for what
     // is read, too.
     std::string bytes;
@@ -479,11 +482,71 @@ std::vector<std::string> readTextLines(const std::string& path, const ReadLimits
             throw FileReadError(path, errnoText(errno));
         if (n == 0)
             break;
-        if (bytes.size() + static_cast<std::size_t>(n) > limits.maxBytes)
-            throw FileReadError(path, tooLargeReason(limits.maxBytes));
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
+            throw FileReadError(path, tooLargeReason(maxBytes));
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    return splitLines(decodeTextBytes(bytes), limits.keepLines);
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<std::string> readTextLines(const std::string& path, const ReadLimits& limits)
+{
+    return splitLines(decodeTextBytes(readBoundedBytes(path, limits.maxBytes)), limits.keepLines);
+}
+
+TextLineReader::TextLineReader(const std::string& path, std::uintmax_t maxBytes)
+{
+    take(readBoundedBytes(path, maxBytes));
+}
+
+TextLineReader TextLineReader::fromBytes(std::string bytes)
+{
+    TextLineReader r;
+    r.take(std::move(bytes));
+    return r;
+}
+
+void TextLineReader::take(std::string bytes)
+{
+    const std::string_view b(bytes);
+    const bool bom = (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") ||
+                     (b.size() >= 2 && (b.substr(0, 2) == "\xFF\xFE" || b.substr(0, 2) == "\xFE\xFF"));
+    if (bom) {
+        // Rare: such a file is converted whole; a code-page file line by line.
+        text_ = decodeTextBytes(b);
+        codePage_ = false;
+    } else {
+        text_ = std::move(bytes);
+        codePage_ = true;
+    }
+}
+
+bool TextLineReader::next(std::string_view& line)
+{
+    const std::size_t size = text_.size();
+    if (pos_ >= size)
+        return false;
+    const char* data = text_.data();
+    std::size_t i = pos_;
+    bool high = false;
+    while (i < size && data[i] != '\r' && data[i] != '\n') {
+        high |= static_cast<unsigned char>(data[i]) >= 0x80;
+        ++i;
+    }
+    const std::string_view raw(data + pos_, i - pos_);
+    if (i < size)
+        i += (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
+    pos_ = i;
+    ++lineNumber_;
+    if (codePage_ && high) {
+        decoded_ = decodeCp1252(raw);
+        line = decoded_;
+    } else {
+        line = raw;
+    }
+    return true;
 }
 
 std::string boundedOutsideText(std::string_view utf8, std::size_t maxChars)

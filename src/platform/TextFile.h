@@ -81,6 +81,33 @@ struct ReadLimits {
 // one that is no plain file, is refused. Throws FileReadError.
 std::vector<std::string> readTextLines(const std::string& path, const ReadLimits& limits);
 
+// Hands out the lines of a text file one at a time, by the rules of
+// readTextLines (size limit, plain files only, byte-order mark, otherwise
+// code page 1252, a line ends at CR, LF or CR LF, a line end at the very end
+// starts no further line), without a string per line: a file of millions of
+// lines costs its bytes once. Throws FileReadError from the constructor.
+class TextLineReader {
+public:
+    TextLineReader(const std::string& path, std::uintmax_t maxBytes);
+    // The lines of bytes already read (tests and fuzz targets).
+    static TextLineReader fromBytes(std::string bytes);
+
+    // The next line as UTF-8, valid until the next call; false at the end.
+    bool next(std::string_view& line);
+    // The number (1-based) of the line last handed out; 0 before the first.
+    std::size_t lineNumber() const { return lineNumber_; }
+
+private:
+    TextLineReader() = default;
+    void take(std::string bytes);
+
+    std::string text_;      // raw code-page bytes, or UTF-8 after a byte-order mark
+    bool codePage_ = true;  // lines are decoded one at a time
+    std::size_t pos_ = 0;
+    std::size_t lineNumber_ = 0;
+    std::string decoded_;   // the last line with bytes above 127, decoded
+};
+
 // Text from outside (a file, a page, a server) as it may be shown in a box or
 // a label: control characters become blanks, malformed UTF-8 becomes U+FFFD,
 // and a text longer than maxChars characters is cut there and ends in "…".

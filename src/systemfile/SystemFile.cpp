@@ -1,9 +1,345 @@
 #include "systemfile/SystemFile.h"
+#include "startlists/Datavisa.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QString>
+
+#include "conditions/CVillkor.h"
+#include "conditions/Grpvlk.h"
+#include "conditions/PoangFil.h"
+#include "conditions/Radvlk.h"
+#include "core/Build.h"
+#include "core/Globals.h"
+#include "core/Huvf.h"
+#include "core/MarkDisplay.h"
+#include "core/Recount.h"
+#include "core/Settings.h"
+#include "core/Windows.h"
+#include "coupons/CouponList.h"
+#include "coupons/Reduc.h"
+#include "coupons/Reserves.h"
+#include "groups/AbcdConditions.h"
+#include "groups/AbcdRows.h"
+#include "groups/CompositionList.h"
+#include "groups/RankVisning.h"
+#include "groups/RecountEngine.h"
+#include "groups/Vinnare.h"
+#include "platform/Dialogs.h"
+#include "platform/Guarded.h"
+#include "platform/TextFile.h"
+#include "systemfile/SystemFileFormat.h"
+#include "systemfile/SystemFileLoad.h"
 
 namespace sitrel {
 
+using namespace platform;
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+void callHook(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
+}
+
+// The wait cursor for as long as the action runs, also when it fails.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+SystemFileControls currentControls()
+{
+    const TV65x& m = *V65x;
+    SystemFileControls c;
+    c.mainCaption = m.windowTitle().toStdString();
+    c.dataCaption = Data ? Data->windowTitle().toStdString() : std::string();
+    c.utdelningAktiv = m.CBUtdelning->isChecked();
+    c.vlkStartnr = m.VlkstartnrJA->isChecked();
+    c.vlkVinstch = m.VlkvinstchJA->isChecked();
+    c.vlkOvrigt = m.Vlkovrigt->isChecked();
+    for (int r = 0; r <= AbcAntal && r < m.ABClista->rowCount(); ++r)
+        for (int col = 0; col <= 2; ++col)
+            c.abcLista[r][col] = m.ABClista->cells(col, r).toStdString();
+    c.pris = {m.Prisrader->text().toStdString(), m.Prisavg->text().toStdString(), m.Pristot->text().toStdString()};
+    return c;
+}
+
+// The main window's caption until block 7 gives the file's own.
+QString defaultMainCaption()
+{
+    return QStringLiteral("Sitrel för V5 version ") + qs(Programversion) + QString(10, QLatin1Char(' ')) +
+           qs(SpelDatum) + QString(10, QLatin1Char(' ')) + qs(settings::webAddress());
+}
+
+class WindowLoadView : public SystemFileLoadView {
+public:
+    void resetShown() override
+    {
+        TV65x& m = *V65x;
+        callHook(systemFileHooks().showPayoutInterval);
+        m.CBUtdelning->setChecked(false);
+        NollaRankVisning();
+        m.Labelantalvlk->setText(QStringLiteral("Villkor, 0 st"));
+        NollaAbcdVillkorRader();
+        RaknaRaderInomRamen();
+        m.NejPanel->setCaption(QStringLiteral("0 Nej"));
+        m.LabelKup->setText(QStringLiteral("XX"));
+    }
+
+    void headerTaken(bool singleRows) override
+    {
+        V65x->setWindowTitle(defaultMainCaption());
+        V65x->LReducgrad->setVisible(!singleRows);
+        if (Gruppvillkor && Gruppvillkor->isVisible())
+            Gruppvillkor->closeForm();
+    }
+
+    void VisaOreduceratProcent() override { callHook(systemFileHooks().showUnreducedShares); }
+
+    void payoutIntervalRead(bool aktiv) override
+    {
+        callHook(systemFileHooks().showPayoutInterval);
+        V65x->CBUtdelning->setChecked(aktiv);
+    }
+
+    void nameAndDateRead() override
+    {
+        V65x->Namn->setText(qs(SystemNamn));
+        V65x->Datum->setText(qs(SystemDatum));
+    }
+
+    void captionsRead(const std::string& mainCaption, const std::string& dataCaption) override
+    {
+        V65x->setWindowTitle(qs(mainCaption));
+        if (Data)
+            Data->setWindowTitle(qs(dataCaption));
+    }
+
+    void summaryRead() override { V65x->NejPanel->setCaption(qs(nejPanelText())); }
+
+    void marksRead() override
+    {
+        FargaRankHuvud();
+        FargaRankData();
+    }
+
+    void compositionListRead(const SystemFileContent& f) override
+    {
+        StringGrid* grid = V65x->ABClista;
+        for (int r = 0; r <= AbcAntal; ++r)
+            for (int col = 0; col <= 2; ++col)
+                grid->setCells(col, r, r <= f.abcListade ? qs(f.abcLista[r][col]) : QString());
+    }
+
+    void abcdConditionsRead() override { VisaAbcdVillkorRader(); }
+
+    void switchesRead(bool startnr, bool vinstch, bool ovrigt) override
+    {
+        V65x->VlkstartnrJA->setChecked(startnr);
+        V65x->VlkvinstchJA->setChecked(vinstch);
+        V65x->Vlkovrigt->setChecked(ovrigt);
+    }
+
+    void singleRowsRead() override
+    {
+        callHook(systemFileHooks().showSeedCode);
+        callHook(systemFileHooks().showSingleRowCount);
+        callHook(systemFileHooks().showSingleRowShares);
+    }
+
+    void groupConditionsRead() override
+    {
+        if (!Gruppvillkor)
+            return;
+        for (int n = 1; n <= MaxVillkor; ++n)
+            for (int g = 1; g <= 3; ++g) {
+                const bool medlem = GruppvillkorMedlem[g][n] == 1;
+                Gruppvillkor->setValbar(g, n, true);
+                Gruppvillkor->setMedlem(g, n, medlem);
+            }
+        // The edits' change handling sets the bounds from their texts.
+        for (int i = 0; i < 6; ++i)
+            Gruppvillkor->setGransText(i, qs(GruppvillkorGransText[i]));
+        for (int g = 1; g <= 3; ++g)
+            Gruppvillkor->setAktiv(g, GruppvillkorAktiv[g] == 1);
+    }
+
+    void recounted() override
+    {
+        for (int g = 1; g <= 4; ++g)
+            for (int k = 0; k <= 7; ++k)
+                paintWinnersSelector(g, k);
+        showMarkedHorses(countMarkedHorses());
+        showRowsInFrame(RaderInomRamen);
+        showRowsWithoutConditions(RaderUtanTillaggsvillkor);
+        V65x->Labelantalvlk->setText(qs(abcdCountText()));
+    }
+
+    void conditionCountsShown() override
+    {
+        if (Radvillkor)
+            Radvillkor->Vlkrubrik->setText(QStringLiteral("Villkor på startnr, ") +
+                                           QString::number(StartnrVillkorAnvandAntal) + QStringLiteral(" st"));
+        V65x->Lsnvlk->setText(QString::number(StartnrVillkorAktivAntal));
+    }
+
+    void pointEditorFilled() override
+    {
+        if (!Chansvillkor)
+            return;
+        Chansvillkor->VisaPoangvillkor();
+        Chansvillkor->FargaRankPoangvillkor();
+    }
+
+    void pointEditorHeadingShown() override
+    {
+        if (Chansvillkor) {
+            Chansvillkor->VisaPoangvillkorRubrik();
+            Chansvillkor->SEMax->setValue(PoangVillkorSummaHogst[PoangVillkorAktuellt]);
+            Chansvillkor->SEMin->setValue(PoangVillkorSummaLagst[PoangVillkorAktuellt]);
+        }
+        V65x->Lvchvlk->setText(QString::number(PoangVillkorAktivAntal));
+    }
+
+    void message(const std::string& text) override { showMessage(qs(text)); }
+
+    void VisaReservOrdning() override
+    {
+        // A mode outside 1..4 leaves the letter as it stands.
+        if (ReservLage >= 1 && ReservLage <= 4)
+            V65x->LabelRes->setText(QString::fromUtf8(reserveModeLetter(ReservLage)));
+        callHook(systemFileHooks().showReserveOrder);
+    }
+
+    void countLabelsSet() override
+    {
+        TV65x& m = *V65x;
+        if (EnkelraderFinns == 1) {
+            m.LabelRadantal->setText(QString::number(AntalEnkelrader));
+            m.LabelKup->setText(QStringLiteral("enkelrader"));
+        } else {
+            m.LabelRadantal->setText(QStringLiteral("x"));
+            m.LabelKup->setText(QStringLiteral("x"));
+        }
+    }
+
+    void rebuildCoupons(uint8_t kupongTyp) override
+    {
+        if (kupongTyp == 0)
+            ReduceraRader();
+        else
+            KonstrueraGruppkuponger();
+    }
+
+    void keptCouponsShown() override
+    {
+        TV65x& m = *V65x;
+        const CouponListTexts t = couponListTexts();
+        m.LabelKup->setText(qs(t.keptCoupons));
+        m.LabelRadantal->setText(qs(t.keptRows));
+        m.LReducgrad->setText(qs(t.percent));
+        m.Prisrader->setText(qs(t.keptRows));
+        m.Prisavg->setText(qs(t.fees));
+        m.Pristot->setText(qs(t.total));
+        for (Label* l : {m.Prisrader, m.Prisavg, m.Pristot})
+            l->show();
+        if (Reducera) {
+            Reducera->LKupongerefterreduc->setText(qs(t.keptCoupons));
+            Reducera->LRaderefterreduc->setText(qs(t.keptRows));
+            Reducera->LReducprocent->setText(qs(t.percent));
+        }
+    }
+
+    void startListOrdered() override { callHook(systemFileHooks().showStartListOrder); }
+};
+
+}  // namespace
+
+SystemFileHooks& systemFileHooks()
+{
+    static SystemFileHooks hooks;
+    return hooks;
+}
+
 void SparaSystem()
 {
+    TV65x& m = *V65x;
+    const auto chosen = saveFileDialog(&m, m.SaveDialogRank);
+    if (!chosen)
+        return;
+    // The whole list first, as the overwrite question comes after it.
+    const std::vector<std::string> lines = systemFileLines(currentControls());
+    // The path is used whole: a cut path would write another file.
+    const std::string path = replaceExtension(chosen->toStdString(), SystemFileExtension);
+    if (QFileInfo::exists(qs(path))) {
+        if (askYesNo(QStringLiteral("Ska systemet ") + qs(fileNameWithoutFolder(path)) +
+                     QStringLiteral(" skrivas över?")) != Answer::Yes)
+            return;
+    }
+    writeTextLines(path, lines);
+    m.SaveDialogRank.fileName = qs(path);
+    SystemSparat = 1;
+}
+
+void HamtaSystem()
+{
+    TV65x& m = *V65x;
+    const auto chosen = openFileDialog(&m, m.OpenDialogRank);
+    if (!chosen)
+        return;
+    const std::string path = replaceExtension(chosen->toStdString(), SystemFileExtension);
+    if (!QFileInfo(qs(path)).isFile()) {
+        showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
+        return;
+    }
+    m.OpenDialogRank.fileName = qs(path);
+
+    // The whole file is read and checked before anything changes.
+    SystemFileParse parsed;
+    try {
+        TextLineReader reader(path, kSystemFileMaxBytes);
+        parsed = parseSystemFile(reader);
+    } catch (const FileReadError& e) {
+        showInformation(QString::fromUtf8(TextSystemNotLoaded) + QLatin1Char('\n') + outsideText(e.text()));
+        return;
+    }
+    if (parsed.refusal) {
+        showInformation(qs(parsed.refusal->message()));
+        return;
+    }
+    WindowLoadView view;
+    applySystemFile(*parsed.content, view);
+}
+
+void Button9Click()
+{
+    WaitCursor wait;
+    OmgangSparad = 0;
+    SparaSystem();
+}
+
+void Button8Click()
+{
+    const bool systemExists = KupongsystemFinns == 1 || EnkelraderFinns == 1;
+    if (systemExists && SystemSparat == 0) {
+        if (askYesNo(QStringLiteral("Ska systemet sparas innan nytt system hämtas in?")) == Answer::Yes)
+            SparaSystem();
+    }
+    WaitCursor wait;
+    HamtaSystem();
+}
+
+void connectSystemFileButtons(TV65x& main)
+{
+    connectGuarded(main.Button9, &QPushButton::clicked, &main, [] { Button9Click(); });
+    connectGuarded(main.Button8, &QPushButton::clicked, &main, [] { Button8Click(); });
 }
 
 }  // namespace sitrel

@@ -80,12 +80,12 @@ TEST(HorseCoupons, TheLegWithMostHorsesMergesFirst)
 TEST(HorseCoupons, AllRowsGiveTheMarksAsOneCoupon)
 {
     fiveLegSystem({{1, 4, 9}, {2, 3}, {1, 2, 3, 4, 5, 6, 7}, {11}, {12, 15}});
-    AbcRaderSystem[5] = 9;
+    AbcSparadeTal[5] = 9;
     const auto r = buildRows(ConditionSwitches{false, true, false, false});
     ASSERT_EQ(r.outcome, RowEngineOutcome::Built);
     ASSERT_EQ(AntalKuponger, 1);
     expectCoupon(1, {{{1, 4, 9}, {2, 3}, {1, 2, 3, 4, 5, 6, 7}, {11}, {12, 15}}}, 3 * 2 * 7 * 2);
-    EXPECT_EQ(AbcRaderSystem[5], 0);
+    EXPECT_EQ(AbcSparadeTal[5], 0);
     EXPECT_EQ(RaderPerHast[3][4], 12);
     EXPECT_EQ(ProcentPerHast[3][4], 14);  // 100/7 = 14.29
     EXPECT_EQ(ProcentPerHast[1][9], 33);

@@ -438,11 +438,22 @@ TEST_P(CloseQuery, AsksAndClosesOnlyAsAllowed)
 
     EXPECT_EQ(closed, c.closes);
     EXPECT_EQ(V65x->isVisible(), !c.closes);
-    ASSERT_EQ(platform::dialogLog().size(), c.questions.size());
+    // Yes to the save question opens the save dialog (cancelled here).
+    std::vector<platform::ShownDialog> asked;
+    int saveDialogs = 0;
+    for (const platform::ShownDialog& d : platform::dialogLog()) {
+        if (d.kind == platform::DialogKind::SaveFile)
+            ++saveDialogs;
+        else
+            asked.push_back(d);
+    }
+    const bool saves = !c.answers.empty() && c.answers.back() == Answer::Cancel;
+    EXPECT_EQ(saveDialogs, saves ? 1 : 0);
+    ASSERT_EQ(asked.size(), c.questions.size());
     for (size_t i = 0; i < c.questions.size(); ++i) {
-        EXPECT_EQ(platform::dialogLog()[i].kind, platform::DialogKind::YesNo);
-        EXPECT_EQ(platform::dialogLog()[i].caption, QStringLiteral("Sitrel för V5"));
-        EXPECT_EQ(platform::dialogLog()[i].text, QString::fromUtf8(c.questions[i]));
+        EXPECT_EQ(asked[i].kind, platform::DialogKind::YesNo);
+        EXPECT_EQ(asked[i].caption, QStringLiteral("Sitrel för V5"));
+        EXPECT_EQ(asked[i].text, QString::fromUtf8(c.questions[i]));
     }
     EXPECT_EQ(platform::pendingAnswers(), 0);
     // A refused close leaves the system's state as it was.
@@ -457,8 +468,9 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"NoSystemYes", 0, 0, 0, {platform::Answer::Yes}, {kCloseQuestion}, true},
         CloseCase{"NoSystemBoxClosed", 0, 0, 0, {platform::Answer::Closed}, {kCloseQuestion}, true},
         CloseCase{"SavedSystemAsksOnlyToClose", 1, 0, 1, {platform::Answer::No}, {kCloseQuestion}, false},
-        CloseCase{"UnsavedCouponsYesSavesAndStays", 1, 0, 0, {platform::Answer::Yes}, {kSaveQuestion}, false},
-        CloseCase{"UnsavedSingleRowsYesSavesAndStays", 0, 1, 0, {platform::Answer::Yes}, {kSaveQuestion}, false},
+        CloseCase{"UnsavedCouponsYesSavesAndStays", 1, 0, 0, {platform::Answer::Yes, platform::Answer::Cancel}, {kSaveQuestion}, false},
+        CloseCase{"UnsavedSingleRowsYesSavesAndStays", 0, 1, 0, {platform::Answer::Yes, platform::Answer::Cancel},
+                  {kSaveQuestion}, false},
         CloseCase{"UnsavedNoThenNo", 1, 0, 0, {platform::Answer::No, platform::Answer::No},
                   {kSaveQuestion, kCloseQuestion}, false},
         CloseCase{"UnsavedNoThenYes", 1, 0, 0, {platform::Answer::No, platform::Answer::Yes},

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdio>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
@@ -638,4 +639,66 @@ TEST(TextFile, SystemTextIsInTheCodePageAndCutByCharacters)
     };
     for (const Case& c : cases)
         EXPECT_EQ(toSystemText(c.text, c.max), c.expected) << '"' << c.text << '"' << c.max;
+}
+
+// ---- the line reader: the rules of readTextLines, one line at a time
+
+namespace {
+
+std::vector<std::string> readAllLines(sitrel::platform::TextLineReader& r)
+{
+    std::vector<std::string> out;
+    std::string_view l;
+    std::size_t n = 0;
+    while (r.next(l)) {
+        out.emplace_back(l);
+        EXPECT_EQ(r.lineNumber(), ++n);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(TextLineReader, GivesTheLinesOfReadTextLinesForEveryEncodingAndLineEnd)
+{
+    using namespace sitrel::platform;
+    const std::vector<std::string> cases = {
+        "",
+        "a",
+        "a\r\nb\r\n",
+        "a\rb\nc\r\n\r\nd",
+        "\r\n\r\n",
+        "last line without end",
+        std::string("V\xE4nster \x80 \x81\r\nh\xF6ger"),                // code page 1252
+        std::string("\xEF\xBB\xBF\xC3\xA5r\r\n\xE2\x82\xAC\r\n"),      // UTF-8 with a byte-order mark
+        std::string("\xFF\xFE" "a\0\r\0\n\0\xE5\0", 10),                 // UTF-16 LE
+        std::string("\xFE\xFF\0a\0\n\0b", 8),                            // UTF-16 BE
+    };
+    const std::string path = (std::filesystem::temp_directory_path() / "sitrel-linereader.txt").string();
+    for (const std::string& bytes : cases) {
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << bytes;
+        }
+        const auto expected = readTextLines(path, ReadLimits{1000});
+        TextLineReader fromFile(path, 1000);
+        EXPECT_EQ(readAllLines(fromFile), expected) << bytes;
+        auto fromBytes = TextLineReader::fromBytes(bytes);
+        EXPECT_EQ(readAllLines(fromBytes), expected) << bytes;
+    }
+    std::filesystem::remove(path);
+}
+
+TEST(TextLineReader, RefusesAFileLargerThanItsLimitAndAFolder)
+{
+    using namespace sitrel::platform;
+    const std::string path = (std::filesystem::temp_directory_path() / "sitrel-linereader-big.txt").string();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << std::string(101, 'x');
+    }
+    EXPECT_THROW(TextLineReader(path, 100), FileReadError);
+    EXPECT_NO_THROW(TextLineReader(path, 101));
+    EXPECT_THROW(TextLineReader(std::filesystem::temp_directory_path().string(), 100), FileReadError);
+    std::filesystem::remove(path);
 }

@@ -1,0 +1,712 @@
+#include "systemfile/SystemFileFormat.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace sitrel {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Writing
+
+class LineWriter {
+public:
+    explicit LineWriter(std::vector<std::string>& lines) : lines_(lines) {}
+
+    void number(int64_t v)
+    {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        lines_.emplace_back(buf, r.ptr);
+    }
+    // A text on one line: a CR or LF inside it would end the value early.
+    void text(const std::string& t)
+    {
+        std::string& s = lines_.emplace_back(t);
+        std::replace(s.begin(), s.end(), '\r', ' ');
+        std::replace(s.begin(), s.end(), '\n', ' ');
+    }
+    void textOr(const std::string& t, const char* ifEmpty) { text(t.empty() ? std::string(ifEmpty) : t); }
+
+private:
+    std::vector<std::string>& lines_;
+};
+
+int bana()
+{
+    // AktuellBana is 1..11 by every writer of it.
+    return std::clamp<int32_t>(AktuellBana, 1, 11);
+}
+
+}  // namespace
+
+bool pointConditionInUse(int c)
+{
+    if (PoangVillkorSummaAktiv[c] == 1 || PoangVillkorProduktAktiv[c] == 1)
+        return true;
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n)
+            if (PoangVillkorPoang[L][n][c] > 0)
+                return true;
+    return false;
+}
+
+std::vector<std::string> systemFileLines(const SystemFileControls& controls)
+{
+    std::vector<std::string> lines;
+    const bool singleRows = EnkelraderFinns == 1;
+    lines.reserve(11000 + (singleRows ? 220 + 7 * static_cast<std::size_t>(std::max<int32_t>(AntalEnkelrader, 0)) : 0) +
+                  static_cast<std::size_t>(std::max<int32_t>(AntalKuponger, 0)));
+    LineWriter w(lines);
+    const TBanaData& slot = BanaData[bana()];
+
+    // 1
+    w.text(singleRows ? SystemFileHeaderSingleRows : SystemFileHeaderCoupons);
+    // 2
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n) {
+            w.number(StreckProcent[L][n]);
+            w.text(StreckText[L][n]);
+        }
+    // 3
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n)
+            w.number(ProcentPerHast[L][n]);
+    // 4
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n)
+            w.number(slot.StreckProcent[L][n]);
+    // 5
+    w.text("Synlig utd");
+    w.number(UtdelningLagst);
+    w.number(UtdelningHogst);
+    w.text(controls.utdelningAktiv ? "Aktiv" : "Ej aktiv");
+    // 6
+    w.textOr(SystemNamn, "NN");
+    w.textOr(SystemDatum, "DD");
+    // 7
+    w.text(controls.mainCaption);
+    w.text(controls.dataCaption);
+    w.text(slot.Huvud);
+    w.text(StartlistaRubrik);
+    w.text(slot.Omsattning);
+    // 8
+    for (int L = 1; L <= 5; ++L) {
+        w.text(PropRader[L][1]);
+        for (int n = 1; n <= 15; ++n) {
+            w.number(StartStruken[L][n]);
+            w.text(slot.Namn2[L][n]);
+            w.text(HastNamn[L][n]);
+            w.text(KuskNamn[L][n]);
+            w.text(OddsText[L][n]);
+            w.text(StreckText[L][n]);
+            w.number(HastFinns[L][n]);
+        }
+    }
+    // 9
+    const bool couponSystem = KupongsystemFinns == 1;
+    if (!couponSystem)
+        AntalKuponger = 0;
+    const int32_t K = std::clamp<int32_t>(AntalKuponger, 0, MaxKuponger);
+    w.text(couponSystem ? "Systemfinns" : "Systemfinnsej");
+    w.number(KupongTyp);
+    w.number(AntalKuponger);
+    w.number(RaderInomRamen);
+    w.number(RaderISystemet);
+    w.number(RaderUtanTillaggsvillkor);
+    w.number(RaderGodkanda);
+    w.number(AntalValdaKuponger);
+    w.number(AbcNejAntal);
+    // 10
+    for (int L = 1; L <= 7; ++L)
+        for (int r = 0; r <= 4; ++r)
+            for (int e = 0; e <= 15; ++e)
+                w.number(Rank[L][r][e]);
+    // 11
+    for (int k = 0; k <= 7; ++k)
+        for (int g = 1; g <= 4; ++g) {
+            w.number(VinnareTillaten[k][g]);
+            w.number(VinnareOmojlig[k][g]);
+        }
+    // 12
+    for (int k = 1; k <= AbcAntal; ++k) w.number(AbcNej[k]);
+    for (int k = 1; k <= AbcAntal; ++k) w.number(AbcSparadeTal[k]);
+    for (int k = 1; k <= AbcAntal; ++k) w.number(AbcRader[k]);
+    for (int k = 1; k <= AbcAntal; ++k) w.number(AbcRaderKvar[k]);
+    for (int k = 1; k <= AbcAntal; ++k) w.number(AbcListaIndex[k]);
+    // 13: the grid lists its compositions under the heading, so the filled
+    // cells of column 0 are the heading and m compositions.
+    int filled = 0;
+    for (int r = 0; r <= AbcAntal; ++r)
+        if (!controls.abcLista[r][0].empty())
+            ++filled;
+    const int m = std::max(filled - 1, 0);
+    w.number(m);
+    for (int r = 0; r <= m; ++r)
+        for (int col = 0; col <= 2; ++col)
+            w.text(controls.abcLista[r][col]);
+    // 14
+    for (int c = 1; c <= K; ++c)
+        w.number(KupongMed[c]);
+    // 15
+    for (int L = 0; L <= 7; ++L)
+        for (int g = 0; g <= 4; ++g)
+            for (int c = 0; c <= MaxVillkor; ++c)
+                w.number(AbcdVillkorTraff[L][g][c]);
+    // 16: condition 0 has no impossible flag; "0" holds its place.
+    for (int k = 0; k <= 7; ++k)
+        for (int c = 0; c <= MaxVillkor; ++c) {
+            w.number(AbcdVillkorForbjudet[k][c]);
+            if (c == 0)
+                w.text("0");
+            else
+                w.number(AbcdVillkorOmojligt[k][c]);
+        }
+    // 17
+    w.number(ReservLage);
+    for (int L = 1; L <= 7; ++L)
+        w.text(ReservNyAvd[L] == 1 ? "Ja" : "Nej");
+    // 18
+    for (int L = 1; L <= 7; ++L) {
+        for (int p = 1; p <= 15; ++p) {
+            w.number(ReservPlats[L][p]);
+            w.number(ReservNr[L][p]);
+            w.number(ReservOrdning[L][p]);
+        }
+        w.number(FastaReserver[L][1]);
+        w.number(FastaReserver[L][2]);
+    }
+    // 19
+    if (couponSystem)
+        for (const std::string& p : controls.pris)
+            w.text(p);
+    // 20
+    w.text(controls.vlkStartnr ? "JA" : "NEJ");
+    w.text(controls.vlkVinstch ? "JA" : "NEJ");
+    w.text(controls.vlkOvrigt ? "JA" : "NEJ");
+    // 21
+    w.number(StartnrVillkorAnvandAntal);
+    if (StartnrVillkorAnvandAntal > 0) {
+        for (int c = 1; c <= MaxVillkor; ++c)
+            w.number(StartnrVillkorAnvand[c]);
+        for (int c = 1; c <= MaxVillkor; ++c) {
+            if (StartnrVillkorAnvand[c] != 1)
+                continue;
+            for (int k = 0; k <= 7; ++k) w.number(StartnrVillkorForbjudet[k][c]);
+            for (int k = 0; k <= 7; ++k) w.number(StartnrVillkorOmojligt[k][c]);
+            for (int L = 0; L <= 7; ++L)
+                for (int n = 0; n <= 15; ++n)
+                    w.number(StartnrVillkorMarkering[L][n][c]);
+        }
+    }
+    // 22
+    bool inUse[MaxVillkor + 1] = {};
+    for (int c = 1; c <= MaxVillkor; ++c)
+        inUse[c] = pointConditionInUse(c);
+    w.number(PoangVillkorAktivAntal);
+    for (int c = 1; c <= MaxVillkor; ++c) w.number(PoangVillkorAktiv[c]);
+    for (int c = 1; c <= MaxVillkor; ++c) w.number(inUse[c] ? 1 : 0);
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        if (!inUse[c])
+            continue;
+        w.number(PoangVillkorSummaHogst[c]);
+        w.number(PoangVillkorSummaLagst[c]);
+        for (int L = 1; L <= 7; ++L)
+            for (int n = 1; n <= 15; ++n)
+                w.number(PoangVillkorPoang[L][n][c]);
+    }
+    // 23
+    for (int n = 1; n <= 15; ++n)
+        for (int k = 0; k <= 7; ++k)
+            w.number(OvrigaForbjudetAntal[n][k]);
+    for (int n = 1; n <= 15; ++n)
+        for (int g = 1; g <= 20; ++g)
+            w.number(OvrigaGruppMedlem[n][g]);
+    for (int g = 1; g <= 20; ++g) {
+        w.number(OvrigaGruppHogst[g]);
+        w.number(OvrigaGruppLagst[g]);
+        w.number(OvrigaGruppKrav[g]);
+        w.number(OvrigaGruppTaBort[g]);
+    }
+    w.number(OvrigaGruppAntal);
+    // 24
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        w.number(PoangVillkorSummaAktiv[c]);
+        w.number(PoangVillkorProduktAktiv[c]);
+        w.number(PoangVillkorSummaKrav[c]);
+        w.number(PoangVillkorProduktKrav[c]);
+        w.number(PoangVillkorProduktLagstTal[c]);
+        w.number(PoangVillkorProduktHogstTal[c]);
+        w.number(PoangVillkorProduktLagstNollor[c]);
+        w.number(PoangVillkorProduktHogstNollor[c]);
+        w.number(StartnrVillkorAktiv[c]);
+    }
+    for (int k = 1; k <= 7; ++k) w.number(OvrigaLika[k]);
+    for (int k = 0; k <= 7; ++k) w.number(OvrigaUdda[k]);
+    for (int k = 1; k <= 3; ++k) w.number(OvrigaPar[k]);
+    // 25
+    if (singleRows) {
+        w.number(Rattningskod);
+        for (int L = 1; L <= 7; ++L)
+            for (int n = 1; n <= 15; ++n) {
+                w.number(HastPoang[L][n]);
+                w.number(HastProcent[L][n]);
+            }
+        for (int L = 1; L <= 7; ++L) w.number(AvdPoangSumma[L]);
+        const int32_t N = std::clamp<int32_t>(AntalEnkelrader, 0, MaxRader);
+        w.number(N);
+        for (int32_t r = 1; r <= N; ++r)
+            for (int L = 1; L <= 7; ++L)
+                w.number(RadTabell[L][r]);
+    }
+    // 26
+    for (int n = 1; n <= MaxVillkor; ++n)
+        for (int g = 1; g <= 3; ++g) {
+            const bool a = GruppvillkorValbar[g][n] == 1 && GruppvillkorMedlem[g][n] == 1;
+            w.text((a ? "a" : "b") + std::to_string(g) + std::to_string(n));
+        }
+    for (int i = 0; i < 6; ++i)
+        w.number(GruppvillkorGranser[i]);
+    for (int g = 1; g <= 3; ++g) {
+        w.text(GruppvillkorGransText[2 * (g - 1)]);
+        w.text(GruppvillkorGransText[2 * (g - 1) + 1]);
+        w.text(std::to_string(g) + (GruppvillkorAktiv[g] == 1 ? " aktiv" : " ej aktiv"));
+    }
+    // 27
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        w.textOr(StartnrVillkorKommentar[c], "0");
+        w.textOr(PoangVillkorKommentar[c], "0");
+    }
+    // 28
+    w.text(controls.mainCaption);
+    w.text(controls.dataCaption);
+    return lines;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+std::string SystemFileRefusal::message() const
+{
+    std::string m = TextSystemNotLoaded;
+    if (!wrongHeader)
+        m += "\nRad " + std::to_string(line) + ": " + fault + ".";
+    return m;
+}
+
+namespace {
+
+struct Refused {
+    std::size_t line;
+    std::string fault;
+};
+
+constexpr const char* kFlag = "värdet ska vara 0 eller 1";
+constexpr const char* kPercent = "värdet ska ligga mellan 0 och 100";
+
+std::string between(int64_t lo, int64_t hi)
+{
+    return "värdet ska ligga mellan " + std::to_string(lo) + " och " + std::to_string(hi);
+}
+
+// An optional "-" and digits, within 32 bits; nothing else.
+std::optional<int32_t> strictInteger(std::string_view s)
+{
+    std::size_t i = 0;
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative)
+        i = 1;
+    if (i == s.size())
+        return std::nullopt;
+    int64_t v = 0;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + (c - '0');
+        if (v > 2147483648LL)
+            return std::nullopt;
+    }
+    if (negative)
+        v = -v;
+    if (v > 2147483647LL || v < -2147483648LL)
+        return std::nullopt;
+    return static_cast<int32_t>(v);
+}
+
+class Cursor {
+public:
+    explicit Cursor(platform::TextLineReader& r) : r_(r) {}
+
+    std::size_t lineNumber() const { return r_.lineNumber(); }
+
+    std::string_view line()
+    {
+        std::string_view l;
+        if (!r_.next(l))
+            throw Refused{r_.lineNumber() + 1, "filen tar slut för tidigt"};
+        return l;
+    }
+    bool tryLine(std::string_view& l) { return r_.next(l); }
+
+    [[noreturn]] void refuse(std::string fault) { throw Refused{r_.lineNumber(), std::move(fault)}; }
+
+    int32_t integer()
+    {
+        const auto v = strictInteger(line());
+        if (!v)
+            refuse("ett heltal väntades");
+        return *v;
+    }
+    int32_t ranged(int32_t lo, int32_t hi)
+    {
+        const int32_t v = integer();
+        if (v < lo || v > hi)
+            refuse(between(lo, hi));
+        return v;
+    }
+    int32_t percent()
+    {
+        const int32_t v = integer();
+        if (v < 0 || v > 100)
+            refuse(kPercent);
+        return v;
+    }
+    uint8_t flag()
+    {
+        const int32_t v = integer();
+        if (v != 0 && v != 1)
+            refuse(kFlag);
+        return static_cast<uint8_t>(v);
+    }
+    // A byte table keeps the low eight bits of what stands.
+    uint8_t byte() { return static_cast<uint8_t>(static_cast<uint32_t>(integer()) & 0xFFu); }
+    std::string text() { return std::string(line()); }
+    bool keyword(std::string_view k) { return line() == k; }
+    void skip() { line(); }
+
+private:
+    platform::TextLineReader& r_;
+};
+
+void readMarks(Cursor& in, SystemFileContent& f)
+{
+    for (int L = 1; L <= 7; ++L) {
+        TRankAvd& leg = f.rank[L];
+        // Row 0: the reserved byte, then the group of each start number.
+        leg.rad[0][0] = in.byte();
+        int count[5] = {};
+        for (int n = 1; n <= 15; ++n) {
+            const int32_t g = in.integer();
+            if (g < 0 || g > 4)
+                in.refuse("gruppen ska vara 0, 1, 2, 3 eller 4");
+            if (L >= 6 && g != (n == 1 ? 1 : 0))
+                in.refuse("avdelning 6 och 7 ska ha startnummer 1 i grupp A och inget annat");
+            leg.rad[0][n] = static_cast<uint8_t>(g);
+            ++count[g];
+        }
+        // Rows 1..4: the count of the group, then its member flags, both as
+        // the groups of row 0 give them.
+        for (int g = 1; g <= 4; ++g) {
+            const int32_t antal = in.integer();
+            if (antal != count[g])
+                in.refuse("antalet i gruppen stämmer inte med märkningen");
+            leg.rad[g][0] = static_cast<uint8_t>(antal);
+            for (int n = 1; n <= 15; ++n) {
+                const int32_t med = in.integer();
+                if (med != (leg.rad[0][n] == g ? 1 : 0))
+                    in.refuse("gruppens flagga stämmer inte med märkningen");
+                leg.rad[g][n] = static_cast<uint8_t>(med);
+            }
+        }
+    }
+}
+
+// Fifteen values of one leg that must be an arrangement of 1..15.
+void readArrangementValue(Cursor& in, uint16_t& seen, uint8_t& out)
+{
+    const int32_t v = in.integer();
+    if (v < 1 || v > 15 || (seen & (1u << v)) != 0)
+        in.refuse("reservtabellen ska ha varje tal 1 till 15 en gång per avdelning");
+    seen = static_cast<uint16_t>(seen | (1u << v));
+    out = static_cast<uint8_t>(v);
+}
+
+int32_t productZeros(Cursor& in)
+{
+    const int32_t v = in.integer();
+    if (v != 0 && v != 3 && v != 6 && v != 9 && v != 12)
+        in.refuse("antalet nollor ska vara 0, 3, 6, 9 eller 12");
+    return v;
+}
+
+void readBlocks(Cursor& in, SystemFileContent& f)
+{
+    // 2
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n) {
+            f.streckProcent[L][n] = in.percent();
+            f.streckText[L][n] = in.text();
+        }
+    // 3
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n)
+            f.procentPerHast[L][n] = in.percent();
+    // 4
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n)
+            f.banaStreckProcent[L][n] = in.percent();
+    // 5
+    in.skip();
+    f.utdelningLagst = in.integer();
+    f.utdelningHogst = in.integer();
+    f.utdelningAktiv = in.keyword("Aktiv");
+    // 6
+    {
+        const std::string namn = in.text();
+        f.namn = namn == "NN" ? std::string() : cutToChars(namn, 50);
+        const std::string datum = in.text();
+        f.datum = datum == "DD" ? std::string() : cutToChars(datum, 50);
+    }
+    // 7
+    f.mainCaption = in.text();
+    f.dataCaption = in.text();
+    f.huvud = in.text();
+    f.rubrik = in.text();
+    f.omsattning = in.text();
+    // 8
+    for (int L = 1; L <= 5; ++L) {
+        f.propRad[L] = in.text();
+        for (int n = 1; n <= 15; ++n) {
+            f.struken[L][n] = in.flag();
+            f.namn2[L][n] = in.text();
+            f.hastNamn[L][n] = in.text();
+            f.kuskNamn[L][n] = in.text();
+            f.oddsText[L][n] = in.text();
+            f.banaStreckText[L][n] = in.text();
+            f.finns[L][n] = in.flag();
+        }
+    }
+    // 9
+    f.systemFinns = in.keyword("Systemfinns");
+    {
+        const int32_t typ = in.integer();
+        if (typ != 0 && typ != 1)
+            in.refuse("kupongtypen ska vara 0 eller 1");
+        f.kupongTyp = static_cast<uint8_t>(typ);
+    }
+    f.antalKuponger = in.ranged(0, MaxKuponger);
+    f.raderInomRamen = in.integer();
+    f.raderISystemet = in.integer();
+    f.raderUtanTillaggsvillkor = in.integer();
+    f.raderGodkanda = in.integer();
+    f.antalValdaKuponger = in.ranged(0, MaxKuponger);
+    f.abcNejAntal = static_cast<uint8_t>(in.ranged(0, AbcAntal));
+    // 10
+    readMarks(in, f);
+    // 11
+    for (int k = 0; k <= 7; ++k)
+        for (int g = 1; g <= 4; ++g) {
+            f.vinnareTillaten[k][g] = in.flag();
+            f.vinnareOmojlig[k][g] = in.flag();
+        }
+    // 12
+    for (int k = 1; k <= AbcAntal; ++k) f.abcNej[k] = in.flag();
+    for (int k = 1; k <= AbcAntal; ++k) f.abcSparadeTal[k] = in.integer();
+    for (int k = 1; k <= AbcAntal; ++k) f.abcRader[k] = in.integer();
+    for (int k = 1; k <= AbcAntal; ++k) f.abcRaderKvar[k] = in.integer();
+    for (int k = 1; k <= AbcAntal; ++k) f.abcListaIndex[k] = static_cast<uint8_t>(in.ranged(0, AbcAntal));
+    // 13
+    f.abcListade = in.ranged(0, AbcAntal);
+    for (int r = 0; r <= f.abcListade; ++r)
+        for (int col = 0; col <= 2; ++col)
+            f.abcLista[r][col] = in.text();
+    // 14
+    for (int c = 1; c <= f.antalKuponger; ++c)
+        f.kupongMed[c] = in.flag();
+    // 15: leg 0 and group 0 hold no hit flag; [0][0][c] is a count the
+    // recount reads only as "not 0".
+    for (int L = 0; L <= 7; ++L)
+        for (int g = 0; g <= 4; ++g)
+            for (int c = 0; c <= MaxVillkor; ++c)
+                f.abcdVillkorTraff[L][g][c] = (L == 0 || g == 0 || c == 0) ? in.byte() : in.flag();
+    // 16: entry 0 of each count is unused, and its second line a placeholder.
+    for (int k = 0; k <= 7; ++k)
+        for (int c = 0; c <= MaxVillkor; ++c) {
+            if (c == 0) {
+                f.abcdVillkorForbjudet[k][0] = in.byte();
+                in.skip();
+            } else {
+                f.abcdVillkorForbjudet[k][c] = in.flag();
+                f.abcdVillkorOmojligt[k][c] = in.flag();
+            }
+        }
+    // 17
+    f.reservLage = in.byte();
+    for (int L = 1; L <= 7; ++L)
+        f.reservNyAvd[L] = in.keyword("Ja") ? 1 : 0;
+    // 18
+    for (int L = 1; L <= 7; ++L) {
+        uint16_t plats = 0, nr = 0, ordning = 0;
+        for (int p = 1; p <= 15; ++p) {
+            readArrangementValue(in, plats, f.reservPlats[L][p]);
+            readArrangementValue(in, nr, f.reservNr[L][p]);
+            readArrangementValue(in, ordning, f.reservOrdning[L][p]);
+        }
+        f.fastaReserver[L][1] = static_cast<uint8_t>(in.ranged(0, 15));
+        f.fastaReserver[L][2] = static_cast<uint8_t>(in.ranged(0, 15));
+    }
+    // 19
+    if (f.systemFinns)
+        for (int i = 0; i < 3; ++i)
+            in.skip();
+    // 20
+    f.vlkStartnr = in.keyword("JA");
+    f.vlkVinstch = in.keyword("JA");
+    f.vlkOvrigt = in.keyword("JA");
+    // 21: a condition the file does not list stays cleared.
+    for (int k = 0; k <= 7; ++k)
+        for (int c = 1; c <= MaxVillkor; ++c)
+            f.startnrVillkorOmojligt[k][c] = 1;
+    f.startnrVillkorAnvandAntal = in.ranged(0, MaxVillkor);
+    if (f.startnrVillkorAnvandAntal > 0) {
+        for (int c = 1; c <= MaxVillkor; ++c)
+            f.startnrVillkorAnvand[c] = in.flag();
+        for (int c = 1; c <= MaxVillkor; ++c) {
+            if (f.startnrVillkorAnvand[c] == 0)
+                continue;
+            for (int k = 0; k <= 7; ++k) f.startnrVillkorForbjudet[k][c] = in.flag();
+            for (int k = 0; k <= 7; ++k) f.startnrVillkorOmojligt[k][c] = in.flag();
+            for (int L = 0; L <= 7; ++L)
+                for (int n = 0; n <= 15; ++n)
+                    f.startnrVillkorMarkering[L][n][c] = (L == 0 || n == 0) ? in.byte() : in.flag();
+        }
+    }
+    // 22: a condition not in use keeps the cleared sums 0 and 500.
+    for (int c = 1; c <= MaxVillkor; ++c)
+        f.poangVillkorSummaHogst[c] = 500;
+    f.poangVillkorAktivAntal = static_cast<uint8_t>(in.ranged(0, MaxVillkor));
+    for (int c = 1; c <= MaxVillkor; ++c) f.poangVillkorAktiv[c] = in.flag();
+    uint8_t inUse[MaxVillkor + 1] = {};
+    for (int c = 1; c <= MaxVillkor; ++c) inUse[c] = in.flag();
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        if (inUse[c] != 1)
+            continue;
+        f.poangVillkorSummaHogst[c] = in.integer();
+        f.poangVillkorSummaLagst[c] = in.integer();
+        for (int L = 1; L <= 7; ++L)
+            for (int n = 1; n <= 15; ++n)
+                f.poangVillkorPoang[L][n][c] = static_cast<uint8_t>(in.percent());
+    }
+    // 23
+    for (int n = 1; n <= 15; ++n)
+        for (int k = 0; k <= 7; ++k)
+            f.ovrigaForbjudetAntal[n][k] = in.flag();
+    for (int n = 1; n <= 15; ++n)
+        for (int g = 1; g <= 20; ++g)
+            f.ovrigaGruppMedlem[n][g] = in.flag();
+    for (int g = 1; g <= 20; ++g) {
+        f.ovrigaGruppHogst[g] = in.byte();
+        f.ovrigaGruppLagst[g] = in.byte();
+        f.ovrigaGruppKrav[g] = in.flag();
+        f.ovrigaGruppTaBort[g] = in.flag();
+    }
+    f.ovrigaGruppAntal = static_cast<uint8_t>(in.ranged(0, 20));
+    // 24
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        f.poangVillkorSummaAktiv[c] = in.flag();
+        f.poangVillkorProduktAktiv[c] = in.flag();
+        f.poangVillkorSummaKrav[c] = in.flag();
+        f.poangVillkorProduktKrav[c] = in.flag();
+        f.poangVillkorProduktLagstTal[c] = in.integer();
+        f.poangVillkorProduktHogstTal[c] = in.integer();
+        f.poangVillkorProduktLagstNollor[c] = productZeros(in);
+        f.poangVillkorProduktHogstNollor[c] = productZeros(in);
+        f.startnrVillkorAktiv[c] = in.flag();
+    }
+    for (int k = 1; k <= 7; ++k) f.ovrigaLika[k] = in.flag();
+    for (int k = 0; k <= 7; ++k) f.ovrigaUdda[k] = in.flag();
+    for (int k = 1; k <= 3; ++k) f.ovrigaPar[k] = in.ranged(0, 2);
+    // 25
+    if (f.singleRows) {
+        f.rattningskod = in.integer();
+        for (int L = 1; L <= 7; ++L)
+            for (int n = 1; n <= 15; ++n) {
+                f.hastPoang[L][n] = static_cast<uint8_t>(in.percent());
+                f.hastProcent[L][n] = static_cast<uint8_t>(in.percent());
+            }
+        for (int L = 1; L <= 7; ++L) f.avdPoangSumma[L] = in.integer();
+        f.antalEnkelrader = in.ranged(0, SystemFileMaxRows);
+        f.rader.resize(static_cast<std::size_t>(f.antalEnkelrader) * 7);
+        uint8_t* row = f.rader.data();
+        for (int32_t r = 0; r < f.antalEnkelrader; ++r, row += 7) {
+            for (int L = 0; L < 5; ++L) {
+                const int32_t v = in.integer();
+                if (v < 1 || v > 15)
+                    in.refuse("startnumret ska ligga mellan 1 och 15");
+                row[L] = static_cast<uint8_t>(v);
+            }
+            for (int L = 5; L < 7; ++L) {
+                if (in.integer() != 1)
+                    in.refuse("avdelning 6 och 7 ska ha startnummer 1");
+                row[L] = 1;
+            }
+        }
+    }
+    // 26
+    for (int n = 1; n <= MaxVillkor; ++n)
+        for (int g = 1; g <= 3; ++g) {
+            const std::string key = "a" + std::to_string(g) + std::to_string(n);
+            f.gruppvillkorMedlem[g][n] = in.line() == key ? 1 : 0;
+        }
+    for (int i = 0; i < 6; ++i)
+        f.gruppvillkorGranser[i] = in.byte();
+    for (int g = 1; g <= 3; ++g) {
+        f.gruppvillkorGransText[2 * (g - 1)] = in.text();
+        f.gruppvillkorGransText[2 * (g - 1) + 1] = in.text();
+        f.gruppvillkorAktiv[g] = in.line() == std::to_string(g) + " aktiv" ? 1 : 0;
+    }
+    // 27: a file that ends here loads with every comment empty.
+    std::string_view l;
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        for (std::string* k : {&f.startNumberConditionComment[c], &f.poangVillkorKommentar[c]}) {
+            if (!in.tryLine(l)) {
+                for (int d = 1; d <= MaxVillkor; ++d) {
+                    f.startNumberConditionComment[d].clear();
+                    f.poangVillkorKommentar[d].clear();
+                }
+                return;
+            }
+            *k = l == "0" ? std::string() : cutToChars(l, 40);
+        }
+    }
+    f.kommentarerLasta = true;
+    // 28 holds the captions again, which the load does not use; whatever
+    // follows is not read.
+}
+
+}  // namespace
+
+SystemFileParse parseSystemFile(platform::TextLineReader& reader)
+{
+    SystemFileParse out;
+    Cursor in(reader);
+    std::string_view first;
+    if (!reader.next(first) || (first != SystemFileHeaderSingleRows && first != SystemFileHeaderCoupons)) {
+        out.refusal = SystemFileRefusal{true, 1, {}};
+        return out;
+    }
+    auto f = std::make_unique<SystemFileContent>();
+    f->singleRows = first == SystemFileHeaderSingleRows;
+    try {
+        readBlocks(in, *f);
+    } catch (const Refused& r) {
+        out.refusal = SystemFileRefusal{false, r.line, r.fault};
+        return out;
+    }
+    out.content = std::move(f);
+    return out;
+}
+
+}  // namespace sitrel

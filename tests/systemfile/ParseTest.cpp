@@ -1,0 +1,254 @@
+// The reader's checks: every refusal with its line, and what must be taken.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "systemfile/FileLayout.h"
+#include "systemfile/RichSystem.h"
+#include "systemfile/SystemFileFormat.h"
+
+using namespace sitrel;
+using namespace sitrel::test;
+
+namespace {
+
+// A file with every block present: coupons, single rows, used start-number
+// and point conditions, a listed composition list.
+struct RichFile {
+    std::vector<std::string> lines;
+    FileLayout at;
+};
+
+RichFile richFile()
+{
+    FileShape shape;
+    const SystemFileControls controls = richSystem(true, true, shape);
+    RichFile f{systemFileLines(controls), layoutOf(shape)};
+    EXPECT_EQ(static_cast<int>(f.lines.size()), f.at.lines);
+    return f;
+}
+
+std::string& line(RichFile& f, int n) { return f.lines.at(static_cast<std::size_t>(n - 1)); }
+
+struct Damage {
+    const char* what;
+    int line;  // relative to the start of block `block`
+    int block;
+    std::string value;
+    int refusedAt = 0;  // relative line of the refusal when not the damaged one
+};
+
+}  // namespace
+
+TEST(SystemFileParse, RichFileIsTaken)
+{
+    const RichFile f = richFile();
+    const auto p = parseLines(f.lines);
+    ASSERT_FALSE(p.refusal) << p.refusal->message();
+    const SystemFileContent& c = *p.content;
+    EXPECT_TRUE(c.singleRows);
+    EXPECT_TRUE(c.systemFinns);
+    EXPECT_EQ(c.antalKuponger, 4);
+    EXPECT_EQ(c.kupongMed[2], 0);
+    EXPECT_EQ(c.hastNamn[1][1], "Järvsöfaks");
+    EXPECT_EQ(c.namn, "Mitt system");
+    EXPECT_EQ(c.antalEnkelrader, 3);
+    EXPECT_EQ(c.rader.at(14), 15);
+    EXPECT_EQ(c.gruppvillkorMedlem[1][3], 1);
+    EXPECT_EQ(c.gruppvillkorMedlem[2][7], 0);
+    EXPECT_EQ(c.poangVillkorPoang[2][3][2], 100);
+    EXPECT_EQ(c.poangVillkorSummaHogst[5], 500);  // not in use: cleared
+    EXPECT_EQ(c.startnrVillkorOmojligt[4][1], 1);  // not used: cleared
+    EXPECT_EQ(c.startNumberConditionComment[3], "Favoriter");
+    EXPECT_TRUE(c.kommentarerLasta);
+}
+
+TEST(SystemFileParse, EveryRefusalNamesItsLineAndFault)
+{
+    const std::vector<Damage> damages = {
+        {"a letter in a number", 1, 3, "12a"},
+        {"a plus sign", 1, 3, "+5"},
+        {"a blank before the digits", 1, 3, " 5"},
+        {"an empty number", 0, 3, ""},
+        {"a minus sign alone", 0, 3, "-"},
+        {"above 32 bits", 5, 9, "2147483648"},
+        {"below 32 bits", 5, 9, "-2147483649"},
+        {"a stake above 100", 0, 2, "101"},
+        {"a stake below 0", 2, 2, "-1"},
+        {"a row share above 100", 0, 3, "101"},
+        {"a track stake below 0", 104, 4, "-1"},
+        {"a point of a point condition above 100", 203, 22, "101"},
+        {"a horse's points above 100", 1, 25, "101"},
+        {"a draw percentage below 0", 2, 25, "-1"},
+        {"a scratched flag of 2", 1, 8, "2"},
+        {"a present flag of -1", 7, 8, "-1"},
+        {"a winners flag of 2", 0, 11, "2"},
+        {"a \"Nej\" flag of 2", 4, 12, "2"},
+        {"a keep flag of 2", 1, 14, "2"},
+        {"an ABCD hit flag of 2", (1 * 5 + 1) * 101 + 1, 15, "2"},
+        {"an ABCD forbidden flag of 2", 2, 16, "2"},
+        {"an ABCD impossible flag of 3", 3, 16, "3"},
+        {"a used flag of 2", 3, 21, "2"},
+        {"a start-number mark of 2", 101 + 16 + 17, 21, "2"},
+        {"an active point flag of 2", 2, 22, "2"},
+        {"an in-use flag of 2", 102, 22, "2"},
+        {"a forbidden count flag of 2", 0, 23, "2"},
+        {"a number-group Krav flag of 2", 422, 23, "2"},
+        {"a sum-test flag of 2", 0, 24, "2"},
+        {"an active start-number flag of 2", 8, 24, "2"},
+        {"an equal-numbers flag of 2", 900, 24, "2"},
+        {"an odd-numbers flag of 2", 907, 24, "2"},
+        {"a group of 5 in the marks", 1, 10, "5"},
+        {"a group of -1 in the marks", 2, 10, "-1"},
+        {"a group count against the marks", 16, 10, "9"},
+        {"a member flag against the marks", 17, 10, "0"},
+        {"leg 6 without start number 1", 400 + 1, 10, "0"},
+        {"leg 7 with a second start number", 480 + 2, 10, "1"},
+        {"leg 6's group count", 400 + 16, 10, "2"},
+        {"a coupon kind of 2", 1, 9, "2"},
+        {"5,501 coupons", 2, 9, "5501"},
+        {"a negative coupon count", 2, 9, "-1"},
+        {"5,501 kept coupons", 7, 9, "5501"},
+        {"121 \"Nej\"", 8, 9, "121"},
+        {"a composition count of 121", 0, 13, "121"},
+        {"a composition count of -1", 0, 13, "-1"},
+        {"a list index of 121", 480, 12, "121"},
+        {"a reserve slot of 16", 0, 18, "16"},
+        {"a reserve number of 0", 1, 18, "0"},
+        {"a reserve order with a number twice", 5, 18, "15"},
+        {"a fixed reserve of 16", 45, 18, "16"},
+        {"a product with 4 zeros", 6, 24, "4"},
+        {"a product with 13 zeros", 7, 24, "13"},
+        {"a pair rule of 3", 915, 24, "3"},
+        {"21 number groups", 500, 23, "21"},
+        {"101 start-number conditions", 0, 21, "101"},
+        {"101 point conditions", 0, 22, "101"},
+        {"1,000,001 single rows", 218, 25, "1000001"},
+        {"a single row's leg 1 of 0", 219, 25, "0"},
+        {"a single row's leg 5 of 16", 223, 25, "16"},
+        {"a single row's leg 6 of 2", 224, 25, "2"},
+        {"a single row's leg 7 of 15", 232, 25, "15"},
+    };
+    for (const Damage& d : damages) {
+        RichFile f = richFile();
+        const int n = f.at.start[static_cast<std::size_t>(d.block)] + d.line;
+        line(f, n) = d.value;
+        const auto p = parseLines(f.lines);
+        ASSERT_TRUE(p.refusal) << d.what;
+        EXPECT_FALSE(p.content) << d.what;
+        EXPECT_FALSE(p.refusal->wrongHeader) << d.what;
+        EXPECT_EQ(p.refusal->line, static_cast<std::size_t>(n)) << d.what;
+        const std::string m = p.refusal->message();
+        EXPECT_EQ(m.rfind(std::string(TextSystemNotLoaded) + "\nRad " + std::to_string(n) + ": ", 0), 0u) << d.what << m;
+    }
+}
+
+TEST(SystemFileParse, WrongFirstLineIsRefusedWithTheOneLineMessage)
+{
+    for (const std::string first : {"V5 v8 ur", "v5 v9 ur", "V5 v9 ur ", ""}) {
+        RichFile f = richFile();
+        line(f, 1) = first;
+        const auto p = parseLines(f.lines);
+        ASSERT_TRUE(p.refusal);
+        EXPECT_TRUE(p.refusal->wrongHeader);
+        EXPECT_EQ(p.refusal->message(), TextSystemNotLoaded);
+    }
+    EXPECT_TRUE(parseBytes("").refusal);
+}
+
+TEST(SystemFileParse, FileThatEndsBeforeBlock27IsRefusedAtItsFirstMissingLine)
+{
+    const RichFile full = richFile();
+    for (int block : {2, 9, 14, 19, 21, 25, 26}) {
+        RichFile f = full;
+        const int keep = f.at.start[static_cast<std::size_t>(block)] + 1;
+        f.lines.resize(static_cast<std::size_t>(keep));
+        const auto p = parseLines(f.lines);
+        ASSERT_TRUE(p.refusal) << block;
+        EXPECT_EQ(p.refusal->line, static_cast<std::size_t>(keep + 1)) << block;
+        EXPECT_NE(p.refusal->fault.find("slut"), std::string::npos);
+    }
+}
+
+TEST(SystemFileParse, FileThatEndsInsideBlock27LoadsWithEveryCommentEmpty)
+{
+    RichFile f = richFile();
+    f.lines.resize(static_cast<std::size_t>(f.at.start[27] + 10));
+    const auto p = parseLines(f.lines);
+    ASSERT_FALSE(p.refusal);
+    EXPECT_FALSE(p.content->kommentarerLasta);
+    EXPECT_EQ(p.content->startNumberConditionComment[3], "");
+    EXPECT_EQ(p.content->poangVillkorKommentar[2], "");
+}
+
+TEST(SystemFileParse, BlockAfter27MayBeMissingAndLinesAfter28AreNotRead)
+{
+    RichFile f = richFile();
+    auto shorter = f.lines;
+    shorter.resize(static_cast<std::size_t>(f.at.start[28]));
+    EXPECT_FALSE(parseLines(shorter).refusal);
+    f.lines.push_back("not a number");
+    f.lines.push_back("");
+    const auto p = parseLines(f.lines);
+    ASSERT_FALSE(p.refusal);
+    EXPECT_TRUE(p.content->kommentarerLasta);
+}
+
+TEST(SystemFileParse, TakesWhatTheFormatGivesAMeaning)
+{
+    struct Accept {
+        const char* what;
+        int line;
+        int block;
+        std::string value;
+        std::function<bool(const SystemFileContent&)> check;
+    };
+    const std::vector<Accept> accepts = {
+        {"any text in a stake text", 1, 2, "åäö -12 \u0081", [](const auto& c) { return c.streckText[1][1] == "åäö -12 \u0081"; }},
+        {"any text as a horse's name", 3, 8, "", [](const auto& c) { return c.hastNamn[1][1].empty(); }},
+        {"another word than Aktiv", 3, 5, "aktiv", [](const auto& c) { return !c.utdelningAktiv; }},
+        {"another word than Ja", 2, 17, "JA", [](const auto& c) { return c.reservNyAvd[2] == 0; }},
+        {"another word than JA", 0, 20, "Ja", [](const auto& c) { return !c.vlkStartnr; }},
+        {"another word than 1 aktiv", 308, 26, "1 Aktiv", [](const auto& c) { return c.gruppvillkorAktiv[1] == 0; }},
+        {"a key of any text", 6, 26, "A13", [](const auto& c) { return c.gruppvillkorMedlem[1][3] == 0; }},
+        {"NN as a name", 0, 6, "NN", [](const auto& c) { return c.namn.empty(); }},
+        {"a name above 50 characters", 0, 6, std::string(60, 'x'), [](const auto& c) { return c.namn == std::string(50, 'x'); }},
+        {"any text as the placeholder", 1, 16, "abc", [](const auto&) { return true; }},
+        {"any number as the reserved byte of the marks", 0, 10, "-3", [](const auto& c) { return c.rank[1].rad[0][0] == 253; }},
+        {"any number in an unused hit entry", 101 + 5, 15, "-1", [](const auto& c) { return c.abcdVillkorTraff[0][1][5] == 255; }},
+        {"any number as forbidden count of condition 0", 0, 16, "999", [](const auto& c) { return c.abcdVillkorForbjudet[0][0] == 231; }},
+        {"any number in leg 0 of a start-number condition", 101 + 16, 21, "7", [](const auto& c) { return c.startnrVillkorMarkering[0][0][3] == 7; }},
+        {"the lowest payout as any 32-bit number", 1, 5, "-2147483648", [](const auto& c) { return c.utdelningLagst == INT32_MIN; }},
+        {"accepted rows as any 32-bit number", 6, 9, "2147483647", [](const auto& c) { return c.raderGodkanda == INT32_MAX; }},
+        {"a saved composition number below 0", 126, 12, "-5", [](const auto& c) { return c.abcSparadeTal[7] == -5; }},
+        {"a number group's highest count of 300", 420, 23, "300", [](const auto& c) { return c.ovrigaGruppHogst[1] == 44; }},
+        {"a reserve mode outside 1 to 4", 0, 17, "77", [](const auto& c) { return c.reservLage == 77; }},
+        {"leading zeros", 0, 2, "0035", [](const auto& c) { return c.streckProcent[1][1] == 35; }},
+        {"minus zero", 2, 2, "-0", [](const auto& c) { return c.streckProcent[1][2] == 0; }},
+        {"a comment of 0", 4, 27, "0", [](const auto& c) { return c.startNumberConditionComment[3].empty(); }},
+        {"a seed code of any number", 0, 25, "-99", [](const auto& c) { return c.rattningskod == -99; }},
+    };
+    for (const Accept& a : accepts) {
+        RichFile f = richFile();
+        line(f, f.at.start[static_cast<std::size_t>(a.block)] + a.line) = a.value;
+        const auto p = parseLines(f.lines);
+        ASSERT_FALSE(p.refusal) << a.what << ": " << p.refusal->message();
+        EXPECT_TRUE(a.check(*p.content)) << a.what;
+    }
+}
+
+TEST(SystemFileParse, ReaderRefusesAFileLargerThanTheLargestSystem)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "sitrel-too-large.V5").string();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << "V5 v9 ur\r\n";
+    }
+    std::filesystem::resize_file(path, kSystemFileMaxBytes + 1);
+    EXPECT_THROW(platform::TextLineReader(path, kSystemFileMaxBytes), platform::FileReadError);
+    std::filesystem::remove(path);
+}

@@ -1,0 +1,463 @@
+// "Spara system" and "Hämta system" on the main window: the questions, the
+// path, a refused file that changes nothing, and systems saved and loaded
+// into a fresh program with the same bytes.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "conditions/Grpvlk.h"
+#include "conditions/StartNumberConditions.h"
+#include "core/Globals.h"
+#include "coupons/CouponList.h"
+#include "core/Huvf.h"
+#include "core/Windows.h"
+#include "platform/Dialogs.h"
+#include "platform/TextFile.h"
+#include "singlerows/SingleRowBuilder.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
+#include "systemfile/FileLayout.h"
+#include "systemfile/SystemFileFormat.h"
+
+using namespace sitrel;
+using namespace sitrel::test;
+using platform::Answer;
+
+namespace {
+
+std::string tempPath(const std::string& name) { return testTempDir() + "/" + name; }
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> fileLines(const std::string& path)
+{
+    return platform::readTextLines(path, platform::ReadLimits{kSystemFileMaxBytes});
+}
+
+void pressSave(const std::string& path)
+{
+    platform::pushFileAnswer(QString::fromStdString(path));
+    QTest::mouseClick(V65x->Button9, Qt::LeftButton);
+}
+
+void pressLoad(const std::string& path)
+{
+    platform::pushFileAnswer(QString::fromStdString(path));
+    QTest::mouseClick(V65x->Button8, Qt::LeftButton);
+}
+
+// What a player sees of the system and the tables a load would change, as
+// one text: a refused load must leave it as it was.
+std::string stateFingerprint()
+{
+    SystemFileControls unused;
+    std::string s;
+    for (const QLabel* l : {static_cast<QLabel*>(V65x->LabelKup), static_cast<QLabel*>(V65x->LabelRadantal),
+                            static_cast<QLabel*>(V65x->Maxrader), static_cast<QLabel*>(V65x->Lantalraderutan),
+                            static_cast<QLabel*>(V65x->Prisrader), static_cast<QLabel*>(V65x->Labelantalvlk)})
+        s += l->text().toStdString() + "|";
+    s += V65x->windowTitle().toStdString() + "|" + V65x->ABClista->cells(0, 1).toStdString() + "|";
+    s += std::to_string(KupongsystemFinns) + std::to_string(EnkelraderFinns) + std::to_string(SystemSparat) + "|";
+    s += std::to_string(AntalKuponger) + "," + std::to_string(RaderISystemet) + "," + std::to_string(RaderInomRamen);
+    for (int L = 1; L <= 7; ++L)
+        for (int r = 0; r <= 4; ++r)
+            for (int e = 0; e <= 15; ++e) s += static_cast<char>('0' + Rank[L][r][e]);
+    for (int L = 6; L <= 7; ++L) s += std::to_string(HastPoang[L][1]);
+    s += SystemNamn + "|" + std::to_string(StreckProcent[1][1]) + "|" + std::to_string(ReservLage);
+    return s;
+}
+
+// A group-coupon system built on the main window with the group families in use.
+void buildGroupSystem()
+{
+    markLegs({leg(2, 1), leg(1, 1), leg(2, 0, 1), leg(1, 1, 1), leg(1, 1)});
+    pressListCell(2, 2);  // "Nej" on the second listed composition
+    pressFlerkupong();
+    ASSERT_EQ(KupongsystemFinns, 1);
+    ASSERT_EQ(KupongTyp, 1);
+}
+
+}  // namespace
+
+class SystemFileWindow : public ProgramFixture {};
+
+TEST_F(SystemFileWindow, SaveWritesTheFileWithItsExtensionAndMarksTheSystemSaved)
+{
+    buildGroupSystem();
+    OmgangSparad = 1;
+    const std::string chosen = tempPath("mitt.system.txt");
+    pressSave(chosen);
+    const std::string written = tempPath("mitt.system.V5");
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(written)));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(chosen)));
+    EXPECT_EQ(SystemSparat, 1);
+    EXPECT_EQ(OmgangSparad, 0);
+    EXPECT_EQ(V65x->SaveDialogRank.fileName.toStdString(), written);
+    const auto lines = fileLines(written);
+    EXPECT_EQ(lines.at(0), "V5 v9 ur");
+    const std::string bytes = fileBytes(written);
+    EXPECT_EQ(bytes.substr(0, 10), "V5 v9 ur\r\n");
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    EXPECT_TRUE(platform::shownTexts().isEmpty());
+}
+
+TEST_F(SystemFileWindow, OverwriteIsAskedByFileNameAndNoKeepsTheOldFile)
+{
+    const std::string path = tempPath("gammal.V5");
+    { std::ofstream(path) << "gammalt"; }
+    platform::pushFileAnswer(QString::fromStdString(path));
+    platform::pushAnswer(Answer::No);
+    QTest::mouseClick(V65x->Button9, Qt::LeftButton);
+    EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Ska systemet gammal.V5 skrivas över?")});
+    EXPECT_EQ(fileBytes(path), "gammalt");
+    EXPECT_EQ(SystemSparat, 0);
+
+    platform::pushFileAnswer(QString::fromStdString(path));
+    platform::pushAnswer(Answer::Yes);
+    QTest::mouseClick(V65x->Button9, Qt::LeftButton);
+    EXPECT_EQ(fileLines(path).size(), 10333u);
+    EXPECT_EQ(SystemSparat, 1);
+}
+
+TEST_F(SystemFileWindow, CancelledSaveWritesNothingAndKeepsTheFlags)
+{
+    buildGroupSystem();
+    SystemSparat = 0;
+    platform::pushAnswer(Answer::Cancel);
+    QTest::mouseClick(V65x->Button9, Qt::LeftButton);
+    EXPECT_EQ(SystemSparat, 0);
+    EXPECT_EQ(AntalKuponger > 0, true);
+}
+
+TEST_F(SystemFileWindow, PathOver200CharactersIsSavedAndLoadedWhole)
+{
+    std::string folder = testTempDir();
+    while (folder.size() < 230) {
+        folder += "/mapp-med-ett-langt-namn";
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    }
+    const std::string path = folder + "/system-med-langt-namn.V5";
+    ASSERT_GT(path.size(), 200u);
+    buildGroupSystem();
+    V65x->Namn->setText(QStringLiteral("Långt"));
+    pressSave(path);
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(path)));
+    V65x->Namn->setText(QStringLiteral("Annat"));
+    pressLoad(path);
+    EXPECT_EQ(SystemNamn, "Långt");
+    EXPECT_EQ(V65x->OpenDialogRank.fileName.toStdString(), path);
+}
+
+TEST_F(SystemFileWindow, LoadAsksBeforeAnUnsavedBuiltSystemIsReplacedAndLoadsWhateverTheAnswer)
+{
+    const std::string path = tempPath("tom.V5");
+    pressSave(path);  // the empty system
+    buildGroupSystem();
+    ASSERT_EQ(SystemSparat, 0);
+    platform::pushAnswer(Answer::No);
+    pressLoad(path);
+    EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Ska systemet sparas innan nytt system hämtas in?")});
+    EXPECT_EQ(KupongsystemFinns, 0);
+    EXPECT_EQ(RaderInomRamen, 0);
+    EXPECT_EQ(V65x->LabelKup->text(), QStringLiteral("x"));
+
+    // A saved system is not asked about.
+    platform::clearDialogLog();
+    buildGroupSystem();
+    pressSave(tempPath("byggt.V5"));
+    pressLoad(path);
+    EXPECT_TRUE(platform::shownTexts().isEmpty());
+}
+
+TEST_F(SystemFileWindow, MissingFileAndCancelChangeNothing)
+{
+    buildGroupSystem();
+    std::string before = stateFingerprint();
+    platform::pushAnswer(Answer::Cancel);
+    platform::pushAnswer(Answer::Cancel);
+    QTest::mouseClick(V65x->Button8, Qt::LeftButton);  // No save, then the open dialog cancelled
+    EXPECT_EQ(stateFingerprint(), before);
+    platform::clearDialogLog();
+    SystemSparat = 1;
+    before = stateFingerprint();
+    pressLoad(tempPath("finns-inte.txt"));
+    EXPECT_EQ(platform::shownTexts(),
+              QStringList{QStringLiteral("Filen ") + QString::fromStdString(tempPath("finns-inte.V5")) +
+                          QStringLiteral(" finns ej.")});
+    EXPECT_EQ(stateFingerprint(), before);
+}
+
+TEST_F(SystemFileWindow, RefusedFileChangesNothingLegs6And7Included)
+{
+    const std::string good = tempPath("bra.V5");
+    buildGroupSystem();
+    pressSave(good);
+    const auto lines = fileLines(good);
+    const FileLayout at = layoutOf(FileShape{static_cast<int>(std::stoi(lines.at(2195))), AntalKuponger, true});
+
+    struct Damage {
+        int line;
+        std::string value;
+        bool header = false;
+    };
+    const std::vector<Damage> damages = {
+        {1, "V5 v8 ur", true},
+        {at.start[10] + 401, "0"},       // leg 6 loses its start number
+        {at.start[10] + 482, "1"},       // leg 7 gets a second one
+        {at.start[2], "101"},            // a stake
+        {at.start[9] + 2, "5501"},       // coupons
+        {at.start[18] + 1, "16"},        // a reserve number
+        {at.start[26] - 1, "3"},         // a pair rule
+        {at.start[24] + 6, "5"},         // a product's zeros
+    };
+    for (const Damage& d : damages) {
+        auto damaged = lines;
+        damaged.at(static_cast<std::size_t>(d.line - 1)) = d.value;
+        const std::string path = tempPath("skadad.V5");
+        platform::writeTextLines(path, damaged);
+        SystemSparat = 1;
+        const std::string before = stateFingerprint();
+        platform::clearDialogLog();
+        pressLoad(path);
+        const QStringList shown = platform::shownTexts();
+        ASSERT_EQ(shown.size(), 1) << d.line;
+        if (d.header)
+            EXPECT_EQ(shown.at(0), QString::fromUtf8(TextSystemNotLoaded));
+        else
+            EXPECT_TRUE(shown.at(0).startsWith(QString::fromUtf8(TextSystemNotLoaded) + QStringLiteral("\nRad ") +
+                                               QString::number(d.line) + QStringLiteral(": ")))
+                << shown.at(0).toStdString();
+        EXPECT_EQ(stateFingerprint(), before) << d.line;
+        EXPECT_EQ(Rank[6].Grupp(1), 1);
+        EXPECT_EQ(Rank[7].Antal(1), 1);
+    }
+}
+
+TEST_F(SystemFileWindow, CouponFileLoadShowsTheSeedCodeDefaultAndPinsLegs6And7)
+{
+    const std::string path = tempPath("kup.V5");
+    pressSave(path);
+    HastPoang[6][1] = 0;
+    Rattningskod = 12;
+    pressLoad(path);
+    EXPECT_EQ(Rattningskod, 765);
+    EXPECT_EQ(HastPoang[6][1], 1);
+    EXPECT_EQ(HastPoang[7][1], 1);
+    EXPECT_EQ(V65x->LabelKup->text(), QStringLiteral("x"));
+    EXPECT_EQ(SystemSparat, 0);
+}
+
+// ---- round trips into a fresh program --------------------------------------
+
+// Run by the round-trip tests in a process of its own: a fresh program loads
+// SITREL_ROUNDTRIP_IN and saves it to SITREL_ROUNDTRIP_OUT.
+TEST_F(SystemFileWindow, RoundTripChild)
+{
+    const char* in = std::getenv("SITREL_ROUNDTRIP_IN");
+    const char* out = std::getenv("SITREL_ROUNDTRIP_OUT");
+    if (!in || !out) GTEST_SKIP() << "run by the round-trip tests";
+    SystemSparat = 1;
+    pressLoad(in);
+    for (const QString& t : platform::shownTexts()) std::fprintf(stderr, "shown: %s\n", t.toUtf8().constData());
+    pressSave(out);
+    ASSERT_TRUE(QFile::exists(QString::fromUtf8(out)));
+}
+
+namespace {
+
+// The file loaded and saved again by a fresh program; the lines that differ.
+std::vector<int> roundTrip(const std::string& saved, const std::string& again, QStringList* shownInChild = nullptr)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SITREL_ROUNDTRIP_IN"), QString::fromStdString(saved));
+    env.insert(QStringLiteral("SITREL_ROUNDTRIP_OUT"), QString::fromStdString(again));
+    env.remove(QStringLiteral("LOCALAPPDATA"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=SystemFileWindow.RoundTripChild")});
+    EXPECT_TRUE(child.waitForFinished(120000));
+    const QString err = QString::fromUtf8(child.readAllStandardError());
+    if (shownInChild)
+        for (const QString& l : err.split(QLatin1Char('\n')))
+            if (l.startsWith(QStringLiteral("shown: "))) shownInChild->push_back(l.mid(7));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    const auto a = fileLines(saved);
+    const auto b = fileLines(again);
+    EXPECT_EQ(a.size(), b.size());
+    std::vector<int> differing;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) differing.push_back(static_cast<int>(i) + 1);
+    return differing;
+}
+
+void fillStartListAndFamilies()
+{
+    HastNamn[1][1] = "Järvsöfaks";
+    KuskNamn[1][1] = "Kusk Ett";
+    StreckProcent[1][1] = 35;
+    StreckText[1][1] = "35";
+    BanaData[11].Namn2[1][1] = "JÄRVSÖFAKS";
+    BanaData[11].Huvud = "Solvalla";
+    PropRader[1][1] = "Lopp 1";
+    StartlistaRubrik = "V5 Solvalla";
+    V65x->Namn->setText(QStringLiteral("Helgens system"));
+    V65x->Datum->setText(QStringLiteral("lördag"));
+    ReservLage = ReservLageKod::FastaReserver;
+    FastaReserver[2][1] = 7;
+    OvrigaPar[1] = 1;
+    OvrigaGruppAntal = 1;
+    OvrigaGruppKrav[1] = 1;
+    OvrigaGruppMedlem[2][1] = 1;
+    OvrigaGruppHogst[1] = 5;
+    StartnrVillkorKommentar[4] = "Fyra";
+    PoangVillkorKommentar[3] = "Tre";
+    if (Gruppvillkor) {
+        // Group condition 1: start-number condition 4 must hold.
+        Gruppvillkor->setValbar(1, 4, true);
+        Gruppvillkor->setMedlem(1, 4, true);
+        Gruppvillkor->setGransText(0, QStringLiteral("1"));
+        Gruppvillkor->setAktiv(1, true);
+    }
+}
+
+}  // namespace
+
+TEST_F(SystemFileWindow, EmptySystemRoundTripsWithTheSameBytes)
+{
+    const std::string saved = tempPath("tom.V5"), again = tempPath("tom-igen.V5");
+    pressSave(saved);
+    EXPECT_TRUE(roundTrip(saved, again).empty());
+    EXPECT_EQ(fileBytes(saved), fileBytes(again));
+}
+
+TEST_F(SystemFileWindow, GroupSystemRoundTripsButForTheStartListHeading)
+{
+    fillStartListAndFamilies();
+    StartStruken[1][3] = 1;
+    HastFinns[1][1] = 1;
+    BanaData[11].Struken[1][3] = 1;
+    BanaData[11].Finns[1][1] = 1;
+    buildGroupSystem();
+    const std::string saved = tempPath("grupp.V5"), again = tempPath("grupp-igen.V5");
+    pressSave(saved);
+    QStringList shown;
+    const auto differing = roundTrip(saved, again, &shown);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    // The heading is not restored; the scratched and present flags are, by the rebuild.
+    EXPECT_EQ(differing, std::vector<int>{428 + 3});
+}
+
+TEST_F(SystemFileWindow, HorseSystemRoundTripsAndItsRebuildClearsTheSavedCompositionNumbers)
+{
+    fillStartListAndFamilies();
+    markLegs({leg(2, 1), leg(2, 1), leg(1, 2), leg(3, 0), leg(1, 1)});
+    // A start-number condition: at most one leg with start number 1.
+    for (int L = 1; L <= 5; ++L) StartnrVillkorMarkering[L][1][4] = 1;
+    recountStartNumberCondition(4);
+    for (int k = 2; k <= 5; ++k) StartnrVillkorForbjudet[k][4] = 1;
+    StartnrVillkorAktiv[4] = 1;
+    countActiveStartNumberConditions();
+    // A point condition with its sum test on.
+    for (int L = 1; L <= 5; ++L) PoangVillkorPoang[L][1][3] = 30;
+    PoangVillkorSummaAktiv[3] = 1;
+    PoangVillkorSummaLagst[3] = 0;
+    PoangVillkorSummaHogst[3] = 100;
+    PoangVillkorAktiv[3] = 1;
+    PoangVillkorAktivAntal = 1;
+    V65x->VlkstartnrJA->setChecked(true);
+    V65x->VlkvinstchJA->setChecked(true);
+    pressFlerkupong();
+    ASSERT_EQ(KupongsystemFinns, 1) << platform::shownTexts().join(QLatin1Char('|')).toStdString() << " " << RaderGodkanda;
+    ASSERT_EQ(KupongTyp, 0);
+    // One coupon taken out, as the coupon-reduction window does it.
+    ASSERT_TRUE(toggleCoupon(1));
+    const CouponListTexts t = couponListTexts();
+    V65x->Prisrader->setText(QString::fromStdString(t.keptRows));
+    V65x->Prisavg->setText(QString::fromStdString(t.fees));
+    V65x->Pristot->setText(QString::fromStdString(t.total));
+    const std::string saved = tempPath("hast.V5"), again = tempPath("hast-igen.V5");
+    pressSave(saved);
+
+    // A saved composition number (only a loaded file holds one) goes with the rebuild.
+    auto lines = fileLines(saved);
+    const int sparadeTal7 = 1596 + 120 + 6;
+    lines.at(static_cast<std::size_t>(sparadeTal7 - 1)) = "12";
+    platform::writeTextLines(saved, lines);
+    QStringList shown;
+    const auto differing = roundTrip(saved, again, &shown);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(differing, (std::vector<int>{428 + 3, sparadeTal7}));
+    EXPECT_EQ(fileLines(again).at(static_cast<std::size_t>(sparadeTal7 - 1)), "0");
+}
+
+TEST_F(SystemFileWindow, SingleRowSystemRoundTripsWithTheSameBytesButForTheHeadingAndFlags)
+{
+    fillStartListAndFamilies();
+    StartStruken[1][2] = 1;
+    markLegs({leg(2, 1), leg(1, 1), leg(2, 0), leg(1, 1, 1), leg(1, 1)});
+    for (int L = 1; L <= 5; ++L)
+        for (int n = 1; n <= 3; ++n) HastPoang[L][n] = static_cast<uint8_t>(10 * n);
+    SingleRowSettings s;
+    s.normal = false;
+    EnkelraderOnskade = 20;
+    const SingleRowResult r = buildSingleRows(s, {}, {});
+    ASSERT_EQ(r.outcome, SingleRowOutcome::Built);
+    ASSERT_EQ(EnkelraderFinns, 1);
+    const std::string saved = tempPath("model.V5"), again = tempPath("enkel-igen.V5");
+    pressSave(saved);
+    ASSERT_EQ(fileLines(saved).at(0), "V5 v9 mr");
+    QStringList shown;
+    const auto differing = roundTrip(saved, again, &shown);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    // No rebuild: the scratched flag of leg 1, start number 2 stays as the fresh program has it.
+    EXPECT_EQ(differing, (std::vector<int>{428 + 3, 433 + 1 + 7}));
+}
+
+TEST_F(SystemFileWindow, RebuildThatDiffersFromTheFileSaysSoAndFinishesTheLoad)
+{
+    buildGroupSystem();
+    const std::string saved = tempPath("andrad.V5"), again = tempPath("andrad-igen.V5");
+    pressSave(saved);
+    auto lines = fileLines(saved);
+    const int raderISystemet = 963 + 4;
+    const std::string built = lines.at(static_cast<std::size_t>(raderISystemet - 1));
+    lines.at(static_cast<std::size_t>(raderISystemet - 1)) = "1";
+    platform::writeTextLines(saved, lines);
+    QStringList shown;
+    const auto differing = roundTrip(saved, again, &shown);
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8(TextLoadWentWrong)});
+    EXPECT_EQ(differing, std::vector<int>{raderISystemet});
+    EXPECT_EQ(fileLines(again).at(static_cast<std::size_t>(raderISystemet - 1)), built);
+}
+
+TEST_F(SystemFileWindow, FailedSaveFromTheCloseQuestionShowsItsErrorAndKeepsTheWindowOpen)
+{
+    buildGroupSystem();
+    ASSERT_EQ(SystemSparat, 0);
+    platform::pushAnswer(Answer::Yes);
+    platform::pushFileAnswer(QString::fromStdString(tempPath("finns-inte/mapp/system.V5")));
+    EXPECT_FALSE(V65x->close());
+    EXPECT_TRUE(V65x->isVisible());
+    EXPECT_EQ(SystemSparat, 0);
+    const QStringList shown = platform::shownTexts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.at(1).startsWith(QStringLiteral("Filen "))) << shown.at(1).toStdString();
+    EXPECT_TRUE(shown.at(1).contains(QStringLiteral("kunde inte sparas.")));
+}
