@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QLocale>
 
 #include "conditions/PoangFil.h"  // fileNameWithoutFolder
 #include "core/Globals.h"
@@ -142,7 +141,9 @@ TATGFilform::TATGFilform() : Form(QStringLiteral("TATGFilform"), 658, 323)
 
 void TATGFilform::FormCreate()
 {
-    SpelDatum = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    // The window asks for the date as åååå-mm-dd and the coupon file carries it as
+    // typed, so today is proposed in that form whatever the desktop's locale is.
+    SpelDatum = QDate::currentDate().toString(Qt::ISODate).toStdString();
     Edit1->setText(qs(SpelDatum));
     BankodText = std::string("1");
     if (screenSize().width() > 800) moveForWideScreen();

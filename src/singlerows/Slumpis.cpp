@@ -28,7 +28,7 @@ TSlump::TSlump() : Form(QStringLiteral("TSlump"), 376, 323)
         "bolagsspel över telefon mm.",
         "Raderna i ett system som är skapat med rättningskod kan",
         "återskapas om man anger samma kod och exakt likadana ",
-        "förutsättningar. Koden ska bestå av 1-4 digits,",
+        "förutsättningar. Koden ska bestå av 1-4 siffror,",
     };
     const int tops[9] = {23, 39, 55, 79, 95, 111, 135, 151, 167};
     for (int i = 0; i < 9; ++i)

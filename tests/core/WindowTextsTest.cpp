@@ -1,8 +1,14 @@
 // Every text of every window stands whole in its control with the fonts this
 // machine has: at start, with every horse marked (the largest counts), and
 // with every number field at its widest value.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,6 +86,41 @@ TEST_F(WindowTexts, WholeWithEveryNumberAtItsWidest)
                                                         << e->objectName().toStdString();
                 }
             }
+    }
+}
+
+// Words that only English has: a window text holding one was left untranslated.
+// Short words that Swedish has too ("in", "is", "for", "start") are left out.
+std::vector<std::string> englishWords(Form* f)
+{
+    static const QRegularExpression english(
+        QStringLiteral("\\b(the|and|of|with|digits?|numbers?|rows?|coupons?|files?|save|open|cancel|close|"
+                       "print|error|warning|please|select|choose|back|help|yes|which|this|that|should|must|"
+                       "enter|none|empty|invalid|missing|too|done)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    std::vector<std::string> found;
+    const auto look = [&](const QObject* o, const QString& text) {
+        const QRegularExpressionMatch m = english.match(text);
+        if (m.hasMatch())
+            found.push_back(f->objectName().toStdString() + "." + o->objectName().toStdString() + ": \"" +
+                            m.captured(1).toStdString() + "\" in \"" + text.left(80).toStdString() + "\"");
+    };
+    look(f, f->windowTitle());
+    for (const QLabel* l : f->findChildren<QLabel*>()) look(l, l->text());
+    for (const QAbstractButton* b : f->findChildren<QAbstractButton*>()) look(b, b->text());
+    for (const QGroupBox* g : f->findChildren<QGroupBox*>()) look(g, g->title());
+    for (const QPlainTextEdit* m : f->findChildren<QPlainTextEdit*>()) look(m, m->toPlainText());
+    for (const QTextEdit* m : f->findChildren<QTextEdit*>()) look(m, m->toPlainText());
+    return found;
+}
+
+TEST_F(WindowTexts, NoEnglishWordInAnyWindow)
+{
+    const std::vector<Form*> forms = windows();
+    ASSERT_GE(forms.size(), 69u);
+    for (Form* f : forms) {
+        const std::vector<std::string> words = englishWords(f);
+        EXPECT_TRUE(words.empty()) << ::testing::PrintToString(words);
     }
 }
 

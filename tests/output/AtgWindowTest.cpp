@@ -2,7 +2,6 @@
 // compared whole, byte for byte, and its questions and refusals.
 #include <QApplication>
 #include <QDate>
-#include <QLocale>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -94,7 +93,9 @@ protected:
 
 TEST_F(AtgWindow, CreationSetsTodayAndTheBankCodeText)
 {
-    const std::string today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    // The form the window asks for (åååå-mm-dd), also where the desktop's short
+    // date reads otherwise ("14 Dec 2026" under the C locale).
+    const std::string today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
     EXPECT_EQ(SpelDatum, today);
     EXPECT_EQ(ATGFilform->Edit1->text().toStdString(), today);
     EXPECT_EQ(BankodText, "1");
