@@ -1,5 +1,8 @@
 #include <QApplication>
+#include <QAbstractFileIconProvider>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QLabel>
 #include <QSignalSpy>
@@ -141,4 +144,6 @@ TEST_F(DialogsTest, StandardDialogsSpeakSwedish)
     EXPECT_TRUE(labels.contains(QStringLiteral("Filnamn:"))) << labels.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Avbryt"))) << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("Cancel")));
+    // The file list's type column names a folder in Swedish too.
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Mapp"));
 }
