@@ -16,7 +16,7 @@ TInforeducering::TInforeducering() : Form(QStringLiteral("TInforeducering"), 419
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
 
-    const ControlFactory f(this, QStringLiteral("Arial"), 13);
+    const ControlFactory f(this, QStringLiteral("Arial"), 12);
     Memo1 = f.memo(QStringLiteral("Memo1"), 9, 8, 401, 513);
     Memo1->setReadOnly(true);
     Memo1->setColor(clWhite);

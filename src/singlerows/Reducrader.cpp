@@ -118,17 +118,18 @@ TReducerader::TReducerader() : Form(QStringLiteral("TReducerader"), 580, 446)
     CBOvrigt = af.checkBox(QStringLiteral("CBOvrigt"), 10, 120, 110, 17, QStringLiteral("Övrigt"));
     for (CheckBox* c : {CBVinnare, CBVillkor, CBABCD, CBStartnr}) c->setChecked(true);
 
-    GroupBox* skillnad = new GroupBox(this, QStringLiteral("GroupBox1"), 366, 224, 96, 74, QStringLiteral(" Radskillnad "));
+    GroupBox* skillnad = new GroupBox(this, QStringLiteral("GroupBox1"), 366, 224, 96, 84, QStringLiteral(" Radskillnad "));
     skillnad->setFont(f.font());
     const ControlFactory kf = f.on(skillnad);
     for (int k = 1; k <= 5; ++k) {
+        // Odd numbers in the left column, even ones in the right, half a line lower.
         const int x = k % 2 == 1 ? 12 : 54;
-        const int y = 20 + 12 * (k - 1);
+        const int y = 20 + 10 * (k - 1);
         RBSkillnad[k] = kf.radioButton(QStringLiteral("RBSkillnad%1").arg(k), x, y, 36, 17, QString::number(k));
     }
     RBSkillnad[2]->setChecked(true);
 
-    GroupBox* system = new GroupBox(this, QStringLiteral("RBUtoka"), 366, 302, 206, 74, QStringLiteral(" System  "));
+    GroupBox* system = new GroupBox(this, QStringLiteral("RBUtoka"), 366, 312, 206, 74, QStringLiteral(" System  "));
     system->setFont(f.font());
     const ControlFactory sf = f.on(system);
     RBNytt = sf.radioButton(QStringLiteral("RBNytt"), 10, 20, 60, 17, QStringLiteral("Nytt"));
