@@ -4,6 +4,9 @@
 //  BM_Radskillnad2: row difference 2 (at most 15^4 rows can exist), stopped
 //    by the poll seam after 2,000,000 candidates.
 //  BM_Radskillnad2Scan: the same with the plain comparison, for scale.
+//  BM_SecondWindowRadskillnad1: the builder of "Beräkna enkelrader", 99,999
+//    rows at row difference 1 with its families on (it has no payout
+//    interval; its pair rule asks for exactly one repeated start number).
 
 #include <benchmark/benchmark.h>
 
@@ -117,6 +120,30 @@ void BM_Radskillnad1(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * r.candidates);
 }
 BENCHMARK(BM_Radskillnad1)->Unit(benchmark::kMillisecond);
+
+void BM_SecondWindowRadskillnad1(benchmark::State& state)
+{
+    everyFamily();
+    // Its own chances of the pinned legs, and the pair rule that differs.
+    HastPoang[6][1] = HastPoang[7][1] = 1;
+    OvrigaPar[1] = 2;
+    SingleRowSettings s = allOn(1);
+    s.variant = SingleRowVariant::SecondWindow;
+    int64_t reports = 0;
+    SingleRowResult r;
+    for (auto _ : state) {
+        EnkelraderOnskade = 99999;
+        reports = 0;
+        r = buildSingleRows(s, {}, [&reports](int32_t) { ++reports; });
+        benchmark::DoNotOptimize(r);
+    }
+    if (r.outcome != SingleRowOutcome::Built || r.rows != 99999 || reports != 100000)
+        state.SkipWithError("the run did not build 99,999 rows");
+    state.counters["rows"] = r.rows;
+    state.counters["candidates"] = static_cast<double>(r.candidates);
+    state.SetItemsProcessed(state.iterations() * r.candidates);
+}
+BENCHMARK(BM_SecondWindowRadskillnad1)->Unit(benchmark::kMillisecond);
 
 void radskillnad2(benchmark::State& state, RowDifferenceCheck check)
 {

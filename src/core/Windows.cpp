@@ -19,11 +19,15 @@
 #include "output/xtratext.h"
 #include "grading/Chans.h"
 #include "platform/Application.h"
+#include "singlerows/Infoomreduc.h"
 #include "singlerows/Infoutdeln.h"
 #include "singlerows/Procent.h"
 #include "singlerows/ReducU.h"
+#include "singlerows/Reducrader.h"
 #include "singlerows/Seenkelrad.h"
 #include "singlerows/Slumpis.h"
+#include "singlerows/Streckenreducerat.h"
+#include "singlerows/Streckforeduc.h"
 #include "startlists/Datavisa.h"
 #include "startlists/Markeraflerah.h"
 #include "startlists/ATGData.h"
@@ -53,7 +57,7 @@ platform::Form* Snabbred = nullptr;
 TATGFilform* ATGFilform = nullptr;
 TGruppvillkor* Gruppvillkor = nullptr;
 TOrdningsf* Ordningsf = nullptr;
-platform::Form* Reducerader = nullptr;
+TReducerader* Reducerader = nullptr;
 TReserver* Reserver = nullptr;
 TSeenkelrader* Seenkelrader = nullptr;
 TKupongerE* KupongerE = nullptr;
@@ -69,9 +73,9 @@ TATG* ATG = nullptr;
 TReservinfo* Reservinfo = nullptr;
 TtxtInfo* txtInfo = nullptr;
 TSlump* Slump = nullptr;
-platform::Form* streckoreduc = nullptr;
-platform::Form* Inforeducering = nullptr;
-platform::Form* Streckreducerat = nullptr;
+Tstreckoreduc* streckoreduc = nullptr;
+TInforeducering* Inforeducering = nullptr;
+TStreckreducerat* Streckreducerat = nullptr;
 platform::Form* DataHSp = nullptr;
 TEgentext* Egentext = nullptr;
 platform::Form* Rettningsinfo = nullptr;
@@ -156,7 +160,8 @@ void createWindows()
     Gruppvillkor = new TGruppvillkor();
     Ordningsf = new TOrdningsf();
     runCreationWork([] { Ordningsf->FormCreate(); });
-    Reducerader = plainForm("TReducerader", 580, 446);
+    Reducerader = new TReducerader();
+    runCreationWork([] { Reducerader->FormCreate(); });
     Reserver = new TReserver();
     Seenkelrader = new TSeenkelrader();
     runCreationWork([] { Seenkelrader->FormCreate(); });
@@ -176,9 +181,11 @@ void createWindows()
     txtInfo = new TtxtInfo();
     Slump = new TSlump();
     connectTeletextWindows(*V65x);
-    streckoreduc = plainForm("Tstreckoreduc", 579, 181);
-    Inforeducering = plainForm("TInforeducering", 419, 566);
-    Streckreducerat = plainForm("TStreckreducerat", 579, 185);
+    streckoreduc = new Tstreckoreduc();
+    runCreationWork([] { streckoreduc->FormCreate(); });
+    Inforeducering = new TInforeducering();
+    Streckreducerat = new TStreckreducerat();
+    runCreationWork([] { Streckreducerat->FormCreate(); });
     DataHSp = plainForm("TDataHSp", 400, 300);
     Egentext = new TEgentext();
     runCreationWork([] { Egentext->FormCreate(); });

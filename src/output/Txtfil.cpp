@@ -232,7 +232,7 @@ TtxtInfo::TtxtInfo() : Form(QStringLiteral("TtxtInfo"), 420, 260)
         QStringLiteral("Textfilen är bra när du vill läsa in systemet i ett ordbehandlingsprogram eller "
                        "publicera det på Internet."),
         QString(),
-        QStringLiteral("Textfilen ensure högst 100 kuponger (eller 500 enkelrader). Ett större system delar du "
+        QStringLiteral("Textfilen rymmer högst 100 kuponger (eller 500 enkelrader). Ett större system delar du "
                        "upp i flera filer: skriv numret på den första och den sista kupongen som ska visas och "
                        "tryck på \"Visa\"."),
         QString(),

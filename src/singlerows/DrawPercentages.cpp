@@ -81,4 +81,20 @@ std::string takePointsText(int32_t code, const std::string& text)
     return paddedNumberText(v);
 }
 
+std::optional<std::string> takeChanceText(int L, int nr, const std::string& text)
+{
+    if (L < 1 || L > 7 || nr < 1 || nr > 15) return std::nullopt;
+    uint8_t v = HastPoang[L][nr];
+    if (!text.empty()) {
+        const auto typed = platform::parseInteger(text);
+        if (!typed) return std::to_string(v);
+        if (*typed >= 0 && *typed <= 100) v = static_cast<uint8_t>(*typed);
+    }
+    HastPoang[L][nr] = v;
+    int32_t sum = 0;
+    for (int n = 1; n <= 15; ++n) sum += HastPoang[L][n];
+    AvdPoangSumma[L] = sum;
+    return std::nullopt;
+}
+
 }  // namespace sitrel

@@ -22,6 +22,14 @@ void RaknaHastProcent();
 // HastPoang and returns the padded text the edit must show.
 std::string takePointsText(int32_t code, const std::string& text);
 
+// The chance edit of the second single-row window for leg L (1..7) and
+// start number nr (1..15), at every change of its text: a whole number of
+// 0..100 is stored in HastPoang, anything out of range keeps the stored
+// chance, an empty text stores nothing; then AvdPoangSumma[L] is summed over
+// all fifteen start numbers. A text that is no whole number gives back the
+// text the edit must show instead (the stored chance) and changes nothing.
+std::optional<std::string> takeChanceText(int L, int nr, const std::string& text);
+
 // round(a / b) half to even, exactly, for a >= 0 and b > 0.
 int32_t roundedQuotient(int64_t a, int64_t b);
 

@@ -410,7 +410,6 @@ void TReduceraF::EditradantalExit()
 
 void TReduceraF::KonstrueraknappClick()
 {
-    TV65x& m = *V65x;
     KnAvbryt->show();
     KnAvbryt->repaint();
     // "Avbryt" goes away however the run ends, a bound that is no number included.
@@ -430,7 +429,7 @@ void TReduceraF::KonstrueraknappClick()
         if (RBSkillnad[k]->isChecked()) settings.radskillnad = k;
     settings.nytt = RBNytt->isChecked();
     settings.normal = Slump == nullptr || Slump->KnappNormal->isChecked();
-    settings.utdelning = m.CBUtdelning->isChecked();
+    settings.utdelning = V65x->CBUtdelning->isChecked();
 
     SingleRowResult res;
     {
@@ -445,12 +444,20 @@ void TReduceraF::KonstrueraknappClick()
         showMessage(QString::fromStdString(res.message));
         return;
     }
-    const int32_t V = res.rows;
-    const QString count = QString::number(V);
+    const QString count = QString::number(res.rows);
     LRader->setText(count);
     Editradantal->setText(count);
     if (Chans) Chans->EditNRader->setText(count);
+    showBuiltSingleRows(res.rows);
+    VisaReduceratProcent();
+}
+
+void showBuiltSingleRows(int32_t V)
+{
+    if (!V65x) return;
+    TV65x& m = *V65x;
     if (V >= 1) {
+        const QString count = QString::number(V);
         m.LabelRadantal->setText(count);
         m.LabelKup->setText(QString::fromUtf8(TextEnkelrader));
         m.Prisavg->setText(QString());
@@ -461,7 +468,6 @@ void TReduceraF::KonstrueraknappClick()
         // No row: no earlier system may stay on show.
         showSystemDropped();
     }
-    VisaReduceratProcent();
 }
 
 void TReduceraF::RadioButton1Click()
@@ -484,7 +490,7 @@ void TReduceraF::MinskaknClick()
 {
     if (!RBSkillnad[1]->isChecked())
         showMessage(QStringLiteral(
-            "Antalet kuponger kan inte bli färre än antalet rader om smallest radskillnaden är mer än 1."));
+            "Antalet kuponger kan inte bli färre än antalet rader om minsta radskillnaden är mer än 1."));
 }
 
 void VisaReduceratProcent()

@@ -4,6 +4,7 @@
 // difference, and builds a system of single rows. Also the displays of the
 // stake and row-share labels that it shares with the stake window.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/Controls.h"
@@ -83,6 +84,11 @@ public:
 private:
     std::unique_ptr<MarkDisplay> m_display;
 };
+
+// The end of a single-row run on the main window: with V >= 1 rows the row
+// count, "enkelrader" and the stake without fee and total; with none the
+// dropped system.
+void showBuiltSingleRows(int32_t V);
 
 // The single rows' share of each horse into r11..r715 (and EnkelradProcent);
 // nothing without rows.

@@ -98,6 +98,7 @@ struct RowTest {
     bool udda[8] = {};
     TParVal pairs[4] = {0, 0, 0, 0};
     bool anyPair = false;
+    bool exactPairs = false;  // the second window: "exactly N" instead of "at least N"
 
     bool passes(const Candidate& r) const;
 };
@@ -197,9 +198,11 @@ bool RowTest::passes(const Candidate& r) const
         if (udda[odd])
             return false;
         if (anyPair)
-            for (int N = 1; N <= 3; ++N)
-                if ((pairs[N] == 1 && paired < N) || (pairs[N] == 2 && paired >= N))
+            for (int N = 1; N <= 3; ++N) {
+                const bool hit = exactPairs ? paired == N : paired >= N;
+                if ((pairs[N] == 1 && !hit) || (pairs[N] == 2 && hit))
                     return false;
+            }
     }
     return true;
 }
@@ -391,6 +394,8 @@ SingleRowResult buildSingleRows(const SingleRowSettings& settings, const platfor
     SingleRowResult result;
     auto test = std::make_unique<RowTest>();
     RowTest& t = *test;
+    const bool second = settings.variant == SingleRowVariant::SecondWindow;
+    t.exactPairs = second;
 
     for (int N = 1; N <= 3; ++N) {
         t.pairs[N] = OvrigaPar[N];
@@ -404,12 +409,13 @@ SingleRowResult buildSingleRows(const SingleRowSettings& settings, const platfor
     t.startnr = settings.startnr;
     t.chans = settings.chans;
     t.ovrigt = settings.ovrigt;
-    preparePayout(settings.utdelning, t);
-
-    for (int L = 6; L <= 7; ++L) {
-        HastPoang[L][1] = 1;
-        HastProcent[L][1] = 100;
-        AvdPoangSumma[L] = 1;
+    if (!second) {
+        preparePayout(settings.utdelning, t);
+        for (int L = 6; L <= 7; ++L) {
+            HastPoang[L][1] = 1;
+            HastProcent[L][1] = 100;
+            AvdPoangSumma[L] = 1;
+        }
     }
     int emptyLeg = 0;
     for (int L = 1; L <= 7; ++L) {
@@ -493,7 +499,7 @@ SingleRowResult buildSingleRows(const SingleRowSettings& settings, const platfor
                     row[L] = RadTabell[L][v] = r.nr[L];
                 if (useIndex)
                     index->add(row);
-                if (v % 100 == 0 && showCount)
+                if (showCount && (second || v % 100 == 0))
                     showCount(v);
                 if (v == wanted)
                     done = true;

@@ -22,6 +22,14 @@ std::string zeroPercentMessage(int leg);
 // "<have> rader kan inte utökas till <wanted>."
 std::string cannotExtendMessage(int32_t have, int32_t wanted);
 
+// Which window's builder runs. The second single-row window's builder is the
+// same draw and the same tests with four differences: legs 6 and 7 are drawn
+// by their own chances instead of being pinned (so a chance of 0 there is a
+// zero-percent leg), there is no payout interval, a pair rule asks for
+// exactly N repeated start numbers instead of at least N, and the running
+// count is reported after every accepted row instead of every hundredth.
+enum class SingleRowVariant { SmartReduction, SecondWindow };
+
 // How accepted rows are looked up; the scan is the reference the index must
 // agree with (tests and benchmarks compare them).
 enum class RowDifferenceCheck { Index, PlainScan };
@@ -38,7 +46,8 @@ struct SingleRowSettings {
     int radskillnad = 1;     // RBSkillnad1..5
     bool nytt = true;        // RBNytt "Nytt"; false: "Utöka till ..."
     bool normal = true;      // TSlump.KnappNormal chosen
-    bool utdelning = false;  // TV65x.CBUtdelning ticked
+    bool utdelning = false;  // TV65x.CBUtdelning ticked (not read by the second window's builder)
+    SingleRowVariant variant = SingleRowVariant::SmartReduction;
     RowDifferenceCheck differenceCheck = RowDifferenceCheck::Index;
 };
 
@@ -57,11 +66,13 @@ struct SingleRowResult {
     int64_t candidates = 0;  // rows drawn
 };
 
-// One run of "Konstruera system". Every run: seeds from Rattningskod unless
-// "Normal" is chosen, recomputes HastProcent, pins legs 6 and 7 (HastPoang 1,
-// HastProcent 100, AvdPoangSumma 1). Refusals end there. A run that reaches
-// the draw loop calls showCount(V) once before the first draw and at every
-// multiple of 100 accepted rows, polls after every candidate, and at its end
+// One run of "Konstruera system" (or "Konstruera" of the second window, see
+// SingleRowVariant). Every run: seeds from Rattningskod unless "Normal" is
+// chosen, recomputes HastProcent, pins legs 6 and 7 (HastPoang 1, HastProcent
+// 100, AvdPoangSumma 1; not in the second window). Refusals end there. A run
+// that reaches the draw loop calls showCount(V) once before the first draw and
+// at every multiple of 100 accepted rows (every accepted row in the second
+// window), polls after every candidate, and at its end
 // writes EnkelraderOnskade, AntalEnkelrader := V, EnkelraderFinns (V >= 1),
 // KupongsystemFinns := 0 when V >= 1, RadKoder[1..V] and RadTabell planes
 // 0..7 of entries 1..V in ascending code order.
