@@ -33,8 +33,10 @@ std::optional<int64_t> wholeNumber(const std::string& rad)
     return platform::parseInteger(t, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
 }
 
-int32_t readInteger(const std::vector<std::string>& rader, int rad, int64_t lagst, int64_t hogst,
-                  const char* vad)
+}  // namespace
+
+int32_t pointsFileInteger(const std::vector<std::string>& rader, int rad, int64_t lagst, int64_t hogst,
+                          const char* vad)
 {
     const auto v = wholeNumber(rader[rad - 1]);
     if (!v)
@@ -45,6 +47,14 @@ int32_t readInteger(const std::vector<std::string>& rader, int rad, int64_t lags
                                    std::to_string(lagst) + " till " + std::to_string(hogst) + ", inte " +
                                    std::to_string(*v) + ".");
     return static_cast<int32_t>(*v);
+}
+
+namespace {
+
+int32_t readInteger(const std::vector<std::string>& rader, int rad, int64_t lagst, int64_t hogst,
+                  const char* vad)
+{
+    return pointsFileInteger(rader, rad, lagst, hogst, vad);
 }
 
 double readDecimal(const std::vector<std::string>& rader, int rad)

@@ -63,6 +63,12 @@ std::vector<std::string> pointsFileLines(const PointsFileContent& innehall, cons
 // Throws PointsFileError.
 PointsFileContent readPointsFileLines(const std::vector<std::string>& rader);
 
+// The whole number of line rad (1-based) by the file's line rule (blanks
+// around it allowed, at most eleven digits) within lagst..hogst; vad names
+// the value in the error. Throws PointsFileError.
+int32_t pointsFileInteger(const std::vector<std::string>& rader, int rad, int64_t lagst, int64_t hogst,
+                          const char* vad);
+
 // Stores what a read file gives besides the points (lines 106..114) into
 // condition c: the sum range, the product doubles, the four flags and the
 // comment. The whole numbers and zeros of the product bounds stay.

@@ -29,10 +29,15 @@
 #include "singlerows/Streckenreducerat.h"
 #include "singlerows/Streckforeduc.h"
 #include "startlists/Datavisa.h"
+#include "startlists/ATGsida.h"
+#include "startlists/HN.h"
+#include "startlists/Kommtxt.h"
 #include "startlists/Markeraflerah.h"
 #include "startlists/ATGData.h"
 #include "startlists/Huvud.h"
 #include "startlists/Infostartlistor.h"
+#include "startlists/Prop.h"
+#include "startlists/Startl.h"
 
 namespace sitrel {
 
@@ -61,13 +66,13 @@ TReducerader* Reducerader = nullptr;
 TReserver* Reserver = nullptr;
 TSeenkelrader* Seenkelrader = nullptr;
 TKupongerE* KupongerE = nullptr;
-platform::Form* Startlista1 = nullptr;
-platform::Form* Startlista2 = nullptr;
-platform::Form* Startlista3 = nullptr;
-platform::Form* Startlista4 = nullptr;
-platform::Form* Startlista5 = nullptr;
-platform::Form* Startlista6 = nullptr;
-platform::Form* Startlista7 = nullptr;
+TStartlista1* Startlista1 = nullptr;
+TStartlista2* Startlista2 = nullptr;
+TStartlista3* Startlista3 = nullptr;
+TStartlista4* Startlista4 = nullptr;
+TStartlista5* Startlista5 = nullptr;
+TStartlista6* Startlista6 = nullptr;
+TStartlista7* Startlista7 = nullptr;
 TTextfil* Textfil = nullptr;
 TATG* ATG = nullptr;
 TReservinfo* Reservinfo = nullptr;
@@ -81,15 +86,15 @@ TEgentext* Egentext = nullptr;
 platform::Form* Rettningsinfo = nullptr;
 platform::Form* Ekonomi = nullptr;
 TInfoChans* InfoChans = nullptr;
-platform::Form* Kommentar = nullptr;
-platform::Form* F11 = nullptr;
-platform::Form* F77 = nullptr;
-platform::Form* F22 = nullptr;
-platform::Form* F33 = nullptr;
-platform::Form* F44 = nullptr;
-platform::Form* F55 = nullptr;
-platform::Form* F66 = nullptr;
-platform::Form* Proppen = nullptr;
+TKommentar* Kommentar = nullptr;
+TF11* F11 = nullptr;
+TF77* F77 = nullptr;
+TF22* F22 = nullptr;
+TF33* F33 = nullptr;
+TF44* F44 = nullptr;
+TF55* F55 = nullptr;
+TF66* F66 = nullptr;
+TProppen* Proppen = nullptr;
 TForm1* Form1 = nullptr;
 platform::Form* Startlistor = nullptr;
 TForm2* Form2 = nullptr;
@@ -102,7 +107,7 @@ TInfoutd* Infoutd = nullptr;
 platform::Form* Veljbana = nullptr;
 TV5V4* V5V4 = nullptr;
 TMarkeraflerah* Markeraflerah = nullptr;
-platform::Form* ATGBrowser = nullptr;
+TATGBrowser* ATGBrowser = nullptr;
 platform::Form* InfoATGlistor = nullptr;
 platform::Form* InfoOmHemtning = nullptr;
 
@@ -166,13 +171,20 @@ void createWindows()
     Seenkelrader = new TSeenkelrader();
     runCreationWork([] { Seenkelrader->FormCreate(); });
     KupongerE = new TKupongerE();
-    Startlista1 = plainForm("TStartlista1", 266, 348);
-    Startlista2 = plainForm("TStartlista2", 266, 348);
-    Startlista3 = plainForm("TStartlista3", 266, 348);
-    Startlista4 = plainForm("TStartlista4", 266, 348);
-    Startlista5 = plainForm("TStartlista5", 266, 348);
-    Startlista6 = plainForm("TStartlista6", 266, 348);
-    Startlista7 = plainForm("TStartlista7", 266, 348);
+    Startlista1 = new TStartlista1();
+    runCreationWork([] { Startlista1->FormCreate(); });
+    Startlista2 = new TStartlista2();
+    runCreationWork([] { Startlista2->FormCreate(); });
+    Startlista3 = new TStartlista3();
+    runCreationWork([] { Startlista3->FormCreate(); });
+    Startlista4 = new TStartlista4();
+    runCreationWork([] { Startlista4->FormCreate(); });
+    Startlista5 = new TStartlista5();
+    runCreationWork([] { Startlista5->FormCreate(); });
+    Startlista6 = new TStartlista6();
+    runCreationWork([] { Startlista6->FormCreate(); });
+    Startlista7 = new TStartlista7();
+    runCreationWork([] { Startlista7->FormCreate(); });
     Textfil = new TTextfil();
     runCreationWork([] { Textfil->FormCreate(); });
     ATG = new TATG();
@@ -192,15 +204,23 @@ void createWindows()
     Rettningsinfo = plainForm("TRettningsinfo", 400, 300);
     Ekonomi = plainForm("TEkonomi", 556, 308);
     InfoChans = new TInfoChans();
-    Kommentar = plainForm("TKommentar", 400, 300);
-    F11 = plainForm("TF11", 316, 459);
-    F77 = plainForm("TF77", 316, 459);
-    F22 = plainForm("TF22", 316, 459);
-    F33 = plainForm("TF33", 316, 459);
-    F44 = plainForm("TF44", 316, 459);
-    F55 = plainForm("TF55", 316, 459);
-    F66 = plainForm("TF66", 316, 459);
-    Proppen = plainForm("TProppen", 400, 300);
+    Kommentar = new TKommentar();
+    runCreationWork([] { Kommentar->FormCreate(); });
+    F11 = new TF11();
+    runCreationWork([] { F11->FormCreate(); });
+    F77 = new TF77();
+    runCreationWork([] { F77->FormCreate(); });
+    F22 = new TF22();
+    runCreationWork([] { F22->FormCreate(); });
+    F33 = new TF33();
+    runCreationWork([] { F33->FormCreate(); });
+    F44 = new TF44();
+    runCreationWork([] { F44->FormCreate(); });
+    F55 = new TF55();
+    runCreationWork([] { F55->FormCreate(); });
+    F66 = new TF66();
+    runCreationWork([] { F66->FormCreate(); });
+    Proppen = new TProppen();
     Form1 = new TForm1();
     Startlistor = plainForm("TStartlistor", 400, 300);
     Form2 = new TForm2();
@@ -213,7 +233,7 @@ void createWindows()
     Veljbana = plainForm("TVeljbana", 417, 376);
     V5V4 = new TV5V4();
     Markeraflerah = new TMarkeraflerah();
-    ATGBrowser = plainForm("TATGBrowser", 507, 520);
+    ATGBrowser = new TATGBrowser();
     InfoATGlistor = plainForm("TInfoATGlistor", 400, 300);
     InfoOmHemtning = plainForm("TInfoOmHemtning", 400, 300);
 }

@@ -126,6 +126,26 @@ void Form::setStayOnTop(bool on)
 
 bool Form::stayOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
+void Form::setBorderlessToolWindow(bool on)
+{
+    const bool visible = isVisible();
+    setWindowFlag(Qt::FramelessWindowHint, on);
+    setWindowFlag(Qt::Tool, on);
+    if (!on) setWindowFlag(Qt::Window, true);
+    if (visible) show();  // changing flags hides a window
+}
+
+bool Form::borderlessToolWindow() const
+{
+    return windowFlags().testFlag(Qt::FramelessWindowHint) && (windowFlags() & Qt::WindowType_Mask) == Qt::Tool;
+}
+
+void Form::setClientSize(int clientWidth, int clientHeight)
+{
+    m_client->setFixedSize(clientWidth, clientHeight);
+    updateWindowSize();
+}
+
 void Form::applyPositionOnShow()
 {
     Form* main = g_mainForm;

@@ -56,6 +56,12 @@ public:
 
     void setStayOnTop(bool on);
     bool stayOnTop() const;
+    // No frame, no caption bar and no taskbar entry: a window that floats
+    // beside another and cannot be moved by the user.
+    void setBorderlessToolWindow(bool on);
+    bool borderlessToolWindow() const;
+    // A new client size (a window that sizes itself to its controls).
+    void setClientSize(int clientWidth, int clientHeight);
 
     // Showing. showModeless shows and raises; showModal returns when the form is hidden.
     void showModeless();

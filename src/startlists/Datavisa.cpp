@@ -22,10 +22,13 @@
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
+#include "startlists/ATGsida.h"
 #include "startlists/ClipboardImport.h"
+#include "startlists/HN.h"
 #include "startlists/Markeraflerah.h"
 #include "startlists/StartListOrder.h"
 #include "startlists/StartWindowSetting.h"
+#include "startlists/Startl.h"
 
 namespace sitrel {
 
@@ -205,6 +208,8 @@ TData::TData() : Form(QStringLiteral("TData"), kClientWidth, kClientHeight)
                               Button15, Button13, Button14, Button1};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 
+    connectCommands();
+
     onActivate = [this] { FormActivate(); };
     onShow = [this] { FormShow(); };
     onClose = [this] { FormClose(); };
@@ -291,8 +296,10 @@ void TData::buildRows()
     Label23 = header.label(QStringLiteral("Label23"), 263, 8, 34, 14, QStringLiteral("Avd 3"), ControlFactory::kLeft, ControlFactory::Bold);
     Label24 = header.label(QStringLiteral("Label24"), 387, 8, 34, 14, QStringLiteral("Avd 4"), ControlFactory::kLeft, ControlFactory::Bold);
     Label25 = header.label(QStringLiteral("Label25"), 511, 8, 34, 14, QStringLiteral("Avd 5"), ControlFactory::kLeft, ControlFactory::Bold);
-    for (Label* l : {Lavd2, Label23, Label24, Label25})
-        connectGuarded(l, &Label::clicked, this, [this] { Lavd2Click(); });
+    connectGuarded(Lavd2, &Label::clicked, this, [this] { Lavd2Click(); });
+    Label* const legHeaders[] = {Label23, Label24, Label25};
+    for (int L = 3; L <= 5; ++L)
+        connectGuarded(legHeaders[L - 3], &Label::clicked, this, [this, L] { LegHeaderClick(L); });
     // A leg's header line stands between its "Avd" label and the next one;
     // the smaller type lets a usual line ("Lopp 3 Tävling  2140") show whole.
     for (int L = 1; L <= 5; ++L)
@@ -482,8 +489,8 @@ void TData::FormShow() { UppdateraData(); }
 void TData::FormClose()
 {
     // The per-leg windows close with this one; their open flags stay.
-    for (Form* f : {F11, F22, F33, F44, F55, F66, F77})
-        if (f) f->hide();
+    for (int L = 1; L <= 7; ++L)
+        if (Form* f = legPopup(L)) f->hide();
 }
 
 void TData::UppdateraData()
@@ -770,6 +777,7 @@ void connectStartListButtons(TV65x& main)
     connectGuarded(main.Button15, &QPushButton::clicked, &main, [] { ShowDataClick(); });
     for (int k = 1; k <= 10; ++k)
         connectGuarded(main.KnBana[k], &QPushButton::clicked, &main, [k] { KnBanaClick(k); });
+    connectStartlistaButtons(main);
 }
 
 }  // namespace sitrel

@@ -7,7 +7,10 @@
 
 #include <QObject>
 
+#include <QFont>
+
 #include "platform/Controls.h"
+#include "platform/Dialogs.h"
 #include "platform/Form.h"
 
 namespace sitrel {
@@ -55,6 +58,31 @@ public:
     void CBStr100Click();
     void CBStartrutaClick();
     void Lavd2Click();
+
+    // Own order, points file, printout and export, pop-ups and propositions
+    // (DatavisaCommands.cpp).
+    void SparaKnappClick();  // "Spara" (own order)
+    void HemtaKnappClick();  // "Hämta" (own order)
+    void Button12Click();    // "Hämta" (points file)
+    void Button13Click();    // "Skriv ut"
+    void Button14Click();    // "Tecken"
+    void Button15Click();    // "csv"
+    void KavdClick(int leg);     // Kavd1..Kavd7
+    void PButtonClick(int leg);  // the "P" buttons
+    void LavdClick(int leg);     // Lavd3..Lavd7
+    void LegHeaderClick(int leg);  // the headers "Avd 2" .. "Avd 5"
+    void FormMouseMove();
+    // Radplats from the rows' tops.
+    void BeraknaRadplatser();
+    // What the leg-2 pop-up's double click does to this window.
+    void relayAfterLeg2Popup();
+
+    QFont FontDialog1;                 // the printout's font
+    double UtskriftTeckenstorlek = 8;  // its size in points
+    platform::FileDialogOptions SaveDialogOrdning;
+    platform::FileDialogOptions OpenDialogOrdning;
+    platform::FileDialogOptions OpenDialog1;
+    platform::FileDialogOptions SaveDialogcsv;
 
     // Rows [leg 1..7][start number 1..15] and their controls.
     platform::Panel* Row[8][16] = {};
@@ -123,6 +151,7 @@ private:
     void buildRows();
     void buildBottomPanel();
     void buildOutsideControls();
+    void connectCommands();
 };
 
 // "Startlistor", the hidden "Visa data" and "Data" and the track buttons of

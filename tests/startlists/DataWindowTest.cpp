@@ -24,6 +24,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
+#include "startlists/ATGsida.h"
 #include "startlists/ClipboardImport.h"
 #include "startlists/Datavisa.h"
 #include "startlists/Markeraflerah.h"

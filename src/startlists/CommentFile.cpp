@@ -1,0 +1,83 @@
+#include "startlists/CommentFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/DataFolder.h"
+#include "platform/TextFile.h"
+
+namespace sitrel {
+
+std::vector<std::string> commentSettingsLines(const CommentFont& font)
+{
+    return {
+        font.name,
+        std::to_string(font.points),
+        font.bold ? "Fet" : "ejFet",
+        font.italic ? "Kursiv" : "ejKursiv",
+        font.underline ? "Understruken" : "ejUnderstruken",
+        font.strikeOut ? "Genomstruken" : "ejGenomstruken",
+    };
+}
+
+CommentSettingsRead readCommentSettings(std::string_view bytes, const CommentFont& current)
+{
+    CommentSettingsRead r;
+    r.font = current;
+    const auto fail = [&r] {
+        r.font.points = CommentFallbackPoints;
+        return r;
+    };
+    if (bytes.size() > CommentSettingsMaxBytes) return fail();
+    const std::vector<std::string> lines = platform::splitLines(platform::decodeTextBytes(bytes), 6);
+    if (lines.empty()) return fail();
+    r.font.name = platform::cutToChars(lines[0], CommentMaxNameChars);
+    if (lines.size() < 2) return fail();
+    const auto points = platform::parseInteger(lines[1]);
+    if (!points) return fail();
+    r.font.points = static_cast<int32_t>(std::clamp<int64_t>(*points, CommentMinPoints, CommentMaxPoints));
+    r.font.bold = r.font.italic = r.font.underline = r.font.strikeOut = false;
+    if (lines.size() < 3) return fail();
+    r.font.bold = lines[2] == "Fet";
+    if (lines.size() < 4) return fail();
+    r.font.italic = lines[3] == "Kursiv";
+    if (lines.size() < 5) return fail();
+    r.font.underline = lines[4] == "Understruken";
+    if (lines.size() < 6) return fail();
+    r.font.strikeOut = lines[5] == "Genomstruken";
+    r.ok = true;
+    return r;
+}
+
+CommentSettingsLoad loadCommentSettings(const std::string& folder, const CommentFont& current)
+{
+    CommentSettingsLoad load;
+    load.settings.font = current;
+    const std::string path = folder + KommentarInstNamn;
+    if (!platform::fileExists(path)) return load;
+    load.found = true;
+    // The size is checked before the file is read; a larger or unreadable
+    // file counts as one that did not read through.
+    std::string bytes;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    std::ifstream in(path, std::ios::binary);
+    if (ec || size > CommentSettingsMaxBytes || !in) {
+        load.settings.font.points = CommentFallbackPoints;
+        return load;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    load.settings = readCommentSettings(bytes, current);
+    return load;
+}
+
+std::vector<std::string> readCommentNote(const std::string& path)
+{
+    return platform::readTextLines(path, {CommentNoteMaxBytes});
+}
+
+}  // namespace sitrel

@@ -1,0 +1,365 @@
+// The start-list window's commands around its rows: the own-order file, the
+// points file, the printout and the spreadsheet export, the per-leg pop-ups
+// and the proposition window.
+#include <QEvent>
+#include <QFileInfo>
+
+#include <cmath>
+
+#include "conditions/PoangFil.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "platform/Dialogs.h"
+#include "platform/Guarded.h"
+#include "platform/Printer.h"
+#include "platform/TextFile.h"
+#include "startlists/Datavisa.h"
+#include "startlists/HN.h"
+#include "startlists/ListPoints.h"
+#include "startlists/OwnOrderFile.h"
+#include "startlists/Prop.h"
+#include "startlists/StartListOrder.h"
+#include "startlists/StartListTexts.h"
+
+namespace sitrel {
+
+using namespace platform;
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// To the nearest whole pixel, a half to the even neighbour.
+int nearestPixel(double x) { return static_cast<int>(roundHalfEven(x)); }
+
+// The chosen name with the format's extension, asked about when it exists.
+// Empty when the dialog was cancelled or the player keeps the old file.
+std::string chosenSavePath(QWidget* parent, FileDialogOptions& dialog, const char* ext)
+{
+    const auto chosen = saveFileDialog(parent, dialog);
+    if (!chosen) return {};
+    const std::string path = replaceExtension(chosen->toStdString(), ext);
+    if (QFileInfo::exists(qs(path)) &&
+        askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) + QStringLiteral(" skrivas över?")) !=
+            Answer::Yes)
+        return {};
+    return path;
+}
+
+void saveLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    try {
+        writeTextLines(path, lines);
+    } catch (const FileSaveError& e) {
+        showExceptionText(qs(e.text()));
+    }
+}
+
+// Mouse moves over the window's own surface.
+class MouseMoveFilter : public QObject {
+public:
+    explicit MouseMoveFilter(TData* w) : QObject(w), m_w(w) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove) {
+            try {
+                m_w->FormMouseMove();
+            } catch (...) {
+                reportCurrentException();
+            }
+        }
+        return false;
+    }
+
+private:
+    TData* m_w;
+};
+
+}  // namespace
+
+void TData::connectCommands()
+{
+    SaveDialogOrdning.filter = OpenDialogOrdning.filter = QStringLiteral("Egen ordning (*.odg)|*.odg");
+    OpenDialog1.filter = QStringLiteral("Poäng(*.str)|*.str");
+    SaveDialogcsv.filter = QStringLiteral("För kalkylprogram (*.csv)|*.csv");
+    FontDialog1 = QFont(QStringLiteral("MS Sans Serif"));
+    FontDialog1.setPointSize(8);
+    UtskriftTeckenstorlek = 8;
+
+    connectGuarded(SparaKnapp, &QPushButton::clicked, this, [this] { SparaKnappClick(); });
+    connectGuarded(HemtaKnapp, &QPushButton::clicked, this, [this] { HemtaKnappClick(); });
+    connectGuarded(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
+    connectGuarded(Button13, &QPushButton::clicked, this, [this] { Button13Click(); });
+    connectGuarded(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
+    connectGuarded(Button15, &QPushButton::clicked, this, [this] { Button15Click(); });
+    for (int L = 1; L <= 7; ++L) {
+        connectGuarded(Kavd[L], &QPushButton::clicked, this, [this, L] { KavdClick(L); });
+        connectGuarded(PButton[L], &QPushButton::clicked, this, [this, L] { PButtonClick(L); });
+        if (L >= 3) connectGuarded(Lavd[L], &Label::clicked, this, [this, L] { LavdClick(L); });
+    }
+    client()->setMouseTracking(true);
+    client()->installEventFilter(new MouseMoveFilter(this));
+}
+
+// ---- own order
+
+void TData::SparaKnappClick()
+{
+    const std::string path = chosenSavePath(this, SaveDialogOrdning, ".odg");
+    if (path.empty()) return;
+    saveLines(path, ownOrderFileLines());
+}
+
+void TData::HemtaKnappClick()
+{
+    const auto chosen = openFileDialog(this, OpenDialogOrdning);
+    if (!chosen) return;
+    const std::string path = replaceExtension(chosen->toStdString(), ".odg");
+    if (!QFileInfo(qs(path)).isFile()) {
+        showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
+        return;
+    }
+    // Every line is read and checked before anything changes: the rows, the
+    // range marking and the drags all rely on each leg holding 1..15 once.
+    OwnOrder order;
+    try {
+        order = readOwnOrderFile(path);
+    } catch (const FileReadError& e) {
+        showInformation(qs(e.text()));
+        return;
+    } catch (const OwnOrderFileError& e) {
+        showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" kunde inte läsas. ") + qs(e.text()));
+        return;
+    }
+    OpenDialogOrdning.fileName = qs(path);
+    applyOwnOrder(order);
+    placeRows(1, 5);
+}
+
+// ---- points file
+
+void TData::Button12Click()
+{
+    const auto chosen = openFileDialog(this, OpenDialog1);
+    if (!chosen) return;
+    const std::string path = replaceExtension(chosen->toStdString(), ".str");
+    if (!QFileInfo(qs(path)).isFile()) {
+        showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
+        return;
+    }
+    OpenDialog1.fileName = qs(path);
+    ListPoints points;
+    try {
+        points = readListPointsFile(path);
+    } catch (const TextError&) {
+        // Too few lines, a bad point or an unreadable file: nothing changes.
+        showInformation(QString::fromUtf8(MsgPointsNotRead));
+        return;
+    }
+    applyListPoints(points);
+    Pfil->setText(outsideText(points.comment));
+    CBPoeng->setEnabled(true);
+    VisaPoangKolumn();
+}
+
+// ---- printout and export
+
+void TData::BeraknaRadplatser()
+{
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n)
+            for (int p = 1; p <= 15; ++p)
+                if (Row[L][n]->y() == RadPosition[p]) {
+                    Radplats[L][n] = p;
+                    break;
+                }
+}
+
+void TData::Button14Click()
+{
+    if (const auto font = fontDialog(this, FontDialog1)) FontDialog1 = *font;
+    Canvas& pr = printer();
+    pr.setFont(FontDialog1);
+    UtskriftTeckenstorlek = FontDialog1.pointSizeF() > 0 ? FontDialog1.pointSizeF() : pr.fontSize();
+}
+
+void TData::Button13Click()
+{
+    const bool points = CBPoeng->isChecked();
+    const bool stake = CBStreck->isChecked();
+    const bool str100 = CBStr100->isChecked();
+    const bool odds = CBOdds->isChecked();
+    BeraknaRadplatser();
+
+    Canvas& pr = printer();
+    const double S = pr.fontSize();
+    UtskriftTeckenstorlek = S;
+    const int pageH = pr.pageHeight();
+    const int pageW = pr.pageWidth();
+    const double perMmV = static_cast<double>(pageH) / pr.pageHeightMm();
+    const double perMmW = static_cast<double>(pageW) / pr.pageWidthMm();
+    const double h = S * perMmV / 2.54;
+    const int g = nearestPixel(h + h / 6);
+    pr.setFontHeight(nearestPixel(h));
+    pr.setFont(FontDialog1);
+    const int t = nearestPixel(10 * perMmV);
+    const int b = nearestPixel(10 * perMmV);
+    const int l = nearestPixel(10 * perMmW);
+    const int lines = static_cast<int>(std::floor((pageH - t - b) / (h + h / 6)));
+
+    if (StartlistaInlast == 0) {
+        showMessage(QStringLiteral("Det finns inget att skriva ut."));
+        return;
+    }
+    if (lines < 25) {
+        showMessage(QStringLiteral("Texten får inte plats"));
+        return;
+    }
+
+    const PrinterFont regular = pr.font();
+    int widestNumber = 0;
+    for (int n = 1; n <= 15; ++n) widestNumber = std::max(widestNumber, pr.textWidth(QString::number(n)));
+    const int xNr = l + widestNumber;
+    const int xNamn = l + pr.textWidth(QStringLiteral("15 "));
+    int N = 0;
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n) N = std::max(N, pr.textWidth(outsideText(HastNamn[L][n])));
+    const int xPoang = xNamn + N + pr.textWidth(QStringLiteral("   "));
+    const int xStreck = xPoang + (points ? pr.textWidth(QStringLiteral("Poäng  ")) : 0);
+    const int xStr100 = xStreck + (stake ? pr.textWidth(QStringLiteral("Streck  ")) : 0);
+    const int xOdds = xStr100 + (str100 ? pr.textWidth(QStringLiteral("Str100  ")) : 0);
+
+    pr.setTitle(QStringLiteral("Startlista"));
+    pr.beginDoc();
+    const auto y = [&](int line) { return t + g * line; };
+    const auto pageHeading = [&] {
+        pr.textOut(l, t, outsideText(StartlistaRubrik));
+        pr.textOut(l, t + g, outsideText(HamtadTid));
+    };
+    const auto rightAt = [&pr](int x, int yy, const QString& text) { pr.textOut(x - pr.textWidth(text), yy, text); };
+    pageHeading();
+    int line = 3;
+    for (int L = 1; L <= 7; ++L) {
+        int c = 0;
+        for (int n = 1; n <= 15; ++n)
+            if (HastFinns[L][n] == 1) ++c;
+        if (line + c + 2 > lines) {
+            pr.newPage();
+            pageHeading();
+            line = 3;
+        }
+        // The leg heading: its first ten characters in bold, the rest plain.
+        const QString prop = outsideText(PropRader[L][1]);
+        PrinterFont bold = regular;
+        bold.bold = true;
+        pr.setFont(bold);
+        const QString boldPart = prop.left(10);
+        pr.textOut(l, y(line), boldPart);
+        const int after = l + pr.textWidth(boldPart);
+        pr.setFont(regular);
+        if (prop.size() > 10) pr.textOut(after, y(line), prop.mid(10));
+        if (points) pr.textOut(xPoang, y(line), QStringLiteral("Poäng"));
+        if (stake) pr.textOut(xStreck, y(line), QStringLiteral("Streck"));
+        if (str100) pr.textOut(xStr100, y(line), QStringLiteral("Str100"));
+        if (odds) pr.textOut(xOdds, y(line), QStringLiteral("Odds"));
+        ++line;
+        for (int p = 1; p <= 15; ++p) {
+            int n = 0;
+            for (int k = 1; k <= 15; ++k)
+                if (Radplats[L][k] == p) {
+                    n = k;
+                    break;
+                }
+            if (n == 0 || HastFinns[L][n] != 1) continue;
+            const bool struck = StartStruken[L][n] == 1;
+            PrinterFont lineFont = regular;
+            lineFont.strikeOut = struck;
+            pr.setFont(lineFont);
+            rightAt(xNr, y(line), QString::number(n));
+            pr.textOut(xNamn, y(line), outsideText(HastNamn[L][n]));
+            if (points)
+                rightAt(xPoang + pr.textWidth(QStringLiteral("Poäng")), y(line), QString::number(DataPoang[L][n]));
+            if (stake)
+                rightAt(xStreck + pr.textWidth(QStringLiteral("Streck")), y(line),
+                        QString::number(StreckProcent[L][n]) + QStringLiteral(" %"));
+            if (str100)
+                rightAt(xStr100 + pr.textWidth(QStringLiteral("Str100")), y(line),
+                        QString::number(printStr100(L, n)) + QStringLiteral(" %"));
+            if (odds) rightAt(xOdds + pr.textWidth(QStringLiteral("Odds")), y(line), QString::number(OddsTal[L][n]));
+            pr.setFont(regular);
+            ++line;
+        }
+        ++line;
+    }
+    pr.endDoc();
+}
+
+void TData::Button15Click()
+{
+    if (StartlistaInlast == 0) {
+        showMessage(QString::fromUtf8(MsgReadStartListFirst));
+        return;
+    }
+    const std::string path = chosenSavePath(this, SaveDialogcsv, ".csv");
+    if (path.empty()) return;
+    saveLines(path, startListCsvLines());
+}
+
+// ---- pop-ups and propositions
+
+void TData::KavdClick(int k)
+{
+    TLegPopup* popup = legPopup(k);
+    if (!popup) return;
+    if (AvdFonsterOppet[k] == 1) {
+        popup->hide();
+    } else {
+        popup->showModeless();
+        for (int L = 1; L <= 7; ++L) {
+            if (L == k) continue;
+            if (TLegPopup* other = legPopup(L)) other->hide();
+            AvdFonsterOppet[L] = 0;
+        }
+    }
+    AvdFonsterOppet[k] = static_cast<uint8_t>(1 - AvdFonsterOppet[k]);
+}
+
+void TData::PButtonClick(int L)
+{
+    if (Proppen) Proppen->fillAndShow(L);
+}
+
+void TData::LavdClick(int L)
+{
+    // The hidden headers of legs 3..7: leg 3's shows leg 2.
+    if (TLegPopup* popup = legPopup(L == 3 ? 2 : L)) popup->showModeless();
+}
+
+void TData::LegHeaderClick(int L)
+{
+    if (TLegPopup* popup = legPopup(L)) popup->showModeless();
+}
+
+void TData::FormMouseMove()
+{
+    for (int k = 1; k <= 7; ++k)
+        if (AvdFonsterOppet[k] == 1)
+            if (TLegPopup* popup = legPopup(k)) popup->move(left() + TLegPopup::offset(k), top() + 32);
+}
+
+void TData::relayAfterLeg2Popup()
+{
+    for (const char* name : {"LinjeV1", "LinjeV2", "LinjeV3"})
+        if (auto* s = findControl<Shape>(this, QString::fromLatin1(name))) s->resize(750, s->height());
+    for (const char* name : {"LinjeV4", "LinjeV6", "LinjeV10", "LinjeV11"})
+        if (auto* s = findControl<Shape>(this, QString::fromLatin1(name))) s->show();
+    for (int L = 2; L <= 4; ++L) Kavd[L]->show();
+    Kavd[2]->move(115, Kavd[2]->y());
+    Lavd2->move(150, Lavd2->y());
+    LProp[2]->move(183, LProp[2]->y());
+    for (int n = 1; n <= 15; ++n) Row[2][n]->move(126, Row[2][n]->y());
+    Kavd[1]->show();
+    LProp[3]->show();
+}
+
+}  // namespace sitrel
