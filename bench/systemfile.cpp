@@ -96,7 +96,7 @@ public:
     void compositionListRead(const SystemFileContent&) override {}
     void abcdConditionsRead() override {}
     void switchesRead(bool, bool, bool) override {}
-    void singleRowsRead() override {}
+    void singleRowsRead(bool) override {}
     void groupConditionsRead() override {}
     void recounted() override {}
     void conditionCountsShown() override {}

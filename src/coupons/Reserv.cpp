@@ -146,6 +146,11 @@ void TReserver::FormActivate()
     }
 }
 
+void TReserver::VisaReservOrdning()
+{
+    for (int L = 1; L <= 7; ++L) paintLeg(L);
+}
+
 void TReserver::paintLeg(int L)
 {
     for (int k = 1; k <= 15; ++k) {

@@ -19,6 +19,10 @@ public:
 
     void FormActivate();
     void FormClose();
+    // The order labels of every leg numbered from ReservNr and coloured by
+    // the group of their start number; where they stand is left to the next
+    // activation (ReservAterstall).
+    void VisaReservOrdning();
 
     platform::GroupBox* GroupBox1 = nullptr;
     platform::RadioButton* ResI = nullptr;

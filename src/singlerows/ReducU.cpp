@@ -547,6 +547,15 @@ void VisaProcentPerHastIReduceraF()
             ReduceraF->o[L][n]->setText(padded(ProcentPerHast[L][n]));
 }
 
+void VisaOreduceratProcent()
+{
+    VisaProcentPerHastIReduceraF();
+    if (!Procent) return;
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n)
+            Procent->o[L][n]->setText(padded(ProcentPerHast[L][n]));
+}
+
 void UtdelningsintervallClick()
 {
     if (checkStakesExist() == 1) {

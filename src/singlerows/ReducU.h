@@ -100,6 +100,9 @@ void showStakeChoice();
 void VisaStreck100();
 // ProcentPerHast padded into o11..o715 (the loader's refresh and "Beräkna").
 void VisaProcentPerHastIReduceraF();
+// The loader's refresh of the row shares: ProcentPerHast padded into
+// o11..o715 of this window, then of the stake window.
+void VisaOreduceratProcent();
 
 // The hidden main-window button "Utdelningsintervall": with stakes in legs
 // 1..5 it ticks CBUtdelning and shows the payout window.

@@ -1,5 +1,4 @@
 #include "systemfile/SystemFile.h"
-#include "startlists/Datavisa.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -16,9 +15,10 @@
 #include "core/Recount.h"
 #include "core/Settings.h"
 #include "core/Windows.h"
-#include "coupons/CouponList.h"
 #include "coupons/Reduc.h"
+#include "coupons/Reserv.h"
 #include "coupons/Reserves.h"
+#include "grading/Chans.h"
 #include "groups/AbcdConditions.h"
 #include "groups/AbcdRows.h"
 #include "groups/CompositionList.h"
@@ -28,6 +28,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/TextFile.h"
+#include "singlerows/Infoutdeln.h"
+#include "singlerows/ReducU.h"
+#include "singlerows/Slumpis.h"
+#include "startlists/Datavisa.h"
 #include "systemfile/SystemFileFormat.h"
 #include "systemfile/SystemFileLoad.h"
 
@@ -39,10 +43,15 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-void callHook(const std::function<void()>& hook)
+// The payout-interval edits show UtdelningLagst and UtdelningHogst. Their
+// change handling takes the same values back and drops a built system, as
+// when the player types them.
+void showPayoutInterval()
 {
-    if (hook)
-        hook();
+    if (!Infoutd)
+        return;
+    Infoutd->Edit1->setText(QString::number(UtdelningLagst));
+    Infoutd->Edit2->setText(QString::number(UtdelningHogst));
 }
 
 // The wait cursor for as long as the action runs, also when it fails.
@@ -83,7 +92,7 @@ public:
     void resetShown() override
     {
         TV65x& m = *V65x;
-        callHook(systemFileHooks().showPayoutInterval);
+        showPayoutInterval();
         m.CBUtdelning->setChecked(false);
         NollaRankVisning();
         m.Labelantalvlk->setText(QStringLiteral("Villkor, 0 st"));
@@ -101,11 +110,11 @@ public:
             Gruppvillkor->closeForm();
     }
 
-    void VisaOreduceratProcent() override { callHook(systemFileHooks().showUnreducedShares); }
+    void VisaOreduceratProcent() override { sitrel::VisaOreduceratProcent(); }
 
     void payoutIntervalRead(bool aktiv) override
     {
-        callHook(systemFileHooks().showPayoutInterval);
+        showPayoutInterval();
         V65x->CBUtdelning->setChecked(aktiv);
     }
 
@@ -147,11 +156,15 @@ public:
         V65x->Vlkovrigt->setChecked(ovrigt);
     }
 
-    void singleRowsRead() override
+    void singleRowsRead(bool singleRows) override
     {
-        callHook(systemFileHooks().showSeedCode);
-        callHook(systemFileHooks().showSingleRowCount);
-        callHook(systemFileHooks().showSingleRowShares);
+        // A coupon file has set the code back to 765, which the edit shows
+        // too; its row count edit keeps its text.
+        if (Slump)
+            Slump->slumpedit->setText(QString::number(Rattningskod));
+        if (singleRows && Chans)
+            Chans->EditNRader->setText(QString::number(AntalEnkelrader));
+        VisaReduceratProcent();
     }
 
     void groupConditionsRead() override
@@ -215,7 +228,8 @@ public:
         // A mode outside 1..4 leaves the letter as it stands.
         if (ReservLage >= 1 && ReservLage <= 4)
             V65x->LabelRes->setText(QString::fromUtf8(reserveModeLetter(ReservLage)));
-        callHook(systemFileHooks().showReserveOrder);
+        if (Reserver)
+            Reserver->VisaReservOrdning();
     }
 
     void countLabelsSet() override
@@ -238,35 +252,16 @@ public:
             KonstrueraGruppkuponger();
     }
 
-    void keptCouponsShown() override
-    {
-        TV65x& m = *V65x;
-        const CouponListTexts t = couponListTexts();
-        m.LabelKup->setText(qs(t.keptCoupons));
-        m.LabelRadantal->setText(qs(t.keptRows));
-        m.LReducgrad->setText(qs(t.percent));
-        m.Prisrader->setText(qs(t.keptRows));
-        m.Prisavg->setText(qs(t.fees));
-        m.Pristot->setText(qs(t.total));
-        for (Label* l : {m.Prisrader, m.Prisavg, m.Pristot})
-            l->show();
-        if (Reducera) {
-            Reducera->LKupongerefterreduc->setText(qs(t.keptCoupons));
-            Reducera->LRaderefterreduc->setText(qs(t.keptRows));
-            Reducera->LReducprocent->setText(qs(t.percent));
-        }
-    }
+    void keptCouponsShown() override { RaknaKupongerOchPris(); }
 
-    void startListOrdered() override { callHook(systemFileHooks().showStartListOrder); }
+    void startListOrdered() override
+    {
+        if (Data)
+            Data->placeRows(1, 5);
+    }
 };
 
 }  // namespace
-
-SystemFileHooks& systemFileHooks()
-{
-    static SystemFileHooks hooks;
-    return hooks;
-}
 
 void SparaSystem()
 {

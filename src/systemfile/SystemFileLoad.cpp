@@ -298,7 +298,7 @@ SystemFileApplied applySystemFile(const SystemFileContent& f, SystemFileLoadView
         AntalEnkelrader = 0;
         EnkelraderFinns = 0;
     }
-    view.singleRowsRead();
+    view.singleRowsRead(f.singleRows);
     // 26: every box enabled, ticked by its own key.
     for (int g = 1; g <= 3; ++g) {
         for (int n = 1; n <= MaxVillkor; ++n) {

@@ -13,8 +13,7 @@
 namespace sitrel {
 
 // The windows' part of a load, called in the load's order. Each method names
-// the window work it stands for; a window that is not built yet leaves its
-// part to a hook of the window side.
+// the window work it stands for.
 class SystemFileLoadView {
 public:
     virtual ~SystemFileLoadView() = default;
@@ -27,9 +26,11 @@ public:
     // The first line taken: the main window's own caption, LReducgrad hidden
     // for single rows and shown otherwise, TGruppvillkor closed.
     virtual void headerTaken(bool singleRows) = 0;
-    // After block 4.
+    // After block 4: ProcentPerHast into the row-share labels of "Reducera"
+    // and of the stake window.
     virtual void VisaOreduceratProcent() = 0;
-    // Block 5: the payout edits show the values, CBUtdelning as read.
+    // Block 5: the payout edits show the values (their change handling may
+    // drop the system, which block 9 sets anew), CBUtdelning as read.
     virtual void payoutIntervalRead(bool aktiv) = 0;
     // Block 6: Namn and Datum show SystemNamn and SystemDatum.
     virtual void nameAndDateRead() = 0;
@@ -46,9 +47,10 @@ public:
     // Block 20: the three switches ticked as read (their handlers may drop
     // the system; the load puts its flags back).
     virtual void switchesRead(bool startnr, bool vinstch, bool ovrigt) = 0;
-    // Block 25: the seed edit shows Rattningskod, the win-chance window the
-    // number of single rows, then VisaReduceratProcent.
-    virtual void singleRowsRead() = 0;
+    // Block 25: the seed edit shows Rattningskod (765 after a coupon file),
+    // for a file of single rows the win-chance window their number, then
+    // VisaReduceratProcent.
+    virtual void singleRowsRead(bool singleRows) = 0;
     // Block 26: the boxes and edits of TGruppvillkor from the tables (the
     // bound edits' change handling may set GruppvillkorGranser).
     virtual void groupConditionsRead() = 0;
@@ -63,16 +65,20 @@ public:
     virtual void pointEditorHeadingShown() = 0;
     // A message box with the text, OK.
     virtual void message(const std::string& text) = 0;
-    // VisaReservOrdning: LabelRes and the order labels of TReserver.
+    // VisaReservOrdning: LabelRes and the order labels of TReserver, numbered
+    // and in their groups' colours.
     virtual void VisaReservOrdning() = 0;
     // LabelRadantal and LabelKup: "x", or the single rows and "enkelrader".
     virtual void countLabelsSet() = 0;
     // The builder of the stored kind with its window side: ReduceraRader for
     // horse coupons (0), KonstrueraGruppkuponger for group coupons (1).
     virtual void rebuildCoupons(uint8_t kupongTyp) = 0;
-    // RaknaKupongerOchPris's labels after the table recount.
+    // After the load's own recount of the kept coupons: RaknaKupongerOchPris,
+    // whose window side repeats that recount (same tables, same result) and
+    // writes the count, reduction and price labels of the main window and
+    // the reduction window.
     virtual void keptCouponsShown() = 0;
-    // The start-list window's rows after OrdnaEfterStreck.
+    // The start-list window's rows at the places OrdnaEfterStreck gave them.
     virtual void startListOrdered() = 0;
 };
 

@@ -187,7 +187,7 @@ public:
         KupongsystemFinns = EnkelraderFinns = SystemSparat = 0;
         RaderISystemet = 0;
     }
-    void singleRowsRead() override {}
+    void singleRowsRead(bool) override {}
     void groupConditionsRead() override {}
     void recounted() override { calls.push_back("recounted"); }
     void conditionCountsShown() override {}
