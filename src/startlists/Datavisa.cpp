@@ -450,6 +450,12 @@ void TData::buildOutsideControls()
     connectGuarded(CBStart, &QCheckBox::clicked, this, [this] { CBStartClick(); });
     connectGuarded(Button22, &QPushButton::clicked, this, [this] { Button22Click(); });
     connectGuarded(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    // The track slots choose a fetched game, then order the rows by stake.
+    for (int k = 1; k <= 10; ++k)
+        connectGuarded(Knappbana[k], &QPushButton::clicked, this, [this, k] {
+            AktuellBana = k;
+            Button2Click();
+        });
     // "Uppdatera": the teletext update under the hourglass.
     connectGuarded(Button20, &QPushButton::clicked, this, [] { fetchTeletextTracks(); });
     // "Läs in": the latest fetched start list, then the window shows it.

@@ -18,6 +18,7 @@
 #include "platform/TextFile.h"
 #include "startlists/ATGData.h"
 #include "startlists/Datavisa.h"
+#include "startlists/StartListOrder.h"
 #include "startlists/Huvud.h"
 #include "startlists/Infostartlistor.h"
 #include "startlists/StartListFile.h"
@@ -293,6 +294,12 @@ TEST_F(TeletextWindows, StartListWindowUpdatesAndReadsTheFetchedList)
     EXPECT_EQ(AntalBanor, 3);
     EXPECT_TRUE(V65x->KnBana[3]->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // A track slot of the start-list window chooses its game and orders by stake.
+    Lordning = "nr";
+    Data->Knappbana[2]->click();
+    EXPECT_EQ(AktuellBana, 2);
+    EXPECT_EQ(Lordning, "streck");
 
     // "Läs in": the latest fetched list goes into the tables and the window.
     std::vector<std::string> lines = parsePage574(page574(Page57x(6))).fileLines;
