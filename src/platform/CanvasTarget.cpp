@@ -1,0 +1,33 @@
+#include "platform/CanvasTarget.h"
+
+#include <QString>
+
+namespace sitrel::platform {
+
+PrintFont toPrintFont(const PrinterFont& f)
+{
+    return PrintFont{f.name.toStdString(), f.height, f.bold, f.italic, f.underline, f.strikeOut};
+}
+
+PrinterFont toPrinterFont(const PrintFont& f)
+{
+    return PrinterFont{QString::fromStdString(f.name), f.height, f.bold, f.italic, f.underline, f.strikeOut};
+}
+
+PrintFont CanvasTarget::font() const { return toPrintFont(m_canvas.font()); }
+
+void CanvasTarget::setFont(const PrintFont& font) { m_canvas.setFont(toPrinterFont(font)); }
+
+void CanvasTarget::setTitle(const std::string& title) { m_canvas.setTitle(QString::fromStdString(title)); }
+
+void CanvasTarget::textOut(int x, int y, std::string_view utf8)
+{
+    m_canvas.textOut(x, y, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+int CanvasTarget::textWidth(std::string_view utf8) const
+{
+    return m_canvas.textWidth(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+}  // namespace sitrel::platform
