@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/Style.h"
+
 namespace sitrel::platform {
 
 PrintFont toPrintFont(const PrinterFont& f)
@@ -12,6 +14,14 @@ PrintFont toPrintFont(const PrinterFont& f)
 PrinterFont toPrinterFont(const PrintFont& f)
 {
     return PrinterFont{QString::fromStdString(f.name), f.height, f.bold, f.italic, f.underline, f.strikeOut};
+}
+
+PrintFont printFontOf(const QFont& screenFont, int dpi)
+{
+    int points = screenFont.pointSize();
+    if (points <= 0) points = pixelsToPoints(screenFont.pixelSize(), 96);
+    return PrintFont{screenFont.family().toStdString(), pointsToPixels(points, dpi), screenFont.bold(),
+                     screenFont.italic(), screenFont.underline(), screenFont.strikeOut()};
 }
 
 PrintFont CanvasTarget::font() const { return toPrintFont(m_canvas.font()); }

@@ -1,6 +1,7 @@
 #pragma once
 // The program-wide printer (or any canvas) as the printouts' layout code
 // sees it: texts go over as UTF-8, fonts by name, pixel height and styles.
+#include <QFont>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,8 @@ private:
     Canvas& m_canvas;
 };
 
+// A screen font as the printer takes it: its point size in device pixels.
+PrintFont printFontOf(const QFont& screenFont, int dpi);
 // Conversions between the two font forms.
 PrintFont toPrintFont(const PrinterFont& f);
 PrinterFont toPrinterFont(const PrintFont& f);
