@@ -66,7 +66,7 @@ TFyllikup::TFyllikup() : Form(QStringLiteral("TFyllikup"), 640, 430)
     f.area(QStringLiteral("Kupongbild"), 262, 28, 330, 128, clBlack, 1, clWhite);
     for (int c = 0; c < 5; ++c)
         f.frame(QStringLiteral("KupongAvd%1").arg(c + 1), 270 + c * 62, 56, 56, 60, clRed);
-    f.label(QStringLiteral("LbildVmarg"), 222, 92, 40, 30, QStringLiteral("Vänster-\nmarginal"));
+    f.label(QStringLiteral("LbildVmarg"), 228, 160, 120, 18, QStringLiteral("Vänstermarginal"));
     f.label(QStringLiteral("LbildTmarg"), 262, 8, 80, 18, QStringLiteral("Toppmarg."));
     f.label(QStringLiteral("LbildBredd"), 372, 160, 110, 18, QStringLiteral("Bredd ( 1600 )"), ControlFactory::kCentre);
     f.label(QStringLiteral("LbildHojd"), 596, 72, 40, 18, QStringLiteral("Höjd"));
