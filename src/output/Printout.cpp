@@ -770,7 +770,7 @@ private:
         t.lineTo(M0, rule(y, 1));
         t.lineTo(M0, rule(y, 2));
         for (int k = 2; k <= 6; ++k) hline(left, right, rule(y, k));
-        for (int i = 1; i < 15; ++i) vline(M0 + i * cw, rule(y, 1), rule(y, 7));
+        for (int i = 0; i < 15; ++i) vline(M0 + i * cw, rule(y, 1), rule(y, 7));
         o = y + 9 * m.s;
     }
 

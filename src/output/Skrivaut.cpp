@@ -31,19 +31,19 @@ TSkriva::TSkriva() : Form(QStringLiteral("TSkriva"), 560, 400)
     auto* val = new GroupBox(this, QStringLiteral("GroupBoxSektioner"), 12, 8, 250, 230, QStringLiteral(" Skriv ut "));
     val->setFont(f.font());
     const ControlFactory vf = f.on(val);
-    Kollarank = vf.checkBox(QStringLiteral("Kollarank"), 10, 20, 110, 18, QStringLiteral("Ranking"));
-    Kollavinnare = vf.checkBox(QStringLiteral("Kollavinnare"), 10, 42, 110, 18, QStringLiteral("Vinnare"));
-    Kollavillkor = vf.checkBox(QStringLiteral("Kollavillkor"), 10, 64, 120, 18, QStringLiteral("Villkor på ABCD"));
+    Kollarank = vf.checkBox(QStringLiteral("Kollarank"), 10, 20, 98, 18, QStringLiteral("Ranking"));
+    Kollavinnare = vf.checkBox(QStringLiteral("Kollavinnare"), 10, 42, 98, 18, QStringLiteral("Vinnare"));
+    Kollavillkor = vf.checkBox(QStringLiteral("Kollavillkor"), 10, 64, 98, 18, QStringLiteral("Villkor på ABCD"));
     vf.label(QStringLiteral("LTillagg"), 10, 88, 120, 18, QStringLiteral("Tilläggsvillkor"), ControlFactory::kLeft,
              ControlFactory::Bold);
     Kollastartnr = vf.checkBox(QStringLiteral("Kollastartnr"), 22, 108, 100, 18, QStringLiteral("startnr"));
     Kollapoeng = vf.checkBox(QStringLiteral("Kollapoeng"), 22, 130, 100, 18, QStringLiteral("chans/poäng"));
     Kollaovrigt = vf.checkBox(QStringLiteral("Kollaovrigt"), 22, 152, 100, 18, QStringLiteral("övrigt"));
-    Kollachanser = vf.checkBox(QStringLiteral("Kollachanser"), 132, 20, 112, 18, QStringLiteral("Vinstchanser"));
+    Kollachanser = vf.checkBox(QStringLiteral("Kollachanser"), 112, 20, 134, 18, QStringLiteral("Vinstchanser"));
     Kollaprocenten =
-        vf.checkBox(QStringLiteral("Kollaprocenten"), 132, 42, 112, 32, QStringLiteral("Procenten,\nenkelrader"));
-    Kollaavskrifter = vf.checkBox(QStringLiteral("Kollaavskrifter"), 132, 78, 112, 18, QStringLiteral("Kuponger, rader"));
-    Kollatext = vf.checkBox(QStringLiteral("Kollatext"), 132, 100, 112, 18, QStringLiteral("Egen text"));
+        vf.checkBox(QStringLiteral("Kollaprocenten"), 112, 42, 134, 18, QStringLiteral("Procenten, enkelrader"));
+    Kollaavskrifter = vf.checkBox(QStringLiteral("Kollaavskrifter"), 112, 64, 134, 18, QStringLiteral("Kuponger, rader"));
+    Kollatext = vf.checkBox(QStringLiteral("Kollatext"), 112, 86, 134, 18, QStringLiteral("Egen text"));
     for (CheckBox* c : {Kollarank, Kollavinnare, Kollavillkor, Kollastartnr, Kollapoeng, Kollaovrigt, Kollachanser,
                         Kollaprocenten, Kollaavskrifter, Kollatext}) {
         c->setChecked(true);
