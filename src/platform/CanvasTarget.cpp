@@ -26,7 +26,21 @@ PrintFont printFontOf(const QFont& screenFont, int dpi)
 
 PrintFont CanvasTarget::font() const { return toPrintFont(m_canvas.font()); }
 
-void CanvasTarget::setFont(const PrintFont& font) { m_canvas.setFont(toPrinterFont(font)); }
+void CanvasTarget::setFont(const PrintFont& font)
+{
+    if (!m_haveLast || font.name != m_lastFont.name) {
+        m_lastPrinterFont = toPrinterFont(font);
+        m_lastFont = font;
+        m_haveLast = true;
+    }
+    PrinterFont f = m_lastPrinterFont;
+    f.height = font.height;
+    f.bold = font.bold;
+    f.italic = font.italic;
+    f.underline = font.underline;
+    f.strikeOut = font.strikeOut;
+    m_canvas.setFont(f);
+}
 
 void CanvasTarget::setTitle(const std::string& title) { m_canvas.setTitle(QString::fromStdString(title)); }
 

@@ -38,6 +38,11 @@ public:
 
 private:
     Canvas& m_canvas;
+    // The last font handed over, so that switching between two fonts costs
+    // no text conversion.
+    PrintFont m_lastFont;
+    PrinterFont m_lastPrinterFont;
+    bool m_haveLast = false;
 };
 
 // A screen font as the printer takes it: its point size in device pixels.

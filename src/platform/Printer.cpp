@@ -54,7 +54,12 @@ PrinterFont Canvas::font() const
 QFont Canvas::qfont() const
 {
     const PrinterFont f = font();
-    return pixelFont(f.name, f.height, f.bold, f.italic, f.underline, f.strikeOut);
+    if (!m_cacheValid || !(f == m_cachedFor)) {
+        m_cachedFont = pixelFont(f.name, f.height, f.bold, f.italic, f.underline, f.strikeOut);
+        m_cachedFor = f;
+        m_cacheValid = true;
+    }
+    return m_cachedFont;
 }
 
 void Canvas::lineTo(int x, int y)
@@ -115,8 +120,6 @@ void PaintDeviceCanvas::textOut(int x, int y, const QString& text)
     p.setPen(QPen(m_penColor));
     const QFontMetrics fm(p.font(), metricsDevice());
     p.drawText(x, y + fm.ascent(), text);
-    m_penX = x + fm.horizontalAdvance(text);
-    m_penY = y;
 }
 
 int PaintDeviceCanvas::textWidth(const QString& text) const
@@ -308,8 +311,8 @@ void RecordingCanvas::textOut(int x, int y, const QString& text)
 {
     if (!m_printing) return;
     texts.push_back(Text{int(jobs.size()) - 1, m_page, x, y, text, font()});
-    m_penX = x + textWidth(text);
-    m_penY = y;
+    // The pen stays where it was, as a printer's text output leaves it;
+    // measuring every text here would double the cost of long printouts.
 }
 
 int RecordingCanvas::textWidth(const QString& text) const { return QFontMetrics(qfont()).horizontalAdvance(text); }

@@ -95,6 +95,13 @@ protected:
     bool m_brushClear = false;
     int m_penX = 0;
     int m_penY = 0;
+
+private:
+    // The last font built for drawing: long printouts measure and draw many
+    // texts in one font.
+    mutable PrinterFont m_cachedFor;
+    mutable QFont m_cachedFont;
+    mutable bool m_cacheValid = false;
 };
 
 // A canvas over any paint device: the drawing, font metrics and pen of every
