@@ -320,3 +320,26 @@ TEST(PrintSettingsFiles, DamagedCouponSettingsGiveTheFallback)
     EXPECT_EQ(g.settings.tmarginal, 100);
     EXPECT_EQ(g.settings.fontSize, 10);
 }
+
+TEST_F(PaperCoupon, RenderedIntoAnImageTheStrokesAreInk)
+{
+    exampleCoupon();
+    platform::ImageCanvas img(1240, 1754, 210, 297);  // A4 at 150 dpi
+    CanvasTarget t(img);
+    KupongUtskrift job;
+    job.from = job.to = job.total = 1;
+    job.weekday = [] { return 5; };
+    job.settings.tjocklek = 3;
+    job.font = {"Arial", t.pointsToDevicePixels(10)};
+    ASSERT_TRUE(printPaperCoupons(t, job));
+    ASSERT_EQ(img.pages.size(), 1u);
+    const KupongGeometri g(t, job.settings);
+    const auto p = g.box(18, 10);  // Saturday
+    EXPECT_LT(qGray(img.pages[0].pixel(p.x, p.y + g.strokeLength() / 2)), 128);
+    const auto empty = g.box(19, 10);
+    EXPECT_EQ(qGray(img.pages[0].pixel(empty.x, empty.y + g.strokeLength() / 2)), 255);
+    // An aborted job leaves no page behind.
+    t.beginDoc();
+    t.abortDoc();
+    EXPECT_EQ(img.pages.size(), 1u);
+}
