@@ -11,6 +11,7 @@ packages=(
   qt6-translations-l10n
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

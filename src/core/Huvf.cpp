@@ -16,6 +16,7 @@
 #include "coupons/HuvfCoupons.h"
 #include "groups/Abclista.h"
 #include "output/ATGfilin.h"
+#include "output/Skrivaut.h"
 #include "platform/Application.h"
 #include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
@@ -76,6 +77,7 @@ TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
     connectBuildControls(*this);
     connectCouponButtons(*this);
     connectOutputButtons(*this);
+    connectPrintButtons(*this);
     connectStartListButtons(*this);
     connectSystemFileButtons(*this);
 

@@ -14,7 +14,11 @@
 #include "coupons/Reserv.h"
 #include "coupons/Sekup.h"
 #include "coupons/SekupE.h"
+#include "coupons/Streckford.h"
 #include "output/ATGfilin.h"
+#include "output/Fyllakup.h"
+#include "output/Skrivaut.h"
+#include "output/Veljabanan.h"
 #include "output/Txtfil.h"
 #include "output/xtratext.h"
 #include "grading/Chans.h"
@@ -45,12 +49,12 @@ TV65x* V65x = nullptr;
 platform::Form* Konsys = nullptr;
 TKuponger* Kuponger = nullptr;
 platform::Form* Retta2 = nullptr;
-platform::Form* Skriva = nullptr;
+TSkriva* Skriva = nullptr;
 TRadera* Radera = nullptr;
-platform::Form* Streckf = nullptr;
+TStreckf* Streckf = nullptr;
 TAboutBox* AboutBox = nullptr;
 platform::Form* Nesta = nullptr;
-platform::Form* Fyllikup = nullptr;
+TFyllikup* Fyllikup = nullptr;
 TInformation* Information = nullptr;
 Tovrigavillkor* ovrigavillkor = nullptr;
 TRadvillkor* Radvillkor = nullptr;
@@ -104,7 +108,7 @@ TChans* Chans = nullptr;
 TInfoutdelning* Infoutdelning = nullptr;
 TInfoStreck* InfoStreck = nullptr;
 TInfoutd* Infoutd = nullptr;
-platform::Form* Veljbana = nullptr;
+TVeljbana* Veljbana = nullptr;
 TV5V4* V5V4 = nullptr;
 TMarkeraflerah* Markeraflerah = nullptr;
 TATGBrowser* ATGBrowser = nullptr;
@@ -140,13 +144,16 @@ void createWindows()
     Konsys = plainForm("TKonsys", 400, 300);
     Kuponger = new TKuponger();
     Retta2 = plainForm("TRetta2", 728, 405);
-    Skriva = plainForm("TSkriva", 400, 300);
+    Skriva = new TSkriva();
+    runCreationWork([] { Skriva->FormCreate(); });
     Radera = new TRadera();
     runCreationWork([] { Radera->FormCreate(); });
-    Streckf = plainForm("TStreckf", 729, 317);
+    Streckf = new TStreckf();
+    runCreationWork([] { Streckf->FormCreate(); });
     AboutBox = new TAboutBox();
     Nesta = plainForm("TNesta", 410, 160);
-    Fyllikup = plainForm("TFyllikup", 400, 300);
+    Fyllikup = new TFyllikup();
+    runCreationWork([] { Fyllikup->FormCreate(); });
     Information = new TInformation();
     runCreationWork([] { Information->FormCreate(); });
     ovrigavillkor = new Tovrigavillkor();
@@ -230,7 +237,9 @@ void createWindows()
     Infoutdelning = new TInfoutdelning();
     InfoStreck = new TInfoStreck();
     Infoutd = new TInfoutd();
-    Veljbana = plainForm("TVeljbana", 417, 376);
+    // Used beside the modal paper-coupon window: its child.
+    Veljbana = new TVeljbana(Fyllikup);
+    runCreationWork([] { Veljbana->FormCreate(); });
     V5V4 = new TV5V4();
     Markeraflerah = new TMarkeraflerah();
     ATGBrowser = new TATGBrowser();

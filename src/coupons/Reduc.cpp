@@ -6,6 +6,7 @@
 #include "core/Huvf.h"
 #include "core/Windows.h"
 #include "coupons/CouponList.h"
+#include "coupons/Streckford.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
@@ -111,7 +112,9 @@ TReducera::TReducera() : Form(QStringLiteral("TReducera"), 430, 396)
     connectGuarded(Button2, &QPushButton::clicked, this, [] {
         if (Reducinfo) Reducinfo->showModal();
     });
-    // "Streckfördelning" opens the row-spread window once that window exists.
+    connectGuarded(Button3, &QPushButton::clicked, this, [] {
+        if (Streckf) Streckf->showModal();
+    });
     connectGuarded(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
     connectGuarded(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     connectGuarded(KAngra, &QPushButton::clicked, this, [this] { KAngraClick(); });

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "coupons/CouponView.h"
+#include "coupons/Streckford.h"
 #include "groups/GroupCoupons.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
@@ -83,7 +84,9 @@ CouponViewerWindow::CouponViewerWindow(const QString& className, int startnrLeft
     Button1 = f.button(QStringLiteral("Button1"), 362, 234, 80, 26, QStringLiteral("Tillbaka"));
     Button2 = f.button(QStringLiteral("Button2"), 206, 234, 146, 26, QStringLiteral("Streckfördelning"));
     connectGuarded(Button1, &QPushButton::clicked, this, [this] { closeForm(); });
-    // "Streckfördelning" opens the row-spread window once that window exists.
+    connectGuarded(Button2, &QPushButton::clicked, this, [] {
+        if (Streckf) Streckf->showModal();
+    });
 
     const struct {
         SpinButton* button;

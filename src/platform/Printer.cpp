@@ -54,7 +54,12 @@ PrinterFont Canvas::font() const
 QFont Canvas::qfont() const
 {
     const PrinterFont f = font();
-    return pixelFont(f.name, f.height, f.bold, f.italic, f.underline, f.strikeOut);
+    if (!m_cacheValid || !(f == m_cachedFor)) {
+        m_cachedFont = pixelFont(f.name, f.height, f.bold, f.italic, f.underline, f.strikeOut);
+        m_cachedFor = f;
+        m_cacheValid = true;
+    }
+    return m_cachedFont;
 }
 
 void Canvas::lineTo(int x, int y)
@@ -64,30 +69,102 @@ void Canvas::lineTo(int x, int y)
     m_penY = y;
 }
 
-// ---- QPrinterCanvas ----
-struct QPrinterCanvas::Impl {
+// ---- PaintDeviceCanvas ----
+struct PaintDeviceCanvas::Impl {
     QPainter painter;
-    bool pdf = false;
 };
 
-QPrinterCanvas::QPrinterCanvas() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)), m_impl(new Impl)
+PaintDeviceCanvas::PaintDeviceCanvas() : m_impl(new Impl) {}
+
+PaintDeviceCanvas::~PaintDeviceCanvas()
+{
+    if (m_impl->painter.isActive()) m_impl->painter.end();
+}
+
+QPainter& PaintDeviceCanvas::painter() const { return m_impl->painter; }
+
+void PaintDeviceCanvas::beginDoc()
+{
+    if (m_impl->painter.isActive()) throw std::runtime_error("Utskrift pågår redan.");
+    if (!m_impl->painter.begin(device())) throw std::runtime_error("Skrivaren kunde inte startas.");
+    m_page = 1;
+}
+
+void PaintDeviceCanvas::endDoc()
+{
+    if (m_impl->painter.isActive()) m_impl->painter.end();
+    m_page = 0;
+}
+
+void PaintDeviceCanvas::abortDoc()
+{
+    if (!m_impl->painter.isActive()) return;
+    dropJob();
+    if (m_impl->painter.isActive()) m_impl->painter.end();
+    m_page = 0;
+}
+
+void PaintDeviceCanvas::newPage()
+{
+    if (!m_impl->painter.isActive()) return;
+    if (nextPage()) ++m_page;
+}
+
+bool PaintDeviceCanvas::printing() const { return m_impl->painter.isActive(); }
+
+void PaintDeviceCanvas::textOut(int x, int y, const QString& text)
+{
+    if (!m_impl->painter.isActive()) return;
+    QPainter& p = m_impl->painter;
+    p.setFont(qfont());
+    p.setPen(QPen(m_penColor));
+    const QFontMetrics fm(p.font(), metricsDevice());
+    p.drawText(x, y + fm.ascent(), text);
+}
+
+int PaintDeviceCanvas::textWidth(const QString& text) const
+{
+    return QFontMetrics(qfont(), metricsDevice()).horizontalAdvance(text);
+}
+
+int PaintDeviceCanvas::textHeight(const QString&) const { return QFontMetrics(qfont(), metricsDevice()).height(); }
+
+void PaintDeviceCanvas::rectangle(int x1, int y1, int x2, int y2)
+{
+    if (!m_impl->painter.isActive()) return;
+    QPainter& p = m_impl->painter;
+    QPen pen(m_penColor);
+    pen.setWidth(m_penWidth);
+    p.setPen(pen);
+    p.setBrush(m_brushClear ? QBrush(Qt::NoBrush) : QBrush(m_brushColor));
+    p.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+}
+
+void PaintDeviceCanvas::drawLine(int x1, int y1, int x2, int y2)
+{
+    if (!m_impl->painter.isActive()) return;
+    QPainter& p = m_impl->painter;
+    QPen pen(m_penColor);
+    pen.setWidth(m_penWidth);
+    p.setPen(pen);
+    p.drawLine(x1, y1, x2, y2);
+}
+
+// ---- QPrinterCanvas ----
+QPrinterCanvas::QPrinterCanvas() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     m_printer->setFullPage(false);
     if (QPrinterInfo::defaultPrinter().isNull() && !QPrinterInfo::availablePrinters().isEmpty())
         m_printer->setPrinterName(QPrinterInfo::availablePrinters().constFirst().printerName());
 }
 
-QPrinterCanvas::~QPrinterCanvas()
-{
-    if (m_impl->painter.isActive()) m_impl->painter.end();
-}
+QPrinterCanvas::~QPrinterCanvas() { endDoc(); }
 
 void QPrinterCanvas::setPdfFile(const QString& path)
 {
     m_printer->setOutputFormat(QPrinter::PdfFormat);
     m_printer->setOutputFileName(path);
     m_printer->setResolution(600);
-    m_impl->pdf = true;
 }
 
 bool QPrinterCanvas::isAvailable() const
@@ -131,66 +208,61 @@ Orientation QPrinterCanvas::orientation() const
 void QPrinterCanvas::setTitle(const QString& title) { m_printer->setDocName(title); }
 QString QPrinterCanvas::title() const { return m_printer->docName(); }
 
-void QPrinterCanvas::beginDoc()
+QPaintDevice* QPrinterCanvas::device() { return m_printer.get(); }
+const QPaintDevice* QPrinterCanvas::metricsDevice() const { return m_printer.get(); }
+bool QPrinterCanvas::nextPage() { return m_printer->newPage(); }
+void QPrinterCanvas::dropJob() { m_printer->abort(); }
+
+// ---- ImageCanvas ----
+ImageCanvas::ImageCanvas(int widthPx, int heightPx, int widthMm, int heightMm)
+    : m_w(widthPx), m_h(heightPx), m_wMm(widthMm), m_hMm(heightMm)
 {
-    if (m_impl->painter.isActive()) throw std::runtime_error("Utskrift pågår redan.");
-    if (!m_impl->painter.begin(m_printer.get())) throw std::runtime_error("Skrivaren kunde inte startas.");
-    m_page = 1;
 }
 
-void QPrinterCanvas::endDoc()
+ImageCanvas::~ImageCanvas() { endDoc(); }
+
+int ImageCanvas::dpi() const { return m_wMm > 0 ? static_cast<int>(std::lround(m_w * 25.4 / m_wMm)) : 96; }
+
+QImage& ImageCanvas::freshPage()
 {
-    if (m_impl->painter.isActive()) m_impl->painter.end();
-    m_page = 0;
+    QImage page(m_w, m_h, QImage::Format_RGB32);
+    const int dpm = static_cast<int>(std::lround(dpi() / 0.0254));
+    page.setDotsPerMeterX(dpm);
+    page.setDotsPerMeterY(dpm);
+    page.fill(Qt::white);
+    pages.push_back(std::move(page));
+    return pages.back();
 }
 
-void QPrinterCanvas::newPage()
+QPaintDevice* ImageCanvas::device()
 {
-    if (!m_impl->painter.isActive()) return;
-    m_printer->newPage();
-    ++m_page;
+    m_jobFirstPage = static_cast<int>(pages.size());
+    return &freshPage();
 }
 
-bool QPrinterCanvas::printing() const { return m_impl->painter.isActive(); }
-
-void QPrinterCanvas::textOut(int x, int y, const QString& text)
+const QPaintDevice* ImageCanvas::metricsDevice() const
 {
-    if (!m_impl->painter.isActive()) return;
-    QPainter& p = m_impl->painter;
-    p.setFont(qfont());
-    p.setPen(QPen(m_penColor));
-    const QFontMetrics fm(p.font(), m_printer.get());
-    p.drawText(x, y + fm.ascent(), text);
-    m_penX = x + fm.horizontalAdvance(text);
-    m_penY = y;
+    // The metrics of the page's resolution, also before the first page.
+    static thread_local QImage probe;
+    const int dpm = static_cast<int>(std::lround(dpi() / 0.0254));
+    if (probe.isNull() || probe.dotsPerMeterX() != dpm) {
+        probe = QImage(1, 1, QImage::Format_RGB32);
+        probe.setDotsPerMeterX(dpm);
+        probe.setDotsPerMeterY(dpm);
+    }
+    return &probe;
 }
 
-int QPrinterCanvas::textWidth(const QString& text) const
+bool ImageCanvas::nextPage()
 {
-    return QFontMetrics(qfont(), m_printer.get()).horizontalAdvance(text);
+    painter().end();
+    return painter().begin(&freshPage());
 }
 
-int QPrinterCanvas::textHeight(const QString&) const { return QFontMetrics(qfont(), m_printer.get()).height(); }
-
-void QPrinterCanvas::rectangle(int x1, int y1, int x2, int y2)
+void ImageCanvas::dropJob()
 {
-    if (!m_impl->painter.isActive()) return;
-    QPainter& p = m_impl->painter;
-    QPen pen(m_penColor);
-    pen.setWidth(m_penWidth);
-    p.setPen(pen);
-    p.setBrush(m_brushClear ? QBrush(Qt::NoBrush) : QBrush(m_brushColor));
-    p.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
-}
-
-void QPrinterCanvas::drawLine(int x1, int y1, int x2, int y2)
-{
-    if (!m_impl->painter.isActive()) return;
-    QPainter& p = m_impl->painter;
-    QPen pen(m_penColor);
-    pen.setWidth(m_penWidth);
-    p.setPen(pen);
-    p.drawLine(x1, y1, x2, y2);
+    painter().end();
+    pages.resize(static_cast<std::size_t>(m_jobFirstPage));
 }
 
 // ---- RecordingCanvas ----
@@ -220,6 +292,14 @@ void RecordingCanvas::endDoc()
     m_page = 0;
 }
 
+void RecordingCanvas::abortDoc()
+{
+    if (!m_printing) return;
+    m_printing = false;
+    jobs.back().aborted = true;
+    m_page = 0;
+}
+
 void RecordingCanvas::newPage()
 {
     if (!m_printing) return;
@@ -231,8 +311,8 @@ void RecordingCanvas::textOut(int x, int y, const QString& text)
 {
     if (!m_printing) return;
     texts.push_back(Text{int(jobs.size()) - 1, m_page, x, y, text, font()});
-    m_penX = x + textWidth(text);
-    m_penY = y;
+    // The pen stays where it was, as a printer's text output leaves it;
+    // measuring every text here would double the cost of long printouts.
 }
 
 int RecordingCanvas::textWidth(const QString& text) const { return QFontMetrics(qfont()).horizontalAdvance(text); }

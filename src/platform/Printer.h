@@ -4,11 +4,14 @@
 // printable area's top-left corner; text is drawn by its top-left corner.
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
+class QPainter;
+class QPaintDevice;
 class QPrinter;
 
 namespace sitrel::platform {
@@ -49,6 +52,9 @@ public:
 
     virtual void beginDoc() = 0;
     virtual void endDoc() = 0;
+    // Ends the job without output: a job that drew nothing is aborted, not
+    // ended, so that no blank page comes out of the printer.
+    virtual void abortDoc() = 0;
     virtual void newPage() = 0;
     virtual bool printing() const = 0;
     virtual int pageNumber() const = 0;  // 1 while the first page is drawn
@@ -89,10 +95,53 @@ protected:
     bool m_brushClear = false;
     int m_penX = 0;
     int m_penY = 0;
+
+private:
+    // The last font built for drawing: long printouts measure and draw many
+    // texts in one font.
+    mutable PrinterFont m_cachedFor;
+    mutable QFont m_cachedFont;
+    mutable bool m_cacheValid = false;
 };
 
-// A real printer through CUPS, or a PDF file.
-class QPrinterCanvas : public Canvas {
+// A canvas over any paint device: the drawing, font metrics and pen of every
+// canvas that puts ink somewhere. Subclasses say where the pages go.
+class PaintDeviceCanvas : public Canvas {
+public:
+    ~PaintDeviceCanvas() override;
+
+    void beginDoc() override;
+    void endDoc() override;
+    void abortDoc() override;
+    void newPage() override;
+    bool printing() const override;
+    int pageNumber() const override { return m_page; }
+    void textOut(int x, int y, const QString& text) override;
+    int textWidth(const QString& text) const override;
+    int textHeight(const QString& text) const override;
+    void rectangle(int x1, int y1, int x2, int y2) override;
+
+protected:
+    PaintDeviceCanvas();
+    void drawLine(int x1, int y1, int x2, int y2) override;
+    // The device of the next page; beginDoc and newPage paint on it.
+    virtual QPaintDevice* device() = 0;
+    virtual const QPaintDevice* metricsDevice() const = 0;
+    // Moves the device on to a fresh page (the painter stays open).
+    virtual bool nextPage() = 0;
+    // The job is given up: whatever the device holds is dropped.
+    virtual void dropJob() {}
+    QPainter& painter() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    int m_page = 0;
+};
+
+// A real printer through CUPS, or a PDF file: a paint-device canvas over a
+// QPrinter.
+class QPrinterCanvas : public PaintDeviceCanvas {
 public:
     QPrinterCanvas();
     ~QPrinterCanvas() override;
@@ -111,24 +160,49 @@ public:
     Orientation orientation() const override;
     void setTitle(const QString& title) override;
     QString title() const override;
-    void beginDoc() override;
-    void endDoc() override;
-    void newPage() override;
-    bool printing() const override;
-    int pageNumber() const override { return m_page; }
-    void textOut(int x, int y, const QString& text) override;
-    int textWidth(const QString& text) const override;
-    int textHeight(const QString& text) const override;
-    void rectangle(int x1, int y1, int x2, int y2) override;
 
 protected:
-    void drawLine(int x1, int y1, int x2, int y2) override;
+    QPaintDevice* device() override;
+    const QPaintDevice* metricsDevice() const override;
+    bool nextPage() override;
+    void dropJob() override;
 
 private:
-    struct Impl;
     std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<Impl> m_impl;
-    int m_page = 0;
+};
+
+// Pages rendered into images, white with black ink: tests look at a printout
+// as the paper would show it.
+class ImageCanvas : public PaintDeviceCanvas {
+public:
+    ImageCanvas(int widthPx, int heightPx, int widthMm, int heightMm);
+    ~ImageCanvas() override;
+    std::vector<QImage> pages;  // every page of every job, in order
+
+    bool isAvailable() const override { return true; }
+    QString printerName() const override { return QStringLiteral("Image"); }
+    int pageWidth() const override { return m_w; }
+    int pageHeight() const override { return m_h; }
+    int pageWidthMm() const override { return m_wMm; }
+    int pageHeightMm() const override { return m_hMm; }
+    int dpi() const override;
+    void setOrientation(Orientation o) override { m_orientation = o; }
+    Orientation orientation() const override { return m_orientation; }
+    void setTitle(const QString& title) override { m_title = title; }
+    QString title() const override { return m_title; }
+
+protected:
+    QPaintDevice* device() override;
+    const QPaintDevice* metricsDevice() const override;
+    bool nextPage() override;
+    void dropJob() override;
+
+private:
+    QImage& freshPage();
+    int m_w, m_h, m_wMm, m_hMm;
+    int m_jobFirstPage = 0;
+    Orientation m_orientation = Orientation::Portrait;
+    QString m_title;
 };
 
 // Records everything drawn, for tests.
@@ -137,7 +211,7 @@ public:
     struct Text { int job, page, x, y; QString text; PrinterFont font; };
     struct Line { int job, page, x1, y1, x2, y2, penWidth; };
     struct Rect { int job, page, x1, y1, x2, y2, penWidth; bool filled; };
-    struct Job { QString title; int pages = 0; Orientation orientation; bool ended = false; };
+    struct Job { QString title; int pages = 0; Orientation orientation; bool ended = false; bool aborted = false; };
 
     // A page of given printable pixels and millimetres (default: A4 at 600 dpi).
     RecordingCanvas(int widthPx = 4760, int heightPx = 6779, int widthMm = 201, int heightMm = 287,
@@ -164,6 +238,7 @@ public:
     QString title() const override { return m_title; }
     void beginDoc() override;
     void endDoc() override;
+    void abortDoc() override;
     void newPage() override;
     bool printing() const override { return m_printing; }
     int pageNumber() const override { return m_page; }

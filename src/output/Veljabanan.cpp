@@ -1,0 +1,117 @@
+#include "output/Veljabanan.h"
+
+#include <algorithm>
+
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "output/Fyllakup.h"
+#include "output/PaperCoupon.h"
+#include "platform/ControlFactory.h"
+#include "platform/Dialogs.h"
+#include "platform/Guarded.h"
+#include "platform/Style.h"
+#include "platform/TextFile.h"
+
+namespace sitrel {
+
+using namespace platform;
+
+namespace {
+
+struct Track {
+    const char* caption;
+    int code;
+};
+// Three columns of eleven, in alphabetical order.
+const Track kTracks[33] = {
+    {"Arvika", 36},    {"Axevalla", 8},    {"Bergsåker", 9},   {"Boden", 11},      {"Bollnäs", 12},
+    {"Dannero", 13},   {"Eskilstuna", 14}, {"Färjestad", 15},  {"Gävle", 16},      {"Hagmyren", 17},
+    {"Halmstad", 18},  {"Hoting", 37},     {"Jägersro", 7},    {"Kalmar", 19},     {"Karlshamn", 44},
+    {"Lindesberg", 21}, {"Lycksele", 38},  {"Mantorp", 22},    {"Oviken", 39},     {"Romme", 23},
+    {"Rättvik", 24},   {"Skellefteå", 25}, {"Solvalla", 5},    {"Solänget", 26},   {"Tingsryd", 46},
+    {"Umeå", 27},      {"Vaggeryd", 43},   {"Visby", 28},      {"Åby", 6},         {"Åmål", 29},
+    {"Årjäng", 31},    {"Örebro", 32},     {"Östersund", 33},
+};
+const char* const kDayNames[7] = {"Ma", "Ti", "On", "To", "Fr", "Lo", "So"};
+
+}  // namespace
+
+TVeljbana::TVeljbana(QWidget* parent) : Form(QStringLiteral("TVeljbana"), 417, 376, parent)
+{
+    setWindowTitle(QStringLiteral("Välja bana och veckodag"));
+    setPosition(Position::MainFormCenter);
+    setWindowFlags((windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFormColor(clCream);
+
+    const ControlFactory f(this, QStringLiteral("MS Sans Serif"), 11);
+    Panel1 = f.panel(QStringLiteral("Panel1"), 12, 10, 393, 250);
+    Panel1->setColor(clSilver);
+    const ControlFactory pf = f.on(Panel1);
+    pf.label(QStringLiteral("LValjBana"), 8, 4, 377, 20, QStringLiteral("Välj bana!"), ControlFactory::kCentre,
+             ControlFactory::Bold);
+    for (int i = 0; i < 33; ++i) {
+        const int code = kTracks[i].code;
+        Bana[code] = pf.radioButton(QStringLiteral("RadioButton%1").arg(code), 12 + (i / 11) * 128, 28 + (i % 11) * 20,
+                                    122, 18, QString::fromUtf8(kTracks[i].caption));
+        fitCaption(Bana[code]);
+        connectGuarded(Bana[code], &QRadioButton::toggled, this, [this, code](bool on) {
+            if (on) RadioButtonClick(code);
+        });
+    }
+    f.label(QStringLiteral("Label1"), 24, 272, 100, 20, QStringLiteral("Aktuell bankod"));
+    Edit2 = f.edit(QStringLiteral("Edit2"), 128, 270, 40, 22, QStringLiteral("05"));
+
+    GroupBox* dag = new GroupBox(this, QStringLiteral("GroupBox5"), 190, 262, 215, 62, QStringLiteral("Veckodag"));
+    dag->setFont(f.font());
+    const ControlFactory df = f.on(dag);
+    for (int d = 0; d < 7; ++d)
+        Dag[d] = df.radioButton(QStringLiteral("RadioButton") + QString::fromLatin1(kDayNames[d]), 12 + d * 28, 20,
+                                18, 18);
+    df.withFont(QStringLiteral("Courier New"), 13)
+        .label(QStringLiteral("Label2"), 12, 40, 200, 16, QStringLiteral("M   T   O   T   F   L   S"));
+    Bana[5]->setChecked(true);
+    Dag[0]->setChecked(true);
+    // The design code stays "05" although ticking Solvalla wrote it too.
+    Edit2->setText(QStringLiteral("05"));
+
+    Button2 = f.button(QStringLiteral("Button2"), 312, 336, 90, 26, QStringLiteral("Tillbaka"));
+    connectGuarded(Button2, &QPushButton::clicked, this, [this] { closeForm(); });
+    onCloseQuery = [this] { return FormClose(); };
+}
+
+void TVeljbana::FormCreate()
+{
+    const QSize screen = screenSize();
+    if (screen.width() < 800) setScrollBarsVisible(true, true);
+    else if (screen.width() > 800) moveForWideScreen();
+}
+
+void TVeljbana::RadioButtonClick(int code) { Edit2->setText(QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0'))); }
+
+int TVeljbana::veckodag() const
+{
+    for (int d = 0; d < 7; ++d)
+        if (Dag[d]->isChecked()) return d;
+    return 0;
+}
+
+bool TVeljbana::FormClose()
+{
+    const auto code = parseInteger(Edit2->text().toStdString());
+    const int64_t v = code ? *code : 0;
+    if (v < 1 || v > 99) {
+        showMessage(QStringLiteral("Ogiltig bankod. Välj bana eller skriv bankoden med 2 siffror."));
+        return false;
+    }
+    BankodText = std::to_string(v);
+    Bankod = static_cast<int32_t>(v);
+    if (Fyllikup) {
+        Fyllikup->LBankod->setText(QStringLiteral("Bankod ") + QString::fromStdString(BankodText));
+        Fyllikup->Ldag->setText(QString::fromUtf8(veckodagNamn(veckodag())));
+        Fyllikup->Lbana->setText(QString::fromUtf8(banaNamn(static_cast<int>(v))));
+    }
+    return true;
+}
+
+}  // namespace sitrel

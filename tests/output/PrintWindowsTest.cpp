@@ -1,0 +1,207 @@
+// The printout, paper-coupon and track windows driven as a player drives
+// them, on a recording printer.
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "OutputFixture.h"
+#include "core/Huvf.h"
+#include "core/Program.h"
+#include "core/Windows.h"
+#include "output/Fyllakup.h"
+#include "output/Skrivaut.h"
+#include "output/Veljabanan.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+
+using namespace sitrel;
+using namespace sitrel::test;
+using platform::RecordingCanvas;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+RecordingCanvas* installPrinter(bool available = true)
+{
+    auto rec = std::make_unique<RecordingCanvas>(4961, 7016, 210, 297, 600);
+    rec->setAvailable(available);
+    RecordingCanvas* raw = rec.get();
+    platform::setPrinterForTests(std::move(rec));
+    return raw;
+}
+
+// Opens a window modally with `open` and runs body inside its loop.
+void whileModal(platform::Form* window, const std::function<void()>& open, const std::function<void()>& body)
+{
+    bool ran = false;
+    QTimer::singleShot(0, window, [&] {
+        ran = window->isModalShowing();
+        body();
+        window->closeForm();
+    });
+    open();
+    EXPECT_TRUE(ran);
+}
+
+// A click through the window system, as the player's mouse gives it.
+void windowClick(platform::Form* window, QWidget* control)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, control->mapTo(window, QPoint(5, 5)));
+}
+
+void exampleSystem()
+{
+    markExampleSystem();
+    setGroupCoupons({{1, 1, 1, 1, 1}});
+    rebuildReserveOrders();
+}
+
+class PrintWindows : public ProgramFixture {
+protected:
+    void TearDown() override { platform::setPrinterForTests(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(PrintWindows, TrackWindowAnswersWhileThePaperCouponWindowIsModal)
+{
+    installPrinter();
+    whileModal(Fyllikup, [] { QTest::mouseClick(V65x->Button2, Qt::LeftButton); }, [] {
+        QTest::mouseClick(Fyllikup->Button5, Qt::LeftButton);
+        ASSERT_TRUE(Veljbana->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Veljbana));
+        windowClick(Veljbana, Veljbana->Bana[28]);
+        EXPECT_EQ(Veljbana->Edit2->text(), QStringLiteral("28"));
+        windowClick(Veljbana, Veljbana->Dag[5]);
+        EXPECT_EQ(Veljbana->veckodag(), 5);
+        windowClick(Veljbana, Veljbana->Button2);
+        EXPECT_FALSE(Veljbana->isVisible());
+        EXPECT_TRUE(Fyllikup->isModalShowing());
+    });
+    EXPECT_EQ(Bankod, 28);
+    EXPECT_EQ(BankodText, "28");
+    EXPECT_EQ(Fyllikup->LBankod->text(), QStringLiteral("Bankod 28"));
+    EXPECT_EQ(Fyllikup->Lbana->text(), QStringLiteral("Visby"));
+    EXPECT_EQ(Fyllikup->Ldag->text(), QStringLiteral("Lördag"));
+}
+
+TEST_F(PrintWindows, AnInvalidBankCodeKeepsTheTrackWindowOpen)
+{
+    Veljbana->showModeless();
+    for (const char* typed : {"0", "100", "abc", ""}) {
+        platform::clearDialogLog();
+        Veljbana->Edit2->setText(QString::fromUtf8(typed));
+        EXPECT_FALSE(Veljbana->closeForm()) << typed;
+        EXPECT_TRUE(Veljbana->isVisible());
+        EXPECT_EQ(platform::shownTexts(),
+                  QStringList{QStringLiteral("Ogiltig bankod. Välj bana eller skriv bankoden med 2 siffror.")});
+    }
+    EXPECT_EQ(Bankod, 0);
+    EXPECT_EQ(Fyllikup->LBankod->text(), QStringLiteral("Bankod 99"));
+    Veljbana->Edit2->setText(QStringLiteral("05"));
+    EXPECT_TRUE(Veljbana->closeForm());
+    EXPECT_EQ(Fyllikup->LBankod->text(), QStringLiteral("Bankod 5"));
+    EXPECT_EQ(Fyllikup->Lbana->text(), QStringLiteral("Solvalla"));
+    EXPECT_EQ(Fyllikup->Ldag->text(), QStringLiteral("Måndag"));
+}
+
+TEST_F(PrintWindows, PaperCouponsPrintTheRangeAndRefuseADroppedSystem)
+{
+    RecordingCanvas* rec = installPrinter();
+    whileModal(Fyllikup, [] { QTest::mouseClick(V65x->Button2, Qt::LeftButton); }, [&] {
+        EXPECT_EQ(Fyllikup->GroupBox1->title(), QStringLiteral(" 0 kuponger "));
+        QTest::mouseClick(Fyllikup->Knappskriv, Qt::LeftButton);
+        EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("     Kupongnumren??     ")});
+        EXPECT_TRUE(rec->jobs.empty());
+        QTest::mouseClick(Fyllikup->Button4, Qt::LeftButton);  // the test coupon needs no system
+        EXPECT_EQ(rec->jobs.size(), 1u);
+    });
+    exampleSystem();
+    SystemNamn = "Lördag";
+    whileModal(Fyllikup, [] { QTest::mouseClick(V65x->Button2, Qt::LeftButton); }, [&] {
+        EXPECT_EQ(Fyllikup->GroupBox1->title(), QStringLiteral(" 1 kuponger "));
+        QTest::mouseClick(Fyllikup->Knappskriv, Qt::LeftButton);
+    });
+    ASSERT_EQ(rec->jobs.size(), 2u);
+    EXPECT_EQ(rec->jobs[1].title, QStringLiteral("Lördag"));
+    EXPECT_TRUE(rec->jobs[1].ended);
+    // A dropped system: the kept list still holds the coupon, but nothing prints.
+    KupongsystemFinns = 0;
+    platform::clearDialogLog();
+    whileModal(Fyllikup, [] { QTest::mouseClick(V65x->Button2, Qt::LeftButton); },
+               [] { QTest::mouseClick(Fyllikup->Knappskriv, Qt::LeftButton); });
+    EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("     Kupongnumren??     ")});
+    EXPECT_EQ(rec->jobs.size(), 2u);
+}
+
+TEST_F(PrintWindows, PrintoutWindowPrintsAndSaysSoWithoutAPrinter)
+{
+    installPrinter(false);
+    exampleSystem();
+    whileModal(Skriva, [] { QTest::mouseClick(V65x->Button3, Qt::LeftButton); }, [] {
+        EXPECT_EQ(Skriva->LabelNKup->text(), QStringLiteral("Totalt 1 kup."));
+        EXPECT_EQ(Skriva->KnappValdaKup->text(), QStringLiteral("Fr o m kupnr"));
+        QTest::mouseClick(Skriva->Button2, Qt::LeftButton);
+    });
+    EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Ingen skrivare är installerad.")});
+
+    RecordingCanvas* rec = installPrinter();
+    platform::clearDialogLog();
+    whileModal(Skriva, [] { QTest::mouseClick(V65x->Button3, Qt::LeftButton); }, [] {
+        Skriva->NKopiorEdit->setText(QStringLiteral("2"));
+        QTest::mouseClick(Skriva->Button2, Qt::LeftButton);
+    });
+    EXPECT_TRUE(platform::shownTexts().isEmpty());
+    ASSERT_EQ(rec->jobs.size(), 2u);
+    EXPECT_TRUE(rec->pageTexts(0, 1).contains(QStringLiteral("3x1x2x1x2 = 12 r")));
+    // "Kuponger, rader" with a range backwards is refused.
+    whileModal(Skriva, [] { QTest::mouseClick(V65x->Button3, Qt::LeftButton); }, [] {
+        Skriva->KnappValdaKup->setChecked(true);
+        Skriva->FromkupEdit->setText(QStringLiteral("5"));
+        Skriva->TomkupEdit->setText(QStringLiteral("3"));
+        QTest::mouseClick(Skriva->Button2, Qt::LeftButton);
+    });
+    EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Kupongnumren är fel. Ändra!")});
+    EXPECT_EQ(rec->jobs.size(), 2u);
+}
+
+TEST_F(PrintWindows, SavedSettingsAreReadAtTheNextStart)
+{
+    installPrinter();
+    Skriva->Kollarank->setChecked(false);
+    Skriva->tmarginal->setText(QStringLiteral("15"));
+    Skriva->litetavstand->setChecked(true);
+    QTest::mouseClick(Skriva->SparaKnapp, Qt::LeftButton);
+    Fyllikup->VridN->setText(QStringLiteral("-7"));
+    Fyllikup->Numrerakupong->setChecked(true);
+    QTest::mouseClick(Fyllikup->Knappspara, Qt::LeftButton);
+    ASSERT_TRUE(fs::exists(Datamapp + "ninst.pap"));
+    ASSERT_TRUE(fs::exists(Datamapp + "ninstV75.kup"));
+
+    Skriva->Kollarank->setChecked(true);
+    Skriva->tmarginal->setText(QStringLiteral("0"));
+    Skriva->normalavstand->setChecked(true);
+    Fyllikup->VridN->setText(QStringLiteral("0"));
+    Fyllikup->Numrerakupong->setChecked(false);
+    Skriva->FormCreate();
+    Fyllikup->FormCreate();
+    EXPECT_FALSE(Skriva->Kollarank->isChecked());
+    EXPECT_EQ(Skriva->tmarginal->value(), 15);
+    EXPECT_TRUE(Skriva->litetavstand->isChecked());
+    EXPECT_EQ(Fyllikup->VridN->value(), -7);
+    EXPECT_TRUE(Fyllikup->Numrerakupong->isChecked());
+
+    // A damaged coupon settings file: the fallback margins.
+    std::ofstream(Datamapp + "ninstV75.kup", std::ios::binary) << "250\r\n300\r\nhög\r\n";
+    Fyllikup->FormCreate();
+    EXPECT_EQ(Fyllikup->tmarginalK->value(), 100);
+    EXPECT_EQ(Fyllikup->vmarginalK->value(), 100);
+}
