@@ -18,6 +18,9 @@
 #include "output/Txtfil.h"
 #include "output/xtratext.h"
 #include "grading/Chans.h"
+#include "grading/Nestaavd.h"
+#include "grading/Rettainfo.h"
+#include "grading/Rettar2.h"
 #include "platform/Application.h"
 #include "singlerows/Infoutdeln.h"
 #include "singlerows/Procent.h"
@@ -35,12 +38,12 @@ namespace sitrel {
 TV65x* V65x = nullptr;
 platform::Form* Konsys = nullptr;
 TKuponger* Kuponger = nullptr;
-platform::Form* Retta2 = nullptr;
+TRetta2* Retta2 = nullptr;
 platform::Form* Skriva = nullptr;
 TRadera* Radera = nullptr;
 platform::Form* Streckf = nullptr;
 TAboutBox* AboutBox = nullptr;
-platform::Form* Nesta = nullptr;
+TNesta* Nesta = nullptr;
 platform::Form* Fyllikup = nullptr;
 TInformation* Information = nullptr;
 Tovrigavillkor* ovrigavillkor = nullptr;
@@ -74,7 +77,7 @@ platform::Form* Inforeducering = nullptr;
 platform::Form* Streckreducerat = nullptr;
 platform::Form* DataHSp = nullptr;
 TEgentext* Egentext = nullptr;
-platform::Form* Rettningsinfo = nullptr;
+TRettningsinfo* Rettningsinfo = nullptr;
 platform::Form* Ekonomi = nullptr;
 TInfoChans* InfoChans = nullptr;
 platform::Form* Kommentar = nullptr;
@@ -130,13 +133,15 @@ void createWindows()
     runCreationWork([] { V65x->FormCreate(); });
     Konsys = plainForm("TKonsys", 400, 300);
     Kuponger = new TKuponger();
-    Retta2 = plainForm("TRetta2", 728, 405);
+    Retta2 = new TRetta2();
+    runCreationWork([] { Retta2->FormCreate(); });
     Skriva = plainForm("TSkriva", 400, 300);
     Radera = new TRadera();
     runCreationWork([] { Radera->FormCreate(); });
     Streckf = plainForm("TStreckf", 729, 317);
     AboutBox = new TAboutBox();
-    Nesta = plainForm("TNesta", 410, 160);
+    Nesta = new TNesta();
+    runCreationWork([] { Nesta->FormCreate(); });
     Fyllikup = plainForm("TFyllikup", 400, 300);
     Information = new TInformation();
     runCreationWork([] { Information->FormCreate(); });
@@ -182,7 +187,7 @@ void createWindows()
     DataHSp = plainForm("TDataHSp", 400, 300);
     Egentext = new TEgentext();
     runCreationWork([] { Egentext->FormCreate(); });
-    Rettningsinfo = plainForm("TRettningsinfo", 400, 300);
+    Rettningsinfo = new TRettningsinfo();
     Ekonomi = plainForm("TEkonomi", 556, 308);
     InfoChans = new TInfoChans();
     Kommentar = plainForm("TKommentar", 400, 300);

@@ -9,6 +9,7 @@
 namespace sitrel {
 
 TRattning Rattning;
+uint8_t ChansRattRad[8] = {};
 
 namespace {
 

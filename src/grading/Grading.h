@@ -85,6 +85,10 @@ struct GradingOutcome {
     bool nextLegFound = false;  // NestaAvd and BastaKlass were set
 };
 
+// The correct row of the win-chance window per leg, 0 for none; the grading
+// window copies each winner it enters into it.
+extern uint8_t ChansRattRad[8];
+
 // Whether there is a system to grade: a coupon system or single rows.
 bool gradingPossible();
 
