@@ -183,6 +183,34 @@ TEST_F(GradingTest, WinningsHoldSixtyFourBits)
     EXPECT_EQ(totalWinningsText(), "2200000000");
 }
 
+// Six winning rows among others: the list shows four from the scroll
+// position, a scratched horse as its replacement among all 17 candidates.
+TEST_F(GradingTest, WinningRowsListedFourAtATime)
+{
+    std::vector<std::array<int, 5>> rows(10, {9, 9, 9, 9, 9});
+    for (int i : {2, 3, 5, 7, 8, 10}) rows[static_cast<std::size_t>(i - 1)] = {1, 2, 3, 4, 5};
+    rows[2] = {1, 2, 3, 4, 6};
+    singleRows(rows);
+    scratch(5, 6);
+    for (int p = 1; p <= 8; ++p) Turordning[5][p] = 0;
+    Turordning[5][9] = 5;  // beyond the single rows' first ten, still listed
+    winners({1, 2, 3, 4, 5});
+    gradeSystem();
+    EXPECT_EQ(Rattning.VinstRader, 5);
+    EXPECT_EQ(Rattning.RadRatt[2], 4) << "row 3's horse finds no replacement in the first ten";
+    const auto first = winningRowSlots(1);
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first[0].row, 2);
+    EXPECT_EQ(first[0].classText, "     5");
+    EXPECT_EQ(first[0].horses, "1,2,3,4,5");
+    EXPECT_EQ(first[3].row, 8);
+    const auto last = winningRowSlots(4);
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_EQ(last[1].row, 10);
+    EXPECT_EQ(winningRowSlots(6).size(), 0u);
+    EXPECT_EQ(singleRowHorse(5, 6, KandidatAntal), 5);
+}
+
 TEST(GradingTexts, RightAlignment)
 {
     const std::pair<int64_t, const char*> cases[] = {
