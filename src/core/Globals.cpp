@@ -163,7 +163,7 @@ uint8_t Strukna[8][16];
 uint8_t Turordning[8][16];
 uint8_t StartAntal[8];
 int32_t KlassUtdelning[9];
-int32_t KlassVinst[9];
+int64_t KlassVinst[9];
 uint8_t Rattad = 0;
 int32_t OmgangSparad = 0;
 uint8_t NestaAvd = 0;

@@ -344,7 +344,7 @@ extern uint8_t Strukna[8][16];
 extern uint8_t Turordning[8][16];  // [leg][place 1..15]
 extern uint8_t StartAntal[8];
 extern int32_t KlassUtdelning[9];  // classes 4..8
-extern int32_t KlassVinst[9];
+extern int64_t KlassVinst[9];  // winnings per class; 64 bits, as payout times rows exceeds 32
 extern uint8_t Rattad;
 extern int32_t OmgangSparad;
 extern uint8_t NestaAvd;

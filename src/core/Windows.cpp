@@ -22,6 +22,9 @@
 #include "output/Txtfil.h"
 #include "output/xtratext.h"
 #include "grading/Chans.h"
+#include "grading/Nestaavd.h"
+#include "grading/Rettainfo.h"
+#include "grading/Rettar2.h"
 #include "platform/Application.h"
 #include "singlerows/Infoomreduc.h"
 #include "singlerows/Infoutdeln.h"
@@ -48,12 +51,12 @@ namespace sitrel {
 TV65x* V65x = nullptr;
 platform::Form* Konsys = nullptr;
 TKuponger* Kuponger = nullptr;
-platform::Form* Retta2 = nullptr;
+TRetta2* Retta2 = nullptr;
 TSkriva* Skriva = nullptr;
 TRadera* Radera = nullptr;
 TStreckf* Streckf = nullptr;
 TAboutBox* AboutBox = nullptr;
-platform::Form* Nesta = nullptr;
+TNesta* Nesta = nullptr;
 TFyllikup* Fyllikup = nullptr;
 TInformation* Information = nullptr;
 Tovrigavillkor* ovrigavillkor = nullptr;
@@ -87,7 +90,7 @@ TInforeducering* Inforeducering = nullptr;
 TStreckreducerat* Streckreducerat = nullptr;
 platform::Form* DataHSp = nullptr;
 TEgentext* Egentext = nullptr;
-platform::Form* Rettningsinfo = nullptr;
+TRettningsinfo* Rettningsinfo = nullptr;
 platform::Form* Ekonomi = nullptr;
 TInfoChans* InfoChans = nullptr;
 TKommentar* Kommentar = nullptr;
@@ -143,7 +146,8 @@ void createWindows()
     runCreationWork([] { V65x->FormCreate(); });
     Konsys = plainForm("TKonsys", 400, 300);
     Kuponger = new TKuponger();
-    Retta2 = plainForm("TRetta2", 728, 405);
+    Retta2 = new TRetta2();
+    runCreationWork([] { Retta2->FormCreate(); });
     Skriva = new TSkriva();
     runCreationWork([] { Skriva->FormCreate(); });
     Radera = new TRadera();
@@ -151,7 +155,8 @@ void createWindows()
     Streckf = new TStreckf();
     runCreationWork([] { Streckf->FormCreate(); });
     AboutBox = new TAboutBox();
-    Nesta = plainForm("TNesta", 410, 160);
+    Nesta = new TNesta();
+    runCreationWork([] { Nesta->FormCreate(); });
     Fyllikup = new TFyllikup();
     runCreationWork([] { Fyllikup->FormCreate(); });
     Information = new TInformation();
@@ -208,7 +213,7 @@ void createWindows()
     DataHSp = plainForm("TDataHSp", 400, 300);
     Egentext = new TEgentext();
     runCreationWork([] { Egentext->FormCreate(); });
-    Rettningsinfo = plainForm("TRettningsinfo", 400, 300);
+    Rettningsinfo = new TRettningsinfo();
     Ekonomi = plainForm("TEkonomi", 556, 308);
     InfoChans = new TInfoChans();
     Kommentar = new TKommentar();

@@ -1,0 +1,108 @@
+#include "grading/GradingPrint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/Globals.h"
+#include "grading/Grading.h"
+#include "grading/GradingTexts.h"
+#include "platform/Printer.h"
+
+namespace sitrel {
+
+namespace {
+
+int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+QFont gradingPrintFont()
+{
+    const platform::Canvas& p = platform::printer();
+    const platform::PrinterFont pf = p.font();
+    QFont f(pf.name);
+    f.setPointSize(std::max(1, p.fontSize()));
+    f.setBold(pf.bold);
+    f.setItalic(pf.italic);
+    f.setUnderline(pf.underline);
+    f.setStrikeOut(pf.strikeOut);
+    return f;
+}
+
+QString printGradingResult(platform::Canvas& p)
+{
+    const QString tooSmall = QString::fromUtf8(TextForLitenSkrivyta);
+    const int H = p.pageHeight();
+    const int W = p.pageWidth();
+    if (p.pageHeightMm() <= 0 || p.pageWidthMm() <= 0) return tooSmall;
+    const double mmV = static_cast<double>(H) / p.pageHeightMm();
+    const double mmH = static_cast<double>(W) / p.pageWidthMm();
+    const double e = p.fontSize() * mmV / 2.54;
+    const int LH = nearest(e + e / 6);
+    const int T = nearest(20 * mmV);
+    const int L = nearest(20 * mmH);
+    // A line height of nothing would leave the page count without end.
+    if (LH <= 0) return tooSmall;
+    const int N = nearest(static_cast<double>(H - 2 * T) / LH);
+    if (N < 14 || p.textWidth(QString::fromUtf8(TextProvrad)) > W - 2 * L) return tooSmall;
+    const auto at = [&](double lines) { return T + nearest(lines * LH); };
+
+    const platform::PrinterFont chosen = p.font();
+    p.beginDoc();
+    platform::PrinterFont title = chosen;
+    title.bold = true;
+    title.height = std::max(1, nearest(1.3 * e));
+    p.setFont(title);
+    p.textOut(L, T, qs(reportTitle(true)));
+    p.setFont(chosen);
+
+    p.textOut(L, at(1.5), qs(reportSizeText()));
+    p.textOut(L, at(2.5), qs(reportWinnerText()));
+    if (rowsWithCorrect(7) == 0 && rowsWithCorrect(6) == 0 && rowsWithCorrect(5) == 0) {
+        p.textOut(L, at(3.7), QStringLiteral("Ingen vinst."));
+        p.endDoc();
+        return {};
+    }
+
+    const bool known = payoutsKnown();
+    const int X0 = L + p.textWidth(QStringLiteral("Re"));
+    int labelWidth = 0;
+    int countWidth = 0;
+    int payoutWidth = 0;
+    for (int k = 7; k >= 5; --k) {
+        labelWidth = std::max(labelWidth, p.textWidth(QString::number(k) + QStringLiteral(" rätt:  ")));
+        countWidth = std::max(countWidth, p.textWidth(QString::number(rowsWithCorrect(k))));
+        payoutWidth = std::max(payoutWidth, p.textWidth(QString::number(KlassUtdelning[k])));
+    }
+    const int X1 = X0 + labelWidth + countWidth;
+    const int X2 = X1 + p.textWidth(QStringLiteral(" st  á  ")) + payoutWidth;
+    for (int k = 7; k >= 5; --k) {
+        const int y = at(3.7 + (7 - k));
+        p.textOut(X0, y, QString::number(k) + QStringLiteral(" rätt:  "));
+        const QString count = QString::number(rowsWithCorrect(k));
+        p.textOut(X1 - p.textWidth(count), y, count + (known ? QStringLiteral(" st  á") : QStringLiteral(" st")));
+        if (known) {
+            const QString payout = QString::number(KlassUtdelning[k]);
+            p.textOut(X2 - p.textWidth(payout), y, payout + QStringLiteral(" kr"));
+        }
+    }
+    p.textOut(X0, at(7), known ? QStringLiteral("Vinst: ") + qs(totalWinningsText()) + QStringLiteral(" kr.")
+                               : QStringLiteral("Vinst:  ? kr"));
+
+    const double offset = EnkelraderFinns == 1 ? 0.0 : 0.3;
+    int line = 7;
+    for (const std::string& entry : reportEntries(true)) {
+        if (++line > N) {
+            p.newPage();
+            line = 1;
+        }
+        p.textOut(L, at(line + offset), qs(entry));
+    }
+    p.endDoc();
+    return {};
+}
+
+}  // namespace sitrel
