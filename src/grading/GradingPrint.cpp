@@ -1,4 +1,6 @@
 #include "grading/GradingPrint.h"
+#include "core/Windows.h"
+#include "output/Skrivaut.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +23,8 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 QFont gradingPrintFont()
 {
+    // The system printout's font dialog holds the print font of the system.
+    if (Skriva) return Skriva->FontDialog1;
     const platform::Canvas& p = platform::printer();
     const platform::PrinterFont pf = p.font();
     QFont f(pf.name);
@@ -34,7 +38,7 @@ QFont gradingPrintFont()
 
 QString printGradingResult(platform::Canvas& p)
 {
-    const QString tooSmall = QString::fromUtf8(TextForLitenSkrivyta);
+    const QString tooSmall = QString::fromUtf8(TextGradingPrintTooSmall);
     const int H = p.pageHeight();
     const int W = p.pageWidth();
     if (p.pageHeightMm() <= 0 || p.pageWidthMm() <= 0) return tooSmall;

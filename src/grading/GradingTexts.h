@@ -14,7 +14,7 @@ namespace sitrel {
 inline constexpr const char* TextIngetSystemAttRatta = "Det finns inget system att rätta.";
 inline constexpr const char* TextRattaInnanUtskrift = "Rätta innan resultatet kan skrivas ut.";
 inline constexpr const char* TextRattaInnanSpara = "Rätta innan resultatet kan sparas.";
-inline constexpr const char* TextForLitenSkrivyta = "För liten skrivyta. Välj mindre tecken.";
+inline constexpr const char* TextGradingPrintTooSmall = "För liten skrivyta. Välj mindre tecken.";
 // The widest coupon line the printout must hold.
 inline constexpr const char* TextProvrad = "Kup 23:  1 sjua + 15 sexor + 427 femmmor";
 

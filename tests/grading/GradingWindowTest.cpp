@@ -13,6 +13,7 @@
 
 #include "GradingFixture.h"
 #include "core/Huvf.h"
+#include "output/Skrivaut.h"
 #include "grading/Chans.h"
 #include "grading/GradingTexts.h"
 #include "grading/Nestaavd.h"
@@ -119,6 +120,18 @@ TEST_F(GradingWindow, GroupCouponGradedWithPayoutAndSavedAsResultFile)
     QTest::mouseClick(w().Button7, Qt::LeftButton);
     EXPECT_EQ(shownTexts().back(), QStringLiteral("Ska filen resultat.txt skrivas över?"));
     EXPECT_EQ(std::filesystem::file_size(path), 3u);
+}
+
+TEST_F(GradingWindow, ActivationTakesTheSystemPrintoutsFont)
+{
+    QFont chosen = platform::pointFont(QStringLiteral("Courier New"), 12, true);
+    Skriva->FontDialog1 = chosen;
+    groupCouponOfA(kCouponA);
+    open();
+    ASSERT_TRUE(w().isVisible());
+    EXPECT_EQ(w().FontDialogV75res.family(), chosen.family());
+    EXPECT_EQ(w().FontDialogV75res.pointSize(), 12);
+    EXPECT_TRUE(w().FontDialogV75res.bold());
 }
 
 TEST_F(GradingWindow, ScratchedHorseTakesItsFixedReserve)
