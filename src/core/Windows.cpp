@@ -18,6 +18,7 @@
 #include "output/Txtfil.h"
 #include "output/xtratext.h"
 #include "grading/Chans.h"
+#include "grading/EkonomiU.h"
 #include "platform/Application.h"
 #include "singlerows/Infoomreduc.h"
 #include "singlerows/Infoutdeln.h"
@@ -84,7 +85,7 @@ TStreckreducerat* Streckreducerat = nullptr;
 platform::Form* DataHSp = nullptr;
 TEgentext* Egentext = nullptr;
 platform::Form* Rettningsinfo = nullptr;
-platform::Form* Ekonomi = nullptr;
+TEkonomi* Ekonomi = nullptr;
 TInfoChans* InfoChans = nullptr;
 TKommentar* Kommentar = nullptr;
 TF11* F11 = nullptr;
@@ -202,7 +203,8 @@ void createWindows()
     Egentext = new TEgentext();
     runCreationWork([] { Egentext->FormCreate(); });
     Rettningsinfo = plainForm("TRettningsinfo", 400, 300);
-    Ekonomi = plainForm("TEkonomi", 556, 308);
+    Ekonomi = new TEkonomi();
+    runCreationWork([] { Ekonomi->FormCreate(); });
     InfoChans = new TInfoChans();
     Kommentar = new TKommentar();
     runCreationWork([] { Kommentar->FormCreate(); });
