@@ -25,6 +25,7 @@
 #include "grading/Nestaavd.h"
 #include "grading/Rettainfo.h"
 #include "grading/Rettar2.h"
+#include "grading/EkonomiU.h"
 #include "platform/Application.h"
 #include "singlerows/Infoomreduc.h"
 #include "singlerows/Infoutdeln.h"
@@ -91,7 +92,7 @@ TStreckreducerat* Streckreducerat = nullptr;
 platform::Form* DataHSp = nullptr;
 TEgentext* Egentext = nullptr;
 TRettningsinfo* Rettningsinfo = nullptr;
-platform::Form* Ekonomi = nullptr;
+TEkonomi* Ekonomi = nullptr;
 TInfoChans* InfoChans = nullptr;
 TKommentar* Kommentar = nullptr;
 TF11* F11 = nullptr;
@@ -214,7 +215,8 @@ void createWindows()
     Egentext = new TEgentext();
     runCreationWork([] { Egentext->FormCreate(); });
     Rettningsinfo = new TRettningsinfo();
-    Ekonomi = plainForm("TEkonomi", 556, 308);
+    Ekonomi = new TEkonomi();
+    runCreationWork([] { Ekonomi->FormCreate(); });
     InfoChans = new TInfoChans();
     Kommentar = new TKommentar();
     runCreationWork([] { Kommentar->FormCreate(); });

@@ -1,4 +1,5 @@
 #include "grading/Rettar2.h"
+#include "grading/EkonomiU.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -297,9 +298,7 @@ void TRetta2::buildButtons(const ControlFactory& f)
     connectGuarded(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     connectGuarded(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connectGuarded(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
-    connectGuarded(Button8, &QPushButton::clicked, this, [] {
-        if (Ekonomi) Ekonomi->showModeless();
-    });
+    connectGuarded(Button8, &QPushButton::clicked, this, [] { showLedger(); });
     connectGuarded(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
     connectGuarded(Button6, &QPushButton::clicked, this, [] {
         if (Rettningsinfo) Rettningsinfo->showModal();

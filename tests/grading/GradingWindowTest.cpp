@@ -14,6 +14,7 @@
 #include "GradingFixture.h"
 #include "core/Huvf.h"
 #include "output/Skrivaut.h"
+#include "grading/EkonomiU.h"
 #include "grading/Chans.h"
 #include "grading/GradingTexts.h"
 #include "grading/Nestaavd.h"
@@ -132,6 +133,15 @@ TEST_F(GradingWindow, ActivationTakesTheSystemPrintoutsFont)
     EXPECT_EQ(w().FontDialogV75res.family(), chosen.family());
     EXPECT_EQ(w().FontDialogV75res.pointSize(), 12);
     EXPECT_TRUE(w().FontDialogV75res.bold());
+}
+
+TEST_F(GradingWindow, EkonomiOpensTheLedger)
+{
+    groupCouponOfA(kCouponA);
+    open();
+    ASSERT_FALSE(Ekonomi->isVisible());
+    QTest::mouseClick(w().Button8, Qt::LeftButton);
+    EXPECT_TRUE(Ekonomi->isVisible());
 }
 
 TEST_F(GradingWindow, ScratchedHorseTakesItsFixedReserve)
