@@ -13,10 +13,7 @@
 namespace sitrel::bench {
 
 // The group of start number n in every leg of the system.
-inline int largestSystemGroup(int n)
-{
-    return n <= 4 ? 1 : n <= 8 ? 2 : n <= 12 ? 3 : 4;
-}
+inline int largestSystemGroup(int n) { return n <= 4 ? 1 : n <= 8 ? 2 : n <= 12 ? 3 : 4; }
 
 // Fresh tables with the whole system marked and recounted.
 inline void markLargestSystem()
@@ -38,11 +35,13 @@ inline void setLargestSystemConditions()
     const int forbid[4][2] = {{2, 0}, {3, 5}, {4, 0}, {1, 7}};
     for (const auto& f : forbid) {
         VinnareValtAntal = f[1];
-        if (VinnareTillaten[f[1]][f[0]] != 0) toggleWinnersCount(f[0]);
+        if (VinnareTillaten[f[1]][f[0]] != 0)
+            toggleWinnersCount(f[0]);
     }
     recountWinnersCondition();
     for (int line : {3, 8, 13, 21})
-        if (AbcNej[AbcListaIndex[line]] == 0) toggleNej(line);
+        if (AbcNej[AbcListaIndex[line]] == 0)
+            toggleNej(line);
     if (AbcdVillkorAntal == 0) {
         for (int code : {31, 41, 32, 42, 33, 43}) {
             AbcdVillkorKlickKod = code;

@@ -38,11 +38,13 @@ void BM_GradeSingleRows(benchmark::State& state)
     AntalEnkelrader = MaxRader;
     for (int i = 1; i <= MaxRader; ++i) {
         RadTabell[0][i] = 1;
-        for (int L = 1; L <= 5; ++L) RadTabell[L][i] = static_cast<int32_t>(1 + nextRandom(s) % 15);
+        for (int L = 1; L <= 5; ++L)
+            RadTabell[L][i] = static_cast<int32_t>(1 + nextRandom(s) % 15);
         RadTabell[6][i] = RadTabell[7][i] = 1;
     }
     EnkelraderFinns = 1;
-    for (auto _ : state) benchmark::DoNotOptimize(gradeSystem());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gradeSystem());
     state.counters["rows5"] = static_cast<double>(rowsWithCorrect(5));
 }
 BENCHMARK(BM_GradeSingleRows)->Unit(benchmark::kMillisecond);
@@ -54,14 +56,16 @@ void BM_GradeCoupons(benchmark::State& state)
     AntalKuponger = AntalValdaKuponger = MaxKuponger;
     for (int c = 1; c <= MaxKuponger; ++c) {
         RadTabell[0][c] = 1;
-        for (int L = 1; L <= 5; ++L) RadTabell[L][c] = 0x7FFF;
+        for (int L = 1; L <= 5; ++L)
+            RadTabell[L][c] = 0x7FFF;
         RadTabell[6][c] = RadTabell[7][c] = 1;
         ValdaKuponger[c] = c;
         KupongMed[c] = 1;
     }
     KupongsystemFinns = 1;
     EnkelraderFinns = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(gradeSystem());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gradeSystem());
     state.counters["rows5"] = static_cast<double>(rowsWithCorrect(5));
 }
 BENCHMARK(BM_GradeCoupons)->Unit(benchmark::kMillisecond);

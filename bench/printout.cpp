@@ -25,7 +25,8 @@ uint32_t nextValue(uint32_t& state)
 void startOnce()
 {
     static bool started = false;
-    if (started) return;
+    if (started)
+        return;
     started = true;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -44,7 +45,8 @@ void markAll()
             ++Rank[L][g][0];
         }
     for (int L = 1; L <= 7; ++L)
-        for (int k = 1; k <= 15; ++k) ReservOrdning[L][k] = static_cast<uint8_t>(k);
+        for (int k = 1; k <= 15; ++k)
+            ReservOrdning[L][k] = static_cast<uint8_t>(k);
 }
 
 void setUpSingleRows()

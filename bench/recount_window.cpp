@@ -32,7 +32,8 @@ namespace {
 void startOnce()
 {
     static bool started = false;
-    if (started) return;
+    if (started)
+        return;
     started = true;
     static QTemporaryDir dataDir;
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -51,7 +52,8 @@ void fullSystemWithConditions()
     startOnce();
     for (int L = 1; L <= 5; ++L)
         for (int n = 1; n <= 15; ++n) {
-            if (Rank[L].Grupp(n) != 0) continue;
+            if (Rank[L].Grupp(n) != 0)
+                continue;
             KlickadMarkering = bench::largestSystemGroup(n) * 100 + n;
             markeraRankAvd(L);
         }

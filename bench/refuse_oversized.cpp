@@ -54,10 +54,7 @@ void refuse(benchmark::State& state, const sitrel::platform::ReadLimits limits)
     std::filesystem::remove(path);
 }
 
-void PointsFile(benchmark::State& state)
-{
-    refuse(state, {sitrel::kPointsFileMaxBytes, sitrel::PointsFileLineCount});
-}
+void PointsFile(benchmark::State& state) { refuse(state, {sitrel::kPointsFileMaxBytes, sitrel::PointsFileLineCount}); }
 void StartWindowFile(benchmark::State& state)
 {
     refuse(state, {4096, 1});  // "Startruta.txt": one short line

@@ -185,7 +185,8 @@ void mergeOnly(benchmark::State& state, const std::vector<int32_t>& koder, RowEn
     }
     if (r.outcome != vantat)
         state.SkipWithError(("unexpected outcome " + std::to_string(static_cast<int>(r.outcome)) + " coupons " +
-                             std::to_string(r.coupons)).c_str());
+                             std::to_string(r.coupons))
+                                .c_str());
     state.counters["rows"] = n;
     state.counters["coupons"] = r.coupons;
     state.SetItemsProcessed(state.iterations() * n);
@@ -371,9 +372,8 @@ void BM_First(benchmark::State& state, const Case* f)
         double sek = 0;
         long fel = 0, fore = 0, efter = 0;
         int godkanda = 0, kuponger = 0, utfall = 0;
-        if (!runChild(f->namn, rad) ||
-            std::sscanf(rad.c_str(), "%lf %ld %ld %ld %d %d %d", &sek, &fel, &fore, &efter, &godkanda, &kuponger,
-                        &utfall) != 7) {
+        if (!runChild(f->namn, rad) || std::sscanf(rad.c_str(), "%lf %ld %ld %ld %d %d %d", &sek, &fel, &fore, &efter,
+                                                   &godkanda, &kuponger, &utfall) != 7) {
             state.SkipWithError("the child run failed");
             break;
         }

@@ -46,7 +46,8 @@ void everyFamily()
         const int b = 1 + static_cast<int>(nextRandom(s) % 15);
         StartnrVillkorMarkering[1][a][c] = 1;
         StartnrVillkorMarkering[2][b][c] = 1;
-        for (int h = 0; h <= 2; ++h) StartnrVillkorOmojligt[h][c] = 0;
+        for (int h = 0; h <= 2; ++h)
+            StartnrVillkorOmojligt[h][c] = 0;
         StartnrVillkorForbjudet[2][c] = 1;
         StartnrVillkorAnvand[c] = StartnrVillkorAktiv[c] = 1;
     }
@@ -54,7 +55,8 @@ void everyFamily()
         for (int L = 1; L <= 5; ++L)
             for (int n = 1; n <= 15; ++n)
                 StartnrVillkorMarkering[L][n][c] = nextRandom(s) % 3 == 0;
-        for (int h = 0; h <= 5; ++h) StartnrVillkorOmojligt[h][c] = 0;
+        for (int h = 0; h <= 5; ++h)
+            StartnrVillkorOmojligt[h][c] = 0;
         StartnrVillkorForbjudet[0][c] = StartnrVillkorForbjudet[5][c] = 1;
         StartnrVillkorAnvand[c] = StartnrVillkorAktiv[c] = 1;
         GruppvillkorMedlem[1][c] = 1;
@@ -74,18 +76,21 @@ void everyFamily()
     }
     PoangVillkorSummaKrav[1] = 0;  // Ta bort 95..100 on leg 1 alone
     for (int L = 2; L <= 5; ++L)
-        for (int n = 1; n <= 15; ++n) PoangVillkorPoang[L][n][1] = 0;
+        for (int n = 1; n <= 15; ++n)
+            PoangVillkorPoang[L][n][1] = 0;
     PoangVillkorSummaLagst[1] = 95;
     PoangVillkorSummaHogst[1] = 100;
     for (int g = 1; g <= 20; ++g) {
-        for (int k = 0; k < 3; ++k) OvrigaGruppMedlem[1 + (g + 5 * k) % 15][g] = 1;
+        for (int k = 0; k < 3; ++k)
+            OvrigaGruppMedlem[1 + (g + 5 * k) % 15][g] = 1;
         OvrigaGruppKrav[g] = 1;
         OvrigaGruppLagst[g] = 0;
         OvrigaGruppHogst[g] = 5;
     }
     StreckFinns = 1;
     for (int L = 1; L <= 5; ++L)
-        for (int n = 1; n <= 15; ++n) StreckProcent[L][n] = L <= 2 ? 1 + (n * 7) % 15 : 7;
+        for (int n = 1; n <= 15; ++n)
+            StreckProcent[L][n] = L <= 2 ? 1 + (n * 7) % 15 : 7;
     UtdelningLagst = 7000000;
     UtdelningHogst = 50000000;
 }
@@ -166,9 +171,8 @@ void radskillnad2(benchmark::State& state, RowDifferenceCheck check)
         state.SkipWithError("the run was not stopped by the poll");
     state.counters["rows"] = r.rows;
     state.counters["candidates"] = static_cast<double>(r.candidates);
-    state.counters["candidatesPerSecond"] =
-        benchmark::Counter(static_cast<double>(r.candidates) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["candidatesPerSecond"] = benchmark::Counter(
+        static_cast<double>(r.candidates) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_Radskillnad2(benchmark::State& state) { radskillnad2(state, RowDifferenceCheck::Index); }

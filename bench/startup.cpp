@@ -22,7 +22,8 @@ void ensureApplication()
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         setenv("SITREL_VERSION_SERVER", "127.0.0.1:9", 0);
         static char folder[] = "/tmp/sitrel-bench-XXXXXX";
-        if (mkdtemp(folder)) setenv("LOCALAPPDATA", folder, 1);
+        if (mkdtemp(folder))
+            setenv("LOCALAPPDATA", folder, 1);
         return new sitrel::platform::Application(argc, argv);
     }();
     (void)app;

@@ -123,9 +123,11 @@ void BM_LoadLargestCouponSystem(benchmark::State& state)
     StartnrVillkorAnvandAntal = MaxVillkor;
     KupongsystemFinns = 1;
     AntalKuponger = MaxKuponger;
-    for (int c = 1; c <= MaxKuponger; ++c) KupongMed[c] = 1;
+    for (int c = 1; c <= MaxKuponger; ++c)
+        KupongMed[c] = 1;
     SystemFileControls controls = headingOnly();
-    for (int r = 1; r <= AbcAntal; ++r) controls.abcLista[r] = {" 1  2  1  1", "     1000", " 100 %"};
+    for (int r = 1; r <= AbcAntal; ++r)
+        controls.abcLista[r] = {" 1  2  1  1", "     1000", " 100 %"};
     const std::string path = benchPath("sitrel-bench-coupons.V5");
     const auto lines = systemFileLines(controls);
     platform::writeTextLines(path, lines);

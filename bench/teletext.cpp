@@ -22,7 +22,8 @@ void BM_Page575TenGames(benchmark::State& state)
         const auto valid = sitrel::validPage575(page);
         sitrel::Page575Result r = sitrel::parsePage575(*valid);
         benchmark::DoNotOptimize(r);
-        if (r.games.size() != 10) state.SkipWithError("page not read");
+        if (r.games.size() != 10)
+            state.SkipWithError("page not read");
     }
     state.counters["page_bytes"] = static_cast<double>(page.size());
 }
@@ -30,16 +31,18 @@ BENCHMARK(BM_Page575TenGames)->Unit(benchmark::kMillisecond);
 
 void BM_StartListFile302Lines(benchmark::State& state)
 {
-    const std::vector<std::string> lines = sitrel::parsePage574(sitrel::test::page574(sitrel::test::Page57x(6))).fileLines;
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("sitrel-bench-startlist-" + std::to_string(getpid()) + ".txt"))
-                                 .string();
+    const std::vector<std::string> lines =
+        sitrel::parsePage574(sitrel::test::page574(sitrel::test::Page57x(6))).fileLines;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("sitrel-bench-startlist-" + std::to_string(getpid()) + ".txt"))
+            .string();
     sitrel::platform::writeTextLines(path, lines);
     for (auto _ : state) {
         const auto read = sitrel::platform::readTextLines(path, sitrel::StartListFileLimits);
         sitrel::StartListRead r = sitrel::readStartListLines(read, sitrel::StartListFileKind::Fetched);
         benchmark::DoNotOptimize(r);
-        if (!r.values) state.SkipWithError("file not read");
+        if (!r.values)
+            state.SkipWithError("file not read");
     }
     std::filesystem::remove(path);
 }

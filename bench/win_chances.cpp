@@ -34,16 +34,21 @@ void largestSystem(bool cutting)
         }
     uint32_t s = 4711;
     // ABCD condition 1 over legs 1..5, group A; five hits forbidden when cutting.
-    for (int L = 1; L <= 5; ++L) AbcdVillkorTraff[L][1][1] = 1;
+    for (int L = 1; L <= 5; ++L)
+        AbcdVillkorTraff[L][1][1] = 1;
     AbcdVillkorTraff[0][0][1] = 5;
     AbcdVillkorForbjudet[5][1] = cutting ? 1 : 0;
-    for (int h = 0; h <= 5; ++h) AbcdVillkorOmojligt[h][1] = 0;
+    for (int h = 0; h <= 5; ++h)
+        AbcdVillkorOmojligt[h][1] = 0;
     // Start-number conditions: 1..70 alone, 71..100 members of the three groups.
     for (int c = 1; c <= 100; ++c) {
         for (int L = 1; L <= 5; ++L)
-            for (int n = 1; n <= 15; ++n) StartnrVillkorMarkering[L][n][c] = nextRandom(s) % 3 == 0;
-        for (int m = 0; m <= 7; ++m) StartnrVillkorOmojligt[m][c] = m > 5;
-        if (cutting && c <= 10) StartnrVillkorForbjudet[5][c] = 1;
+            for (int n = 1; n <= 15; ++n)
+                StartnrVillkorMarkering[L][n][c] = nextRandom(s) % 3 == 0;
+        for (int m = 0; m <= 7; ++m)
+            StartnrVillkorOmojligt[m][c] = m > 5;
+        if (cutting && c <= 10)
+            StartnrVillkorForbjudet[5][c] = 1;
         StartnrVillkorAnvand[c] = StartnrVillkorAktiv[c] = 1;
         if (c > 70) {
             GruppvillkorMedlem[1 + c % 3][c] = 1;
@@ -56,7 +61,8 @@ void largestSystem(bool cutting)
     }
     for (int c = 1; c <= 100; ++c) {
         for (int L = 1; L <= 5; ++L)
-            for (int n = 1; n <= 15; ++n) PoangVillkorPoang[L][n][c] = static_cast<uint8_t>(nextRandom(s) % 101);
+            for (int n = 1; n <= 15; ++n)
+                PoangVillkorPoang[L][n][c] = static_cast<uint8_t>(nextRandom(s) % 101);
         PoangVillkorAktiv[c] = PoangVillkorSummaAktiv[c] = PoangVillkorProduktAktiv[c] = 1;
         PoangVillkorSummaKrav[c] = PoangVillkorProduktKrav[c] = 1;
         PoangVillkorSummaLagst[c] = 0;
@@ -67,7 +73,8 @@ void largestSystem(bool cutting)
         PoangVillkorProduktHogstNollor[c] = 12;
     }
     for (int g = 1; g <= 20; ++g) {
-        for (int k = 0; k < 3; ++k) OvrigaGruppMedlem[1 + (g + 5 * k) % 15][g] = 1;
+        for (int k = 0; k < 3; ++k)
+            OvrigaGruppMedlem[1 + (g + 5 * k) % 15][g] = 1;
         OvrigaGruppKrav[g] = 1;
         OvrigaGruppLagst[g] = 0;
         OvrigaGruppHogst[g] = cutting ? 4 : 5;
@@ -75,7 +82,8 @@ void largestSystem(bool cutting)
     OvrigaPar[3] = 2;  // "3 par" Ta bort: no five-leg row has three pairs
     StreckFinns = 1;
     for (int L = 1; L <= 5; ++L)
-        for (int n = 1; n <= 15; ++n) StreckProcent[L][n] = 1 + (n * 7) % 15;
+        for (int n = 1; n <= 15; ++n)
+            StreckProcent[L][n] = 1 + (n * 7) % 15;
     // The lowest payout holds for every row; when cutting, the highest takes part too.
     UtdelningLagst = 1;
     UtdelningHogst = cutting ? 50000000 : 100000000;
@@ -94,7 +102,8 @@ void run(benchmark::State& state, bool cutting)
         r = runWinChances(correct, all, true, [&polls](int32_t) { return ++polls < 0; });
         benchmark::DoNotOptimize(r);
     }
-    if (r.outcome != ChanceOutcome::Done) state.SkipWithError("the run did not end");
+    if (r.outcome != ChanceOutcome::Done)
+        state.SkipWithError("the run did not end");
     state.counters["rows"] = static_cast<double>(polls) / static_cast<double>(state.iterations());
     state.counters["accepted"] = r.accepted;
 }

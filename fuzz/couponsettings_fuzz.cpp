@@ -16,7 +16,8 @@ using namespace sitrel;
 std::string fileBytes(const KupongInstallning& s)
 {
     std::string bytes;
-    for (const auto& line : kupongInstLines(s)) bytes += platform::encodeCp1252(line) + "\r\n";
+    for (const auto& line : kupongInstLines(s))
+        bytes += platform::encodeCp1252(line) + "\r\n";
     return bytes;
 }
 
@@ -37,11 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const KupongInstallning start;
     const KupongInstRead r = readKupongInstBytes(bytes, start);
-    if (!inRange(r.settings)) __builtin_trap();
+    if (!inRange(r.settings))
+        __builtin_trap();
 
     const auto nameLines =
         platform::splitLines(platform::decodeTextBytes(platform::encodeCp1252(r.settings.fontName) + "\r\n"));
-    if (nameLines.size() != 1 || nameLines[0] != r.settings.fontName) return 0;
+    if (nameLines.size() != 1 || nameLines[0] != r.settings.fontName)
+        return 0;
     const std::string written = fileBytes(r.settings);
     const KupongInstRead again = readKupongInstBytes(written, start);
     if (!again.complete || !(again.settings == r.settings) || fileBytes(again.settings) != written)

@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const auto value = sitrel::platform::parseDecimal(
-        std::string_view(reinterpret_cast<const char*>(data), size));
-    if (value && !std::isfinite(*value)) __builtin_trap();
+    const auto value = sitrel::platform::parseDecimal(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (value && !std::isfinite(*value))
+        __builtin_trap();
     return 0;
 }

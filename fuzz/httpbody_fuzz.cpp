@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view contentType = nl == std::string_view::npos ? std::string_view() : input.substr(0, nl);
     const std::string_view raw = nl == std::string_view::npos ? input : input.substr(nl + 1);
     const std::string text = decodeBody(raw, contentType);
-    if (text.size() > raw.size() * 4 + 4) __builtin_trap();
+    if (text.size() > raw.size() * 4 + 4)
+        __builtin_trap();
     if (decodeBody(text, "text/plain; charset=utf-8") != text.substr(text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0))
         __builtin_trap();
     charsetOf(contentType);

@@ -17,8 +17,10 @@ sitrel::LedgerCells readBack(const sitrel::LedgerCells& cells)
 {
     using namespace sitrel;
     std::string bytes;
-    for (const std::string& line : ledgerFileLines(cells)) bytes += platform::encodeCp1252(line) + "\r\n";
-    if (bytes.size() < 1000) __builtin_trap();
+    for (const std::string& line : ledgerFileLines(cells))
+        bytes += platform::encodeCp1252(line) + "\r\n";
+    if (bytes.size() < 1000)
+        __builtin_trap();
     return ledgerFromLines(platform::splitLines(platform::decodeTextBytes(bytes), LedgerCellCount), "fuzz");
 }
 
@@ -28,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace sitrel;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (size > LedgerMaxBytes) return 0;
+    if (size > LedgerMaxBytes)
+        return 0;
     LedgerCells cells;
     try {
         cells = ledgerFromLines(platform::splitLines(platform::decodeTextBytes(bytes), LedgerCellCount), "fuzz");
@@ -36,10 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     for (const std::string& c : cells)
-        if (c.find_first_of("\r\n") != std::string::npos) __builtin_trap();
+        if (c.find_first_of("\r\n") != std::string::npos)
+            __builtin_trap();
     const LedgerCells once = readBack(cells);
-    const bool bom = bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-    if (!bom && once != cells) __builtin_trap();
-    if (readBack(once) != once) __builtin_trap();
+    const bool bom =
+        bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    if (!bom && once != cells)
+        __builtin_trap();
+    if (readBack(once) != once)
+        __builtin_trap();
     return 0;
 }

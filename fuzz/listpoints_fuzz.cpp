@@ -13,16 +13,18 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace sitrel;
-    if (size > kPointsFileMaxBytes) return 0;  // refused before reading
+    if (size > kPointsFileMaxBytes)
+        return 0;  // refused before reading
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> lines =
-        platform::splitLines(platform::decodeTextBytes(bytes), PointsFileLineCount);
+    const std::vector<std::string> lines = platform::splitLines(platform::decodeTextBytes(bytes), PointsFileLineCount);
     try {
         const ListPoints read = readListPointsLines(lines);
         for (int L = 1; L <= 7; ++L)
             for (int n = 1; n <= 15; ++n)
-                if (read.points[L][n] < 0 || read.points[L][n] > 100) __builtin_trap();
-        if (platform::cutToChars(read.comment, 40) != read.comment) __builtin_trap();
+                if (read.points[L][n] < 0 || read.points[L][n] > 100)
+                    __builtin_trap();
+        if (platform::cutToChars(read.comment, 40) != read.comment)
+            __builtin_trap();
     } catch (const PointsFileError&) {
     }
     return 0;

@@ -18,9 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         const PointsFileContent read = readPointsFileLines(lines);
         const std::vector<std::string> written = pointsFileLines(read, ",");
-        if (written.size() != 114) __builtin_trap();
+        if (written.size() != 114)
+            __builtin_trap();
         const std::vector<std::string> again = pointsFileLines(readPointsFileLines(written), ",");
-        if (again != written) __builtin_trap();
+        if (again != written)
+            __builtin_trap();
     } catch (const PointsFileError&) {
     }
     return 0;

@@ -13,17 +13,20 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace sitrel;
-    if (size > kStakeFileMaxBytes) return 0;  // refused before it is read
+    if (size > kStakeFileMaxBytes)
+        return 0;  // refused before it is read
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> lines =
-        platform::splitLines(platform::decodeTextBytes(bytes), kStakeFileUsedLines);
+    const std::vector<std::string> lines = platform::splitLines(platform::decodeTextBytes(bytes), kStakeFileUsedLines);
     const StakeFileResult r = readStakeFileLines(lines);
     if (r.outcome == StakeFileOutcome::Read) {
         for (int L = 1; L <= 7; ++L)
             for (int n = 1; n <= 15; ++n)
-                if (r.content.chance[L][n] > 100) __builtin_trap();
-        if (r.content.heading.find(", ") == std::string::npos) __builtin_trap();
-        if (!r.message.empty()) __builtin_trap();
+                if (r.content.chance[L][n] > 100)
+                    __builtin_trap();
+        if (r.content.heading.find(", ") == std::string::npos)
+            __builtin_trap();
+        if (!r.message.empty())
+            __builtin_trap();
     } else if (r.outcome != StakeFileOutcome::Unreadable || r.message != TextFilenKundeInteLasasIn) {
         __builtin_trap();
     }

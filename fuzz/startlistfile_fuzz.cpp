@@ -18,12 +18,17 @@ void checkBounds(const sitrel::StartListValues& v, sitrel::StartListFileKind kin
 {
     for (int leg = 1; leg <= 6; ++leg) {
         const int lines = v.propAntal[leg];
-        if (lines < 1 || lines > (kind == sitrel::StartListFileKind::Saved ? 5 : 10)) __builtin_trap();
+        if (lines < 1 || lines > (kind == sitrel::StartListFileKind::Saved ? 5 : 10))
+            __builtin_trap();
         for (int j = 1; j <= 15; ++j) {
-            if (v.streckProcent[leg][j] < 0 || v.streckProcent[leg][j] > 100) __builtin_trap();
-            if (v.oddsTal[leg][j] < 0 || v.oddsTal[leg][j] > 99999) __builtin_trap();
-            if (v.startTurordning[leg][j] < 0 || v.startTurordning[leg][j] > 15) __builtin_trap();
-            if (v.hastFinns[leg][j] > 1 || v.startStruken[leg][j] > 1) __builtin_trap();
+            if (v.streckProcent[leg][j] < 0 || v.streckProcent[leg][j] > 100)
+                __builtin_trap();
+            if (v.oddsTal[leg][j] < 0 || v.oddsTal[leg][j] > 99999)
+                __builtin_trap();
+            if (v.startTurordning[leg][j] < 0 || v.startTurordning[leg][j] > 15)
+                __builtin_trap();
+            if (v.hastFinns[leg][j] > 1 || v.startStruken[leg][j] > 1)
+                __builtin_trap();
         }
     }
 }
@@ -34,26 +39,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace sitrel;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (size > MaxStartListFileBytes) return 0;
+    if (size > MaxStartListFileBytes)
+        return 0;
     const std::vector<std::string> lines =
         platform::splitLines(platform::decodeTextBytes(bytes), MaxStartListFileLines);
 
     for (const StartListFileKind kind : {StartListFileKind::Fetched, StartListFileKind::Saved}) {
         const StartListRead r = readStartListLines(lines, kind);
-        if (r.values.has_value() == (r.failedLine != 0)) __builtin_trap();
+        if (r.values.has_value() == (r.failedLine != 0))
+            __builtin_trap();
         if (!r.values) {
-            if (r.failedLine < 1 || r.reason.empty()) __builtin_trap();
+            if (r.failedLine < 1 || r.reason.empty())
+                __builtin_trap();
             continue;
         }
         checkBounds(*r.values, kind);
-        if (kind != StartListFileKind::Saved) continue;
+        if (kind != StartListFileKind::Saved)
+            continue;
         applyStartList(*r.values, kind);
         const std::vector<std::string> written = savedStartListLines();
-        if (written.size() != 302) __builtin_trap();
+        if (written.size() != 302)
+            __builtin_trap();
         const StartListRead again = readStartListLines(written, kind);
-        if (!again.values) __builtin_trap();
+        if (!again.values)
+            __builtin_trap();
         applyStartList(*again.values, kind);
-        if (savedStartListLines() != written) __builtin_trap();
+        if (savedStartListLines() != written)
+            __builtin_trap();
         (void)streckFileLines(kind);
         (void)turordningFileLines();
         (void)startListMemoLines(kind, true);

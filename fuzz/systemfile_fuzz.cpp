@@ -14,32 +14,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto reader = platform::TextLineReader::fromBytes(std::string(reinterpret_cast<const char*>(data), size));
     const SystemFileParse p = parseSystemFile(reader);
     if (p.refusal) {
-        if (p.content) __builtin_trap();
-        if (!p.refusal->wrongHeader && (p.refusal->line < 2 || p.refusal->fault.empty())) __builtin_trap();
-        if (p.refusal->message().size() > 200) __builtin_trap();
+        if (p.content)
+            __builtin_trap();
+        if (!p.refusal->wrongHeader && (p.refusal->line < 2 || p.refusal->fault.empty()))
+            __builtin_trap();
+        if (p.refusal->message().size() > 200)
+            __builtin_trap();
         return 0;
     }
-    if (!p.content) __builtin_trap();
+    if (!p.content)
+        __builtin_trap();
     const SystemFileContent& c = *p.content;
-    if (c.antalKuponger < 0 || c.antalKuponger > MaxKuponger) __builtin_trap();
-    if (c.antalValdaKuponger < 0 || c.antalValdaKuponger > MaxKuponger) __builtin_trap();
-    if (c.abcListade < 0 || c.abcListade > AbcAntal) __builtin_trap();
-    if (c.antalEnkelrader < 0 || c.antalEnkelrader > SystemFileMaxRows) __builtin_trap();
-    if (c.rader.size() != static_cast<std::size_t>(c.antalEnkelrader) * 7) __builtin_trap();
+    if (c.antalKuponger < 0 || c.antalKuponger > MaxKuponger)
+        __builtin_trap();
+    if (c.antalValdaKuponger < 0 || c.antalValdaKuponger > MaxKuponger)
+        __builtin_trap();
+    if (c.abcListade < 0 || c.abcListade > AbcAntal)
+        __builtin_trap();
+    if (c.antalEnkelrader < 0 || c.antalEnkelrader > SystemFileMaxRows)
+        __builtin_trap();
+    if (c.rader.size() != static_cast<std::size_t>(c.antalEnkelrader) * 7)
+        __builtin_trap();
     for (std::size_t i = 0; i < c.rader.size(); ++i) {
         const int leg = static_cast<int>(i % 7);
-        if (c.rader[i] < 1 || c.rader[i] > 15 || (leg >= 5 && c.rader[i] != 1)) __builtin_trap();
+        if (c.rader[i] < 1 || c.rader[i] > 15 || (leg >= 5 && c.rader[i] != 1))
+            __builtin_trap();
     }
     for (int L = 1; L <= 7; ++L) {
         for (int n = 1; n <= 15; ++n) {
-            if (c.rank[L].rad[0][n] > 4) __builtin_trap();
-            if (c.streckProcent[L][n] < 0 || c.streckProcent[L][n] > 100) __builtin_trap();
-            if (c.reservNr[L][n] < 1 || c.reservNr[L][n] > 15) __builtin_trap();
+            if (c.rank[L].rad[0][n] > 4)
+                __builtin_trap();
+            if (c.streckProcent[L][n] < 0 || c.streckProcent[L][n] > 100)
+                __builtin_trap();
+            if (c.reservNr[L][n] < 1 || c.reservNr[L][n] > 15)
+                __builtin_trap();
         }
-        if (c.rank[L].rad[0][1] == 0 && L >= 6) __builtin_trap();
+        if (c.rank[L].rad[0][1] == 0 && L >= 6)
+            __builtin_trap();
     }
     for (int k = 1; k <= AbcAntal; ++k)
-        if (c.abcListaIndex[k] > AbcAntal) __builtin_trap();
+        if (c.abcListaIndex[k] > AbcAntal)
+            __builtin_trap();
     if (c.ovrigaGruppAntal > 20 || c.startnrVillkorAnvandAntal > MaxVillkor || c.poangVillkorAktivAntal > MaxVillkor)
         __builtin_trap();
     return 0;

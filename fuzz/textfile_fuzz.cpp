@@ -17,19 +17,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const std::string& line : splitLines(text)) {
         const std::string encoded = encodeCp1252(line);
         const std::string again = encodeCp1252(decodeCp1252(encoded));
-        if (again != encoded) __builtin_trap();
+        if (again != encoded)
+            __builtin_trap();
     }
     const std::string shown = boundedOutsideText(bytes);
     std::size_t chars = 0;
     for (const char c : shown) {
         const auto b = static_cast<unsigned char>(c);
-        if ((b & 0xC0) != 0x80) ++chars;
-        if (b < 0x20 || b == 0x7F) __builtin_trap();
+        if ((b & 0xC0) != 0x80)
+            ++chars;
+        if (b < 0x20 || b == 0x7F)
+            __builtin_trap();
         if (b == 0xC2 && &c + 1 < shown.data() + shown.size()) {
             const auto next = static_cast<unsigned char>(*(&c + 1));
-            if (next >= 0x80 && next < 0xA0) __builtin_trap();  // a C1 control
+            if (next >= 0x80 && next < 0xA0)
+                __builtin_trap();  // a C1 control
         }
     }
-    if (chars > kOutsideTextChars + 1) __builtin_trap();
+    if (chars > kOutsideTextChars + 1)
+        __builtin_trap();
     return 0;
 }

@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 # The code is held to no warnings.
 export SITREL_WERROR=ON
 bash scripts/build.sh
+# The sources keep the committed format.
+bash scripts/format.sh --check
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300
 cd ..

@@ -42,10 +42,13 @@ std::optional<int32_t> heltalText(const QString& text)
 {
     std::string t = text.toStdString();
     std::size_t i = 0;
-    while (i < t.size() && (t[i] == ' ' || (t[i] >= '\t' && t[i] <= '\r'))) ++i;
+    while (i < t.size() && (t[i] == ' ' || (t[i] >= '\t' && t[i] <= '\r')))
+        ++i;
     t.erase(0, i);
-    if (!t.empty() && t.back() == '\n') t.pop_back();
-    if (const auto v = parseInteger(t)) return static_cast<int32_t>(*v);
+    if (!t.empty() && t.back() == '\n')
+        t.pop_back();
+    if (const auto v = parseInteger(t))
+        return static_cast<int32_t>(*v);
     return std::nullopt;
 }
 
@@ -74,7 +77,8 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
     Nollaradvlk = f.button(QStringLiteral("Nollaradvlk"), 81, 25, 20, 20, QStringLiteral("0"));
     Nollaradvlk->setToolTip(QStringLiteral("Nolla alla villkor"));
     Nollaradvlk->setToolTipDuration(0);  // the window's hints are off
-    LVnr = f.label(QStringLiteral("LVnr"), 103, 27, 158, 16, QStringLiteral("Villkor nr 1"), Qt::AlignLeft, ControlFactory::Bold);
+    LVnr = f.label(QStringLiteral("LVnr"), 103, 27, 158, 16, QStringLiteral("Villkor nr 1"), Qt::AlignLeft,
+                   ControlFactory::Bold);
     Laktiva = f.label(QStringLiteral("Laktiva"), 291, 28, 90, 16, QStringLiteral("aktiva: 0 st"));
     ScrollBar1 = f.scrollBar(QStringLiteral("ScrollBar1"), 79, 47, 199, 16, 1, MaxVillkor, 1);
     ScrollBar1->setSingleStep(1);
@@ -82,33 +86,42 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
 
     const int legLeft[6] = {0, 94, 134, 174, 216, 257};
     for (int Lg = 1; Lg <= 5; ++Lg)
-        LegRubrik[Lg] = f.label(QStringLiteral("Label%1").arg(19 + Lg), legLeft[Lg], 76, 12, 16, QString::number(Lg), Qt::AlignCenter, ControlFactory::Bold);
-    LegRubrik[6] = f.label(QStringLiteral("Label25"), 600, 76, 12, 16, QStringLiteral("6"), Qt::AlignCenter, ControlFactory::Bold);
+        LegRubrik[Lg] = f.label(QStringLiteral("Label%1").arg(19 + Lg), legLeft[Lg], 76, 12, 16, QString::number(Lg),
+                                Qt::AlignCenter, ControlFactory::Bold);
+    LegRubrik[6] =
+        f.label(QStringLiteral("Label25"), 600, 76, 12, 16, QStringLiteral("6"), Qt::AlignCenter, ControlFactory::Bold);
     LegRubrik[6]->hide();
 
     for (int n = 1; n <= 15; ++n) {
-        NrVanster[n] = f.label(QStringLiteral("Label%1").arg(73 + n), 49, 97 + 22 * (n - 1), 22, 16, QString::number(n), Qt::AlignCenter, ControlFactory::Bold);
-        NrHoger[n] = f.label(QStringLiteral("Label%1").arg(88 + n), 286, 97 + 22 * (n - 1), 22, 16, QString::number(n), Qt::AlignCenter, ControlFactory::Bold);
+        NrVanster[n] = f.label(QStringLiteral("Label%1").arg(73 + n), 49, 97 + 22 * (n - 1), 22, 16, QString::number(n),
+                               Qt::AlignCenter, ControlFactory::Bold);
+        NrHoger[n] = f.label(QStringLiteral("Label%1").arg(88 + n), 286, 97 + 22 * (n - 1), 22, 16, QString::number(n),
+                             Qt::AlignCenter, ControlFactory::Bold);
     }
 
     const int faltLeft[8] = {0, 76, 117, 158, 199, 240, 587, 786};
     for (int n = 1; n <= 15; ++n) {
         for (int Lg = 1; Lg <= 7; ++Lg) {
             const int x = (Lg == 3 && n == 1) ? 157 : faltLeft[Lg];
-            SpinEdit* falt =
-                f.spinEdit(QStringLiteral("vch%1%2").arg(Lg).arg(n), x, 94 + 22 * (n - 1), 40, 23, 0, 100, QStringLiteral("0"));
+            SpinEdit* falt = f.spinEdit(QStringLiteral("vch%1%2").arg(Lg).arg(n), x, 94 + 22 * (n - 1), 40, 23, 0, 100,
+                                        QStringLiteral("0"));
             falt->lineEdit()->setAlignment(Qt::AlignRight);
-            if (Lg == 6) falt->hide();
+            if (Lg == 6)
+                falt->hide();
             vch[Lg][n] = falt;
             platform::connectGuarded(falt, &SpinEdit::changed, this, [this, Lg, n] { vchChange(Lg, n); });
         }
     }
 
-    Label48 = f.label(QStringLiteral("Label48"), 44, 426, 30, 16, QStringLiteral("S:a"), Qt::AlignCenter, ControlFactory::Bold);
-    Label1 = f.label(QStringLiteral("Label1"), 282, 426, 30, 16, QStringLiteral("S:a"), Qt::AlignCenter, ControlFactory::Bold);
+    Label48 = f.label(QStringLiteral("Label48"), 44, 426, 30, 16, QStringLiteral("S:a"), Qt::AlignCenter,
+                      ControlFactory::Bold);
+    Label1 = f.label(QStringLiteral("Label1"), 282, 426, 30, 16, QStringLiteral("S:a"), Qt::AlignCenter,
+                     ControlFactory::Bold);
     for (int Lg = 1; Lg <= 7; ++Lg) {
-        LabelS[Lg] = f.label(QStringLiteral("LabelS%1").arg(Lg), faltLeft[Lg], 426, 40, 16, QStringLiteral("0"), Qt::AlignRight | Qt::AlignVCenter, ControlFactory::Bold);
-        if (Lg == 6) LabelS[Lg]->hide();
+        LabelS[Lg] = f.label(QStringLiteral("LabelS%1").arg(Lg), faltLeft[Lg], 426, 40, 16, QStringLiteral("0"),
+                             Qt::AlignRight | Qt::AlignVCenter, ControlFactory::Bold);
+        if (Lg == 6)
+            LabelS[Lg]->hide();
     }
 
     const QString bokstav[4] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
@@ -132,22 +145,26 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
 
     // ---- the row product ----
     Panel2 = conditionPanel(f.panel(QStringLiteral("Panel2"), 359, 91, 222, 107));
-    Label45 = f.on(Panel2).label(QStringLiteral("Label45"), 14, 8, 80, 16, QStringLiteral("Radprodukt"), Qt::AlignLeft, ControlFactory::Bold);
+    Label45 = f.on(Panel2).label(QStringLiteral("Label45"), 14, 8, 80, 16, QStringLiteral("Radprodukt"), Qt::AlignLeft,
+                                 ControlFactory::Bold);
     CBProduktaktiv = f.on(Panel2).checkBox(QStringLiteral("CBProduktaktiv"), 161, 8, 15, 16);
     Label47 = f.on(Panel2).label(QStringLiteral("Label47"), 178, 8, 30, 16, QStringLiteral("aktiv"));
     Label37 = f.on(Panel2).label(QStringLiteral("Label37"), 14, 25, 22, 14, QStringLiteral("Avd"));
     const int slotLeft[8] = {0, 39, 51, 65, 79, 92, 106, 120};
     for (int j = 1; j <= 7; ++j) {
-        L[j] = f.on(Panel2).label(QStringLiteral("L%1").arg(j), slotLeft[j], 25, 9, 14, QString::number(j), Qt::AlignCenter);
+        L[j] = f.on(Panel2).label(QStringLiteral("L%1").arg(j), slotLeft[j], 25, 9, 14, QString::number(j),
+                                  Qt::AlignCenter);
         if (j <= 6) {
-            Lp[j] = f.on(Panel2).label(QStringLiteral("L%1p").arg(j), slotLeft[j] + 9, 25, 4, 14, QStringLiteral("."), Qt::AlignCenter);
+            Lp[j] = f.on(Panel2).label(QStringLiteral("L%1p").arg(j), slotLeft[j] + 9, 25, 4, 14, QStringLiteral("."),
+                                       Qt::AlignCenter);
         }
     }
     Label36 = f.on(Panel2).label(QStringLiteral("Label36"), 10, 55, 36, 16, QStringLiteral("Högst"));
     Editmax = f.on(Panel2).numberEdit(QStringLiteral("Editmax"), 48, 52, 36, 22, 5, QStringLiteral("100"));
     const char* rubrikNamn[5] = {"Label38", "Label39", "Label40", "Label41", "Label43"};
     for (int i = 0; i < 5; ++i)
-        f.on(Panel2).label(QString::fromLatin1(rubrikNamn[i]), 87 + 14 * i, 40, 14, 12, QString::number(kNollor[i]), Qt::AlignCenter);
+        f.on(Panel2).label(QString::fromLatin1(rubrikNamn[i]), 87 + 14 * i, 40, 14, 12, QString::number(kNollor[i]),
+                           Qt::AlignCenter);
     Label19 = f.on(Panel2).label(QStringLiteral("Label19"), 162, 40, 40, 12, QStringLiteral("nollor"));
     Panel3 = conditionPanel(f.on(Panel2).panel(QStringLiteral("Panel3"), 86, 52, 72, 22));
     Label17 = f.on(Panel2).label(QStringLiteral("Label17"), 10, 79, 36, 16, QStringLiteral("Lägst"));
@@ -162,8 +179,14 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
     Lnollor[0]->setChecked(true);
     for (int i = 0; i < 5; ++i) {
         const int z = kNollor[i];
-        platform::connectGuarded(Hnollor[i], &QRadioButton::toggled, this, [this, z](bool on) { if (on) HnollorClick(z); });
-        platform::connectGuarded(Lnollor[i], &QRadioButton::toggled, this, [this, z](bool on) { if (on) LnollorClick(z); });
+        platform::connectGuarded(Hnollor[i], &QRadioButton::toggled, this, [this, z](bool on) {
+            if (on)
+                HnollorClick(z);
+        });
+        platform::connectGuarded(Lnollor[i], &QRadioButton::toggled, this, [this, z](bool on) {
+            if (on)
+                LnollorClick(z);
+        });
     }
     ProduktstatusK = f.on(Panel2).label(QStringLiteral("ProduktstatusK"), 163, 59, 40, 16, QStringLiteral("Krav"));
     ProduktstatusK->setToolTip(QStringLiteral("Alla rader ska vara inom intervallet"));
@@ -174,13 +197,15 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
 
     // ---- the row sum ----
     Panel1 = conditionPanel(f.panel(QStringLiteral("Panel1"), 359, 212, 222, 108));
-    Label44 = f.on(Panel1).label(QStringLiteral("Label44"), 14, 8, 80, 16, QStringLiteral("Radsumma"), Qt::AlignLeft, ControlFactory::Bold);
+    Label44 = f.on(Panel1).label(QStringLiteral("Label44"), 14, 8, 80, 16, QStringLiteral("Radsumma"), Qt::AlignLeft,
+                                 ControlFactory::Bold);
     CBSummaaktiv = f.on(Panel1).checkBox(QStringLiteral("CBSummaaktiv"), 161, 8, 15, 16);
     Label46 = f.on(Panel1).label(QStringLiteral("Label46"), 178, 8, 30, 16, QStringLiteral("aktiv"));
     Label14 = f.on(Panel1).label(QStringLiteral("Label14"), 14, 25, 120, 14, QStringLiteral("Avd 1+2+3+4+5"));
     Label12 = f.on(Panel1).label(QStringLiteral("Label12"), 22, 44, 45, 14, QStringLiteral("Lägst"));
     SEMin = f.on(Panel1).spinEdit(QStringLiteral("SEMin"), 22, 60, 45, 24, 0, 700, QStringLiteral("0"));
-    Label42 = f.on(Panel1).label(QStringLiteral("Label42"), 71, 64, 12, 16, QStringLiteral("-"), Qt::AlignCenter, ControlFactory::Bold);
+    Label42 = f.on(Panel1).label(QStringLiteral("Label42"), 71, 64, 12, 16, QStringLiteral("-"), Qt::AlignCenter,
+                                 ControlFactory::Bold);
     Label13 = f.on(Panel1).label(QStringLiteral("Label13"), 86, 44, 45, 14, QStringLiteral("Högst"));
     SEMax = f.on(Panel1).spinEdit(QStringLiteral("SEMax"), 86, 60, 45, 24, 0, 500, QStringLiteral("500"));
     SummastatusK = f.on(Panel1).label(QStringLiteral("SummastatusK"), 166, 59, 40, 16, QStringLiteral("Krav"));
@@ -255,7 +280,8 @@ void TChansvillkor::FormCreate()
 {
     PoangVillkorAktuellt = 1;
     ScrollBar1->setPosition(1);
-    if (screenSize().width() < 800) setScrollBarsVisible(true, true);
+    if (screenSize().width() < 800)
+        setScrollBarsVisible(true, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -265,7 +291,8 @@ void TChansvillkor::VisaPoangvillkorRubrik()
 {
     LVnr->setText(QStringLiteral("Villkor nr ") + QString::number(PoangVillkorAktuellt));
     Laktiva->setText(QStringLiteral("aktiva: ") + QString::number(PoangVillkorAktivAntal) + QStringLiteral(" st"));
-    if (V65x) V65x->Lvchvlk->setText(QString::number(PoangVillkorAktivAntal));
+    if (V65x)
+        V65x->Lvchvlk->setText(QString::number(PoangVillkorAktivAntal));
 }
 
 void TChansvillkor::valjNollor(RadioButton* const radios[5], int nollor)
@@ -301,7 +328,8 @@ void TChansvillkor::VisaPoangvillkor()
     ProduktstatusT->setVisible(PoangVillkorProduktKrav[k] != 1);
     Edit1->setText(qs(PoangVillkorKommentar[k]));
     for (int n = 1; n <= 15; ++n)
-        for (int Lg = 1; Lg <= 7; ++Lg) vch[Lg][n]->setValue(PoangVillkorPoang[Lg][n][k]);
+        for (int Lg = 1; Lg <= 7; ++Lg)
+            vch[Lg][n]->setValue(PoangVillkorPoang[Lg][n][k]);
     visaLegSummor(1, 7);
 }
 
@@ -309,7 +337,8 @@ void TChansvillkor::visaLegSummor(int fromLeg, int toLeg)
 {
     for (int Lg = fromLeg; Lg <= toLeg; ++Lg) {
         int s = 0;
-        for (int n = 1; n <= 15; ++n) s += PoangVillkorPoang[Lg][n][c()];
+        for (int n = 1; n <= 15; ++n)
+            s += PoangVillkorPoang[Lg][n][c()];
         LabelS[Lg]->setText(QString::number(s));
     }
 }
@@ -318,16 +347,20 @@ void TChansvillkor::faltFarg(int leg, int nr, int p)
 {
     const int g = Rank[leg][0][nr];
     QColor farg;
-    if (g == 0) farg = clConditionWindow;
-    else if (g >= 1 && g <= 4) farg = p == 0 ? clWhite : groupColor(g);
-    else return;
+    if (g == 0)
+        farg = clConditionWindow;
+    else if (g >= 1 && g <= 4)
+        farg = p == 0 ? clWhite : groupColor(g);
+    else
+        return;
     setControlColor(vch[leg][nr]->lineEdit(), farg);
 }
 
 void TChansvillkor::FargaRankPoangvillkor()
 {
     for (int Lg = 1; Lg <= 7; ++Lg)
-        for (int n = 1; n <= 15; ++n) faltFarg(Lg, n, PoangVillkorPoang[Lg][n][c()]);
+        for (int n = 1; n <= 15; ++n)
+            faltFarg(Lg, n, PoangVillkorPoang[Lg][n][c()]);
 }
 
 void TChansvillkor::VisaPoangvillkorSummor()
@@ -343,7 +376,8 @@ void TChansvillkor::VisaPoangvillkorSummor()
         } else {
             L[j]->hide();
         }
-        if (j <= 6) Lp[j]->setVisible(antal > j);
+        if (j <= 6)
+            Lp[j]->setVisible(antal > j);
     }
 }
 
@@ -357,7 +391,8 @@ void TChansvillkor::KasseraSystemetPoang()
         EnkelraderFinns = 0;
         SystemSparat = 0;
     }
-    if (PoangVillkorByts == 0) SystemKasserat = 1;
+    if (PoangVillkorByts == 0)
+        SystemKasserat = 1;
 }
 
 void TChansvillkor::VisaProduktUtdelning()
@@ -395,17 +430,15 @@ void TChansvillkor::FormClose()
     for (QWidget* w = fokus; w && w != this; w = w->parentWidget()) {
         if (auto* spin = qobject_cast<SpinEdit*>(w)) {
             const int v = spin->value();
-            if (spin->checkValue(v) != v) spin->setValue(v);
+            if (spin->checkValue(v) != v)
+                spin->setValue(v);
             break;
         }
     }
     Button2->setFocus(Qt::OtherFocusReason);
 }
 
-void TChansvillkor::Button2Click()
-{
-    closeForm();
-}
+void TChansvillkor::Button2Click() { closeForm(); }
 
 void TChansvillkor::ScrollBar1Change()
 {
@@ -434,7 +467,8 @@ void TChansvillkor::vchChange(int leg, int nr)
 void TChansvillkor::SEMaxChange()
 {
     VisaPoangvillkorSummor();
-    if (PoangVillkorByts == 1) return;
+    if (PoangVillkorByts == 1)
+        return;
     PoangVillkorSummaHogst[c()] = std::clamp(SEMax->value(), 0, 500);
     KasseraSystemetPoang();
 }
@@ -442,7 +476,8 @@ void TChansvillkor::SEMaxChange()
 void TChansvillkor::SEMinChange()
 {
     VisaPoangvillkorSummor();
-    if (PoangVillkorByts == 1) return;
+    if (PoangVillkorByts == 1)
+        return;
     PoangVillkorSummaLagst[c()] = std::clamp(SEMin->value(), 0, 500);
     KasseraSystemetPoang();
 }
@@ -477,7 +512,8 @@ void TChansvillkor::EditminChange()
 
 void TChansvillkor::HnollorClick(int nollor)
 {
-    if (PoangVillkorByts == 1) return;
+    if (PoangVillkorByts == 1)
+        return;
     KasseraSystemetPoang();
     PoangVillkorProduktHogstNollor[c()] = nollor;
     if (PoangVillkorKommentar[c()] == kStreck100.toStdString() && PoangVillkorProduktHogstTal[c()] > 0)
@@ -486,7 +522,8 @@ void TChansvillkor::HnollorClick(int nollor)
 
 void TChansvillkor::LnollorClick(int nollor)
 {
-    if (PoangVillkorByts == 1) return;
+    if (PoangVillkorByts == 1)
+        return;
     KasseraSystemetPoang();
     PoangVillkorProduktLagstNollor[c()] = nollor;
     if (PoangVillkorKommentar[c()] == kStreck100.toStdString() && PoangVillkorProduktLagstTal[c()] > 0)
@@ -535,10 +572,12 @@ void TChansvillkor::Edit1Change()
 
 void TChansvillkor::NollaradvlkClick()
 {
-    if (askYesNo(QStringLiteral("Ska vi ta bort alla villkor på chans/poäng?")) != Answer::Yes) return;
+    if (askYesNo(QStringLiteral("Ska vi ta bort alla villkor på chans/poäng?")) != Answer::Yes)
+        return;
     for (int Lg = 1; Lg <= 7; ++Lg)
         for (int n = 1; n <= 15; ++n)
-            for (int k = 1; k <= MaxVillkor; ++k) PoangVillkorPoang[Lg][n][k] = 0;
+            for (int k = 1; k <= MaxVillkor; ++k)
+                PoangVillkorPoang[Lg][n][k] = 0;
     for (int k = 1; k <= MaxVillkor; ++k) {
         PoangVillkorSummaHogst[k] = 500;
         PoangVillkorSummaLagst[k] = 0;
@@ -556,7 +595,8 @@ void TChansvillkor::NollaradvlkClick()
     VisaPoangvillkorRubrik();
     VisaPoangvillkor();
     FargaRankPoangvillkor();
-    if (V65x) V65x->Lvchvlk->setText(QStringLiteral("0"));
+    if (V65x)
+        V65x->Lvchvlk->setText(QStringLiteral("0"));
 }
 
 void TChansvillkor::Button1Click()
@@ -568,7 +608,8 @@ void TChansvillkor::Button1Click()
         VisaPoangvillkorRubrik();
     }
     for (int Lg = 1; Lg <= 7; ++Lg)
-        for (int n = 1; n <= 15; ++n) PoangVillkorPoang[Lg][n][k] = 0;
+        for (int n = 1; n <= 15; ++n)
+            PoangVillkorPoang[Lg][n][k] = 0;
     PoangVillkorSummaHogst[k] = 500;
     PoangVillkorSummaLagst[k] = 0;
     PoangVillkorProduktHogst[k] = 1e14;
@@ -583,14 +624,12 @@ void TChansvillkor::Button1Click()
     FargaRankPoangvillkor();
 }
 
-void TChansvillkor::Button8Click()
-{
-    copyPointCondition(c());
-}
+void TChansvillkor::Button8Click() { copyPointCondition(c()); }
 
 void TChansvillkor::Button9Click()
 {
-    if (!pastePointCondition(c())) return;
+    if (!pastePointCondition(c()))
+        return;
     recountActivePointConditions();
     KasseraSystemetPoang();
     VisaPoangvillkorSummor();
@@ -608,17 +647,20 @@ void TChansvillkor::Button3Click()
 
 void TChansvillkor::Button12Click()
 {
-    if (InfoChans) InfoChans->showModeless();
+    if (InfoChans)
+        InfoChans->showModeless();
 }
 
 void TChansvillkor::Button14Click()
 {
-    if (Ordningsf) Ordningsf->showModeless();
+    if (Ordningsf)
+        Ordningsf->showModeless();
 }
 
 void TChansvillkor::Button18Click()
 {
-    if (Infoutdelning) Infoutdelning->showModeless();
+    if (Infoutdelning)
+        Infoutdelning->showModeless();
 }
 
 // ---------------------------------------------------------------------------
@@ -627,13 +669,14 @@ void TChansvillkor::Button18Click()
 void TChansvillkor::Button6Click()
 {
     const auto vald = saveFileDialog(this, SaveDialog1);
-    if (!vald) return;
+    if (!vald)
+        return;
     // The path is kept whole, however long: cutting it would write another file.
     const std::string path = replaceExtension(vald->toStdString(), ".str");
     const auto rader = pointsFileLines(pointsFileOfCondition(c()), QLocale::system().decimalPoint().toStdString());
     if (QFileInfo::exists(qs(path))) {
-        if (askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) + QStringLiteral(" skrivas över?")) !=
-            Answer::Yes)
+        if (askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) +
+                     QStringLiteral(" skrivas över?")) != Answer::Yes)
             return;
     }
     try {
@@ -646,7 +689,8 @@ void TChansvillkor::Button6Click()
 void TChansvillkor::Button7Click()
 {
     const auto vald = openFileDialog(this, OpenDialog1);
-    if (!vald) return;
+    if (!vald)
+        return;
     const std::string path = replaceExtension(vald->toStdString(), ".str");
     if (!QFileInfo(qs(path)).isFile()) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
@@ -669,7 +713,8 @@ void TChansvillkor::Button7Click()
     const int k = c();
     storePointsFileValues(innehall, k);
     for (int Lg = 1; Lg <= 7; ++Lg)
-        for (int n = 1; n <= 15; ++n) PoangVillkorPoang[Lg][n][k] = static_cast<uint8_t>(innehall.Poang[Lg][n]);
+        for (int n = 1; n <= 15; ++n)
+            PoangVillkorPoang[Lg][n][k] = static_cast<uint8_t>(innehall.Poang[Lg][n]);
     VisaPoangvillkor();
     FargaRankPoangvillkor();
     VisaPoangvillkorSummor();
@@ -681,7 +726,8 @@ void TChansvillkor::Button7Click()
 void TChansvillkor::fyllPoang(const int32_t poang[8][16], int fromLeg, int toLeg)
 {
     for (int Lg = fromLeg; Lg <= toLeg; ++Lg)
-        for (int n = 1; n <= 15; ++n) vch[Lg][n]->setValue(poang[Lg][n]);
+        for (int n = 1; n <= 15; ++n)
+            vch[Lg][n]->setValue(poang[Lg][n]);
 }
 
 void TChansvillkor::fyllningensSlut(const QString& kommentar)
@@ -703,14 +749,16 @@ void TChansvillkor::Button5Click()
     const bool banaOk = AktuellBana >= 1 && AktuellBana <= 11;
     for (int Lg = 1; Lg <= 5; ++Lg) {
         for (int n = 1; n <= 15; ++n) {
-            if (banaOk) BanaData[AktuellBana].StreckProcent[Lg][n] = StreckProcent[Lg][n];
+            if (banaOk)
+                BanaData[AktuellBana].StreckProcent[Lg][n] = StreckProcent[Lg][n];
             poang[Lg][n] = StreckProcent[Lg][n];
         }
     }
     fyllPoang(poang, 1, 5);
     for (int Lg = 1; Lg <= 5; ++Lg) {
         int s = 0;
-        for (int n = 1; n <= 15; ++n) s += StreckProcent[Lg][n];
+        for (int n = 1; n <= 15; ++n)
+            s += StreckProcent[Lg][n];
         LabelS[Lg]->setText(QString::number(s));
     }
     fyllningensSlut(QString());
@@ -719,13 +767,15 @@ void TChansvillkor::Button5Click()
 void TChansvillkor::Button16Click()
 {
     int s1 = 0;
-    for (int n = 1; n <= 15; ++n) s1 += StreckProcent[1][n];
+    for (int n = 1; n <= 15; ++n)
+        s1 += StreckProcent[1][n];
     if (s1 == 0) {
         showMessage(QStringLiteral("Läs in startlistan. Sedan kan vi beräkna streck-100"));
         return;
     }
     int32_t poang[8][16] = {};
-    for (int Lg = 1; Lg <= 7; ++Lg) scaleTo100(StreckProcent[Lg], poang[Lg]);
+    for (int Lg = 1; Lg <= 7; ++Lg)
+        scaleTo100(StreckProcent[Lg], poang[Lg]);
     fyllPoang(poang, 1, 7);
     visaLegSummor(1, 7);
     fyllningensSlut(kStreck100);
@@ -734,7 +784,8 @@ void TChansvillkor::Button16Click()
 void TChansvillkor::Button15Click()
 {
     int32_t poang[8][16] = {};
-    for (int Lg = 1; Lg <= 5; ++Lg) rankPoints(Lg, poang[Lg]);
+    for (int Lg = 1; Lg <= 5; ++Lg)
+        rankPoints(Lg, poang[Lg]);
     fyllPoang(poang, 1, 5);
     visaLegSummor(1, 5);
     fyllningensSlut(QStringLiteral("Rank"));
@@ -744,7 +795,8 @@ void TChansvillkor::Button17Click()
 {
     int32_t poang[8][16] = {};
     for (int Lg = 1; Lg <= 5; ++Lg)
-        for (int n = 1; n <= 15; ++n) poang[Lg][n] = n;
+        for (int n = 1; n <= 15; ++n)
+            poang[Lg][n] = n;
     fyllPoang(poang, 1, 5);
     visaLegSummor(1, 5);
     fyllningensSlut(QStringLiteral("Startnummer"));
@@ -756,7 +808,8 @@ void TChansvillkor::KnappS100Click()
     AngraKommentar = PoangVillkorKommentar[k];
     int32_t poang[8][16] = {};
     for (int Lg = 1; Lg <= 7; ++Lg) {
-        for (int n = 1; n <= 15; ++n) AngraPoang[Lg][n] = PoangVillkorPoang[Lg][n][k];
+        for (int n = 1; n <= 15; ++n)
+            AngraPoang[Lg][n] = PoangVillkorPoang[Lg][n][k];
         scaleTo100(AngraPoang[Lg], poang[Lg]);
     }
     fyllPoang(poang, 1, 7);
@@ -778,7 +831,8 @@ void TChansvillkor::Button4Click()
     // The outside stake program is started only from the full path the
     // installation names, with no shell; with none named nothing starts.
     const QString program = qs(settings::stakeProgram());
-    if (program.isEmpty()) return;
+    if (program.isEmpty())
+        return;
     startExternalProgram(program, {});
 }
 
@@ -787,8 +841,10 @@ void TChansvillkor::Button4Click()
 void connectPoangvillkor(TV65x& main)
 {
     platform::connectGuarded(main.Button14, &QPushButton::clicked, &main, [&main] {
-        if (!main.VlkvinstchJA->isChecked()) main.VlkvinstchJA->setChecked(true);
-        if (Chansvillkor) Chansvillkor->showModeless();
+        if (!main.VlkvinstchJA->isChecked())
+            main.VlkvinstchJA->setChecked(true);
+        if (Chansvillkor)
+            Chansvillkor->showModeless();
     });
 }
 

@@ -19,7 +19,7 @@ public:
     platform::Label* LVnr;
     platform::Label* Laktiva;
     platform::ScrollBar* ScrollBar1;
-    platform::Label* LegRubrik[8] = {};  // Label20..Label25: "1".."6"
+    platform::Label* LegRubrik[8] = {};   // Label20..Label25: "1".."6"
     platform::Label* NrVanster[16] = {};  // Label74..Label88
     platform::Label* NrHoger[16] = {};    // Label89..Label103
     // vch[L][n]: "vch" + leg + start number.
@@ -78,18 +78,18 @@ public:
     platform::Label* Hogstaverde;
 
     platform::Label* Label11;
-    platform::Edit* Edit1;       // the comment
-    platform::Button* Button6;   // "Spara villkoret"
-    platform::Button* Button7;   // "Läs in sparat villkor"
-    platform::Button* Button15;  // "Rank"
-    platform::Button* Button17;  // "Nr"
-    platform::Button* Button3;   // "Antal rader"
-    platform::Button* Button2;   // "Tillbaka"
-    platform::Button* Button5;   // "Insatsfördelningen"
-    platform::Button* Button16;  // "Streck - 100", hidden
-    platform::Button* Button4;   // "Hämta streckfördeln. från ATG", hidden
-    platform::Button* Button18;  // "Utdelning", hidden
-    platform::Button* Button14;  // "Ordning", outside the window
+    platform::Edit* Edit1;           // the comment
+    platform::Button* Button6;       // "Spara villkoret"
+    platform::Button* Button7;       // "Läs in sparat villkor"
+    platform::Button* Button15;      // "Rank"
+    platform::Button* Button17;      // "Nr"
+    platform::Button* Button3;       // "Antal rader"
+    platform::Button* Button2;       // "Tillbaka"
+    platform::Button* Button5;       // "Insatsfördelningen"
+    platform::Button* Button16;      // "Streck - 100", hidden
+    platform::Button* Button4;       // "Hämta streckfördeln. från ATG", hidden
+    platform::Button* Button18;      // "Utdelning", hidden
+    platform::Button* Button14;      // "Ordning", outside the window
     platform::Button* KnappProdukt;  // "Begränsa produkten", outside the window
     platform::Label* Labellegstakr;  // payout, hidden, outside the window
     platform::Shape* Shape1;

@@ -39,19 +39,23 @@ TGruppvillkor::TGruppvillkor() : Form(QStringLiteral("TGruppvillkor"), 633, 184)
         const ControlFactory boxes = f.on(Panel[g]);
         const ControlFactory pf = boxes.withFont(QStringLiteral("Arial"), 11);
 
-        pf.label(QStringLiteral("LRubrik%1").arg(g), 42, 3, 160, 13, QStringLiteral("Villkor nr"), Qt::AlignHCenter | Qt::AlignVCenter);
+        pf.label(QStringLiteral("LRubrik%1").arg(g), 42, 3, 160, 13, QStringLiteral("Villkor nr"),
+                 Qt::AlignHCenter | Qt::AlignVCenter);
         for (int j = 1; j <= 10; ++j)
-            pf.label(QStringLiteral("LKolumn%1_%2").arg(g).arg(j), 42 + 16 * (j - 1), 16, 13, 12, QString::number(j % 10), Qt::AlignHCenter | Qt::AlignVCenter);
+            pf.label(QStringLiteral("LKolumn%1_%2").arg(g).arg(j), 42 + 16 * (j - 1), 16, 13, 12,
+                     QString::number(j % 10), Qt::AlignHCenter | Qt::AlignVCenter);
         for (int r = 1; r <= 10; ++r) {
             const int y = 29 + 12 * (r - 1);
-            pf.label(QStringLiteral("LRad%1_%2").arg(g).arg(r), 3, y, 38, 12, QStringLiteral("%1-%2").arg(10 * (r - 1) + 1).arg(10 * r));
+            pf.label(QStringLiteral("LRad%1_%2").arg(g).arg(r), 3, y, 38, 12,
+                     QStringLiteral("%1-%2").arg(10 * (r - 1) + 1).arg(10 * r));
             for (int j = 1; j <= 10; ++j) {
                 const int k = 10 * (r - 1) + j;
                 CheckBox* cb = boxes.checkBox(QStringLiteral("CB%1%2").arg(g).arg(k), 42 + 16 * (j - 1), y, 13, 12);
                 cb->setFocusPolicy(Qt::TabFocus);
                 cb->setChecked(GruppvillkorMedlem[g][k] != 0);
                 cb->setEnabled(GruppvillkorValbar[g][k] != 0);
-                platform::connectGuarded(cb, &QCheckBox::toggled, this, [g, k](bool on) { GruppvillkorMedlem[g][k] = on ? 1 : 0; });
+                platform::connectGuarded(cb, &QCheckBox::toggled, this,
+                                         [g, k](bool on) { GruppvillkorMedlem[g][k] = on ? 1 : 0; });
                 CB[g][k] = cb;
             }
         }
@@ -65,10 +69,12 @@ TGruppvillkor::TGruppvillkor() : Form(QStringLiteral("TGruppvillkor"), 633, 184)
             e->installEventFilter(this);
             E[i] = e;
         }
-        pf.label(QStringLiteral("LStreck%1").arg(g), 74, 155, 8, 20, QStringLiteral("-"), Qt::AlignHCenter | Qt::AlignVCenter);
+        pf.label(QStringLiteral("LStreck%1").arg(g), 74, 155, 8, 20, QStringLiteral("-"),
+                 Qt::AlignHCenter | Qt::AlignVCenter);
         CBA[g] = boxes.checkBox(QStringLiteral("CBA%1").arg(g), 130, 158, 14, 14);
         CBA[g]->setChecked(GruppvillkorAktiv[g] != 0);
-        platform::connectGuarded(CBA[g], &QCheckBox::toggled, this, [g](bool on) { GruppvillkorAktiv[g] = on ? 1 : 0; });
+        platform::connectGuarded(CBA[g], &QCheckBox::toggled, this,
+                                 [g](bool on) { GruppvillkorAktiv[g] = on ? 1 : 0; });
         pf.label(QStringLiteral("LAktiv%1").arg(g), 147, 155, 40, 20, QStringLiteral("aktiv"));
     }
 
@@ -104,8 +110,10 @@ void TGruppvillkor::GransChange(int i)
             return;
         }
     }
-    if (v < 0) v = 0;
-    if (v > 100) v = 100;
+    if (v < 0)
+        v = 0;
+    if (v > 100)
+        v = 100;
     GruppvillkorGranser[i] = static_cast<uint8_t>(v);
 }
 
@@ -126,7 +134,8 @@ bool TGruppvillkor::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             for (int i = 0; i < 6; ++i)
-                if (watched == E[i]) GransExit(i);
+                if (watched == E[i])
+                    GransExit(i);
         }
     }
     return Form::eventFilter(watched, event);
@@ -161,8 +170,10 @@ void UppdateraGruppvillkorRutor()
     for (int k = 1; k <= MaxVillkor; ++k) {
         const bool valbar = StartnrVillkorAktiv[k] == 1;
         for (int g = 1; g <= 3; ++g) {
-            if (Gruppvillkor) Gruppvillkor->setValbar(g, k, valbar);
-            else GruppvillkorValbar[g][k] = valbar ? 1 : 0;
+            if (Gruppvillkor)
+                Gruppvillkor->setValbar(g, k, valbar);
+            else
+                GruppvillkorValbar[g][k] = valbar ? 1 : 0;
         }
     }
 }
@@ -170,8 +181,10 @@ void UppdateraGruppvillkorRutor()
 void avmarkeraGruppvillkorAktiva()
 {
     for (int g = 1; g <= 3; ++g) {
-        if (Gruppvillkor) Gruppvillkor->setAktiv(g, false);
-        else GruppvillkorAktiv[g] = 0;
+        if (Gruppvillkor)
+            Gruppvillkor->setAktiv(g, false);
+        else
+            GruppvillkorAktiv[g] = 0;
     }
 }
 

@@ -16,8 +16,8 @@ namespace sitrel {
 
 namespace {
 
-constexpr int32_t PlainSortLimit = 2000;   // up to this many codes: one plain sort
-constexpr int32_t BinWidth = 70000;   // code values per bin of the distribution sort
+constexpr int32_t PlainSortLimit = 2000;  // up to this many codes: one plain sort
+constexpr int32_t BinWidth = 70000;       // code values per bin of the distribution sort
 constexpr int32_t BinCount = (0x0FFFFFFF / BinWidth) + 1;
 
 // One entry of the merge: the start-number masks of positions 1..7, 16 bits
@@ -241,8 +241,7 @@ int32_t sortAndMergeAt7(int32_t n, int32_t smallest, int32_t largest, const RowE
 
 }  // namespace
 
-RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordning,
-                                  const RowEnginePoll& poll)
+RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordning, const RowEnginePoll& poll)
 {
     auto failed = [&](RowEngineOutcome u, int32_t kuponger) {
         KupongsystemFinns = 0;

@@ -42,19 +42,24 @@ TOrdningsf::TOrdningsf() : Form(QStringLiteral("TOrdningsf"), 114, 408)
     f.fill(QStringLiteral("ShapeMitt"), 31, 20, 1, tabellBotten - 18, clMaroon, true);
     f.fill(QStringLiteral("ShapeHoger"), 110, 20, 2, tabellBotten - 18, clMaroon, true);
 
-    rubrik = f.label(QStringLiteral("rubrik"), 2, 2, 110, 16, QStringLiteral("Välj avd."), Qt::AlignCenter, ControlFactory::Bold);
+    rubrik = f.label(QStringLiteral("rubrik"), 2, 2, 110, 16, QStringLiteral("Välj avd."), Qt::AlignCenter,
+                     ControlFactory::Bold);
     f.label(QStringLiteral("LabelNr"), 4, 22, 26, 14, QStringLiteral("Nr"), Qt::AlignCenter, ControlFactory::Bold);
-    f.label(QStringLiteral("LabelChansv"), 33, 22, 76, 14, QStringLiteral("Chansv. (%)"), Qt::AlignCenter, ControlFactory::Bold);
+    f.label(QStringLiteral("LabelChansv"), 33, 22, 76, 14, QStringLiteral("Chansv. (%)"), Qt::AlignCenter,
+            ControlFactory::Bold);
     for (int k = 1; k <= 15; ++k) {
         const int y = kRadTop + kRadSteg * (k - 1);
         rn[k] = f.label(QStringLiteral("rn%1").arg(k), 4, y, 26, 15, QString::number(k), Qt::AlignCenter);
         rs[k] = f.label(QStringLiteral("rs%1").arg(k), 33, y, 28, 15, QString(), Qt::AlignRight | Qt::AlignVCenter);
-        p[k] = f.label(QStringLiteral("p%1").arg(k), 63, y, 30, 15, QString(), Qt::AlignRight | Qt::AlignVCenter, ControlFactory::Italic);
-        w[k] = f.label(QStringLiteral("w%1").arg(k), 94, y, 14, 15, QString(), Qt::AlignLeft | Qt::AlignVCenter, ControlFactory::Italic);
+        p[k] = f.label(QStringLiteral("p%1").arg(k), 63, y, 30, 15, QString(), Qt::AlignRight | Qt::AlignVCenter,
+                       ControlFactory::Italic);
+        w[k] = f.label(QStringLiteral("w%1").arg(k), 94, y, 14, 15, QString(), Qt::AlignLeft | Qt::AlignVCenter,
+                       ControlFactory::Italic);
     }
     const int summaY = kRadTop + 15 * kRadSteg + 3;
     f.label(QStringLiteral("LabelSa"), 4, summaY, 26, 15, QStringLiteral("S:a"), Qt::AlignCenter, ControlFactory::Bold);
-    LSumma = f.label(QStringLiteral("LSumma"), 33, summaY, 28, 15, QString(), Qt::AlignRight | Qt::AlignVCenter, ControlFactory::Bold);
+    LSumma = f.label(QStringLiteral("LSumma"), 33, summaY, 28, 15, QString(), Qt::AlignRight | Qt::AlignVCenter,
+                     ControlFactory::Bold);
 
     const int knappY1 = tabellBotten + 6;
     const int knappY2 = knappY1 + 22;
@@ -88,7 +93,8 @@ TOrdningsf::TOrdningsf() : Form(QStringLiteral("TOrdningsf"), 114, 408)
 
 void TOrdningsf::FormCreate()
 {
-    if (screenSize().width() > 800) moveForWideScreen();
+    if (screenSize().width() > 800)
+        moveForWideScreen();
 }
 
 void TOrdningsf::tomVarden()
@@ -103,19 +109,18 @@ void TOrdningsf::tomVarden()
 
 void TOrdningsf::FormActivate()
 {
-    if (OrdningsfOppet == 1) return;
+    if (OrdningsfOppet == 1)
+        return;
     OrdningsfOppet = 1;
     OrdningVillkorNr = PoangVillkorAktuellt;
     Edit1->setText(QString::number(OrdningVillkorNr));
     rubrik->setText(QStringLiteral("Välj avd."));
-    for (int k = 1; k <= 15; ++k) rn[k]->setText(QString::number(k));
+    for (int k = 1; k <= 15; ++k)
+        rn[k]->setText(QString::number(k));
     tomVarden();
 }
 
-void TOrdningsf::FormClose()
-{
-    OrdningsfOppet = 0;
-}
+void TOrdningsf::FormClose() { OrdningsfOppet = 0; }
 
 void TOrdningsf::VisaAvd(int leg)
 {
@@ -148,7 +153,8 @@ void TOrdningsf::Edit1Change()
 {
     bool ok = false;
     const int v = Edit1->text().trimmed().toInt(&ok);
-    if (ok && v >= 1 && v <= MaxVillkor) OrdningVillkorNr = v;
+    if (ok && v >= 1 && v <= MaxVillkor)
+        OrdningVillkorNr = v;
     Edit1->setText(QString::number(OrdningVillkorNr));
     tomVarden();
 }
@@ -174,13 +180,11 @@ TInfoHjalp::TInfoHjalp(const QString& className, const QString& caption, const Q
 TInfoChans::TInfoChans()
     : TInfoHjalp(QStringLiteral("TInfoChans"),
                  QStringLiteral("Information till chansvärdering, poäng och streckfördelning"), InfoChansText())
-{
-}
+{}
 
 TInfoutdelning::TInfoutdelning()
     : TInfoHjalp(QStringLiteral("TInfoutdelning"), QStringLiteral("Utdelningsintervall"), InfoutdelningText())
-{
-}
+{}
 
 QStringList InfoChansText()
 {

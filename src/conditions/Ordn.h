@@ -27,7 +27,7 @@ public:
     platform::Button* Button6;
     platform::Button* Button7;
     platform::Button* Button8;
-    platform::Edit* Edit1;     // the condition number
+    platform::Edit* Edit1;      // the condition number
     platform::Button* Button2;  // "Stäng"
 
     // The condition the view orders, 1..100; its own once the view is open.

@@ -19,11 +19,7 @@ using namespace platform;
 
 namespace {
 
-
-QString rubrikText(int32_t anvanda)
-{
-    return QStringLiteral("Villkor på startnr, %1 st").arg(anvanda);
-}
+QString rubrikText(int32_t anvanda) { return QStringLiteral("Villkor på startnr, %1 st").arg(anvanda); }
 
 // Leg headings by panel and leg, as the window names them.
 const char* const kAvdRubrikNamn[3][8] = {
@@ -34,8 +30,10 @@ const char* const kAvdRubrikNamn[3][8] = {
 
 int markX(int panel, int L)
 {
-    if (L == 6) return panel == 1 ? 19 : 396;
-    if (L == 7) return panel == 1 ? 580 : 664;
+    if (L == 6)
+        return panel == 1 ? 19 : 396;
+    if (L == 7)
+        return panel == 1 ? 580 : 664;
     return (panel == 1 ? 50 : 224) + 23 * (L - 1);
 }
 
@@ -43,8 +41,10 @@ int markY(int L, int nr) { return (L == 6 ? 102 : 106) + 15 * (nr - 1); }
 
 QPoint antalPos(int panel, int k)
 {
-    if (k == 6) return panel == 1 ? QPoint(169, 191) : QPoint(363, 198);
-    if (k == 7) return panel == 1 ? QPoint(603, 205) : QPoint(691, 205);
+    if (k == 6)
+        return panel == 1 ? QPoint(169, 191) : QPoint(363, 198);
+    if (k == 7)
+        return panel == 1 ? QPoint(603, 205) : QPoint(691, 205);
     return QPoint(panel == 1 ? 165 : 339, 315 - 16 * k);
 }
 
@@ -55,7 +55,8 @@ void recountPanel(int panel)
     TRadvillkor* f = editor();
     const int c = f->villkorIPanel(panel);
     const StartNumberConditionRecount r = recountStartNumberCondition(c);
-    if (r.usedChanged) f->Vlkrubrik->setText(rubrikText(StartnrVillkorAnvandAntal));
+    if (r.usedChanged)
+        f->Vlkrubrik->setText(rubrikText(StartnrVillkorAnvandAntal));
     for (int k = 0; k <= 7; ++k) {
         Label* l = f->vAntal[panel][k];
         if (r.legs >= 1 && k <= r.legs) {
@@ -95,7 +96,8 @@ TRadvillkor::TRadvillkor() : Form(QStringLiteral("TRadvillkor"), 436, 524)
     f.fill(QStringLiteral("Shape5"), 362, 107, 23, 223, clConditionWindow);
 
     Nollaradvlk = f.withSize(12).button(QStringLiteral("Nollaradvlk"), 53, 21, 20, 20, QStringLiteral("0"));
-    Vlkrubrik = f13.label(QStringLiteral("Vlkrubrik"), 100, 23, 172, 17, QStringLiteral("Villkor på startnr, 0 st"), ControlFactory::kCentre);
+    Vlkrubrik = f13.label(QStringLiteral("Vlkrubrik"), 100, 23, 172, 17, QStringLiteral("Villkor på startnr, 0 st"),
+                          ControlFactory::kCentre);
     Laktiva = f13.label(QStringLiteral("Laktiva"), 290, 23, 88, 16, QStringLiteral("aktiva: 100 st"));
     ScrollBar1 = f.scrollBar(QStringLiteral("ScrollBar1"), 51, 45, 333, 16, 1, 99, 1);
     ScrollBar1->setSingleStep(1);
@@ -104,23 +106,29 @@ TRadvillkor::TRadvillkor() : Form(QStringLiteral("TRadvillkor"), 436, 524)
 
     for (int p = 1; p <= 2; ++p) {
         for (int L = 1; L <= 7; ++L) {
-            Label* h = f13.label(QString::fromLatin1(kAvdRubrikNamn[p][L]), markX(p, L), L >= 6 ? 83 : 87, 22, 17, QString::number(L), ControlFactory::kCentre);
+            Label* h = f13.label(QString::fromLatin1(kAvdRubrikNamn[p][L]), markX(p, L), L >= 6 ? 83 : 87, 22, 17,
+                                 QString::number(L), ControlFactory::kCentre);
             h->setColor(clConditionWindow);
-            if (L == 6) h->hide();
+            if (L == 6)
+                h->hide();
             avdRubrik[p][L] = h;
             for (int nr = 1; nr <= 15; ++nr) {
-                Label* m = f.label(QStringLiteral("v%1a%2%3").arg(p).arg(L).arg(nr), markX(p, L), markY(L, nr), 21, 14, QString::number(nr), ControlFactory::kCentre, ControlFactory::Bold);
+                Label* m = f.label(QStringLiteral("v%1a%2%3").arg(p).arg(L).arg(nr), markX(p, L), markY(L, nr), 21, 14,
+                                   QString::number(nr), ControlFactory::kCentre, ControlFactory::Bold);
                 m->setColor(clWhite);
-                if (L == 6) m->hide();
+                if (L == 6)
+                    m->hide();
                 platform::connectGuarded(m, &Label::pressed, this, [this, m](Qt::MouseButton) { v1a11MouseDown(m); });
                 va[p][L][nr] = m;
             }
         }
         for (int k = 0; k <= 7; ++k) {
             const QPoint at = antalPos(p, k);
-            Label* l = f.label(QStringLiteral("v%1%2").arg(p).arg(k), at.x(), at.y(), 21, 15, QString::number(k), ControlFactory::kCentre, ControlFactory::Bold);
+            Label* l = f.label(QStringLiteral("v%1%2").arg(p).arg(k), at.x(), at.y(), 21, 15, QString::number(k),
+                               ControlFactory::kCentre, ControlFactory::Bold);
             l->setColor(clWhite);
-            if (k == 6) l->hide();
+            if (k == 6)
+                l->hide();
             platform::connectGuarded(l, &Label::clicked, this, [this, p, k] { vClick(p, k); });
             vAntal[p][k] = l;
         }
@@ -152,13 +160,16 @@ TRadvillkor::TRadvillkor() : Form(QStringLiteral("TRadvillkor"), 436, 524)
     Label17->setColor(clRed);
     Label21 = f.label(QStringLiteral("Label21"), 48, 436, 85, 14, QStringLiteral(" Tillåtet antal "));
     Label21->setColor(clLime);
-    Label16 = f.label(QStringLiteral("Label16"), 48, 458, 340, 15, QStringLiteral("Markera valfria startnummer och välj hur många markerade "));
-    Label22 = f.label(QStringLiteral("Label22"), 48, 473, 340, 15, QStringLiteral("som får och inte får finnas i varje spelad rad."));
+    Label16 = f.label(QStringLiteral("Label16"), 48, 458, 340, 15,
+                      QStringLiteral("Markera valfria startnummer och välj hur många markerade "));
+    Label22 = f.label(QStringLiteral("Label22"), 48, 473, 340, 15,
+                      QStringLiteral("som får och inte får finnas i varje spelad rad."));
 
     // Only the controls that take the focus, in the window's tab order.
-    QWidget* order[] = {ScrollBar1, Button2, Nollaradvlk, Button3, Edit1, Edit2, Button1, Button4,
+    QWidget* order[] = {ScrollBar1, Button2, Nollaradvlk, Button3, Edit1,  Edit2,  Button1, Button4,
                         Button5,    Button6, Button7,     Button8, aktiv1, aktiv2, Button9};
-    for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 
     platform::connectGuarded(ScrollBar1, &ScrollBar::changed, this, [this] { ScrollBar1Change(); });
     platform::connectGuarded(Nollaradvlk, &QPushButton::clicked, this, [this] { NollaradvlkClick(); });
@@ -180,16 +191,15 @@ TRadvillkor::TRadvillkor() : Form(QStringLiteral("TRadvillkor"), 436, 524)
     onClose = [this] { FormClose(); };
 }
 
-int TRadvillkor::villkorIPanel(int panel) const
-{
-    return ScrollBar1->position() + (panel == 2 ? 1 : 0);
-}
+int TRadvillkor::villkorIPanel(int panel) const { return ScrollBar1->position() + (panel == 2 ? 1 : 0); }
 
 void TRadvillkor::FormCreate()
 {
     const QSize screen = screenSize();
-    if (screen.width() < 800) setScrollBarsVisible(true, true);
-    else if (screen.width() > 800) moveForWideScreen();
+    if (screen.width() < 800)
+        setScrollBarsVisible(true, true);
+    else if (screen.width() > 800)
+        moveForWideScreen();
 }
 
 void TRadvillkor::FormActivate()
@@ -199,7 +209,8 @@ void TRadvillkor::FormActivate()
     clearStartNumberMarksOutsideRank();
     recountAllStartNumberConditions();
     Vlkrubrik->setText(rubrikText(StartnrVillkorAnvandAntal));
-    if (V65x) V65x->Lsnvlk->setText(QString::number(StartnrVillkorAktivAntal));
+    if (V65x)
+        V65x->Lsnvlk->setText(QString::number(StartnrVillkorAktivAntal));
 
     const int p = ScrollBar1->position();
     Edit1->setText(QString::fromStdString(StartnrVillkorKommentar[p]));
@@ -230,7 +241,8 @@ void TRadvillkor::FormActivate()
 
 void TRadvillkor::FormClose()
 {
-    if (Gruppvillkor) Gruppvillkor->closeForm();
+    if (Gruppvillkor)
+        Gruppvillkor->closeForm();
 }
 
 void TRadvillkor::ScrollBar1Change()
@@ -245,19 +257,23 @@ void TRadvillkor::ScrollBar1Change()
 
 void TRadvillkor::NollaradvlkClick()
 {
-    if (askYesNo(QStringLiteral("Ska vi ta bort alla villkor?")) != Answer::Yes) return;
+    if (askYesNo(QStringLiteral("Ska vi ta bort alla villkor?")) != Answer::Yes)
+        return;
     KasseraSystemet();
     clearAllStartNumberConditions();
     Edit1->clear();
     Edit2->clear();
     Vlkrubrik->setText(rubrikText(0));
-    if (V65x) V65x->Lsnvlk->setText(QString::number(StartnrVillkorAktivAntal));
+    if (V65x)
+        V65x->Lsnvlk->setText(QString::number(StartnrVillkorAktivAntal));
     // Only the colours: the count labels keep their enabled state until the
     // next recount of their panel.
     for (int panel = 1; panel <= 2; ++panel) {
         for (int L = 1; L <= 7; ++L)
-            for (int nr = 1; nr <= 15; ++nr) va[panel][L][nr]->setColor(clWhite);
-        for (int k = 0; k <= 7; ++k) vAntal[panel][k]->setColor(clWhite);
+            for (int nr = 1; nr <= 15; ++nr)
+                va[panel][L][nr]->setColor(clWhite);
+        for (int k = 0; k <= 7; ++k)
+            vAntal[panel][k]->setColor(clWhite);
     }
 }
 
@@ -277,10 +293,13 @@ void TRadvillkor::kopiera(int panel)
 
 void TRadvillkor::klistraIn(int panel)
 {
-    if (!pasteStartNumberCondition(villkorIPanel(panel))) return;
+    if (!pasteStartNumberCondition(villkorIPanel(panel)))
+        return;
     VisaStartnrVillkor();
-    if (panel == 1) RaknaStartnrVillkorPanel1();
-    else RaknaStartnrVillkorPanel2();
+    if (panel == 1)
+        RaknaStartnrVillkorPanel1();
+    else
+        RaknaStartnrVillkorPanel2();
     KasseraSystemet();
 }
 
@@ -289,8 +308,10 @@ void TRadvillkor::radera(int panel)
     deleteStartNumberCondition(villkorIPanel(panel));
     kommentarRuta(panel)->clear();
     VisaStartnrVillkor();
-    if (panel == 1) RaknaStartnrVillkorPanel1();
-    else RaknaStartnrVillkorPanel2();
+    if (panel == 1)
+        RaknaStartnrVillkorPanel1();
+    else
+        RaknaStartnrVillkorPanel2();
     KasseraSystemet();
 }
 
@@ -319,7 +340,8 @@ void TRadvillkor::Button3Click()
 
 void TRadvillkor::Button9Click()
 {
-    if (Gruppvillkor) Gruppvillkor->showModeless();
+    if (Gruppvillkor)
+        Gruppvillkor->showModeless();
 }
 
 void TRadvillkor::Button2Click() { closeForm(); }
@@ -330,18 +352,22 @@ void TRadvillkor::v1a11MouseDown(Label* sender)
     for (int panel = 1; panel <= 2 && kod == 0; ++panel)
         for (int L = 1; L <= 7 && kod == 0; ++L)
             for (int nr = 1; nr <= 15 && kod == 0; ++nr)
-                if (va[panel][L][nr] == sender) kod = panel * 1000 + L * 100 + nr;
-    if (kod == 0) return;
+                if (va[panel][L][nr] == sender)
+                    kod = panel * 1000 + L * 100 + nr;
+    if (kod == 0)
+        return;
     StartnrVillkorKlickKod = kod;
 
     int a = kod - 1000;
-    if (a > 1000) a -= 1000;
+    if (a > 1000)
+        a -= 1000;
     const int L = a / 100;
     const int nr = a % 100;
     const int panel = kod >= 2000 ? 2 : 1;
 
     // A horse outside the system cannot be marked.
-    if (Rank[L].rad[0][nr] == 0) return;
+    if (Rank[L].rad[0][nr] == 0)
+        return;
 
     aktivRuta(panel)->setChecked(true);
     StartnrVillkorAktiv[villkorIPanel(panel)] = 1;
@@ -362,7 +388,8 @@ void vaxlaMarkering(TRadvillkor* f, int panel)
 {
     const int c = f->villkorIPanel(panel);
     int a = StartnrVillkorKlickKod - 1000;
-    if (a > 1000) a -= 1000;
+    if (a > 1000)
+        a -= 1000;
     const int L = a / 100;
     const int nr = a % 100;
     Label* m = f->va[panel][L][nr];
@@ -406,9 +433,8 @@ void VisaStartnrVillkor()
         const int c = f->villkorIPanel(panel);
         for (int L = 1; L <= 7; ++L)
             for (int nr = 1; nr <= 15; ++nr)
-                f->va[panel][L][nr]->setColor(StartnrVillkorMarkering[L][nr][c] == 0
-                                                  ? clWhite
-                                                  : groupColor(Rank[L].rad[0][nr]));
+                f->va[panel][L][nr]->setColor(StartnrVillkorMarkering[L][nr][c] == 0 ? clWhite
+                                                                                     : groupColor(Rank[L].rad[0][nr]));
     }
 }
 
@@ -418,14 +444,18 @@ void RaknaStartnrVillkorPanel2() { recountPanel(2); }
 void RaknaAktivaStartnrVillkor()
 {
     const int32_t n = countActiveStartNumberConditions();
-    if (TRadvillkor* f = editor()) f->Laktiva->setText(QStringLiteral("aktiva: %1 st").arg(n));
-    if (V65x) V65x->Lsnvlk->setText(QString::number(n));
-    if (GruppvillkorOppet == 1) UppdateraGruppvillkorRutor();
+    if (TRadvillkor* f = editor())
+        f->Laktiva->setText(QStringLiteral("aktiva: %1 st").arg(n));
+    if (V65x)
+        V65x->Lsnvlk->setText(QString::number(n));
+    if (GruppvillkorOppet == 1)
+        UppdateraGruppvillkorRutor();
 }
 
 void KasseraSystemet()
 {
-    if (V65x) showSystemDropped();
+    if (V65x)
+        showSystemDropped();
     ProcentPerHastGiltig = 0;
     KupongsystemFinns = 0;
     RaderISystemet = 0;

@@ -15,15 +15,14 @@ namespace sitrel {
 
 InvalidInteger::InvalidInteger(const std::string& text)
     : std::runtime_error("'" + text + "' is not a valid integer value")
-{
-}
+{}
 
 namespace {
 
 constexpr int PollInterval = 400;
 constexpr int SumLanes = 16;
 constexpr int ProductLanes = 8;
-constexpr int MaxSums = 112;    // 100 conditions rounded up to whole blocks
+constexpr int MaxSums = 112;  // 100 conditions rounded up to whole blocks
 constexpr int MaxProducts = 104;
 
 // A set of up to 128 taking conditions, one bit each.
@@ -46,8 +45,8 @@ struct Preparation {
     int snCount = 0;
     ConditionSet snPlane0[9];
     ConditionSet snHits[8][16];  // conditions marking start number n at position t
-    ConditionSet standalone;      // members of no active group
-    ConditionSet members[4];       // members of active group g (taking ones only)
+    ConditionSet standalone;     // members of no active group
+    ConditionSet members[4];     // members of active group g (taking ones only)
     bool groupActive[4] = {false, false, false, false};
     bool anyGroupActive = false;
     uint8_t groupLowest[4] = {0, 0, 0, 0};
@@ -109,7 +108,7 @@ struct Level {
 
 constexpr uint64_t NibbleOnes = 0x1111111111111111ull;
 constexpr uint64_t OddNibbles = 0x0F0F0F0F0F0F0F0Full;  // start numbers 1, 3, 5, ..., 15
-constexpr uint64_t NibbleBit0 = 0x0111111111111111ull;    // bit 0 of nibbles 0..14
+constexpr uint64_t NibbleBit0 = 0x0111111111111111ull;  // bit 0 of nibbles 0..14
 
 // The set bits of x, in plain arithmetic: the build targets machines
 // without a population-count instruction, where std::popcount is a call.
@@ -174,13 +173,24 @@ int64_t roundedQuotient(int64_t a, int64_t b)
 bool setProductBound(int32_t t, int32_t z, double& b)
 {
     switch (z) {
-    case 0: b = t; return true;
+    case 0:
+        b = t;
+        return true;
     // 32-bit integer product, wrapping as the integer arithmetic does.
-    case 3: b = static_cast<int32_t>(static_cast<uint32_t>(t) * 1000u); return true;
-    case 6: b = static_cast<double>(t) * 1e6; return true;
-    case 9: b = static_cast<double>(t) * 1e9; return true;
-    case 12: b = static_cast<double>(t) * 1e12; return true;
-    default: return false;
+    case 3:
+        b = static_cast<int32_t>(static_cast<uint32_t>(t) * 1000u);
+        return true;
+    case 6:
+        b = static_cast<double>(t) * 1e6;
+        return true;
+    case 9:
+        b = static_cast<double>(t) * 1e9;
+        return true;
+    case 12:
+        b = static_cast<double>(t) * 1e12;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -493,10 +503,8 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
 
     // 5. Product bounds of every point condition.
     for (int c = 1; c <= MaxVillkor; ++c) {
-        setProductBound(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c],
-                     PoangVillkorProduktHogst[c]);
-        setProductBound(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c],
-                     PoangVillkorProduktLagst[c]);
+        setProductBound(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c], PoangVillkorProduktHogst[c]);
+        setProductBound(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c], PoangVillkorProduktLagst[c]);
     }
 
     // 6. Enumeration order.
@@ -601,8 +609,7 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
     if (switches.points) {
         for (int c = 1; c <= MaxVillkor; ++c) {
             // A Krav other than 1 (Krav) or 0 (Ta bort) removes nothing.
-            if (PoangVillkorSummaAktiv[c] == 1 &&
-                (PoangVillkorSummaKrav[c] == 1 || PoangVillkorSummaKrav[c] == 0)) {
+            if (PoangVillkorSummaAktiv[c] == 1 && (PoangVillkorSummaKrav[c] == 1 || PoangVillkorSummaKrav[c] == 0)) {
                 const int k = f.sumCount++;
                 sumCondition[k] = c;
                 f.sumLowest[k] = static_cast<int16_t>(std::clamp(PoangVillkorSummaLagst[c], -2000, 2000));
@@ -692,7 +699,7 @@ inline RowVerdict testOtherRules(const Preparation& f, uint64_t antal)
 {
     if ((antal & 0xF) < 2)
         return RowVerdict::Error;  // the pinned legs do not hold start number 1
-    antal -= 2;  // the pinned legs do not count
+    antal -= 2;                    // the pinned legs do not count
     for (int i = 0; i < f.forbiddenNumberCount; ++i) {
         const int m = static_cast<int>((antal >> (4 * (f.forbiddenNumber[i] - 1))) & 0xF);
         if ((f.forbiddenMultiplicity[i] >> m) & 1)
@@ -745,8 +752,7 @@ std::array<int, 8> enumerationOrder()
         for (int g = 1; g <= 4; ++g)
             markerade[L] += Rank[L][g][0];
     }
-    std::stable_sort(ordning.begin() + 1, ordning.end(),
-                     [&](int a, int b) { return markerade[a] < markerade[b]; });
+    std::stable_sort(ordning.begin() + 1, ordning.end(), [&](int a, int b) { return markerade[a] < markerade[b]; });
     return ordning;
 }
 
@@ -797,7 +803,8 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     alignas(32) int16_t sumLo[MaxSums];
     alignas(32) int16_t sumHi[MaxSums];
 
-    auto advance = [&](int t, int n) __attribute__((always_inline)) {
+    auto advance = [&](int t, int n) __attribute__((always_inline))
+    {
         const Level& a = level[t - 1];
         Level& b = level[t];
         if (f.snFamily) {

@@ -85,7 +85,6 @@ std::array<int, 8> enumerationOrder();
 // coupons and writes the bookkeeping, as runRowEngine does after its
 // enumeration. Outcomes: Built, Stopped, TooManyCoupons, Failed (a code of 0
 // or out of range).
-RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordning,
-                                  const RowEnginePoll& poll);
+RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordning, const RowEnginePoll& poll);
 
 }  // namespace sitrel

@@ -36,9 +36,11 @@ StartNumberConditionRecount recountStartNumberCondition(int c)
         ++StartnrVillkorAnvandAntal;
         r.usedChanged = true;
     }
-    for (int k = 0; k <= 7; ++k) StartnrVillkorOmojligt[k][c] = k <= r.legs ? 0 : 1;
+    for (int k = 0; k <= 7; ++k)
+        StartnrVillkorOmojligt[k][c] = k <= r.legs ? 0 : 1;
     // Without any mark not even a count of 0 can be told apart.
-    if (r.legs == 0) StartnrVillkorOmojligt[0][c] = 1;
+    if (r.legs == 0)
+        StartnrVillkorOmojligt[0][c] = 1;
     return r;
 }
 
@@ -46,7 +48,8 @@ int32_t countActiveStartNumberConditions()
 {
     int32_t n = 0;
     for (int c = 1; c <= MaxVillkor; ++c)
-        if (StartnrVillkorAktiv[c] == 1) ++n;
+        if (StartnrVillkorAktiv[c] == 1)
+            ++n;
     StartnrVillkorAktivAntal = n;
     return n;
 }
@@ -56,12 +59,14 @@ void clearStartNumberMarksOutsideRank()
     for (int L = 1; L <= 7; ++L)
         for (int nr = 1; nr <= 15; ++nr)
             if (Rank[L].rad[0][nr] == 0)
-                for (int c = 1; c <= MaxVillkor; ++c) StartnrVillkorMarkering[L][nr][c] = 0;
+                for (int c = 1; c <= MaxVillkor; ++c)
+                    StartnrVillkorMarkering[L][nr][c] = 0;
 }
 
 void recountAllStartNumberConditions()
 {
-    for (int c = 1; c <= MaxVillkor; ++c) recountStartNumberCondition(c);
+    for (int c = 1; c <= MaxVillkor; ++c)
+        recountStartNumberCondition(c);
 }
 
 void clearAllStartNumberConditions()
@@ -75,10 +80,7 @@ void clearAllStartNumberConditions()
     std::memset(StartnrVillkorForbjudet, 0, sizeof StartnrVillkorForbjudet);
 }
 
-std::string startNumberConditionComment(const std::string& utf8)
-{
-    return platform::toSystemText(utf8, 40);
-}
+std::string startNumberConditionComment(const std::string& utf8) { return platform::toSystemText(utf8, 40); }
 
 void copyStartNumberCondition(int c, const std::string& kommentarText)
 {
@@ -88,7 +90,8 @@ void copyStartNumberCondition(int c, const std::string& kommentarText)
         u.Omojligt[k] = StartnrVillkorOmojligt[k][c];
     }
     for (int L = 0; L <= 7; ++L)
-        for (int nr = 0; nr <= 15; ++nr) u.Markering[L][nr] = StartnrVillkorMarkering[L][nr][c];
+        for (int nr = 0; nr <= 15; ++nr)
+            u.Markering[L][nr] = StartnrVillkorMarkering[L][nr][c];
     u.Giltig = 1;
     u.Kommentar = kommentarText;
 }
@@ -96,13 +99,15 @@ void copyStartNumberCondition(int c, const std::string& kommentarText)
 bool pasteStartNumberCondition(int c)
 {
     const TStartnrVillkorUrklipp& u = StartnrVillkorUrklipp;
-    if (u.Giltig != 1) return false;
+    if (u.Giltig != 1)
+        return false;
     for (int k = 0; k <= 7; ++k) {
         StartnrVillkorForbjudet[k][c] = u.Forbjudet[k];
         StartnrVillkorOmojligt[k][c] = u.Omojligt[k];
     }
     for (int L = 0; L <= 7; ++L)
-        for (int nr = 1; nr <= 15; ++nr) StartnrVillkorMarkering[L][nr][c] = u.Markering[L][nr];
+        for (int nr = 1; nr <= 15; ++nr)
+            StartnrVillkorMarkering[L][nr][c] = u.Markering[L][nr];
     StartnrVillkorKommentar[c] = startNumberConditionComment(u.Kommentar);
     return true;
 }
@@ -114,14 +119,16 @@ void deleteStartNumberCondition(int c)
         StartnrVillkorOmojligt[k][c] = 0;
     }
     for (int L = 0; L <= 7; ++L)
-        for (int nr = 1; nr <= 15; ++nr) StartnrVillkorMarkering[L][nr][c] = 0;
+        for (int nr = 1; nr <= 15; ++nr)
+            StartnrVillkorMarkering[L][nr][c] = 0;
     StartnrVillkorKommentar[c].clear();
 }
 
 int countOtherRuleGroups()
 {
     int antal = 0;
-    for (int i = 1; i <= 20; ++i) antal += (OvrigaGruppKrav[i] == 1 || OvrigaGruppTaBort[i] == 1) ? 1 : 0;
+    for (int i = 1; i <= 20; ++i)
+        antal += (OvrigaGruppKrav[i] == 1 || OvrigaGruppTaBort[i] == 1) ? 1 : 0;
     OvrigaGruppAntal = static_cast<uint8_t>(antal);
     return antal;
 }

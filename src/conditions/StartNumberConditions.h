@@ -19,8 +19,8 @@ int markedLegsOfStartNumberCondition(int c);
 
 // What a recount of one condition found.
 struct StartNumberConditionRecount {
-    int legs = 0;               // legs with a mark
-    bool usedChanged = false;   // the used flag (and so the used count) changed
+    int legs = 0;              // legs with a mark
+    bool usedChanged = false;  // the used flag (and so the used count) changed
 };
 
 // Brings the used flag (with StartnrVillkorAnvandAntal, one step at a time)

@@ -20,10 +20,7 @@ namespace {
 
 const QString kFont = QStringLiteral("MS Sans Serif");
 
-void flaggFarg(Label* l, bool satt)
-{
-    l->setColor(satt ? clRed : clLime);
-}
+void flaggFarg(Label* l, bool satt) { l->setColor(satt ? clRed : clLime); }
 
 constexpr int kAntalTop = 26;
 constexpr int kAntalSteg = 18;
@@ -50,15 +47,20 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
     f.area(QStringLiteral("Shape4"), 144, 320, 129, 124, clMaroon, 2, clWindowColor);
 
     // 1. Start-number counts.
-    f.label(QStringLiteral("LabelAntalNr"), 8, 7, 128, 16, QStringLiteral("Antal nr"), Qt::AlignCenter, ControlFactory::Bold);
+    f.label(QStringLiteral("LabelAntalNr"), 8, 7, 128, 16, QStringLiteral("Antal nr"), Qt::AlignCenter,
+            ControlFactory::Bold);
     for (int nr = 1; nr <= 15; ++nr) {
         const int y = kAntalTop + kAntalSteg * (nr - 1);
-        f.label(QStringLiteral("LabelNrV%1").arg(nr), 8, y, 16, 15, QString::number(nr), Qt::AlignCenter, ControlFactory::Bold);
-        f.label(QStringLiteral("LabelNrH%1").arg(nr), 121, y, 16, 15, QString::number(nr), Qt::AlignCenter, ControlFactory::Bold);
+        f.label(QStringLiteral("LabelNrV%1").arg(nr), 8, y, 16, 15, QString::number(nr), Qt::AlignCenter,
+                ControlFactory::Bold);
+        f.label(QStringLiteral("LabelNrH%1").arg(nr), 121, y, 16, 15, QString::number(nr), Qt::AlignCenter,
+                ControlFactory::Bold);
         for (int k = 0; k <= 7; ++k) {
-            Label* l = f.label(QStringLiteral("ovrn%1%2").arg(nr).arg(k), 26 + 16 * k, y, 15, 15, QString::number(k), ControlFactory::kCentre);
+            Label* l = f.label(QStringLiteral("ovrn%1%2").arg(nr).arg(k), 26 + 16 * k, y, 15, 15, QString::number(k),
+                               ControlFactory::kCentre);
             l->setColor(clLime);
-            if (k >= 6) l->hide();
+            if (k >= 6)
+                l->hide();
             ovrn[nr][k] = l;
             platform::connectGuarded(l, &Label::clicked, this, [this, nr, k] { ovrnClick(nr, k); });
         }
@@ -66,10 +68,13 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
 
     // 2. Number groups.
     Rullist = f.scrollBar(QStringLiteral("Rullist"), 148, 8, 121, 14, 0, 17, 0);
-    Label160 = f.label(QStringLiteral("Label160"), 148, 24, 121, 15, QStringLiteral("Villkor på nr, 0 st"), Qt::AlignCenter, ControlFactory::Bold);
+    Label160 = f.label(QStringLiteral("Label160"), 148, 24, 121, 15, QStringLiteral("Villkor på nr, 0 st"),
+                       Qt::AlignCenter, ControlFactory::Bold);
     for (int col = 1; col <= 3; ++col) {
         for (int nr = 1; nr <= 15; ++nr) {
-            Label* l = f.label(QStringLiteral("ovrvlk%1%2").arg(nr).arg(col), kKolumnX[col], kMedlemTop + kMedlemSteg * (nr - 1), 22, 12, QString::number(nr), ControlFactory::kCentre);
+            Label* l =
+                f.label(QStringLiteral("ovrvlk%1%2").arg(nr).arg(col), kKolumnX[col],
+                        kMedlemTop + kMedlemSteg * (nr - 1), 22, 12, QString::number(nr), ControlFactory::kCentre);
             l->setColor(clWhite);
             l->setFontColor(clSilver);
             ovrvlk[nr][col] = l;
@@ -77,14 +82,19 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
         }
     }
     const int radY = kMedlemTop + kMedlemSteg * 15 + 2;
-    f.label(QStringLiteral("LabelHogst"), 148, radY + 2, 42, 16, QStringLiteral("Högst"), Qt::AlignLeft | Qt::AlignVCenter);
-    f.label(QStringLiteral("LabelLagst"), 148, radY + 24, 42, 16, QStringLiteral("Lägst"), Qt::AlignLeft | Qt::AlignVCenter);
-    f.label(QStringLiteral("LabelKrav"), 148, radY + 45, 42, 16, QStringLiteral("Krav"), Qt::AlignLeft | Qt::AlignVCenter);
-    f.label(QStringLiteral("LabelTaBort"), 148, radY + 61, 42, 16, QStringLiteral("Ta bort"), Qt::AlignLeft | Qt::AlignVCenter);
+    f.label(QStringLiteral("LabelHogst"), 148, radY + 2, 42, 16, QStringLiteral("Högst"),
+            Qt::AlignLeft | Qt::AlignVCenter);
+    f.label(QStringLiteral("LabelLagst"), 148, radY + 24, 42, 16, QStringLiteral("Lägst"),
+            Qt::AlignLeft | Qt::AlignVCenter);
+    f.label(QStringLiteral("LabelKrav"), 148, radY + 45, 42, 16, QStringLiteral("Krav"),
+            Qt::AlignLeft | Qt::AlignVCenter);
+    f.label(QStringLiteral("LabelTaBort"), 148, radY + 61, 42, 16, QStringLiteral("Ta bort"),
+            Qt::AlignLeft | Qt::AlignVCenter);
     for (int col = 1; col <= 3; ++col) {
-        ovrh[col] = f.spinEdit(QStringLiteral("ovrh%1").arg(col), kKolumnX[col], radY, 26, 21, 0, 5, QStringLiteral("0"));
-        ovrl[col] = f.spinEdit(QStringLiteral("ovrl%1").arg(col), kKolumnX[col], radY + 22, 26, 21, 0, 5,
-                               QStringLiteral("0"));
+        ovrh[col] =
+            f.spinEdit(QStringLiteral("ovrh%1").arg(col), kKolumnX[col], radY, 26, 21, 0, 5, QStringLiteral("0"));
+        ovrl[col] =
+            f.spinEdit(QStringLiteral("ovrl%1").arg(col), kKolumnX[col], radY + 22, 26, 21, 0, 5, QStringLiteral("0"));
         ovrh[col]->setText(QStringLiteral("5"));
         ovrk[col] = f.checkBox(QStringLiteral("ovrk%1").arg(col), kKolumnX[col] + 5, radY + 45, 16, 16);
         ovrtb[col] = f.checkBox(QStringLiteral("ovrtb%1").arg(col), kKolumnX[col] + 5, radY + 61, 16, 16);
@@ -95,7 +105,8 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
     }
 
     // 3. Lika and udda.
-    f.label(QStringLiteral("LabelNrAntal"), 8, 322, 128, 14, QStringLiteral("Nr, antal"), Qt::AlignCenter, ControlFactory::Bold);
+    f.label(QStringLiteral("LabelNrAntal"), 8, 322, 128, 14, QStringLiteral("Nr, antal"), Qt::AlignCenter,
+            ControlFactory::Bold);
     f.label(QStringLiteral("LabelLika"), 40, 336, 30, 13, QStringLiteral("lika"), ControlFactory::kCentre);
     f.label(QStringLiteral("LabelUdda"), 80, 336, 30, 13, QStringLiteral("udda"), ControlFactory::kCentre);
     for (int k = 0; k <= 7; ++k) {
@@ -104,12 +115,14 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
         if (k >= 1) {
             LL[k] = f.label(QStringLiteral("LL%1").arg(k), 43, y, 24, 12, QString::number(k), ControlFactory::kCentre);
             LL[k]->setColor(clLime);
-            if (k >= 6) LL[k]->hide();
+            if (k >= 6)
+                LL[k]->hide();
             platform::connectGuarded(LL[k], &Label::clicked, this, [this, k] { LLClick(k); });
         }
         LU[k] = f.label(QStringLiteral("LU%1").arg(k), 83, y, 24, 12, QString::number(k), ControlFactory::kCentre);
         LU[k]->setColor(clLime);
-        if (k >= 6) LU[k]->hide();
+        if (k >= 6)
+            LU[k]->hide();
         platform::connectGuarded(LU[k], &Label::clicked, this, [this, k] { LUClick(k); });
     }
     LabelPar = f.label(QStringLiteral("LabelPar"), 8, 428, 128, 14, QString(), ControlFactory::kCentre);
@@ -118,7 +131,8 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
     // 4. Pair rules.
     const int parX[4] = {0, 190, 228, 266};
     for (int N = 1; N <= 3; ++N) {
-        Label* rubrik = f.label(QStringLiteral("LabelPar%1").arg(N), parX[N] - 6, 330, 34, 14, QStringLiteral("%1 par").arg(N), ControlFactory::kCentre);
+        Label* rubrik = f.label(QStringLiteral("LabelPar%1").arg(N), parX[N] - 6, 330, 34, 14,
+                                QStringLiteral("%1 par").arg(N), ControlFactory::kCentre);
         park[N] = f.checkBox(QStringLiteral("par%1k").arg(N), parX[N] + 4, 352, 16, 16);
         partb[N] = f.checkBox(QStringLiteral("par%1tb").arg(N), parX[N] + 4, 376, 16, 16);
         if (N == 3) {
@@ -130,12 +144,15 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
         platform::connectGuarded(partb[N], &QCheckBox::toggled, this, [this, N] { partbClick(N); });
     }
     f.label(QStringLiteral("LabelParKrav"), 148, 352, 40, 16, QStringLiteral("Krav"), Qt::AlignLeft | Qt::AlignVCenter);
-    f.label(QStringLiteral("LabelParTaBort"), 148, 376, 40, 16, QStringLiteral("Ta bort"), Qt::AlignLeft | Qt::AlignVCenter);
+    f.label(QStringLiteral("LabelParTaBort"), 148, 376, 40, 16, QStringLiteral("Ta bort"),
+            Qt::AlignLeft | Qt::AlignVCenter);
 
     // Bottom strip.
-    Label* forbjudet = f.label(QStringLiteral("LabelForbjudet"), 3, 454, 64, 16, QStringLiteral(" Förbjudet "), ControlFactory::kCentre);
+    Label* forbjudet = f.label(QStringLiteral("LabelForbjudet"), 3, 454, 64, 16, QStringLiteral(" Förbjudet "),
+                               ControlFactory::kCentre);
     forbjudet->setColor(clRed);
-    Label* tillatet = f.label(QStringLiteral("LabelTillatet"), 68, 454, 52, 16, QStringLiteral(" Tillåtet "), ControlFactory::kCentre);
+    Label* tillatet = f.label(QStringLiteral("LabelTillatet"), 68, 454, 52, 16, QStringLiteral(" Tillåtet "),
+                              ControlFactory::kCentre);
     tillatet->setColor(clLime);
     Button3 = f.button(QStringLiteral("Button3"), 122, 449, 98, 26, QStringLiteral("Beräkna radantal"));
     Button1 = f.button(QStringLiteral("Button1"), 222, 449, 51, 26, QStringLiteral("Tillbaka"));
@@ -149,21 +166,25 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
 void Tovrigavillkor::FormCreate()
 {
     const QSize screen = screenSize();
-    if (screen.width() < 800) setScrollBarsVisible(true, true);
-    else if (screen.width() > 800) moveForWideScreen();
+    if (screen.width() < 800)
+        setScrollBarsVisible(true, true);
+    else if (screen.width() > 800)
+        moveForWideScreen();
 }
 
 QString Tovrigavillkor::likaText()
 {
     for (int k = 2; k <= 6; ++k)
-        if (OvrigaLika[k] == 0) return QStringLiteral("Minst %1 lika nr").arg(k);
+        if (OvrigaLika[k] == 0)
+            return QStringLiteral("Minst %1 lika nr").arg(k);
     return OvrigaLika[7] == 0 ? QStringLiteral("Alla nr lika") : QStringLiteral("Inga rader");
 }
 
 void Tovrigavillkor::KasseraSystemetOvriga()
 {
     if (SystemKasserat == 0) {
-        if (V65x) showSystemDropped();
+        if (V65x)
+            showSystemDropped();
         dropBuiltSystemAndRowShares();
     }
     SystemKasserat = 1;
@@ -171,14 +192,17 @@ void Tovrigavillkor::KasseraSystemetOvriga()
 
 void Tovrigavillkor::FormActivate()
 {
-    if (V65x) move(V65x->x() + 470, V65x->y() + 82);
+    if (V65x)
+        move(V65x->x() + 470, V65x->y() + 82);
     m_fyller = true;
     for (int N = 1; N <= 3; ++N) {
         park[N]->setChecked(OvrigaPar[N] == 1);
         partb[N]->setChecked(OvrigaPar[N] == 2);
     }
-    for (int k = 1; k <= 7; ++k) flaggFarg(LL[k], OvrigaLika[k] == 1);
-    for (int k = 0; k <= 7; ++k) flaggFarg(LU[k], OvrigaUdda[k] == 1);
+    for (int k = 1; k <= 7; ++k)
+        flaggFarg(LL[k], OvrigaLika[k] == 1);
+    for (int k = 0; k <= 7; ++k)
+        flaggFarg(LU[k], OvrigaUdda[k] == 1);
     if (OvrigaLika[1] == 1) {
         LabelPar->setText(likaText());
         LabelPar->show();
@@ -186,7 +210,8 @@ void Tovrigavillkor::FormActivate()
         LabelPar->hide();
     }
     for (int nr = 1; nr <= 15; ++nr)
-        for (int k = 0; k <= 7; ++k) flaggFarg(ovrn[nr][k], OvrigaForbjudetAntal[nr][k] == 1);
+        for (int k = 0; k <= 7; ++k)
+            flaggFarg(ovrn[nr][k], OvrigaForbjudetAntal[nr][k] == 1);
     // Position 0 from any other shows the groups through the change handler;
     // at 0 already they are shown below.
     Rullist->blockSignals(true);
@@ -222,7 +247,8 @@ void Tovrigavillkor::visaGrupper()
 {
     for (int col = 1; col <= 3; ++col) {
         const int g = Rullist->position() + col;
-        for (int nr = 1; nr <= 15; ++nr) fargaMedlem(nr, col);
+        for (int nr = 1; nr <= 15; ++nr)
+            fargaMedlem(nr, col);
         // The spin edits show 0..5: a stored 7 shows as 5 and stays 7.
         ovrh[col]->setValue(OvrigaGruppHogst[g]);
         ovrl[col]->setValue(OvrigaGruppLagst[g]);
@@ -253,27 +279,33 @@ void Tovrigavillkor::ovrvlkClick(int nr, int col)
 
 void Tovrigavillkor::ovrhChange(int col)
 {
-    if (m_fyller) return;
+    if (m_fyller)
+        return;
     OvrigaGruppHogst[Rullist->position() + col] = static_cast<uint8_t>(ovrh[col]->value());
 }
 
 void Tovrigavillkor::ovrlChange(int col)
 {
-    if (m_fyller) return;
+    if (m_fyller)
+        return;
     OvrigaGruppLagst[Rullist->position() + col] = static_cast<uint8_t>(ovrl[col]->value());
 }
 
 void Tovrigavillkor::ovrkClick(int col)
 {
-    if (m_fyller) return;
-    if (ovrk[col]->isChecked() && ovrtb[col]->isChecked()) ovrtb[col]->setChecked(false);
+    if (m_fyller)
+        return;
+    if (ovrk[col]->isChecked() && ovrtb[col]->isChecked())
+        ovrtb[col]->setChecked(false);
     storeGroupFlags(col);
 }
 
 void Tovrigavillkor::ovrtbClick(int col)
 {
-    if (m_fyller) return;
-    if (ovrtb[col]->isChecked() && ovrk[col]->isChecked()) ovrk[col]->setChecked(false);
+    if (m_fyller)
+        return;
+    if (ovrtb[col]->isChecked() && ovrk[col]->isChecked())
+        ovrk[col]->setChecked(false);
     storeGroupFlags(col);
 }
 
@@ -298,7 +330,8 @@ void Tovrigavillkor::LLClick(int k)
     } else {
         OvrigaLika[k] = OvrigaLika[k] == 1 ? 0 : 1;
         flaggFarg(LL[k], OvrigaLika[k] == 1);
-        if (OvrigaLika[1] == 1) LabelPar->setText(likaText());
+        if (OvrigaLika[1] == 1)
+            LabelPar->setText(likaText());
     }
     KasseraSystemetOvriga();
 }
@@ -314,21 +347,27 @@ void Tovrigavillkor::parRegel(int N)
 {
     KasseraSystemetOvriga();
     OvrigaPar[N] = 0;
-    if (park[N]->isChecked()) OvrigaPar[N] = 1;
-    if (partb[N]->isChecked()) OvrigaPar[N] = 2;
+    if (park[N]->isChecked())
+        OvrigaPar[N] = 1;
+    if (partb[N]->isChecked())
+        OvrigaPar[N] = 2;
 }
 
 void Tovrigavillkor::parkClick(int N)
 {
-    if (m_fyller) return;
-    if (park[N]->isChecked() && partb[N]->isChecked()) partb[N]->setChecked(false);
+    if (m_fyller)
+        return;
+    if (park[N]->isChecked() && partb[N]->isChecked())
+        partb[N]->setChecked(false);
     parRegel(N);
 }
 
 void Tovrigavillkor::partbClick(int N)
 {
-    if (m_fyller) return;
-    if (partb[N]->isChecked() && park[N]->isChecked()) park[N]->setChecked(false);
+    if (m_fyller)
+        return;
+    if (partb[N]->isChecked() && park[N]->isChecked())
+        park[N]->setChecked(false);
     parRegel(N);
 }
 
@@ -339,9 +378,6 @@ void Tovrigavillkor::Button3Click()
     SystemKasserat = 0;
 }
 
-void Tovrigavillkor::Button1Click()
-{
-    closeForm();
-}
+void Tovrigavillkor::Button1Click() { closeForm(); }
 
 }  // namespace sitrel

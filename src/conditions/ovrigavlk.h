@@ -26,8 +26,8 @@ public:
     platform::Label* LabelPar;
     platform::CheckBox* park[4] = {};   // par1k..par3k, the third hidden
     platform::CheckBox* partb[4] = {};  // par1tb..par3tb, the third hidden
-    platform::Button* Button3;  // "Beräkna radantal"
-    platform::Button* Button1;  // "Tillbaka"
+    platform::Button* Button3;          // "Beräkna radantal"
+    platform::Button* Button1;          // "Tillbaka"
 
     void FormCreate();
     void FormActivate();

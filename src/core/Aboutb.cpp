@@ -61,8 +61,8 @@ TAboutBox::TAboutBox() : Form(QStringLiteral("TAboutBox"), 330, 231)
     ProductName = p.withFont(QStringLiteral("MS Sans Serif"), 13)
                       .label(QStringLiteral("ProductName"), 88, 12, 200, 18, QStringLiteral("Sitrel för V5"),
                              ControlFactory::kTopLeft, ControlFactory::Bold);
-    Version = p.label(QStringLiteral("Version"), 88, 32, 200, 16, QStringLiteral("version 19.6"),
-                      ControlFactory::kTopLeft);
+    Version =
+        p.label(QStringLiteral("Version"), 88, 32, 200, 16, QStringLiteral("version 19.6"), ControlFactory::kTopLeft);
     Copyright = p.label(QStringLiteral("Copyright"), 10, 62, 140, 32,
                         QStringLiteral("Program för V5-spel,\nbyggt för vanliga spelare."), ControlFactory::kTopLeft);
     Comments = p.label(QStringLiteral("Comments"), 160, 62, 146, 32,
@@ -77,9 +77,6 @@ TAboutBox::TAboutBox() : Form(QStringLiteral("TAboutBox"), 330, 231)
     platform::connectGuarded(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
 }
 
-void TAboutBox::OKButtonClick()
-{
-    closeForm();
-}
+void TAboutBox::OKButtonClick() { closeForm(); }
 
 }  // namespace sitrel

@@ -37,9 +37,9 @@ void buildError(const char* text)
 // The six buttons that need a coupon system.
 void enableCouponButtons(TV65x& m)
 {
-    for (QWidget* b : {static_cast<QWidget*>(m.Button2), static_cast<QWidget*>(m.Button3),
-                       static_cast<QWidget*>(m.Button4), static_cast<QWidget*>(m.Button5),
-                       static_cast<QWidget*>(m.LATGfil), static_cast<QWidget*>(m.KnReducera)})
+    for (QWidget* b :
+         {static_cast<QWidget*>(m.Button2), static_cast<QWidget*>(m.Button3), static_cast<QWidget*>(m.Button4),
+          static_cast<QWidget*>(m.Button5), static_cast<QWidget*>(m.LATGfil), static_cast<QWidget*>(m.KnReducera)})
         b->setEnabled(true);
 }
 
@@ -66,8 +66,7 @@ void BeraknaSystem()
 {
     TV65x& m = *V65x;
     OmgangSparad = 0;
-    if (EnkelraderFinns == 1 &&
-        askYesNo(QStringLiteral("Enkelraderna raderas. Är det OK?    ")) != Answer::Yes)
+    if (EnkelraderFinns == 1 && askYesNo(QStringLiteral("Enkelraderna raderas. Är det OK?    ")) != Answer::Yes)
         return;
     EnkelraderFinns = 0;
     m.LReducgrad->show();
@@ -97,11 +96,12 @@ void KonstrueraSystem()
 void ReduceraRader()
 {
     TV65x& m = *V65x;
-    const ConditionSwitches switches{m.VlkstartnrJA->isChecked(), m.VlkvinstchJA->isChecked(),
-                                  m.Vlkovrigt->isChecked(), m.CBUtdelning->isChecked()};
+    const ConditionSwitches switches{m.VlkstartnrJA->isChecked(), m.VlkvinstchJA->isChecked(), m.Vlkovrigt->isChecked(),
+                                     m.CBUtdelning->isChecked()};
     BuildGuard guard;
     const auto poll = [&m](RowEnginePhase skede, int32_t godkanda) {
-        if (pollStop()) return true;
+        if (pollStop())
+            return true;
         if (skede == RowEnginePhase::Enumeration) {
             // Only the two count labels change at a poll; repaint just them.
             setNumber(m.LabelRadantal, godkanda);
@@ -124,7 +124,8 @@ void ReduceraRader()
         setNumber(m.LRaderoreduc, res.accepted);
         m.LabelRadantal->repaint();
         // The engine left no system; an earlier one's prices go with it.
-        for (Label* l : {m.Prisrader, m.Prisavg, m.Pristot}) l->hide();
+        for (Label* l : {m.Prisrader, m.Prisavg, m.Pristot})
+            l->hide();
         break;
     case RowEngineOutcome::Built:
         setNumber(m.LabelRadantal, RaderGodkanda);
@@ -177,7 +178,8 @@ void KonstrueraGruppkuponger()
         setNumber(m.LabelRadantal, RaderISystemet);
         setNumber(m.LRaderoreduc, RaderISystemet);
         enableCouponButtons(m);
-        for (Label* l : {m.Pris1, m.Pris3, m.Pris4}) l->show();
+        for (Label* l : {m.Pris1, m.Pris3, m.Pris4})
+            l->show();
         setNumber(m.Prisrader, RaderISystemet);
         m.Prisrader->show();
         break;
@@ -199,7 +201,8 @@ void BereknaeraderClick()
         showMessage(kMarkeraForst);
         return;
     }
-    if (ReduceraF) ReduceraF->showModeless();
+    if (ReduceraF)
+        ReduceraF->showModeless();
 }
 
 void NamnChange() { SystemNamn = toSystemText(V65x->Namn->text().toStdString(), 50); }

@@ -68,23 +68,20 @@ static_assert(GruppBlockStorlek == 213018);
 
 // The planes of a group row (TGruppRad).
 namespace GruppRadPlan {
-inline constexpr int Vald = 0;           // takes part in the built system
-inline constexpr int Grupp1 = 1;         // group of leg L is plane L (1..7)
-inline constexpr int Fordelning = 8;     // composition index 1..120
-inline constexpr int IRamen = 9;         // in the frame of the marks
-inline constexpr int VinnareOK = 10;     // passes the winners condition
-inline constexpr int InteNej = 11;       // composition not marked "Nej"
-inline constexpr int AbcdVillkorOK = 12; // passes every ABCD condition
+inline constexpr int Vald = 0;            // takes part in the built system
+inline constexpr int Grupp1 = 1;          // group of leg L is plane L (1..7)
+inline constexpr int Fordelning = 8;      // composition index 1..120
+inline constexpr int IRamen = 9;          // in the frame of the marks
+inline constexpr int VinnareOK = 10;      // passes the winners condition
+inline constexpr int InteNej = 11;        // composition not marked "Nej"
+inline constexpr int AbcdVillkorOK = 12;  // passes every ABCD condition
 }  // namespace GruppRadPlan
 
 extern uint8_t* GruppRader;
 extern uint8_t* GruppKuponger;
 
 // Plane p of a block as a byte array indexed 0..16,385.
-inline uint8_t* gruppPlan(uint8_t* block, int p)
-{
-    return block + static_cast<std::size_t>(p) * GruppPlanStorlek;
-}
+inline uint8_t* gruppPlan(uint8_t* block, int p) { return block + static_cast<std::size_t>(p) * GruppPlanStorlek; }
 inline uint8_t* gruppRadPlan(int p) { return gruppPlan(GruppRader, p); }
 inline uint8_t* gruppKupongPlan(int p) { return gruppPlan(GruppKuponger, p); }
 
@@ -344,7 +341,7 @@ extern uint8_t Strukna[8][16];
 extern uint8_t Turordning[8][16];  // [leg][place 1..15]
 extern uint8_t StartAntal[8];
 extern int32_t KlassUtdelning[9];  // classes 4..8
-extern int64_t KlassVinst[9];  // winnings per class; 64 bits, as payout times rows exceeds 32
+extern int64_t KlassVinst[9];      // winnings per class; 64 bits, as payout times rows exceeds 32
 extern uint8_t Rattad;
 extern int32_t OmgangSparad;
 extern uint8_t NestaAvd;
@@ -363,7 +360,6 @@ extern uint8_t RattningStaende;  // grading window orientation, 1 portrait
 // ---------------------------------------------------------------------------
 // Further values of the unit that other subsystems keep here
 
-
 // Per composition; only a loaded system file fills it, and a horse-coupon
 // merge clears it.
 extern int32_t AbcSparadeTal[AbcAntal + 1];
@@ -376,9 +372,9 @@ extern uint8_t PropFonsterOppet;
 extern int32_t Bankod;
 extern std::string BankodText;  // "00" at start-up
 extern std::string HamtadTid;
-extern int32_t RadPosition[16];  // [place 1..15], filled by the start-list window
-extern int32_t VisadKupong;      // coupon shown in a coupon viewer, 0 none
-extern int32_t VisadKupongPlats; // its place in ValdaKuponger
+extern int32_t RadPosition[16];   // [place 1..15], filled by the start-list window
+extern int32_t VisadKupong;       // coupon shown in a coupon viewer, 0 none
+extern int32_t VisadKupongPlats;  // its place in ValdaKuponger
 
 // ---------------------------------------------------------------------------
 // Start-up

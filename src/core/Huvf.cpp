@@ -97,11 +97,15 @@ void TV65x::buildCommandRows()
     // Row 1
     Button31 = f.button(QStringLiteral("Button31"), 18, 5, 95, 20, QStringLiteral("Startlistor"));
     Button1 = f.button(QStringLiteral("Button1"), 116, 5, 95, 20, QStringLiteral("Komma igång"));
-    f.box(QStringLiteral("headingName"), 214, 5, 150, 19, QStringLiteral("Systemnamn"), kHeadingBlue, clYellow, ControlFactory::Bold);
-    f.box(QStringLiteral("headingDate"), 367, 5, 105, 19, QStringLiteral("Datum"), kHeadingBlue, clYellow, ControlFactory::Bold);
-    f.box(QStringLiteral("headingRows"), 475, 5, 85, 19, QStringLiteral("Antal rader"), kHeadingBlue, clYellow, ControlFactory::Bold);
+    f.box(QStringLiteral("headingName"), 214, 5, 150, 19, QStringLiteral("Systemnamn"), kHeadingBlue, clYellow,
+          ControlFactory::Bold);
+    f.box(QStringLiteral("headingDate"), 367, 5, 105, 19, QStringLiteral("Datum"), kHeadingBlue, clYellow,
+          ControlFactory::Bold);
+    f.box(QStringLiteral("headingRows"), 475, 5, 85, 19, QStringLiteral("Antal rader"), kHeadingBlue, clYellow,
+          ControlFactory::Bold);
     Button4 = f.button(QStringLiteral("Button4"), 565, 5, 95, 20, QStringLiteral("Se kuponger"));
-    KnHemsida = f.withSize(11).button(QStringLiteral("KnHemsida"), 663, 5, 105, 20, QString::fromStdString(settings::webAddress()));
+    KnHemsida = f.withSize(11).button(QStringLiteral("KnHemsida"), 663, 5, 105, 20,
+                                      QString::fromStdString(settings::webAddress()));
 
     // Row 2
     Button8 = f.button(QStringLiteral("Button8"), 18, 28, 95, 20, QStringLiteral("Hämta system"));
@@ -114,7 +118,8 @@ void TV65x::buildCommandRows()
     Datum = formFont.edit(QStringLiteral("Datum"), 367, 27, 105, 21);
     Datum->setMaxLength(25);
     Datum->setColor(clWhite);
-    LabelRadantal = f.box(QStringLiteral("LabelRadantal"), 475, 27, 85, 21, QStringLiteral("x"), clYellow, clBlack, ControlFactory::Bold);
+    LabelRadantal = f.box(QStringLiteral("LabelRadantal"), 475, 27, 85, 21, QStringLiteral("x"), clYellow, clBlack,
+                          ControlFactory::Bold);
     Button3 = f.button(QStringLiteral("Button3"), 565, 28, 95, 20, QStringLiteral("Pappersk. PDF"));
     Button11 = f.button(QStringLiteral("Button11"), 663, 28, 105, 20, QStringLiteral("Textfil"));
 
@@ -124,18 +129,21 @@ void TV65x::buildCommandRows()
     Berekna = f.button(QStringLiteral("Berekna"), 214, 50, 127, 22, QStringLiteral("Flerkupong"), ControlFactory::Bold);
     Bereknaerader = f.button(QStringLiteral("Bereknaerader"), 345, 50, 127, 22, QStringLiteral("Smart reducering"),
                              ControlFactory::Bold);
-    f.box(QStringLiteral("headingCoupons"), 475, 51, 85, 19, QStringLiteral("Antal kup."), kHeadingBlue, clYellow, ControlFactory::Bold);
+    f.box(QStringLiteral("headingCoupons"), 475, 51, 85, 19, QStringLiteral("Antal kup."), kHeadingBlue, clYellow,
+          ControlFactory::Bold);
     Button2 = f.button(QStringLiteral("Button2"), 565, 51, 95, 20, QStringLiteral("Fylla i kup."));
     Button13 = f.button(QStringLiteral("Button13"), 663, 51, 75, 20, QStringLiteral("Reserver"));
-    LabelRes = f.label(QStringLiteral("LabelRes"), 741, 51, 27, 20, QStringLiteral("-"), Qt::AlignCenter, ControlFactory::Bold);
+    LabelRes = f.label(QStringLiteral("LabelRes"), 741, 51, 27, 20, QStringLiteral("-"), Qt::AlignCenter,
+                       ControlFactory::Bold);
     // The red question mark takes the place of the letter while it is shown.
     ResF = f.box(QStringLiteral("ResF"), 741, 51, 27, 20, QStringLiteral(" ? "), clRed, clBlack, ControlFactory::Bold);
     ResF->hide();
 
     // Row 4
-    LabelKup = f.box(QStringLiteral("LabelKup"), 475, 72, 85, 21, QStringLiteral("x"), clYellow, clBlack, ControlFactory::Bold);
-    LabelVersionskoll =
-        f.withSize(12).label(QStringLiteral("LabelVersionskoll"), 18, 74, 440, 16, QStringLiteral("Kunde inte kontrollera om det finns en nyare version."));
+    LabelKup = f.box(QStringLiteral("LabelKup"), 475, 72, 85, 21, QStringLiteral("x"), clYellow, clBlack,
+                     ControlFactory::Bold);
+    LabelVersionskoll = f.withSize(12).label(QStringLiteral("LabelVersionskoll"), 18, 74, 440, 16,
+                                             QStringLiteral("Kunde inte kontrollera om det finns en nyare version."));
     LabelVersionskoll->setFontColor(clRed);
     LabelVersionskoll->hide();
 }
@@ -164,12 +172,15 @@ void TV65x::buildRankGrid()
         const int legX = L == 7 ? 962 : 41 + 61 * (L - 1);
         for (int g = 1; g <= 4; ++g) {
             const int x = legX + 15 * (g - 1);
-            Label* letter = f.withSize(12).label(QStringLiteral("gridLetter%1%2").arg(L).arg(groupLetter(g)), x, 112, 14, 14, groupLetter(g), Qt::AlignCenter, ControlFactory::Bold);
-            if (L == 6) letter->hide();
+            Label* letter = f.withSize(12).label(QStringLiteral("gridLetter%1%2").arg(L).arg(groupLetter(g)), x, 112,
+                                                 14, 14, groupLetter(g), Qt::AlignCenter, ControlFactory::Bold);
+            if (L == 6)
+                letter->hide();
             for (int n = 1; n <= 15; ++n) {
                 const QString name = QStringLiteral("R%1%2%3").arg(L).arg(g).arg(n, 2, 10, QChar(u'0'));
                 Label* cell = f.withSize(11).box(name, x, 129 + 15 * (n - 1), 14, 14, QString(), clWhite, clBlack);
-                if (L == 6) cell->hide();
+                if (L == 6)
+                    cell->hide();
                 R[L][g][n] = cell;
             }
         }
@@ -177,23 +188,29 @@ void TV65x::buildRankGrid()
     // Start numbers at both sides of the grid.
     for (int n = 1; n <= 15; ++n) {
         const int y = 129 + 15 * (n - 1);
-        f.withSize(11).label(QStringLiteral("gridNumberLeft%1").arg(n), 20, y, 19, 14, QString::number(n), Qt::AlignCenter, ControlFactory::Bold);
-        f.withSize(11).label(QStringLiteral("gridNumberRight%1").arg(n), 346, y, 19, 14, QString::number(n), Qt::AlignCenter, ControlFactory::Bold);
+        f.withSize(11).label(QStringLiteral("gridNumberLeft%1").arg(n), 20, y, 19, 14, QString::number(n),
+                             Qt::AlignCenter, ControlFactory::Bold);
+        f.withSize(11).label(QStringLiteral("gridNumberRight%1").arg(n), 346, y, 19, 14, QString::number(n),
+                             Qt::AlignCenter, ControlFactory::Bold);
     }
 }
 
 void TV65x::buildConditionsAndCounts()
 {
     const ControlFactory f = ui(this);
-    f.label(QStringLiteral("headingConditions"), 520, 115, 150, 17, QStringLiteral("Tilläggsvillkor"), ControlFactory::kLeft, ControlFactory::Bold);
-    f.label(QStringLiteral("headingCount"), 700, 115, 42, 17, QStringLiteral("Antal"), Qt::AlignCenter, ControlFactory::Bold);
+    f.label(QStringLiteral("headingConditions"), 520, 115, 150, 17, QStringLiteral("Tilläggsvillkor"),
+            ControlFactory::kLeft, ControlFactory::Bold);
+    f.label(QStringLiteral("headingCount"), 700, 115, 42, 17, QStringLiteral("Antal"), Qt::AlignCenter,
+            ControlFactory::Bold);
 
     Button16 = f.button(QStringLiteral("Button16"), 522, 138, 110, 22, QStringLiteral("Startnummer"));
     VlkstartnrJA = makeSwitch(f, "VlkstartnrJA", 640, 140);
-    Lsnvlk = f.label(QStringLiteral("Lsnvlk"), 700, 141, 40, 16, QStringLiteral("0"), Qt::AlignCenter, ControlFactory::Bold);
+    Lsnvlk =
+        f.label(QStringLiteral("Lsnvlk"), 700, 141, 40, 16, QStringLiteral("0"), Qt::AlignCenter, ControlFactory::Bold);
     Button14 = f.button(QStringLiteral("Button14"), 522, 166, 110, 22, QStringLiteral("Poängvillkor"));
     VlkvinstchJA = makeSwitch(f, "VlkvinstchJA", 640, 168);
-    Lvchvlk = f.label(QStringLiteral("Lvchvlk"), 700, 169, 40, 16, QStringLiteral("0"), Qt::AlignCenter, ControlFactory::Bold);
+    Lvchvlk = f.label(QStringLiteral("Lvchvlk"), 700, 169, 40, 16, QStringLiteral("0"), Qt::AlignCenter,
+                      ControlFactory::Bold);
     Button17 = f.button(QStringLiteral("Button17"), 522, 194, 110, 22, QStringLiteral("Övrigt"));
     Button17->hide();
     Vlkovrigt = makeSwitch(f, "Vlkovrigt", 640, 196);
@@ -209,7 +226,8 @@ void TV65x::buildConditionsAndCounts()
         return f.label(QString::fromLatin1(name), 520, y, 150, 16, text);
     };
     const auto value = [&f](const char* name, int y, const QString& text) {
-        return f.label(QString::fromLatin1(name), 670, y, 70, 16, text, Qt::AlignRight | Qt::AlignVCenter, ControlFactory::Bold);
+        return f.label(QString::fromLatin1(name), 670, y, 70, 16, text, Qt::AlignRight | Qt::AlignVCenter,
+                       ControlFactory::Bold);
     };
     Pris1 = heading("Pris1", 242, QStringLiteral("Insats, kr"));
     Prisrader = value("Prisrader", 242, QStringLiteral("0"));
@@ -217,7 +235,8 @@ void TV65x::buildConditionsAndCounts()
     Prisavg = value("Prisavg", 258, QStringLiteral("0"));
     Pris4 = heading("Pris4", 274, QStringLiteral("Totalt, kr"));
     Pristot = value("Pristot", 274, QStringLiteral("0"));
-    for (Label* l : {Prisrader, Prisavg, Pristot}) l->hide();
+    for (Label* l : {Prisrader, Prisavg, Pristot})
+        l->hide();
 
     heading("headingMaxrader", 293, QStringLiteral("Rader inom ramen"));
     Maxrader = value("Maxrader", 293, QStringLiteral("0"));
@@ -227,19 +246,23 @@ void TV65x::buildConditionsAndCounts()
     LRaderoreduc = value("LRaderoreduc", 325, QStringLiteral("0"));
 
     f.label(QStringLiteral("headingReduc"), 520, 339, 75, 15, QStringLiteral("Reducering: "));
-    LReducgrad = f.box(QStringLiteral("LReducgrad"), 596, 339, 46, 15, QStringLiteral("0 %"), clYellow, clBlack, ControlFactory::Bold);
-    Antalkusar = f.label(QStringLiteral("Antalkusar"), 648, 339, 36, 15, QStringLiteral("0"), Qt::AlignRight | Qt::AlignVCenter, ControlFactory::Bold);
+    LReducgrad = f.box(QStringLiteral("LReducgrad"), 596, 339, 46, 15, QStringLiteral("0 %"), clYellow, clBlack,
+                       ControlFactory::Bold);
+    Antalkusar = f.label(QStringLiteral("Antalkusar"), 648, 339, 36, 15, QStringLiteral("0"),
+                         Qt::AlignRight | Qt::AlignVCenter, ControlFactory::Bold);
     Label2 = f.label(QStringLiteral("Label2"), 688, 339, 55, 15, QStringLiteral("hästar"));
 }
 
 void TV65x::buildWinners()
 {
     const ControlFactory f = ui(this);
-    f.label(QStringLiteral("headingWinners"), 22, 372, 62, 17, QStringLiteral("Vinnare"), Qt::AlignCenter, ControlFactory::Bold);
+    f.label(QStringLiteral("headingWinners"), 22, 372, 62, 17, QStringLiteral("Vinnare"), Qt::AlignCenter,
+            ControlFactory::Bold);
     Label** columns[5] = {nullptr, Avin, Bvin, Cvin, Dvin};
     for (int g = 1; g <= 4; ++g) {
         const int x = 22 + 16 * (g - 1);
-        f.box(QStringLiteral("headingWinners%1").arg(groupLetter(g)), x, 393, 14, 17, groupLetter(g), groupColor(g), clBlack, ControlFactory::Bold);
+        f.box(QStringLiteral("headingWinners%1").arg(groupLetter(g)), x, 393, 14, 17, groupLetter(g), groupColor(g),
+              clBlack, ControlFactory::Bold);
         // Column A counts the two fixed legs too: its selector of count k
         // stands on the row of k - 2 winners among the five played legs.
         const int shift = g == 1 ? 2 : 0;
@@ -249,29 +272,37 @@ void TV65x::buildWinners()
             const bool reachable = shown >= 0 && shown <= 5;
             const int y = reachable ? 412 + 16 * (5 - shown) : 620 + 16 * k;
             Label* selector = f.box(name, x, y, 14, 15, QString::number(shown), clWhite, clSilver);
-            if (!reachable) selector->hide();
+            if (!reachable)
+                selector->hide();
             columns[g][k] = selector;
         }
     }
-    f.withSize(12).box(QStringLiteral("legendForbidden"), 8, 516, 80, 16, QStringLiteral(" Förbjudet "), clRed, clBlack);
+    f.withSize(12).box(QStringLiteral("legendForbidden"), 8, 516, 80, 16, QStringLiteral(" Förbjudet "), clRed,
+                       clBlack);
     f.withSize(12).box(QStringLiteral("legendAllowed"), 8, 535, 80, 16, QStringLiteral(" Tillåtet "), clLime, clBlack);
 }
 
 Label* TV65x::vinnare(int g, int k) const
 {
     switch (g) {
-    case 1: return Avin[k];
-    case 2: return Bvin[k];
-    case 3: return Cvin[k];
-    case 4: return Dvin[k];
-    default: return nullptr;
+    case 1:
+        return Avin[k];
+    case 2:
+        return Bvin[k];
+    case 3:
+        return Cvin[k];
+    case 4:
+        return Dvin[k];
+    default:
+        return nullptr;
     }
 }
 
 void TV65x::buildAbcdStrips()
 {
     const ControlFactory f = ui(this);
-    Labelantalvlk = f.label(QStringLiteral("Labelantalvlk"), 106, 374, 90, 16, QStringLiteral("Villkor, 0 st"), ControlFactory::kLeft, ControlFactory::Bold);
+    Labelantalvlk = f.label(QStringLiteral("Labelantalvlk"), 106, 374, 90, 16, QStringLiteral("Villkor, 0 st"),
+                            ControlFactory::kLeft, ControlFactory::Bold);
     RullistV = f.scrollBar(QStringLiteral("RullistV"), 200, 373, 250, 17, 1, 97, 1);
     RullistV->setSingleStep(1);
     RullistV->setPageStep(1);
@@ -291,23 +322,28 @@ void TV65x::buildAbcdStrips()
     // are hidden; leg 7 and count 7 lie right of the client area.
     for (int r = 1; r <= 4; ++r) {
         const int x0 = 148 + 76 * (r - 1);
-        Vnr[r] = f.label(QStringLiteral("Vnr%1").arg(r), x0, 394, 59, 15, QString::number(r), Qt::AlignCenter, ControlFactory::Bold);
+        Vnr[r] = f.label(QStringLiteral("Vnr%1").arg(r), x0, 394, 59, 15, QString::number(r), Qt::AlignCenter,
+                         ControlFactory::Bold);
         for (int L = 1; L <= 7; ++L) {
             const int y = 411 + 16 * (L == 7 ? 5 : L - 1);
             const int xLeg = L == 7 ? x0 + 880 : x0;
             for (int g = 1; g <= 4; ++g) {
                 const QString name = QStringLiteral("V%1%2%3").arg(r).arg(L).arg(groupLetter(g));
-                Label* letter = f.withSize(12).box(name, xLeg + 15 * (g - 1), y, 14, 15, QStringLiteral(" ") + groupLetter(g), clWhite, clSilver);
+                Label* letter = f.withSize(12).box(name, xLeg + 15 * (g - 1), y, 14, 15,
+                                                   QStringLiteral(" ") + groupLetter(g), clWhite, clSilver);
                 letter->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-                if (L == 6) letter->hide();
+                if (L == 6)
+                    letter->hide();
                 V[r][L][g] = letter;
             }
         }
         for (int k = 0; k <= 7; ++k) {
             const int y = k <= 5 ? 411 + 16 * (5 - k) : 395;
             const int x = k == 7 ? x0 + 61 + 880 : x0 + 61;
-            Label* count = f.withSize(12).box(QStringLiteral("V%1%2").arg(r).arg(k), x, y, 14, 15, QString::number(k), clWhite, clSilver);
-            if (k == 6) count->hide();
+            Label* count = f.withSize(12).box(QStringLiteral("V%1%2").arg(r).arg(k), x, y, 14, 15, QString::number(k),
+                                              clWhite, clSilver);
+            if (k == 6)
+                count->hide();
             VAntal[r][k] = count;
         }
     }
@@ -316,8 +352,10 @@ void TV65x::buildAbcdStrips()
 void TV65x::buildCompositionList()
 {
     const ControlFactory f = ui(this);
-    f.withSize(12).box(QStringLiteral("headingCompositions"), 513, 371, 235, 17, QStringLiteral("Rader utan tilläggsvillkor o. reduc."), clSilver, clBlack, ControlFactory::Bold);
-    ABClista = f.withFont(QStringLiteral("Courier New"), 12).grid(QStringLiteral("ABClista"), 513, 389, 235, 139, 3, 121);
+    f.withSize(12).box(QStringLiteral("headingCompositions"), 513, 371, 235, 17,
+                       QStringLiteral("Rader utan tilläggsvillkor o. reduc."), clSilver, clBlack, ControlFactory::Bold);
+    ABClista =
+        f.withFont(QStringLiteral("Courier New"), 12).grid(QStringLiteral("ABClista"), 513, 389, 235, 139, 3, 121);
     ABClista->setColWidth(0, 87);
     ABClista->setColWidth(1, 75);
     ABClista->setColWidth(2, 55);
@@ -366,7 +404,8 @@ void TV65x::buildUnreachable()
 
     // The track buttons and their heading, shown by the teletext update in
     // the free column between the rank grid and the counts.
-    LVeljbana = f.label(QStringLiteral("LVeljbana"), 378, 100, 128, 16, QStringLiteral("Välj bana!"), Qt::AlignCenter, ControlFactory::Bold);
+    LVeljbana = f.label(QStringLiteral("LVeljbana"), 378, 100, 128, 16, QStringLiteral("Välj bana!"), Qt::AlignCenter,
+                        ControlFactory::Bold);
     LVeljbana->hide();
     for (int i = 1; i <= 10; ++i) {
         const std::string name = "KnBana" + std::to_string(i);
@@ -376,7 +415,7 @@ void TV65x::buildUnreachable()
 
     // Column signals of the per-leg start-list windows, beside their labels.
     const auto signal = [&f](const char* name, const char* labelName, int y, const QString& caption,
-                               const QColor& color) {
+                             const QColor& color) {
         Label* l = f.withSize(12).label(QString::fromLatin1(labelName), 812, y - 3, 50, 15, caption);
         l->hide();
         Shape* s = f.shape(QString::fromLatin1(name), 800, y, 9, 9);
@@ -397,10 +436,7 @@ void TV65x::FormCreate()
     settleDataFolderAndStartWindow();
 }
 
-void TV65x::FormShow()
-{
-    Versionskoll();
-}
+void TV65x::FormShow() { Versionskoll(); }
 
 bool TV65x::FormCloseQuery()
 {

@@ -29,12 +29,12 @@ public:
     platform::Label* vinnare(int g, int k) const;
 
     // ---- command rows ----
-    platform::Button* Button31 = nullptr;       // "Startlistor"
-    platform::Button* Button1 = nullptr;        // "Komma igång"
-    platform::Button* Button4 = nullptr;        // "Se kuponger"
-    platform::Button* KnHemsida = nullptr;      // the maker's web address
-    platform::Button* Button8 = nullptr;        // "Hämta system"
-    platform::Button* LATGfil = nullptr;        // "Spara ATG-fil"
+    platform::Button* Button31 = nullptr;   // "Startlistor"
+    platform::Button* Button1 = nullptr;    // "Komma igång"
+    platform::Button* Button4 = nullptr;    // "Se kuponger"
+    platform::Button* KnHemsida = nullptr;  // the maker's web address
+    platform::Button* Button8 = nullptr;    // "Hämta system"
+    platform::Button* LATGfil = nullptr;    // "Spara ATG-fil"
     platform::Edit* Namn = nullptr;
     platform::Edit* Datum = nullptr;
     platform::Label* LabelRadantal = nullptr;

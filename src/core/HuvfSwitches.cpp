@@ -14,20 +14,25 @@ namespace sitrel {
 void KasseraSystemVidBrytare()
 {
     dropBuiltSystemAndRowShares();
-    if (!V65x) return;
+    if (!V65x)
+        return;
     showSystemDropped();
 }
 
 void Button16Click()
 {
-    if (!V65x->VlkstartnrJA->isChecked()) V65x->VlkstartnrJA->setChecked(true);
-    if (Radvillkor) Radvillkor->showModeless();
+    if (!V65x->VlkstartnrJA->isChecked())
+        V65x->VlkstartnrJA->setChecked(true);
+    if (Radvillkor)
+        Radvillkor->showModeless();
 }
 
 void Button17Click()
 {
-    if (!V65x->Vlkovrigt->isChecked()) V65x->Vlkovrigt->setChecked(true);
-    if (ovrigavillkor) ovrigavillkor->showModeless();
+    if (!V65x->Vlkovrigt->isChecked())
+        V65x->Vlkovrigt->setChecked(true);
+    if (ovrigavillkor)
+        ovrigavillkor->showModeless();
 }
 
 void connectConditionSwitches(TV65x& main)

@@ -20,10 +20,7 @@ namespace sitrel {
 namespace {
 
 // Halves go to the even neighbour (the default rounding mode).
-int naraste(double v)
-{
-    return static_cast<int>(std::nearbyint(v));
-}
+int naraste(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
 
@@ -31,23 +28,26 @@ void connectHelpButtons(TV65x& main)
 {
     // "Komma igång": modal.
     platform::connectGuarded(main.Button1, &QPushButton::clicked, &main, [] {
-        if (Information) Information->showModal();
+        if (Information)
+            Information->showModal();
     });
     // The web-site button; the shell's result is not looked at.
-    platform::connectGuarded(main.KnHemsida, &QPushButton::clicked, &main, [] {
-        platform::openUrl(QString::fromStdString(settings::webAddress()));
-    });
+    platform::connectGuarded(main.KnHemsida, &QPushButton::clicked, &main,
+                             [] { platform::openUrl(QString::fromStdString(settings::webAddress())); });
     // "Radera", right of the client area: link the file controls, then modal.
     platform::connectGuarded(main.Button6, &QPushButton::clicked, &main, [] {
         KopplaRaderaFonster();
-        if (Radera) Radera->showModal();
+        if (Radera)
+            Radera->showModal();
     });
     // "V5 / V4" and "©", hidden: modeless.
     platform::connectGuarded(main.Button30, &QPushButton::clicked, &main, [] {
-        if (V5V4) V5V4->showModeless();
+        if (V5V4)
+            V5V4->showModeless();
     });
     platform::connectGuarded(main.CKnapp, &QPushButton::clicked, &main, [] {
-        if (AboutBox) AboutBox->showModeless();
+        if (AboutBox)
+            AboutBox->showModeless();
     });
 }
 
@@ -109,18 +109,18 @@ TInformation::TInformation() : Form(QStringLiteral("TInformation"), 461, 452)
 void TInformation::FormCreate()
 {
     const QSize screen = platform::screenSize();
-    if (screen.width() < 800) setScrollBarsVisible(true, true);
-    else if (screen.width() > 800) moveForWideScreen();
+    if (screen.width() < 800)
+        setScrollBarsVisible(true, true);
+    else if (screen.width() > 800)
+        moveForWideScreen();
 }
 
-void TInformation::Button1Click()
-{
-    closeForm();
-}
+void TInformation::Button1Click() { closeForm(); }
 
 void TInformation::Button3Click()
 {
-    if (auto font = platform::fontDialog(this, FontDialogInfo)) FontDialogInfo = *font;
+    if (auto font = platform::fontDialog(this, FontDialogInfo))
+        FontDialogInfo = *font;
     // Whatever the answer, the printer takes the dialog's font.
     platform::printer().setFont(FontDialogInfo);
 }
@@ -172,7 +172,8 @@ void TInformation::Button2Click()
     p.beginDoc();
     for (int i = 0; i < rader.size(); ++i) {
         const int t = i % raderPerSida;
-        if (t == 0 && i > 0) p.newPage();
+        if (t == 0 && i > 0)
+            p.newPage();
         p.textOut(left, top + t * radsteg, rader[i]);
     }
     p.endDoc();

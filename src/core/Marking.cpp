@@ -99,7 +99,8 @@ void connectMarkingControls(TV65x& w)
         for (int k = 0; k <= 7; ++k) {
             Label* selector = w.vinnare(g, k);
             const Handler h = winners[g];
-            platform::connectGuarded(selector, &Label::pressed, selector, [h, selector](Qt::MouseButton) { h(selector); });
+            platform::connectGuarded(selector, &Label::pressed, selector,
+                                     [h, selector](Qt::MouseButton) { h(selector); });
         }
 
     platform::connectGuarded(w.ABClista, &StringGrid::pressed, w.ABClista, &ABClistaMouseDown);

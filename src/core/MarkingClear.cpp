@@ -18,10 +18,7 @@ namespace sitrel {
 
 using namespace platform;
 
-void Button10Click()
-{
-    NollaRank();
-}
+void Button10Click() { NollaRank(); }
 
 void NollaRank()
 {

@@ -12,7 +12,7 @@
 namespace sitrel {
 
 struct MarkChange {
-    bool valid = false;   // the code named a group 1..4 and a start number 1..15
+    bool valid = false;  // the code named a group 1..4 and a start number 1..15
     int leg = 0;
     int startNumber = 0;
     TGrupp oldGroup = 0;      // the group before the press (0 unmarked)

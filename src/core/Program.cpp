@@ -13,7 +13,8 @@ void startProgram()
     // The tables and windows exist once per process; a second call would
     // create a second set of windows.
     static bool started = false;
-    if (started) return;
+    if (started)
+        return;
     started = true;
 
     initialiseTables();

@@ -31,10 +31,7 @@ void NollaChansResultat()
         chansResultatWork()();
 }
 
-void setNollaChansResultat(std::function<void()> work)
-{
-    chansResultatWork() = std::move(work);
-}
+void setNollaChansResultat(std::function<void()> work) { chansResultatWork() = std::move(work); }
 
 void showSystemCountsCrossed()
 {
@@ -75,7 +72,8 @@ void RaknaABClista(const CompositionListUpdate& list)
         for (int c = 0; c <= 2; ++c)
             grid->setCells(c, r, QString());
     // A selection bar on a line that is now empty points at nothing.
-    if (grid->row() > list.listed) grid->clearRow();
+    if (grid->row() > list.listed)
+        grid->clearRow();
     showRowsWithoutConditions(RaderUtanTillaggsvillkor);
 }
 
@@ -124,9 +122,6 @@ void RaknaRaderInomRamen()
         paintWinnersSelector(1, 2);
 }
 
-void RaknaMarkeradeHastar()
-{
-    showMarkedHorses(countMarkedHorses());
-}
+void RaknaMarkeradeHastar() { showMarkedHorses(countMarkedHorses()); }
 
 }  // namespace sitrel

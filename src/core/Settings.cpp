@@ -9,7 +9,8 @@ namespace {
 std::string fromEnvironment(const char* name, const char* fallback)
 {
     const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') return fallback;
+    if (value == nullptr || *value == '\0')
+        return fallback;
     return value;
 }
 

@@ -25,7 +25,8 @@ QString medSystemfilandelse(const QString& name)
 {
     const int slash = name.lastIndexOf(QLatin1Char('/'));
     const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > slash && name.mid(dot).compare(kExt, Qt::CaseInsensitive) == 0) return name;
+    if (dot > slash && name.mid(dot).compare(kExt, Qt::CaseInsensitive) == 0)
+        return name;
     return (dot > slash ? name.left(dot) : name) + kExt;
 }
 
@@ -69,8 +70,10 @@ TRadera::TRadera() : Form(QStringLiteral("TRadera"), 439, 241)
 void TRadera::FormCreate()
 {
     const QSize screen = platform::screenSize();
-    if (screen.width() < 800) setScrollBarsVisible(true, true);
-    else if (screen.width() > 800) moveForWideScreen();
+    if (screen.width() < 800)
+        setScrollBarsVisible(true, true);
+    else if (screen.width() > 800)
+        moveForWideScreen();
 }
 
 void TRadera::link()
@@ -79,13 +82,14 @@ void TRadera::link()
         m_linked = true;
         // Drive box -> folder list.
         platform::connectGuarded(DriveComboBox1, &QComboBox::activated, this,
-                [this](int index) { setDirectory(DriveComboBox1->itemData(index).toString()); });
+                                 [this](int index) { setDirectory(DriveComboBox1->itemData(index).toString()); });
         // Folder list -> file list and Label1.
         platform::connectGuarded(DirectoryListBox1, &QListWidget::itemActivated, this,
-                [this](QListWidgetItem* item) { setDirectory(item->data(Qt::UserRole).toString()); });
+                                 [this](QListWidgetItem* item) { setDirectory(item->data(Qt::UserRole).toString()); });
         // File list -> Edit1.
         platform::connectGuarded(FileListBox1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-            if (item) Edit1->setText(QDir(m_directory).filePath(item->text()));
+            if (item)
+                Edit1->setText(QDir(m_directory).filePath(item->text()));
         });
         // Filter box -> the file list's mask.
         platform::connectGuarded(FilterComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -100,7 +104,8 @@ void TRadera::link()
 void TRadera::setDirectory(const QString& path)
 {
     const QDir dir(path);
-    if (!dir.exists()) return;
+    if (!dir.exists())
+        return;
     m_directory = dir.absolutePath();
     Label1->setText(m_directory);
     {
@@ -125,9 +130,10 @@ void TRadera::fillDirectories()
     DirectoryListBox1->clear();
     // The ancestors from the root down, each indented one step more, then the subfolders.
     QStringList chain;
-    for (QDir d(m_directory);; ) {
+    for (QDir d(m_directory);;) {
         chain.prepend(d.absolutePath());
-        if (d.isRoot() || !d.cdUp()) break;
+        if (d.isRoot() || !d.cdUp())
+            break;
     }
     int depth = 0;
     for (const QString& p : chain) {
@@ -161,7 +167,8 @@ void TRadera::Button1Click()
     QString name = medSystemfilandelse(Edit1->text());
     const QString path = QDir(m_directory).absoluteFilePath(name);
     // Nothing to do while the edit shows the mask or names no file.
-    if (!QFileInfo(path).isFile()) return;
+    if (!QFileInfo(path).isFile())
+        return;
 
     if (platform::askOkCancel(QStringLiteral("Ska filen  ") + name + QStringLiteral(" raderas?")) !=
         platform::Answer::Ok)
@@ -173,18 +180,17 @@ void TRadera::Button1Click()
         file.close();
         ok = file.remove();
     }
-    if (!ok) platform::showError(QStringLiteral("Något blev fel."));
+    if (!ok)
+        platform::showError(QStringLiteral("Något blev fel."));
     refresh();
 }
 
-void TRadera::Button2Click()
-{
-    closeForm();
-}
+void TRadera::Button2Click() { closeForm(); }
 
 void KopplaRaderaFonster()
 {
-    if (auto* radera = qobject_cast<TRadera*>(Radera)) radera->link();
+    if (auto* radera = qobject_cast<TRadera*>(Radera))
+        radera->link();
 }
 
 }  // namespace sitrel

@@ -14,14 +14,14 @@ class TRadera : public platform::Form {
 public:
     TRadera();
 
-    platform::Edit* Edit1;               // the file to delete, or the mask
-    QListWidget* FileListBox1;           // the files of the folder that match the mask
-    platform::Label* Label1;             // the chosen folder's path
-    QListWidget* DirectoryListBox1;      // the folder's ancestors and subfolders
-    QComboBox* FilterComboBox1;          // "Sitrel V5  (*.V5)"
-    QComboBox* DriveComboBox1;           // "/" and the home folder
-    platform::Button* Button1;           // "Radera"
-    platform::Button* Button2;           // "Avbryt"
+    platform::Edit* Edit1;           // the file to delete, or the mask
+    QListWidget* FileListBox1;       // the files of the folder that match the mask
+    platform::Label* Label1;         // the chosen folder's path
+    QListWidget* DirectoryListBox1;  // the folder's ancestors and subfolders
+    QComboBox* FilterComboBox1;      // "Sitrel V5  (*.V5)"
+    QComboBox* DriveComboBox1;       // "/" and the home folder
+    platform::Button* Button1;       // "Radera"
+    platform::Button* Button2;       // "Avbryt"
 
     void FormCreate();
     void Button1Click();

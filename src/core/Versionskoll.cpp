@@ -19,7 +19,8 @@ QLabel* labelVersionskoll()
 
 void setLabelVisible(bool visible)
 {
-    if (QLabel* label = labelVersionskoll()) label->setVisible(visible);
+    if (QLabel* label = labelVersionskoll())
+        label->setVisible(visible);
 }
 
 }  // namespace
@@ -42,15 +43,15 @@ void Versionskoll()
     // The answer is a line or two of text; a larger one is no answer.
     platform::HttpLimits limits;
     limits.maxBodyBytes = kVersionAnswerMaxBytes;
-    const platform::HttpResult svar =
-        platform::httpsGet(settings::versionServer(), "/SenasteV5.txt", headers, limits);
+    const platform::HttpResult svar = platform::httpsGet(settings::versionServer(), "/SenasteV5.txt", headers, limits);
     if (!svar.ok) {
         setLabelVisible(true);
         return;
     }
 
     const QString text = QString::fromStdString(svar.body);
-    if (VersionskollVisarSvar(text) && VersionskollAntal == 0) platform::showMessage(platform::outsideText(text));
+    if (VersionskollVisarSvar(text) && VersionskollAntal == 0)
+        platform::showMessage(platform::outsideText(text));
     ++VersionskollAntal;
 }
 

@@ -13,10 +13,7 @@
 
 namespace sitrel {
 
-void VisaEnkelraderna()
-{
-    showSingleRowList();
-}
+void VisaEnkelraderna() { showSingleRowList(); }
 
 void SeKupongerClick()
 {
@@ -27,21 +24,25 @@ void SeKupongerClick()
     startCouponViewing();
     if (KupongTyp == 1) {
         VisaGruppkupong();
-        if (Kuponger) Kuponger->showModal();
+        if (Kuponger)
+            Kuponger->showModal();
     } else {
         VisaHastkupong();
-        if (KupongerE) KupongerE->showModal();
+        if (KupongerE)
+            KupongerE->showModal();
     }
 }
 
 void connectCouponButtons(TV65x& main)
 {
     platform::connectGuarded(main.KnReducera, &QPushButton::clicked, &main, [] {
-        if (Reducera) Reducera->showModal();
+        if (Reducera)
+            Reducera->showModal();
     });
     platform::connectGuarded(main.Button4, &QPushButton::clicked, &main, [] { SeKupongerClick(); });
     platform::connectGuarded(main.Button13, &QPushButton::clicked, &main, [] {
-        if (Reserver) Reserver->showModal();
+        if (Reserver)
+            Reserver->showModal();
     });
 }
 

@@ -35,7 +35,8 @@ TReducera::TReducera() : Form(QStringLiteral("TReducera"), 430, 396)
 {
     setWindowTitle(QStringLiteral("Reducera kuponger"));
     setPosition(Position::MainFormCenter);
-    if (screenSize().width() > 800) moveForWideScreen();
+    if (screenSize().width() > 800)
+        moveForWideScreen();
 
     const ControlFactory f(this, QStringLiteral("Arial"), 13);
     const auto heading = [&f](const QString& name, int x, int y, int w, const QString& t) {
@@ -95,8 +96,7 @@ TReducera::TReducera() : Form(QStringLiteral("TReducera"), 430, 396)
     heading(QStringLiteral("headingRader2"), 88, 302, 64, QStringLiteral("rader"));
     LKupongnr = value(QStringLiteral("LKupongnr"), 20, 322, 60, QString());
     LAntalrader = value(QStringLiteral("LAntalrader"), 88, 322, 64, QString());
-    f.label(QStringLiteral("headingSteg"), 160, 288, 100, 14, QStringLiteral("1  10 100 1000"),
-            ControlFactory::kLeft);
+    f.label(QStringLiteral("headingSteg"), 160, 288, 100, 14, QStringLiteral("1  10 100 1000"), ControlFactory::kLeft);
     SpinButton5 = f.spinButton(QStringLiteral("SpinButton5"), 160, 304, 17, 34);
     SpinButton4 = f.spinButton(QStringLiteral("SpinButton4"), 182, 304, 17, 34);
     SpinButton3 = f.spinButton(QStringLiteral("SpinButton3"), 206, 304, 17, 34);
@@ -110,10 +110,12 @@ TReducera::TReducera() : Form(QStringLiteral("TReducera"), 430, 396)
 
     connectGuarded(Button1, &QPushButton::clicked, this, [this] { closeForm(); });
     connectGuarded(Button2, &QPushButton::clicked, this, [] {
-        if (Reducinfo) Reducinfo->showModal();
+        if (Reducinfo)
+            Reducinfo->showModal();
     });
     connectGuarded(Button3, &QPushButton::clicked, this, [] {
-        if (Streckf) Streckf->showModal();
+        if (Streckf)
+            Streckf->showModal();
     });
     connectGuarded(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
     connectGuarded(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
@@ -165,7 +167,8 @@ void TReducera::VisaKupongKnapp() { KnTB->setText(text(keepButtonText(ReduceraKu
 
 void TReducera::KnTBClick()
 {
-    if (!toggleCoupon(ReduceraKupong)) return;
+    if (!toggleCoupon(ReduceraKupong))
+        return;
     RaknaKupongerOchPris();
     VisaKupongKnapp();
     KAngra->hide();
@@ -174,7 +177,8 @@ void TReducera::KnTBClick()
 void TReducera::Button4Click()
 {
     const int step = RB3->isChecked() ? 3 : RB2->isChecked() ? 2 : 1;
-    if (!removeCouponRange(clampedValue(SValjbortfrom), clampedValue(SValjborttom), step)) return;
+    if (!removeCouponRange(clampedValue(SValjbortfrom), clampedValue(SValjborttom), step))
+        return;
     RaknaKupongerOchPris();
     KAngra->show();
     VisaKupongKnapp();
@@ -182,7 +186,8 @@ void TReducera::Button4Click()
 
 void TReducera::KAngraClick()
 {
-    if (!undoRangeRemoval()) return;
+    if (!undoRangeRemoval())
+        return;
     RaknaKupongerOchPris();
     VisaKupongKnapp();
 }
@@ -190,7 +195,8 @@ void TReducera::KAngraClick()
 void TReducera::Button5Click()
 {
     KAngra->hide();
-    if (!restoreAllCoupons()) return;
+    if (!restoreAllCoupons())
+        return;
     RaknaKupongerOchPris();
     VisaKupongKnapp();
 }
@@ -198,7 +204,8 @@ void TReducera::Button5Click()
 void TReducera::Button6Click()
 {
     KAngra->hide();
-    if (!keepUpToRows(clampedValue(SMaxrader))) return;
+    if (!keepUpToRows(clampedValue(SMaxrader)))
+        return;
     RaknaKupongerOchPris();
     VisaKupongKnapp();
 }
@@ -207,7 +214,8 @@ void TReducera::navigate(int step, bool up)
 {
     const int32_t count = couponListExists() ? AntalKuponger : 0;
     const int32_t next = stepReduceraCoupon(ReduceraKupong, count, step, up);
-    if (next == ReduceraKupong) return;
+    if (next == ReduceraKupong)
+        return;
     ReduceraKupong = next;
     showCoupon();
 }
@@ -246,7 +254,8 @@ TReducinfo::TReducinfo() : Form(QStringLiteral("TReducinfo"), 420, 300)
 
 void VisaByggdaKupongerIReducera()
 {
-    if (!Reducera) return;
+    if (!Reducera)
+        return;
     Reducera->LRaderforereduc->setText(QString::number(RaderOreducerat));
     Reducera->LRaderefterreduc->setText(QString::number(RaderISystemet));
     Reducera->LKupongerforereduc->setText(QString::number(AntalKuponger));
@@ -275,7 +284,8 @@ void RaknaKupongerOchPris()
         m.LReducgrad->setText(text(t.percent));
         m.LabelRadantal->setText(text(t.keptRows));
         m.LabelKup->setText(text(t.keptCoupons));
-        for (Label* l : {m.Pris1, m.Pris3, m.Pris4}) l->show();
+        for (Label* l : {m.Pris1, m.Pris3, m.Pris4})
+            l->show();
         m.Prisrader->setText(text(t.keptRows));
         m.Prisrader->show();
         m.Prisavg->setText(text(t.fees));

@@ -33,8 +33,10 @@ TReserver::TReserver() : Form(QStringLiteral("TReserver"), 603, 338)
     setWindowTitle(QStringLiteral("Reserver"));
     setPosition(Position::MainFormCenter);
     setFormColor(clSilver);
-    if (screenSize().width() < 800) setScrollBarsVisible(true, true);
-    else if (screenSize().width() > 800) moveForWideScreen();
+    if (screenSize().width() < 800)
+        setScrollBarsVisible(true, true);
+    else if (screenSize().width() > 800)
+        moveForWideScreen();
 
     const ControlFactory f(this, QStringLiteral("Arial"), 13);
 
@@ -62,7 +64,8 @@ TReserver::TReserver() : Form(QStringLiteral("TReserver"), 603, 338)
         const TReservLage mode = m.mode;
         // The mode changes at the click; the order and fixed reserves at the close.
         connectGuarded(b, &QRadioButton::toggled, this, [mode](bool on) {
-            if (on) ReservLage = mode;
+            if (on)
+                ReservLage = mode;
         });
     }
     ResI->setChecked(true);
@@ -70,7 +73,8 @@ TReserver::TReserver() : Form(QStringLiteral("TReserver"), 603, 338)
     Button1 = f.button(QStringLiteral("Button1"), 484, 18, 104, 28, QStringLiteral("Info"));
     Button5 = f.button(QStringLiteral("Button5"), 484, 54, 104, 28, QStringLiteral("Tillbaka"));
     connectGuarded(Button1, &QPushButton::clicked, this, [] {
-        if (Reservinfo) Reservinfo->showModal();
+        if (Reservinfo)
+            Reservinfo->showModal();
     });
     connectGuarded(Button5, &QPushButton::clicked, this, [this] { closeForm(); });
 
@@ -82,8 +86,8 @@ TReserver::TReserver() : Form(QStringLiteral("TReserver"), 603, 338)
     f.label(QStringLiteral("Label2"), kFastLeft[1], 136, 48, 16, QStringLiteral("1:a"), ControlFactory::kCentre);
     f.label(QStringLiteral("Label3"), kFastLeft[2], 136, 48, 16, QStringLiteral("2:a"), ControlFactory::kCentre);
 
-    static const char* const leftNames[8] = {"", "Label13", "Label16", "Label17", "Label18",
-                                             "Label19", "Label20", "Label21"};
+    static const char* const leftNames[8] = {"",        "Label13", "Label16", "Label17",
+                                             "Label18", "Label19", "Label20", "Label21"};
     for (int L = 1; L <= 7; ++L) {
         const QString leg = QString::number(L);
         const int top = kRowTop[L];
@@ -102,18 +106,18 @@ TReserver::TReserver() : Form(QStringLiteral("TReserver"), 603, 338)
             R[L][k] = r;
             makeDragSource(r);
             connectGuarded(r, &Label::pressed, this, [this, L, k](Qt::MouseButton b) {
-                if (b == Qt::LeftButton) RStartDrag(L, k);
+                if (b == Qt::LeftButton)
+                    RStartDrag(L, k);
             });
             setEndDragHandler(r, [this, L, k](QWidget*) { REndDrag(L, k); });
         }
         for (int i = 1; i <= 2; ++i) {
-            FR[L][i] = f.spinEdit(QStringLiteral("FR") + leg + QString::number(i), kFastLeft[i], top + 2, 48, 22, 0,
-                                  15, QString::number(i));
+            FR[L][i] = f.spinEdit(QStringLiteral("FR") + leg + QString::number(i), kFastLeft[i], top + 2, 48, 22, 0, 15,
+                                  QString::number(i));
             // Each edit is stored as typed, so a return from "Info" (which
             // activates the window anew) gives back what was typed.
-            connectGuarded(FR[L][i], &SpinEdit::changed, this, [this, L, i] {
-                FastaReserver[L][i] = clampedReserve(FR[L][i]->value());
-            });
+            connectGuarded(FR[L][i], &SpinEdit::changed, this,
+                           [this, L, i] { FastaReserver[L][i] = clampedReserve(FR[L][i]->value()); });
         }
     }
     Label4 = f.box(QStringLiteral("Label4"), 20, 298, 460, 22,
@@ -127,14 +131,23 @@ TReserver::TReserver() : Form(QStringLiteral("TReserver"), 603, 338)
 void TReserver::FormActivate()
 {
     switch (ReservLage) {
-    case ReservLageKod::ValdOrdning: ResV->setChecked(true); break;
-    case ReservLageKod::FastaReserver: ResF->setChecked(true); break;
-    case ReservLageKod::NarmastLagre: ResL->setChecked(true); break;
-    default: ResI->setChecked(true); break;
+    case ReservLageKod::ValdOrdning:
+        ResV->setChecked(true);
+        break;
+    case ReservLageKod::FastaReserver:
+        ResF->setChecked(true);
+        break;
+    case ReservLageKod::NarmastLagre:
+        ResL->setChecked(true);
+        break;
+    default:
+        ResI->setChecked(true);
+        break;
     }
     slotGeometry = reserveSlotGeometry(A[1]->x(), A[1]->width(), R[1][1]->width());
     for (int L = 1; L <= 7; ++L)
-        for (int i = 1; i <= 2; ++i) FR[L][i]->setValue(FastaReserver[L][i]);
+        for (int i = 1; i <= 2; ++i)
+            FR[L][i]->setValue(FastaReserver[L][i]);
     const ReserveActivation a = prepareReserveLegs();
     for (int L = 1; L <= 7; ++L) {
         if (a.rebuilt[L]) {
@@ -148,7 +161,8 @@ void TReserver::FormActivate()
 
 void TReserver::VisaReservOrdning()
 {
-    for (int L = 1; L <= 7; ++L) paintLeg(L);
+    for (int L = 1; L <= 7; ++L)
+        paintLeg(L);
 }
 
 void TReserver::paintLeg(int L)
@@ -162,7 +176,8 @@ void TReserver::paintLeg(int L)
 
 void TReserver::placeLeg(int L)
 {
-    for (int k = 1; k <= 15; ++k) R[L][k]->move(slotLeft(slotGeometry, ReservPlats[L][k]), R[L][k]->y());
+    for (int k = 1; k <= 15; ++k)
+        R[L][k]->move(slotLeft(slotGeometry, ReservPlats[L][k]), R[L][k]->y());
 }
 
 void TReserver::RStartDrag(int L, int k)
@@ -175,9 +190,11 @@ void TReserver::ADragOver(int L, const QPoint& pos)
 {
     // Only a label of this leg follows the mouse over the row.
     const QString tag = QString::number(DragEtikett);
-    if (tag.size() < 2 || tag.left(1).toInt() != L) return;
+    if (tag.size() < 2 || tag.left(1).toInt() != L)
+        return;
     const int k = tag.mid(1).toInt();
-    if (k < 1 || k > 15) return;
+    if (k < 1 || k > 15)
+        return;
     R[L][k]->move(pos.x() + slotGeometry.DragJustering, R[L][k]->y());
 }
 
@@ -191,7 +208,8 @@ void TReserver::REndDrag(int L, int k)
 
 void TReserver::FormClose()
 {
-    if (V65x) V65x->ResF->hide();
+    if (V65x)
+        V65x->ResF->hide();
     const TReservLage mode = ResV->isChecked()   ? ReservLageKod::ValdOrdning
                              : ResF->isChecked() ? ReservLageKod::FastaReserver
                              : ResL->isChecked() ? ReservLageKod::NarmastLagre
@@ -203,7 +221,8 @@ void TReserver::FormClose()
     }
     storeReserveOrder();
     for (int L = 1; L <= 7; ++L)
-        for (int i = 1; i <= 2; ++i) FastaReserver[L][i] = clampedReserve(FR[L][i]->value());
+        for (int i = 1; i <= 2; ++i)
+            FastaReserver[L][i] = clampedReserve(FR[L][i]->value());
 }
 
 QStringList ReservinfoText()
@@ -239,7 +258,8 @@ TReservinfo::TReservinfo() : Form(QStringLiteral("TReservinfo"), 470, 426)
     setWindowTitle(QStringLiteral("Information om reserver"));
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
-    if (screenSize().width() > 800) moveForWideScreen();
+    if (screenSize().width() > 800)
+        moveForWideScreen();
     const ControlFactory f(this, QStringLiteral("Arial"), 13);
     // Tall enough for all 22 lines.
     Memo1 = f.memo(QStringLiteral("Memo1"), 8, 8, 454, 372);

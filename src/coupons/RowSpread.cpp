@@ -20,16 +20,20 @@ void shareOut(const std::array<uint16_t, 8>& played, const std::function<void()>
     std::array<int, 8> k{};
     int64_t product = 1;
     for (int L = 1; L <= 7; ++L) {
-        for (int n = 1; n <= 15; ++n) k[L] += (played[L] >> (n - 1) & 1u) ? 1 : 0;
+        for (int n = 1; n <= 15; ++n)
+            k[L] += (played[L] >> (n - 1) & 1u) ? 1 : 0;
         product *= k[L];
     }
     const int32_t rows = RaderPerKupong[c];
-    if (product != rows && inconsistent) inconsistent();
+    if (product != rows && inconsistent)
+        inconsistent();
     for (int L = 1; L <= 7; ++L) {
-        if (k[L] == 0) continue;
+        if (k[L] == 0)
+            continue;
         const int32_t share = rnd(static_cast<double>(rows) / k[L]);
         for (int n = 1; n <= 15; ++n)
-            if (played[L] >> (n - 1) & 1u) RaderPerHastEfterReducering[L][n] += share;
+            if (played[L] >> (n - 1) & 1u)
+                RaderPerHastEfterReducering[L][n] += share;
     }
 }
 
@@ -39,56 +43,66 @@ bool validCoupon() { return StreckKupongNr >= 1 && StreckKupongNr <= MaxKuponger
 
 void LaggTillHastkupong(const std::function<void()>& inconsistent)
 {
-    if (!validCoupon()) return;
+    if (!validCoupon())
+        return;
     std::array<uint16_t, 8> played{};
-    for (int L = 1; L <= 7; ++L) played[L] = static_cast<uint16_t>(RadTabell[L][StreckKupongNr] & 0x7FFF);
+    for (int L = 1; L <= 7; ++L)
+        played[L] = static_cast<uint16_t>(RadTabell[L][StreckKupongNr] & 0x7FFF);
     shareOut(played, inconsistent);
 }
 
 void LaggTillGruppkupong(const std::array<unsigned, 8>& groupBits, const std::function<void()>& inconsistent)
 {
-    if (!validCoupon()) return;
+    if (!validCoupon())
+        return;
     std::array<uint16_t, 8> played{};
     for (int L = 1; L <= 7; ++L) {
         const unsigned groups = groupBits[static_cast<std::size_t>(L)];
         for (int g = 1; g <= 4; ++g) {
-            if ((groups >> (g - 1) & 1u) == 0) continue;
+            if ((groups >> (g - 1) & 1u) == 0)
+                continue;
             for (int n = 1; n <= 15; ++n)
-                if (Rank[L][g][n] != 0) played[L] = static_cast<uint16_t>(played[L] | 1u << (n - 1));
+                if (Rank[L][g][n] != 0)
+                    played[L] = static_cast<uint16_t>(played[L] | 1u << (n - 1));
         }
     }
     shareOut(played, inconsistent);
 }
 
-void beraknaFordelningEfter(const std::function<unsigned(uint8_t)>& groupSet,
-                            const std::function<void()>& inconsistent)
+void beraknaFordelningEfter(const std::function<unsigned(uint8_t)>& groupSet, const std::function<void()>& inconsistent)
 {
     for (auto& leg : RaderPerHastEfterReducering)
-        for (auto& v : leg) v = 0;
+        for (auto& v : leg)
+            v = 0;
     for (int32_t c = 1; c <= AntalKuponger && c <= MaxKuponger; ++c) {
-        if (KupongMed[c] != 1) continue;
+        if (KupongMed[c] != 1)
+            continue;
         StreckKupongNr = c;
         if (KupongTyp == 1) {
             std::array<unsigned, 8> bits{};
-            for (int L = 1; L <= 7; ++L) bits[static_cast<std::size_t>(L)] = groupSet(gruppKupongPlan(L)[c]);
+            for (int L = 1; L <= 7; ++L)
+                bits[static_cast<std::size_t>(L)] = groupSet(gruppKupongPlan(L)[c]);
             LaggTillGruppkupong(bits, inconsistent);
-        }
-        else LaggTillHastkupong(inconsistent);
+        } else
+            LaggTillHastkupong(inconsistent);
     }
 }
 
 std::string spreadCellText(bool fore, bool antal, int L, int n)
 {
-    if (L < 1 || L > 7 || n < 1 || n > 15) return "-";
+    if (L < 1 || L > 7 || n < 1 || n > 15)
+        return "-";
     const int32_t before = RaderPerHast[L][n];
     if (antal) {
         const int32_t v = fore ? before : RaderPerHastEfterReducering[L][n];
         return v == 0 ? std::string("-") : std::to_string(v);
     }
-    if (before < 1) return "-";
+    if (before < 1)
+        return "-";
     const int32_t total = fore ? RaderOreducerat : RaderISystemet;
     // A dropped system (or every coupon taken out) has no total to divide by.
-    if (total <= 0) return "-";
+    if (total <= 0)
+        return "-";
     const int32_t v = fore ? before : RaderPerHastEfterReducering[L][n];
     return std::to_string(rnd(static_cast<double>(v) * 100 / total)) + " %";
 }
@@ -112,15 +126,18 @@ bool printRowSpread(platform::PrintTarget& t, const platform::PrintFont& printFo
     int wL = t.textWidth(" 7 ");
     int wC = t.textWidth("28888");
     if (printableH < 12 || 2 * wL + 15 * wC > printableW) {
-        if (tooSmall) tooSmall();
+        if (tooSmall)
+            tooSmall();
         t.abortDoc();
         return false;
     }
     t.setFont(printFont);
     const std::string title = [] {
         std::string name = SystemNamn.empty() || SystemNamn == "NN" ? std::string("Sitrel V75") : SystemNamn;
-        if (SystemDatum == "DD") SystemDatum.clear();
-        if (!SystemDatum.empty()) name += "  " + SystemDatum;
+        if (SystemDatum == "DD")
+            SystemDatum.clear();
+        if (!SystemDatum.empty())
+            name += "  " + SystemDatum;
         return name;
     }();
     t.textOut(L, T, title);
@@ -145,7 +162,8 @@ bool printRowSpread(platform::PrintTarget& t, const platform::PrintFont& printFo
     for (int leg = 1; leg <= 7; ++leg)
         for (int n = 1; n <= 15; ++n) {
             std::string txt = cells[static_cast<std::size_t>(leg)][static_cast<std::size_t>(n)];
-            if (!antal) txt = txt == "100 %" ? std::string("100") : txt.substr(0, 2);
+            if (!antal)
+                txt = txt == "100 %" ? std::string("100") : txt.substr(0, 2);
             const int tw = t.textWidth(txt);
             t.textOut(L + (n - 1) * wC + rnd((wC - tw) / 2.0 + wL), y0 + leg * s, txt);
         }

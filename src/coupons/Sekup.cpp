@@ -39,8 +39,10 @@ CouponViewerWindow::CouponViewerWindow(const QString& className, int startnrLeft
     setWindowTitle(QStringLiteral("Se kupongerna"));
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
-    if (screenSize().width() < 800) setScrollBarsVisible(true, true);
-    else if (screenSize().width() > 800) moveForWideScreen();
+    if (screenSize().width() < 800)
+        setScrollBarsVisible(true, true);
+    else if (screenSize().width() > 800)
+        moveForWideScreen();
 
     const ControlFactory f = viewerFont(this);
     const ControlFactory small = f.withSize(11);
@@ -85,7 +87,8 @@ CouponViewerWindow::CouponViewerWindow(const QString& className, int startnrLeft
     Button2 = f.button(QStringLiteral("Button2"), 206, 234, 146, 26, QStringLiteral("Streckfördelning"));
     connectGuarded(Button1, &QPushButton::clicked, this, [this] { closeForm(); });
     connectGuarded(Button2, &QPushButton::clicked, this, [] {
-        if (Streckf) Streckf->showModal();
+        if (Streckf)
+            Streckf->showModal();
     });
 
     const struct {
@@ -102,9 +105,11 @@ CouponViewerWindow::CouponViewerWindow(const QString& className, int startnrLeft
 void CouponViewerWindow::step(int size, bool up)
 {
     const std::optional<int32_t> p = stepViewerPosition(VisadKupongPlats, viewerCouponCount(), size, up);
-    if (!p) return;
+    if (!p)
+        return;
     showViewerPosition(*p);
-    if (m_fill) m_fill();
+    if (m_fill)
+        m_fill();
 }
 
 void CouponViewerWindow::visaIngenKupong()
@@ -113,7 +118,8 @@ void CouponViewerWindow::visaIngenKupong()
     Startnr[1]->clear();
     Startnr[2]->setText(QString::fromUtf8(TextIngaKupongerAttVisa));
     Startnr[3]->setText(QString::fromUtf8(TextSystemetInteKonstruerat));
-    for (int L = 4; L <= 7; ++L) Startnr[L]->clear();
+    for (int L = 4; L <= 7; ++L)
+        Startnr[L]->clear();
     antalraderikup->clear();
 }
 
@@ -127,7 +133,8 @@ TKuponger::TKuponger() : CouponViewerWindow(QStringLiteral("TKuponger"), 104, 25
         ABC[L] = f.withFont(QStringLiteral("Courier New"), 13)
                      .label(QStringLiteral("ABC") + QString::number(L), 54, rowTop(L), 44, 18, QString(),
                             ControlFactory::kLeft, ControlFactory::Bold);
-        if (L >= 6) ABC[L]->hide();
+        if (L >= 6)
+            ABC[L]->hide();
     }
     // Below the client area: only Tab and Space reach it.
     Button2->move(Button2->x(), kClientHeight + 20);
@@ -136,19 +143,22 @@ TKuponger::TKuponger() : CouponViewerWindow(QStringLiteral("TKuponger"), 104, 25
 void TKuponger::visaIngenKupong()
 {
     CouponViewerWindow::visaIngenKupong();
-    for (int L = 1; L <= 7; ++L) ABC[L]->clear();
+    for (int L = 1; L <= 7; ++L)
+        ABC[L]->clear();
 }
 
 void VisaGruppkupong()
 {
-    if (!Kuponger) return;
+    if (!Kuponger)
+        return;
     TKuponger& w = *Kuponger;
     if (VisadKupong == 0) {
         w.visaIngenKupong();
         return;
     }
     std::array<unsigned, 8> bits{};
-    for (int L = 1; L <= 7; ++L) bits[L] = groupSetOfCode(gruppKupongPlan(L)[VisadKupong]);
+    for (int L = 1; L <= 7; ++L)
+        bits[L] = groupSetOfCode(gruppKupongPlan(L)[VisadKupong]);
     const ViewedCoupon v = viewGroupCoupon(VisadKupong, bits);
     for (int L = 1; L <= 7; ++L) {
         w.Startnr[L]->setText(QString::fromStdString(v.legs[L].numbers));
@@ -158,7 +168,8 @@ void VisaGruppkupong()
     w.Kupongnummer->setText(QString::fromStdString(couponNumberText(VisadKupongPlats, AntalValdaKuponger)));
     w.antalraderikup->setText(QString::fromStdString(v.rowLine));
     // The coupon stays shown behind the box.
-    if (!v.rowsMatch) showError(QString::fromUtf8(TextSomethingWentWrong));
+    if (!v.rowsMatch)
+        showError(QString::fromUtf8(TextSomethingWentWrong));
 }
 
 }  // namespace sitrel

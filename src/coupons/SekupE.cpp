@@ -12,14 +12,16 @@ TKupongerE::TKupongerE() : CouponViewerWindow(QStringLiteral("TKupongerE"), 54, 
 
 void VisaHastkupong()
 {
-    if (!KupongerE) return;
+    if (!KupongerE)
+        return;
     TKupongerE& w = *KupongerE;
     if (VisadKupong == 0) {
         w.visaIngenKupong();
         return;
     }
     const ViewedCoupon v = viewHorseCoupon(VisadKupong);
-    for (int L = 1; L <= 7; ++L) w.Startnr[L]->setText(QString::fromStdString(v.legs[L].numbers));
+    for (int L = 1; L <= 7; ++L)
+        w.Startnr[L]->setText(QString::fromStdString(v.legs[L].numbers));
     w.antalraderikup->setText(QString::fromStdString(v.rowLine));
     if (!v.rowsMatch) {
         // The number and the reserves keep the previous coupon's texts.
@@ -27,7 +29,8 @@ void VisaHastkupong()
         return;
     }
     w.Kupongnummer->setText(QString::fromStdString(couponNumberText(VisadKupongPlats, AntalValdaKuponger)));
-    for (int L = 1; L <= 7; ++L) w.Reservnr[L]->setText(QString::fromStdString(v.legs[L].reserve));
+    for (int L = 1; L <= 7; ++L)
+        w.Reservnr[L]->setText(QString::fromStdString(v.legs[L].reserve));
 }
 
 }  // namespace sitrel

@@ -54,8 +54,7 @@ TStreckf::TStreckf() : Form(QStringLiteral("TStreckf"), 729, 317)
     KnVexla = b.button(QStringLiteral("KnVexla"), 518, 256, 136, 28, QStringLiteral("Växla  antal - procent"));
     Button1 = b.button(QStringLiteral("Button1"), 655, 256, 54, 28, QStringLiteral("Tillbaka"));
     for (QWidget* w : {static_cast<QWidget*>(Button5), static_cast<QWidget*>(Button2), static_cast<QWidget*>(KnFore),
-                       static_cast<QWidget*>(KnEfter), static_cast<QWidget*>(KnVexla),
-                       static_cast<QWidget*>(Button1)})
+                       static_cast<QWidget*>(KnEfter), static_cast<QWidget*>(KnVexla), static_cast<QWidget*>(Button1)})
         fitCaption(w);
 
     FontDialogStreck = pixelFont(QStringLiteral("MS Sans Serif"), 11);
@@ -73,8 +72,10 @@ TStreckf::TStreckf() : Form(QStringLiteral("TStreckf"), 729, 317)
 void TStreckf::FormCreate()
 {
     const QSize screen = screenSize();
-    if (screen.width() < 800) setScrollBarsVisible(true, true);
-    else if (screen.width() > 800) moveForWideScreen();
+    if (screen.width() < 800)
+        setScrollBarsVisible(true, true);
+    else if (screen.width() > 800)
+        moveForWideScreen();
 }
 
 void TStreckf::fill(bool fore, bool antal)
@@ -83,7 +84,8 @@ void TStreckf::fill(bool fore, bool antal)
     VisarFore = fore ? 1 : 0;
     Label1->setText(QString::fromUtf8(spreadTitle(fore)));
     for (int leg = 1; leg <= 7; ++leg)
-        for (int n = 1; n <= 15; ++n) L[leg][n]->setText(QString::fromStdString(spreadCellText(fore, antal, leg, n)));
+        for (int n = 1; n <= 15; ++n)
+            L[leg][n]->setText(QString::fromStdString(spreadCellText(fore, antal, leg, n)));
 }
 
 void TStreckf::VisaAntalFore() { fill(true, true); }
@@ -99,8 +101,10 @@ void TStreckf::FormActivate()
 
 void TStreckf::KnForeClick()
 {
-    if (VisarAntal == 1) VisaAntalFore();
-    else VisaProcentFore();
+    if (VisarAntal == 1)
+        VisaAntalFore();
+    else
+        VisaProcentFore();
 }
 
 void TStreckf::KnEfterClick()
@@ -110,24 +114,31 @@ void TStreckf::KnEfterClick()
                                [] { showMessage(QString::fromUtf8(TextNagotArFel)); });
     }
     EfterBeraknad = 1;
-    if (VisarAntal == 1) VisaAntalEfter();
-    else VisaProcentEfter();
+    if (VisarAntal == 1)
+        VisaAntalEfter();
+    else
+        VisaProcentEfter();
 }
 
 void TStreckf::KnVexlaClick()
 {
     if (VisarAntal == 1) {
-        if (VisarFore == 1) VisaProcentFore();
-        else VisaProcentEfter();
+        if (VisarFore == 1)
+            VisaProcentFore();
+        else
+            VisaProcentEfter();
     } else {
-        if (VisarFore == 1) VisaAntalFore();
-        else VisaAntalEfter();
+        if (VisarFore == 1)
+            VisaAntalFore();
+        else
+            VisaAntalEfter();
     }
 }
 
 void TStreckf::Button2Click()
 {
-    if (const auto font = fontDialog(this, FontDialogStreck)) FontDialogStreck = *font;
+    if (const auto font = fontDialog(this, FontDialogStreck))
+        FontDialogStreck = *font;
     // Whatever the answer, the printer takes the dialog's font.
     printer().setFont(FontDialogStreck);
 }

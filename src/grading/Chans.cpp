@@ -26,11 +26,12 @@ TChans::TChans() : Form(QStringLiteral("TChans"), 734, 315)
     const ControlFactory marks = f.withFont(QStringLiteral("Arial"), 11);
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n) {
-            Label* l = marks.box(markLabelName(QStringLiteral("rr"), L, n), 30 + 17 * (n - 1),
-                                 L == 7 ? 400 : 56 + 17 * (L - 1), 16, 16, QString(), clWhite, clBlack,
-                                 ControlFactory::Bold);
+            Label* l =
+                marks.box(markLabelName(QStringLiteral("rr"), L, n), 30 + 17 * (n - 1),
+                          L == 7 ? 400 : 56 + 17 * (L - 1), 16, 16, QString(), clWhite, clBlack, ControlFactory::Bold);
             rr[L][n] = l;
-            if (L >= 6) hideForGood(l);
+            if (L >= 6)
+                hideForGood(l);
         }
 
     const ControlFactory courier = f.withFont(QStringLiteral("Courier New"), 13);
@@ -52,7 +53,8 @@ TChans::TChans() : Form(QStringLiteral("TChans"), 734, 315)
 
 void TChans::NollaChansResultat()
 {
-    for (Label* l : {Lch[7], Lch[6], Lch[5], Lverde[7], Lverde[6], Lverde[5], Lsumverde}) l->setText(QString());
+    for (Label* l : {Lch[7], Lch[6], Lch[5], Lverde[7], Lverde[6], Lverde[5], Lsumverde})
+        l->setText(QString());
 }
 
 }  // namespace sitrel

@@ -44,12 +44,13 @@ TEkonomi::TEkonomi() : Form(QStringLiteral("TEkonomi"), 556, 308)
     StringGrid1 = new EditGrid(this, QStringLiteral("StringGrid1"), 12, 8, 532, 258, LedgerColumns, LedgerRows);
     StringGrid1->setFont(f.font());
     StringGrid1->horizontalHeader()->setFont(f.font());
-    StringGrid1->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background: %1; color: black; border: 1px solid black; border-left: none; padding: 0; }")
+    StringGrid1->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; color: black; border: 1px solid "
+                                              "black; border-left: none; padding: 0; }")
                                    .arg(clCream.name()));
     StringGrid1->setHeadings({QStringLiteral("Datum"), QStringLiteral("Insats"), QStringLiteral("Vinst"),
                               QStringLiteral("Saldo"), QStringLiteral("Anteckningar")});
-    for (int c = 0; c < LedgerColumns; ++c) StringGrid1->setColWidth(c, kColumnWidths[c]);
+    for (int c = 0; c < LedgerColumns; ++c)
+        StringGrid1->setColWidth(c, kColumnWidths[c]);
     StringGrid1->setRowHeight(20);
     // As wide as its columns and the scroll bar, centred over the buttons.
     const int gridWidth = 495 + 2 * StringGrid1->frameWidth() + StringGrid1->verticalScrollBar()->sizeHint().width();
@@ -77,7 +78,8 @@ TEkonomi::TEkonomi() : Form(QStringLiteral("TEkonomi"), 556, 308)
 
 void TEkonomi::FormCreate()
 {
-    if (screenSize().width() > 800) moveForWideScreenByHeight();
+    if (screenSize().width() > 800)
+        moveForWideScreenByHeight();
 }
 
 LedgerCells TEkonomi::cells() const
@@ -92,7 +94,8 @@ LedgerCells TEkonomi::cells() const
 void TEkonomi::setCells(const LedgerCells& c)
 {
     for (int r = 1; r <= LedgerRows; ++r)
-        for (int k = 1; k <= LedgerColumns; ++k) StringGrid1->setCell(k - 1, r - 1, qs(c[ledgerIndex(r, k)]));
+        for (int k = 1; k <= LedgerColumns; ++k)
+            StringGrid1->setCell(k - 1, r - 1, qs(c[ledgerIndex(r, k)]));
 }
 
 void TEkonomi::Button1Click() { closeForm(); }
@@ -102,7 +105,8 @@ void TEkonomi::Button2Click()
     // The whole file is read before a cell changes: a cancelled dialog, a
     // missing file or one that cannot be read keeps what the player has.
     const auto chosen = openFileDialog(this, OpenDialog1);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     const std::string path = replaceExtension(chosen->toStdString(), LedgerExtension);
     if (!QFileInfo(qs(path)).isFile()) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
@@ -122,11 +126,11 @@ void TEkonomi::Button2Click()
 void TEkonomi::Button3Click()
 {
     const auto chosen = saveFileDialog(this, SaveDialog1);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     const std::string path = replaceExtension(chosen->toStdString(), LedgerExtension);
-    if (QFileInfo::exists(qs(path)) &&
-        askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) + QStringLiteral(" skrivas över?")) !=
-            Answer::Yes)
+    if (QFileInfo::exists(qs(path)) && askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) +
+                                                QStringLiteral(" skrivas över?")) != Answer::Yes)
         return;
     try {
         writeLedgerFile(path, cells());
@@ -139,7 +143,8 @@ void TEkonomi::Button3Click()
 
 void TEkonomi::Button5Click()
 {
-    if (auto font = fontDialog(this, FontDialog1)) FontDialog1 = *font;
+    if (auto font = fontDialog(this, FontDialog1))
+        FontDialog1 = *font;
     // Whatever the answer, the printer takes the dialog's font.
     printer().setFont(FontDialog1);
 }
@@ -173,18 +178,19 @@ void TEkonomi::Button4Click()
     p.setFont(FontDialog1);
 
     p.beginDoc();
-    if (W < p.textWidth(kSample)) showInformation(kNarrow);
+    if (W < p.textWidth(kSample))
+        showInformation(kNarrow);
     int x[LedgerColumns];
     x[0] = left;
     x[1] = x[0] + p.textWidth(QStringLiteral("123456789  "));
     x[2] = x[1] + p.textWidth(QStringLiteral("12345678  "));
     x[3] = x[2] + p.textWidth(QStringLiteral("12345678  "));
     x[4] = x[3] + p.textWidth(QStringLiteral("12345678  "));
-    const QString headings[LedgerColumns] = {QStringLiteral("Datum"), QStringLiteral("Insats"),
-                                             QStringLiteral("Vinst"), QStringLiteral("Saldo"),
-                                             QStringLiteral("Anteckningar")};
+    const QString headings[LedgerColumns] = {QStringLiteral("Datum"), QStringLiteral("Insats"), QStringLiteral("Vinst"),
+                                             QStringLiteral("Saldo"), QStringLiteral("Anteckningar")};
     const auto heading = [&] {
-        for (int c = 0; c < LedgerColumns; ++c) p.textOut(x[c], top, headings[c]);
+        for (int c = 0; c < LedgerColumns; ++c)
+            p.textOut(x[c], top, headings[c]);
     };
 
     heading();
@@ -192,7 +198,8 @@ void TEkonomi::Button4Click()
     int n = 1;
     bool pageFull = false;
     for (int r = 1; r <= LedgerRows; ++r) {
-        if (ledgerRowEmpty(c, r)) continue;
+        if (ledgerRowEmpty(c, r))
+            continue;
         // A full page turns only when another row comes: no page of a heading alone.
         if (pageFull) {
             p.newPage();
@@ -200,16 +207,19 @@ void TEkonomi::Button4Click()
             n = 1;
             pageFull = false;
         }
-        for (int k = 1; k <= LedgerColumns; ++k) p.textOut(x[k - 1], top + n * pitch, qs(c[ledgerIndex(r, k)]));
+        for (int k = 1; k <= LedgerColumns; ++k)
+            p.textOut(x[k - 1], top + n * pitch, qs(c[ledgerIndex(r, k)]));
         ++n;
-        if (n == L - 1) pageFull = true;
+        if (n == L - 1)
+            pageFull = true;
     }
     p.endDoc();
 }
 
 void showLedger()
 {
-    if (Ekonomi) Ekonomi->showModeless();
+    if (Ekonomi)
+        Ekonomi->showModeless();
 }
 
 }  // namespace sitrel

@@ -27,7 +27,8 @@ std::array<StartNumberSet, 16> groupCodeSets(int L)
         StartNumberSet s = 0;
         for (int n = 1; n <= 15; ++n) {
             const int g = Rank[L].rad[0][n];
-            if (g >= 1 && g <= 4 && (groups & (1u << (g - 1))) != 0) s |= startNumberBit(n);
+            if (g >= 1 && g <= 4 && (groups & (1u << (g - 1))) != 0)
+                s |= startNumberBit(n);
         }
         sets[static_cast<std::size_t>(code)] = s;
     }
@@ -41,11 +42,13 @@ public:
     CouponSets()
     {
         if (KupongTyp == 1)
-            for (int L = 1; L <= 7; ++L) m_group[static_cast<std::size_t>(L)] = groupCodeSets(L);
+            for (int L = 1; L <= 7; ++L)
+                m_group[static_cast<std::size_t>(L)] = groupCodeSets(L);
     }
     StartNumberSet operator()(int32_t coupon, int L) const
     {
-        if (coupon < 1 || coupon > MaxKuponger) return 0;
+        if (coupon < 1 || coupon > MaxKuponger)
+            return 0;
         if (KupongTyp == 1) {
             const int code = gruppKupongPlan(L)[coupon];
             return code >= 1 && code <= 15 ? m_group[static_cast<std::size_t>(L)][static_cast<std::size_t>(code)] : 0;
@@ -79,30 +82,36 @@ StartNumberSet scratchedSet(int L)
 {
     StartNumberSet s = 0;
     for (int n = 1; n <= 15; ++n)
-        if (Strukna[L][n] != 0) s |= startNumberBit(n);
+        if (Strukna[L][n] != 0)
+            s |= startNumberBit(n);
     return s;
 }
 
 Kandidater gradingCandidates(int L, StartNumberSet S)
 {
     Kandidater k{};
-    if (L < 1 || L > 7) return k;
+    if (L < 1 || L > 7)
+        return k;
     // The shared rule gives its reserves first; a reserve that is no start
     // number would be no candidate anyway.
     const TReservVal r = ValjReserver(L, S);
     k[0] = r.R1;
     k[1] = r.R2;
-    for (int p = 1; p <= 15; ++p) k[static_cast<std::size_t>(p + 1)] = Turordning[L][p];
+    for (int p = 1; p <= 15; ++p)
+        k[static_cast<std::size_t>(p + 1)] = Turordning[L][p];
     return k;
 }
 
 uint8_t singleRowHorse(int L, int h, int count)
 {
-    if (!isStartNumber(h)) return 0;
-    if (Strukna[L][h] == 0) return static_cast<uint8_t>(h);
+    if (!isStartNumber(h))
+        return 0;
+    if (Strukna[L][h] == 0)
+        return static_cast<uint8_t>(h);
     const Kandidater k = gradingCandidates(L, startNumberBit(h));
     for (int i = 0; i < std::min(count, KandidatAntal); ++i)
-        if (validCandidate(L, k[static_cast<std::size_t>(i)])) return k[static_cast<std::size_t>(i)];
+        if (validCandidate(L, k[static_cast<std::size_t>(i)]))
+            return k[static_cast<std::size_t>(i)];
     return 0;
 }
 
@@ -119,22 +128,28 @@ CouponLeg gradeCouponLeg(int L, StartNumberSet played, int winner, int candidate
     leg.scratched = true;
     int entries[16] = {};
     for (int n = 1; n <= 15; ++n)
-        if (plays(played, n)) entries[n] = 1;
+        if (plays(played, n))
+            entries[n] = 1;
     Kandidater k = gradingCandidates(L, played);
     const int count = std::clamp(candidateCount, 0, KandidatAntal);
     for (int i = 0; i < count; ++i) {
         uint8_t& c = k[static_cast<std::size_t>(i)];
         // Only the reserve order's entries give way to horses already played;
         // R1 and R2 may double a played horse.
-        if (!validCandidate(L, c) || (i >= 2 && plays(played, c))) c = 0;
+        if (!validCandidate(L, c) || (i >= 2 && plays(played, c)))
+            c = 0;
     }
     int next = 0;
     for (int n = 1; n <= 15; ++n) {
-        if (!plays(scratched, n)) continue;
-        while (next < count && k[static_cast<std::size_t>(next)] == 0) ++next;
-        if (next >= count) break;
+        if (!plays(scratched, n))
+            continue;
+        while (next < count && k[static_cast<std::size_t>(next)] == 0)
+            ++next;
+        if (next >= count)
+            break;
         ++entries[k[static_cast<std::size_t>(next++)]];
-        if (rule == ScratchedEntry::Moves) --entries[n];
+        if (rule == ScratchedEntry::Moves)
+            --entries[n];
     }
     leg.correct = isStartNumber(winner) ? entries[winner] : 0;
     return leg;
@@ -149,7 +164,8 @@ std::array<int64_t, 8> classCounts(const std::array<int, 8>& correct, const std:
     for (std::size_t L = 1; L <= 7; ++L) {
         const int64_t r = correct[L];
         const int64_t w = wrong[L];
-        for (std::size_t k = L; k >= 1; --k) p[k] = p[k] * w + p[k - 1] * r;
+        for (std::size_t k = L; k >= 1; --k)
+            p[k] = p[k] * w + p[k - 1] * r;
         p[0] *= w;
     }
     return p;
@@ -161,10 +177,13 @@ std::optional<int> nextLegOfWinners(const uint8_t winners[8])
 {
     int m = 0;
     for (int L = 1; L <= 5 && m == 0; ++L)
-        if (winners[L] == 0) m = L;
-    if (m == 0) return std::nullopt;
+        if (winners[L] == 0)
+            m = L;
+    if (m == 0)
+        return std::nullopt;
     for (int L = m + 1; L <= 5; ++L)
-        if (winners[L] != 0) return std::nullopt;
+        if (winners[L] != 0)
+            return std::nullopt;
     return m;
 }
 
@@ -196,7 +215,8 @@ SingleRowCount countSingleRows(const uint8_t winners[8], int count, uint8_t* per
         const int32_t* plane = RadTabell[L] + 1;
         const uint8_t* legHit = hit[L];
         bool scratchedInLeg = false;
-        for (int n = 1; n <= 15; ++n) scratchedInLeg = scratchedInLeg || scratchedPlayed[L][n];
+        for (int n = 1; n <= 15; ++n)
+            scratchedInLeg = scratchedInLeg || scratchedPlayed[L][n];
         if (scratchedInLeg) {
             for (int i = 0; i < rows; ++i) {
                 const uint32_t v = static_cast<uint32_t>(plane[i]);
@@ -211,7 +231,8 @@ SingleRowCount countSingleRows(const uint8_t winners[8], int count, uint8_t* per
             }
         }
     }
-    for (int i = 0; i < rows; ++i) ++result.classes[classes[i]];
+    for (int i = 0; i < rows; ++i)
+        ++result.classes[classes[i]];
     result.reserveUsed = anyScratched;
     return result;
 }
@@ -223,7 +244,8 @@ std::array<int64_t, 8> countCouponClasses(const uint8_t winners[8], int count, S
     bool reserveUsed = false;
     for (int j = 1; j <= clampedCoupons(); ++j) {
         const auto c = couponClasses(sets, ValdaKuponger[j], winners, count, rule, reserveUsed);
-        for (std::size_t k = 0; k < 8; ++k) total[k] += c[k];
+        for (std::size_t k = 0; k < 8; ++k)
+            total[k] += c[k];
     }
     return total;
 }
@@ -240,27 +262,34 @@ GradingOutcome gradeSystem()
         out.reserveUsed = s.reserveUsed;
         r.VinstRader = static_cast<int32_t>(classes[5] + classes[6] + classes[7]);
     } else {
-        for (TKupongRatt& k : r.KupongRatt) k = TKupongRatt{};
+        for (TKupongRatt& k : r.KupongRatt)
+            k = TKupongRatt{};
         const CouponSets sets;
         for (int j = 1; j <= clampedCoupons(); ++j) {
-            const auto c = couponClasses(sets, ValdaKuponger[j], RattRad, KandidatAntal, ScratchedEntry::Moves,
-                                         out.reserveUsed);
-            for (std::size_t k = 0; k < 8; ++k) classes[k] += c[k];
+            const auto c =
+                couponClasses(sets, ValdaKuponger[j], RattRad, KandidatAntal, ScratchedEntry::Moves, out.reserveUsed);
+            for (std::size_t k = 0; k < 8; ++k)
+                classes[k] += c[k];
             TKupongRatt& kr = r.KupongRatt[j];
             for (int k = 5; k <= 7; ++k) {
                 kr.Klass[k] = static_cast<int32_t>(c[static_cast<std::size_t>(k)]);
-                if (kr.Klass[k] > 0) kr.Klass[8] = 1;
+                if (kr.Klass[k] > 0)
+                    kr.Klass[8] = 1;
             }
-            if (c[5] == 1) out.singleTopCoupon = j;
+            if (c[5] == 1)
+                out.singleTopCoupon = j;
         }
         r.VinstKuponger = 0;
         for (int j = 1; j <= clampedCoupons(); ++j)
-            if (r.KupongRatt[j].Klass[8] == 1) ++r.VinstKuponger;
+            if (r.KupongRatt[j].Klass[8] == 1)
+                ++r.VinstKuponger;
     }
-    for (int k = 0; k <= 7; ++k) r.AntalRatt[7 - k] = classes[static_cast<std::size_t>(k)];
+    for (int k = 0; k <= 7; ++k)
+        r.AntalRatt[7 - k] = classes[static_cast<std::size_t>(k)];
 
     Rattad = 1;
-    for (int k = 5; k <= 7; ++k) KlassVinst[k] = int64_t{KlassUtdelning[k]} * rowsWithCorrect(k);
+    for (int k = 5; k <= 7; ++k)
+        KlassVinst[k] = int64_t{KlassUtdelning[k]} * rowsWithCorrect(k);
 
     if (const std::optional<int> next = nextLegOfWinners(RattRad)) {
         NestaAvd = static_cast<uint8_t>(*next);
@@ -279,9 +308,11 @@ int64_t RaknaNestaAvd(int nestaHast)
 {
     uint8_t winners[8];
     std::copy(std::begin(RattRad), std::end(RattRad), winners);
-    if (NestaAvd >= 1 && NestaAvd <= 7) winners[NestaAvd] = static_cast<uint8_t>(isStartNumber(nestaHast) ? nestaHast : 0);
+    if (NestaAvd >= 1 && NestaAvd <= 7)
+        winners[NestaAvd] = static_cast<uint8_t>(isStartNumber(nestaHast) ? nestaHast : 0);
     const std::size_t wanted = std::min<std::size_t>(BastaKlass + 1u, 7u);
-    if (EnkelraderFinns == 1) return countSingleRows(winners, EnkelradKandidater, nullptr).classes[wanted];
+    if (EnkelraderFinns == 1)
+        return countSingleRows(winners, EnkelradKandidater, nullptr).classes[wanted];
     return countCouponClasses(winners, EnkelradKandidater, ScratchedEntry::Stays)[wanted];
 }
 

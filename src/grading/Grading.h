@@ -39,8 +39,8 @@ StartNumberSet scratchedSet(int L);
 
 // One coupon leg after its scratched horses have taken their candidates.
 struct CouponLeg {
-    int horses = 0;     // the start numbers the coupon plays, C
-    int correct = 0;    // entries of the winner, R
+    int horses = 0;          // the start numbers the coupon plays, C
+    int correct = 0;         // entries of the winner, R
     bool scratched = false;  // the coupon plays a scratched horse here
 };
 // How a replaced scratched horse is counted. The grading moves its entry to

@@ -24,7 +24,8 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 QFont gradingPrintFont()
 {
     // The system printout's font dialog holds the print font of the system.
-    if (Skriva) return Skriva->FontDialog1;
+    if (Skriva)
+        return Skriva->FontDialog1;
     const platform::Canvas& p = platform::printer();
     const platform::PrinterFont pf = p.font();
     QFont f(pf.name);
@@ -41,7 +42,8 @@ QString printGradingResult(platform::Canvas& p)
     const QString tooSmall = QString::fromUtf8(TextGradingPrintTooSmall);
     const int H = p.pageHeight();
     const int W = p.pageWidth();
-    if (p.pageHeightMm() <= 0 || p.pageWidthMm() <= 0) return tooSmall;
+    if (p.pageHeightMm() <= 0 || p.pageWidthMm() <= 0)
+        return tooSmall;
     const double mmV = static_cast<double>(H) / p.pageHeightMm();
     const double mmH = static_cast<double>(W) / p.pageWidthMm();
     const double e = p.fontSize() * mmV / 2.54;
@@ -49,9 +51,11 @@ QString printGradingResult(platform::Canvas& p)
     const int T = nearest(20 * mmV);
     const int L = nearest(20 * mmH);
     // A line height of nothing would leave the page count without end.
-    if (LH <= 0) return tooSmall;
+    if (LH <= 0)
+        return tooSmall;
     const int N = nearest(static_cast<double>(H - 2 * T) / LH);
-    if (N < 14 || p.textWidth(QString::fromUtf8(TextProvrad)) > W - 2 * L) return tooSmall;
+    if (N < 14 || p.textWidth(QString::fromUtf8(TextProvrad)) > W - 2 * L)
+        return tooSmall;
     const auto at = [&](double lines) { return T + nearest(lines * LH); };
 
     const platform::PrinterFont chosen = p.font();
@@ -93,8 +97,9 @@ QString printGradingResult(platform::Canvas& p)
             p.textOut(X2 - p.textWidth(payout), y, payout + QStringLiteral(" kr"));
         }
     }
-    p.textOut(X0, at(7), known ? QStringLiteral("Vinst: ") + qs(totalWinningsText()) + QStringLiteral(" kr.")
-                               : QStringLiteral("Vinst:  ? kr"));
+    p.textOut(X0, at(7),
+              known ? QStringLiteral("Vinst: ") + qs(totalWinningsText()) + QStringLiteral(" kr.")
+                    : QStringLiteral("Vinst:  ? kr"));
 
     const double offset = EnkelraderFinns == 1 ? 0.0 : 0.3;
     int line = 7;

@@ -15,7 +15,8 @@ std::string blanks(std::size_t n) { return std::string(n, ' '); }
 int digitCount(int64_t v)
 {
     int d = 1;
-    for (int64_t x = v < 0 ? -v : v; x >= 10; x /= 10) ++d;
+    for (int64_t x = v < 0 ? -v : v; x >= 10; x /= 10)
+        ++d;
     return d;
 }
 
@@ -39,7 +40,8 @@ std::string rightAligned(int64_t value)
 {
     std::string text;
     for (int64_t bound = 10000000; bound >= 10; bound /= 10)
-        if (value < bound) text += ' ';
+        if (value < bound)
+            text += ' ';
     return text + std::to_string(value);
 }
 
@@ -49,34 +51,45 @@ std::string gridFiveText(int64_t n) { return padded(n, {7, 5, 3, 0}); }
 
 std::string winningCouponsText(int32_t n)
 {
-    if (n == 1) return "1 kupong";
+    if (n == 1)
+        return "1 kupong";
     return std::to_string(n) + " kuponger";
 }
 
 std::string winningRowsText(int32_t n)
 {
-    if (n == 0) return "Ingen vinstrad";
-    if (n == 1) return "1 vinstrad";
+    if (n == 0)
+        return "Ingen vinstrad";
+    if (n == 1)
+        return "1 vinstrad";
     return std::to_string(n) + " vinstrader";
 }
 
 std::string singleRowClassText(int correct)
 {
     switch (correct) {
-    case 7: return "7 rätt";
-    case 6: return "  6 rätt";
-    case 5: return "     5 rätt";
-    default: return {};
+    case 7:
+        return "7 rätt";
+    case 6:
+        return "  6 rätt";
+    case 5:
+        return "     5 rätt";
+    default:
+        return {};
     }
 }
 
 std::string listClassText(int correct)
 {
     switch (correct) {
-    case 7: return "7";
-    case 6: return "  6";
-    case 5: return "     5";
-    default: return {};
+    case 7:
+        return "7";
+    case 6:
+        return "  6";
+    case 5:
+        return "     5";
+    default:
+        return {};
     }
 }
 
@@ -84,10 +97,14 @@ std::string couponResultText(int32_t j, int64_t seven, int64_t six, int64_t five
 {
     std::string text = "Kup " + std::to_string(j) + ":  " + (j < 10 ? " " : "");
     std::vector<std::string> parts;
-    if (seven > 0) parts.emplace_back("1 sjua");
-    if (six > 0) parts.push_back(countPart(six, "1 sexa", " sexor"));
-    if (five > 0) parts.push_back(countPart(five, "1 femma", " femmor"));
-    for (std::size_t i = 0; i < parts.size(); ++i) text += (i ? " + " : "") + parts[i];
+    if (seven > 0)
+        parts.emplace_back("1 sjua");
+    if (six > 0)
+        parts.push_back(countPart(six, "1 sexa", " sexor"));
+    if (five > 0)
+        parts.push_back(countPart(five, "1 femma", " femmor"));
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += (i ? " + " : "") + parts[i];
     return text;
 }
 
@@ -98,14 +115,17 @@ std::vector<WinningRowSlot> winningRowSlots(int32_t first)
     int32_t w = 0;
     for (int i = 1; i <= rows && slots.size() < 4; ++i) {
         const int c = Rattning.RadRatt[i - 1];
-        if (c < 5) continue;
+        if (c < 5)
+            continue;
         ++w;
-        if (w < first) continue;
+        if (w < first)
+            continue;
         WinningRowSlot s;
         s.classText = listClassText(c);
         s.row = i;
         for (int L = 1; L <= 5; ++L) {
-            if (L > 1) s.horses += ',';
+            if (L > 1)
+                s.horses += ',';
             s.horses += std::to_string(singleRowHorse(L, RadTabell[L][i], KandidatAntal));
         }
         slots.push_back(s);
@@ -116,14 +136,17 @@ std::vector<WinningRowSlot> winningRowSlots(int32_t first)
 std::string reportTitle(bool paper)
 {
     std::string title = SystemNamn.empty() || SystemNamn == "NN" ? (paper ? "Sitrel V65" : "Sitrel V75") : SystemNamn;
-    if (SystemDatum == "DD") SystemDatum.clear();
-    if (!SystemDatum.empty()) title += "  " + SystemDatum;
+    if (SystemDatum == "DD")
+        SystemDatum.clear();
+    if (!SystemDatum.empty())
+        title += "  " + SystemDatum;
     return title;
 }
 
 std::string reportSizeText()
 {
-    if (EnkelraderFinns == 1) return "Storlek: " + std::to_string(AntalEnkelrader) + " rader";
+    if (EnkelraderFinns == 1)
+        return "Storlek: " + std::to_string(AntalEnkelrader) + " rader";
     return "Storlek: " + std::to_string(RaderISystemet) + " rader, " + std::to_string(AntalValdaKuponger) +
            " kuponger.";
 }
@@ -131,7 +154,8 @@ std::string reportSizeText()
 std::string reportWinnerText()
 {
     std::string text = "Rätt rad: ";
-    for (int L = 1; L <= 7; ++L) text += (L > 1 ? ", " : "") + std::to_string(RattRad[L]);
+    for (int L = 1; L <= 7; ++L)
+        text += (L > 1 ? ", " : "") + std::to_string(RattRad[L]);
     return text;
 }
 
@@ -144,10 +168,13 @@ std::vector<std::string> reportEntries(bool paper)
         const int rows = std::clamp<int32_t>(AntalEnkelrader, 0, MaxRader);
         for (int i = 1; i <= rows; ++i) {
             const int c = Rattning.RadRatt[i - 1];
-            if (c < 5) continue;
+            if (c < 5)
+                continue;
             std::string line = "Rad " + std::to_string(i) + ":";
-            if (paper) line += ' ';
-            else line += blanks((i < 100 ? 1u : 0u) + (i < 10 ? 1u : 0u));
+            if (paper)
+                line += ' ';
+            else
+                line += blanks((i < 100 ? 1u : 0u) + (i < 10 ? 1u : 0u));
             entries.push_back(line + singleRowClassText(c));
         }
         return entries;
@@ -155,7 +182,8 @@ std::vector<std::string> reportEntries(bool paper)
     const int coupons = std::clamp<int32_t>(AntalValdaKuponger, 0, MaxKuponger);
     for (int j = 1; j <= coupons; ++j) {
         const TKupongRatt& k = Rattning.KupongRatt[j];
-        if (k.Klass[8] == 1) entries.push_back(couponResultText(j, k.Klass[7], k.Klass[6], k.Klass[5]));
+        if (k.Klass[8] == 1)
+            entries.push_back(couponResultText(j, k.Klass[7], k.Klass[6], k.Klass[5]));
     }
     return entries;
 }
@@ -180,7 +208,8 @@ std::vector<std::string> resultFileLines()
     lines.emplace_back();
     lines.push_back(known ? "   Vinst: " + totalWinningsText() + " kr." : std::string("   Vinst:  ? kr"));
     lines.emplace_back();
-    for (std::string& e : reportEntries(false)) lines.push_back(std::move(e));
+    for (std::string& e : reportEntries(false))
+        lines.push_back(std::move(e));
     return lines;
 }
 

@@ -9,7 +9,8 @@ std::string ledgerCellText(std::string_view typed)
     std::string s;
     s.reserve(typed.size());
     for (const char ch : typed)
-        if (ch != '\r' && ch != '\n') s += ch;
+        if (ch != '\r' && ch != '\n')
+            s += ch;
     return s;
 }
 
@@ -17,7 +18,8 @@ std::vector<std::string> ledgerFileLines(const LedgerCells& cells)
 {
     std::vector<std::string> lines;
     lines.reserve(LedgerCellCount);
-    for (const std::string& c : cells) lines.push_back(ledgerCellText(c));
+    for (const std::string& c : cells)
+        lines.push_back(ledgerCellText(c));
     return lines;
 }
 
@@ -25,10 +27,11 @@ LedgerCells ledgerFromLines(const std::vector<std::string>& lines, const std::st
 {
     if (lines.size() < static_cast<std::size_t>(LedgerCellCount))
         throw platform::FileReadError(path, "Den har " + std::to_string(lines.size()) +
-                                                " rader, men en ekonomifil har " +
-                                                std::to_string(LedgerCellCount) + ".");
+                                                " rader, men en ekonomifil har " + std::to_string(LedgerCellCount) +
+                                                ".");
     LedgerCells cells;
-    for (int i = 0; i < LedgerCellCount; ++i) cells[i] = lines[i];
+    for (int i = 0; i < LedgerCellCount; ++i)
+        cells[i] = lines[i];
     return cells;
 }
 
@@ -46,7 +49,8 @@ void writeLedgerFile(const std::string& path, const LedgerCells& cells)
 bool ledgerRowEmpty(const LedgerCells& cells, int row)
 {
     for (int c = 1; c <= LedgerColumns; ++c)
-        if (!cells[ledgerIndex(row, c)].empty()) return false;
+        if (!cells[ledgerIndex(row, c)].empty())
+            return false;
     return true;
 }
 

@@ -23,7 +23,8 @@ TNesta::TNesta() : Form(QStringLiteral("TNesta"), 410, 160)
     setFormColor(clCream);
 
     const ControlFactory f(this, QStringLiteral("Arial"), 13);
-    Rubrik = f.label(QStringLiteral("Rubrik"), 8, 10, 394, 20, QString(), ControlFactory::kCentre, ControlFactory::Bold);
+    Rubrik =
+        f.label(QStringLiteral("Rubrik"), 8, 10, 394, 20, QString(), ControlFactory::kCentre, ControlFactory::Bold);
 
     // Two bands: a heading column and start numbers 1 to 7, then 8 to 15.
     const int top1 = 42;
@@ -32,7 +33,8 @@ TNesta::TNesta() : Form(QStringLiteral("TNesta"), 410, 160)
     const int left2 = 10 + (394 - 8 * kColumn) / 2;
     f.frame(QStringLiteral("Band1"), 10, top1, 70 + 7 * kColumn, kBandHeight, clMaroon);
     f.frame(QStringLiteral("Band2"), left2, top2, 8 * kColumn, kBandHeight, clMaroon);
-    f.label(QStringLiteral("LNr"), 14, top1 + 3, 62, 18, QStringLiteral("Nr"), ControlFactory::kLeft, ControlFactory::Bold);
+    f.label(QStringLiteral("LNr"), 14, top1 + 3, 62, 18, QStringLiteral("Nr"), ControlFactory::kLeft,
+            ControlFactory::Bold);
     f.label(QStringLiteral("LRader"), 14, top1 + 24, 62, 18, QStringLiteral("Rader"), ControlFactory::kLeft,
             ControlFactory::Bold);
     for (int h = 1; h <= 15; ++h) {
@@ -42,7 +44,8 @@ TNesta::TNesta() : Form(QStringLiteral("TNesta"), 410, 160)
         f.frame(QStringLiteral("Col%1").arg(h), x, y, kColumn, kBandHeight, clMaroon);
         f.label(QStringLiteral("LNr%1").arg(h), x + 1, y + 3, kColumn - 2, 18, QString::number(h),
                 ControlFactory::kCentre, ControlFactory::Bold);
-        r[h] = f.label(QStringLiteral("r%1").arg(h), x + 1, y + 24, kColumn - 2, 18, QString(), ControlFactory::kCentre);
+        r[h] =
+            f.label(QStringLiteral("r%1").arg(h), x + 1, y + 24, kColumn - 2, 18, QString(), ControlFactory::kCentre);
     }
 
     onActivate = [this] { FormActivate(); };
@@ -51,18 +54,23 @@ TNesta::TNesta() : Form(QStringLiteral("TNesta"), 410, 160)
 void TNesta::FormCreate()
 {
     const QSize screen = screenSize();
-    if (screen.width() < 800) setScrollBarsVisible(true, true);
-    else if (screen.width() > 800) moveForWideScreen();
+    if (screen.width() < 800)
+        setScrollBarsVisible(true, true);
+    else if (screen.width() > 800)
+        moveForWideScreen();
 }
 
 void TNesta::FormActivate()
 {
     Rubrik->setText(QStringLiteral("Antal rader med %1 rätt efter %2 avd.").arg(BastaKlass + 1).arg(NestaAvd));
-    for (int h = 1; h <= 15; ++h) r[h]->setText(QString());
-    if (NestaAvd < 1 || NestaAvd > 7) return;
+    for (int h = 1; h <= 15; ++h)
+        r[h]->setText(QString());
+    if (NestaAvd < 1 || NestaAvd > 7)
+        return;
     for (int h = 1; h <= 15; ++h) {
         const int g = Rank[NestaAvd].Grupp(h);
-        if (g >= 1 && g <= 4) r[h]->setText(QString::number(RaknaNestaAvd(h)));
+        if (g >= 1 && g <= 4)
+            r[h]->setText(QString::number(RaknaNestaAvd(h)));
     }
 }
 

@@ -6,7 +6,8 @@ namespace sitrel {
 
 void TurordningKlick(int L, int p)
 {
-    if (L < 1 || L > 7 || p < 1 || p > 15) return;
+    if (L < 1 || L > 7 || p < 1 || p > 15)
+        return;
     uint8_t* order = Turordning[L];
     const int highest = StartAntal[L] >= 1 && StartAntal[L] <= 15 ? StartAntal[L] : 15;
     const int old = order[p];
@@ -23,12 +24,15 @@ void TurordningKlick(int L, int p)
             v = 1;
         }
         bool left = false;
-        for (int q = 1; q < p && !left; ++q) left = order[q] == v;
-        if (!left) break;
+        for (int q = 1; q < p && !left; ++q)
+            left = order[q] == v;
+        if (!left)
+            break;
     }
     order[p] = static_cast<uint8_t>(v);
     for (int q = p + 1; q <= 15; ++q)
-        if (order[q] == v) order[q] = static_cast<uint8_t>(old);
+        if (order[q] == v)
+            order[q] = static_cast<uint8_t>(old);
 }
 
 }  // namespace sitrel

@@ -37,7 +37,8 @@ TRettningsinfo::TRettningsinfo() : Form(QStringLiteral("TRettningsinfo"), 470, 3
     setWindowTitle(QStringLiteral("Rättningsdelen"));
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
-    if (screenSize().width() > 800) moveForWideScreen();
+    if (screenSize().width() > 800)
+        moveForWideScreen();
     const ControlFactory f(this, QStringLiteral("Arial"), 13);
     Memo1 = f.memo(QStringLiteral("Memo1"), 8, 8, 454, 286);
     Memo1->setReadOnly(true);

@@ -42,7 +42,8 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 // A mark's colour by a group byte; another value leaves it as it is.
 void paintGroup(Label* l, int g)
 {
-    if (g >= 0 && g <= 4) l->setColor(groupColor(g));
+    if (g >= 0 && g <= 4)
+        l->setColor(groupColor(g));
 }
 
 // The toggle of one mark label, shared by the grading window and the
@@ -50,9 +51,11 @@ void paintGroup(Label* l, int g)
 // is white and empty.
 void toggleMark(Label* const (&labels)[8][16], int L, int n, int g)
 {
-    if (L < 1 || L > 7 || n < 1 || n > 15) return;
+    if (L < 1 || L > 7 || n < 1 || n > 15)
+        return;
     Label* l = labels[L][n];
-    if (!l) return;
+    if (!l)
+        return;
     if (!l->text().isEmpty()) {
         l->setColor(clWhite);
         l->setText(QString());
@@ -70,7 +73,8 @@ void fitGridFont(Label* sample, const std::vector<Label*>& cells)
     sample->setText(QStringLiteral("15"));
     fitCaption(sample);
     sample->setText(shown);
-    for (Label* l : cells) l->setFont(sample->font());
+    for (Label* l : cells)
+        l->setFont(sample->font());
 }
 
 class WaitCursor {
@@ -129,8 +133,8 @@ void TRetta2::buildEntryGrids(const ControlFactory& f)
     std::vector<Label*> scratchCells;
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n) {
-            Label* m = marks.box(markLabelName(QStringLiteral("rr"), L, n), kMarkLeft + 17 * (n - 1), legTop(L), 16,
-                                 16, QString(), clWhite, clBlack, ControlFactory::Bold);
+            Label* m = marks.box(markLabelName(QStringLiteral("rr"), L, n), kMarkLeft + 17 * (n - 1), legTop(L), 16, 16,
+                                 QString(), clWhite, clBlack, ControlFactory::Bold);
             rr[L][n] = m;
             Label* s = marks.box(markLabelName(QStringLiteral("st"), L, n), kScratchLeft + 14 * (n - 1), legTop(L), 13,
                                  16, QString(), clWhite, clRed);
@@ -164,15 +168,17 @@ void TRetta2::buildEntryGrids(const ControlFactory& f)
     const ControlFactory narrow = f.withFont(QStringLiteral("Arial Narrow"), 11);
     std::vector<Label*> orderCells;
     for (int L = 1; L <= 7; ++L) {
-        Label* leg = f.box(QStringLiteral("LAvdT%1").arg(L), 516, legTop(L), 15, 16, QString::number(L), clYellow,
-                           clBlack);
-        if (L >= 6) hideForGood(leg);
+        Label* leg =
+            f.box(QStringLiteral("LAvdT%1").arg(L), 516, legTop(L), 15, 16, QString::number(L), clYellow, clBlack);
+        if (L >= 6)
+            hideForGood(leg);
         for (int p = 1; p <= 15; ++p) {
             Label* t = narrow.box(QStringLiteral("Turo%1%2").arg(L).arg(p), kOrderLeft + 12 * (p - 1), legTop(L), 11,
                                   16, QString::number(Turordning[L][p]), clWhite, clBlack);
             Turo[L][p] = t;
             orderCells.push_back(t);
-            if (L >= 6) hideForGood(t);
+            if (L >= 6)
+                hideForGood(t);
             connectGuarded(t, &Label::clicked, this, [this, L, p] {
                 TurordningKlick(L, p);
                 showTurordning(L);
@@ -219,8 +225,8 @@ void TRetta2::buildResultPanels(const ControlFactory& f)
     }
     p1.label(QStringLiteral("Label11"), 276, 34, 30, 18, QStringLiteral("kr"), ControlFactory::kLeft,
              ControlFactory::Bold);
-    Vinstnr[1] = Vinstnr1 = p1.label(QStringLiteral("Vinstnr1"), 62, 80, 205, 18, QString(), ControlFactory::kCentre,
-                                     ControlFactory::Bold);
+    Vinstnr[1] = Vinstnr1 =
+        p1.label(QStringLiteral("Vinstnr1"), 62, 80, 205, 18, QString(), ControlFactory::kCentre, ControlFactory::Bold);
 
     // The classes 6 and 7 and the winnings of the seven-leg layout: kept
     // up to date, never shown in the five-leg game.
@@ -230,9 +236,9 @@ void TRetta2::buildResultPanels(const ControlFactory& f)
     N[7] = p1.label(QStringLiteral("N7rett"), 72, 60, 80, 18);
     hideForGood(N[6]);
     hideForGood(N[7]);
-    for (const auto& [name, text] : {std::pair{"Label3", "6 rätt:"}, std::pair{"Label4", "5 rätt:"},
-                                     std::pair{"Label6", "Vinst"}, std::pair{"Label7", "Summa:"},
-                                     std::pair{"Label8", "kr"}})
+    for (const auto& [name, text] :
+         {std::pair{"Label3", "6 rätt:"}, std::pair{"Label4", "5 rätt:"}, std::pair{"Label6", "Vinst"},
+          std::pair{"Label7", "Summa:"}, std::pair{"Label8", "kr"}})
         hideForGood(p1.label(QString::fromLatin1(name), 10, 60, 60, 18, QString::fromUtf8(text)));
     for (int k = 5; k <= 7; ++k) {
         Vinst[k] = p1.edit(QStringLiteral("Vinst%1Edit").arg(k), 200, 60, 110, 22);
@@ -265,7 +271,8 @@ void TRetta2::buildResultPanels(const ControlFactory& f)
     for (int s = 1; s <= 4; ++s) {
         const int y = 4 + 20 * (s - 1);
         Vinstgrp[s] = v.label(QStringLiteral("Vinstgrp%1").arg(s), 4, y, 60, 18);
-        if (s > 1) Vinstnr[s] = v.label(QStringLiteral("Vinstnr%1").arg(s), 70, y, 100, 18);
+        if (s > 1)
+            Vinstnr[s] = v.label(QStringLiteral("Vinstnr%1").arg(s), 70, y, 100, 18);
         Vinstrad[s] = v.label(QStringLiteral("Vinstrad%1").arg(s), 180, y, 200, 18);
     }
     ScrollBar1 = v.scrollBar(QStringLiteral("ScrollBar1"), 400, 4, 16, 80, 1, 3, 1, Qt::Vertical);
@@ -292,7 +299,8 @@ void TRetta2::buildButtons(const ControlFactory& f)
 
     connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connectGuarded(Knappnesta, &QPushButton::clicked, this, [] {
-        if (Nesta) Nesta->showModeless();
+        if (Nesta)
+            Nesta->showModeless();
     });
     connectGuarded(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
     connectGuarded(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
@@ -301,10 +309,12 @@ void TRetta2::buildButtons(const ControlFactory& f)
     connectGuarded(Button8, &QPushButton::clicked, this, [] { showLedger(); });
     connectGuarded(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
     connectGuarded(Button6, &QPushButton::clicked, this, [] {
-        if (Rettningsinfo) Rettningsinfo->showModal();
+        if (Rettningsinfo)
+            Rettningsinfo->showModal();
     });
     connectGuarded(Button2, &QPushButton::clicked, this, [this] {
-        if (Nesta) Nesta->closeForm();
+        if (Nesta)
+            Nesta->closeForm();
         closeForm();
     });
 }
@@ -312,9 +322,12 @@ void TRetta2::buildButtons(const ControlFactory& f)
 void TRetta2::FormCreate()
 {
     const QSize screen = screenSize();
-    if (screen.width() < 800) setScrollBarsVisible(true, true);
-    else if (screen.width() > 800) moveForWideScreenByHeight();
-    for (auto& leg : Strukna) std::fill(std::begin(leg), std::end(leg), uint8_t{0});
+    if (screen.width() < 800)
+        setScrollBarsVisible(true, true);
+    else if (screen.width() > 800)
+        moveForWideScreenByHeight();
+    for (auto& leg : Strukna)
+        std::fill(std::begin(leg), std::end(leg), uint8_t{0});
 }
 
 void TRetta2::FormActivate()
@@ -335,20 +348,23 @@ void TRetta2::FormClose()
 
 void TRetta2::showTurordning(int L)
 {
-    for (int p = 1; p <= 15; ++p) Turo[L][p]->setText(QString::number(Turordning[L][p]));
+    for (int p = 1; p <= 15; ++p)
+        Turo[L][p]->setText(QString::number(Turordning[L][p]));
 }
 
 void TRetta2::VaxlaRattRad() { toggleMark(rr, RettaAvd, RettaNr, RettaGrupp); }
 
 void TRetta2::VaxlaRattRadChans()
 {
-    if (Chans) toggleMark(Chans->rr, RettaAvd, RettaNr, RettaGrupp);
+    if (Chans)
+        toggleMark(Chans->rr, RettaAvd, RettaNr, RettaGrupp);
 }
 
 void TRetta2::VisaRattRad()
 {
     for (int L = 1; L <= 7; ++L) {
-        if (RattRad[L] == 0) continue;
+        if (RattRad[L] == 0)
+            continue;
         RettaAvd = static_cast<uint8_t>(L);
         RettaNr = RattRad[L];
         VaxlaRattRad();
@@ -362,7 +378,8 @@ void TRetta2::ValjVinnare()
     Rattad = 0;
     const int L = RettaAvd;
     const int n = RettaNr;
-    if (L < 1 || L > 7 || n < 1 || n > 15) return;
+    if (L < 1 || L > 7 || n < 1 || n > 15)
+        return;
     const int m = RattRad[L];
     if (m == 0) {
         RettaGrupp = Rank[L].Grupp(n);
@@ -397,7 +414,8 @@ void TRetta2::VaxlaStruken()
 {
     const int L = RettaAvd;
     const int n = RettaNr;
-    if (L < 1 || L > 7 || n < 1 || n > 15) return;
+    if (L < 1 || L > 7 || n < 1 || n > 15)
+        return;
     Strukna[L][n] = Strukna[L][n] == 1 ? 0 : 1;
     st[L][n]->setText(Strukna[L][n] == 1 ? QString::number(n) : QString());
 }
@@ -405,7 +423,8 @@ void TRetta2::VaxlaStruken()
 void TRetta2::NollaVinst()
 {
     Rattad = 0;
-    for (int k = 5; k <= 7; ++k) Vinst[k]->setText(QString());
+    for (int k = 5; k <= 7; ++k)
+        Vinst[k]->setText(QString());
     VinstSummaEdit->setText(QString());
     Reservin->hide();
 }
@@ -415,7 +434,8 @@ void TRetta2::NollaRattning()
     NollaVinst();
     NollaChansResultat();
     Visaantal->hide();
-    for (int k = 7; k >= 0; --k) N[k]->setText(QString());
+    for (int k = 7; k >= 0; --k)
+        N[k]->setText(QString());
     for (int s = 1; s <= 4; ++s) {
         Vinstgrp[s]->setText(QString());
         Vinstnr[s]->setText(QString());
@@ -428,7 +448,8 @@ void TRetta2::NollaRattning()
     }
     const int rows = std::min(AntalValdaKuponger, Rettlista->rowCount() - 1);
     for (int r = 1; r <= rows; ++r)
-        for (int c = 0; c <= 2; ++c) Rettlista->setCells(c, r, QString());
+        for (int c = 0; c <= 2; ++c)
+            Rettlista->setCells(c, r, QString());
     Knappnesta->setEnabled(false);
 }
 
@@ -439,7 +460,8 @@ void TRetta2::UtdEditExit(int k)
         KlassUtdelning[k] = static_cast<int32_t>(*v);
     const QString text = qs(rightAligned(KlassUtdelning[k]));
     e->setText(text);
-    if (Chans && Chans->Utd[k]) Chans->Utd[k]->setText(text);
+    if (Chans && Chans->Utd[k])
+        Chans->Utd[k]->setText(text);
 }
 
 void TRetta2::Button1Click()
@@ -451,12 +473,14 @@ void TRetta2::Button1Click()
         return;
     }
     const GradingOutcome out = gradeSystem();
-    if (out.reserveUsed) Reservin->show();
+    if (out.reserveUsed)
+        Reservin->show();
     for (int k = 7; k >= 0; --k) {
         const QString count = QString::number(rowsWithCorrect(k));
         N[k]->setText(k >= 5 ? count + QStringLiteral(" st") : count);
     }
-    for (int k = 5; k <= 7; ++k) Vinst[k]->setText(qs(rightAligned(KlassVinst[k])));
+    for (int k = 5; k <= 7; ++k)
+        Vinst[k]->setText(qs(rightAligned(KlassVinst[k])));
     VinstSummaEdit->setText(qs(totalWinningsText()));
 
     if (EnkelraderFinns == 1) {
@@ -467,20 +491,25 @@ void TRetta2::Button1Click()
         Rattning.ForstaVisadRad = 1;
         VisaVinstrader();
     } else {
-        if (out.singleTopCoupon != 0) Vinstnr1->setText(QStringLiteral("Kupongnr %1").arg(out.singleTopCoupon));
-        if (Rettlista->rowCount() < Rattning.VinstKuponger + 1) Rettlista->setRowCount(Rattning.VinstKuponger + 1);
+        if (out.singleTopCoupon != 0)
+            Vinstnr1->setText(QStringLiteral("Kupongnr %1").arg(out.singleTopCoupon));
+        if (Rettlista->rowCount() < Rattning.VinstKuponger + 1)
+            Rettlista->setRowCount(Rattning.VinstKuponger + 1);
         int row = 0;
         for (int j = 1; j <= std::min(AntalValdaKuponger, MaxKuponger); ++j) {
             const TKupongRatt& k = Rattning.KupongRatt[j];
-            if (k.Klass[8] != 1) continue;
+            if (k.Klass[8] != 1)
+                continue;
             ++row;
             Rettlista->setCells(0, row, qs(gridPositionText(j)));
             Rettlista->setCells(1, row, qs(gridSixText(k.Klass[6])));
             Rettlista->setCells(2, row, qs(gridFiveText(k.Klass[5])));
         }
-        if (Rattning.VinstKuponger > 0) Visaantal->setText(qs(winningCouponsText(Rattning.VinstKuponger)));
+        if (Rattning.VinstKuponger > 0)
+            Visaantal->setText(qs(winningCouponsText(Rattning.VinstKuponger)));
     }
-    if (out.nextLegFound) Knappnesta->setEnabled(true);
+    if (out.nextLegFound)
+        Knappnesta->setEnabled(true);
 }
 
 void TRetta2::VisaVinstrader()
@@ -512,12 +541,14 @@ void TRetta2::Button3Click()
         return;
     }
     const QString refusal = printGradingResult(p);
-    if (!refusal.isEmpty()) showMessage(refusal);
+    if (!refusal.isEmpty())
+        showMessage(refusal);
 }
 
 void TRetta2::Button4Click()
 {
-    if (const auto font = fontDialog(this, FontDialogV75res)) FontDialogV75res = *font;
+    if (const auto font = fontDialog(this, FontDialogV75res))
+        FontDialogV75res = *font;
     // Whatever the answer, the printer takes the dialog's font.
     printer().setFont(FontDialogV75res);
 }
@@ -531,7 +562,8 @@ void TRetta2::Button7Click()
         return;
     }
     const std::optional<QString> chosen = saveFileDialog(this, SaveDialog1);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     const std::vector<std::string> lines = resultFileLines();
     // The path is used whole: a cut path would write another file.
     const std::string path = resultFilePath(chosen->toStdString());
@@ -539,7 +571,8 @@ void TRetta2::Button7Click()
     if (QFileInfo::exists(qs(path))) {
         const QString question =
             QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) + QStringLiteral(" skrivas över?");
-        if (askYesNo(question) != Answer::Yes) return;
+        if (askYesNo(question) != Answer::Yes)
+            return;
     }
     writeTextLines(path, lines);
 }
@@ -563,11 +596,13 @@ void RattaHuvudfonster()
     StringGrid* grid = w.Rettlista;
     grid->setRowCount(std::max(AntalValdaKuponger + 1, 6));
     for (int r = 1; r < grid->rowCount(); ++r)
-        for (int c = 0; c <= 2; ++c) grid->setCells(c, r, QString());
+        for (int c = 0; c <= 2; ++c)
+            grid->setCells(c, r, QString());
     grid->setCells(0, 0, QStringLiteral("  Kup"));
     grid->setCells(1, 0, QStringLiteral("  6 r"));
     grid->setCells(2, 0, QStringLiteral("     5 r"));
-    for (int k = 7; k >= 5; --k) w.N[k]->setText(QString());
+    for (int k = 7; k >= 5; --k)
+        w.N[k]->setText(QString());
     w.VisaRattRad();
     w.showModeless();
 }

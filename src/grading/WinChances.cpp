@@ -34,10 +34,10 @@ struct Preparation {
     // ticked groups, active ones only (an inactive member is never fulfilled).
     bool startnr = false;
     int snCount = 0;
-    uint8_t snHit[8][16][MaxK] = {};   // 1 when start number n of leg L is marked
-    uint8_t snReject[MaxK] = {};       // bit m: a standalone condition with m hits removes
-    uint8_t snFulfil[MaxK] = {};       // bit m: a member with m hits is fulfilled
-    uint8_t snGroups[MaxK] = {};       // bit g: member of ticked group g
+    uint8_t snHit[8][16][MaxK] = {};  // 1 when start number n of leg L is marked
+    uint8_t snReject[MaxK] = {};      // bit m: a standalone condition with m hits removes
+    uint8_t snFulfil[MaxK] = {};      // bit m: a member with m hits is fulfilled
+    uint8_t snGroups[MaxK] = {};      // bit g: member of ticked group g
     bool groupOn[4] = {false, false, false, false};
     int groupLowest[4] = {0, 0, 0, 0};
     int groupHighest[4] = {0, 0, 0, 0};
@@ -66,7 +66,7 @@ struct Preparation {
     bool numberGroupKrav[20] = {}, numberGroupTaBort[20] = {};
     uint32_t equalCounts = 0;  // bit k (2..7): some number in exactly k legs removes
     bool noPairRemoves = false;
-    uint8_t oddCounts = 0;     // bit k: exactly k odd numbers removes
+    uint8_t oddCounts = 0;  // bit k: exactly k odd numbers removes
     TParVal pairs[4] = {0, 0, 0, 0};
     bool anyPair = false;
 };
@@ -96,20 +96,23 @@ int64_t roundedQuotient(int64_t a, int64_t b)
 {
     int64_t q = a / b;
     int64_t r = a % b;
-    if (2 * r > b || (2 * r == b && (q & 1) != 0)) ++q;
+    if (2 * r > b || (2 * r == b && (q & 1) != 0))
+        ++q;
     return q;
 }
 
 double productBound(int32_t tal, int32_t nollor)
 {
     double v = tal;
-    for (int i = 0; i < nollor && i < 12; ++i) v *= 10.0;
+    for (int i = 0; i < nollor && i < 12; ++i)
+        v *= 10.0;
     return v;
 }
 
 int32_t readBound(const std::string& text)
 {
-    if (const auto v = platform::parseInteger(text)) return static_cast<int32_t>(*v);
+    if (const auto v = platform::parseInteger(text))
+        return static_cast<int32_t>(*v);
     throw InvalidInteger(text);
 }
 
@@ -123,14 +126,19 @@ bool groupFamiliesReject(const Preparation& f, int pattern)
     }
     if (f.vinnare)
         for (int g = 1; g <= 4; ++g)
-            if (VinnareTillaten[inGroup[g]][g] == 0) return true;
-    if (f.abcd && AbcNej[abcFordelningIndex(inGroup[1], inGroup[2], inGroup[3])] == 1) return true;
+            if (VinnareTillaten[inGroup[g]][g] == 0)
+                return true;
+    if (f.abcd && AbcNej[abcFordelningIndex(inGroup[1], inGroup[2], inGroup[3])] == 1)
+        return true;
     if (f.villkor) {
         for (int c = 1; c <= MaxVillkor; ++c) {
-            if (AbcdVillkorTraff[0][0][c] == 0) continue;
+            if (AbcdVillkorTraff[0][0][c] == 0)
+                continue;
             int h = 0;
-            for (int L = 1; L <= 7; ++L) h += AbcdVillkorTraff[L][group[L]][c] == 1 ? 1 : 0;
-            if (AbcdVillkorOmojligt[h][c] == 0 && AbcdVillkorForbjudet[h][c] == 1) return true;
+            for (int L = 1; L <= 7; ++L)
+                h += AbcdVillkorTraff[L][group[L]][c] == 1 ? 1 : 0;
+            if (AbcdVillkorOmojligt[h][c] == 0 && AbcdVillkorForbjudet[h][c] == 1)
+                return true;
         }
     }
     return false;
@@ -144,42 +152,52 @@ void prepareStartNumbers(const ChanceFamilies& boxes, Preparation& f)
     for (int g = 1; g <= 3; ++g) {
         f.groupOn[g] = boxes.grupp[g];
         if (f.groupOn[g])
-            for (int c = 1; c <= MaxVillkor; ++c) member[g][c] = GruppvillkorMedlem[g][c] != 0;
+            for (int c = 1; c <= MaxVillkor; ++c)
+                member[g][c] = GruppvillkorMedlem[g][c] != 0;
         f.groupLowest[g] = static_cast<uint8_t>(readBound(GruppvillkorGransText[2 * (g - 1)]));
         f.groupHighest[g] = static_cast<uint8_t>(readBound(GruppvillkorGransText[2 * (g - 1) + 1]));
     }
     f.startnr = boxes.startnr;
     for (int c = 1; c <= MaxVillkor; ++c) {
-        if (StartnrVillkorAktiv[c] != 1) continue;
+        if (StartnrVillkorAktiv[c] != 1)
+            continue;
         const int k = f.snCount++;
         for (int m = 0; m <= 7; ++m) {
-            if (StartnrVillkorOmojligt[m][c] != 0) continue;
-            if (StartnrVillkorForbjudet[m][c] == 1) f.snReject[k] |= static_cast<uint8_t>(1u << m);
-            else f.snFulfil[k] |= static_cast<uint8_t>(1u << m);
+            if (StartnrVillkorOmojligt[m][c] != 0)
+                continue;
+            if (StartnrVillkorForbjudet[m][c] == 1)
+                f.snReject[k] |= static_cast<uint8_t>(1u << m);
+            else
+                f.snFulfil[k] |= static_cast<uint8_t>(1u << m);
         }
         for (int g = 1; g <= 3; ++g)
-            if (member[g][c]) f.snGroups[k] |= static_cast<uint8_t>(1u << g);
-        if (f.snGroups[k] != 0) f.snReject[k] = 0;  // a member does not stand alone
+            if (member[g][c])
+                f.snGroups[k] |= static_cast<uint8_t>(1u << g);
+        if (f.snGroups[k] != 0)
+            f.snReject[k] = 0;  // a member does not stand alone
         for (int L = 1; L <= 7; ++L)
-            for (int n = 1; n <= 15; ++n) f.snHit[L][n][k] = StartnrVillkorMarkering[L][n][c] == 1 ? 1 : 0;
+            for (int n = 1; n <= 15; ++n)
+                f.snHit[L][n][k] = StartnrVillkorMarkering[L][n][c] == 1 ? 1 : 0;
     }
 }
 
 void preparePoints(const ChanceFamilies& boxes, Preparation& f)
 {
-    if (!boxes.chans) return;
+    if (!boxes.chans)
+        return;
     for (int c = 1; c <= MaxVillkor; ++c) {
-        if (PoangVillkorAktiv[c] != 1) continue;
+        if (PoangVillkorAktiv[c] != 1)
+            continue;
         if (PoangVillkorSummaAktiv[c] == 1 && (PoangVillkorSummaKrav[c] == 0 || PoangVillkorSummaKrav[c] == 1)) {
             const int k = f.sumCount++;
             f.sumLowest[k] = PoangVillkorSummaLagst[c];
             f.sumHighest[k] = PoangVillkorSummaHogst[c];
             f.sumKrav[k] = PoangVillkorSummaKrav[c] == 1;
             for (int L = 1; L <= 5; ++L)
-                for (int n = 1; n <= 15; ++n) f.sumPoints[L][n][k] = PoangVillkorPoang[L][n][c];
+                for (int n = 1; n <= 15; ++n)
+                    f.sumPoints[L][n][k] = PoangVillkorPoang[L][n][c];
         }
-        if (PoangVillkorProduktAktiv[c] == 1 &&
-            (PoangVillkorProduktKrav[c] == 0 || PoangVillkorProduktKrav[c] == 1)) {
+        if (PoangVillkorProduktAktiv[c] == 1 && (PoangVillkorProduktKrav[c] == 0 || PoangVillkorProduktKrav[c] == 1)) {
             const int k = f.productCount++;
             f.productLowest[k] = productBound(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c]);
             f.productHighest[k] = productBound(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c]);
@@ -196,19 +214,24 @@ void preparePoints(const ChanceFamilies& boxes, Preparation& f)
 void preparePayout(const ChanceFamilies& boxes, bool mainPayoutSwitch, Preparation& f)
 {
     for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n) f.stake[L][n] = 1.0;
-    if (StreckFinns != 1) return;
+        for (int n = 1; n <= 15; ++n)
+            f.stake[L][n] = 1.0;
+    if (StreckFinns != 1)
+        return;
     for (int L = 1; L <= 5; ++L) {
         int64_t s = 0;
-        for (int n = 1; n <= 15; ++n) s += StreckProcent[L][n];
+        for (int n = 1; n <= 15; ++n)
+            s += StreckProcent[L][n];
         for (int n = 1; n <= 15; ++n) {
             const int64_t p = StreckProcent[L][n];
-            if (p <= 0 || s <= 0) continue;
+            if (p <= 0 || s <= 0)
+                continue;
             const int64_t v = std::max<int64_t>(1, roundedQuotient(p * 100, s));
             f.stake[L][n] = static_cast<double>(v);
         }
     }
-    if (!mainPayoutSwitch || !boxes.utdelning) return;
+    if (!mainPayoutSwitch || !boxes.utdelning)
+        return;
     if (UtdelningLagst >= 1 && UtdelningLagst <= 100000000) {
         f.payoutLowest = true;
         f.qmax = UtdelningKonstant / UtdelningLagst;
@@ -224,24 +247,29 @@ void prepareOtherRules(const ChanceFamilies& boxes, Preparation& f)
     f.ovrigt = boxes.ovrigt;
     for (int n = 1; n <= 15; ++n)
         for (int m = 0; m <= 7; ++m)
-            if (OvrigaForbjudetAntal[n][m] == 1) f.forbiddenCount[n] |= static_cast<uint8_t>(1u << m);
+            if (OvrigaForbjudetAntal[n][m] == 1)
+                f.forbiddenCount[n] |= static_cast<uint8_t>(1u << m);
     for (int g = 1; g <= 20; ++g) {
         const bool krav = OvrigaGruppKrav[g] == 1;
         const bool taBort = OvrigaGruppTaBort[g] == 1;
-        if (!krav && !taBort) continue;
+        if (!krav && !taBort)
+            continue;
         const int k = f.numberGroupCount++;
         for (int n = 1; n <= 15; ++n)
-            if (OvrigaGruppMedlem[n][g] == 1) f.numberGroupMask[k] |= uint64_t{0xF} << (4 * (n - 1));
+            if (OvrigaGruppMedlem[n][g] == 1)
+                f.numberGroupMask[k] |= uint64_t{0xF} << (4 * (n - 1));
         f.numberGroupLowest[k] = OvrigaGruppLagst[g];
         f.numberGroupHighest[k] = OvrigaGruppHogst[g];
         f.numberGroupKrav[k] = krav;
         f.numberGroupTaBort[k] = taBort;
     }
     for (int k = 2; k <= 7; ++k)
-        if (OvrigaLika[k] == 1) f.equalCounts |= 1u << k;
+        if (OvrigaLika[k] == 1)
+            f.equalCounts |= 1u << k;
     f.noPairRemoves = OvrigaLika[1] == 1;
     for (int k = 0; k <= 7; ++k)
-        if (OvrigaUdda[k] == 1) f.oddCounts |= static_cast<uint8_t>(1u << k);
+        if (OvrigaUdda[k] == 1)
+            f.oddCounts |= static_cast<uint8_t>(1u << k);
     for (int r = 1; r <= 3; ++r) {
         f.pairs[r] = OvrigaPar[r];
         f.anyPair = f.anyPair || OvrigaPar[r] != 0;
@@ -252,12 +280,16 @@ void prepareOtherRules(const ChanceFamilies& boxes, Preparation& f)
 inline void addLeg(const Preparation& f, const Level& from, int L, int n, Level& to)
 {
     const bool fiveLegs = L <= 5;
-    for (int k = 0; k < f.snCount; ++k) to.hits[k] = static_cast<uint8_t>(from.hits[k] + f.snHit[L][n][k]);
+    for (int k = 0; k < f.snCount; ++k)
+        to.hits[k] = static_cast<uint8_t>(from.hits[k] + f.snHit[L][n][k]);
     if (fiveLegs)
-        for (int k = 0; k < f.sumCount; ++k) to.sum[k] = from.sum[k] + f.sumPoints[L][n][k];
+        for (int k = 0; k < f.sumCount; ++k)
+            to.sum[k] = from.sum[k] + f.sumPoints[L][n][k];
     else
-        for (int k = 0; k < f.sumCount; ++k) to.sum[k] = from.sum[k];
-    for (int k = 0; k < f.productCount; ++k) to.product[k] = from.product[k] * f.productPoints[L][n][k];
+        for (int k = 0; k < f.sumCount; ++k)
+            to.sum[k] = from.sum[k];
+    for (int k = 0; k < f.productCount; ++k)
+        to.product[k] = from.product[k] * f.productPoints[L][n][k];
     to.q = from.q * f.stake[L][n];
     to.w = from.w * HastPoang[L][n];
     to.counts = from.counts + (fiveLegs ? uint64_t{1} << (4 * (n - 1)) : 0);
@@ -269,12 +301,14 @@ bool otherRulesReject(const Preparation& f, uint64_t counts)
 {
     for (int n = 1; n <= 15; ++n) {
         const int m = static_cast<int>((counts >> (4 * (n - 1))) & 0xF);
-        if ((f.forbiddenCount[n] >> m) & 1) return true;
+        if ((f.forbiddenCount[n] >> m) & 1)
+            return true;
     }
     for (int i = 0; i < f.numberGroupCount; ++i) {
         const int t = nibbleSum(counts & f.numberGroupMask[i]);
         const bool inside = f.numberGroupLowest[i] <= t && t <= f.numberGroupHighest[i];
-        if ((f.numberGroupKrav[i] && !inside) || (f.numberGroupTaBort[i] && inside)) return true;
+        if ((f.numberGroupKrav[i] && !inside) || (f.numberGroupTaBort[i] && inside))
+            return true;
     }
     uint32_t present = 0;
     int pairCount = 0;
@@ -283,13 +317,18 @@ bool otherRulesReject(const Preparation& f, uint64_t counts)
         present |= 1u << m;
         pairCount += m >= 2 ? 1 : 0;
     }
-    if (present & f.equalCounts) return true;
-    if (f.noPairRemoves && pairCount == 0) return true;
-    if (f.oddCounts && ((f.oddCounts >> nibbleSum(counts & OddNibbles)) & 1)) return true;
+    if (present & f.equalCounts)
+        return true;
+    if (f.noPairRemoves && pairCount == 0)
+        return true;
+    if (f.oddCounts && ((f.oddCounts >> nibbleSum(counts & OddNibbles)) & 1))
+        return true;
     if (f.anyPair) {
         for (int r = 1; r <= 3; ++r) {
-            if (f.pairs[r] == 1 && pairCount <= 3 && pairCount != r) return true;
-            if (f.pairs[r] == 2 && pairCount == r) return true;
+            if (f.pairs[r] == 1 && pairCount <= 3 && pairCount != r)
+                return true;
+            if (f.pairs[r] == 2 && pairCount == r)
+                return true;
         }
     }
     return false;
@@ -301,12 +340,17 @@ bool rowPasses(Preparation& f, const Level& row)
 {
     if (f.groupFamilies) {
         int8_t& v = f.patternVerdict[row.pattern];
-        if (v < 0) v = groupFamiliesReject(f, row.pattern) ? 1 : 0;
-        if (v) return false;
+        if (v < 0)
+            v = groupFamiliesReject(f, row.pattern) ? 1 : 0;
+        if (v)
+            return false;
     }
-    if (f.payoutHighest && f.qmin > row.q) return false;
-    if (f.payoutLowest && row.q > f.qmax) return false;
-    if (f.ovrigt && otherRulesReject(f, row.counts)) return false;
+    if (f.payoutHighest && f.qmin > row.q)
+        return false;
+    if (f.payoutLowest && row.q > f.qmax)
+        return false;
+    if (f.ovrigt && otherRulesReject(f, row.counts))
+        return false;
     if (f.startnr) {
         bool reject = false;
         int fulfilled[4] = {0, 0, 0, 0};
@@ -318,7 +362,8 @@ bool rowPasses(Preparation& f, const Level& row)
             fulfilled[2] += ok & (f.snGroups[k] >> 2);
             fulfilled[3] += ok & (f.snGroups[k] >> 3);
         }
-        if (reject) return false;
+        if (reject)
+            return false;
         for (int g = 1; g <= 3; ++g)
             if (f.groupOn[g] && (fulfilled[g] < f.groupLowest[g] || fulfilled[g] > f.groupHighest[g]))
                 return false;
@@ -342,11 +387,14 @@ ChanceCheck checkCorrectRow(uint8_t correct[8])
     correct[6] = 1;
     correct[7] = 1;
     for (int L = 1; L <= 7; ++L)
-        if (correct[L] == 0) return ChanceCheck::RadenInteKomplett;
+        if (correct[L] == 0)
+            return ChanceCheck::RadenInteKomplett;
     for (int L = 1; L <= 7; ++L) {
         bool anyPoints = false;
-        for (int n = 1; n <= 15; ++n) anyPoints = anyPoints || HastPoang[L][n] != 0;
-        if (!anyPoints) return ChanceCheck::BaraNollpoangare;
+        for (int n = 1; n <= 15; ++n)
+            anyPoints = anyPoints || HastPoang[L][n] != 0;
+        if (!anyPoints)
+            return ChanceCheck::BaraNollpoangare;
     }
     return ChanceCheck::Ok;
 }
@@ -371,7 +419,8 @@ ChanceRun runWinChances(const uint8_t correct[8], const ChanceFamilies& boxes, b
     ChanceRun run;
     for (int L = 1; L <= 7; ++L) {
         for (int n = 1; n <= 15; ++n)
-            if (Rank[L][0][n] >= 1 && Rank[L][0][n] <= 4) f.numbers[L][f.numberCount[L]++] = static_cast<uint8_t>(n);
+            if (Rank[L][0][n] >= 1 && Rank[L][0][n] <= 4)
+                f.numbers[L][f.numberCount[L]++] = static_cast<uint8_t>(n);
         if (f.numberCount[L] == 0) {
             run.outcome = ChanceOutcome::AngeHelaRaden;
             return run;
@@ -417,16 +466,20 @@ ChanceRun runWinChances(const uint8_t correct[8], const ChanceFamilies& boxes, b
         if (rowPasses(f, row)) {
             ++run.accepted;
             run.U += row.w;
-            if (row.correct == 5) run.W6 += row.w;
-            else if (row.correct == 4) run.W5 += row.w;
+            if (row.correct == 5)
+                run.W6 += row.w;
+            else if (row.correct == 4)
+                run.W5 += row.w;
         }
         if (poll && poll(run.accepted)) {
             run.outcome = ChanceOutcome::Stopped;
             return run;
         }
         int p = depth - 1;
-        while (p >= 0 && ++index[p] == f.numberCount[f.varying[p]]) index[p--] = 0;
-        if (p < 0) break;
+        while (p >= 0 && ++index[p] == f.numberCount[f.varying[p]])
+            index[p--] = 0;
+        if (p < 0)
+            break;
         fillFrom(p);
     }
     return run;
@@ -477,7 +530,8 @@ std::string payoutBoxText(int64_t value)
 {
     std::string s;
     for (const int64_t limit : {10000000, 1000000, 100000, 10000, 1000, 100, 10})
-        if (value < limit) s += ' ';
+        if (value < limit)
+            s += ' ';
     return s + std::to_string(value);
 }
 

@@ -20,8 +20,7 @@ namespace sitrel {
 inline constexpr const char* TextRadenInteKomplett = "Raden är inte komplett.";
 inline constexpr const char* TextBaraNollpoangare = "Det finns bara 0-poängare i reduceringsdelen i någon avd.";
 inline constexpr const char* TextAngeHelaRaden = "Ange hela raden.";
-inline constexpr const char* TextStreckfordelningSaknas =
-    "Utdelningen kan inte beräknas då streckfördelningen saknas.";
+inline constexpr const char* TextStreckfordelningSaknas = "Utdelningen kan inte beräknas då streckfördelningen saknas.";
 inline constexpr const char* TextBerakningenAvbruten = "Beräkningen avbruten.";
 
 // "Systemets radantal:" and the payouts: the bounds a typed number must keep.
@@ -33,13 +32,13 @@ inline constexpr int32_t ChansVisaVarje = 20000;
 
 // The boxes of " Räkna med ".
 struct ChanceFamilies {
-    bool vinnare = true;      // CBVinnare: winners per group
-    bool villkor = true;      // CBVillkor: ABCD conditions
-    bool abcd = true;         // CBABCD: the composition list's "Nej"
-    bool startnr = false;     // CBStartnr: start-number conditions and their groups
-    bool chans = false;       // CBChans: point conditions
-    bool utdelning = false;   // the window's CBUtdelning: payout interval
-    bool ovrigt = false;      // CBOvrigt: other start-number rules
+    bool vinnare = true;                           // CBVinnare: winners per group
+    bool villkor = true;                           // CBVillkor: ABCD conditions
+    bool abcd = true;                              // CBABCD: the composition list's "Nej"
+    bool startnr = false;                          // CBStartnr: start-number conditions and their groups
+    bool chans = false;                            // CBChans: point conditions
+    bool utdelning = false;                        // the window's CBUtdelning: payout interval
+    bool ovrigt = false;                           // CBOvrigt: other start-number rules
     bool grupp[4] = {false, false, false, false};  // cba1..cba3 at 1..3
 };
 
@@ -55,9 +54,9 @@ ChanceCheck checkCorrectRow(uint8_t correct[8]);
 bool payoutNeedsStakes(bool windowPayoutBox);
 
 enum class ChanceOutcome {
-    Done,            // every row visited
-    AngeHelaRaden,   // a leg has no marked horse: nothing calculated
-    Stopped,         // the poll answered stop: `accepted` is the count so far
+    Done,           // every row visited
+    AngeHelaRaden,  // a leg has no marked horse: nothing calculated
+    Stopped,        // the poll answered stop: `accepted` is the count so far
 };
 
 struct ChanceRun {

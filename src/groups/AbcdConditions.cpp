@@ -30,8 +30,8 @@ AbcdHitToggle toggleAbcdHit(int c)
 
     int n = 0;
     for (int leg = 1; leg <= 7; ++leg)
-        if (AbcdVillkorTraff[leg][1][c] || AbcdVillkorTraff[leg][2][c] ||
-            AbcdVillkorTraff[leg][3][c] || AbcdVillkorTraff[leg][4][c])
+        if (AbcdVillkorTraff[leg][1][c] || AbcdVillkorTraff[leg][2][c] || AbcdVillkorTraff[leg][3][c] ||
+            AbcdVillkorTraff[leg][4][c])
             ++n;
     AbcdVillkorTraff[0][0][c] = static_cast<uint8_t>(n);
     t.legsInUse = n;
@@ -134,15 +134,9 @@ AbcdRecount recountAbcdConditions()
     return r;
 }
 
-CompositionListUpdate recountAbcdConditionsKeepCount()
-{
-    return recountPlane12();
-}
+CompositionListUpdate recountAbcdConditionsKeepCount() { return recountPlane12(); }
 
-std::string abcdCountText()
-{
-    return "Villkor, " + std::to_string(AbcdVillkorAntal) + " st";
-}
+std::string abcdCountText() { return "Villkor, " + std::to_string(AbcdVillkorAntal) + " st"; }
 
 void clearAbcdConditions()
 {

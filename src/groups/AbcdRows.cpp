@@ -86,10 +86,18 @@ void hitLetterPressed(int r, int L, int g)
 {
     AbcdVillkorKlickKod = 10 * g + L;
     switch (r) {
-    case 1: VaxlaAbcdVillkorTraffRad1(); break;
-    case 2: VaxlaAbcdVillkorTraffRad2(); break;
-    case 3: VaxlaAbcdVillkorTraffRad3(); break;
-    case 4: VaxlaAbcdVillkorTraffRad4(); break;
+    case 1:
+        VaxlaAbcdVillkorTraffRad1();
+        break;
+    case 2:
+        VaxlaAbcdVillkorTraffRad2();
+        break;
+    case 3:
+        VaxlaAbcdVillkorTraffRad3();
+        break;
+    case 4:
+        VaxlaAbcdVillkorTraffRad4();
+        break;
     }
 }
 
@@ -97,12 +105,21 @@ void hitCountPressed(int r, int k)
 {
     AbcdVillkorKlickKod = k;
     // Only a count whose impossible flag is exactly 0 takes a press.
-    if (AbcdVillkorOmojligt[k][conditionOfRow(r)] != 0) return;
+    if (AbcdVillkorOmojligt[k][conditionOfRow(r)] != 0)
+        return;
     switch (r) {
-    case 1: VaxlaAbcdVillkorForbjudetRad1(); break;
-    case 2: VaxlaAbcdVillkorForbjudetRad2(); break;
-    case 3: VaxlaAbcdVillkorForbjudetRad3(); break;
-    case 4: VaxlaAbcdVillkorForbjudetRad4(); break;
+    case 1:
+        VaxlaAbcdVillkorForbjudetRad1();
+        break;
+    case 2:
+        VaxlaAbcdVillkorForbjudetRad2();
+        break;
+    case 3:
+        VaxlaAbcdVillkorForbjudetRad3();
+        break;
+    case 4:
+        VaxlaAbcdVillkorForbjudetRad4();
+        break;
     }
 }
 
@@ -145,7 +162,8 @@ void RaknaAbcdVillkor()
 void RaknaAbcdVillkorUtanAntal()
 {
     const CompositionListUpdate list = recountAbcdConditionsKeepCount();
-    for (Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot}) l->hide();
+    for (Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot})
+        l->hide();
     showRowsWithoutConditions(RaderUtanTillaggsvillkor);
     showCompositionList(list);
 }
@@ -167,7 +185,8 @@ void NollaAbcdVillkorRader()
 
 void Button12Click()
 {
-    if (askYesNo(QStringLiteral("Ska vi ta bort alla villkor?")) != Answer::Yes) return;
+    if (askYesNo(QStringLiteral("Ska vi ta bort alla villkor?")) != Answer::Yes)
+        return;
     clearAbcdConditions();
     V65x->Labelantalvlk->setText(QString::fromStdString(abcdCountText()));
     RaknaRaderInomRamen();
@@ -181,10 +200,10 @@ void connectAbcdRows(TV65x& main)
         for (int L = 1; L <= 7; ++L)
             for (int g = 1; g <= 4; ++g)
                 platform::connectGuarded(main.V[r][L][g], &Label::pressed, &main,
-                                 [r, L, g](Qt::MouseButton) { hitLetterPressed(r, L, g); });
+                                         [r, L, g](Qt::MouseButton) { hitLetterPressed(r, L, g); });
         for (int k = 0; k <= 7; ++k)
             platform::connectGuarded(main.VAntal[r][k], &Label::pressed, &main,
-                             [r, k](Qt::MouseButton) { hitCountPressed(r, k); });
+                                     [r, k](Qt::MouseButton) { hitCountPressed(r, k); });
     }
     platform::connectGuarded(main.Button12, &QPushButton::clicked, &main, [] { Button12Click(); });
 }

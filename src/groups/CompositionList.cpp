@@ -11,10 +11,7 @@ namespace {
 
 // Round half to even in the current (nearest) rounding mode, as the
 // extended-precision Round of the program does.
-int roundHalfEven(long double x)
-{
-    return static_cast<int>(std::nearbyintl(x));
-}
+int roundHalfEven(long double x) { return static_cast<int>(std::nearbyintl(x)); }
 
 // Sum of the weights of the rows of composition k that lie in the frame and
 // pass winners and ABCD (planes 9, 10 and 12); sets plane 11 of every row of k.
@@ -52,8 +49,7 @@ std::string kvarPercentText(int p)
 
 std::string rowsText(int32_t rows)
 {
-    static constexpr int32_t bounds[8] = {100000000, 10000000, 1000000, 100000,
-                                          10000,     1000,     100,     10};
+    static constexpr int32_t bounds[8] = {100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10};
     std::string t;
     for (int32_t b : bounds)
         if (rows < b)
@@ -83,8 +79,8 @@ std::string compositionText(int k)
                 if (++index == k) {
                     const int d = 7 - a - b - c;
                     const int played = a >= 2 ? a - 2 : 0;
-                    return " " + std::to_string(played) + "  " + std::to_string(b) + "  " +
-                           std::to_string(c) + "  " + std::to_string(d);
+                    return " " + std::to_string(played) + "  " + std::to_string(b) + "  " + std::to_string(c) + "  " +
+                           std::to_string(d);
                 }
     return std::string();
 }
@@ -177,10 +173,7 @@ bool compositionTextSumsToFive(int composition)
     return sum == 5;
 }
 
-std::string nejPanelText()
-{
-    return std::to_string(AbcNejAntal) + " Nej";
-}
+std::string nejPanelText() { return std::to_string(AbcNejAntal) + " Nej"; }
 
 NejToggle toggleNej(int line)
 {

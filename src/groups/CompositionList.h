@@ -86,8 +86,8 @@ std::string nejPanelText();
 // and shown "Något är fel. Avsluta!" when compositionTextSumsToFive fails.
 struct NejToggle {
     int composition = 0;
-    bool nej = false;       // the composition is "Nej" now
-    std::string kvarCell;   // the new text of column 2 of the line
+    bool nej = false;      // the composition is "Nej" now
+    std::string kvarCell;  // the new text of column 2 of the line
 };
 NejToggle toggleNej(int line);
 

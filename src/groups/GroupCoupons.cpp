@@ -40,15 +40,9 @@ void noSystem()
 
 }  // namespace
 
-TGruppKod groupCodeOfSet(unsigned groupBits)
-{
-    return kodAvMangd[groupBits & 15u];
-}
+TGruppKod groupCodeOfSet(unsigned groupBits) { return kodAvMangd[groupBits & 15u]; }
 
-unsigned groupSetOfCode(TGruppKod code)
-{
-    return code <= 15 ? mangdAvKod[code] : 0u;
-}
+unsigned groupSetOfCode(TGruppKod code) { return code <= 15 ? mangdAvKod[code] : 0u; }
 
 void exchangeSortByRows(int32_t* rows, uint32_t* payload, int n)
 {
@@ -85,8 +79,7 @@ std::array<int, 8> groupBuildOrder()
                 ++groups[L];
     for (int L = 1; L <= 7; ++L)
         order[L] = L;
-    std::stable_sort(order.begin() + 1, order.end(),
-                     [&](int a, int b) { return groups[a] < groups[b]; });
+    std::stable_sort(order.begin() + 1, order.end(), [&](int a, int b) { return groups[a] < groups[b]; });
     return order;
 }
 
@@ -226,8 +219,8 @@ GroupCouponResult buildGroupCoupons(const GroupCouponProgress& progress)
             break;
         }
         for (int h = 1; h <= 15; ++h) {
-            const long double x = static_cast<long double>(int64_t{RaderPerHast[L][h]} * 100) /
-                                  static_cast<long double>(total);
+            const long double x =
+                static_cast<long double>(int64_t{RaderPerHast[L][h]} * 100) / static_cast<long double>(total);
             ProcentPerHast[L][h] = static_cast<int32_t>(std::nearbyintl(x));
         }
     }
@@ -243,8 +236,7 @@ GroupCouponResult buildGroupCoupons(const GroupCouponProgress& progress)
     for (int c = 1; c <= n; ++c) {
         finnsPlan[c] = 1;
         for (int L = 1; L <= 7; ++L)
-            gruppKupongPlan(L)[c] =
-                groupCodeOfSet((kod[c] >> nibbleShift(positionOfLeg[L])) & 15u);
+            gruppKupongPlan(L)[c] = groupCodeOfSet((kod[c] >> nibbleShift(positionOfLeg[L])) & 15u);
         RaderPerKupong[c] = rader[c];
     }
 

@@ -34,14 +34,14 @@ std::array<int, 8> groupBuildOrder();
 void exchangeSortByRows(int32_t* rows, uint32_t* payload, int n);
 
 enum class GroupCouponOutcome {
-    Built,         // at least one coupon
-    NoRows,        // no group row passes: no coupon, no system
-    Overlap,       // two coupons to merge had overlapping sets: show
-                   // "Något blev FEL!   AVBRYT!"; nothing is built
-    TooManyCoupons // more coupons than the bookkeeping holds (5,500): show
-                   // "Över 5 500 kuponger.  AVBRYT!"; nothing is built. Kept
-                   // as a guard: the first merge pass joins rows that agree in
-                   // six legs, which leaves at most 4^6 = 4,096 coupons
+    Built,          // at least one coupon
+    NoRows,         // no group row passes: no coupon, no system
+    Overlap,        // two coupons to merge had overlapping sets: show
+                    // "Något blev FEL!   AVBRYT!"; nothing is built
+    TooManyCoupons  // more coupons than the bookkeeping holds (5,500): show
+                    // "Över 5 500 kuponger.  AVBRYT!"; nothing is built. Kept
+                    // as a guard: the first merge pass joins rows that agree in
+                    // six legs, which leaves at most 4^6 = 4,096 coupons
 };
 
 struct GroupCouponResult {

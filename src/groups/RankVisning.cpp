@@ -30,15 +30,9 @@ void FargaRankHuvud()
     FargaRankHuvudAvd4till7();
 }
 
-void FargaRankHuvudAvd4till7()
-{
-    paintLegs(4, 7);
-}
+void FargaRankHuvudAvd4till7() { paintLegs(4, 7); }
 
-void FargaRankData()
-{
-    send(MarkRepaint::PaintStartListRows);
-}
+void FargaRankData() { send(MarkRepaint::PaintStartListRows); }
 
 void NollaRankVisning()
 {
@@ -46,9 +40,6 @@ void NollaRankVisning()
     NollaRankProcent();
 }
 
-void NollaRankProcent()
-{
-    send(MarkRepaint::ClearStakeControls);
-}
+void NollaRankProcent() { send(MarkRepaint::ClearStakeControls); }
 
 }  // namespace sitrel

@@ -46,8 +46,7 @@ CompositionListUpdate fillCompositionList()
     int64_t excluded[AbcAntal + 1] = {};
     for (int i = 1; i <= GruppRadAntal; ++i) {
         const int32_t w = count[1][grupp[1][i]] * count[2][grupp[2][i]] * count[3][grupp[3][i]] *
-                          count[4][grupp[4][i]] * count[5][grupp[5][i]] * count[6][grupp[6][i]] *
-                          count[7][grupp[7][i]];
+                          count[4][grupp[4][i]] * count[5][grupp[5][i]] * count[6][grupp[6][i]] * count[7][grupp[7][i]];
         GruppRadVikt[i] = w;
         if (w == 0) {
             iRamen[i] = 0;
@@ -172,9 +171,6 @@ int countMarkedHorses()
     return n;
 }
 
-const char* horseWord(int n)
-{
-    return n == 1 ? "häst" : "hästar";
-}
+const char* horseWord(int n) { return n == 1 ? "häst" : "hästar"; }
 
 }  // namespace sitrel

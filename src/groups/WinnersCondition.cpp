@@ -33,8 +33,8 @@ void computeVinnareOK()
         int n[5] = {0, 0, 0, 0, 0};
         for (int L = 1; L <= 7; ++L)
             ++n[grupp[L][i]];
-        ok[i] = (VinnareTillaten[n[1]][1] != 0 && VinnareTillaten[n[2]][2] != 0 &&
-                 VinnareTillaten[n[3]][3] != 0 && VinnareTillaten[n[4]][4] != 0)
+        ok[i] = (VinnareTillaten[n[1]][1] != 0 && VinnareTillaten[n[2]][2] != 0 && VinnareTillaten[n[3]][3] != 0 &&
+                 VinnareTillaten[n[4]][4] != 0)
                     ? 1
                     : 0;
     }

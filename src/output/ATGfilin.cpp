@@ -46,7 +46,8 @@ public:
 void openSetting(const std::string& address)
 {
     // Unset: the button does nothing.
-    if (!address.empty()) openUrl(qs(address));
+    if (!address.empty())
+        openUrl(qs(address));
 }
 
 }  // namespace
@@ -71,22 +72,24 @@ TATGFilform::TATGFilform() : Form(QStringLiteral("TATGFilform"), 658, 323)
         const AtgTrack& t = AtgTracks[i];
         const int column = static_cast<int>(i / 11);
         const int row = static_cast<int>(i % 11);
-        RadioButton* b = bana.radioButton(QStringLiteral("RadioButton%1").arg(t.code), 8 + 104 * column,
-                                          24 + 21 * row, 100, 17, QString::fromUtf8(t.name));
+        RadioButton* b = bana.radioButton(QStringLiteral("RadioButton%1").arg(t.code), 8 + 104 * column, 24 + 21 * row,
+                                          100, 17, QString::fromUtf8(t.name));
         trackButtons[i] = b;
         // Solvalla is ticked at design, before any handler runs.
-        if (t.code == 5) b->setChecked(true);
+        if (t.code == 5)
+            b->setChecked(true);
         const int code = t.code;
         connectGuarded(b, &QRadioButton::toggled, this, [this, code](bool ticked) {
-            if (ticked) Edit2->setText(qs(twoDigitBankCode(code)));
+            if (ticked)
+                Edit2->setText(qs(twoDigitBankCode(code)));
         });
     }
     bana.label(QStringLiteral("LabelBankod"), 8, 262, 90, 21, QStringLiteral("Aktuell bankod"));
     Edit2 = bana.edit(QStringLiteral("Edit2"), 104, 262, 40, 21, QStringLiteral("05"));
     Edit2->setColor(clWhite);
-    Label* hint = bana.label(QStringLiteral("LabelBankodInfo"), 8, 288, 314, 30,
-                             QStringLiteral("Fyll i bankoden för spel på bana som inte finns ovan."),
-                             ControlFactory::kTopLeft);
+    Label* hint =
+        bana.label(QStringLiteral("LabelBankodInfo"), 8, 288, 314, 30,
+                   QStringLiteral("Fyll i bankoden för spel på bana som inte finns ovan."), ControlFactory::kTopLeft);
     hint->setWordWrap(true);
     // The operator's documents of the bank codes; not shown.
     Button3 = bana.button(QStringLiteral("Button3"), 160, 260, 80, 22, QStringLiteral("Nordiska bankoder"));
@@ -113,14 +116,16 @@ TATGFilform::TATGFilform() : Form(QStringLiteral("TATGFilform"), 658, 323)
 
     Label4 = fil.label(QStringLiteral("Label4"), 16, 104, 140, 16, QStringLiteral("Skriv tävlings-"));
     Label8 = fil.label(QStringLiteral("Label8"), 16, 120, 140, 16, QStringLiteral("dagen i formatet:"));
-    Label5 = fil.label(QStringLiteral("Label5"), 16, 136, 140, 16, QStringLiteral("åååå-mm-dd"),
-                       ControlFactory::kLeft, ControlFactory::Bold);
+    Label5 = fil.label(QStringLiteral("Label5"), 16, 136, 140, 16, QStringLiteral("åååå-mm-dd"), ControlFactory::kLeft,
+                       ControlFactory::Bold);
     Label7 = fil.label(QStringLiteral("Label7"), 16, 154, 200, 16, QStringLiteral("Exempel:    2014-02-06"));
     Edit1 = fil.edit(QStringLiteral("Edit1"), 16, 178, 130, 21);
     Edit1->setColor(clWhite);
 
-    Button1 = fil.button(QStringLiteral("Button1"), 16, 216, 130, 28, QStringLiteral("Spara filen"), ControlFactory::Bold);
-    CBAndroid = fil.checkBox(QStringLiteral("CBAndroid"), 16, 250, 290, 18, QStringLiteral("Gör även en fil för Dorarevide."));
+    Button1 =
+        fil.button(QStringLiteral("Button1"), 16, 216, 130, 28, QStringLiteral("Spara filen"), ControlFactory::Bold);
+    CBAndroid =
+        fil.checkBox(QStringLiteral("CBAndroid"), 16, 250, 290, 18, QStringLiteral("Gör även en fil för Dorarevide."));
     CBAndroid->hide();
     Button2 = fil.button(QStringLiteral("Button2"), 16, 280, 130, 28, QStringLiteral("Tillbaka"));
 
@@ -146,7 +151,8 @@ void TATGFilform::FormCreate()
     SpelDatum = QDate::currentDate().toString(Qt::ISODate).toStdString();
     Edit1->setText(qs(SpelDatum));
     BankodText = std::string("1");
-    if (screenSize().width() > 800) moveForWideScreen();
+    if (screenSize().width() > 800)
+        moveForWideScreen();
 }
 
 void TATGFilform::FormActivate()
@@ -192,17 +198,20 @@ void TATGFilform::SkrivAtgFil(const AtgFileRequest& request)
         const WaitCursor::Lifted lifted;
         chosen = saveFileDialog(this, dialog);
     }
-    if (!chosen) return;
+    if (!chosen)
+        return;
     const AtgFilePaths paths = atgFilePaths(chosen->toStdString(), text.crc);
     if (fileExists(paths.file)) {
         const WaitCursor::Lifted lifted;
         const QString question =
             QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(paths.file)) + QStringLiteral(" skrivas över?");
-        if (askYesNo(question) != Answer::Yes) return;
+        if (askYesNo(question) != Answer::Yes)
+            return;
     }
     writeTextLines(paths.file, text.lines);
     dialog.fileName = qs(paths.file);
-    if (CBAndroid->isChecked()) writeTextLines(paths.companion, companionLines(text));
+    if (CBAndroid->isChecked())
+        writeTextLines(paths.companion, companionLines(text));
 }
 
 void TATGFilform::Button2Click() { closeForm(); }
@@ -214,10 +223,12 @@ void TATGFilform::Button4Click() { openSetting(settings::bankcodeDoc2()); }
 void connectOutputButtons(TV65x& main)
 {
     connectGuarded(main.LATGfil, &QPushButton::clicked, &main, [] {
-        if (ATGFilform) ATGFilform->showModeless();
+        if (ATGFilform)
+            ATGFilform->showModeless();
     });
     connectGuarded(main.Button11, &QPushButton::clicked, &main, [] {
-        if (Textfil) Textfil->showModeless();
+        if (Textfil)
+            Textfil->showModeless();
     });
 }
 

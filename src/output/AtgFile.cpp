@@ -218,14 +218,30 @@ std::string xmlAttributeText(std::string_view text)
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
         default:
             if (static_cast<unsigned char>(c) >= 0x20)
                 out += c;
@@ -259,19 +275,15 @@ std::optional<int> parseBankCode(std::string_view text)
     return *v;
 }
 
-std::string twoDigitBankCode(int code)
-{
-    return (code < 10 ? "0" : "") + std::to_string(code);
-}
+std::string twoDigitBankCode(int code) { return (code < 10 ? "0" : "") + std::to_string(code); }
 
 const std::array<AtgTrack, 33> AtgTracks = {{
-    {"Arvika", 36},     {"Axevalla", 8},    {"Bergsåker", 9},   {"Boden", 11},      {"Bollnäs", 12},
-    {"Dannero", 13},    {"Eskilstuna", 14}, {"Färjestad", 15},  {"Gävle", 16},      {"Hagmyren", 17},
-    {"Halmstad", 18},   {"Hoting", 37},     {"Jägersro", 7},    {"Kalmar", 19},     {"Karlshamn", 44},
-    {"Lindesberg", 21}, {"Lycksele", 38},   {"Mantorp", 22},    {"Oviken", 39},     {"Romme", 23},
-    {"Rättvik", 24},    {"Skellefteå", 25}, {"Solvalla", 5},    {"Solänget", 26},   {"Tingsryd", 46},
-    {"Umeå", 27},       {"Vaggeryd", 43},   {"Visby", 28},      {"Åby", 6},         {"Åmål", 29},
-    {"Årjäng", 31},     {"Örebro", 32},     {"Östersund", 33},
+    {"Arvika", 36},     {"Axevalla", 8},   {"Bergsåker", 9},  {"Boden", 11},      {"Bollnäs", 12},  {"Dannero", 13},
+    {"Eskilstuna", 14}, {"Färjestad", 15}, {"Gävle", 16},     {"Hagmyren", 17},   {"Halmstad", 18}, {"Hoting", 37},
+    {"Jägersro", 7},    {"Kalmar", 19},    {"Karlshamn", 44}, {"Lindesberg", 21}, {"Lycksele", 38}, {"Mantorp", 22},
+    {"Oviken", 39},     {"Romme", 23},     {"Rättvik", 24},   {"Skellefteå", 25}, {"Solvalla", 5},  {"Solänget", 26},
+    {"Tingsryd", 46},   {"Umeå", 27},      {"Vaggeryd", 43},  {"Visby", 28},      {"Åby", 6},       {"Åmål", 29},
+    {"Årjäng", 31},     {"Örebro", 32},    {"Östersund", 33},
 }};
 
 }  // namespace sitrel

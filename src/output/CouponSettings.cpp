@@ -50,15 +50,18 @@ KupongInstRead readKupongInst(const std::vector<std::string>& lines, const Kupon
     std::size_t i = 0;
     std::string line;
     const auto next = [&] {
-        if (i >= lines.size()) return false;
+        if (i >= lines.size())
+            return false;
         line = lines[i++];
         return true;
     };
     // Reads a whole number into a field through its range.
     const auto number = [&](int32_t& field, SpinRange range) {
-        if (!next()) return false;
+        if (!next())
+            return false;
         const auto v = whole(line);
-        if (!v) return false;
+        if (!v)
+            return false;
         field = range.clamp(*v);
         return true;
     };
@@ -71,33 +74,47 @@ KupongInstRead readKupongInst(const std::vector<std::string>& lines, const Kupon
     if (!number(s.tmarginal, MarginalRange) || !number(s.vmarginal, MarginalRange) || !number(s.hojd, HojdRange) ||
         !number(s.bredd, BreddRange) || !number(s.tjocklek, TjocklekRange) || !number(s.langd, LangdRange))
         return fail();
-    if (!next()) return fail();
+    if (!next())
+        return fail();
     s.fyllaInsats = line == "ja";
-    if (!next()) return fail();
-    if (line == "ja") s.sort = KupongSort::MedReserv;
-    else if (line == "nej") s.sort = KupongSort::UtanReserv;
-    else if (line == "ny") s.sort = KupongSort::Ny;
-    if (!next()) return fail();
+    if (!next())
+        return fail();
+    if (line == "ja")
+        s.sort = KupongSort::MedReserv;
+    else if (line == "nej")
+        s.sort = KupongSort::UtanReserv;
+    else if (line == "ny")
+        s.sort = KupongSort::Ny;
+    if (!next())
+        return fail();
     s.fontName = platform::cutToChars(line, KupongInstMaxNameChars);
-    if (!number(s.fontSize, KupongTeckenRange)) return fail();
-    if (!next()) return fail();
+    if (!number(s.fontSize, KupongTeckenRange))
+        return fail();
+    if (!next())
+        return fail();
     s.portrait = line == "Portrait";
     // The styles start afresh before line 12.
     s.fet = s.kursiv = s.understruken = s.genomstruken = false;
-    if (!next()) return fail();
+    if (!next())
+        return fail();
     s.fet = line == "Fet";
-    if (!next()) return fail();
+    if (!next())
+        return fail();
     s.kursiv = line == "Kursiv";
-    if (!next()) return fail();
+    if (!next())
+        return fail();
     s.understruken = line == "Understruken";
-    if (!next()) return fail();
+    if (!next())
+        return fail();
     s.genomstruken = line == "Genomstruken";
     int32_t stored = 0;
-    if (!number(stored, SpinRange{0, 255})) return fail();
+    if (!number(stored, SpinRange{0, 255}))
+        return fail();
     s.sparatTal = static_cast<uint8_t>(stored);
     if (!number(s.justerS, JusterRange) || !number(s.justerH, JusterRange) || !number(s.vrid, VridRange))
         return fail();
-    if (!next()) return fail();
+    if (!next())
+        return fail();
     s.numrera = line == "Ja";
     r.complete = true;
     return r;
@@ -105,7 +122,8 @@ KupongInstRead readKupongInst(const std::vector<std::string>& lines, const Kupon
 
 KupongInstRead readKupongInstBytes(std::string_view bytes, const KupongInstallning& current)
 {
-    if (bytes.size() > KupongInstMaxBytes) return readKupongInst({}, current);
+    if (bytes.size() > KupongInstMaxBytes)
+        return readKupongInst({}, current);
     return readKupongInst(platform::splitLines(platform::decodeTextBytes(bytes), 20), current);
 }
 
@@ -114,8 +132,10 @@ KupongInstRead loadKupongInst(const std::string& folder, const KupongInstallning
     const std::string path = folder + KupongInstNamn;
     std::error_code ec;
     const bool exists = std::filesystem::exists(path, ec);
-    if (found) *found = exists;
-    if (!exists) return KupongInstRead{current, false};
+    if (found)
+        *found = exists;
+    if (!exists)
+        return KupongInstRead{current, false};
     try {
         return readKupongInst(platform::readTextLines(path, {KupongInstMaxBytes, 20}), current);
     } catch (const platform::FileReadError&) {

@@ -39,13 +39,15 @@ TFyllikup::TFyllikup() : Form(QStringLiteral("TFyllikup"), 640, 430)
     setFormColor(clCream);
     const ControlFactory f(this, QStringLiteral("MS Sans Serif"), 11);
 
-    auto* marg = new GroupBox(this, QStringLiteral("GroupBoxMarg"), 12, 8, 200, 78, QStringLiteral(" Marginaler [ 0,1 mm] "));
+    auto* marg =
+        new GroupBox(this, QStringLiteral("GroupBoxMarg"), 12, 8, 200, 78, QStringLiteral(" Marginaler [ 0,1 mm] "));
     marg->setFont(f.font());
     const ControlFactory mf = f.on(marg);
     vmarginalK = spin(mf, QStringLiteral("vmarginalK"), QStringLiteral("Vänstermarginal:"), 20, MarginalRange, 100);
     tmarginalK = spin(mf, QStringLiteral("tmarginalK"), QStringLiteral("Toppmarginal:"), 48, MarginalRange, 100);
 
-    auto* yta = new GroupBox(this, QStringLiteral("GroupBoxYta"), 12, 92, 200, 196, QStringLiteral(" Skrivyta [ 0,1 mm] "));
+    auto* yta =
+        new GroupBox(this, QStringLiteral("GroupBoxYta"), 12, 92, 200, 196, QStringLiteral(" Skrivyta [ 0,1 mm] "));
     yta->setFont(f.font());
     const ControlFactory yf = f.on(yta);
     skrivbrK = spin(yf, QStringLiteral("skrivbrK"), QStringLiteral("Bredd (1600) "), 20, BreddRange, 1600);
@@ -56,7 +58,8 @@ TFyllikup::TFyllikup() : Form(QStringLiteral("TFyllikup"), 640, 430)
     JusterpH = spin(yf, QStringLiteral("JusterpH"), QStringLiteral("i höjdled"), 130, JusterRange, 0);
     VridN = spin(yf, QStringLiteral("VridN"), QStringLiteral("Vridning"), 160, VridRange, 0);
 
-    auto* streck = new GroupBox(this, QStringLiteral("GroupBoxStreck"), 12, 294, 200, 78, QStringLiteral(" Strecken [ 0,1 mm] "));
+    auto* streck =
+        new GroupBox(this, QStringLiteral("GroupBoxStreck"), 12, 294, 200, 78, QStringLiteral(" Strecken [ 0,1 mm] "));
     streck->setFont(f.font());
     const ControlFactory sf = f.on(streck);
     strecktjocklekK = spin(sf, QStringLiteral("strecktjocklekK"), QStringLiteral("Tjocklek"), 20, TjocklekRange, 10);
@@ -71,7 +74,8 @@ TFyllikup::TFyllikup() : Form(QStringLiteral("TFyllikup"), 640, 430)
     f.label(QStringLiteral("LbildBredd"), 372, 160, 110, 18, QStringLiteral("Bredd ( 1600 )"), ControlFactory::kCentre);
     f.label(QStringLiteral("LbildHojd"), 596, 72, 40, 18, QStringLiteral("Höjd"));
     f.label(QStringLiteral("LbildHojd2"), 596, 90, 44, 18, QStringLiteral("( 620 )"));
-    f.label(QStringLiteral("LbildMitt"), 360, 118, 130, 18, QStringLiteral("Mittpunkt ( 0,0 )"), ControlFactory::kCentre);
+    f.label(QStringLiteral("LbildMitt"), 360, 118, 130, 18, QStringLiteral("Mittpunkt ( 0,0 )"),
+            ControlFactory::kCentre);
     f.label(QStringLiteral("LbildVrid"), 480, 8, 110, 18, QStringLiteral("Vridning (0)"), ControlFactory::kRight);
     f.label(QStringLiteral("LbildPlus"), 596, 28, 20, 18, QStringLiteral("+"));
     f.label(QStringLiteral("LbildMinus"), 596, 138, 20, 18, QStringLiteral("-"));
@@ -82,7 +86,8 @@ TFyllikup::TFyllikup() : Form(QStringLiteral("TFyllikup"), 640, 430)
     Skrivfromkup = spin(gf, QStringLiteral("Skrivfromkup"), QStringLiteral("Skriv fr o m kup."), 20, {1, 0}, 1);
     Skrivtomkup = spin(gf, QStringLiteral("Skrivtomkup"), QStringLiteral("t o m kupong"), 48, {1, 0}, 0);
     Numrerakupong = f.checkBox(QStringLiteral("Numrerakupong"), 228, 276, 120, 18, QStringLiteral("Numrera kup."));
-    Fyllaiinsatsen = f.checkBox(QStringLiteral("Fyllaiinsatsen"), 228, 300, 120, 18, QStringLiteral("Fylla i insatsen"));
+    Fyllaiinsatsen =
+        f.checkBox(QStringLiteral("Fyllaiinsatsen"), 228, 300, 120, 18, QStringLiteral("Fylla i insatsen"));
     Fyllaiinsatsen->setChecked(true);
     hideForGood(Fyllaiinsatsen);
     auto* sort = new GroupBox(this, QStringLiteral("RadioGroupKupong"), 360, 276, 120, 80, QStringLiteral(" Kupong "));
@@ -90,7 +95,8 @@ TFyllikup::TFyllikup() : Form(QStringLiteral("TFyllikup"), 640, 430)
     const ControlFactory kf = f.on(sort);
     Nykupong = kf.radioButton(QStringLiteral("Nykupong"), 8, 18, 100, 18, QStringLiteral("V75"));
     Kupongmedreserv = kf.radioButton(QStringLiteral("Kupongmedreserv"), 8, 38, 100, 18, QStringLiteral("Gammal, lång"));
-    Kupongutanreserv = kf.radioButton(QStringLiteral("Kupongutanreserv"), 8, 58, 100, 18, QStringLiteral("Gammal, kort"));
+    Kupongutanreserv =
+        kf.radioButton(QStringLiteral("Kupongutanreserv"), 8, 58, 100, 18, QStringLiteral("Gammal, kort"));
     Nykupong->setChecked(true);
     hideForGood(sort);
     for (QWidget* w : {static_cast<QWidget*>(Nykupong), static_cast<QWidget*>(Kupongmedreserv),
@@ -102,7 +108,8 @@ TFyllikup::TFyllikup() : Form(QStringLiteral("TFyllikup"), 640, 430)
     Lbana = f.label(QStringLiteral("Lbana"), 456, 218, 170, 18, QStringLiteral("Bana"));
     Ldag = f.label(QStringLiteral("Ldag"), 456, 240, 170, 18, QStringLiteral("Veckodag"));
 
-    Knappskriv = f.button(QStringLiteral("Knappskriv"), 228, 356, 100, 28, QStringLiteral("Skriv"), ControlFactory::Bold);
+    Knappskriv =
+        f.button(QStringLiteral("Knappskriv"), 228, 356, 100, 28, QStringLiteral("Skriv"), ControlFactory::Bold);
     Button4 = f.button(QStringLiteral("Button4"), 334, 356, 150, 28, QStringLiteral("Skriv ut en testkupong"));
     Knappspara = f.button(QStringLiteral("Knappspara"), 490, 356, 138, 28, QStringLiteral("Spara inställn."));
     Button3 = f.button(QStringLiteral("Button3"), 12, 392, 100, 28, QStringLiteral("Teckensnitt"));
@@ -129,8 +136,10 @@ TFyllikup::TFyllikup() : Form(QStringLiteral("TFyllikup"), 640, 430)
 
 KupongSort TFyllikup::sort() const
 {
-    if (Kupongmedreserv->isChecked()) return KupongSort::MedReserv;
-    if (Kupongutanreserv->isChecked()) return KupongSort::UtanReserv;
+    if (Kupongmedreserv->isChecked())
+        return KupongSort::MedReserv;
+    if (Kupongutanreserv->isChecked())
+        return KupongSort::UtanReserv;
     return KupongSort::Ny;
 }
 
@@ -163,8 +172,8 @@ KupongInstallning TFyllikup::installning() const
 
 void TFyllikup::applyFont(const KupongInstallning& s)
 {
-    FontDialogV75 = pointFont(QString::fromStdString(s.fontName), s.fontSize, s.fet, s.kursiv, s.understruken,
-                              s.genomstruken);
+    FontDialogV75 =
+        pointFont(QString::fromStdString(s.fontName), s.fontSize, s.fet, s.kursiv, s.understruken, s.genomstruken);
     printer().setFont(FontDialogV75);
 }
 
@@ -192,8 +201,10 @@ void TFyllikup::setInstallning(const KupongInstallning& s)
 void TFyllikup::FormCreate()
 {
     const QSize screen = screenSize();
-    if (screen.width() < 800) setScrollBarsVisible(true, true);
-    else if (screen.width() > 800) moveForWideScreen();
+    if (screen.width() < 800)
+        setScrollBarsVisible(true, true);
+    else if (screen.width() > 800)
+        moveForWideScreen();
     // The values at creation, then the settings file when there is one.
     KupongInstallning start = installning();
     start.fontName = FontDialogV75.family().toStdString();
@@ -202,7 +213,8 @@ void TFyllikup::FormCreate()
     start.fet = start.kursiv = start.understruken = start.genomstruken = false;
     bool found = false;
     const KupongInstRead r = loadKupongInst(Datamapp, start, &found);
-    if (found) setInstallning(r.settings);
+    if (found)
+        setInstallning(r.settings);
 }
 
 void TFyllikup::FormActivate()
@@ -216,10 +228,7 @@ void TFyllikup::FormActivate()
     printer().setOrientation(KupongStaende == 1 ? Orientation::Portrait : Orientation::Landscape);
 }
 
-void TFyllikup::FormClose()
-{
-    KupongStaende = printer().orientation() == Orientation::Landscape ? 0 : 1;
-}
+void TFyllikup::FormClose() { KupongStaende = printer().orientation() == Orientation::Landscape ? 0 : 1; }
 
 void TFyllikup::KnappskrivClick()
 {
@@ -240,7 +249,8 @@ void TFyllikup::KnappskrivClick()
     job.title = SystemNamn;
     job.font = printFontOf(FontDialogV75, p.dpi());
     CanvasTarget target(p);
-    if (!printPaperCoupons(target, job)) showMessage(QString::fromUtf8(TextKupongnumrenFel));
+    if (!printPaperCoupons(target, job))
+        showMessage(QString::fromUtf8(TextKupongnumrenFel));
 }
 
 void TFyllikup::Button4Click()
@@ -276,7 +286,8 @@ void TFyllikup::Button1Click() { printerDialog(this); }
 
 void TFyllikup::Button5Click()
 {
-    if (Veljbana) Veljbana->showModeless();
+    if (Veljbana)
+        Veljbana->showModeless();
 }
 
 }  // namespace sitrel

@@ -93,7 +93,8 @@ OwnTextSettingsRead readOwnTextSettings(std::string_view bytes, const OwnTextFon
     const auto width = platform::parseInteger(lines[6]);
     if (!width)
         return fail();
-    r.memoWidth = static_cast<int32_t>(std::clamp<int64_t>(*width, limits.minWidth, std::max(limits.minWidth, limits.maxWidth)));
+    r.memoWidth =
+        static_cast<int32_t>(std::clamp<int64_t>(*width, limits.minWidth, std::max(limits.minWidth, limits.maxWidth)));
     r.widthRead = true;
     r.ok = true;
     return r;

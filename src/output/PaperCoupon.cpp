@@ -16,32 +16,39 @@ bool validNumber(int n) { return n >= 1 && n <= 15; }
 int countOf(StartNumberSet s)
 {
     int k = 0;
-    for (int n = 1; n <= 15; ++n) k += plays(s, n) ? 1 : 0;
+    for (int n = 1; n <= 15; ++n)
+        k += plays(s, n) ? 1 : 0;
     return k;
 }
 
 void flagBox(KupongRutor& g, int c, int r)
 {
-    if (c >= 0 && c < KupongKolumner && r >= 0 && r < KupongRader) g.box[r][c] = true;
+    if (c >= 0 && c < KupongKolumner && r >= 0 && r < KupongRader)
+        g.box[r][c] = true;
 }
 
 void flagNumber(KupongRutor& g, KupongSort kind, int L, int n)
 {
-    if (!validNumber(n)) return;
-    if (kind == KupongSort::UtanReserv) flagBox(g, 2 * (L - 1) + (n - 1) % 2, (n - 1) / 2);
-    else flagBox(g, 4 * (L - 1) + (n - 1) % 4, (n - 1) / 4);
+    if (!validNumber(n))
+        return;
+    if (kind == KupongSort::UtanReserv)
+        flagBox(g, 2 * (L - 1) + (n - 1) % 2, (n - 1) / 2);
+    else
+        flagBox(g, 4 * (L - 1) + (n - 1) % 4, (n - 1) / 4);
 }
 
 void flagReserve(KupongRutor& g, KupongSort kind, int L, int n)
 {
-    if (!validNumber(n) || !longKind(kind)) return;
+    if (!validNumber(n) || !longKind(kind))
+        return;
     const int firstRow = kind == KupongSort::Ny ? 5 : 6;
     flagBox(g, 4 * (L - 1) + (n - 1) % 4, firstRow + (n - 1) / 4);
 }
 
 void flagOrder(KupongRutor& g, KupongSort kind, int L, bool r1Lower)
 {
-    if (!longKind(kind)) return;
+    if (!longKind(kind))
+        return;
     flagBox(g, 4 * (L - 1) + (r1Lower ? 1 : 2), 9);
 }
 
@@ -50,7 +57,8 @@ void flagOrder(KupongRutor& g, KupongSort kind, int L, bool r1Lower)
 KupongReserver paperCouponReserves(int L, StartNumberSet S)
 {
     KupongReserver r;
-    if (L < 1 || L > 7) return r;
+    if (L < 1 || L > 7)
+        return r;
     const uint8_t* O = ReservOrdning[L];
     switch (ReservLage) {
     case 2: {
@@ -68,7 +76,8 @@ KupongReserver paperCouponReserves(int L, StartNumberSet S)
     case 4: {
         int z = 0;
         for (int k = 1; k <= 15; ++k)
-            if (plays(S, O[k])) z = k;
+            if (plays(S, O[k]))
+                z = k;
         if (z <= 13) {
             r.r1 = O[z + 1];
             r.r2 = O[z + 2];
@@ -79,12 +88,15 @@ KupongReserver paperCouponReserves(int L, StartNumberSet S)
             r.r1 = O[14];
             r.r2 = O[15];
         }
-        if (!validNumber(r.r1)) r.r1 = 0;
-        if (!validNumber(r.r2)) r.r2 = 0;
+        if (!validNumber(r.r1))
+            r.r1 = 0;
+        if (!validNumber(r.r2))
+            r.r2 = 0;
         r.pair = r.r1 != 0 && r.r2 != 0;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return r;
 }
@@ -92,7 +104,8 @@ KupongReserver paperCouponReserves(int L, StartNumberSet S)
 std::array<StartNumberSet, 8> couponLegs(int32_t c)
 {
     std::array<StartNumberSet, 8> legs{};
-    for (int L = 1; L <= 7; ++L) legs[static_cast<std::size_t>(L)] = couponLegSet(c, L);
+    for (int L = 1; L <= 7; ++L)
+        legs[static_cast<std::size_t>(L)] = couponLegSet(c, L);
     return legs;
 }
 
@@ -102,14 +115,18 @@ KupongRutor couponBoxes(KupongSort kind, const KupongData& coupon)
     for (int L = 1; L <= 5; ++L) {
         const StartNumberSet S = coupon.legs[static_cast<std::size_t>(L)];
         for (int n = 1; n <= 15; ++n)
-            if (plays(S, n)) flagNumber(g, kind, L, n);
-        if (ReservLage == 1 || !longKind(kind)) continue;
+            if (plays(S, n))
+                flagNumber(g, kind, L, n);
+        if (ReservLage == 1 || !longKind(kind))
+            continue;
         const KupongReserver r = paperCouponReserves(L, S);
         flagReserve(g, kind, L, r.r1);
         flagReserve(g, kind, L, r.r2);
-        if (r.pair) flagOrder(g, kind, L, r.r1 < r.r2);
+        if (r.pair)
+            flagOrder(g, kind, L, r.r1 < r.r2);
     }
-    if (coupon.veckodag >= 0 && coupon.veckodag <= 6) flagBox(g, 13 + coupon.veckodag, 10);
+    if (coupon.veckodag >= 0 && coupon.veckodag <= 6)
+        flagBox(g, 13 + coupon.veckodag, 10);
     const int code = coupon.bankod >= 0 && coupon.bankod <= 99 ? coupon.bankod : 0;
     const int t = code / 10;
     const int u = code - 10 * t;
@@ -122,7 +139,8 @@ KupongRutor testCouponBoxes(KupongSort kind)
 {
     KupongRutor g;
     for (int L = 1; L <= 5; ++L) {
-        for (int n : {1, 4, 13, 15}) flagNumber(g, kind, L, n);
+        for (int n : {1, 4, 13, 15})
+            flagNumber(g, kind, L, n);
         // The first order box of each leg: the test shows where both lie.
         flagOrder(g, kind, L, true);
     }
@@ -187,17 +205,23 @@ std::vector<KupongText> couponFigures(const KupongGeometri& g, KupongSort kind, 
     const bool oldLongNumbered = kind == KupongSort::MedReserv && numrera;
     for (int L = 1; L <= 5; ++L) {
         const int k = counts[static_cast<std::size_t>(L)];
-        if (oldLongNumbered && L <= 2) continue;  // the coupon number stands there
+        if (oldLongNumbered && L <= 2)
+            continue;  // the coupon number stands there
         double col;
-        if (kind == KupongSort::UtanReserv) col = k >= 10 ? 2 * L - 1.75 : 2 * L - 1.5;
-        else col = k >= 10 ? 4 * L - 3 : 4 * L - 2.5;
+        if (kind == KupongSort::UtanReserv)
+            col = k >= 10 ? 2 * L - 1.75 : 2 * L - 1.5;
+        else
+            col = k >= 10 ? 4 * L - 3 : 4 * L - 2.5;
         int x0 = g.nominalX(col);
-        if (kind == KupongSort::Ny) x0 -= rnd(1.4 * cp);
+        if (kind == KupongSort::Ny)
+            x0 -= rnd(1.4 * cp);
         out.push_back({x0, y0, std::to_string(k)});
     }
     double rowsCol = kind == KupongSort::Ny ? 18 : kind == KupongSort::MedReserv ? 20 : 14.5;
-    if (rows < 100) rowsCol += 0.5;
-    if (rows < 10) rowsCol += 0.5;
+    if (rows < 100)
+        rowsCol += 0.5;
+    if (rows < 10)
+        rowsCol += 0.5;
     const int rowsX = g.nominalX(rowsCol);
     out.push_back({rowsX, y0, std::to_string(rows)});
     if (kind == KupongSort::Ny && (numrera || testCoupon)) {
@@ -218,7 +242,8 @@ void drawCoupon(platform::PrintTarget& t, const KupongGeometri& g, const KupongR
 {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            if (!boxes.box[r][c]) continue;
+            if (!boxes.box[r][c])
+                continue;
             const KupongGeometri::Punkt p = g.box(c, r);
             t.line(p.x, p.y, p.x, p.y + g.strokeLength());
         }
@@ -237,9 +262,11 @@ void drawCoupon(platform::PrintTarget& t, const KupongGeometri& g, const KupongR
 
 void prepare(platform::PrintTarget& t, const KupongUtskrift& job)
 {
-    if (job.font.height > 0) t.setFont(job.font);
+    if (job.font.height > 0)
+        t.setFont(job.font);
     // A negative thickness leaves the pen as the last print set it.
-    if (job.settings.tjocklek >= 0) t.setPenWidth(job.settings.tjocklek);
+    if (job.settings.tjocklek >= 0)
+        t.setPenWidth(job.settings.tjocklek);
 }
 
 }  // namespace
@@ -247,8 +274,10 @@ void prepare(platform::PrintTarget& t, const KupongUtskrift& job)
 bool printPaperCoupons(platform::PrintTarget& target, const KupongUtskrift& job)
 {
     // A dropped system has nothing to print, whatever the kept list still holds.
-    if (KupongsystemFinns == 0 && EnkelraderFinns == 0) return false;
-    if (job.from > job.to || job.from < 1 || job.to > AntalValdaKuponger) return false;
+    if (KupongsystemFinns == 0 && EnkelraderFinns == 0)
+        return false;
+    if (job.from > job.to || job.from < 1 || job.to > AntalValdaKuponger)
+        return false;
     const KupongGeometri g(target, job.settings);
     prepare(target, job);
     target.setTitle(job.title);
@@ -268,7 +297,8 @@ bool printPaperCoupons(platform::PrintTarget& target, const KupongUtskrift& job)
         }
         drawCoupon(target, g, boxes, KupongRader, 24,
                    couponFigures(g, job.kind, counts, rows, job.numrera, i, job.total));
-        if (i < job.to) target.newPage();
+        if (i < job.to)
+            target.newPage();
     }
     target.endDoc();
     return true;
@@ -288,19 +318,105 @@ void printTestCoupon(platform::PrintTarget& target, const KupongUtskrift& job)
 namespace {
 const char* const kBanor[100] = {
     "",
-    "Rikstoto", "Riksspel", "Rikssexan", "RiksDubbel", "Solvalla", "Åby", "Jägersro Trav", "Axevalla",
-    "Bergsåker", "Internationellt", "Boden", "Bollnäs", "Dannero", "Eskilstuna", "Färjestad", "Gävle",
-    "Hagmyren", "Halmstad", "Kalmar", "Extra C", "Lindesberg", "Mantorp", "Romme", "Rättvik",
-    "Skellefteå", "Solänget", "Umeå", "Visby", "Åmål", "Extra D", "Årjäng", "Örebro",
-    "Östersund", "Jägersro Galopp", "Täby Galopp", "Arvika", "Hoting", "Lycksele", "Oviken", "Extra E",
-    "Strömsholm", "Blommeröd", "Vaggeryd", "Karlshamn", "Göteborg Galopp", "Tingsryd", "ATG Jippo", "Täby Trav",
-    "Extra J", "Mariehamn", "Australien", "Belgien", "Canada", "Danmark", "Charlottenlund", "Köpenhamn Galopp",
-    "U.A.E. - Dubai", "Estland", "Finland", "Vermo", "St Mikkeli", "Frankrike", "Vincennes", "Cagnes sur Mer",
-    "Enghien", "Longchamps", "England", "Hong Kong", "Irland", "Italien", "Milano", "Neapel",
-    "Rom", "Nya Zeeland", "Japan", "Nederländerna", "Norge", "Bjerke", "Övrevoll", "Momarken",
-    "Forus", "Jarlsberg", "Polen", "Ryssland", "Schweiz", "Tyskland", "Gelsenkirchen", "Berlin",
-    "Munchen", "Ungern", "USA", "Meadowlands", "Pompano Park", "Österrike", "Spanien", "Tjeckien",
-    "Malta", "Slovenien", "Breeders Crown",
+    "Rikstoto",
+    "Riksspel",
+    "Rikssexan",
+    "RiksDubbel",
+    "Solvalla",
+    "Åby",
+    "Jägersro Trav",
+    "Axevalla",
+    "Bergsåker",
+    "Internationellt",
+    "Boden",
+    "Bollnäs",
+    "Dannero",
+    "Eskilstuna",
+    "Färjestad",
+    "Gävle",
+    "Hagmyren",
+    "Halmstad",
+    "Kalmar",
+    "Extra C",
+    "Lindesberg",
+    "Mantorp",
+    "Romme",
+    "Rättvik",
+    "Skellefteå",
+    "Solänget",
+    "Umeå",
+    "Visby",
+    "Åmål",
+    "Extra D",
+    "Årjäng",
+    "Örebro",
+    "Östersund",
+    "Jägersro Galopp",
+    "Täby Galopp",
+    "Arvika",
+    "Hoting",
+    "Lycksele",
+    "Oviken",
+    "Extra E",
+    "Strömsholm",
+    "Blommeröd",
+    "Vaggeryd",
+    "Karlshamn",
+    "Göteborg Galopp",
+    "Tingsryd",
+    "ATG Jippo",
+    "Täby Trav",
+    "Extra J",
+    "Mariehamn",
+    "Australien",
+    "Belgien",
+    "Canada",
+    "Danmark",
+    "Charlottenlund",
+    "Köpenhamn Galopp",
+    "U.A.E. - Dubai",
+    "Estland",
+    "Finland",
+    "Vermo",
+    "St Mikkeli",
+    "Frankrike",
+    "Vincennes",
+    "Cagnes sur Mer",
+    "Enghien",
+    "Longchamps",
+    "England",
+    "Hong Kong",
+    "Irland",
+    "Italien",
+    "Milano",
+    "Neapel",
+    "Rom",
+    "Nya Zeeland",
+    "Japan",
+    "Nederländerna",
+    "Norge",
+    "Bjerke",
+    "Övrevoll",
+    "Momarken",
+    "Forus",
+    "Jarlsberg",
+    "Polen",
+    "Ryssland",
+    "Schweiz",
+    "Tyskland",
+    "Gelsenkirchen",
+    "Berlin",
+    "Munchen",
+    "Ungern",
+    "USA",
+    "Meadowlands",
+    "Pompano Park",
+    "Österrike",
+    "Spanien",
+    "Tjeckien",
+    "Malta",
+    "Slovenien",
+    "Breeders Crown",
 };
 const char* const kDagar[7] = {"Måndag", "Tisdag", "Onsdag", "Torsdag", "Fredag", "Lördag", "Söndag"};
 }  // namespace

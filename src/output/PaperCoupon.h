@@ -19,7 +19,7 @@ namespace sitrel {
 inline constexpr const char* TextKupongnumrenFel = "     Kupongnumren??     ";
 inline constexpr const char* TextTestkupong = "Testkupong";
 
-inline constexpr int KupongRader = 11;    // rows 0..10
+inline constexpr int KupongRader = 11;     // rows 0..10
 inline constexpr int KupongKolumner = 28;  // columns 0..27
 
 struct KupongRutor {
@@ -31,8 +31,8 @@ inline bool longKind(KupongSort k) { return k != KupongSort::UtanReserv; }
 
 // The reserves of one leg of a paper coupon.
 struct KupongReserver {
-    int r1 = 0, r2 = 0;   // 0 for none
-    bool pair = false;    // both found: the order box records R1 < R2
+    int r1 = 0, r2 = 0;  // 0 for none
+    bool pair = false;   // both found: the order box records R1 < R2
 };
 KupongReserver paperCouponReserves(int L, StartNumberSet S);
 

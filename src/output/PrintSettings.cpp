@@ -12,10 +12,14 @@ namespace {
 const char* spacingWord(Radavstand a)
 {
     switch (a) {
-    case Radavstand::ExtraStor: return "extrastort";
-    case Radavstand::Stor: return "stort";
-    case Radavstand::Liten: return "litet";
-    case Radavstand::Normal: break;
+    case Radavstand::ExtraStor:
+        return "extrastort";
+    case Radavstand::Stor:
+        return "stort";
+    case Radavstand::Liten:
+        return "litet";
+    case Radavstand::Normal:
+        break;
     }
     return "normalt";
 }
@@ -55,7 +59,8 @@ SkrivInstRead readSkrivInst(const std::vector<std::string>& lines, const SkrivIn
     SkrivInstallning& s = r.settings;
     std::size_t i = 0;
     const auto next = [&](std::string& out) {
-        if (i >= lines.size()) return false;
+        if (i >= lines.size())
+            return false;
         out = lines[i++];
         return true;
     };
@@ -63,39 +68,54 @@ SkrivInstRead readSkrivInst(const std::vector<std::string>& lines, const SkrivIn
     bool* boxes[] = {&s.rank, &s.chanser, &s.vinnare, &s.villkor, &s.avskrifter, &s.egenText};
     const char* words[] = {"Rank", "Chanser", "Vinnare", "Villkor", "Avskrifter", "EgenText"};
     for (int k = 0; k < 6; ++k) {
-        if (!next(line)) return r;
+        if (!next(line))
+            return r;
         *boxes[k] = line == words[k];
     }
     int32_t* margins[] = {&s.tmarginal, &s.bmarginal, &s.vmarginal, &s.hmarginal};
     for (int32_t* m : margins) {
-        if (!next(line)) return r;
+        if (!next(line))
+            return r;
         // The margin fields hold 0 to 999; a line that is no number gives 0.
         const auto v = platform::parseInteger(line, INT64_MIN, INT64_MAX);
         *m = v ? static_cast<int32_t>(std::clamp<int64_t>(*v, 0, SkrivMarginalMax)) : 0;
     }
-    if (!next(line)) return r;
-    if (line == "extrastort") s.avstand = Radavstand::ExtraStor;
-    else if (line == "stort") s.avstand = Radavstand::Stor;
-    else if (line == "normalt") s.avstand = Radavstand::Normal;
-    else if (line == "litet") s.avstand = Radavstand::Liten;
-    if (!next(line)) return r;
+    if (!next(line))
+        return r;
+    if (line == "extrastort")
+        s.avstand = Radavstand::ExtraStor;
+    else if (line == "stort")
+        s.avstand = Radavstand::Stor;
+    else if (line == "normalt")
+        s.avstand = Radavstand::Normal;
+    else if (line == "litet")
+        s.avstand = Radavstand::Liten;
+    if (!next(line))
+        return r;
     s.fontName = platform::cutToChars(line, SkrivInstMaxNameChars);
-    if (!next(line)) return r;
+    if (!next(line))
+        return r;
     const auto size = platform::parseInteger(line, INT64_MIN, INT64_MAX);
-    if (!size) return r;
+    if (!size)
+        return r;
     s.fontSize = static_cast<int32_t>(std::clamp<int64_t>(*size, SkrivTeckenMin, SkrivTeckenMax));
     r.sizeRead = true;
-    if (!next(line)) return r;
+    if (!next(line))
+        return r;
     s.portrait = line == "Portrait";
-    if (!next(line)) return r;
+    if (!next(line))
+        return r;
     // The styles start afresh once line 15 is there.
     s.fet = line == "Fet";
     s.kursiv = s.understruken = s.genomstruken = false;
-    if (!next(line)) return r;
+    if (!next(line))
+        return r;
     s.kursiv = line == "Kursiv";
-    if (!next(line)) return r;
+    if (!next(line))
+        return r;
     s.understruken = line == "Understruken";
-    if (!next(line)) return r;
+    if (!next(line))
+        return r;
     s.genomstruken = line == "Genomstruken";
     r.complete = true;
     return r;
@@ -103,7 +123,8 @@ SkrivInstRead readSkrivInst(const std::vector<std::string>& lines, const SkrivIn
 
 SkrivInstRead readSkrivInstBytes(std::string_view bytes, const SkrivInstallning& current)
 {
-    if (bytes.size() > SkrivInstMaxBytes) return SkrivInstRead{current, false, false};
+    if (bytes.size() > SkrivInstMaxBytes)
+        return SkrivInstRead{current, false, false};
     return readSkrivInst(platform::splitLines(platform::decodeTextBytes(bytes), 18), current);
 }
 
@@ -112,8 +133,10 @@ SkrivInstRead loadSkrivInst(const std::string& folder, const SkrivInstallning& c
     const std::string path = folder + SkrivInstNamn;
     std::error_code ec;
     const bool exists = std::filesystem::exists(path, ec);
-    if (found) *found = exists;
-    if (!exists) return SkrivInstRead{current, false, false};
+    if (found)
+        *found = exists;
+    if (!exists)
+        return SkrivInstRead{current, false, false};
     try {
         return readSkrivInst(platform::readTextLines(path, {SkrivInstMaxBytes, 18}), current);
     } catch (const platform::FileReadError&) {

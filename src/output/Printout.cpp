@@ -21,7 +21,8 @@ std::string num(int64_t v) { return std::to_string(v); }
 // The characters from..from+count-1 (1-based) of a text, as far as it goes.
 std::string chars(const std::string& s, std::size_t from, std::size_t count)
 {
-    if (from < 1 || from > s.size()) return {};
+    if (from < 1 || from > s.size())
+        return {};
     return s.substr(from - 1, count);
 }
 
@@ -39,20 +40,33 @@ public:
     void run()
     {
         header();
-        if (ended) return;
-        if (val.rank) ranking();
-        if (ended) return;
-        if (val.vinnare) winners();
-        if (val.villkor) abcd();
+        if (ended)
+            return;
+        if (val.rank)
+            ranking();
+        if (ended)
+            return;
+        if (val.vinnare)
+            winners();
+        if (val.villkor)
+            abcd();
         const bool horse = KupongTyp == 0;
-        if (val.startnr && (horse || EnkelraderFinns == 1)) startNumbers();
-        if (val.poeng && horse && EnkelraderFinns != 1) points();
-        if (val.ovrigt && horse && EnkelraderFinns != 1) others();
-        if (val.chanser) winChances();
-        if (val.procenten && EnkelraderFinns == 1) stakes();
-        if (val.avskrifter && EnkelraderFinns == 1) singleRows();
-        if (val.avskrifter && KupongsystemFinns == 1) coupons();
-        if (val.egenText) ownText();
+        if (val.startnr && (horse || EnkelraderFinns == 1))
+            startNumbers();
+        if (val.poeng && horse && EnkelraderFinns != 1)
+            points();
+        if (val.ovrigt && horse && EnkelraderFinns != 1)
+            others();
+        if (val.chanser)
+            winChances();
+        if (val.procenten && EnkelraderFinns == 1)
+            stakes();
+        if (val.avskrifter && EnkelraderFinns == 1)
+            singleRows();
+        if (val.avskrifter && KupongsystemFinns == 1)
+            coupons();
+        if (val.egenText)
+            ownText();
     }
 
 private:
@@ -95,8 +109,10 @@ private:
     }
     void thick(bool on)
     {
-        if (on) t.setPenWidth(t.penWidth() * 2);
-        else t.setPenWidth(rnd(t.penWidth() / 2.0));
+        if (on)
+            t.setPenWidth(t.penWidth() * 2);
+        else
+            t.setPenWidth(rnd(t.penWidth() / 2.0));
     }
 
     // ---- header ----
@@ -123,8 +139,8 @@ private:
         }
         widest = w(storlek);
         if (KupongsystemFinns == 1) {
-            const std::string insats = "Insats: " + data.prisrader + " kr + avg. " + data.prisavg + " kr = " +
-                                       data.pristot + " kr.";
+            const std::string insats =
+                "Insats: " + data.prisrader + " kr + avg. " + data.prisavg + " kr = " + data.pristot + " kr.";
             text(m.Lm, at(m.T, 2.5), insats);
             widest = std::max(widest, w(insats));
         }
@@ -158,7 +174,8 @@ private:
             for (int L = 1; L <= 5; ++L) {
                 std::string s;
                 for (int n = 1; n <= 15; ++n)
-                    if (Rank[L][0][n] == g) s += " " + num(n);
+                    if (Rank[L][0][n] == g)
+                        s += " " + num(n);
                 cell[g][L].first = platform::cutToChars(s, 40);
             }
         const int xA = m.Lm + w("   Avd 5:  ");
@@ -167,21 +184,27 @@ private:
         const int X = w("   ");
         const auto widths = [&](int g) {
             int c0 = w(" A");
-            for (int L = 1; L <= 5; ++L) c0 = std::max(c0, w(cell[g][L].first));
+            for (int L = 1; L <= 5; ++L)
+                c0 = std::max(c0, w(cell[g][L].first));
             return c0;
         };
-        for (int g = 1; g <= 4; ++g) c[g] = widths(g);
+        for (int g = 1; g <= 4; ++g)
+            c[g] = widths(g);
         const auto fits = [&] { return A4 - 3 * X >= c[1] + c[2] + c[3] + c[4]; };
         for (int g = 1; g <= 4 && !fits(); ++g) {
-            if (q >= c[g] + X) continue;
+            if (q >= c[g] + X)
+                continue;
             for (int L = 1; L <= 5; ++L) {
                 Cell& k = cell[g][L];
-                if (w(k.first) <= q - X) continue;
+                if (w(k.first) <= q - X)
+                    continue;
                 std::string first, second;
                 bool toSecond = false;
                 for (int n = 1; n <= 15; ++n) {
-                    if (Rank[L][0][n] != g) continue;
-                    if (!toSecond && w(first + "  15") < q) first += " " + num(n);
+                    if (Rank[L][0][n] != g)
+                        continue;
+                    if (!toSecond && w(first + "  15") < q)
+                        first += " " + num(n);
                     else {
                         toSecond = true;
                         second += " " + num(n);
@@ -191,7 +214,8 @@ private:
                 k.second = w(second) > w(first) ? "För lite plats" : second;
             }
             c[g] = 0;
-            for (int L = 1; L <= 5; ++L) c[g] = std::max(c[g], w(cell[g][L].first));
+            for (int L = 1; L <= 5; ++L)
+                c[g] = std::max(c[g], w(cell[g][L].first));
         }
         if (!fits())
             for (int L = 1; L <= 5; ++L) {
@@ -220,11 +244,14 @@ private:
                 split = split || !cell[g][L].second.empty();
             }
             ++v;
-            if (v == m.N) return stopAtBottom(v, xA, xB, xC, xD, xE);
+            if (v == m.N)
+                return stopAtBottom(v, xA, xB, xC, xD, xE);
             if (split) {
-                for (int g = 1; g <= 4; ++g) text(cols[g], m.T + v * m.s, cell[g][L].second);
+                for (int g = 1; g <= 4; ++g)
+                    text(cols[g], m.T + v * m.s, cell[g][L].second);
                 ++v;
-                if (v == m.N) return stopAtBottom(v, xA, xB, xC, xD, xE);
+                if (v == m.N)
+                    return stopAtBottom(v, xA, xB, xC, xD, xE);
             }
         }
         frame(v, xA, xB, xC, xD, xE);
@@ -242,7 +269,8 @@ private:
         vline(m.Lm + U, m.T + 9 * m.s - m.W, yBottom);
         hline(m.Lm + U, xE + U, yBottom);
         vline(xE + U, yTop, yBottom);
-        for (int sx : {xA, xB, xC, xD}) vline(sx - U, yTop, yBottom);
+        for (int sx : {xA, xB, xC, xD})
+            vline(sx - U, yTop, yBottom);
     }
 
     void stopAtBottom(int v, int xA, int xB, int xC, int xD, int xE)
@@ -256,7 +284,8 @@ private:
     void winners()
     {
         int wl = 0;
-        for (const char* l : {"A", "B", "C", "D"}) wl = std::max(wl, w(l));
+        for (const char* l : {"A", "B", "C", "D"})
+            wl = std::max(wl, w(l));
         const int X = w("   ");
         const int bw = 2 * U + 4 * wl + 4 * X;
         const int testX = rankPrinted ? x : m.Lm + w("AAAA");
@@ -274,7 +303,8 @@ private:
         const int c0 = x + U;
         const int cw = X + wl;
         const char* letters[] = {"A", "B", "C", "D"};
-        for (int g = 0; g < 4; ++g) centred(c0 + g * cw, c0 + (g + 1) * cw, at(y, 1.5), letters[g]);
+        for (int g = 0; g < 4; ++g)
+            centred(c0 + g * cw, c0 + (g + 1) * cw, at(y, 1.5), letters[g]);
         for (int k = 5; k >= 0; --k) {
             const int yk = at(y, 2.5 + (5 - k));
             for (int g = 1; g <= 4; ++g) {
@@ -283,8 +313,10 @@ private:
                     centred(c0 + (g - 1) * cw, c0 + g * cw, yk, num(k));
             }
         }
-        for (int i = 0; i <= 7; ++i) hline(c0, c0 + 4 * cw, rule(y, i + 1.5));
-        for (int g = 0; g <= 4; ++g) vline(c0 + g * cw, rule(y, 1.5), rule(y, 8.5));
+        for (int i = 0; i <= 7; ++i)
+            hline(c0, c0 + 4 * cw, rule(y, i + 1.5));
+        for (int g = 0; g <= 4; ++g)
+            vline(c0 + g * cw, rule(y, 1.5), rule(y, 8.5));
         xR = x + bw;
         o = std::max(o, y + rnd(8.5 * m.s));
         x = xR + w("AAAA");
@@ -296,7 +328,8 @@ private:
     {
         for (int L = 1; L <= 7; ++L)
             for (int g = 1; g <= 4; ++g)
-                if (AbcdVillkorTraff[L][g][c] != 0) return true;
+                if (AbcdVillkorTraff[L][g][c] != 0)
+                    return true;
         return false;
     }
 
@@ -325,7 +358,8 @@ private:
         }
         const int X = w("  ");
         int wl = 0;
-        for (const char* l : {"A", "B", "C", "D"}) wl = std::max(wl, w(l));
+        for (const char* l : {"A", "B", "C", "D"})
+            wl = std::max(wl, w(l));
         const int cw = X + wl;
         const int bw5 = 5 * cw;
         const int labelW = w(" Avd 5  ");
@@ -344,14 +378,16 @@ private:
         bool veryFirst = true;
         int drawn = 0;
         for (int c = 1; c <= MaxVillkor && drawn < count; ++c) {
-            if (!abcdInUse(c)) continue;
+            if (!abcdInUse(c))
+                continue;
             const int M = x + U;
             const int N0 = M + labelW;
             const int E = N0 + bw5;
             const int N4 = N0 + 4 * cw;
             if (firstOfLine) {
                 bold(x, y, veryFirst ? "Villkor på ABCD, " + num(count) + " st" : std::string("Villkor på ABCD"));
-                for (int L = 1; L <= 5; ++L) centred(M, N0, at(y, L + 1.5), "Avd " + num(L));
+                for (int L = 1; L <= 5; ++L)
+                    centred(M, N0, at(y, L + 1.5), "Avd " + num(L));
             }
             centred(N0, E, at(y, 1.5), num(c));
             const char* letters[] = {"", "A", "B", "C", "D"};
@@ -373,9 +409,12 @@ private:
             thick(false);
             const int from = firstOfLine ? M : N0;
             hline(from, E, rule(y, 2.5));
-            for (int i = 3; i <= 7; ++i) hline(from, N4, rule(y, i + 0.5));
-            for (int i = 1; i <= 4; ++i) vline(N0 + i * cw, rule(y, 2.5), rule(y, 7.5));
-            if (firstOfLine) vline(M, rule(y, 2.5), rule(y, 7.5));
+            for (int i = 3; i <= 7; ++i)
+                hline(from, N4, rule(y, i + 0.5));
+            for (int i = 1; i <= 4; ++i)
+                vline(N0 + i * cw, rule(y, 2.5), rule(y, 7.5));
+            if (firstOfLine)
+                vline(M, rule(y, 2.5), rule(y, 7.5));
             ++drawn;
             veryFirst = false;
             firstOfLine = false;
@@ -405,21 +444,23 @@ private:
             return;
         }
         const int e = rnd(9.5 * m.s);
-        if (y + e + 2 * m.s > bottom()) newPage();
+        if (y + e + 2 * m.s > bottom())
+            newPage();
         const int M = m.Lm + U;
         const int N = M + w("  Avd 5  ");
-        const std::string title =
-            "Villkor på startnr, " + num(count) + (count == 1 ? " st aktiv" : " st aktiva");
+        const std::string title = "Villkor på startnr, " + num(count) + (count == 1 ? " st aktiv" : " st aktiva");
         bool needTitle = true;
         int drawn = 0;
         for (int c = 1; c <= MaxVillkor && drawn < count; ++c) {
-            if (StartnrVillkorAktiv[c] != 1) continue;
+            if (StartnrVillkorAktiv[c] != 1)
+                continue;
             std::array<std::string, 8> legs{};
             int sw = 0;
             for (int L = 1; L <= 7; ++L) {
                 std::string s = " ";
                 for (int n = 1; n <= 15; ++n)
-                    if (StartnrVillkorMarkering[L][n][c] != 0) s += num(n) + "  ";
+                    if (StartnrVillkorMarkering[L][n][c] != 0)
+                        s += num(n) + "  ";
                 legs[L] = platform::cutToChars(s, 60);
                 sw = std::max(sw, w(legs[L]));
             }
@@ -439,21 +480,25 @@ private:
                 needTitle = false;
             }
             if (x == m.Lm) {
-                for (int L = 1; L <= 5; ++L) text(M + U, at(y, L), " Avd " + num(L));
+                for (int L = 1; L <= 5; ++L)
+                    text(M + U, at(y, L), " Avd " + num(L));
                 vline(M, rule(y, 1), rule(y, 6));
                 thick(true);
                 vline(N, y - m.W, rule(y, 6));
                 thick(false);
-                for (int k = 1; k <= 6; ++k) hline(M, N, rule(y, k));
+                for (int k = 1; k <= 6; ++k)
+                    hline(M, N, rule(y, k));
                 x = N;
             }
             centred(x, x + bw, y, num(c));
-            for (int L = 1; L <= 5; ++L) text(x + U, at(y, L), legs[L]);
+            for (int L = 1; L <= 5; ++L)
+                text(x + U, at(y, L), legs[L]);
             for (int k = 0; k <= 5; ++k)
                 if (StartnrVillkorForbjudet[k][c] == 0 && StartnrVillkorOmojligt[k][c] == 0)
                     text(x + sw + U, at(y, 6 - k), num(k));
             hline(x, x + bw, rule(y, 1));
-            for (int k = 2; k <= 5; ++k) hline(x, x + sw, rule(y, k));
+            for (int k = 2; k <= 5; ++k)
+                hline(x, x + sw, rule(y, k));
             vline(x + sw, rule(y, 1), rule(y, 6));
             thick(true);
             t.moveTo(x, y - m.W);
@@ -468,7 +513,8 @@ private:
         }
         o = rnd(9 * m.s + y - m.W);
         for (int g = 1; g <= 3; ++g)
-            if (GruppvillkorAktiv[g] != 0) groupCondition(g);
+            if (GruppvillkorAktiv[g] != 0)
+                groupCondition(g);
     }
 
     void groupCondition(int g)
@@ -481,13 +527,15 @@ private:
         }
         y = o + m.s;
         x = m.Lm;
-        if (o + 5 * m.s > bottom()) newPage();
+        if (o + 5 * m.s > bottom())
+            newPage();
         bold(m.Lm, y, "Gruppvillkor " + num(g));
         y += m.s;
         std::string line = "Startnrvillkor: ";
         bool first = true;
         for (int k = 1; k <= MaxVillkor; ++k) {
-            if (!members[k]) continue;
+            if (!members[k])
+                continue;
             line += (first ? "" : ", ") + num(k);
             first = false;
             if (w(line + ", 100 ") > pageW - m.Lm - m.R) {
@@ -522,17 +570,20 @@ private:
         bold(m.Lm, y, "Villkor på chansvärdering/poäng, " + num(PoangVillkorAktivAntal) + " st aktiva");
         y = rnd(1.2 * m.s + y);
         const int e = rnd(9.5 * m.s);
-        if (y + e + 2 * m.s > bottom()) newPage();
+        if (y + e + 2 * m.s > bottom())
+            newPage();
         const int M = m.Lm + U;
         const int N = M + w("  Avd 5  ");
         const int cw = w(" 100");
         int n = 0;
         for (int c = 1; c <= MaxVillkor; ++c) {
-            if (PoangVillkorAktiv[c] == 0) continue;
+            if (PoangVillkorAktiv[c] == 0)
+                continue;
             ++n;
             if (n > 1) {
                 y += rnd(9 * m.s);
-                if (y + e + 2 * m.s > bottom()) newPage();
+                if (y + e + 2 * m.s > bottom())
+                    newPage();
             }
             std::string line = "Villkor nr " + num(n) + ".   ";
             if (PoangVillkorSummaAktiv[c] != 0)
@@ -545,18 +596,22 @@ private:
             line += ". " + PoangVillkorKommentar[c];
             bold(m.Lm, y, line);
             y += rnd(1.5 * m.s);
-            for (int k = 1; k <= 15; ++k) centred(N + (k - 1) * cw, N + k * cw, y, num(k));
+            for (int k = 1; k <= 15; ++k)
+                centred(N + (k - 1) * cw, N + k * cw, y, num(k));
             for (int L = 1; L <= 5; ++L) {
                 text(M + U, at(y, L), " Avd " + num(L));
                 for (int k = 1; k <= 15; ++k) {
                     const int p = PoangVillkorPoang[L][k][c];
-                    if (Rank[L][0][k] != 0 && p != 0) centred(N + (k - 1) * cw, N + k * cw, at(y, L), num(p));
+                    if (Rank[L][0][k] != 0 && p != 0)
+                        centred(N + (k - 1) * cw, N + k * cw, at(y, L), num(p));
                 }
             }
             hline(N, N + 15 * cw, y - m.W);
-            for (int k = 1; k <= 6; ++k) hline(M, N + 15 * cw, rule(y, k));
+            for (int k = 1; k <= 6; ++k)
+                hline(M, N + 15 * cw, rule(y, k));
             vline(M, rule(y, 1), rule(y, 6));
-            for (int i = 0; i <= 15; ++i) vline(N + i * cw, y - m.W, rule(y, 6));
+            for (int i = 0; i <= 15; ++i)
+                vline(N + i * cw, y - m.W, rule(y, 6));
         }
         o = rnd(8 * m.s + y - m.W);
     }
@@ -569,17 +624,22 @@ private:
         int nF = 0;
         for (int n = 1; n <= 15; ++n) {
             bool any = false;
-            for (int k = 0; k <= 6; ++k) any = any || OvrigaForbjudetAntal[n][k] != 0;
+            for (int k = 0; k <= 6; ++k)
+                any = any || OvrigaForbjudetAntal[n][k] != 0;
             nF += any ? 1 : 0;
         }
         bool lika = false, udda = false, par = false;
-        for (int k = 1; k <= 6; ++k) lika = lika || OvrigaLika[k] != 0;
-        for (int k = 0; k <= 6; ++k) udda = udda || OvrigaUdda[k] != 0;
-        for (int k = 1; k <= 3; ++k) par = par || OvrigaPar[k] != 0;
+        for (int k = 1; k <= 6; ++k)
+            lika = lika || OvrigaLika[k] != 0;
+        for (int k = 0; k <= 6; ++k)
+            udda = udda || OvrigaUdda[k] != 0;
+        for (int k = 1; k <= 3; ++k)
+            par = par || OvrigaPar[k] != 0;
         int groups = 0;
         for (int gi = 1; gi <= 20; ++gi) {
             bool member = false;
-            for (int n = 1; n <= 15; ++n) member = member || OvrigaGruppMedlem[n][gi] != 0;
+            for (int n = 1; n <= 15; ++n)
+                member = member || OvrigaGruppMedlem[n][gi] != 0;
             groups += member ? 1 : 0;
         }
         if (nF == 0 && groups == 0 && !lika && !udda && !par) {
@@ -587,7 +647,8 @@ private:
             o = rnd(1.8 * m.s + y);
             return;
         }
-        if (y + (nF + 3) * m.s > bottom()) newPage();
+        if (y + (nF + 3) * m.s > bottom())
+            newPage();
         bold(m.Lm, y, "Övriga villkor på startnr");
         y = rnd(1.3 * m.s + y);
         if (nF > 0) {
@@ -596,10 +657,13 @@ private:
             for (int n = 1; n <= 15; ++n) {
                 std::string counts;
                 for (int k = 0; k <= 7; ++k)
-                    if (OvrigaForbjudetAntal[n][k] != 0) counts += " " + num(k);
+                    if (OvrigaForbjudetAntal[n][k] != 0)
+                        counts += " " + num(k);
                 bool any = false;
-                for (int k = 0; k <= 6; ++k) any = any || OvrigaForbjudetAntal[n][k] != 0;
-                if (!any) continue;
+                for (int k = 0; k <= 6; ++k)
+                    any = any || OvrigaForbjudetAntal[n][k] != 0;
+                if (!any)
+                    continue;
                 text(m.Lm, y, (n < 10 ? " " : "") + num(n));
                 text(m.Lm + w("Nr  "), y, counts);
                 y += m.s;
@@ -608,21 +672,26 @@ private:
         }
         if (groups > 0) {
             y = rnd(0.2 * m.s + y);
-            if (y + (std::min(groups, 5) + 1) * m.s > bottom()) newPage();
+            if (y + (std::min(groups, 5) + 1) * m.s > bottom())
+                newPage();
             bold(m.Lm, y, "Nr");
             y = rnd(1.1 * m.s + y);
             for (int gi = 1; gi <= 20; ++gi) {
                 std::string line;
                 for (int n = 1; n <= 15; ++n)
-                    if (OvrigaGruppMedlem[n][gi] != 0) line += num(n) + "  ";
-                if (line.empty()) continue;
+                    if (OvrigaGruppMedlem[n][gi] != 0)
+                        line += num(n) + "  ";
+                if (line.empty())
+                    continue;
                 if (y + m.s > bottom()) {
                     newPage();
                     bold(m.Lm, y, "Nr");
                     y = rnd(1.1 * m.s + y);
                 }
-                if (OvrigaGruppKrav[gi] != 0) line += "  Krav ";
-                if (OvrigaGruppTaBort[gi] != 0) line += "  Ta bort ";
+                if (OvrigaGruppKrav[gi] != 0)
+                    line += "  Krav ";
+                if (OvrigaGruppTaBort[gi] != 0)
+                    line += "  Ta bort ";
                 line += num(OvrigaGruppLagst[gi]) + "-" + num(OvrigaGruppHogst[gi]);
                 text(m.Lm, y, line);
                 y += m.s;
@@ -632,7 +701,8 @@ private:
         if (lika) {
             std::string line = "Förbjudet antal lika nr:";
             for (int k = 1; k <= 7; ++k)
-                if (OvrigaLika[k] != 0) line += " " + num(k);
+                if (OvrigaLika[k] != 0)
+                    line += " " + num(k);
             text(m.Lm, y, line);
             y += m.s;
             o = y;
@@ -640,16 +710,19 @@ private:
         if (udda) {
             std::string line = "Förbjudet antal udda nr:";
             for (int k = 0; k <= 6; ++k)
-                if (OvrigaUdda[k] != 0) line += " " + num(k);
+                if (OvrigaUdda[k] != 0)
+                    line += " " + num(k);
             text(m.Lm, y, line);
             y += m.s;
             o = y;
         }
         for (int k = 1; k <= 3; ++k) {
-            if (OvrigaPar[k] == 0) continue;
+            if (OvrigaPar[k] == 0)
+                continue;
             const std::string n = num(k);
             text(m.Lm, y,
-                 OvrigaPar[k] == 1 ? "Raderna har exakt " + n + " par." : "Rader med exakt " + n + " par har tagits bort.");
+                 OvrigaPar[k] == 1 ? "Raderna har exakt " + n + " par."
+                                   : "Rader med exakt " + n + " par har tagits bort.");
             y += m.s;
             o = y;
         }
@@ -663,18 +736,21 @@ private:
         std::vector<const std::pair<std::string, std::string>*> list;
         for (const auto& row : data.abclista) {
             const std::string& kvar = row.second;
-            if (kvar.empty() || kvar == "  Nej " || chars(kvar, 2, 3) == "  0") continue;
+            if (kvar.empty() || kvar == "  Nej " || chars(kvar, 2, 3) == "  0")
+                continue;
             list.push_back(&row);
         }
         int wl = 0;
-        for (const char* l : {"A", "B", "C", "D"}) wl = std::max(wl, w(l));
+        for (const char* l : {"A", "B", "C", "D"})
+            wl = std::max(wl, w(l));
         const int X = w("  ");
         const int wp = std::max(w("  100 %  "), w(" 7 rätt "));
         const int l = w("       ") + 4 * wl + wp;
         const int pitch = 2 * wl + l;
         const int avail = pageW - m.Lm - m.R;
         int f = pitch > 0 ? avail / pitch : 1;
-        if (pitch > 0 && avail % pitch > l) ++f;
+        if (pitch > 0 && avail % pitch > l)
+            ++f;
         f = std::max(f, 1);
         const int n = static_cast<int>(list.size());
         const auto freeLines = [&] { return m.s > 0 ? (pageH - m.B - o) / m.s : 0; };
@@ -709,7 +785,8 @@ private:
             }
             const int k = std::min(room * f, n - done);
             int r = (k + f - 1) / f;
-            if (r < 5) r = k > 4 ? 5 : k;
+            if (r < 5)
+                r = k > 4 ? 5 : k;
             r = std::min(r, room);
             const int blocks = (k + r - 1) / r;
             for (int j = 1; j <= blocks; ++j) {
@@ -719,14 +796,16 @@ private:
                 const int cols[] = {bx + X, bx + X + wl + U, bx + 2 * X + 2 * wl, bx + 2 * X + U + 3 * wl};
                 const int pe = bq - rnd((bq - bn - w("100 %")) / 2.0);
                 const char* letters[] = {"A", "B", "C", "D"};
-                for (int g = 0; g < 4; ++g) text(cols[g], at(y, 1.5), letters[g]);
+                for (int g = 0; g < 4; ++g)
+                    text(cols[g], at(y, 1.5), letters[g]);
                 centred(bn, bq, at(y, 1.5), "5 rätt");
                 const int inBlock = std::min(r, k - (j - 1) * r);
                 for (int i = 0; i < inBlock; ++i) {
                     const auto& row = *list[static_cast<std::size_t>(done + (j - 1) * r + i)];
                     const int yi = at(y, 2.5 + i);
                     const std::size_t pos[] = {2, 5, 8, 11};
-                    for (int g = 0; g < 4; ++g) centred(cols[g], cols[g] + wl, yi, chars(row.first, pos[g], 1));
+                    for (int g = 0; g < 4; ++g)
+                        centred(cols[g], cols[g] + wl, yi, chars(row.first, pos[g], 1));
                     const std::string pc = chars(row.second, 2, 5);
                     text(pe - w(pc), yi, pc);
                 }
@@ -746,18 +825,21 @@ private:
     void stakes()
     {
         y = o + m.s;
-        if (o + 11 * m.s > bottom()) newPage();
+        if (o + 11 * m.s > bottom())
+            newPage();
         bold(m.Lm, y - rnd(0.3 * m.s), "Systemets streckfördelning [%]");
         const int S = w("100");
         const int M0 = m.Lm + w("   Avd 5:  ");
         const int cw = 2 * U + S;
         const int right = M0 + 15 * cw;
-        for (int i = 1; i <= 15; ++i) centred(M0 + (i - 1) * cw, M0 + i * cw, at(y, 1), num(i));
+        for (int i = 1; i <= 15; ++i)
+            centred(M0 + (i - 1) * cw, M0 + i * cw, at(y, 1), num(i));
         for (int L = 1; L <= 5; ++L) {
             text(m.Lm + w("  "), at(y, 1 + L), " Avd " + num(L));
             for (int i = 1; i <= 15; ++i) {
                 const int v = EnkelradProcent[L][i];
-                if (v == 0) continue;
+                if (v == 0)
+                    continue;
                 const std::string s = num(v);
                 text(M0 + (i - 1) * cw + U + S - w(s), at(y, 1 + L), s);
             }
@@ -769,8 +851,10 @@ private:
         t.lineTo(right, rule(y, 1));
         t.lineTo(M0, rule(y, 1));
         t.lineTo(M0, rule(y, 2));
-        for (int k = 2; k <= 6; ++k) hline(left, right, rule(y, k));
-        for (int i = 0; i < 15; ++i) vline(M0 + i * cw, rule(y, 1), rule(y, 7));
+        for (int k = 2; k <= 6; ++k)
+            hline(left, right, rule(y, k));
+        for (int i = 0; i < 15; ++i)
+            vline(M0 + i * cw, rule(y, 1), rule(y, 7));
         o = y + 9 * m.s;
     }
 
@@ -782,7 +866,8 @@ private:
         const int S = rnd(static_cast<double>(m.P) / c);
         const int nw = boldWidth("99999.");
         y = o + m.s;
-        if (o + 6 * m.s > bottom()) newPage();
+        if (o + 6 * m.s > bottom())
+            newPage();
         bold(m.Lm, y - rnd(0.1 * m.s), "Enkelrader");
         o = 0;
         const int first = val.valda ? val.from : 1;
@@ -809,7 +894,8 @@ private:
             t.setFont(font);
             std::string row = " ";
             for (int L = 1; L <= 5; ++L) {
-                if (L > 1) row += ",";
+                if (L > 1)
+                    row += ",";
                 row += num(RadTabell[L][e]);
             }
             t.textOut(px, py, row);
@@ -823,16 +909,20 @@ private:
         switch (ReservLage) {
         case 2: {
             const OrderWalk wlk = firstNotPlayedInOrder(L, S);
-            if (wlk.found == 0) return {};
-            if (wlk.found == 1) return num(wlk.first);
+            if (wlk.found == 0)
+                return {};
+            if (wlk.found == 1)
+                return num(wlk.first);
             return num(wlk.first) + " " + num(wlk.second);
         }
-        case 3: return num(FastaReserver[L][1]) + " " + num(FastaReserver[L][2]);
+        case 3:
+            return num(FastaReserver[L][1]) + " " + num(FastaReserver[L][2]);
         case 4: {
             const KupongReserver r = paperCouponReserves(L, S);
             return num(r.r1) + ", " + num(r.r2);
         }
-        default: return {};
+        default:
+            return {};
         }
     }
 
@@ -846,19 +936,22 @@ private:
         for (int L = 1; L <= 5; ++L) {
             std::string s;
             for (int n = 1; n <= 15; ++n)
-                if (Rank[L][0][n] != 0) s += num(n);
+                if (Rank[L][0][n] != 0)
+                    s += num(n);
             tw = std::max(tw, w(s));
         }
         const int cw = S + tw + (ReservLage != 1 ? w(" 12 13 ") : 0);
         const int g0 = w("ÅÅ");
         const int A = pageW - m.Lm - m.R;
         int q = A / (cw + g0);
-        if (A % (cw + g0) > cw) ++q;
+        if (A % (cw + g0) > cw)
+            ++q;
         q = std::max(q, 1);
         const int g = q > 1 ? rnd(static_cast<double>(A - q * cw) / (q - 1)) : 0;
         const int first = val.valda ? val.from : 1;
         const int last = val.valda ? val.to : AntalValdaKuponger;
-        if (y + e > bottom() || (last - first + 1 > q && y + 2 * e + 2 * m.s > bottom())) newPage();
+        if (y + e > bottom() || (last - first + 1 > q && y + 2 * e + 2 * m.s > bottom()))
+            newPage();
         for (int p = std::max(first, 1); p <= std::min(last, AntalValdaKuponger); ++p) {
             const int32_t c = ValdaKuponger[p];
             bold(x, y, "Kupong " + num(p));
@@ -893,11 +986,13 @@ private:
             }
             text(x, at(y, 6.6), size + " = " + num(rows) + " r");
             const int i = p - first + 1;
-            if (i % q != 0) x += cw + g;
+            if (i % q != 0)
+                x += cw + g;
             else if (p < last) {
                 x = m.Lm;
                 y += rnd(1.7 * m.s) + e;
-                if (y + e > bottom()) newPage();
+                if (y + e > bottom())
+                    newPage();
             } else
                 x += cw + g;
         }
@@ -938,8 +1033,10 @@ private:
 std::string utskriftRubrik(const char* noName)
 {
     std::string title = SystemNamn.empty() || SystemNamn == "NN" ? std::string(noName) : SystemNamn;
-    if (SystemDatum == "DD") SystemDatum.clear();
-    if (!SystemDatum.empty()) title += "  " + SystemDatum;
+    if (SystemDatum == "DD")
+        SystemDatum.clear();
+    if (!SystemDatum.empty())
+        title += "  " + SystemDatum;
     return title;
 }
 
@@ -952,10 +1049,18 @@ Sidmatt sidmatt(const platform::PrintTarget& t, const UtskriftVal& val)
     m.pxh = static_cast<double>(t.pageWidth()) / wMm;
     m.h = val.teckenstorlek * m.pyv / 2.54;
     switch (val.avstand) {
-    case Radavstand::ExtraStor: m.e = m.h / 1.4; break;
-    case Radavstand::Stor: m.e = m.h / 2.5; break;
-    case Radavstand::Normal: m.e = m.h / 6; break;
-    case Radavstand::Liten: m.e = 0; break;
+    case Radavstand::ExtraStor:
+        m.e = m.h / 1.4;
+        break;
+    case Radavstand::Stor:
+        m.e = m.h / 2.5;
+        break;
+    case Radavstand::Normal:
+        m.e = m.h / 6;
+        break;
+    case Radavstand::Liten:
+        m.e = 0;
+        break;
     }
     m.s = rnd(m.h + m.e);
     m.T = rnd(val.tmarginal * m.pyv);
@@ -973,7 +1078,8 @@ Sidmatt sidmatt(const platform::PrintTarget& t, const UtskriftVal& val)
 UtskriftUtfall printSystem(platform::PrintTarget& t, const UtskriftVal& val, const UtskriftData& data,
                            const std::function<void(const std::string&)>& information)
 {
-    if (val.avskrifter && val.valda && val.to < val.from) return UtskriftUtfall::FelKupongnummer;
+    if (val.avskrifter && val.valda && val.to < val.from)
+        return UtskriftUtfall::FelKupongnummer;
     const Sidmatt m = sidmatt(t, val);
     platform::PrintFont font = val.font;
     font.height = t.pointsToDevicePixels(val.fontPoints);
@@ -982,8 +1088,10 @@ UtskriftUtfall printSystem(platform::PrintTarget& t, const UtskriftVal& val, con
     int widest = t.textWidth("   Avd 1:   1 2 3 4 5 6 7 8 9 10 11 12 13 14 15   ");
     if (val.poeng && KupongTyp == 0)
         widest = std::max(widest, 15 * t.textWidth(" 100") + t.textWidth("  Avd 5   "));
-    if (widest > m.P || m.N < 18) return UtskriftUtfall::ForLitenYta;
-    if (val.kopior <= 0) return UtskriftUtfall::IngaKopior;
+    if (widest > m.P || m.N < 18)
+        return UtskriftUtfall::ForLitenYta;
+    if (val.kopior <= 0)
+        return UtskriftUtfall::IngaKopior;
     UtskriftVal job = val;
     job.font = font;
     for (int copy = 0; copy < val.kopior; ++copy) {

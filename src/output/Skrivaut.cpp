@@ -42,7 +42,8 @@ TSkriva::TSkriva() : Form(QStringLiteral("TSkriva"), 560, 400)
     Kollachanser = vf.checkBox(QStringLiteral("Kollachanser"), 112, 20, 134, 18, QStringLiteral("Vinstchanser"));
     Kollaprocenten =
         vf.checkBox(QStringLiteral("Kollaprocenten"), 112, 42, 134, 18, QStringLiteral("Procenten, enkelrader"));
-    Kollaavskrifter = vf.checkBox(QStringLiteral("Kollaavskrifter"), 112, 64, 134, 18, QStringLiteral("Kuponger, rader"));
+    Kollaavskrifter =
+        vf.checkBox(QStringLiteral("Kollaavskrifter"), 112, 64, 134, 18, QStringLiteral("Kuponger, rader"));
     Kollatext = vf.checkBox(QStringLiteral("Kollatext"), 112, 86, 134, 18, QStringLiteral("Egen text"));
     for (CheckBox* c : {Kollarank, Kollavinnare, Kollavillkor, Kollastartnr, Kollapoeng, Kollaovrigt, Kollachanser,
                         Kollaprocenten, Kollaavskrifter, Kollatext}) {
@@ -66,7 +67,8 @@ TSkriva::TSkriva() : Form(QStringLiteral("TSkriva"), 560, 400)
         s->lineEdit()->setFont(bold);
     }
 
-    auto* marg = new GroupBox(this, QStringLiteral("GroupBoxMarginaler"), 274, 8, 274, 128, QStringLiteral(" Marginaler [mm] "));
+    auto* marg =
+        new GroupBox(this, QStringLiteral("GroupBoxMarginaler"), 274, 8, 274, 128, QStringLiteral(" Marginaler [mm] "));
     marg->setFont(f.font());
     const ControlFactory mf = f.on(marg);
     const auto margin = [&](const QString& name, const QString& caption, int y) {
@@ -78,10 +80,12 @@ TSkriva::TSkriva() : Form(QStringLiteral("TSkriva"), 560, 400)
     vmarginal = margin(QStringLiteral("vmarginal"), QStringLiteral("Vänstermarginal:"), 70);
     hmarginal = margin(QStringLiteral("hmarginal"), QStringLiteral("Högermarginal:"), 96);
 
-    auto* avst = new GroupBox(this, QStringLiteral("GroupBoxRadavstand"), 274, 142, 274, 70, QStringLiteral(" Radavstånd "));
+    auto* avst =
+        new GroupBox(this, QStringLiteral("GroupBoxRadavstand"), 274, 142, 274, 70, QStringLiteral(" Radavstånd "));
     avst->setFont(f.font());
     const ControlFactory af = f.on(avst);
-    extrastortavstand = af.radioButton(QStringLiteral("extrastortavstand"), 10, 20, 110, 18, QStringLiteral("Extra stor"));
+    extrastortavstand =
+        af.radioButton(QStringLiteral("extrastortavstand"), 10, 20, 110, 18, QStringLiteral("Extra stor"));
     stortavstand = af.radioButton(QStringLiteral("stortavstand"), 130, 20, 110, 18, QStringLiteral("Stor"));
     normalavstand = af.radioButton(QStringLiteral("normalavstand"), 10, 42, 110, 18, QStringLiteral("Normal"));
     litetavstand = af.radioButton(QStringLiteral("litetavstand"), 130, 42, 110, 18, QStringLiteral("Liten"));
@@ -168,30 +172,36 @@ void TSkriva::setInstallning(const SkrivInstallning& s, bool sizeRead)
     stortavstand->setChecked(s.avstand == Radavstand::Stor);
     normalavstand->setChecked(s.avstand == Radavstand::Normal);
     litetavstand->setChecked(s.avstand == Radavstand::Liten);
-    FontDialog1 = pointFont(QString::fromStdString(s.fontName), s.fontSize, s.fet, s.kursiv, s.understruken,
-                            s.genomstruken);
+    FontDialog1 =
+        pointFont(QString::fromStdString(s.fontName), s.fontSize, s.fet, s.kursiv, s.understruken, s.genomstruken);
     printer().setFont(FontDialog1);
-    if (sizeRead) Teckenstorlek = s.fontSize;
+    if (sizeRead)
+        Teckenstorlek = s.fontSize;
     SkrivStaende = s.portrait ? 1 : 0;
 }
 
 void TSkriva::FormCreate()
 {
     const QSize screen = screenSize();
-    if (screen.width() < 800) setScrollBarsVisible(true, true);
-    else if (screen.width() > 800) moveForWideScreen();
+    if (screen.width() < 800)
+        setScrollBarsVisible(true, true);
+    else if (screen.width() > 800)
+        moveForWideScreen();
     Teckenstorlek = printer().fontSize();
-    for (SpinEdit* s : {tmarginal, bmarginal, vmarginal, hmarginal}) s->setValue(0);
+    for (SpinEdit* s : {tmarginal, bmarginal, vmarginal, hmarginal})
+        s->setValue(0);
     bool found = false;
     const SkrivInstRead r = loadSkrivInst(Datamapp, installning(), &found);
-    if (found) setInstallning(r.settings, r.sizeRead);
+    if (found)
+        setInstallning(r.settings, r.sizeRead);
 }
 
 void TSkriva::FormActivate()
 {
     const bool coupons = KupongsystemFinns == 1;
     const int32_t n = coupons ? AntalValdaKuponger : AntalEnkelrader;
-    LabelNKup->setText(QStringLiteral("Totalt %1 ").arg(n) + (coupons ? QStringLiteral("kup.") : QStringLiteral("rader")));
+    LabelNKup->setText(QStringLiteral("Totalt %1 ").arg(n) +
+                       (coupons ? QStringLiteral("kup.") : QStringLiteral("rader")));
     KnappValdaKup->setText(coupons ? QStringLiteral("Fr o m kupnr") : QStringLiteral("Fr o m radnr"));
     KnappAllaKup->setText(coupons ? QStringLiteral("Alla kup.") : QStringLiteral("Alla rader"));
     FromkupEdit->setRange(1, n);
@@ -205,7 +215,8 @@ void TSkriva::FormClose() { SkrivStaende = printer().orientation() == Orientatio
 
 void TSkriva::Button1Click()
 {
-    if (const auto font = fontDialog(this, FontDialog1)) FontDialog1 = *font;
+    if (const auto font = fontDialog(this, FontDialog1))
+        FontDialog1 = *font;
     printer().setFont(FontDialog1);
     Teckenstorlek = printer().fontSize();
 }
@@ -214,7 +225,8 @@ void TSkriva::Button3Click() { printerDialog(this); }
 
 void TSkriva::Button5Click()
 {
-    if (Egentext) Egentext->showModal();
+    if (Egentext)
+        Egentext->showModal();
 }
 
 void TSkriva::SparaKnappClick() { saveSkrivInst(Datamapp, installning()); }
@@ -243,7 +255,8 @@ UtskriftVal TSkriva::utskriftVal() const
     v.avstand = s.avstand;
     v.font = printFontOf(FontDialog1, printer().dpi());
     int points = FontDialog1.pointSize();
-    if (points <= 0) points = pixelsToPoints(FontDialog1.pixelSize());
+    if (points <= 0)
+        points = pixelsToPoints(FontDialog1.pixelSize());
     v.fontPoints = points;
     v.teckenstorlek = Teckenstorlek;
     v.kopior = NKopiorEdit->value();
@@ -261,32 +274,36 @@ void TSkriva::Button2Click()
     if (V65x) {
         for (int r = 1; r < V65x->ABClista->rowCount(); ++r)
             input.abclista.emplace_back(V65x->ABClista->cells(0, r).toStdString(),
-                                       V65x->ABClista->cells(2, r).toStdString());
+                                        V65x->ABClista->cells(2, r).toStdString());
         input.prisrader = V65x->Prisrader->text().toStdString();
         input.prisavg = V65x->Prisavg->text().toStdString();
         input.pristot = V65x->Pristot->text().toStdString();
     }
     if (Egentext) {
-        for (const QString& line : Egentext->Memo1->displayedLines()) input.egenText.push_back(line.toStdString());
+        for (const QString& line : Egentext->Memo1->displayedLines())
+            input.egenText.push_back(line.toStdString());
         const OwnTextFont& ef = Egentext->FontDialogMemo;
         input.egenFont = PrintFont{ef.name, 0, ef.bold, ef.italic, ef.underline, ef.strikeOut};
         input.egenPoints = ef.points;
     }
     CanvasTarget target(p);
-    const UtskriftUtfall r = printSystem(target, utskriftVal(), input, [](const std::string& text) {
-        showInformation(QString::fromStdString(text));
-    });
-    if (r == UtskriftUtfall::FelKupongnummer) showMessage(QString::fromUtf8(TextKupongnumrenArFel));
-    else if (r == UtskriftUtfall::ForLitenYta) showInformation(QString::fromUtf8(TextForLitenSkrivyta));
+    const UtskriftUtfall r = printSystem(
+        target, utskriftVal(), input, [](const std::string& text) { showInformation(QString::fromStdString(text)); });
+    if (r == UtskriftUtfall::FelKupongnummer)
+        showMessage(QString::fromUtf8(TextKupongnumrenArFel));
+    else if (r == UtskriftUtfall::ForLitenYta)
+        showInformation(QString::fromUtf8(TextForLitenSkrivyta));
 }
 
 void connectPrintButtons(TV65x& main)
 {
     connectGuarded(main.Button3, &QPushButton::clicked, &main, [] {
-        if (Skriva) Skriva->showModal();
+        if (Skriva)
+            Skriva->showModal();
     });
     connectGuarded(main.Button2, &QPushButton::clicked, &main, [] {
-        if (Fyllikup) Fyllikup->showModal();
+        if (Fyllikup)
+            Fyllikup->showModal();
     });
 }
 

@@ -17,10 +17,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string str(int64_t v)
-{
-    return std::to_string(v);
-}
+std::string str(int64_t v) { return std::to_string(v); }
 
 std::string joined(const std::vector<int>& values, const char* separator)
 {
@@ -35,15 +32,9 @@ std::string joined(const std::vector<int>& values, const char* separator)
     return s;
 }
 
-bool isSingleRows()
-{
-    return EnkelraderFinns == 1;
-}
+bool isSingleRows() { return EnkelraderFinns == 1; }
 
-bool anySystem()
-{
-    return KupongsystemFinns == 1 || EnkelraderFinns == 1;
-}
+bool anySystem() { return KupongsystemFinns == 1 || EnkelraderFinns == 1; }
 
 void addMarks(Lines& out)
 {
@@ -144,10 +135,7 @@ void addStartNumberConditions(Lines& out)
     }
 }
 
-std::string productBound(int32_t number, int32_t zeros)
-{
-    return str(number) + (zeros > 0 ? "*10^" + str(zeros) : "");
-}
+std::string productBound(int32_t number, int32_t zeros) { return str(number) + (zeros > 0 ? "*10^" + str(zeros) : ""); }
 
 void addPointConditions(Lines& out)
 {
@@ -178,9 +166,8 @@ void addPointConditions(Lines& out)
             out.push_back(s);
         }
         if (PoangVillkorSummaAktiv[c] == 1)
-            out.push_back(
-                std::string(PoangVillkorSummaKrav[c] == 1 ? "Tillåten radsumma: " : "Förbjuden radsumma: ") +
-                str(PoangVillkorSummaLagst[c]) + " - " + str(PoangVillkorSummaHogst[c]));
+            out.push_back(std::string(PoangVillkorSummaKrav[c] == 1 ? "Tillåten radsumma: " : "Förbjuden radsumma: ") +
+                          str(PoangVillkorSummaLagst[c]) + " - " + str(PoangVillkorSummaHogst[c]));
         if (PoangVillkorProduktAktiv[c] == 1)
             out.push_back(
                 std::string(PoangVillkorProduktKrav[c] == 1 ? "Tillåten radprodukt: " : "Förjuden radprodukt: ") +
@@ -403,8 +390,7 @@ std::vector<std::string> textReportLines(const TextReportInput& input)
     if (single) {
         out.push_back("Storlek: " + str(AntalEnkelrader) + " rader");
     } else {
-        std::string size =
-            "Storlek: " + str(RaderISystemet) + " rader, " + str(AntalValdaKuponger) + " kuponger.";
+        std::string size = "Storlek: " + str(RaderISystemet) + " rader, " + str(AntalValdaKuponger) + " kuponger.";
         if (SystemReducerat == 1 && RaderISystemet < RaderOreducerat)
             size += " Reducerat " + str(Reduceringsgrad) + " %.";
         out.push_back(size);
@@ -487,10 +473,7 @@ std::optional<std::string> textReportLimitRefusal(int32_t from, int32_t to)
     return std::nullopt;
 }
 
-std::string textReportPath(const std::string& chosen)
-{
-    return replaceExtension(chosen, ".txt");
-}
+std::string textReportPath(const std::string& chosen) { return replaceExtension(chosen, ".txt"); }
 
 TextReportLoad loadTextReport(const std::string& chosen)
 {

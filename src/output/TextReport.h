@@ -27,11 +27,11 @@ struct CompositionCells {
 
 // What the report takes besides the tables.
 struct TextReportInput {
-    int32_t from = 0;              // TextfilFran
-    int32_t to = 0;                // TextfilTill
-    bool onlyList = false;         // "Endast kuponger" / "Endast rader" ticked
-    std::string priceRows;         // the main window's Prisrader, Prisavg and
-    std::string priceFees;         // Pristot as they read
+    int32_t from = 0;       // TextfilFran
+    int32_t to = 0;         // TextfilTill
+    bool onlyList = false;  // "Endast kuponger" / "Endast rader" ticked
+    std::string priceRows;  // the main window's Prisrader, Prisavg and
+    std::string priceFees;  // Pristot as they read
     std::string priceTotal;
     std::vector<CompositionCells> compositions;  // data rows 1.. of ABClista
 };
@@ -46,7 +46,7 @@ std::string reportReserveText(int L, StartNumberSet s);
 
 // What the window shows at each activation.
 struct TextReportSetup {
-    bool system = false;      // a coupon or single-row system exists
+    bool system = false;  // a coupon or single-row system exists
     bool singleRows = false;
     std::string rangeHeading;  // Label1
     std::string onlyCaption;   // the check box

@@ -29,7 +29,8 @@ QStringList toQt(const std::vector<std::string>& lines)
 {
     QStringList out;
     out.reserve(static_cast<qsizetype>(lines.size()));
-    for (const auto& l : lines) out << qs(l);
+    for (const auto& l : lines)
+        out << qs(l);
     return out;
 }
 
@@ -37,7 +38,8 @@ std::vector<std::string> toStd(const QStringList& lines)
 {
     std::vector<std::string> out;
     out.reserve(static_cast<std::size_t>(lines.size()));
-    for (const auto& l : lines) out.push_back(l.toStdString());
+    for (const auto& l : lines)
+        out.push_back(l.toStdString());
     return out;
 }
 
@@ -102,13 +104,15 @@ TTextfil::TTextfil() : Form(QStringLiteral("TTextfil"), 620, 470)
 
 void TTextfil::FormCreate()
 {
-    if (screenSize().width() > 800) moveForWideScreen();
+    if (screenSize().width() > 800)
+        moveForWideScreen();
 }
 
 void TTextfil::showValue(Edit* edit, int32_t value)
 {
     const QString text = QString::number(value);
-    if (edit->text() == text) return;
+    if (edit->text() == text)
+        return;
     // The value is in force already: its handler has nothing to do.
     const QSignalBlocker block(edit);
     edit->setText(text);
@@ -141,7 +145,8 @@ void TTextfil::EditKnr2Change()
 
 void TTextfil::Button1Click()
 {
-    if (!textReportSetup().system) return;
+    if (!textReportSetup().system)
+        return;
     if (const auto refusal = textReportLimitRefusal(TextfilFran, TextfilTill)) {
         showMessage(qs(*refusal));
         return;
@@ -167,12 +172,14 @@ void TTextfil::FyllTextfil()
 void TTextfil::SparaClick()
 {
     const std::optional<QString> chosen = saveFileDialog(this, SaveDialog1);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     const std::string path = textReportPath(chosen->toStdString());
     if (fileExists(path)) {
         const QString question =
             QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) + QStringLiteral(" skrivas över?");
-        if (askYesNo(question) != Answer::Yes) return;
+        if (askYesNo(question) != Answer::Yes)
+            return;
     }
     writeTextLines(path, toStd(MemoTextfil->lines()));
     SaveDialog1.fileName = qs(path);
@@ -181,13 +188,15 @@ void TTextfil::SparaClick()
 void TTextfil::Button2Click()
 {
     const std::optional<QString> chosen = openFileDialog(this, OpenDialog1);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     const TextReportLoad load = loadTextReport(chosen->toStdString());
     if (load.loaded) {
         MemoTextfil->setLines(toQt(load.lines));
         return;
     }
-    for (const auto& notice : load.notices) showInformation(qs(notice));
+    for (const auto& notice : load.notices)
+        showInformation(qs(notice));
 }
 
 void TTextfil::Button4Click()
@@ -205,12 +214,14 @@ void TTextfil::Button5Click()
 
 void TTextfil::Button6Click()
 {
-    if (const auto font = fontDialog(this, MemoTextfil->font())) MemoTextfil->setFont(*font);
+    if (const auto font = fontDialog(this, MemoTextfil->font()))
+        MemoTextfil->setFont(*font);
 }
 
 void TTextfil::Button7Click()
 {
-    if (txtInfo) txtInfo->showModal();
+    if (txtInfo)
+        txtInfo->showModal();
 }
 
 void TTextfil::Button3Click() { closeForm(); }

@@ -24,13 +24,12 @@ struct Track {
 };
 // Three columns of eleven, in alphabetical order.
 const Track kTracks[33] = {
-    {"Arvika", 36},    {"Axevalla", 8},    {"Bergsåker", 9},   {"Boden", 11},      {"Bollnäs", 12},
-    {"Dannero", 13},   {"Eskilstuna", 14}, {"Färjestad", 15},  {"Gävle", 16},      {"Hagmyren", 17},
-    {"Halmstad", 18},  {"Hoting", 37},     {"Jägersro", 7},    {"Kalmar", 19},     {"Karlshamn", 44},
-    {"Lindesberg", 21}, {"Lycksele", 38},  {"Mantorp", 22},    {"Oviken", 39},     {"Romme", 23},
-    {"Rättvik", 24},   {"Skellefteå", 25}, {"Solvalla", 5},    {"Solänget", 26},   {"Tingsryd", 46},
-    {"Umeå", 27},      {"Vaggeryd", 43},   {"Visby", 28},      {"Åby", 6},         {"Åmål", 29},
-    {"Årjäng", 31},    {"Örebro", 32},     {"Östersund", 33},
+    {"Arvika", 36},     {"Axevalla", 8},   {"Bergsåker", 9},  {"Boden", 11},      {"Bollnäs", 12},  {"Dannero", 13},
+    {"Eskilstuna", 14}, {"Färjestad", 15}, {"Gävle", 16},     {"Hagmyren", 17},   {"Halmstad", 18}, {"Hoting", 37},
+    {"Jägersro", 7},    {"Kalmar", 19},    {"Karlshamn", 44}, {"Lindesberg", 21}, {"Lycksele", 38}, {"Mantorp", 22},
+    {"Oviken", 39},     {"Romme", 23},     {"Rättvik", 24},   {"Skellefteå", 25}, {"Solvalla", 5},  {"Solänget", 26},
+    {"Tingsryd", 46},   {"Umeå", 27},      {"Vaggeryd", 43},  {"Visby", 28},      {"Åby", 6},       {"Åmål", 29},
+    {"Årjäng", 31},     {"Örebro", 32},    {"Östersund", 33},
 };
 const char* const kDayNames[7] = {"Ma", "Ti", "On", "To", "Fr", "Lo", "So"};
 
@@ -56,7 +55,8 @@ TVeljbana::TVeljbana(QWidget* parent) : Form(QStringLiteral("TVeljbana"), 417, 3
                                     122, 18, QString::fromUtf8(kTracks[i].caption));
         fitCaption(Bana[code]);
         connectGuarded(Bana[code], &QRadioButton::toggled, this, [this, code](bool on) {
-            if (on) RadioButtonClick(code);
+            if (on)
+                RadioButtonClick(code);
         });
     }
     f.label(QStringLiteral("Label1"), 24, 272, 100, 20, QStringLiteral("Aktuell bankod"));
@@ -66,8 +66,8 @@ TVeljbana::TVeljbana(QWidget* parent) : Form(QStringLiteral("TVeljbana"), 417, 3
     dag->setFont(f.font());
     const ControlFactory df = f.on(dag);
     for (int d = 0; d < 7; ++d)
-        Dag[d] = df.radioButton(QStringLiteral("RadioButton") + QString::fromLatin1(kDayNames[d]), 12 + d * 28, 20,
-                                18, 18);
+        Dag[d] =
+            df.radioButton(QStringLiteral("RadioButton") + QString::fromLatin1(kDayNames[d]), 12 + d * 28, 20, 18, 18);
     df.withFont(QStringLiteral("Courier New"), 13)
         .label(QStringLiteral("Label2"), 12, 40, 200, 16, QStringLiteral("M   T   O   T   F   L   S"));
     Bana[5]->setChecked(true);
@@ -83,8 +83,10 @@ TVeljbana::TVeljbana(QWidget* parent) : Form(QStringLiteral("TVeljbana"), 417, 3
 void TVeljbana::FormCreate()
 {
     const QSize screen = screenSize();
-    if (screen.width() < 800) setScrollBarsVisible(true, true);
-    else if (screen.width() > 800) moveForWideScreen();
+    if (screen.width() < 800)
+        setScrollBarsVisible(true, true);
+    else if (screen.width() > 800)
+        moveForWideScreen();
 }
 
 void TVeljbana::RadioButtonClick(int code) { Edit2->setText(QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0'))); }
@@ -92,7 +94,8 @@ void TVeljbana::RadioButtonClick(int code) { Edit2->setText(QStringLiteral("%1")
 int TVeljbana::veckodag() const
 {
     for (int d = 0; d < 7; ++d)
-        if (Dag[d]->isChecked()) return d;
+        if (Dag[d]->isChecked())
+            return d;
     return 0;
 }
 

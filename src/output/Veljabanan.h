@@ -20,10 +20,10 @@ public:
     // The ticked weekday, 0 (Monday) to 6 (Sunday).
     int veckodag() const;
 
-    platform::Panel* Panel1 = nullptr;  // "Välj bana!"
+    platform::Panel* Panel1 = nullptr;      // "Välj bana!"
     platform::RadioButton* Bana[100] = {};  // RadioButton<code>, 33 of them
     platform::Edit* Edit2 = nullptr;
-    platform::RadioButton* Dag[7] = {};  // RadioButtonMa .. RadioButtonSo
+    platform::RadioButton* Dag[7] = {};   // RadioButtonMa .. RadioButtonSo
     platform::Button* Button2 = nullptr;  // "Tillbaka"
 };
 

@@ -25,7 +25,8 @@ QStringList toQt(const std::vector<std::string>& lines)
 {
     QStringList out;
     out.reserve(static_cast<qsizetype>(lines.size()));
-    for (const auto& l : lines) out << QString::fromStdString(l);
+    for (const auto& l : lines)
+        out << QString::fromStdString(l);
     return out;
 }
 
@@ -33,7 +34,8 @@ std::vector<std::string> toStd(const QStringList& lines)
 {
     std::vector<std::string> out;
     out.reserve(static_cast<std::size_t>(lines.size()));
-    for (const auto& l : lines) out.push_back(l.toStdString());
+    for (const auto& l : lines)
+        out.push_back(l.toStdString());
     return out;
 }
 
@@ -44,7 +46,8 @@ OwnTextFont fromQFont(const QFont& font)
     OwnTextFont f;
     f.name = font.family().toStdString();
     int points = font.pointSize();
-    if (points <= 0) points = pixelsToPoints(font.pixelSize());
+    if (points <= 0)
+        points = pixelsToPoints(font.pixelSize());
     f.points = std::clamp(points, OwnTextMinPoints, OwnTextMaxPoints);
     f.bold = font.bold();
     f.italic = font.italic();
@@ -104,10 +107,7 @@ QFont TEgentext::memoFont() const
     return pointFont(QString::fromStdString(f.name), f.points, f.bold, f.italic, f.underline, f.strikeOut);
 }
 
-OwnTextLimits TEgentext::widthLimits() const
-{
-    return {145, clientWidth() - 45};
-}
+OwnTextLimits TEgentext::widthLimits() const { return {145, clientWidth() - 45}; }
 
 void TEgentext::setMemoWidth(int width)
 {
@@ -120,13 +120,16 @@ void TEgentext::FormCreate()
     Memo1->setFont(memoFont());
     setMemoWidth(Memo1->width());
     const QSize screen = screenSize();
-    if (screen.width() < 800) setScrollBarsVisible(true, true);
-    else if (screen.width() > 800) moveForWideScreen();
+    if (screen.width() < 800)
+        setScrollBarsVisible(true, true);
+    else if (screen.width() > 800)
+        moveForWideScreen();
 }
 
 void TEgentext::SpinButton1DownClick()
 {
-    if (Memo1->width() > 150) Memo1->setGeometry(Memo1->x() + 3, Memo1->y(), Memo1->width() - 6, Memo1->height());
+    if (Memo1->width() > 150)
+        Memo1->setGeometry(Memo1->x() + 3, Memo1->y(), Memo1->width() - 6, Memo1->height());
 }
 
 void TEgentext::SpinButton1UpClick()
@@ -142,15 +145,13 @@ void TEgentext::KopieraClick()
     setClipboardText(selected);
 }
 
-void TEgentext::KlistraClick()
-{
-    Memo1->insertPlainText(clipboardText());
-}
+void TEgentext::KlistraClick() { Memo1->insertPlainText(clipboardText()); }
 
 void TEgentext::Button1Click()
 {
     const std::string comments = conditionCommentsText();
-    if (comments.empty()) return;
+    if (comments.empty())
+        return;
     QTextCursor end(Memo1->document());
     end.movePosition(QTextCursor::End);
     end.insertText(QString::fromStdString(comments));
@@ -170,17 +171,17 @@ void TEgentext::LesainClick()
 {
     Memo1->clear();
     const OwnTextLoad load = loadOwnText(Datamapp, FontDialogMemo, Memo1->width(), widthLimits());
-    if (!load.settingsFound) return;
+    if (!load.settingsFound)
+        return;
     FontDialogMemo = load.settings.font;
-    if (load.settings.widthRead) setMemoWidth(load.settings.memoWidth);
-    if (!load.lines.empty()) Memo1->setLines(toQt(load.lines));
+    if (load.settings.widthRead)
+        setMemoWidth(load.settings.memoWidth);
+    if (!load.lines.empty())
+        Memo1->setLines(toQt(load.lines));
     Memo1->setFont(memoFont());
 }
 
-void TEgentext::SparaClick()
-{
-    saveOwnText(Datamapp, FontDialogMemo, Memo1->width(), toStd(Memo1->displayedLines()));
-}
+void TEgentext::SparaClick() { saveOwnText(Datamapp, FontDialogMemo, Memo1->width(), toStd(Memo1->displayedLines())); }
 
 void TEgentext::TillbakaClick() { closeForm(); }
 

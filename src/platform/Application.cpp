@@ -31,7 +31,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 void reportException(std::exception_ptr error)
 {
-    if (!error) return;
+    if (!error)
+        return;
     QString text;
     try {
         std::rethrow_exception(error);

@@ -19,9 +19,14 @@ PrinterFont toPrinterFont(const PrintFont& f)
 PrintFont printFontOf(const QFont& screenFont, int dpi)
 {
     int points = screenFont.pointSize();
-    if (points <= 0) points = pixelsToPoints(screenFont.pixelSize(), 96);
-    return PrintFont{screenFont.family().toStdString(), pointsToPixels(points, dpi), screenFont.bold(),
-                     screenFont.italic(), screenFont.underline(), screenFont.strikeOut()};
+    if (points <= 0)
+        points = pixelsToPoints(screenFont.pixelSize(), 96);
+    return PrintFont{screenFont.family().toStdString(),
+                     pointsToPixels(points, dpi),
+                     screenFont.bold(),
+                     screenFont.italic(),
+                     screenFont.underline(),
+                     screenFont.strikeOut()};
 }
 
 PrintFont CanvasTarget::font() const { return toPrintFont(m_canvas.font()); }

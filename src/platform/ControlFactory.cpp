@@ -9,8 +9,7 @@ namespace sitrel::platform {
 
 ControlFactory::ControlFactory(QWidget* parent, const QString& family, int pixelHeight)
     : m_parent(parent), m_family(family), m_pixelHeight(pixelHeight)
-{
-}
+{}
 
 ControlFactory ControlFactory::on(QWidget* parent) const { return ControlFactory(parent, m_family, m_pixelHeight); }
 
@@ -24,8 +23,8 @@ QFont ControlFactory::font(int style) const
     return pixelFont(m_family, m_pixelHeight, (style & Bold) != 0, (style & Italic) != 0);
 }
 
-Label* ControlFactory::label(const QString& name, int x, int y, int w, int h, const QString& text,
-                             Qt::Alignment align, int style) const
+Label* ControlFactory::label(const QString& name, int x, int y, int w, int h, const QString& text, Qt::Alignment align,
+                             int style) const
 {
     auto* l = new Label(m_parent, name, x, y, w, h, text);
     l->setFont(font(style));
@@ -33,8 +32,8 @@ Label* ControlFactory::label(const QString& name, int x, int y, int w, int h, co
     return l;
 }
 
-Label* ControlFactory::box(const QString& name, int x, int y, int w, int h, const QString& text,
-                           const QColor& color, const QColor& fontColor, int style) const
+Label* ControlFactory::box(const QString& name, int x, int y, int w, int h, const QString& text, const QColor& color,
+                           const QColor& fontColor, int style) const
 {
     Label* l = label(name, x, y, w, h, text, kCentre, style);
     l->setColor(color);
@@ -42,8 +41,7 @@ Label* ControlFactory::box(const QString& name, int x, int y, int w, int h, cons
     return l;
 }
 
-Button* ControlFactory::button(const QString& name, int x, int y, int w, int h, const QString& caption,
-                               int style) const
+Button* ControlFactory::button(const QString& name, int x, int y, int w, int h, const QString& caption, int style) const
 {
     auto* b = new Button(m_parent, name, x, y, w, h, caption);
     b->setFont(font(style));
@@ -57,8 +55,7 @@ CheckBox* ControlFactory::checkBox(const QString& name, int x, int y, int w, int
     return c;
 }
 
-RadioButton* ControlFactory::radioButton(const QString& name, int x, int y, int w, int h,
-                                         const QString& caption) const
+RadioButton* ControlFactory::radioButton(const QString& name, int x, int y, int w, int h, const QString& caption) const
 {
     auto* r = new RadioButton(m_parent, name, x, y, w, h, caption);
     r->setFont(font());
@@ -82,7 +79,8 @@ static QString widestNumber(const QLineEdit* e, int digits)
     const QFontMetrics fm(e->font());
     QChar widest = QLatin1Char('0');
     for (char c = '1'; c <= '9'; ++c)
-        if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(widest)) widest = QLatin1Char(c);
+        if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(widest))
+            widest = QLatin1Char(c);
     return QString(digits, widest);
 }
 
@@ -93,8 +91,7 @@ Edit* ControlFactory::edit(const QString& name, int x, int y, int w, int h, cons
     return e;
 }
 
-Edit* ControlFactory::numberEdit(const QString& name, int x, int y, int w, int h, int digits,
-                                 const QString& text) const
+Edit* ControlFactory::numberEdit(const QString& name, int x, int y, int w, int h, int digits, const QString& text) const
 {
     Edit* e = edit(name, x, y, w, h, text);
     e->setMaxLength(digits);
@@ -143,8 +140,8 @@ StringGrid* ControlFactory::grid(const QString& name, int x, int y, int w, int h
     return g;
 }
 
-ScrollBar* ControlFactory::scrollBar(const QString& name, int x, int y, int w, int h, int min, int max,
-                                     int position, Qt::Orientation orientation) const
+ScrollBar* ControlFactory::scrollBar(const QString& name, int x, int y, int w, int h, int min, int max, int position,
+                                     Qt::Orientation orientation) const
 {
     auto* s = new ScrollBar(m_parent, name, x, y, w, h, orientation);
     s->setMin(min);
@@ -153,8 +150,7 @@ ScrollBar* ControlFactory::scrollBar(const QString& name, int x, int y, int w, i
     return s;
 }
 
-Panel* ControlFactory::panel(const QString& name, int x, int y, int w, int h, const QString& caption,
-                             int style) const
+Panel* ControlFactory::panel(const QString& name, int x, int y, int w, int h, const QString& caption, int style) const
 {
     auto* p = new Panel(m_parent, name, x, y, w, h, caption);
     p->setFont(font(style));
@@ -190,7 +186,8 @@ Shape* ControlFactory::fill(const QString& name, int x, int y, int w, int h, con
     auto* s = shape(name, x, y, w, h);
     s->setPenColor(color);
     s->setBrushColor(color);
-    if (mouseThrough) s->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (mouseThrough)
+        s->setAttribute(Qt::WA_TransparentForMouseEvents);
     return s;
 }
 

@@ -42,11 +42,9 @@ public:
     // A filled, centred label: a count box, a selector, a heading.
     Label* box(const QString& name, int x, int y, int w, int h, const QString& text, const QColor& color,
                const QColor& fontColor, int style = Plain) const;
-    Button* button(const QString& name, int x, int y, int w, int h, const QString& caption,
-                   int style = Plain) const;
+    Button* button(const QString& name, int x, int y, int w, int h, const QString& caption, int style = Plain) const;
     CheckBox* checkBox(const QString& name, int x, int y, int w, int h, const QString& caption = QString()) const;
-    RadioButton* radioButton(const QString& name, int x, int y, int w, int h,
-                             const QString& caption = QString()) const;
+    RadioButton* radioButton(const QString& name, int x, int y, int w, int h, const QString& caption = QString()) const;
     Edit* edit(const QString& name, int x, int y, int w, int h, const QString& text = QString()) const;
     // An edit for a whole number of at most `digits` characters (typing stops
     // there). Where that many digits would not show whole in the factory's
@@ -54,8 +52,7 @@ public:
     Edit* numberEdit(const QString& name, int x, int y, int w, int h, int digits, const QString& text) const;
     // Bounds as SpinEdit::setRange; the text is set as it stands. The field
     // shows either bound whole, smaller where the factory's font is too wide.
-    SpinEdit* spinEdit(const QString& name, int x, int y, int w, int h, int min, int max,
-                       const QString& text) const;
+    SpinEdit* spinEdit(const QString& name, int x, int y, int w, int h, int min, int max, const QString& text) const;
     // An up/down button pair (no text, so no font of its own).
     SpinButton* spinButton(const QString& name, int x, int y, int w, int h) const;
     Memo* memo(const QString& name, int x, int y, int w, int h) const;

@@ -26,7 +26,8 @@ namespace sitrel::platform {
 
 QWidget* clientOf(QWidget* parent)
 {
-    if (auto* form = qobject_cast<Form*>(parent)) return form->client();
+    if (auto* form = qobject_cast<Form*>(parent))
+        return form->client();
     return parent;
 }
 
@@ -35,9 +36,12 @@ QObject* findIn(QObject* parent, const QString& name)
 {
     for (QObject* child : parent->children()) {
         auto* w = qobject_cast<QWidget*>(child);
-        if (w && w->isWindow()) continue;  // another window: its controls are its own
-        if (child->objectName() == name) return child;
-        if (QObject* found = findIn(child, name)) return found;
+        if (w && w->isWindow())
+            continue;  // another window: its controls are its own
+        if (child->objectName() == name)
+            return child;
+        if (QObject* found = findIn(child, name))
+            return found;
     }
     return nullptr;
 }
@@ -52,7 +56,8 @@ void place(QWidget* w, const QString& name, int x, int y, int width, int height)
 
 QObject* findControlObject(QWidget* window, const QString& name)
 {
-    if (!window) return nullptr;
+    if (!window)
+        return nullptr;
     return findIn(window, name);
 }
 
@@ -93,7 +98,8 @@ public:
         case PM_IndicatorHeight:
         case PM_ExclusiveIndicatorWidth:
         case PM_ExclusiveIndicatorHeight:
-            if (widget && widget->height() > 0) return std::min(base, widget->height());
+            if (widget && widget->height() > 0)
+                return std::min(base, widget->height());
             return base;
         default:
             return base;
@@ -104,7 +110,8 @@ public:
 QStyle* fittedIndicatorStyle()
 {
     static QPointer<QStyle> style;
-    if (!style) style = new FittedIndicatorStyle;
+    if (!style)
+        style = new FittedIndicatorStyle;
     return style;
 }
 
@@ -156,7 +163,8 @@ QRect lineEditContents(const QLineEdit* e)
 QSize captionRoom(const QWidget* w)
 {
     if (auto* l = qobject_cast<const QLabel*>(w)) {
-        if (l->wordWrap() || l->textFormat() == Qt::RichText) return {};
+        if (l->wordWrap() || l->textFormat() == Qt::RichText)
+            return {};
         const QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
         return QSize(r.width() - std::max(l->indent(), 0), r.height());
     }
@@ -181,8 +189,10 @@ QSize captionRoom(const QWidget* w)
 namespace {
 QString captionOf(const QWidget* w)
 {
-    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
-    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
     return {};
 }
 }  // namespace
@@ -191,11 +201,13 @@ bool captionShowsWhole(const QWidget* w)
 {
     const QString text = captionOf(w);
     const QSize room = captionRoom(w);
-    if (text.isEmpty() || room.isEmpty()) return true;
+    if (text.isEmpty() || room.isEmpty())
+        return true;
     const QFontMetrics fm(w->font());
     const QStringList lines = text.split(QLatin1Char('\n'));
     int width = 0;
-    for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(QString(line).remove(QLatin1Char('&'))));
+    for (const QString& line : lines)
+        width = std::max(width, fm.horizontalAdvance(QString(line).remove(QLatin1Char('&'))));
     // The line gap under the last line may go: the letters still show.
     const int height = fm.height() * int(lines.size()) - std::max(fm.leading(), 0) - 2;
     return width <= room.width() && height <= room.height();
@@ -218,10 +230,7 @@ void hideForGood(QWidget* w)
 
 bool hiddenForGood(const QWidget* w) { return w->property("sitrelHiddenForGood").toBool(); }
 
-int lineEditTextRoom(const QLineEdit* edit)
-{
-    return lineEditContents(edit).width() - 2 * kLineEditMargin;
-}
+int lineEditTextRoom(const QLineEdit* edit) { return lineEditContents(edit).width() - 2 * kLineEditMargin; }
 
 bool lineEditShowsWhole(const QLineEdit* edit, const QString& text)
 {
@@ -250,8 +259,10 @@ void Label::setColor(const QColor& color)
 void Label::setTransparent(bool on)
 {
     m_transparent = on;
-    if (on) setAutoFillBackground(false);
-    else setControlColor(this, m_color);
+    if (on)
+        setAutoFillBackground(false);
+    else
+        setControlColor(this, m_color);
 }
 
 void Label::setFontColor(const QColor& color)
@@ -262,7 +273,8 @@ void Label::setFontColor(const QColor& color)
 
 void Label::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) m_leftDown = true;
+    if (e->button() == Qt::LeftButton)
+        m_leftDown = true;
     emit pressed(e->button());
     e->accept();
 }
@@ -270,7 +282,8 @@ void Label::mousePressEvent(QMouseEvent* e)
 void Label::mouseDoubleClickEvent(QMouseEvent* e)
 {
     // The second press of a double click is a press like the first.
-    if (e->button() == Qt::LeftButton) m_leftDown = true;
+    if (e->button() == Qt::LeftButton)
+        m_leftDown = true;
     emit pressed(e->button());
     e->accept();
 }
@@ -278,8 +291,10 @@ void Label::mouseDoubleClickEvent(QMouseEvent* e)
 void Label::mouseReleaseEvent(QMouseEvent* e)
 {
     const bool wasDown = m_leftDown;
-    if (e->button() == Qt::LeftButton) m_leftDown = false;
-    if (wasDown && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+    if (e->button() == Qt::LeftButton)
+        m_leftDown = false;
+    if (wasDown && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
     e->accept();
 }
 
@@ -308,10 +323,7 @@ namespace {
 class MaxLengthValidator : public QValidator {
 public:
     MaxLengthValidator(int length, QObject* parent) : QValidator(parent), m_length(length) {}
-    State validate(QString& input, int&) const override
-    {
-        return input.size() <= m_length ? Acceptable : Invalid;
-    }
+    State validate(QString& input, int&) const override { return input.size() <= m_length ? Acceptable : Invalid; }
 
 private:
     int m_length;
@@ -340,8 +352,7 @@ CheckBox::CheckBox(QWidget* parent, const QString& name, int x, int y, int w, in
 void CheckBox::setColor(const QColor& color) { setIndicatorControlColor(this, color); }
 void CheckBox::setFontColor(const QColor& color) { setCaptionColor(this, color); }
 
-RadioButton::RadioButton(QWidget* parent, const QString& name, int x, int y, int w, int h,
-                         const QString& caption)
+RadioButton::RadioButton(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption)
     : QRadioButton(caption, clientOf(parent))
 {
     keepIndicatorColours(this);
@@ -356,18 +367,24 @@ namespace {
 std::optional<int> parseWhole(const QString& text)
 {
     QString t = text;
-    while (!t.isEmpty() && t.front().isSpace()) t.remove(0, 1);
-    if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
-    if (t.isEmpty()) return std::nullopt;
+    while (!t.isEmpty() && t.front().isSpace())
+        t.remove(0, 1);
+    if (t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    if (t.isEmpty())
+        return std::nullopt;
     for (int i = 0; i < t.size(); ++i)
-        if (!(t[i].isDigit() && t[i].unicode() < 128) && !(i == 0 && t[i] == QLatin1Char('-'))) return std::nullopt;
-    if (t == QStringLiteral("-")) return std::nullopt;
+        if (!(t[i].isDigit() && t[i].unicode() < 128) && !(i == 0 && t[i] == QLatin1Char('-')))
+            return std::nullopt;
+    if (t == QStringLiteral("-"))
+        return std::nullopt;
     bool ok = false;
     const int v = t.toInt(&ok, 10);
     // A whole number beyond the int range is that far beyond every bound: it
     // reads as the int end on its side, so the field is brought to the bound
     // like any other value outside it.
-    if (!ok) return t.startsWith(QLatin1Char('-')) ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    if (!ok)
+        return t.startsWith(QLatin1Char('-')) ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     return v;
 }
 }  // namespace
@@ -401,9 +418,12 @@ SpinEdit::SpinEdit(QWidget* parent, const QString& name, int x, int y, int w, in
 
 int SpinEdit::checkValue(int value) const
 {
-    if (m_max == m_min) return value;
-    if (value < m_min) return m_min;
-    if (value > m_max) return m_max;
+    if (m_max == m_min)
+        return value;
+    if (value < m_min)
+        return m_min;
+    if (value > m_max)
+        return m_max;
     return value;
 }
 
@@ -420,13 +440,15 @@ void SpinEdit::setText(const QString& text) { m_edit->setText(text); }
 
 void SpinEdit::stepUp()
 {
-    if (m_edit->isReadOnly()) return;
+    if (m_edit->isReadOnly())
+        return;
     setValue(value() + m_increment);
 }
 
 void SpinEdit::stepDown()
 {
-    if (m_edit->isReadOnly()) return;
+    if (m_edit->isReadOnly())
+        return;
     setValue(value() - m_increment);
 }
 
@@ -436,7 +458,8 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusOut) {
             // Leaving the field brings its value into the bounds.
             const int v = value();
-            if (checkValue(v) != v) setValue(v);
+            if (checkValue(v) != v)
+                setValue(v);
             emit exited();
         } else if (event->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(event);
@@ -486,42 +509,46 @@ SpinButton::SpinButton(QWidget* parent, const QString& name, int x, int y, int w
 class StringGridModel : public QAbstractTableModel {
 public:
     int cols = 5;
-    int rows = 5;  // including the heading row 0
+    int rows = 5;                             // including the heading row 0
     std::vector<std::vector<QString>> cells;  // [row][col]
 
     void resizeCells()
     {
         cells.resize(std::max(rows, 1));
-        for (auto& r : cells) r.resize(std::max(cols, 0));
+        for (auto& r : cells)
+            r.resize(std::max(cols, 0));
     }
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
         return parent.isValid() ? 0 : std::max(rows - 1, 0);
     }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : cols;
-    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : cols; }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role == Qt::DisplayRole && index.isValid()) return cells[index.row() + 1][index.column()];
+        if (role == Qt::DisplayRole && index.isValid())
+            return cells[index.row() + 1][index.column()];
         return QVariant();
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < cols)
             return cells[0][section];
-        if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
         return QVariant();
     }
     Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
     void setCell(int col, int row, const QString& text)
     {
-        if (col < 0 || col >= cols || row < 0 || row >= rows) throw std::out_of_range("grid index out of range");
-        if (cells[row][col] == text) return;
+        if (col < 0 || col >= cols || row < 0 || row >= rows)
+            throw std::out_of_range("grid index out of range");
+        if (cells[row][col] == text)
+            return;
         cells[row][col] = text;
-        if (row == 0) emit headerDataChanged(Qt::Horizontal, col, col);
-        else emit dataChanged(index(row - 1, col), index(row - 1, col), {Qt::DisplayRole});
+        if (row == 0)
+            emit headerDataChanged(Qt::Horizontal, col, col);
+        else
+            emit dataChanged(index(row - 1, col), index(row - 1, col), {Qt::DisplayRole});
     }
     void resize(int c, int r)
     {
@@ -533,8 +560,7 @@ public:
     }
 };
 
-StringGrid::StringGrid(QWidget* parent, const QString& name, int x, int y, int w, int h, int colCount,
-                       int rowCount)
+StringGrid::StringGrid(QWidget* parent, const QString& name, int x, int y, int w, int h, int colCount, int rowCount)
     : QTableView(clientOf(parent)), m_model(new StringGridModel)
 {
     m_model->setParent(this);
@@ -558,8 +584,9 @@ StringGrid::StringGrid(QWidget* parent, const QString& name, int x, int y, int w
     setWordWrap(false);
     setDefaultRowHeight(m_rowHeight);
     setDefaultColWidth(m_defaultColWidth);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& cur, const QModelIndex&) { emit rowChanged(cur.isValid() ? cur.row() + 1 : -1); });
+    connect(
+        selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex& cur, const QModelIndex&) { emit rowChanged(cur.isValid() ? cur.row() + 1 : -1); });
     place(this, name, x, y, w, h);
 }
 
@@ -569,9 +596,11 @@ int StringGrid::rowCount() const { return m_model->rows; }
 void StringGrid::setColCount(int n)
 {
     std::vector<int> widths;
-    for (int c = 0; c < m_model->cols; ++c) widths.push_back(columnWidth(c));
+    for (int c = 0; c < m_model->cols; ++c)
+        widths.push_back(columnWidth(c));
     m_model->resize(n, m_model->rows);
-    for (int c = 0; c < n; ++c) setColumnWidth(c, c < int(widths.size()) ? widths[c] : m_defaultColWidth);
+    for (int c = 0; c < n; ++c)
+        setColumnWidth(c, c < int(widths.size()) ? widths[c] : m_defaultColWidth);
 }
 
 void StringGrid::setRowCount(int n)
@@ -579,15 +608,19 @@ void StringGrid::setRowCount(int n)
     // Cells keep their texts where the row stays.
     auto keep = m_model->cells;
     std::vector<int> widths;
-    for (int c = 0; c < m_model->cols; ++c) widths.push_back(columnWidth(c));
+    for (int c = 0; c < m_model->cols; ++c)
+        widths.push_back(columnWidth(c));
     m_model->resize(m_model->cols, n);
-    for (int r = 0; r < std::min<int>(keep.size(), m_model->rows); ++r) m_model->cells[r] = keep[r];
-    for (int c = 0; c < int(widths.size()); ++c) setColumnWidth(c, widths[c]);
+    for (int r = 0; r < std::min<int>(keep.size(), m_model->rows); ++r)
+        m_model->cells[r] = keep[r];
+    for (int c = 0; c < int(widths.size()); ++c)
+        setColumnWidth(c, widths[c]);
 }
 
 QString StringGrid::cells(int col, int row) const
 {
-    if (col < 0 || col >= m_model->cols || row < 0 || row >= m_model->rows) return QString();
+    if (col < 0 || col >= m_model->cols || row < 0 || row >= m_model->rows)
+        return QString();
     return m_model->cells[row][col];
 }
 
@@ -600,7 +633,8 @@ void StringGrid::setDefaultColWidth(int width)
 {
     m_defaultColWidth = width;
     horizontalHeader()->setDefaultSectionSize(width);
-    for (int c = 0; c < m_model->cols; ++c) setColumnWidth(c, width);
+    for (int c = 0; c < m_model->cols; ++c)
+        setColumnWidth(c, width);
 }
 
 void StringGrid::setDefaultRowHeight(int height)
@@ -618,7 +652,8 @@ int StringGrid::row() const
 
 void StringGrid::setRow(int row)
 {
-    if (row < 1 || row >= m_model->rows) return;
+    if (row < 1 || row >= m_model->rows)
+        return;
     const int col = std::max(currentIndex().column(), 0);
     setCurrentIndex(m_model->index(row - 1, col));
 }
@@ -637,7 +672,8 @@ int StringGrid::topRow() const
 
 void StringGrid::setTopRow(int row)
 {
-    if (row < 1 || row >= m_model->rows) return;
+    if (row < 1 || row >= m_model->rows)
+        return;
     verticalScrollBar()->setValue(row - 1);
 }
 
@@ -651,15 +687,18 @@ std::pair<int, int> StringGrid::mouseToCell(const QPoint& pos) const
         return col < 0 ? std::pair{-1, -1} : std::pair{col, 0};
     }
     const QPoint inView = viewport()->mapFrom(this, pos);
-    if (!viewport()->rect().contains(inView)) return {-1, -1};
+    if (!viewport()->rect().contains(inView))
+        return {-1, -1};
     const QModelIndex idx = indexAt(inView);
-    if (!idx.isValid()) return {-1, -1};
+    if (!idx.isValid())
+        return {-1, -1};
     return {idx.column(), idx.row() + 1};
 }
 
 QRect StringGrid::cellRect(int col, int row) const
 {
-    if (col < 0 || col >= m_model->cols || row < 0 || row >= m_model->rows) return QRect();
+    if (col < 0 || col >= m_model->cols || row < 0 || row >= m_model->rows)
+        return QRect();
     if (row == 0) {
         const QHeaderView* head = horizontalHeader();
         const QRect r(head->sectionViewportPosition(col), 0, head->sectionSize(col), head->height());
@@ -694,7 +733,8 @@ void StringGrid::mousePressEvent(QMouseEvent* e)
     const QPoint p = viewport()->mapTo(this, e->position().toPoint());
     const auto [col, row] = mouseToCell(p);
     // Any button selects the row under it, as the grid's own mouse-down does.
-    if (row >= 1) setRow(row);
+    if (row >= 1)
+        setRow(row);
     QTableView::mousePressEvent(e);
     emit pressed(col, row, e->button());
 }
@@ -711,7 +751,8 @@ Memo::Memo(QWidget* parent, const QString& name, int x, int y, int w, int h) : Q
 QStringList Memo::lines() const
 {
     const QString t = toPlainText();
-    if (t.isEmpty()) return {};
+    if (t.isEmpty())
+        return {};
     return t.split(QLatin1Char('\n'));
 }
 
@@ -734,12 +775,14 @@ QStringList Memo::displayedLines() const
             QString part = text.mid(line.textStart(), line.textLength());
             // A soft break keeps its blank on the line before it; the display does not show it.
             if (i + 1 < layout->lineCount()) {
-                while (part.endsWith(QLatin1Char(' '))) part.chop(1);
+                while (part.endsWith(QLatin1Char(' ')))
+                    part.chop(1);
             }
             out << part;
         }
     }
-    if (out.size() == 1 && out.front().isEmpty()) return {};
+    if (out.size() == 1 && out.front().isEmpty())
+        return {};
     return out;
 }
 
@@ -747,8 +790,7 @@ void Memo::setWordWrap(bool on) { setLineWrapMode(on ? QPlainTextEdit::WidgetWid
 void Memo::setColor(const QColor& color) { setControlColor(this, color); }
 
 // ---- ScrollBar ----
-ScrollBar::ScrollBar(QWidget* parent, const QString& name, int x, int y, int w, int h,
-                     Qt::Orientation orientation)
+ScrollBar::ScrollBar(QWidget* parent, const QString& name, int x, int y, int w, int h, Qt::Orientation orientation)
     : QScrollBar(orientation, clientOf(parent))
 {
     setPageStep(1);
@@ -775,9 +817,15 @@ void Shape::paintEvent(QPaintEvent*)
     const qreal inset = m_penWidth / 2.0;
     const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     switch (m_kind) {
-    case Kind::Rectangle: p.drawRect(r); break;
-    case Kind::RoundRect: p.drawRoundedRect(r, 4, 4); break;
-    case Kind::Ellipse: p.drawEllipse(r); break;
+    case Kind::Rectangle:
+        p.drawRect(r);
+        break;
+    case Kind::RoundRect:
+        p.drawRoundedRect(r, 4, 4);
+        break;
+    case Kind::Ellipse:
+        p.drawEllipse(r);
+        break;
     }
 }
 
@@ -813,7 +861,8 @@ void Panel::setFontColor(const QColor& color) { setControlFontColor(m_caption, c
 
 void Panel::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
     QFrame::mouseReleaseEvent(e);
 }
 

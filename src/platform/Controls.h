@@ -73,8 +73,7 @@ void setControlFontColor(QWidget* w, const QColor& color);
 class Label : public QLabel {
     Q_OBJECT
 public:
-    Label(QWidget* parent, const QString& name, int x, int y, int w, int h,
-          const QString& text = QString());
+    Label(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text = QString());
     void setColor(const QColor& color);  // filled background (not transparent)
     QColor color() const { return m_color; }
     void setTransparent(bool on);
@@ -84,10 +83,12 @@ public:
 signals:
     void pressed(Qt::MouseButton button);
     void clicked();
+
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+
 private:
     QColor m_color = clWindowColor;
     QColor m_fontColor = clBlack;
@@ -98,8 +99,7 @@ private:
 class Button : public QPushButton {
     Q_OBJECT
 public:
-    Button(QWidget* parent, const QString& name, int x, int y, int w, int h,
-           const QString& caption = QString());
+    Button(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption = QString());
 };
 
 // changed() on every change of the text, by the user or by code.
@@ -107,8 +107,7 @@ public:
 class Edit : public QLineEdit {
     Q_OBJECT
 public:
-    Edit(QWidget* parent, const QString& name, int x, int y, int w, int h,
-         const QString& text = QString());
+    Edit(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text = QString());
     void setColor(const QColor& color);
     void setFontColor(const QColor& color);
     // Limits what the user can type or paste; text set by code is kept whole,
@@ -118,8 +117,10 @@ public:
 signals:
     void changed();
     void exited();
+
 protected:
     void focusOutEvent(QFocusEvent* e) override;
+
 private:
     int m_maxLength = 32767;
 };
@@ -128,8 +129,7 @@ private:
 class CheckBox : public QCheckBox {
     Q_OBJECT
 public:
-    CheckBox(QWidget* parent, const QString& name, int x, int y, int w, int h,
-             const QString& caption = QString());
+    CheckBox(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption = QString());
     void setColor(const QColor& color);
     void setFontColor(const QColor& color);
 };
@@ -139,8 +139,7 @@ public:
 class RadioButton : public QRadioButton {
     Q_OBJECT
 public:
-    RadioButton(QWidget* parent, const QString& name, int x, int y, int w, int h,
-                const QString& caption = QString());
+    RadioButton(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption = QString());
     void setColor(const QColor& color);
     void setFontColor(const QColor& color);
 };
@@ -161,7 +160,11 @@ public:
     int maxValue() const { return m_max; }
     void setMinValue(int v) { m_min = v; }
     void setMaxValue(int v) { m_max = v; }
-    void setRange(int min, int max) { m_min = min; m_max = max; }
+    void setRange(int min, int max)
+    {
+        m_min = min;
+        m_max = max;
+    }
     int increment() const { return m_increment; }
     void setIncrement(int inc) { m_increment = inc; }
     QString text() const;
@@ -174,8 +177,10 @@ public:
 signals:
     void changed();
     void exited();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QLineEdit* m_edit;
     QPushButton* m_up;
@@ -196,6 +201,7 @@ public:
 signals:
     void up();
     void down();
+
 private:
     QPushButton* m_up;
     QPushButton* m_down;
@@ -208,8 +214,7 @@ class StringGridModel;
 class StringGrid : public QTableView {
     Q_OBJECT
 public:
-    StringGrid(QWidget* parent, const QString& name, int x, int y, int w, int h, int colCount = 5,
-               int rowCount = 5);
+    StringGrid(QWidget* parent, const QString& name, int x, int y, int w, int h, int colCount = 5, int rowCount = 5);
     int colCount() const;
     int rowCount() const;
     void setColCount(int n);
@@ -237,9 +242,11 @@ public:
 signals:
     void pressed(int col, int row, Qt::MouseButton button);
     void rowChanged(int row);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* e) override;
+
 private:
     StringGridModel* m_model;
     int m_rowHeight = 24;
@@ -281,19 +288,42 @@ class Shape : public QWidget {
 public:
     enum class Kind { Rectangle, RoundRect, Ellipse };
     Shape(QWidget* parent, const QString& name, int x, int y, int w, int h, Kind kind = Kind::Rectangle);
-    void setPenColor(const QColor& c) { m_pen = c; update(); }
+    void setPenColor(const QColor& c)
+    {
+        m_pen = c;
+        update();
+    }
     QColor penColor() const { return m_pen; }
-    void setPenWidth(int w) { m_penWidth = w; update(); }
-    void setBrushColor(const QColor& c) { m_brush = c; m_brushClear = false; update(); }
+    void setPenWidth(int w)
+    {
+        m_penWidth = w;
+        update();
+    }
+    void setBrushColor(const QColor& c)
+    {
+        m_brush = c;
+        m_brushClear = false;
+        update();
+    }
     QColor brushColor() const { return m_brush; }
-    void setBrushClear(bool clear) { m_brushClear = clear; update(); }
-    void setKind(Kind k) { m_kind = k; update(); }
+    void setBrushClear(bool clear)
+    {
+        m_brushClear = clear;
+        update();
+    }
+    void setKind(Kind k)
+    {
+        m_kind = k;
+        update();
+    }
 signals:
     void pressed(Qt::MouseButton button);
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+
 private:
     Kind m_kind;
     QColor m_pen = clBlack;
@@ -306,8 +336,7 @@ private:
 class Panel : public QFrame {
     Q_OBJECT
 public:
-    Panel(QWidget* parent, const QString& name, int x, int y, int w, int h,
-          const QString& caption = QString());
+    Panel(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption = QString());
     QString caption() const { return m_caption->text(); }
     void setCaption(const QString& text) { m_caption->setText(text); }
     void setColor(const QColor& color);
@@ -315,9 +344,11 @@ public:
     QLabel* captionLabel() const { return m_caption; }
 signals:
     void clicked();
+
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+
 private:
     QLabel* m_caption;
 };
@@ -325,8 +356,7 @@ private:
 class GroupBox : public QGroupBox {
     Q_OBJECT
 public:
-    GroupBox(QWidget* parent, const QString& name, int x, int y, int w, int h,
-             const QString& caption = QString());
+    GroupBox(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption = QString());
     void setColor(const QColor& color);
 };
 

@@ -67,9 +67,6 @@ bool fileExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool deleteFile(const std::string& path)
-{
-    return ::unlink(path.c_str()) == 0;
-}
+bool deleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 }  // namespace sitrel::platform

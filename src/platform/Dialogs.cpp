@@ -24,7 +24,8 @@ bool g_testMode = false;
 // Takes the next scripted answer, if any.
 bool takeScripted(ScriptedAnswer& out)
 {
-    if (g_script.empty()) return false;
+    if (g_script.empty())
+        return false;
     out = g_script.front();
     g_script.pop_front();
     return true;
@@ -37,21 +38,19 @@ void logShown(DialogKind kind, const QString& caption, const QString& text, Answ
 
 void warnUnscripted(const QString& what, const QString& text)
 {
-    std::fprintf(stderr, "[dialogs] unscripted %s answered by default: %s\n", qPrintable(what),
-                 qPrintable(text));
+    std::fprintf(stderr, "[dialogs] unscripted %s answered by default: %s\n", qPrintable(what), qPrintable(text));
 }
 
-QWidget* dialogParent()
-{
-    return QApplication::activeWindow();
-}
+QWidget* dialogParent() { return QApplication::activeWindow(); }
 
 // Brings an answer into the set the box offers.
 Answer fitAnswer(Answer a, std::initializer_list<Answer> allowed, Answer fallback)
 {
     for (Answer x : allowed)
-        if (x == a) return a;
-    if (a == Answer::Closed) return Answer::Closed;
+        if (x == a)
+            return a;
+    if (a == Answer::Closed)
+        return Answer::Closed;
     std::fprintf(stderr, "[dialogs] scripted answer does not fit the box; taken as %d\n", int(fallback));
     return fallback;
 }
@@ -71,18 +70,27 @@ Answer runBox(DialogKind kind, const QString& caption, const QString& text)
             answer = fitAnswer(s.answer, {Answer::Ok}, Answer::Ok);
     } else if (g_testMode) {
         answer = question ? Answer::Closed : Answer::Ok;
-        if (question) warnUnscripted(QStringLiteral("question"), text);
+        if (question)
+            warnUnscripted(QStringLiteral("question"), text);
     } else {
         QMessageBox box(dialogParent());
         box.setWindowTitle(caption);
         box.setTextFormat(Qt::PlainText);
         box.setText(text);
         switch (kind) {
-        case DialogKind::Information: box.setIcon(QMessageBox::Information); break;
-        case DialogKind::Error: box.setIcon(QMessageBox::Critical); break;
+        case DialogKind::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case DialogKind::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
         case DialogKind::YesNo:
-        case DialogKind::OkCancel: box.setIcon(QMessageBox::Question); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case DialogKind::OkCancel:
+            box.setIcon(QMessageBox::Question);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
         }
         QAbstractButton* ok = nullptr;
         QAbstractButton* cancel = nullptr;
@@ -103,11 +111,16 @@ Answer runBox(DialogKind kind, const QString& caption, const QString& text)
         InputHoldPause pause;
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
-        if (clicked && clicked == yes) answer = Answer::Yes;
-        else if (clicked && clicked == no) answer = Answer::No;
-        else if (clicked && clicked == ok) answer = Answer::Ok;
-        else if (clicked && clicked == cancel) answer = Answer::Cancel;
-        else answer = Answer::Closed;
+        if (clicked && clicked == yes)
+            answer = Answer::Yes;
+        else if (clicked && clicked == no)
+            answer = Answer::No;
+        else if (clicked && clicked == ok)
+            answer = Answer::Ok;
+        else if (clicked && clicked == cancel)
+            answer = Answer::Cancel;
+        else
+            answer = Answer::Closed;
     }
     logShown(kind, caption, text, answer, scripted);
     return answer;
@@ -115,10 +128,13 @@ Answer runBox(DialogKind kind, const QString& caption, const QString& text)
 
 QString withDefaultExt(const QString& name, const QString& defaultExt)
 {
-    if (name.isEmpty() || defaultExt.isEmpty()) return name;
-    if (!QFileInfo(name).suffix().isEmpty()) return name;
+    if (name.isEmpty() || defaultExt.isEmpty())
+        return name;
+    if (!QFileInfo(name).suffix().isEmpty())
+        return name;
     QString ext = defaultExt;
-    if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
+    if (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
     return name + QLatin1Char('.') + ext;
 }
 
@@ -133,7 +149,8 @@ std::optional<QString> runFileDialog(bool save, QWidget* parent, const FileDialo
         answer = s.answer == Answer::Ok && !s.fileName.isEmpty() ? Answer::Ok
                  : s.answer == Answer::Closed                    ? Answer::Closed
                                                                  : Answer::Cancel;
-        if (answer == Answer::Ok) result = s.fileName;
+        if (answer == Answer::Ok)
+            result = s.fileName;
     } else if (g_testMode) {
         answer = Answer::Closed;
         warnUnscripted(save ? QStringLiteral("save dialog") : QStringLiteral("open dialog"), o.filter);
@@ -142,15 +159,18 @@ std::optional<QString> runFileDialog(bool save, QWidget* parent, const FileDialo
         dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-        if (!o.defaultExt.isEmpty()) dlg.setDefaultSuffix(o.defaultExt);
-        if (!o.fileName.isEmpty()) dlg.selectFile(o.fileName);
+        if (!o.defaultExt.isEmpty())
+            dlg.setDefaultSuffix(o.defaultExt);
+        if (!o.fileName.isEmpty())
+            dlg.selectFile(o.fileName);
         InputHoldPause pause;
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
             answer = Answer::Ok;
             result = dlg.selectedFiles().constFirst();
         }
     }
-    if (result && save) result = withDefaultExt(*result, o.defaultExt);
+    if (result && save)
+        result = withDefaultExt(*result, o.defaultExt);
     logShown(kind, o.title, o.filter, answer, scripted);
     return result;
 }
@@ -163,10 +183,7 @@ Answer showInformation(const QString& text, const QString& caption)
 }
 Answer showError(const QString& text, const QString& caption) { return runBox(DialogKind::Error, caption, text); }
 Answer askYesNo(const QString& text, const QString& caption) { return runBox(DialogKind::YesNo, caption, text); }
-Answer askOkCancel(const QString& text, const QString& caption)
-{
-    return runBox(DialogKind::OkCancel, caption, text);
-}
+Answer askOkCancel(const QString& text, const QString& caption) { return runBox(DialogKind::OkCancel, caption, text); }
 void showExceptionText(const QString& text) { runBox(DialogKind::Exception, kAppCaption, text); }
 
 std::optional<QString> openFileDialog(QWidget* parent, const FileDialogOptions& options)
@@ -220,21 +237,16 @@ bool printerDialog(QWidget* parent)
     } else if (QPrinterCanvas* real = realPrinter()) {
         QPrintDialog dlg(&real->qprinter(), parent ? parent : dialogParent());
         InputHoldPause pause;
-        if (dlg.exec() == QDialog::Accepted) answer = Answer::Ok;
+        if (dlg.exec() == QDialog::Accepted)
+            answer = Answer::Ok;
     }
     logShown(DialogKind::Printer, QString(), printer().printerName(), answer, scripted);
     return answer == Answer::Ok;
 }
 
-QString outsideText(std::string_view utf8)
-{
-    return QString::fromStdString(boundedOutsideText(utf8));
-}
+QString outsideText(std::string_view utf8) { return QString::fromStdString(boundedOutsideText(utf8)); }
 
-QString outsideText(const QString& text)
-{
-    return outsideText(text.toStdString());
-}
+QString outsideText(const QString& text) { return outsideText(text.toStdString()); }
 
 QString toQtFilter(const QString& filter)
 {
@@ -244,13 +256,15 @@ QString toQtFilter(const QString& filter)
         QString desc = parts[i].trimmed();
         const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
         // Qt reads the patterns from the parentheses; make sure they are the real ones.
-        if (!desc.contains(QLatin1Char('('))) desc += QStringLiteral(" (") + patterns + QLatin1Char(')');
+        if (!desc.contains(QLatin1Char('(')))
+            desc += QStringLiteral(" (") + patterns + QLatin1Char(')');
         else if (!desc.endsWith(QLatin1Char(')')) || !desc.contains(patterns))
             desc = desc.left(desc.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") + patterns +
                    QLatin1Char(')');
         out << desc;
     }
-    if (parts.size() == 1 && !filter.isEmpty()) out << filter;
+    if (parts.size() == 1 && !filter.isEmpty())
+        out << filter;
     return out.join(QStringLiteral(";;"));
 }
 
@@ -272,8 +286,10 @@ QStringList shownTexts()
         case DialogKind::OpenFile:
         case DialogKind::SaveFile:
         case DialogKind::Font:
-        case DialogKind::Printer: break;
-        default: out << d.text;
+        case DialogKind::Printer:
+            break;
+        default:
+            out << d.text;
         }
     }
     return out;

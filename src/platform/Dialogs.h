@@ -20,12 +20,12 @@ inline const QString kAppCaption = QStringLiteral("Sitrel för V5");
 enum class Answer { Ok, Cancel, Yes, No, Closed };
 
 enum class DialogKind {
-    Plain,         // text and OK
-    Information,   // information icon, OK
-    Error,         // error icon, OK
-    YesNo,         // question, Ja / Nej
-    OkCancel,      // question, OK / Avbryt
-    Exception,     // the top-level handler's box: the exception text and OK
+    Plain,        // text and OK
+    Information,  // information icon, OK
+    Error,        // error icon, OK
+    YesNo,        // question, Ja / Nej
+    OkCancel,     // question, OK / Avbryt
+    Exception,    // the top-level handler's box: the exception text and OK
     OpenFile,
     SaveFile,
     Font,

@@ -29,7 +29,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (!w) return false;
+        if (!w)
+            return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto* me = static_cast<QMouseEvent*>(event);
@@ -46,27 +47,32 @@ public:
                 active = true;
                 QApplication::setOverrideCursor(Qt::DragMoveCursor);
             }
-            if (source == w && active) dragOver(w, me->globalPosition().toPoint());
+            if (source == w && active)
+                dragOver(w, me->globalPosition().toPoint());
             return false;
         }
         case QEvent::MouseButtonRelease: {
             auto* me = static_cast<QMouseEvent*>(event);
-            if (me->button() != pressButton || source != w) return false;
+            if (me->button() != pressButton || source != w)
+                return false;
             const bool wasActive = active;
             QPointer<QWidget> src = source;
             source = nullptr;
             active = false;
-            if (!wasActive) return false;
+            if (!wasActive)
+                return false;
             QApplication::restoreOverrideCursor();
             QPoint local;
             QWidget* target = dropTargetAt(src, me->globalPosition().toPoint(), &local);
             if (target && src) {
                 auto it = targets.find(target);
-                if (it != targets.end() && it->second.onDrop) guarded(it->second.onDrop)(src, local);
+                if (it != targets.end() && it->second.onDrop)
+                    guarded(it->second.onDrop)(src, local);
             }
             if (src) {
                 auto end = endDrags.find(src);
-                if (end != endDrags.end() && end->second) guarded(end->second)(target);
+                if (end != endDrags.end() && end->second)
+                    guarded(end->second)(target);
             }
             // A drag is no click: the release stops here.
             return true;
@@ -92,10 +98,11 @@ QWidget* childAtSkipping(QWidget* parent, const QPoint& p, const QWidget* skip)
     const QObjectList& kids = parent->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* c = qobject_cast<QWidget*>(*it);
-        if (!c || c == skip || c->isWindow() || !c->isVisible() ||
-            c->testAttribute(Qt::WA_TransparentForMouseEvents) || !c->geometry().contains(p))
+        if (!c || c == skip || c->isWindow() || !c->isVisible() || c->testAttribute(Qt::WA_TransparentForMouseEvents) ||
+            !c->geometry().contains(p))
             continue;
-        if (QWidget* deeper = childAtSkipping(c, p - c->pos(), skip)) return deeper;
+        if (QWidget* deeper = childAtSkipping(c, p - c->pos(), skip))
+            return deeper;
         return c;
     }
     return nullptr;
@@ -104,18 +111,22 @@ QWidget* childAtSkipping(QWidget* parent, const QPoint& p, const QWidget* skip)
 bool isWithin(const QWidget* w, const QWidget* ancestor)
 {
     for (; w; w = w->parentWidget())
-        if (w == ancestor) return true;
+        if (w == ancestor)
+            return true;
     return false;
 }
 
 QWidget* widgetAtGlobal(const QPoint& global)
 {
-    if (QWidget* w = QApplication::widgetAt(global)) return w;
+    if (QWidget* w = QApplication::widgetAt(global))
+        return w;
     // Some platforms do not report the window under a point: look through ours.
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible()) continue;
+        if (!top->isVisible())
+            continue;
         const QPoint local = top->mapFromGlobal(global);
-        if (!top->rect().contains(local)) continue;
+        if (!top->rect().contains(local))
+            continue;
         QWidget* child = top->childAt(local);
         return child ? child : top;
     }
@@ -126,7 +137,8 @@ QWidget* widgetAtGlobal(const QPoint& global)
 QWidget* widgetUnderDrag(const QWidget* source, const QPoint& global)
 {
     QWidget* w = widgetAtGlobal(global);
-    if (!w || !source || !isWithin(w, source)) return w;
+    if (!w || !source || !isWithin(w, source))
+        return w;
     QWidget* top = w->window();
     QWidget* under = childAtSkipping(top, top->mapFromGlobal(global), source);
     return under ? under : top;
@@ -136,9 +148,11 @@ void DragFilter::dragOver(QWidget* src, const QPoint& global)
 {
     QPoint local;
     QWidget* target = dropTargetAt(src, global, &local);
-    if (!target) return;
+    if (!target)
+        return;
     auto it = targets.find(target);
-    if (it != targets.end() && it->second.dragOver) guarded(it->second.dragOver)(src, local);
+    if (it != targets.end() && it->second.dragOver)
+        guarded(it->second.dragOver)(src, local);
 }
 
 }  // namespace
@@ -147,7 +161,8 @@ void makeDragSource(QWidget* w)
 {
     w->installEventFilter(filter());
     QObject::connect(w, &QObject::destroyed, filter(), [](QObject* o) {
-        if (filter()->source == o) filter()->source = nullptr;
+        if (filter()->source == o)
+            filter()->source = nullptr;
     });
 }
 
@@ -161,7 +176,8 @@ void makeDropTarget(QWidget* w, DropHandler onDrop, DropAccept accept)
 
 void setDragOverHandler(QWidget* w, DragOverHandler onDragOver)
 {
-    if (filter()->targets.find(w) == filter()->targets.end()) makeDropTarget(w, {});
+    if (filter()->targets.find(w) == filter()->targets.end())
+        makeDropTarget(w, {});
     filter()->targets[w].dragOver = std::move(onDragOver);
 }
 
@@ -180,11 +196,13 @@ QWidget* dropTargetAt(QWidget* source, const QPoint& globalPos, QPoint* localPos
         if (it != filter()->targets.end() && w->isEnabled()) {
             const QPoint local = w->mapFromGlobal(globalPos);
             if (!it->second.accept || it->second.accept(source, local)) {
-                if (localPos) *localPos = local;
+                if (localPos)
+                    *localPos = local;
                 return w;
             }
         }
-        if (w->isWindow()) break;
+        if (w->isWindow())
+            break;
     }
     return nullptr;
 }

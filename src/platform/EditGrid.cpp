@@ -20,14 +20,16 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : cols; }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return QVariant();
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return QVariant();
         return cells[static_cast<std::size_t>(index.row() * cols + index.column())];
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < headings.size())
             return headings[section];
-        if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
         return QVariant();
     }
     Qt::ItemFlags flags(const QModelIndex&) const override
@@ -36,18 +38,22 @@ public:
     }
     bool put(int col, int row, const QString& text)
     {
-        if (col < 0 || col >= cols || row < 0 || row >= rows) return false;
+        if (col < 0 || col >= cols || row < 0 || row >= rows)
+            return false;
         QString& c = cells[static_cast<std::size_t>(row * cols + col)];
         const QString kept = rule ? rule(text) : text;
-        if (c == kept) return false;
+        if (c == kept)
+            return false;
         c = kept;
         emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole, Qt::EditRole});
         return true;
     }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
     {
-        if (!index.isValid() || role != Qt::EditRole) return false;
-        if (put(index.column(), index.row(), value.toString())) emit grid->edited(index.column(), index.row());
+        if (!index.isValid() || role != Qt::EditRole)
+            return false;
+        if (put(index.column(), index.row(), value.toString()))
+            emit grid->edited(index.column(), index.row());
         return true;
     }
 };
@@ -87,7 +93,8 @@ int EditGrid::rowCount() const { return m_model->rows; }
 
 QString EditGrid::cell(int col, int row) const
 {
-    if (col < 0 || col >= m_model->cols || row < 0 || row >= m_model->rows) return QString();
+    if (col < 0 || col >= m_model->cols || row < 0 || row >= m_model->rows)
+        return QString();
     return m_model->cells[static_cast<std::size_t>(row * m_model->cols + col)];
 }
 

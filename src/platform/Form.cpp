@@ -24,16 +24,18 @@ int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 QSize screenSize()
 {
-    if (g_screenOverride.isValid() && !g_screenOverride.isEmpty()) return g_screenOverride;
-    if (QScreen* s = QGuiApplication::primaryScreen()) return s->geometry().size();
+    if (g_screenOverride.isValid() && !g_screenOverride.isEmpty())
+        return g_screenOverride;
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        return s->geometry().size();
     return QSize(800, 600);
 }
 
 void setScreenSizeForTests(const QSize& size) { g_screenOverride = size; }
 
 Form::Form(const QString& className, int clientWidth, int clientHeight, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint)
 {
     setObjectName(className);
     setFont(pixelFont(QStringLiteral("Tahoma"), 11));
@@ -55,8 +57,10 @@ Form::Form(const QString& className, int clientWidth, int clientHeight, QWidget*
 
 Form::~Form()
 {
-    if (g_mainForm == this) g_mainForm = nullptr;
-    if (g_activeForm == this) g_activeForm = nullptr;
+    if (g_mainForm == this)
+        g_mainForm = nullptr;
+    if (g_activeForm == this)
+        g_activeForm = nullptr;
 }
 
 void Form::setFormColor(const QColor& color)
@@ -82,8 +86,10 @@ void Form::updateWindowSize()
     int w = m_client->width();
     int h = m_client->height();
     // With its bars shown the window fits the screen and scrolls.
-    if (m_horizontalBar) w = std::min(w, screen.width());
-    if (m_verticalBar) h = std::min(h, screen.height());
+    if (m_horizontalBar)
+        w = std::min(w, screen.width());
+    if (m_verticalBar)
+        h = std::min(h, screen.height());
     setFixedSize(w, h);
     m_scroll->setGeometry(0, 0, w, h);
 }
@@ -105,7 +111,8 @@ void Form::setDesignPosition(int left, int top) { move(left, top); }
 void Form::moveForWideScreen()
 {
     const QSize s = screenSize();
-    if (s.width() <= 800) return;
+    if (s.width() <= 800)
+        return;
     const double half = s.width() / 2.0;
     move(x() + roundHalfEven(half - 400), y() + roundHalfEven(0.75 * half - 300));
 }
@@ -113,7 +120,8 @@ void Form::moveForWideScreen()
 void Form::moveForWideScreenByHeight()
 {
     const QSize s = screenSize();
-    if (s.width() <= 800) return;
+    if (s.width() <= 800)
+        return;
     move(x() + roundHalfEven(s.width() / 2.0 - 400), y() + roundHalfEven(s.height() / 2.0 - 300));
 }
 
@@ -121,7 +129,8 @@ void Form::setStayOnTop(bool on)
 {
     const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (visible) show();  // changing flags hides a window
+    if (visible)
+        show();  // changing flags hides a window
 }
 
 bool Form::stayOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
@@ -131,8 +140,10 @@ void Form::setBorderlessToolWindow(bool on)
     const bool visible = isVisible();
     setWindowFlag(Qt::FramelessWindowHint, on);
     setWindowFlag(Qt::Tool, on);
-    if (!on) setWindowFlag(Qt::Window, true);
-    if (visible) show();  // changing flags hides a window
+    if (!on)
+        setWindowFlag(Qt::Window, true);
+    if (visible)
+        show();  // changing flags hides a window
 }
 
 bool Form::borderlessToolWindow() const
@@ -176,7 +187,8 @@ void Form::applyPositionOnShow()
 
 void Form::setVisible(bool visible)
 {
-    if (visible && !isVisible()) applyPositionOnShow();
+    if (visible && !isVisible())
+        applyPositionOnShow();
     QWidget::setVisible(visible);
 }
 
@@ -189,7 +201,8 @@ void Form::showModeless()
 
 int Form::showModal()
 {
-    if (isVisible()) throw std::runtime_error("Cannot make a visible window modal");
+    if (isVisible())
+        throw std::runtime_error("Cannot make a visible window modal");
     m_modalResult = 0;
     setWindowModality(Qt::ApplicationModal);
     show();
@@ -197,7 +210,8 @@ int Form::showModal()
     activateWindow();
     QEventLoop loop;
     m_modalLoop = &loop;
-    if (isVisible()) loop.exec(QEventLoop::DialogExec);
+    if (isVisible())
+        loop.exec(QEventLoop::DialogExec);
     m_modalLoop = nullptr;
     setWindowModality(Qt::NonModal);
     return m_modalResult;
@@ -207,7 +221,8 @@ void Form::setModalResult(int result)
 {
     m_modalResult = result;
     if (result != 0 && m_modalLoop && isVisible()) {
-        if (!closeForm()) m_modalResult = 0;
+        if (!closeForm())
+            m_modalResult = 0;
     }
 }
 
@@ -215,17 +230,22 @@ bool Form::closeForm() { return close(); }
 
 void Form::activateByRule()
 {
-    if (g_activeForm == this) return;
+    if (g_activeForm == this)
+        return;
     g_activeForm = this;
-    if (onActivate) onActivate();
+    if (onActivate)
+        onActivate();
 }
 
 void Form::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous()) return;
-    if (g_activeForm != this) m_previousActive = g_activeForm;
-    if (onShow) onShow();
+    if (event->spontaneous())
+        return;
+    if (g_activeForm != this)
+        m_previousActive = g_activeForm;
+    if (onShow)
+        onShow();
     // Shown means active: the activation handler runs whatever the window manager does.
     g_activeForm = nullptr;
     activateByRule();
@@ -234,14 +254,18 @@ void Form::showEvent(QShowEvent* event)
 void Form::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (event->spontaneous()) return;
-    if (onHide) onHide();
-    if (m_modalLoop) m_modalLoop->exit(0);
+    if (event->spontaneous())
+        return;
+    if (onHide)
+        onHide();
+    if (m_modalLoop)
+        m_modalLoop->exit(0);
     if (g_activeForm == this) {
         // The window that was active before this one takes over, else the main window.
         g_activeForm = nullptr;
         Form* next = m_previousActive;
-        if (!next || !next->isVisible()) next = g_mainForm;
+        if (!next || !next->isVisible())
+            next = g_mainForm;
         if (next && next != this && next->isVisible()) {
             next->activateWindow();
             next->activateByRule();
@@ -256,7 +280,8 @@ void Form::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (onClose) onClose();
+    if (onClose)
+        onClose();
     event->accept();
     if (this == g_mainForm) {
         // Ends the message loop without asking the other windows.
@@ -266,7 +291,8 @@ void Form::closeEvent(QCloseEvent* event)
 
 bool Form::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && isVisible()) activateByRule();
+    if (event->type() == QEvent::WindowActivate && isVisible())
+        activateByRule();
     return QWidget::event(event);
 }
 

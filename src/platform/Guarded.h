@@ -20,7 +20,7 @@ public:
     // Callable with exactly the arguments the handler takes, so that Qt
     // passes a signal only as many arguments as the handler wants.
     template <class... Args>
-        requires std::invocable<F&, Args...>
+    requires std::invocable<F&, Args...>
     void operator()(Args&&... args)
     {
         try {

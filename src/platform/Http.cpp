@@ -25,15 +25,19 @@ namespace {
 CURLcode prepareTls(CURL*, void* sslCtx, void* caFile)
 {
     SSL_CTX* ctx = static_cast<SSL_CTX*>(sslCtx);
-    if (SSL_CTX_get_security_level(ctx) < 2) SSL_CTX_set_security_level(ctx, 2);
-    if (!caFile) return CURLE_OK;
+    if (SSL_CTX_get_security_level(ctx) < 2)
+        SSL_CTX_set_security_level(ctx, 2);
+    if (!caFile)
+        return CURLE_OK;
     const char* path = static_cast<const char*>(caFile);
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(path, "r"), &BIO_free);
-    if (!bio) return CURLE_SSL_CACERT_BADFILE;
+    if (!bio)
+        return CURLE_SSL_CACERT_BADFILE;
     X509_STORE* store = SSL_CTX_get_cert_store(ctx);
     int added = 0;
     while (X509* cert = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
-        if (X509_STORE_add_cert(store, cert) == 1) ++added;
+        if (X509_STORE_add_cert(store, cert) == 1)
+            ++added;
         X509_free(cert);
     }
     ERR_clear_error();  // the end of the file leaves a "no start line" error
@@ -60,35 +64,42 @@ std::size_t writeBody(char* ptr, std::size_t size, std::size_t n, void* userdata
 
 bool validHostAndPort(std::string_view s)
 {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     const auto colon = s.rfind(':');
     std::string_view host = s.substr(0, colon);
     if (colon != std::string_view::npos) {
         std::string_view port = s.substr(colon + 1);
-        if (port.empty() || port.size() > 5) return false;
+        if (port.empty() || port.size() > 5)
+            return false;
         if (!std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
             return false;
-        if (std::atoi(std::string(port).c_str()) > 65535) return false;
+        if (std::atoi(std::string(port).c_str()) > 65535)
+            return false;
     }
-    if (host.empty()) return false;
-    return std::all_of(host.begin(), host.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '.' || c == '-';
-    });
+    if (host.empty())
+        return false;
+    return std::all_of(host.begin(), host.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '-'; });
 }
 
 bool validPath(std::string_view p)
 {
-    if (p.empty() || p[0] != '/') return false;
+    if (p.empty() || p[0] != '/')
+        return false;
     return std::all_of(p.begin(), p.end(), [](unsigned char c) { return c > 0x20 && c < 0x7F; });
 }
 
 bool validHeader(const HttpHeader& h)
 {
-    if (h.name.empty()) return false;
+    if (h.name.empty())
+        return false;
     for (unsigned char c : h.name)
-        if (c <= 0x20 || c >= 0x7F || c == ':') return false;
+        if (c <= 0x20 || c >= 0x7F || c == ':')
+            return false;
     for (unsigned char c : h.value)
-        if (c == '\r' || c == '\n' || c == 0) return false;
+        if (c == '\r' || c == '\n' || c == 0)
+            return false;
     return true;
 }
 
@@ -100,8 +111,8 @@ void initCurlOnce()
 
 }  // namespace
 
-HttpResult httpsGet(std::string_view hostAndPort, std::string_view path,
-                    const std::vector<HttpHeader>& headers, const HttpLimits& limits)
+HttpResult httpsGet(std::string_view hostAndPort, std::string_view path, const std::vector<HttpHeader>& headers,
+                    const HttpLimits& limits)
 {
     HttpResult result;
     if (!validHostAndPort(hostAndPort)) {
@@ -165,7 +176,8 @@ HttpResult httpsGet(std::string_view hostAndPort, std::string_view path,
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
 
     std::string caFile;
-    if (const char* v = std::getenv("SITREL_CA_FILE"); v && *v) caFile = v;
+    if (const char* v = std::getenv("SITREL_CA_FILE"); v && *v)
+        caFile = v;
     curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &prepareTls);
     curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, caFile.empty() ? nullptr : caFile.data());
     // A declared length above the limit ends the transfer before the body.
@@ -177,8 +189,10 @@ HttpResult httpsGet(std::string_view hostAndPort, std::string_view path,
     result.status = status;
 
     if (rc != CURLE_OK) {
-        if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED) result.error = "Svaret är för stort.";
-        else result.error = errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(rc));
+        if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED)
+            result.error = "Svaret är för stort.";
+        else
+            result.error = errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(rc));
         return result;
     }
 

@@ -20,10 +20,10 @@ struct HttpHeader {
 };
 
 struct HttpResult {
-    bool ok = false;     // a 2xx answer arrived and its body was read
-    long status = 0;     // the HTTP status, 0 when no answer arrived
-    std::string body;    // the body decoded to UTF-8 (also set on an error status)
-    std::string error;   // why the request failed; empty when ok
+    bool ok = false;    // a 2xx answer arrived and its body was read
+    long status = 0;    // the HTTP status, 0 when no answer arrived
+    std::string body;   // the body decoded to UTF-8 (also set on an error status)
+    std::string error;  // why the request failed; empty when ok
 };
 
 struct HttpLimits {
@@ -35,7 +35,7 @@ struct HttpLimits {
 // GET https://<hostAndPort><path> with exactly the given request headers
 // beside the client's standard ones (Host and the like). hostAndPort is
 // "host" or "host:port"; path begins with "/". Never throws.
-HttpResult httpsGet(std::string_view hostAndPort, std::string_view path,
-                    const std::vector<HttpHeader>& headers, const HttpLimits& limits = {});
+HttpResult httpsGet(std::string_view hostAndPort, std::string_view path, const std::vector<HttpHeader>& headers,
+                    const HttpLimits& limits = {});
 
 }  // namespace sitrel::platform

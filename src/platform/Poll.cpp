@@ -82,7 +82,8 @@ public:
         auto events = std::move(held);
         held.clear();
         for (auto& [receiver, event] : events)
-            if (receiver) QCoreApplication::postEvent(receiver, event.release());
+            if (receiver)
+                QCoreApplication::postEvent(receiver, event.release());
     }
 };
 
@@ -96,7 +97,8 @@ std::chrono::steady_clock::time_point g_lastLook;
 
 BuildGuard::BuildGuard()
 {
-    if (g_guards++ > 0) return;
+    if (g_guards++ > 0)
+        return;
     g_hold = new InputHold;
     g_lastLook = std::chrono::steady_clock::now();
     if (qApp) {
@@ -107,7 +109,8 @@ BuildGuard::BuildGuard()
 
 BuildGuard::~BuildGuard()
 {
-    if (--g_guards > 0) return;
+    if (--g_guards > 0)
+        return;
     InputHold* hold = g_hold;
     g_hold = nullptr;
     if (qApp) {
@@ -141,11 +144,14 @@ bool pollStop()
 {
     ++g_pollCount;
     if (g_stopAt > 0 && g_pollCount >= g_stopAt) {
-        if (g_hold) g_hold->stop = true;
+        if (g_hold)
+            g_hold->stop = true;
         return true;
     }
-    if (!g_hold) return false;
-    if (g_hold->stop) return true;
+    if (!g_hold)
+        return false;
+    if (g_hold->stop)
+        return true;
     const auto now = std::chrono::steady_clock::now();
     if (now - g_lastLook >= kQueueInterval) {
         g_lastLook = now;

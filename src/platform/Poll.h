@@ -24,6 +24,7 @@ public:
     ~InputHoldPause();
     InputHoldPause(const InputHoldPause&) = delete;
     InputHoldPause& operator=(const InputHoldPause&) = delete;
+
 private:
     bool m_paused = false;
 };

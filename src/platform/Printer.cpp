@@ -35,7 +35,8 @@ void Canvas::setFont(const QFont& screenFont)
 {
     m_font.name = screenFont.family();
     int points = screenFont.pointSize();
-    if (points <= 0) points = pixelsToPoints(screenFont.pixelSize(), 96);
+    if (points <= 0)
+        points = pixelsToPoints(screenFont.pixelSize(), 96);
     m_font.height = pointsToPixels(points, dpi());
     m_font.bold = screenFont.bold();
     m_font.italic = screenFont.italic();
@@ -47,7 +48,8 @@ PrinterFont Canvas::font() const
 {
     PrinterFont f = m_font;
     // The printer's font starts as 10 points.
-    if (f.height <= 0) f.height = pointsToPixels(10, dpi());
+    if (f.height <= 0)
+        f.height = pointsToPixels(10, dpi());
     return f;
 }
 
@@ -78,43 +80,52 @@ PaintDeviceCanvas::PaintDeviceCanvas() : m_impl(new Impl) {}
 
 PaintDeviceCanvas::~PaintDeviceCanvas()
 {
-    if (m_impl->painter.isActive()) m_impl->painter.end();
+    if (m_impl->painter.isActive())
+        m_impl->painter.end();
 }
 
 QPainter& PaintDeviceCanvas::painter() const { return m_impl->painter; }
 
 void PaintDeviceCanvas::beginDoc()
 {
-    if (m_impl->painter.isActive()) throw std::runtime_error("Utskrift pågår redan.");
-    if (!m_impl->painter.begin(device())) throw std::runtime_error("Skrivaren kunde inte startas.");
+    if (m_impl->painter.isActive())
+        throw std::runtime_error("Utskrift pågår redan.");
+    if (!m_impl->painter.begin(device()))
+        throw std::runtime_error("Skrivaren kunde inte startas.");
     m_page = 1;
 }
 
 void PaintDeviceCanvas::endDoc()
 {
-    if (m_impl->painter.isActive()) m_impl->painter.end();
+    if (m_impl->painter.isActive())
+        m_impl->painter.end();
     m_page = 0;
 }
 
 void PaintDeviceCanvas::abortDoc()
 {
-    if (!m_impl->painter.isActive()) return;
+    if (!m_impl->painter.isActive())
+        return;
     dropJob();
-    if (m_impl->painter.isActive()) m_impl->painter.end();
+    if (m_impl->painter.isActive())
+        m_impl->painter.end();
     m_page = 0;
 }
 
 void PaintDeviceCanvas::newPage()
 {
-    if (!m_impl->painter.isActive()) return;
-    if (nextPage()) ++m_page;
+    if (!m_impl->painter.isActive())
+        return;
+    if (nextPage())
+        ++m_page;
 }
 
 bool PaintDeviceCanvas::printing() const { return m_impl->painter.isActive(); }
 
 void PaintDeviceCanvas::textOut(int x, int y, const QString& text)
 {
-    if (!m_impl->painter.isActive()) return;
+    if (!m_impl->painter.isActive())
+        return;
     QPainter& p = m_impl->painter;
     p.setFont(qfont());
     p.setPen(QPen(m_penColor));
@@ -131,7 +142,8 @@ int PaintDeviceCanvas::textHeight(const QString&) const { return QFontMetrics(qf
 
 void PaintDeviceCanvas::rectangle(int x1, int y1, int x2, int y2)
 {
-    if (!m_impl->painter.isActive()) return;
+    if (!m_impl->painter.isActive())
+        return;
     QPainter& p = m_impl->painter;
     QPen pen(m_penColor);
     pen.setWidth(m_penWidth);
@@ -142,7 +154,8 @@ void PaintDeviceCanvas::rectangle(int x1, int y1, int x2, int y2)
 
 void PaintDeviceCanvas::drawLine(int x1, int y1, int x2, int y2)
 {
-    if (!m_impl->painter.isActive()) return;
+    if (!m_impl->painter.isActive())
+        return;
     QPainter& p = m_impl->painter;
     QPen pen(m_penColor);
     pen.setWidth(m_penWidth);
@@ -169,17 +182,22 @@ void QPrinterCanvas::setPdfFile(const QString& path)
 
 bool QPrinterCanvas::isAvailable() const
 {
-    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty()) return true;
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
+        return true;
     return !QPrinterInfo::availablePrinters().isEmpty();
 }
 
 QString QPrinterCanvas::printerName() const
 {
-    if (m_printer->outputFormat() == QPrinter::PdfFormat) return m_printer->outputFileName();
+    if (m_printer->outputFormat() == QPrinter::PdfFormat)
+        return m_printer->outputFileName();
     return m_printer->printerName();
 }
 
-int QPrinterCanvas::pageWidth() const { return m_printer->pageLayout().paintRectPixels(m_printer->resolution()).width(); }
+int QPrinterCanvas::pageWidth() const
+{
+    return m_printer->pageLayout().paintRectPixels(m_printer->resolution()).width();
+}
 int QPrinterCanvas::pageHeight() const
 {
     return m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height();
@@ -202,7 +220,7 @@ void QPrinterCanvas::setOrientation(Orientation o)
 Orientation QPrinterCanvas::orientation() const
 {
     return m_printer->pageLayout().orientation() == QPageLayout::Landscape ? Orientation::Landscape
-                                                                          : Orientation::Portrait;
+                                                                           : Orientation::Portrait;
 }
 
 void QPrinterCanvas::setTitle(const QString& title) { m_printer->setDocName(title); }
@@ -216,8 +234,7 @@ void QPrinterCanvas::dropJob() { m_printer->abort(); }
 // ---- ImageCanvas ----
 ImageCanvas::ImageCanvas(int widthPx, int heightPx, int widthMm, int heightMm)
     : m_w(widthPx), m_h(heightPx), m_wMm(widthMm), m_hMm(heightMm)
-{
-}
+{}
 
 ImageCanvas::~ImageCanvas() { endDoc(); }
 
@@ -268,8 +285,7 @@ void ImageCanvas::dropJob()
 // ---- RecordingCanvas ----
 RecordingCanvas::RecordingCanvas(int widthPx, int heightPx, int widthMm, int heightMm, int dpi)
     : m_w(widthPx), m_h(heightPx), m_wMm(widthMm), m_hMm(heightMm), m_dpi(dpi)
-{
-}
+{}
 
 int RecordingCanvas::pageWidth() const { return m_orientation == Orientation::Portrait ? m_w : m_h; }
 int RecordingCanvas::pageHeight() const { return m_orientation == Orientation::Portrait ? m_h : m_w; }
@@ -278,7 +294,8 @@ int RecordingCanvas::pageHeightMm() const { return m_orientation == Orientation:
 
 void RecordingCanvas::beginDoc()
 {
-    if (m_printing) throw std::runtime_error("Utskrift pågår redan.");
+    if (m_printing)
+        throw std::runtime_error("Utskrift pågår redan.");
     m_printing = true;
     m_page = 1;
     jobs.push_back(Job{m_title, 1, m_orientation, false});
@@ -286,7 +303,8 @@ void RecordingCanvas::beginDoc()
 
 void RecordingCanvas::endDoc()
 {
-    if (!m_printing) return;
+    if (!m_printing)
+        return;
     m_printing = false;
     jobs.back().ended = true;
     m_page = 0;
@@ -294,7 +312,8 @@ void RecordingCanvas::endDoc()
 
 void RecordingCanvas::abortDoc()
 {
-    if (!m_printing) return;
+    if (!m_printing)
+        return;
     m_printing = false;
     jobs.back().aborted = true;
     m_page = 0;
@@ -302,14 +321,16 @@ void RecordingCanvas::abortDoc()
 
 void RecordingCanvas::newPage()
 {
-    if (!m_printing) return;
+    if (!m_printing)
+        return;
     ++m_page;
     jobs.back().pages = m_page;
 }
 
 void RecordingCanvas::textOut(int x, int y, const QString& text)
 {
-    if (!m_printing) return;
+    if (!m_printing)
+        return;
     texts.push_back(Text{int(jobs.size()) - 1, m_page, x, y, text, font()});
     // The pen stays where it was, as a printer's text output leaves it;
     // measuring every text here would double the cost of long printouts.
@@ -320,13 +341,15 @@ int RecordingCanvas::textHeight(const QString&) const { return QFontMetrics(qfon
 
 void RecordingCanvas::rectangle(int x1, int y1, int x2, int y2)
 {
-    if (!m_printing) return;
+    if (!m_printing)
+        return;
     rects.push_back(Rect{int(jobs.size()) - 1, m_page, x1, y1, x2, y2, m_penWidth, !m_brushClear});
 }
 
 void RecordingCanvas::drawLine(int x1, int y1, int x2, int y2)
 {
-    if (!m_printing) return;
+    if (!m_printing)
+        return;
     lines.push_back(Line{int(jobs.size()) - 1, m_page, x1, y1, x2, y2, m_penWidth});
 }
 
@@ -334,7 +357,8 @@ QStringList RecordingCanvas::pageTexts(int job, int page) const
 {
     QStringList out;
     for (const auto& t : texts)
-        if (t.job == job && t.page == page) out << t.text;
+        if (t.job == job && t.page == page)
+            out << t.text;
     return out;
 }
 
@@ -343,7 +367,8 @@ namespace {
 std::unique_ptr<Canvas> g_printer;
 Canvas& ensurePrinter()
 {
-    if (!g_printer) g_printer = std::make_unique<QPrinterCanvas>();
+    if (!g_printer)
+        g_printer = std::make_unique<QPrinterCanvas>();
     return *g_printer;
 }
 }  // namespace

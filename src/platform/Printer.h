@@ -41,7 +41,7 @@ public:
     // The printable page.
     virtual int pageWidth() const = 0;
     virtual int pageHeight() const = 0;
-    virtual int pageWidthMm() const = 0;   // whole millimetres
+    virtual int pageWidthMm() const = 0;  // whole millimetres
     virtual int pageHeightMm() const = 0;
     virtual int dpi() const = 0;
 
@@ -75,13 +75,21 @@ public:
     void setPenWidth(int width) { m_penWidth = width; }
     int penWidth() const { return m_penWidth; }
     void setPenColor(const QColor& c) { m_penColor = c; }
-    void setBrushColor(const QColor& c) { m_brushColor = c; m_brushClear = false; }
+    void setBrushColor(const QColor& c)
+    {
+        m_brushColor = c;
+        m_brushClear = false;
+    }
     void setBrushClear(bool clear) { m_brushClear = clear; }
 
     virtual void textOut(int x, int y, const QString& text) = 0;
     virtual int textWidth(const QString& text) const = 0;
     virtual int textHeight(const QString& text) const = 0;
-    void moveTo(int x, int y) { m_penX = x; m_penY = y; }
+    void moveTo(int x, int y)
+    {
+        m_penX = x;
+        m_penY = y;
+    }
     void lineTo(int x, int y);
     // The rectangle from (x1, y1) to (x2, y2), exclusive of the right and bottom edge.
     virtual void rectangle(int x1, int y1, int x2, int y2) = 0;
@@ -208,14 +216,28 @@ private:
 // Records everything drawn, for tests.
 class RecordingCanvas : public Canvas {
 public:
-    struct Text { int job, page, x, y; QString text; PrinterFont font; };
-    struct Line { int job, page, x1, y1, x2, y2, penWidth; };
-    struct Rect { int job, page, x1, y1, x2, y2, penWidth; bool filled; };
-    struct Job { QString title; int pages = 0; Orientation orientation; bool ended = false; bool aborted = false; };
+    struct Text {
+        int job, page, x, y;
+        QString text;
+        PrinterFont font;
+    };
+    struct Line {
+        int job, page, x1, y1, x2, y2, penWidth;
+    };
+    struct Rect {
+        int job, page, x1, y1, x2, y2, penWidth;
+        bool filled;
+    };
+    struct Job {
+        QString title;
+        int pages = 0;
+        Orientation orientation;
+        bool ended = false;
+        bool aborted = false;
+    };
 
     // A page of given printable pixels and millimetres (default: A4 at 600 dpi).
-    RecordingCanvas(int widthPx = 4760, int heightPx = 6779, int widthMm = 201, int heightMm = 287,
-                    int dpi = 600);
+    RecordingCanvas(int widthPx = 4760, int heightPx = 6779, int widthMm = 201, int heightMm = 287, int dpi = 600);
     void setAvailable(bool on) { m_available = on; }
 
     std::vector<Text> texts;

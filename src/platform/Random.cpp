@@ -12,10 +12,7 @@ void seedRandomFromClock()
     SlumpFro = static_cast<uint32_t>(static_cast<uint64_t>(ticks));
 }
 
-void setRandomSeed(int64_t seed)
-{
-    SlumpFro = static_cast<uint32_t>(seed);
-}
+void setRandomSeed(int64_t seed) { SlumpFro = static_cast<uint32_t>(seed); }
 
 uint32_t randomBelow(uint32_t n)
 {

@@ -17,8 +17,7 @@ bool openUrl(const QString& url)
 {
     const QUrl u(url.trimmed(), QUrl::StrictMode);
     const QString scheme = u.scheme().toLower();
-    if (!u.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        u.host().isEmpty())
+    if (!u.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || u.host().isEmpty())
         return false;
     if (g_recording) {
         g_log.push_back(ShellAction{ShellAction::Kind::OpenUrl, u.toString(), {}});
@@ -29,7 +28,8 @@ bool openUrl(const QString& url)
 
 bool openDocument(const QString& path)
 {
-    if (path.isEmpty()) return false;
+    if (path.isEmpty())
+        return false;
     const QString abs = QFileInfo(path).absoluteFilePath();
     if (g_recording) {
         g_log.push_back(ShellAction{ShellAction::Kind::OpenDocument, abs, {}});
@@ -42,13 +42,15 @@ bool startExternalProgram(const QString& absolutePath, const QStringList& argume
 {
     // Only a program named by its full path, and only that program: the
     // arguments go to it as they are, never through a shell.
-    if (absolutePath.isEmpty() || !QDir::isAbsolutePath(absolutePath)) return false;
+    if (absolutePath.isEmpty() || !QDir::isAbsolutePath(absolutePath))
+        return false;
     const QFileInfo info(absolutePath);
     if (g_recording) {
         g_log.push_back(ShellAction{ShellAction::Kind::StartProgram, QDir::cleanPath(absolutePath), arguments});
         return true;
     }
-    if (!info.exists() || !info.isFile() || !info.isExecutable()) return false;
+    if (!info.exists() || !info.isFile() || !info.isExecutable())
+        return false;
     return QProcess::startDetached(info.absoluteFilePath(), arguments, info.absolutePath());
 }
 

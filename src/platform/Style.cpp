@@ -6,26 +6,29 @@
 
 namespace sitrel::platform {
 
-QColor colorFromBgr(uint32_t bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
+QColor colorFromBgr(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
 QColor groupColor(int g)
 {
     switch (g) {
-    case 1: return clFuchsia;
-    case 2: return clYellow;
-    case 3: return clAqua;
-    case 4: return clSilver;
-    default: return clWhite;
+    case 1:
+        return clFuchsia;
+    case 2:
+        return clYellow;
+    case 3:
+        return clAqua;
+    case 4:
+        return clSilver;
+    default:
+        return clWhite;
     }
 }
 
 QString mapFontFamily(const QString& family)
 {
     const QString f = family.trimmed().toLower();
-    if (f == QLatin1String("arial")) return QStringLiteral("Liberation Sans");
+    if (f == QLatin1String("arial"))
+        return QStringLiteral("Liberation Sans");
     if (f == QLatin1String("courier new") || f == QLatin1String("courier"))
         return QStringLiteral("Liberation Mono");
     if (f == QLatin1String("tahoma") || f == QLatin1String("ms sans serif") ||
@@ -55,16 +58,14 @@ static QFont makeFont(const QString& family, bool bold, bool italic, bool underl
     return font;
 }
 
-QFont pixelFont(const QString& family, int pixelHeight, bool bold, bool italic, bool underline,
-                bool strikeOut)
+QFont pixelFont(const QString& family, int pixelHeight, bool bold, bool italic, bool underline, bool strikeOut)
 {
     QFont font = makeFont(family, bold, italic, underline, strikeOut);
     font.setPixelSize(pixelHeight > 0 ? pixelHeight : 1);
     return font;
 }
 
-QFont pointFont(const QString& family, int pointSize, bool bold, bool italic, bool underline,
-                bool strikeOut)
+QFont pointFont(const QString& family, int pointSize, bool bold, bool italic, bool underline, bool strikeOut)
 {
     QFont font = makeFont(family, bold, italic, underline, strikeOut);
     font.setPointSize(pointSize > 0 ? pointSize : 1);

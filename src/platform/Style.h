@@ -45,12 +45,12 @@ QColor colorFromBgr(uint32_t bgr);
 QString mapFontFamily(const QString& family);
 
 // A font by pixel height (the em height, as the windows give font heights).
-QFont pixelFont(const QString& family, int pixelHeight, bool bold = false, bool italic = false,
-                bool underline = false, bool strikeOut = false);
+QFont pixelFont(const QString& family, int pixelHeight, bool bold = false, bool italic = false, bool underline = false,
+                bool strikeOut = false);
 
 // A font by point size; points and pixels convert at 96 per inch.
-QFont pointFont(const QString& family, int pointSize, bool bold = false, bool italic = false,
-                bool underline = false, bool strikeOut = false);
+QFont pointFont(const QString& family, int pointSize, bool bold = false, bool italic = false, bool underline = false,
+                bool strikeOut = false);
 
 // Points <-> pixels at the given resolution, rounded as the windows do (MulDiv).
 int pointsToPixels(int points, int dpi = 96);

@@ -18,10 +18,9 @@ namespace {
 // Code points of the bytes 0x80..0x9F; the five undefined bytes map to the
 // C1 control of the same number so that they survive a round trip.
 constexpr char32_t kHighTable[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -123,10 +122,7 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
     return out;
 }
 
-std::string errnoText(int err)
-{
-    return std::strerror(err);
-}
+std::string errnoText(int err) { return std::strerror(err); }
 
 std::string folderOf(const std::string& path)
 {
@@ -354,15 +350,9 @@ std::string tooLargeReason(std::uintmax_t maxBytes)
     return "Filen är större än " + std::to_string(maxBytes) + " byte.";
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -387,13 +377,11 @@ void appendUtf8(std::string& out, char32_t cp)
 
 FileSaveError::FileSaveError(const std::string& path, const std::string& reason)
     : TextError("Filen " + path + " kunde inte sparas. " + reason), path_(path)
-{
-}
+{}
 
 FileReadError::FileReadError(const std::string& path, const std::string& reason)
     : TextError("Filen " + path + " kunde inte läsas. " + reason), path_(path)
-{
-}
+{}
 
 std::string decodeCp1252(std::string_view bytes)
 {
@@ -566,10 +554,7 @@ std::string boundedOutsideText(std::string_view utf8, std::size_t maxChars)
     return out;
 }
 
-SaveSystemCalls& saveSystemCalls()
-{
-    return g_saveCalls;
-}
+SaveSystemCalls& saveSystemCalls() { return g_saveCalls; }
 
 void writeTextLines(const std::string& path, const std::vector<std::string>& lines)
 {
@@ -637,8 +622,7 @@ std::optional<double> parseDecimal(std::string_view text)
 
     double value = 0;
     const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-    if (result.ec != std::errc{} || result.ptr != normal.data() + normal.size() ||
-        !std::isfinite(value))
+    if (result.ec != std::errc{} || result.ptr != normal.data() + normal.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

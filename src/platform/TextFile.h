@@ -105,7 +105,7 @@ private:
     bool codePage_ = true;  // lines are decoded one at a time
     std::size_t pos_ = 0;
     std::size_t lineNumber_ = 0;
-    std::string decoded_;   // the last line with bytes above 127, decoded
+    std::string decoded_;  // the last line with bytes above 127, decoded
 };
 
 // Text from outside (a file, a page, a server) as it may be shown in a box or
@@ -152,8 +152,7 @@ inline constexpr std::string_view kSaveTempPrefix = ".sitrel-save-";
 // before it, an optional sign, then ASCII digits up to the very end of the
 // text. Empty text, a sign alone, any other character (a blank after the
 // digits too) and a value outside [min, max] give no value.
-std::optional<int64_t> parseInteger(std::string_view text,
-                                    int64_t min = std::numeric_limits<int32_t>::min(),
+std::optional<int64_t> parseInteger(std::string_view text, int64_t min = std::numeric_limits<int32_t>::min(),
                                     int64_t max = std::numeric_limits<int32_t>::max());
 
 // The first n characters (code points) of a UTF-8 text.

@@ -84,7 +84,8 @@ constexpr Entry kEntries[] = {
 
 QString SwedishFallbackTranslator::translate(const char* context, const char* sourceText, const char*, int) const
 {
-    if (!context || !sourceText) return {};
+    if (!context || !sourceText)
+        return {};
     for (const Entry& e : kEntries)
         if (std::strcmp(e.context, context) == 0 && std::strcmp(e.source, sourceText) == 0)
             return QString::fromUtf8(e.swedish);
@@ -94,7 +95,8 @@ QString SwedishFallbackTranslator::translate(const char* context, const char* so
 void installSwedishTranslations()
 {
     auto* app = QCoreApplication::instance();
-    if (!app) return;
+    if (!app)
+        return;
     auto* qt = new QTranslator(app);
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (qt->load(QStringLiteral("qtbase_sv"), folder) || qt->load(QStringLiteral("qt_sv"), folder))

@@ -36,8 +36,8 @@ void percentagesOfLeg(int L)
         for (int n = 1; n <= 15; ++n) {
             if (Rank[L][0][n] == 0)
                 continue;
-            if (pick == 0 || (sum > 100 ? HastProcent[L][n] > HastProcent[L][pick]
-                                        : HastProcent[L][n] < HastProcent[L][pick]))
+            if (pick == 0 ||
+                (sum > 100 ? HastProcent[L][n] > HastProcent[L][pick] : HastProcent[L][n] < HastProcent[L][pick]))
                 pick = n;
         }
         if (sum > 100) {
@@ -83,16 +83,20 @@ std::string takePointsText(int32_t code, const std::string& text)
 
 std::optional<std::string> takeChanceText(int L, int nr, const std::string& text)
 {
-    if (L < 1 || L > 7 || nr < 1 || nr > 15) return std::nullopt;
+    if (L < 1 || L > 7 || nr < 1 || nr > 15)
+        return std::nullopt;
     uint8_t v = HastPoang[L][nr];
     if (!text.empty()) {
         const auto typed = platform::parseInteger(text);
-        if (!typed) return std::to_string(v);
-        if (*typed >= 0 && *typed <= 100) v = static_cast<uint8_t>(*typed);
+        if (!typed)
+            return std::to_string(v);
+        if (*typed >= 0 && *typed <= 100)
+            v = static_cast<uint8_t>(*typed);
     }
     HastPoang[L][nr] = v;
     int32_t sum = 0;
-    for (int n = 1; n <= 15; ++n) sum += HastPoang[L][n];
+    for (int n = 1; n <= 15; ++n)
+        sum += HastPoang[L][n];
     AvdPoangSumma[L] = sum;
     return std::nullopt;
 }

@@ -36,5 +36,4 @@ int32_t roundedQuotient(int64_t a, int64_t b);
 // 0..100 as the point edits and share labels show it: "   7", " 42", "100".
 std::string paddedNumberText(int32_t v);
 
-
 }  // namespace sitrel

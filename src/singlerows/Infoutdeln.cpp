@@ -52,10 +52,12 @@ void TInfoutd::Edit2Change() { payoutChange(Edit2, UtdelningHogst); }
 void TInfoutd::payoutChange(Edit* edit, int32_t& value)
 {
     // Showing the stored value is itself a change; it finds the value in place.
-    if (m_inChange) return;
+    if (m_inChange)
+        return;
     m_inChange = true;
     const QString shown = QString::fromStdString(takePayoutText(edit->text().toStdString(), value));
-    if (edit->text() != shown) edit->setText(shown);
+    if (edit->text() != shown)
+        edit->setText(shown);
     m_inChange = false;
 
     // A new bound leaves no built system; the single rows stay as they are.
@@ -64,7 +66,8 @@ void TInfoutd::payoutChange(Edit* edit, int32_t& value)
     RaderISystemet = 0;
     RaderOreducerat = 0;
     SystemSparat = 0;
-    if (V65x) showSystemDropped();
+    if (V65x)
+        showSystemDropped();
 }
 
 }  // namespace sitrel

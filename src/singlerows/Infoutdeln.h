@@ -12,9 +12,9 @@ class TInfoutd : public platform::Form {
 public:
     TInfoutd();
 
-    platform::Edit* Edit1 = nullptr;  // lowest payout
-    platform::Edit* Edit2 = nullptr;  // highest payout
-    platform::Button* Button1 = nullptr;  // "Tillbaka"
+    platform::Edit* Edit1 = nullptr;           // lowest payout
+    platform::Edit* Edit2 = nullptr;           // highest payout
+    platform::Button* Button1 = nullptr;       // "Tillbaka"
     platform::CheckBox* CBUtdAktiv = nullptr;  // hidden, read by nothing
 
     void Edit1Change();

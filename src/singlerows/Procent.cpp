@@ -101,8 +101,8 @@ TProcent::TProcent() : Form(QStringLiteral("TProcent"), 530, 330)
     for (int k = 0; k < 2; ++k) {
         f.label(QStringLiteral("LAvdelning%1").arg(k + 1), gridLeft[k], 28, 120, 14, QStringLiteral("Avdelning"));
         for (int L = 1; L <= 6; ++L)
-            small.label(QStringLiteral("LAvd%1_%2").arg(k + 1).arg(L), gridLeft[k] + gridStep[k] * (L - 1), 43, gridStep[k] - 1, 14,
-                        QString::number(L), ControlFactory::kCentre);
+            small.label(QStringLiteral("LAvd%1_%2").arg(k + 1).arg(L), gridLeft[k] + gridStep[k] * (L - 1), 43,
+                        gridStep[k] - 1, 14, QString::number(L), ControlFactory::kCentre);
         for (int nr = 1; nr <= 15; ++nr)
             small.label(QStringLiteral("LNr%1_%2").arg(k + 1).arg(nr), gridLeft[k] - 22, cellTop(nr), 18, 14,
                         QString::number(nr), ControlFactory::kRight);
@@ -112,8 +112,8 @@ TProcent::TProcent() : Form(QStringLiteral("TProcent"), 530, 330)
     for (int L = 1; L <= 7; ++L) {
         for (int nr = 1; nr <= 15; ++nr) {
             const QString id = QStringLiteral("%1%2").arg(L).arg(nr);
-            s[L][nr] = small.box(QStringLiteral("s") + id, sLeft(L), cellTop(nr), 26, 14, QStringLiteral("0"),
-                                 clWhite, clBlack);
+            s[L][nr] = small.box(QStringLiteral("s") + id, sLeft(L), cellTop(nr), 26, 14, QStringLiteral("0"), clWhite,
+                                 clBlack);
             o[L][nr] = small.box(QStringLiteral("o") + id, oLeft(L), cellTop(nr), 20, 14, QStringLiteral("   0"),
                                  clWhite, clBlack);
         }
@@ -137,7 +137,8 @@ TProcent::TProcent() : Form(QStringLiteral("TProcent"), 530, 330)
     CBABCD = af.checkBox(QStringLiteral("CBABCD"), 10, 83, 120, 17, QStringLiteral("ABCD-listan"));
     CBStartnr = af.checkBox(QStringLiteral("CBStartnr"), 10, 104, 120, 17, QStringLiteral("Startnummer"));
     CBChans = af.checkBox(QStringLiteral("CBChans"), 10, 125, 120, 17, QStringLiteral("Poängvillkor"));
-    for (CheckBox* c : {CBVinnare, CBVillkor, CBABCD}) c->setChecked(true);
+    for (CheckBox* c : {CBVinnare, CBVillkor, CBABCD})
+        c->setChecked(true);
 
     GroupBox* visa = new GroupBox(this, QStringLiteral("GroupBox5"), 374, 178, 146, 54, QStringLiteral("Visa avd"));
     visa->setFont(f.font());
@@ -158,14 +159,17 @@ TProcent::TProcent() : Form(QStringLiteral("TProcent"), 530, 330)
 
     connectGuarded(Button1, &QPushButton::clicked, this, [this] { closeForm(); });
     connectGuarded(Button2, &QPushButton::clicked, this, [] {
-        if (InfoStreck) InfoStreck->showModeless();
+        if (InfoStreck)
+            InfoStreck->showModeless();
     });
     connectGuarded(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connectGuarded(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) RadioButton1Click();
+        if (on)
+            RadioButton1Click();
     });
     connectGuarded(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) RadioButton2Click();
+        if (on)
+            RadioButton2Click();
     });
 
     onActivate = [this] { FormActivate(); };
@@ -210,7 +214,8 @@ void TProcent::Button3Click()
 
 void TProcent::RadioButton1Click()
 {
-    if (Streck100Vald == 0) return;
+    if (Streck100Vald == 0)
+        return;
     Streck100Vald = 0;
     showStakeChoice();
     VisaStreck();
@@ -218,7 +223,8 @@ void TProcent::RadioButton1Click()
 
 void TProcent::RadioButton2Click()
 {
-    if (Streck100Vald == 1) return;
+    if (Streck100Vald == 1)
+        return;
     Streck100Vald = 1;
     showStakeChoice();
     VisaStreck100();

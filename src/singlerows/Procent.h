@@ -19,15 +19,15 @@ public:
     TProcent();
     ~TProcent() override;
 
-    platform::Label* s[8][16] = {};  // stakes, leg 7 outside
-    platform::Label* o[8][16] = {};  // row shares of the system, leg 7 outside
-    platform::Label* ss[8] = {};     // leg sums, row "S:a"
+    platform::Label* s[8][16] = {};    // stakes, leg 7 outside
+    platform::Label* o[8][16] = {};    // row shares of the system, leg 7 outside
+    platform::Label* ss[8] = {};       // leg sums, row "S:a"
     platform::Shape* Lock[7][3] = {};  // Lock<n>1 over the stakes, Lock<n>2 over the shares
     platform::Shape* Visa[7] = {};     // "Visa avd" toggles 1..6
 
-    platform::Button* Button1 = nullptr;  // "Stäng"
-    platform::Button* Button2 = nullptr;  // "Info"
-    platform::Button* Button3 = nullptr;  // "Beräkna"
+    platform::Button* Button1 = nullptr;            // "Stäng"
+    platform::Button* Button2 = nullptr;            // "Info"
+    platform::Button* Button3 = nullptr;            // "Beräkna"
     platform::RadioButton* RadioButton1 = nullptr;  // "Streck"
     platform::RadioButton* RadioButton2 = nullptr;  // "Streck -100"
     platform::CheckBox* CBVinnare = nullptr;

@@ -127,8 +127,8 @@ TReduceraF::TReduceraF() : Form(QStringLiteral("TReduceraF"), 625, 549)
             const QString id = QStringLiteral("%1%2").arg(L).arg(nr);
             o[L][nr] = small.box(QStringLiteral("o") + id, oLeft(L), cellTop(nr), 20, 14, QStringLiteral("   0"),
                                  L == 7 ? clSilver : clWhite, clBlack);
-            r[L][nr] = small.box(QStringLiteral("r") + id, rLeft(L), cellTop(nr), 20, 14, QStringLiteral("0"),
-                                 clWhite, clBlack);
+            r[L][nr] = small.box(QStringLiteral("r") + id, rLeft(L), cellTop(nr), 20, 14, QStringLiteral("0"), clWhite,
+                                 clBlack);
             s[L][nr] = small.box(QStringLiteral("s") + id, sLeft(L), cellTop(nr), 19, 14, QStringLiteral("0"),
                                  L == 7 ? clSilver : clWhite, clBlack);
             s[L][nr]->setVisible(L == 7);
@@ -146,8 +146,8 @@ TReduceraF::TReduceraF() : Form(QStringLiteral("TReduceraF"), 625, 549)
     for (int L = 1; L <= 6; ++L) {
         const int left[4] = {0, sLeft(L), oLeft(L), rLeft(L)};
         for (int k = 1; k <= 3; ++k) {
-            Lock[L][k] = f.fill(QStringLiteral("Lock%1%2").arg(L).arg(k), left[k], 75, k == 1 ? 19 : 20, 224,
-                                clWindowColor);
+            Lock[L][k] =
+                f.fill(QStringLiteral("Lock%1%2").arg(L).arg(k), left[k], 75, k == 1 ? 19 : 20, 224, clWindowColor);
             Lock[L][k]->setVisible(L == 6 && k >= 2);
         }
     }
@@ -231,9 +231,9 @@ TReduceraF::TReduceraF() : Form(QStringLiteral("TReduceraF"), 625, 549)
     fitCaption(RadioButton2);
     RadioButton1->setChecked(true);
     Minskakn = f.button(QStringLiteral("Minskakn"), 31, 670, 150, 25, QStringLiteral("Minska antalet kuponger"));
-    for (QWidget* w : {static_cast<QWidget*>(Button8), static_cast<QWidget*>(Button6),
-                       static_cast<QWidget*>(Button2), static_cast<QWidget*>(RadioButton1),
-                       static_cast<QWidget*>(RadioButton2), static_cast<QWidget*>(Minskakn)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Button8), static_cast<QWidget*>(Button6), static_cast<QWidget*>(Button2),
+          static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2), static_cast<QWidget*>(Minskakn)})
         w->hide();
 
     // "Stäng" first, then the point edits leg by leg.
@@ -261,17 +261,20 @@ TReduceraF::TReduceraF() : Form(QStringLiteral("TReduceraF"), 625, 549)
     connectGuarded(Editradantal, &Edit::exited, this, [this] { EditradantalExit(); });
     // Choosing a radio button from code runs its handler too, as a click does.
     connectGuarded(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) RadioButton1Click();
+        if (on)
+            RadioButton1Click();
     });
     connectGuarded(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) RadioButton2Click();
+        if (on)
+            RadioButton2Click();
     });
 
     // The main window's hidden buttons that open windows of this subsystem.
     if (V65x) {
         connectGuarded(V65x->Button29, &QPushButton::clicked, this, [] { UtdelningsintervallClick(); });
         connectGuarded(V65x->Button28, &QPushButton::clicked, this, [] {
-            if (Procent) Procent->showModeless();
+            if (Procent)
+                Procent->showModeless();
         });
     }
 
@@ -332,7 +335,8 @@ void TReduceraF::Button4Click()
 void TReduceraF::Button5Click()
 {
     if (EnkelraderFinns == 1) {
-        if (Seenkelrader) Seenkelrader->showModeless();
+        if (Seenkelrader)
+            Seenkelrader->showModeless();
     } else {
         showMessage(QStringLiteral("Det finns inga rader."));
     }
@@ -340,18 +344,21 @@ void TReduceraF::Button5Click()
 
 void TReduceraF::Button6Click()
 {
-    if (InfoStreck) InfoStreck->showModeless();
+    if (InfoStreck)
+        InfoStreck->showModeless();
 }
 
 void TReduceraF::Button7Click()
 {
-    if (Slump) Slump->showModal();
+    if (Slump)
+        Slump->showModal();
 }
 
 void TReduceraF::Button8Click()
 {
     if (checkStakesExist() == 1) {
-        if (Infoutd) Infoutd->showModeless();
+        if (Infoutd)
+            Infoutd->showModeless();
     } else {
         showMessage(QStringLiteral("Streckfördelningen saknas."));
     }
@@ -372,7 +379,8 @@ void TReduceraF::Button22Click()
     for (int L = 1; L <= 7; ++L)
         for (int nr = 1; nr <= 15; ++nr) {
             HastPoang[L][nr] = asPoints(StreckProcent[L][nr]);
-            if (L <= 5) p[L][nr]->setText(outsideText(StreckText[L][nr]));
+            if (L <= 5)
+                p[L][nr]->setText(outsideText(StreckText[L][nr]));
         }
 }
 
@@ -392,8 +400,10 @@ void TReduceraF::CheckBoxClick(int N)
 {
     const bool on = CheckBox[N]->isChecked();
     if (N <= 6)
-        for (int k = 1; k <= 3; ++k) Lock[N][k]->setVisible(!on);
-    for (int nr = 1; nr <= 15; ++nr) p[N][nr]->setVisible(on);
+        for (int k = 1; k <= 3; ++k)
+            Lock[N][k]->setVisible(!on);
+    for (int nr = 1; nr <= 15; ++nr)
+        p[N][nr]->setVisible(on);
 }
 
 void TReduceraF::EditradantalChange()
@@ -426,7 +436,8 @@ void TReduceraF::KonstrueraknappClick()
     settings.chans = CBChans->isChecked();
     settings.ovrigt = CBovrigt->isChecked();
     for (int k = 1; k <= 5; ++k)
-        if (RBSkillnad[k]->isChecked()) settings.radskillnad = k;
+        if (RBSkillnad[k]->isChecked())
+            settings.radskillnad = k;
     settings.nytt = RBNytt->isChecked();
     settings.normal = Slump == nullptr || Slump->KnappNormal->isChecked();
     settings.utdelning = V65x->CBUtdelning->isChecked();
@@ -447,14 +458,16 @@ void TReduceraF::KonstrueraknappClick()
     const QString count = QString::number(res.rows);
     LRader->setText(count);
     Editradantal->setText(count);
-    if (Chans) Chans->EditNRader->setText(count);
+    if (Chans)
+        Chans->EditNRader->setText(count);
     showBuiltSingleRows(res.rows);
     VisaReduceratProcent();
 }
 
 void showBuiltSingleRows(int32_t V)
 {
-    if (!V65x) return;
+    if (!V65x)
+        return;
     TV65x& m = *V65x;
     if (V >= 1) {
         const QString count = QString::number(V);
@@ -472,7 +485,8 @@ void showBuiltSingleRows(int32_t V)
 
 void TReduceraF::RadioButton1Click()
 {
-    if (Streck100Vald != 1) return;
+    if (Streck100Vald != 1)
+        return;
     Streck100Vald = 0;
     showStakeChoice();
     VisaStreck();
@@ -480,7 +494,8 @@ void TReduceraF::RadioButton1Click()
 
 void TReduceraF::RadioButton2Click()
 {
-    if (Streck100Vald != 0) return;
+    if (Streck100Vald != 0)
+        return;
     Streck100Vald = 1;
     showStakeChoice();
     VisaStreck100();
@@ -495,7 +510,8 @@ void TReduceraF::MinskaknClick()
 
 void VisaReduceratProcent()
 {
-    if (!computeSingleRowShares() || !ReduceraF) return;
+    if (!computeSingleRowShares() || !ReduceraF)
+        return;
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n)
             ReduceraF->r[L][n]->setText(QString::number(EnkelradProcent[L][n]));
@@ -507,14 +523,19 @@ void showStakeTexts(const StakeTexts& t)
 {
     for (int L = 1; L <= 7; ++L) {
         const QString sum = QString::fromStdString(t.sum[L]);
-        if (ReduceraF) ReduceraF->ss[L]->setText(sum);
-        if (Procent) Procent->ss[L]->setText(sum);
-        if (!t.cellsWritten) continue;
+        if (ReduceraF)
+            ReduceraF->ss[L]->setText(sum);
+        if (Procent)
+            Procent->ss[L]->setText(sum);
+        if (!t.cellsWritten)
+            continue;
         for (int n = 1; n <= 15; ++n) {
             // Imported from the stake page.
             const QString text = outsideText(t.cell[L][n]);
-            if (ReduceraF) ReduceraF->s[L][n]->setText(text);
-            if (Procent) Procent->s[L][n]->setText(text);
+            if (ReduceraF)
+                ReduceraF->s[L][n]->setText(text);
+            if (Procent)
+                Procent->s[L][n]->setText(text);
         }
     }
 }
@@ -541,7 +562,8 @@ void VisaStreck100() { showStakeTexts(streck100Texts()); }
 
 void VisaProcentPerHastIReduceraF()
 {
-    if (!ReduceraF) return;
+    if (!ReduceraF)
+        return;
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n)
             ReduceraF->o[L][n]->setText(padded(ProcentPerHast[L][n]));
@@ -550,7 +572,8 @@ void VisaProcentPerHastIReduceraF()
 void VisaOreduceratProcent()
 {
     VisaProcentPerHastIReduceraF();
-    if (!Procent) return;
+    if (!Procent)
+        return;
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n)
             Procent->o[L][n]->setText(padded(ProcentPerHast[L][n]));
@@ -560,7 +583,8 @@ void UtdelningsintervallClick()
 {
     if (checkStakesExist() == 1) {
         V65x->CBUtdelning->setChecked(true);
-        if (Infoutd) Infoutd->showModeless();
+        if (Infoutd)
+            Infoutd->showModeless();
     } else {
         showMessage(QStringLiteral("Streckfördelningen saknas."));
     }

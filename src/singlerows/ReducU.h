@@ -30,16 +30,16 @@ public:
     // Lock<L>1..3: covers over the s, o and r columns of leg L (1..6).
     platform::Shape* Lock[7][4] = {};
 
-    platform::Button* Button1 = nullptr;  // "Stäng"
-    platform::Button* Button2 = nullptr;  // "Överför till poäng", hidden beside the stakes
-    platform::Button* Button3 = nullptr;  // "Beräkna"
-    platform::Button* Button4 = nullptr;  // "Överför till poäng"
-    platform::Button* Button5 = nullptr;  // "Se raderna"
-    platform::Button* Button6 = nullptr;  // "Info", hidden
-    platform::Button* Button7 = nullptr;  // "R-kod"
-    platform::Button* Button8 = nullptr;  // "Utdelningsintervall", hidden
-    platform::Button* Button9 = nullptr;  // "Läs in"
-    platform::Button* Button22 = nullptr; // "Insatsförd. till poäng"
+    platform::Button* Button1 = nullptr;   // "Stäng"
+    platform::Button* Button2 = nullptr;   // "Överför till poäng", hidden beside the stakes
+    platform::Button* Button3 = nullptr;   // "Beräkna"
+    platform::Button* Button4 = nullptr;   // "Överför till poäng"
+    platform::Button* Button5 = nullptr;   // "Se raderna"
+    platform::Button* Button6 = nullptr;   // "Info", hidden
+    platform::Button* Button7 = nullptr;   // "R-kod"
+    platform::Button* Button8 = nullptr;   // "Utdelningsintervall", hidden
+    platform::Button* Button9 = nullptr;   // "Läs in"
+    platform::Button* Button22 = nullptr;  // "Insatsförd. till poäng"
     platform::Button* Konstrueraknapp = nullptr;
     platform::Button* KnAvbryt = nullptr;
     platform::Button* Minskakn = nullptr;
@@ -56,7 +56,7 @@ public:
     platform::RadioButton* RadioButton4 = nullptr;  // "Utöka till ..."
     platform::Edit* Editradantal = nullptr;
     platform::Label* LRader = nullptr;
-    platform::RadioButton* RBSkillnad[6] = {};  // 1..5
+    platform::RadioButton* RBSkillnad[6] = {};      // 1..5
     platform::RadioButton* RadioButton1 = nullptr;  // "Streck", hidden
     platform::RadioButton* RadioButton2 = nullptr;  // "Streck -100", hidden
 

@@ -66,10 +66,10 @@ TReducerader::TReducerader() : Form(QStringLiteral("TReducerader"), 580, 446)
     buildSpreadGrid(this, kGridLeft, kHeadTop, percent, kLayout);
     f.fill(QStringLiteral("Shape2"), kGridLeft, gridTop(), kLayout.width(), kLayout.height(), clMaroon);
     buildSpreadRowHeads(this, kGridLeft, gridTop(), kLayout, QStringLiteral("E"));
-    KnNoll = f.button(QStringLiteral("KnNoll"), kGridLeft + 1, kHeadTop + 1, 20, kLayout.cellHeight,
-                      QStringLiteral("0"));
-    KnEtt = f.button(QStringLiteral("KnEtt"), kGridLeft + 22, kHeadTop + 1, 20, kLayout.cellHeight,
-                     QStringLiteral("1"));
+    KnNoll =
+        f.button(QStringLiteral("KnNoll"), kGridLeft + 1, kHeadTop + 1, 20, kLayout.cellHeight, QStringLiteral("0"));
+    KnEtt =
+        f.button(QStringLiteral("KnEtt"), kGridLeft + 22, kHeadTop + 1, 20, kLayout.cellHeight, QStringLiteral("1"));
     LSumma = small.box(QStringLiteral("LSumma"), kGridLeft + kLayout.cellLeft(16), kHeadTop + 1, kLayout.cellWidth,
                        kLayout.cellHeight, QStringLiteral("S:a"), clYellow, clBlack);
     QWidget* previous = Kn1;
@@ -78,7 +78,8 @@ TReducerader::TReducerader() : Form(QStringLiteral("TReducerader"), 580, 446)
         for (int nr = 1; nr <= 15; ++nr) {
             Edit* e = f.edit(QStringLiteral("p%1%2").arg(L).arg(nr), kGridLeft + kLayout.cellLeft(nr), top,
                              kLayout.cellWidth, kLayout.cellHeight, QStringLiteral("0"));
-            if (L == 1) e->setMaxLength(3);
+            if (L == 1)
+                e->setMaxLength(3);
             e->setColor(spreadWindowColor());
             p[L][nr] = e;
             setTabOrder(previous, e);
@@ -90,8 +91,10 @@ TReducerader::TReducerader() : Form(QStringLiteral("TReducerader"), 580, 446)
                                  kLayout.cellWidth, kLayout.cellHeight, QStringLiteral("0"), clYellow, clBlack);
     }
     for (int L = 1; L <= 7; ++L)
-        for (int nr = 1; nr <= 15; ++nr) percent.L[L][nr]->setText(QStringLiteral("11"));
-    for (int L = 1; L <= 7; ++L) percent.LProc[L]->setText(QStringLiteral("100"));
+        for (int nr = 1; nr <= 15; ++nr)
+            percent.L[L][nr]->setText(QStringLiteral("11"));
+    for (int L = 1; L <= 7; ++L)
+        percent.LProc[L]->setText(QStringLiteral("100"));
     percent.Panel1->raise();
 
     // Below the grid: the point condition, the stake file, the spread of the rows.
@@ -116,9 +119,11 @@ TReducerader::TReducerader() : Form(QStringLiteral("TReducerader"), 580, 446)
     CBStartnr = af.checkBox(QStringLiteral("CBStartnr"), 10, 80, 110, 17, QStringLiteral("Startnummer"));
     CBChans = af.checkBox(QStringLiteral("CBChans"), 10, 100, 110, 17, QStringLiteral("Chans/poäng"));
     CBOvrigt = af.checkBox(QStringLiteral("CBOvrigt"), 10, 120, 110, 17, QStringLiteral("Övrigt"));
-    for (CheckBox* c : {CBVinnare, CBVillkor, CBABCD, CBStartnr}) c->setChecked(true);
+    for (CheckBox* c : {CBVinnare, CBVillkor, CBABCD, CBStartnr})
+        c->setChecked(true);
 
-    GroupBox* skillnad = new GroupBox(this, QStringLiteral("GroupBox1"), 366, 224, 96, 84, QStringLiteral(" Radskillnad "));
+    GroupBox* skillnad =
+        new GroupBox(this, QStringLiteral("GroupBox1"), 366, 224, 96, 84, QStringLiteral(" Radskillnad "));
     skillnad->setFont(f.font());
     const ControlFactory kf = f.on(skillnad);
     for (int k = 1; k <= 5; ++k) {
@@ -161,7 +166,8 @@ TReducerader::TReducerader() : Form(QStringLiteral("TReducerader"), 580, 446)
     connectGuarded(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     connectGuarded(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
     connectGuarded(KnRKod, &QPushButton::clicked, this, [] {
-        if (Slump) Slump->showModal();
+        if (Slump)
+            Slump->showModal();
     });
     connectGuarded(KnKonstruera, &QPushButton::clicked, this, [this] { KnKonstrueraClick(); });
     connectGuarded(Ecvnr, &SpinEdit::changed, this, [this] { EcvnrChange(); });
@@ -190,7 +196,8 @@ void TReducerader::FormActivate()
     const bool rows = EnkelraderFinns == 1;
     LKlaraRader->setVisible(rows);
     LRader->setVisible(rows);
-    if (rows) LRader->setText(QString::number(AntalEnkelrader));
+    if (rows)
+        LRader->setText(QString::number(AntalEnkelrader));
     Ecvnr->setValue(1);
     Ecvnrkomm->setText(outsideText(PoangVillkorKommentar[1]));
     percent.Panel1->hide();
@@ -207,15 +214,20 @@ void TReducerader::FormActivate()
 void TReducerader::showChances()
 {
     for (int L = 1; L <= 7; ++L)
-        for (int nr = 1; nr <= 15; ++nr) p[L][nr]->setText(QString::number(HastPoang[L][nr]));
+        for (int nr = 1; nr <= 15; ++nr)
+            p[L][nr]->setText(QString::number(HastPoang[L][nr]));
 }
 
-void TReducerader::colourChance(int L, int nr) { p[L][nr]->setColor(spreadCellColor(Rank[L][0][nr], HastPoang[L][nr])); }
+void TReducerader::colourChance(int L, int nr)
+{
+    p[L][nr]->setColor(spreadCellColor(Rank[L][0][nr], HastPoang[L][nr]));
+}
 
 void TReducerader::colourChances()
 {
     for (int L = 1; L <= 7; ++L)
-        for (int nr = 1; nr <= 15; ++nr) colourChance(L, nr);
+        for (int nr = 1; nr <= 15; ++nr)
+            colourChance(L, nr);
 }
 
 void TReducerader::ChanceChange(int L, int nr)
@@ -232,14 +244,16 @@ void TReducerader::ChanceChange(int L, int nr)
 void TReducerader::ChanceExit(int L, int nr)
 {
     const QString stored = QString::number(HastPoang[L][nr]);
-    if (p[L][nr]->text() != stored) p[L][nr]->setText(stored);
+    if (p[L][nr]->text() != stored)
+        p[L][nr]->setText(stored);
 }
 
 void TReducerader::KnNollClick()
 {
     Label31->clear();
     for (int L = 1; L <= 7; ++L)
-        for (int nr = 1; nr <= 15; ++nr) HastPoang[L][nr] = 0;
+        for (int nr = 1; nr <= 15; ++nr)
+            HastPoang[L][nr] = 0;
     showChances();
 }
 
@@ -247,7 +261,8 @@ void TReducerader::KnEttClick()
 {
     Label31->clear();
     for (int L = 1; L <= 7; ++L)
-        for (int nr = 1; nr <= 15; ++nr) HastPoang[L][nr] = 1;
+        for (int nr = 1; nr <= 15; ++nr)
+            HastPoang[L][nr] = 1;
     showChances();
 }
 
@@ -272,7 +287,8 @@ void TReducerader::KnProcentClick()
     RaknaHastProcent();
     int32_t shown[8][16] = {};
     for (int L = 1; L <= 7; ++L)
-        for (int nr = 1; nr <= 15; ++nr) shown[L][nr] = HastProcent[L][nr];
+        for (int nr = 1; nr <= 15; ++nr)
+            shown[L][nr] = HastProcent[L][nr];
     showSpreadGrid(percent, shown);
     percent.Panel1->show();
     KnInmatning->setEnabled(true);
@@ -284,7 +300,8 @@ void TReducerader::KnProcentClick()
         // A marked horse that would never be drawn makes the leg faulty.
         bool faulty = false;
         for (int nr = 1; nr <= 15; ++nr)
-            if (Rank[L][0][nr] != 0 && HastProcent[L][nr] == 0) faulty = true;
+            if (Rank[L][0][nr] != 0 && HastProcent[L][nr] == 0)
+                faulty = true;
         percent.LProc[L]->setText(faulty ? QString() : QStringLiteral("100"));
         percent.LProc[L]->setColor(faulty ? clRed : spreadWindowColor());
     }
@@ -330,7 +347,8 @@ void TReducerader::KnKonstrueraClick()
     settings.chans = CBChans->isChecked();
     settings.ovrigt = CBOvrigt->isChecked();
     for (int k = 1; k <= 5; ++k)
-        if (RBSkillnad[k]->isChecked()) settings.radskillnad = k;
+        if (RBSkillnad[k]->isChecked())
+            settings.radskillnad = k;
     settings.nytt = RBNytt->isChecked();
     settings.normal = Slump == nullptr || Slump->KnappNormal->isChecked();
 
@@ -357,7 +375,8 @@ void TReducerader::KnKonstrueraClick()
     };
     const PollFn stop = stopPoll();
     const PollFn poll = [&] {
-        if (accepted != written && Clock::now() - lastWrite >= kCountInterval) writeCount();
+        if (accepted != written && Clock::now() - lastWrite >= kCountInterval)
+            writeCount();
         return stop();
     };
 
@@ -385,7 +404,8 @@ void TReducerader::Button3Click()
         return;
     }
     for (int L = 1; L <= 7; ++L)
-        for (int nr = 1; nr <= 15; ++nr) HastPoang[L][nr] = read.content.chance[L][nr];
+        for (int nr = 1; nr <= 15; ++nr)
+            HastPoang[L][nr] = read.content.chance[L][nr];
     Label31->setText(outsideText(read.content.heading));
     showChances();
     VisaChansinmatning();
@@ -393,14 +413,17 @@ void TReducerader::Button3Click()
 
 void TReducerader::Button4Click()
 {
-    if (V65x && V65x->LRaderoreduc->text() == QStringLiteral("x")) BeraknaSystem();
-    if (streckoreduc) streckoreduc->showModeless();
+    if (V65x && V65x->LRaderoreduc->text() == QStringLiteral("x"))
+        BeraknaSystem();
+    if (streckoreduc)
+        streckoreduc->showModeless();
 }
 
 void TReducerader::Button5Click()
 {
     if (EnkelraderFinns == 1) {
-        if (Streckreducerat) Streckreducerat->showModeless();
+        if (Streckreducerat)
+            Streckreducerat->showModeless();
     } else {
         showMessage(QStringLiteral("Det finns inga enkelrader."));
     }
@@ -409,7 +432,8 @@ void TReducerader::Button5Click()
 void VisaChansinmatning()
 {
     TReducerader* w = Reducerader;
-    if (!w) return;
+    if (!w)
+        return;
     w->percent.Panel1->hide();
     w->KnProcent->setEnabled(true);
     w->KnInmatning->setEnabled(false);

@@ -23,10 +23,10 @@ public:
     platform::Button* Button4 = nullptr;  // "Visa streckfördelningen i det oreducerade systemet"
     platform::Button* KnNoll = nullptr;
     platform::Button* KnEtt = nullptr;
-    platform::Edit* p[8][16] = {};        // the chances, [leg][start number]
-    platform::Label* LSumma = nullptr;    // "S:a"
-    platform::Label* LSummaAvd[8] = {};   // LSumma1..7
-    SpreadGrid percent;                   // Panel1 with L11..L715 and LProc1..7
+    platform::Edit* p[8][16] = {};       // the chances, [leg][start number]
+    platform::Label* LSumma = nullptr;   // "S:a"
+    platform::Label* LSummaAvd[8] = {};  // LSumma1..7
+    SpreadGrid percent;                  // Panel1 with L11..L715 and LProc1..7
     platform::SpinEdit* Ecvnr = nullptr;
     platform::Button* Button1 = nullptr;  // "Läs in"
     platform::Edit* Ecvnrkomm = nullptr;

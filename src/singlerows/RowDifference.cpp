@@ -19,10 +19,7 @@ namespace {
 
 constexpr int CodeBits = 20;
 
-uint32_t legValue(int32_t v)
-{
-    return v >= 1 && v <= 15 ? static_cast<uint32_t>(v) : 0u;
-}
+uint32_t legValue(int32_t v) { return v >= 1 && v <= 15 ? static_cast<uint32_t>(v) : 0u; }
 
 // The subsets of legs 1..5 by size, each with the mask that keeps the legs
 // outside it.
@@ -55,8 +52,7 @@ std::size_t keyOf(int size, int i, uint32_t code)
 
 RowDifferenceIndex::RowDifferenceIndex(int radskillnad)
     : m_allowed(radskillnad - 1), m_bits((std::size_t{32} << CodeBits) / 64, 0)
-{
-}
+{}
 
 void RowDifferenceIndex::add(const int32_t* row)
 {

@@ -20,7 +20,7 @@ public:
     bool tooClose(const uint8_t* candidate) const;
 
 private:
-    int m_allowed;  // disagreements in legs 1..7 that still refuse: Radskillnad - 1
+    int m_allowed;                     // disagreements in legs 1..7 that still refuse: Radskillnad - 1
     int m_rowsOfClass[3] = {0, 0, 0};  // rows by legs 6 and 7 not holding 1
     std::vector<uint64_t> m_bits;      // (subset of legs 1..5, masked code) -> present
 };

@@ -50,10 +50,10 @@ TSeenkelrader::TSeenkelrader() : Form(QStringLiteral("TSeenkelrader"), 598, 222)
                 ControlFactory::kCentre);
         for (int L = 1; L <= 7; ++L) {
             const int y = legTop(L);
-            o[L][c] = f.box(QStringLiteral("o%1%2").arg(L).arg(c), x, y, kHalf, 17, QStringLiteral("0"), clYellow,
-                            clBlack);
-            Shape* frame = f.area(QStringLiteral("Res%1%2").arg(L).arg(c), x + kHalf, y, kHalf, 17, clSilver, 1,
-                                  clCream);
+            o[L][c] =
+                f.box(QStringLiteral("o%1%2").arg(L).arg(c), x, y, kHalf, 17, QStringLiteral("0"), clYellow, clBlack);
+            Shape* frame =
+                f.area(QStringLiteral("Res%1%2").arg(L).arg(c), x + kHalf, y, kHalf, 17, clSilver, 1, clCream);
             Label* res = reserves.label(QStringLiteral("r%1%2").arg(L).arg(c), x + kHalf + 1, y + 1, kHalf - 2, 15,
                                         QStringLiteral("0"), ControlFactory::kCentre);
             res->setFontColor(clGray);
@@ -66,8 +66,8 @@ TSeenkelrader::TSeenkelrader() : Form(QStringLiteral("TSeenkelrader"), 598, 222)
         }
     }
     for (int L = 1; L <= 7; ++L) {
-        Avd[L][1] = f.label(QStringLiteral("LAvdV%1").arg(L), 12, legTop(L) + 1, 40, 15,
-                            QStringLiteral("Avd %1").arg(L));
+        Avd[L][1] =
+            f.label(QStringLiteral("LAvdV%1").arg(L), 12, legTop(L) + 1, 40, 15, QStringLiteral("Avd %1").arg(L));
         Avd[L][2] = f.label(QStringLiteral("LAvdH%1").arg(L), columnLeft(11) + 2, legTop(L) + 1, 40, 15,
                             QStringLiteral("Avd %1").arg(L));
         if (L >= 6) {
@@ -87,10 +87,12 @@ void TSeenkelrader::FormCreate() { moveForWideScreen(); }
 void TSeenkelrader::FormActivate()
 {
     const int32_t N = AntalEnkelrader;
-    if (N <= 0) return;
+    if (N <= 0)
+        return;
     // Lowering Max below the position moves it, which runs the change once.
     ScrollBar1->setMax(singleRowListMax(N));
-    if (const int32_t step = singleRowListPageStep(N)) ScrollBar1->setPageStep(step);
+    if (const int32_t step = singleRowListPageStep(N))
+        ScrollBar1->setPageStep(step);
     ForstaVisadeRad = ScrollBar1->position();
     clearEntriesAfterSingleRows(N);
     VisaEnkelradSida();
@@ -118,7 +120,8 @@ void TSeenkelrader::VisaEnkelradSida()
 void TSeenkelrader::VisaEnkelradReserver()
 {
     const int32_t N = AntalEnkelrader;
-    if (N <= 0) return;
+    if (N <= 0)
+        return;
     const int64_t F = ForstaVisadeRad;
     for (int c = 1; c <= 10; ++c) {
         const int64_t j = F + c - 1;
@@ -132,7 +135,8 @@ void TSeenkelrader::VisaEnkelradReserver()
 
 void showSingleRowList()
 {
-    if (Seenkelrader) Seenkelrader->showModal();
+    if (Seenkelrader)
+        Seenkelrader->showModal();
 }
 
 }  // namespace sitrel

@@ -17,10 +17,10 @@ public:
     void FormCreate();
 
     platform::ScrollBar* ScrollBar1 = nullptr;
-    platform::Label* rn[11] = {};      // row numbers of columns 1..10
-    platform::Label* o[8][11] = {};    // [leg][column]: the row's start number
-    platform::Label* r[8][11] = {};    // [leg][column]: its reserves
-    platform::Label* Avd[8][3] = {};   // leg captions, left and right
+    platform::Label* rn[11] = {};         // row numbers of columns 1..10
+    platform::Label* o[8][11] = {};       // [leg][column]: the row's start number
+    platform::Label* r[8][11] = {};       // [leg][column]: its reserves
+    platform::Label* Avd[8][3] = {};      // leg captions, left and right
     platform::Button* Button1 = nullptr;  // "Tillbaka"
 
     void FormActivate();

@@ -72,10 +72,10 @@ int hitsOf(const CountCondition& k, const uint8_t* value)
 struct RowTest {
     bool vinnare = false, abcd = false, villkor = false, startnr = false, chans = false, ovrigt = false;
 
-    uint8_t compositionNej[8][8][8] = {};  // [nA][nB][nC]
-    std::vector<CountCondition> abcdConditions;      // in use, some hit count removes
-    std::vector<CountCondition> standalone;          // active, in no active group, some count removes
-    std::vector<CountCondition> groupMembers;        // active members of active groups
+    uint8_t compositionNej[8][8][8] = {};        // [nA][nB][nC]
+    std::vector<CountCondition> abcdConditions;  // in use, some hit count removes
+    std::vector<CountCondition> standalone;      // active, in no active group, some count removes
+    std::vector<CountCondition> groupMembers;    // active members of active groups
     bool groupTest = false;
     bool groupActive[4] = {false, false, false, false};
     uint8_t groupLow[4] = {0, 0, 0, 0};
@@ -110,8 +110,8 @@ bool RowTest::passes(const Candidate& r) const
         ++n[r.group[L]];
     // A start number of a candidate is always marked, so n[0] stays 0.
 
-    if (vinnare && (VinnareTillaten[n[1]][1] == 0 || VinnareTillaten[n[2]][2] == 0 ||
-                    VinnareTillaten[n[3]][3] == 0 || VinnareTillaten[n[4]][4] == 0))
+    if (vinnare && (VinnareTillaten[n[1]][1] == 0 || VinnareTillaten[n[2]][2] == 0 || VinnareTillaten[n[3]][3] == 0 ||
+                    VinnareTillaten[n[4]][4] == 0))
         return false;
     if (abcd && compositionNej[n[1]][n[2]][n[3]])
         return false;
@@ -152,7 +152,8 @@ bool RowTest::passes(const Candidate& r) const
             pp[L] = productFactors.data() + (L * 16 + r.nr[L]) * np;
         for (std::size_t k = 0; k < np; ++k) {
             // Multiplied leg by leg from 1.0, as the rounding of the double must be.
-            const double product = (((((1.0 * pp[1][k]) * pp[2][k]) * pp[3][k]) * pp[4][k]) * pp[5][k]) * pp[6][k] * pp[7][k];
+            const double product =
+                (((((1.0 * pp[1][k]) * pp[2][k]) * pp[3][k]) * pp[4][k]) * pp[5][k]) * pp[6][k] * pp[7][k];
             const int outside = product > products[k].high || product < products[k].low;
             if (products[k].krav == outside)
                 return false;
@@ -376,10 +377,7 @@ std::vector<int32_t> rowsOfTable(int32_t count)
 
 }  // namespace
 
-void rememberSingleRows()
-{
-    g_rememberedRows = rowsOfTable(std::clamp(AntalEnkelrader, 0, MaxRader));
-}
+void rememberSingleRows() { g_rememberedRows = rowsOfTable(std::clamp(AntalEnkelrader, 0, MaxRader)); }
 
 bool singleRowsStillStored()
 {
@@ -490,8 +488,8 @@ SingleRowResult buildSingleRows(const SingleRowSettings& settings, const platfor
         }
         ++result.candidates;
         if (t.passes(r)) {
-            const bool close = useIndex && r.nr[6] == 1 && r.nr[7] == 1 ? index->tooClose(r.nr)
-                                                                       : tooCloseByScan(r.nr, v, maxLikaAvd);
+            const bool close =
+                useIndex && r.nr[6] == 1 && r.nr[7] == 1 ? index->tooClose(r.nr) : tooCloseByScan(r.nr, v, maxLikaAvd);
             if (!close) {
                 ++v;
                 int32_t row[8];

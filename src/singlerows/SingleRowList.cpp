@@ -9,12 +9,18 @@ int32_t singleRowListMax(int32_t rows) { return rows <= 10 ? 1 : rows - 9; }
 
 int32_t singleRowListPageStep(int32_t rows)
 {
-    if (rows >= 50000) return 1000;
-    if (rows >= 20000) return 400;
-    if (rows >= 10000) return 200;
-    if (rows >= 5000) return 100;
-    if (rows >= 1000) return 50;
-    if (rows >= 30) return 10;
+    if (rows >= 50000)
+        return 1000;
+    if (rows >= 20000)
+        return 400;
+    if (rows >= 10000)
+        return 200;
+    if (rows >= 5000)
+        return 100;
+    if (rows >= 1000)
+        return 50;
+    if (rows >= 30)
+        return 10;
     return 0;
 }
 
@@ -35,7 +41,8 @@ std::string singleRowReserveText(int L, int32_t h)
 
 void clearEntriesAfterSingleRows(int32_t rows)
 {
-    if (rows < 0) rows = 0;
+    if (rows < 0)
+        rows = 0;
     for (int L = 1; L <= 7; ++L)
         for (int64_t j = int64_t{rows} + 1; j <= int64_t{rows} + 10 && j <= MaxRader; ++j)
             RadTabell[L][j] = 0;

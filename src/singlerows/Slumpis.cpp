@@ -34,8 +34,8 @@ TSlump::TSlump() : Form(QStringLiteral("TSlump"), 376, 323)
     for (int i = 0; i < 9; ++i)
         text.label(QStringLiteral("Label%1").arg(i + 1), 8, tops[i], 364, 16, QString::fromUtf8(lines[i]));
 
-    GroupBox* box = new GroupBox(this, QStringLiteral("GroupBox1"), 24, 212, 201, 81,
-                                 QStringLiteral(" Systemkonstruktion "));
+    GroupBox* box =
+        new GroupBox(this, QStringLiteral("GroupBox1"), 24, 212, 201, 81, QStringLiteral(" Systemkonstruktion "));
     box->setFont(f.withFont(QStringLiteral("Arial"), 13).font());
     const ControlFactory bf = f.on(box);
     KnappNormal = bf.radioButton(QStringLiteral("KnappNormal"), 16, 24, 110, 17, QStringLiteral("Normal"));
@@ -44,8 +44,8 @@ TSlump::TSlump() : Form(QStringLiteral("TSlump"), 376, 323)
     slumpedit = bf.edit(QStringLiteral("slumpedit"), 140, 43, 39, 24, QStringLiteral("765"));
     slumpedit->setMaxLength(4);
 
-    Button1 = f.withFont(QStringLiteral("Arial"), 11).button(QStringLiteral("Button1"), 275, 265, 60, 29,
-                                                            QStringLiteral("Återgå"));
+    Button1 = f.withFont(QStringLiteral("Arial"), 11)
+                  .button(QStringLiteral("Button1"), 275, 265, 60, 29, QStringLiteral("Återgå"));
     connectGuarded(Button1, &QPushButton::clicked, this, [this] { closeForm(); });
     connectGuarded(slumpedit, &Edit::changed, this, [this] { slumpeditChange(); });
 }
@@ -53,10 +53,12 @@ TSlump::TSlump() : Form(QStringLiteral("TSlump"), 376, 323)
 void TSlump::slumpeditChange()
 {
     // Putting the code back is itself a change; it finds the code in place.
-    if (m_inChange) return;
+    if (m_inChange)
+        return;
     m_inChange = true;
     const QString shown = QString::fromStdString(takeSeedCodeText(slumpedit->text().toStdString()));
-    if (slumpedit->text() != shown) slumpedit->setText(shown);
+    if (slumpedit->text() != shown)
+        slumpedit->setText(shown);
     m_inChange = false;
 }
 

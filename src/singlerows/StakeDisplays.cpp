@@ -82,7 +82,8 @@ StakeTexts streck100Texts()
                 continue;
             }
             int32_t v = roundedQuotient(int64_t{p} * 100, s);
-            if (v == 0) v = 1;
+            if (v == 0)
+                v = 1;
             Streck100Tabell[L][n] = v;
             t.cell[L][n] = withBlanks(std::to_string(v));
         }
@@ -108,8 +109,10 @@ std::string takePayoutText(const std::string& text, int32_t& value)
 {
     if (const auto n = platform::parseInteger(text, INT64_MIN, INT64_MAX)) {
         int64_t v = *n;
-        if (v < 0) v = 0;
-        if (v > MaxUtdelning) v = MaxUtdelning;
+        if (v < 0)
+            v = 0;
+        if (v > MaxUtdelning)
+            v = MaxUtdelning;
         value = static_cast<int32_t>(v);
     }
     return std::to_string(value);

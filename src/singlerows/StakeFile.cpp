@@ -23,8 +23,10 @@ std::size_t offsetOfChar(const std::string& line, std::size_t n)
 {
     std::size_t chars = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
-        if (++chars == n) return i;
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80)
+            continue;
+        if (++chars == n)
+            return i;
     }
     return std::string::npos;
 }
@@ -35,11 +37,13 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 std::optional<uint8_t> horseValue(const std::string& line)
 {
     const std::size_t at = offsetOfChar(line, 5);
-    if (at == std::string::npos || !isDigit(line[at])) return std::nullopt;
+    if (at == std::string::npos || !isDigit(line[at]))
+        return std::nullopt;
     int v = 0;
     for (std::size_t i = at; i < line.size() && i < at + 3 && isDigit(line[i]); ++i)
         v = v * 10 + (line[i] - '0');
-    if (v > 100) return std::nullopt;
+    if (v > 100)
+        return std::nullopt;
     return static_cast<uint8_t>(v);
 }
 
@@ -48,7 +52,8 @@ std::optional<uint8_t> horseValue(const std::string& line)
 std::string headingStart(const std::string& line)
 {
     const std::size_t second = offsetOfChar(line, 2);
-    if (second == std::string::npos) return line;
+    if (second == std::string::npos)
+        return line;
     const std::size_t blank = line.find(' ', second);
     return blank == std::string::npos ? line : line.substr(0, blank);
 }
@@ -58,7 +63,8 @@ std::string headingStart(const std::string& line)
 StakeFileResult readStakeFileLines(const std::vector<std::string>& lines)
 {
     const StakeFileResult bad = failed(StakeFileOutcome::Unreadable, TextFilenKundeInteLasasIn);
-    if (lines.size() < 2 || lines[0].empty()) return bad;
+    if (lines.size() < 2 || lines[0].empty())
+        return bad;
 
     StakeFileResult r;
     r.content.heading = headingStart(lines[0]) + ", " + lines[1];
@@ -66,12 +72,15 @@ StakeFileResult readStakeFileLines(const std::vector<std::string>& lines)
     std::size_t at = 3;  // line 4
     for (int L = 1; L <= 6; ++L) {
         for (int k = 1; k <= 15; ++k) {
-            if (at >= lines.size()) return bad;
+            if (at >= lines.size())
+                return bad;
             // An empty line closes the block: the later start numbers get 0
             // and it is passed once, after the fifteenth.
-            if (lines[at].empty()) continue;
+            if (lines[at].empty())
+                continue;
             const auto v = horseValue(lines[at]);
-            if (!v) return bad;
+            if (!v)
+                return bad;
             r.content.chance[L][k] = *v;
             ++at;
         }
@@ -79,9 +88,11 @@ StakeFileResult readStakeFileLines(const std::vector<std::string>& lines)
     }
     const std::size_t rest = at < lines.size() ? lines.size() - at : 0;
     for (std::size_t k = 1; k <= rest && k <= 15; ++k) {
-        if (lines[at].empty()) continue;
+        if (lines[at].empty())
+            continue;
         const auto v = horseValue(lines[at]);
-        if (!v) return bad;
+        if (!v)
+            return bad;
         r.content.chance[7][k] = *v;
         ++at;
     }
@@ -91,7 +102,8 @@ StakeFileResult readStakeFileLines(const std::vector<std::string>& lines)
 StakeFileResult readStakeFile(const std::string& path)
 {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return failed(StakeFileOutcome::Missing, TextFilenFinnsEj);
+    if (!std::filesystem::exists(path, ec))
+        return failed(StakeFileOutcome::Missing, TextFilenFinnsEj);
     std::vector<std::string> lines;
     try {
         lines = platform::readTextLines(path, platform::ReadLimits{kStakeFileMaxBytes, kStakeFileUsedLines});

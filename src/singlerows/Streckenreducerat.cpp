@@ -26,7 +26,8 @@ TStreckreducerat::TStreckreducerat() : Form(QStringLiteral("TStreckreducerat"), 
 
 void TStreckreducerat::FormCreate()
 {
-    if (!Reducerader) return;
+    if (!Reducerader)
+        return;
     setLeft(Reducerader->left());
     setTop(Reducerader->top() + 247);
 }
@@ -34,16 +35,19 @@ void TStreckreducerat::FormCreate()
 void TStreckreducerat::FormActivate()
 {
     const int32_t n = AntalEnkelrader;
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
     int32_t count[8][16] = {};
     for (int32_t j = 1; j <= std::min(n, MaxRader); ++j)
         for (int L = 1; L <= 7; ++L) {
             const int32_t nr = RadTabell[L][j];
-            if (nr >= 1 && nr <= 15) ++count[L][nr];
+            if (nr >= 1 && nr <= 15)
+                ++count[L][nr];
         }
     int32_t share[8][16] = {};
     for (int L = 1; L <= 7; ++L)
-        for (int nr = 1; nr <= 15; ++nr) share[L][nr] = roundedQuotient(int64_t{count[L][nr]} * 100, n);
+        for (int nr = 1; nr <= 15; ++nr)
+            share[L][nr] = roundedQuotient(int64_t{count[L][nr]} * 100, n);
     showSpreadGrid(grid, share);
 }
 

@@ -27,10 +27,7 @@ namespace {
 
 const QString kSlcFilter = QStringLiteral("Startlista (*.slc)|*.slc");
 
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
+QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // A start-list file as one attempt of a reader sees it.
 struct Attempt {
@@ -73,10 +70,7 @@ bool tryWrite(const std::string& path, const std::vector<std::string>& lines)
     }
 }
 
-int naraste(double v)
-{
-    return static_cast<int>(std::nearbyint(v));
-}
+int naraste(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The path with its extension replaced by ".slc".
 QString withSlc(const QString& path)
@@ -90,27 +84,32 @@ QString withSlc(const QString& path)
 
 bool LasStartlistaFil()
 {
-    if (StartlistaInlast == 1) platform::showMessage(QString::fromUtf8(MsgListOverwritten));
+    if (StartlistaInlast == 1)
+        platform::showMessage(QString::fromUtf8(MsgListOverwritten));
 
     const std::string path = Datamapp + StartlistaFileName;
     const std::string bak = Datamapp + StartlistaBakName;
     Attempt first = readAttempt(path, StartListFileKind::Fetched);
-    if (first.missing) platform::showInformation(QString::fromUtf8(MsgNoFileTryBak));
+    if (first.missing)
+        platform::showInformation(QString::fromUtf8(MsgNoFileTryBak));
 
     const Attempt* read = &first;
     Attempt second;
     if (first.values) {
         applyStartList(*first.values, StartListFileKind::Fetched);
-        if (!tryWrite(bak, first.lines)) platform::showMessage(QString::fromUtf8(MsgBakNotSaved));
+        if (!tryWrite(bak, first.lines))
+            platform::showMessage(QString::fromUtf8(MsgBakNotSaved));
     } else {
         second = readAttempt(bak, StartListFileKind::Fetched);
         if (second.missing) {
             platform::showInformation(QString::fromUtf8(MsgNoBakEither));
-            if (!first.failure.isEmpty()) platform::showInformation(platform::outsideText(first.failure));
+            if (!first.failure.isEmpty())
+                platform::showInformation(platform::outsideText(first.failure));
             return false;
         }
         if (!second.values) {
-            if (!first.failure.isEmpty()) platform::showInformation(platform::outsideText(first.failure));
+            if (!first.failure.isEmpty())
+                platform::showInformation(platform::outsideText(first.failure));
             platform::showInformation(platform::outsideText(second.failure));
             return false;
         }
@@ -119,11 +118,12 @@ bool LasStartlistaFil()
     }
 
     if (V65x) {
-        V65x->setWindowTitle(QStringLiteral("Sitrel för V5 version ") + q(Programversion) + QString(10, QLatin1Char(' ')) +
-                             platform::outsideText(SpelDatum) + QString(10, QLatin1Char(' ')) +
-                             q(settings::webAddress()));
+        V65x->setWindowTitle(QStringLiteral("Sitrel för V5 version ") + q(Programversion) +
+                             QString(10, QLatin1Char(' ')) + platform::outsideText(SpelDatum) +
+                             QString(10, QLatin1Char(' ')) + q(settings::webAddress()));
     }
-    if (ATG) ATG->visaLista(false);
+    if (ATG)
+        ATG->visaLista(false);
     if (!tryWrite(Datamapp + StreckFileName, streckFileLines(StartListFileKind::Fetched)))
         platform::showMessage(QString::fromUtf8(MsgStakeFileNotSaved));
     return true;
@@ -132,7 +132,8 @@ bool LasStartlistaFil()
 void connectTeletextWindows(TV65x& main)
 {
     platform::connectGuarded(main.Button18, &QPushButton::clicked, &main, [] {
-        if (ATG) ATG->showModal();
+        if (ATG)
+            ATG->showModal();
     });
 }
 
@@ -176,7 +177,8 @@ TATG::TATG() : Form(QStringLiteral("TATG"), 598, 514)
     Button10->hide();
 
     connectGuarded(Button9, &QPushButton::clicked, this, [] {
-        if (Form2) Form2->showModeless();
+        if (Form2)
+            Form2->showModeless();
     });
     connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connectGuarded(Button3, &QPushButton::clicked, this, [] { LasStartlistaFil(); });
@@ -190,7 +192,8 @@ TATG::TATG() : Form(QStringLiteral("TATG"), 598, 514)
 
 void TATG::FormCreate()
 {
-    if (platform::screenSize().width() > 800) moveForWideScreen();
+    if (platform::screenSize().width() > 800)
+        moveForWideScreen();
 }
 
 void TATG::visaLista(bool sparad)
@@ -216,14 +219,15 @@ void TATG::Button2Click()
         HamtningOk = 0;
     };
 
-    const platform::HttpResult answer =
-        teletextGet(Page574Path, {{"Accept", "text/html, */*"}, {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}});
+    const platform::HttpResult answer = teletextGet(
+        Page574Path, {{"Accept", "text/html, */*"}, {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}});
     if (!answer.ok) {
         fail(MsgRequestFailed574);
         return;
     }
     const Page574Result page = parsePage574(answer.body);
-    if (page.spelDatum) SpelDatum = *page.spelDatum;
+    if (page.spelDatum)
+        SpelDatum = *page.spelDatum;
     if (page.failure) {
         fail(page.failure->c_str());
         return;
@@ -233,7 +237,8 @@ void TATG::Button2Click()
         fail(MsgFetchFailed574);
         return;
     }
-    if (HamtningOk == 1) LasStartlistaFil();
+    if (HamtningOk == 1)
+        LasStartlistaFil();
 }
 
 void TATG::Button4Click()
@@ -242,11 +247,11 @@ void TATG::Button4Click()
     options.filter = kSlcFilter;
     options.fileName = SaveDialog1FileName;
     const auto chosen = platform::saveFileDialog(this, options);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     const QString path = withSlc(*chosen);
-    if (QFileInfo::exists(path) &&
-        platform::askYesNo(QStringLiteral("Ska filen ") + QFileInfo(path).fileName() + QStringLiteral(" skrivas över?")) !=
-            platform::Answer::Yes)
+    if (QFileInfo::exists(path) && platform::askYesNo(QStringLiteral("Ska filen ") + QFileInfo(path).fileName() +
+                                                      QStringLiteral(" skrivas över?")) != platform::Answer::Yes)
         return;
     platform::writeTextLines(path.toStdString(), savedStartListLines());
     SaveDialog1FileName = path;
@@ -254,12 +259,14 @@ void TATG::Button4Click()
 
 void TATG::Button5Click()
 {
-    if (StartlistaInlast == 1) platform::showMessage(QString::fromUtf8(MsgSavedListOverwritten));
+    if (StartlistaInlast == 1)
+        platform::showMessage(QString::fromUtf8(MsgSavedListOverwritten));
     platform::FileDialogOptions options;
     options.filter = kSlcFilter;
     options.fileName = OpenDialog1FileName;
     const auto chosen = platform::openFileDialog(this, options);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     const QString path = withSlc(*chosen);
     if (!QFileInfo::exists(path)) {
         platform::showInformation(QStringLiteral("Filen ") + path + QStringLiteral(" finns ej."));
@@ -284,16 +291,14 @@ void TATG::Button5Click()
         platform::showMessage(QString::fromUtf8(MsgOrderFileNotSaved));
 }
 
-void TATG::Button6Click()
-{
-    platform::printerDialog(this);
-}
+void TATG::Button6Click() { platform::printerDialog(this); }
 
 void TATG::Button7Click()
 {
     platform::Canvas& p = platform::printer();
     QFont font = platform::pointFont(QStringLiteral("MS Sans Serif"), 8);
-    if (auto chosen = platform::fontDialog(this, font)) font = *chosen;
+    if (auto chosen = platform::fontDialog(this, font))
+        font = *chosen;
     p.setFont(font);
     Utskriftsstorlek = p.fontSize();
 }
@@ -335,7 +340,8 @@ void TATG::Button1Click()
             horses[leg] += HastFinns[leg][j] == 1 ? 1 : 0;
         }
     int widestNumber = 0;
-    for (int j = 1; j <= 15; ++j) widestNumber = std::max(widestNumber, p.textWidth(QString::number(j)));
+    for (int j = 1; j <= 15; ++j)
+        widestNumber = std::max(widestNumber, p.textWidth(QString::number(j)));
     const int nameX = left + p.textWidth(QStringLiteral("15 "));
     const int oddsX = nameX + widestName + p.textWidth(QStringLiteral("  "));
     const int stakeX = oddsX + p.textWidth(QStringLiteral("Odds  "));
@@ -385,15 +391,18 @@ void TATG::Button1Click()
         p.textOut(left + dx + boldWidth, y(line), heading.mid(10));
         ++line;
         if (prop) {
-            for (int k = 2; k <= 5; ++k) p.textOut(nameX + dx, y(line++), platform::outsideText(PropRader[leg][k]));
+            for (int k = 2; k <= 5; ++k)
+                p.textOut(nameX + dx, y(line++), platform::outsideText(PropRader[leg][k]));
             ++line;
         }
         for (int j = 1; j <= 15; ++j) {
-            if (HastFinns[leg][j] != 1) continue;
+            if (HastFinns[leg][j] != 1)
+                continue;
             const QString nr = QString::number(j);
             p.textOut(left + widestNumber - p.textWidth(nr) + dx, y(line), nr);
             p.textOut(nameX + dx, y(line), platform::outsideText(HastNamn[leg][j]));
-            const QString odds = StartStruken[leg][j] == 1 ? QStringLiteral("Struken") : QString::number(OddsTal[leg][j]);
+            const QString odds =
+                StartStruken[leg][j] == 1 ? QStringLiteral("Struken") : QString::number(OddsTal[leg][j]);
             p.textOut(oddsEnd - p.textWidth(odds) + dx, y(line), odds);
             const QString stake = QString::number(StreckProcent[leg][j]);
             p.textOut(stakeEnd - p.textWidth(stake) + dx, y(line), stake + QStringLiteral(" %"));

@@ -20,10 +20,14 @@ std::vector<std::size_t> charStarts(std::string_view s)
         starts.push_back(i);
         const auto b = static_cast<unsigned char>(s[i]);
         std::size_t len = 1;
-        if ((b >> 5) == 0x6) len = 2;
-        else if ((b >> 4) == 0xE) len = 3;
-        else if ((b >> 3) == 0x1E) len = 4;
-        if (i + len > s.size()) len = 1;
+        if ((b >> 5) == 0x6)
+            len = 2;
+        else if ((b >> 4) == 0xE)
+            len = 3;
+        else if ((b >> 3) == 0x1E)
+            len = 4;
+        if (i + len > s.size())
+            len = 1;
         for (std::size_t k = 1; k < len; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
                 len = 1;
@@ -42,7 +46,8 @@ std::string chars(std::string_view s, std::size_t from, std::size_t count)
 {
     const auto st = charStarts(s);
     const std::size_t n = st.size() - 1;
-    if (from >= n) return {};
+    if (from >= n)
+        return {};
     const std::size_t to = count > n - from ? n : from + count;
     return std::string(s.substr(st[from], st[to] - st[from]));
 }
@@ -52,13 +57,16 @@ bool contains(const std::string& s, char c) { return s.find(c) != std::string::n
 // A whole number of plain digits that fits the bound; no sign, no blanks.
 std::optional<int64_t> digits(const std::string& s, int64_t bound)
 {
-    if (s.empty() || s.size() > 18) return std::nullopt;
+    if (s.empty() || s.size() > 18)
+        return std::nullopt;
     int64_t v = 0;
     for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (c < '0' || c > '9')
+            return std::nullopt;
         v = v * 10 + (c - '0');
     }
-    if (v > bound) return std::nullopt;
+    if (v > bound)
+        return std::nullopt;
     return v;
 }
 
@@ -76,7 +84,8 @@ public:
     int find(int from, int to, const std::string& s) const
     {
         for (int i = from < 1 ? 1 : from; i <= to && i <= count(); ++i)
-            if ((*this)[i] == s) return i;
+            if ((*this)[i] == s)
+                return i;
         return 0;
     }
 
@@ -85,10 +94,10 @@ private:
 };
 
 struct LayoutRules {
-    int t[4];           // T1..T4 below the header
-    int nameBack;       // name line above the stake line (Populär)
-    int nameBackDetail; // name line above the stake line (Detaljerad)
-    int driverBack;     // driver line above the stake line
+    int t[4];            // T1..T4 below the header
+    int nameBack;        // name line above the stake line (Populär)
+    int nameBackDetail;  // name line above the stake line (Detaljerad)
+    int driverBack;      // driver line above the stake line
     int trendAhead;
     int oddsAhead;
 };
@@ -141,16 +150,19 @@ int parseLeg(const Lines& L, PageLayout layout, int k, int p, StartListPage& pag
     const int N = L.count();
     const std::string header = "Avdelning " + std::to_string(k) + (layout == PageLayout::Chrome ? "," : "");
     const int H = L.find(p + 1, N, header);
-    if (H == 0) return 0;
+    if (H == 0)
+        return 0;
     const int next = L.find(H + 1, N, "Avdelning " + std::to_string(k + 1));
     const int E = next != 0 ? next - 2 : N - 1;
 
     page.propLine[k] = L[H + r.t[2]] + "  " + chars(L[H + r.t[3]], 0, 4);
-    if (k == 5) page.heading = L[H + r.t[0]];
+    if (k == 5)
+        page.heading = L[H + r.t[0]];
 
     auto nextStakeLine = [&](int from) {
         int q = from + 1;
-        while (q < E && !contains(L[q], '%')) ++q;
+        while (q < E && !contains(L[q], '%'))
+            ++q;
         return q;
     };
 
@@ -176,7 +188,8 @@ int parseLeg(const Lines& L, PageLayout layout, int k, int p, StartListPage& pag
             }
         } else {
             h.trend = L[S + 2];
-            if (L[S + 3] == "EJ") h.scratched = 1;
+            if (L[S + 3] == "EJ")
+                h.scratched = 1;
             if (L[S + 2].empty()) {
                 h.scratched = 1;
                 h.trend = L[S + 3];
@@ -184,7 +197,8 @@ int parseLeg(const Lines& L, PageLayout layout, int k, int p, StartListPage& pag
         }
         h.oddsText = L[S + r.oddsAhead];
         h.odds = readOdds(h.oddsText);
-        if (layout == PageLayout::Chrome && h.scratched == 1) h.oddsText = "EJ";
+        if (layout == PageLayout::Chrome && h.scratched == 1)
+            h.oddsText = "EJ";
         page.horseCount[k] = c;
         // A detailed horse has a second line with "%" below its stake line.
         if (detailed) {
@@ -212,7 +226,8 @@ PageReadResult readStartListPage(std::string_view text)
     int game = 0;
     if (marker != 0)
         for (int i = marker + 1; i <= N && game == 0; ++i)
-            if (L[i].rfind("V5, Bana", 0) == 0) game = i;
+            if (L[i].rfind("V5, Bana", 0) == 0)
+                game = i;
     if (marker == 0 || game == 0) {
         result.refusal = MsgSeeHowTo;
         return result;
@@ -251,7 +266,8 @@ void applyStartListPage(const StartListPage& page)
             HastFinns[L][n] = 0;
             StartStruken[L][n] = 0;
             const PageHorse& h = page.horse[L][n];
-            if (!h.present) continue;
+            if (!h.present)
+                continue;
             HastNamn[L][n] = h.name;
             HastFinns[L][n] = 1;
             KuskNamn[L][n] = h.driver;

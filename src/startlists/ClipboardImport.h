@@ -41,23 +41,23 @@ enum class PageLayout { Chrome, Firefox };
 // One horse as the page gives it; the fields go to the start-list tables of
 // its leg and start number.
 struct PageHorse {
-    bool present = false;        // HastFinns
-    std::string name;            // HastNamn: start number, a blank, the name line
-    std::string driver;          // KuskNamn
-    std::string stakeText;       // StreckText
-    int32_t stakePercent = 0;    // StreckProcent, 0..100
-    std::string trend;           // TrendText
-    std::string oddsText;        // OddsText
-    int32_t odds = 0;            // OddsTal: hundredths, UnreadableOdds when unread
-    int32_t scratched = 0;       // StartStruken
+    bool present = false;      // HastFinns
+    std::string name;          // HastNamn: start number, a blank, the name line
+    std::string driver;        // KuskNamn
+    std::string stakeText;     // StreckText
+    int32_t stakePercent = 0;  // StreckProcent, 0..100
+    std::string trend;         // TrendText
+    std::string oddsText;      // OddsText
+    int32_t odds = 0;          // OddsTal: hundredths, UnreadableOdds when unread
+    int32_t scratched = 0;     // StartStruken
 };
 
 struct StartListPage {
     PageLayout layout = PageLayout::Chrome;
-    PageHorse horse[6][16];      // [leg 1..5][start number 1..15]
-    int horseCount[6] = {};      // horses found per leg, at most 15
-    std::string propLine[6];     // PropRader[leg][1]
-    std::string heading;         // StartlistaRubrik: the first header line of leg 5
+    PageHorse horse[6][16];   // [leg 1..5][start number 1..15]
+    int horseCount[6] = {};   // horses found per leg, at most 15
+    std::string propLine[6];  // PropRader[leg][1]
+    std::string heading;      // StartlistaRubrik: the first header line of leg 5
     // Stake lines that did not read, one message per such horse, in page
     // order; the window shows them after MsgNumberOrder.
     std::vector<std::string> notices;

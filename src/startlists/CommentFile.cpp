@@ -30,22 +30,30 @@ CommentSettingsRead readCommentSettings(std::string_view bytes, const CommentFon
         r.font.points = CommentFallbackPoints;
         return r;
     };
-    if (bytes.size() > CommentSettingsMaxBytes) return fail();
+    if (bytes.size() > CommentSettingsMaxBytes)
+        return fail();
     const std::vector<std::string> lines = platform::splitLines(platform::decodeTextBytes(bytes), 6);
-    if (lines.empty()) return fail();
+    if (lines.empty())
+        return fail();
     r.font.name = platform::cutToChars(lines[0], CommentMaxNameChars);
-    if (lines.size() < 2) return fail();
+    if (lines.size() < 2)
+        return fail();
     const auto points = platform::parseInteger(lines[1]);
-    if (!points) return fail();
+    if (!points)
+        return fail();
     r.font.points = static_cast<int32_t>(std::clamp<int64_t>(*points, CommentMinPoints, CommentMaxPoints));
     r.font.bold = r.font.italic = r.font.underline = r.font.strikeOut = false;
-    if (lines.size() < 3) return fail();
+    if (lines.size() < 3)
+        return fail();
     r.font.bold = lines[2] == "Fet";
-    if (lines.size() < 4) return fail();
+    if (lines.size() < 4)
+        return fail();
     r.font.italic = lines[3] == "Kursiv";
-    if (lines.size() < 5) return fail();
+    if (lines.size() < 5)
+        return fail();
     r.font.underline = lines[4] == "Understruken";
-    if (lines.size() < 6) return fail();
+    if (lines.size() < 6)
+        return fail();
     r.font.strikeOut = lines[5] == "Genomstruken";
     r.ok = true;
     return r;
@@ -56,7 +64,8 @@ CommentSettingsLoad loadCommentSettings(const std::string& folder, const Comment
     CommentSettingsLoad load;
     load.settings.font = current;
     const std::string path = folder + KommentarInstNamn;
-    if (!platform::fileExists(path)) return load;
+    if (!platform::fileExists(path))
+        return load;
     load.found = true;
     // The size is checked before the file is read; a larger or unreadable
     // file counts as one that did not read through.

@@ -43,8 +43,10 @@ constexpr int kClientHeight = 596;
 // right of it and leg 7 further right.
 int columnLeft(int L)
 {
-    if (L == 6) return 916;
-    if (L == 7) return 1059;
+    if (L == 6)
+        return 916;
+    if (L == 7)
+        return 1059;
     return 9 + 124 * (L - 1);
 }
 
@@ -65,7 +67,8 @@ bool horsePresent(int L, int n)
 {
     if (L >= 6) {
         const int slot = AktuellBana;
-        if (slot < 1 || slot > 11) return false;
+        if (slot < 1 || slot > 11)
+            return false;
         return BanaData[slot].Finns[L][n] != 0;
     }
     return HastFinns[L][n] != 0;
@@ -74,7 +77,8 @@ bool horsePresent(int L, int n)
 void setBold(Label* l, bool on)
 {
     QFont f = l->font();
-    if (f.bold() == on) return;
+    if (f.bold() == on)
+        return;
     f.setBold(on);
     l->setFont(f);
 }
@@ -84,7 +88,8 @@ void colourRow(TData& w, int L, int n, const QColor& c, bool withPoints)
 {
     w.Row[L][n]->setColor(c);
     w.H[L][n]->setColor(c);
-    if (withPoints) w.Po[L][n]->setColor(c);
+    if (withPoints)
+        w.Po[L][n]->setColor(c);
     w.O[L][n]->setColor(c);
     w.P[L][n]->setColor(c);
 }
@@ -97,15 +102,25 @@ public:
     void repaint(const MarkRepaintEvent& e) override
     {
         switch (e.kind) {
-        case MarkRepaint::StartNumber: startNumber(e); break;
-        case MarkRepaint::ClearGridAndRows: clearRows(); break;
-        case MarkRepaint::PaintStartListRows: paintFromRank(); break;
-        case MarkRepaint::Counts:
-            if (e.hasRowsInFrame) m_w.Maxrader->setText(QString::number(e.rowsInFrame));
-            if (e.hasRowsWithout) m_w.Lantalraderutan->setText(QString::number(e.rowsWithout));
-            if (e.hasHorses) m_w.Antalkusar->setText(QString::number(e.horses));
+        case MarkRepaint::StartNumber:
+            startNumber(e);
             break;
-        default: break;
+        case MarkRepaint::ClearGridAndRows:
+            clearRows();
+            break;
+        case MarkRepaint::PaintStartListRows:
+            paintFromRank();
+            break;
+        case MarkRepaint::Counts:
+            if (e.hasRowsInFrame)
+                m_w.Maxrader->setText(QString::number(e.rowsInFrame));
+            if (e.hasRowsWithout)
+                m_w.Lantalraderutan->setText(QString::number(e.rowsWithout));
+            if (e.hasHorses)
+                m_w.Antalkusar->setText(QString::number(e.horses));
+            break;
+        default:
+            break;
         }
     }
 
@@ -113,10 +128,13 @@ private:
     void startNumber(const MarkRepaintEvent& e)
     {
         const int L = e.leg, n = e.startNumber, a = e.oldGroup, g = e.pressedGroup;
-        if (L < 1 || L > 7 || n < 1 || n > 15) return;
-        if (a >= 1 && a <= 4) m_w.R[L][a][n]->setBrushColor(clWhite);
+        if (L < 1 || L > 7 || n < 1 || n > 15)
+            return;
+        if (a >= 1 && a <= 4)
+            m_w.R[L][a][n]->setBrushColor(clWhite);
         if (g != a) {
-            if (g < 1 || g > 4) return;
+            if (g < 1 || g > 4)
+                return;
             const QColor c = groupColor(g);
             m_w.R[L][g][n]->setBrushColor(c);
             colourRow(m_w, L, n, c, false);
@@ -124,7 +142,8 @@ private:
         } else {
             setBold(m_w.H[L][n], false);
             colourRow(m_w, L, n, clWindowColor, false);
-            if (!horsePresent(L, n)) m_w.Row[L][n]->hide();
+            if (!horsePresent(L, n))
+                m_w.Row[L][n]->hide();
         }
     }
 
@@ -132,7 +151,8 @@ private:
     {
         for (int L = 1; L <= 7; ++L)
             for (int n = 1; n <= 15; ++n) {
-                for (int g = 1; g <= 4; ++g) m_w.R[L][g][n]->setBrushColor(clWhite);
+                for (int g = 1; g <= 4; ++g)
+                    m_w.R[L][g][n]->setBrushColor(clWhite);
                 m_w.Row[L][n]->setColor(clSilver);
                 setBold(m_w.H[L][n], false);
                 m_w.H[L][n]->setColor(clSilver);
@@ -147,7 +167,8 @@ private:
         for (int L = 1; L <= 7; ++L)
             for (int n = 1; n <= 15; ++n) {
                 const int g = Rank[L].Grupp(n);
-                for (int k = 1; k <= 4; ++k) m_w.R[L][k][n]->setBrushColor(clWhite);
+                for (int k = 1; k <= 4; ++k)
+                    m_w.R[L][k][n]->setBrushColor(clWhite);
                 setBold(m_w.H[L][n], g != 0);
                 if (g == 0) {
                     colourRow(m_w, L, n, clWindowColor, true);
@@ -177,7 +198,8 @@ public:
         if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
             return false;
         auto it = sources.find(watched);
-        if (it == sources.end()) return false;
+        if (it == sources.end())
+            return false;
         const Source s = it->second;
         try {
             (window->*handler)(s.leg, s.nr, s.part, s.group);
@@ -202,11 +224,12 @@ TData::TData() : Form(QStringLiteral("TData"), kClientWidth, kClientHeight)
 
     // The commands the keyboard alone reaches follow the visible ones in the
     // order the window lists them.
-    QWidget* const order[] = {Button23, Button25, CBStartruta, Button21, CBStreck, CBKusk, CBOdds, Button26,
-                              Button5, Button2, Button3, Button11, Button17, CBPoeng, CBStr100, CBRank,
-                              CBStart, Button20, Button22, Button4, Button6, Button12, HemtaKnapp, SparaKnapp,
-                              Button15, Button13, Button14, Button1};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    QWidget* const order[] = {Button23, Button25,   CBStartruta, Button21, CBStreck, CBKusk,   CBOdds,
+                              Button26, Button5,    Button2,     Button3,  Button11, Button17, CBPoeng,
+                              CBStr100, CBRank,     CBStart,     Button20, Button22, Button4,  Button6,
+                              Button12, HemtaKnapp, SparaKnapp,  Button15, Button13, Button14, Button1};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
 
     connectCommands();
 
@@ -232,7 +255,8 @@ void TData::buildRows()
             Label* l = arial9.label(placeName(L, p), columnLeft(L) - 9, top + 9, 9, 11, QString::number(p),
                                     ControlFactory::kRight);
             fitCaption(l);  // two digits in nine pixels
-            if (L <= 5) l->hide();
+            if (L <= 5)
+                l->hide();
             v[L][p] = l;
         }
     }
@@ -265,8 +289,10 @@ void TData::buildRows()
                 R[L][g][n] = in.shape(QStringLiteral("R%1%2%3").arg(L).arg(g).arg(n, 2, 10, QLatin1Char('0')),
                                       26 + 10 * g, 16, 10, 10);
             }
-            if (L == 7) row->hide();
-            if (L > 5) continue;
+            if (L == 7)
+                row->hide();
+            if (L > 5)
+                continue;
 
             // Legs 1..5 take part in drag and drop; legs 6 and 7 lie out of reach.
             const auto source = [&](QWidget* w, RowPart part, int group) {
@@ -283,7 +309,8 @@ void TData::buildRows()
             source(Po[L][n], RowPart::Points, 0);
             source(O[L][n], RowPart::Odds, 0);
             source(P[L][n], RowPart::Stake, 0);
-            for (int g = 1; g <= 4; ++g) source(R[L][g][n], RowPart::Box, g);
+            for (int g = 1; g <= 4; ++g)
+                source(R[L][g][n], RowPart::Box, g);
         }
     }
 
@@ -291,11 +318,16 @@ void TData::buildRows()
     // The headers in a narrower type than the window's leave room for the
     // legs' header lines beside them.
     const ControlFactory header = arial.withSize(12);
-    Label22 = header.label(QStringLiteral("Label22"), 15, 8, 34, 14, QStringLiteral("Avd 1"), ControlFactory::kLeft, ControlFactory::Bold);
-    Lavd2 = header.label(QStringLiteral("Lavd2"), 139, 8, 34, 14, QStringLiteral("Avd 2"), ControlFactory::kLeft, ControlFactory::Bold);
-    Label23 = header.label(QStringLiteral("Label23"), 263, 8, 34, 14, QStringLiteral("Avd 3"), ControlFactory::kLeft, ControlFactory::Bold);
-    Label24 = header.label(QStringLiteral("Label24"), 387, 8, 34, 14, QStringLiteral("Avd 4"), ControlFactory::kLeft, ControlFactory::Bold);
-    Label25 = header.label(QStringLiteral("Label25"), 511, 8, 34, 14, QStringLiteral("Avd 5"), ControlFactory::kLeft, ControlFactory::Bold);
+    Label22 = header.label(QStringLiteral("Label22"), 15, 8, 34, 14, QStringLiteral("Avd 1"), ControlFactory::kLeft,
+                           ControlFactory::Bold);
+    Lavd2 = header.label(QStringLiteral("Lavd2"), 139, 8, 34, 14, QStringLiteral("Avd 2"), ControlFactory::kLeft,
+                         ControlFactory::Bold);
+    Label23 = header.label(QStringLiteral("Label23"), 263, 8, 34, 14, QStringLiteral("Avd 3"), ControlFactory::kLeft,
+                           ControlFactory::Bold);
+    Label24 = header.label(QStringLiteral("Label24"), 387, 8, 34, 14, QStringLiteral("Avd 4"), ControlFactory::kLeft,
+                           ControlFactory::Bold);
+    Label25 = header.label(QStringLiteral("Label25"), 511, 8, 34, 14, QStringLiteral("Avd 5"), ControlFactory::kLeft,
+                           ControlFactory::Bold);
     connectGuarded(Lavd2, &Label::clicked, this, [this] { Lavd2Click(); });
     Label* const legHeaders[] = {Label23, Label24, Label25};
     for (int L = 3; L <= 5; ++L)
@@ -341,7 +373,8 @@ void TData::buildBottomPanel()
 
     Button23 = arial13.button(QStringLiteral("Button23"), 16, 502, 140, 28, QStringLiteral("Läs in startlistor"));
     Button25 = arial13.button(QStringLiteral("Button25"), 16, 535, 140, 22, QStringLiteral("Hur gör man?"));
-    CBStartruta = arial.checkBox(QStringLiteral("CBStartruta"), 16, 565, 140, 17, QStringLiteral("Visa rutan vid start"));
+    CBStartruta =
+        arial.checkBox(QStringLiteral("CBStartruta"), 16, 565, 140, 17, QStringLiteral("Visa rutan vid start"));
     CBStartruta->setColor(clBtnFace);
 
     arial.label(QStringLiteral("Label1"), 164, 500, 140, 14, QStringLiteral("Markera hästar med"));
@@ -358,15 +391,16 @@ void TData::buildBottomPanel()
     CBStreck = arial.checkBox(QStringLiteral("CBStreck"), 312, 523, 85, 17, QStringLiteral("Streck"));
     CBKusk = arial.checkBox(QStringLiteral("CBKusk"), 312, 541, 85, 17, QStringLiteral("Kusk"));
     CBOdds = arial.checkBox(QStringLiteral("CBOdds"), 312, 559, 85, 17, QStringLiteral("Odds/Trend"));
-    for (CheckBox* c : {CBStreck, CBKusk, CBOdds}) c->setColor(clBtnFace);
+    for (CheckBox* c : {CBStreck, CBKusk, CBOdds})
+        c->setColor(clBtnFace);
     CBStreck->setChecked(true);
     CBKusk->setChecked(true);
     Button26 = arial13.button(QStringLiteral("Button26"), 403, 557, 60, 22, QStringLiteral("Växla"));
 
     // The counts of the system, as on the main window.
     const auto count = [&](const char* caption, const char* name, int y) {
-        arial.label(QStringLiteral("Rubrik") + QString::fromLatin1(name), 478, y, 92, 16,
-                    QString::fromUtf8(caption), ControlFactory::kRight);
+        arial.label(QStringLiteral("Rubrik") + QString::fromLatin1(name), 478, y, 92, 16, QString::fromUtf8(caption),
+                    ControlFactory::kRight);
         Label* l = arial.box(QString::fromLatin1(name), 574, y, 50, 16, QStringLiteral("0"), clWhite, clBlack);
         return l;
     };
@@ -408,7 +442,8 @@ void TData::buildOutsideControls()
     CBRank = arial.checkBox(QStringLiteral("CBRank"), 164, 653, 17, 17);
     arial.label(QStringLiteral("Label8"), 196, 638, 40, 14, QStringLiteral("Startnr"));
     CBStart = arial.checkBox(QStringLiteral("CBStart"), 200, 653, 17, 17);
-    for (CheckBox* c : {CBStr100, CBRank, CBStart}) c->setChecked(true);
+    for (CheckBox* c : {CBStr100, CBRank, CBStart})
+        c->setChecked(true);
 
     Button12 = f.button(QStringLiteral("Button12"), 37, 640, 44, 22, QStringLiteral("Hämta"));
     Pfil = arial.label(QStringLiteral("Pfil"), 83, 688, 120, 14);
@@ -429,9 +464,11 @@ void TData::buildOutsideControls()
         const int left = L <= 5 ? 821 + 12 * (L - 1) : (L == 6 ? 938 : 1081);
         const int top = L <= 5 ? 466 : (L == 6 ? 9 : 7);
         Kavd[L] = f.button(QStringLiteral("Kavd%1").arg(L), left, top, 50, 18, QStringLiteral("Avd %1").arg(L));
-        if (L <= 5) Kavd[L]->hide();
+        if (L <= 5)
+            Kavd[L]->hide();
     }
-    const char* const pNames[] = {nullptr, "Button7", "Button8", "Button9", "Button10", "Button16", "Button18", "Button19"};
+    const char* const pNames[] = {nullptr,    "Button7",  "Button8",  "Button9",
+                                  "Button10", "Button16", "Button18", "Button19"};
     const QPoint pAt[] = {{}, {8, 614}, {132, 644}, {256, 644}, {380, 644}, {504, 602}, {916, 9}, {1059, 7}};
     for (int L = 1; L <= 7; ++L) {
         PButton[L] = f.button(QString::fromLatin1(pNames[L]), pAt[L].x(), pAt[L].y(), 16, 16, QStringLiteral("P"));
@@ -460,13 +497,15 @@ void TData::buildOutsideControls()
     connectGuarded(Button20, &QPushButton::clicked, this, [] { fetchTeletextTracks(); });
     // "Läs in": the latest fetched start list, then the window shows it.
     connectGuarded(Button6, &QPushButton::clicked, this, [this] {
-        if (LasStartlistaFil()) UppdateraData();
+        if (LasStartlistaFil())
+            UppdateraData();
     });
 }
 
 void TData::FormCreate()
 {
-    if (screenSize().width() > 800) moveForWideScreen();
+    if (screenSize().width() > 800)
+        moveForWideScreen();
     resetStartListWindowState();
     createStartListTables();
     VisaOddsKolumn();
@@ -480,14 +519,17 @@ void TData::FormCreate()
 void TData::FormActivate()
 {
     for (int L = 1; L <= 5; ++L)
-        if (AvdFonsterOppet[L] != 0) return;
-    if (PoangFilInlast != 1) Pfil->setText(QString());
+        if (AvdFonsterOppet[L] != 0)
+            return;
+    if (PoangFilInlast != 1)
+        Pfil->setText(QString());
     takeRowMetrics(Row[1][1]->height());
     if (V65x) {
         Maxrader->setText(V65x->Maxrader->text());
         Lantalraderutan->setText(V65x->Lantalraderutan->text());
     }
-    if (StartlistaInlast == 1) UppdateraData();
+    if (StartlistaInlast == 1)
+        UppdateraData();
 }
 
 void TData::FormShow() { UppdateraData(); }
@@ -496,12 +538,14 @@ void TData::FormClose()
 {
     // The per-leg windows close with this one; their open flags stay.
     for (int L = 1; L <= 7; ++L)
-        if (Form* f = legPopup(L)) f->hide();
+        if (Form* f = legPopup(L))
+            f->hide();
 }
 
 void TData::UppdateraData()
 {
-    for (int L = 1; L <= 5; ++L) LProp[L]->setText(tableText(PropRader[L][1]));
+    for (int L = 1; L <= 5; ++L)
+        LProp[L]->setText(tableText(PropRader[L][1]));
     for (int L = 1; L <= 5; ++L)
         for (int n = 1; n <= 15; ++n) {
             Row[L][n]->setVisible(HastFinns[L][n] != 0);
@@ -521,13 +565,15 @@ void TData::UppdateraData()
         placeRows(1, 5);
     }
     for (int L = 1; L <= 5; ++L)
-        for (int n = 1; n <= 15; ++n) Row[L][n]->setVisible(rowVisible(L, n));
+        for (int n = 1; n <= 15; ++n)
+            Row[L][n]->setVisible(rowVisible(L, n));
 }
 
 void TData::VisaStreckKolumn()
 {
     for (int L = 1; L <= 5; ++L)
-        for (int n = 1; n <= 15; ++n) P[L][n]->setVisible(StreckKolumnVisas == 1);
+        for (int n = 1; n <= 15; ++n)
+            P[L][n]->setVisible(StreckKolumnVisas == 1);
 }
 
 void TData::VisaKuskKolumn()
@@ -543,13 +589,15 @@ void TData::VisaKuskKolumn()
 void TData::VisaOddsKolumn()
 {
     for (int L = 1; L <= 5; ++L)
-        for (int n = 1; n <= 15; ++n) O[L][n]->setVisible(OddsKolumnVisas == 1);
+        for (int n = 1; n <= 15; ++n)
+            O[L][n]->setVisible(OddsKolumnVisas == 1);
 }
 
 void TData::VisaPoangKolumn()
 {
     for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n) Po[L][n]->setText(QString::number(DataPoang[L][n]));
+        for (int n = 1; n <= 15; ++n)
+            Po[L][n]->setText(QString::number(DataPoang[L][n]));
 }
 
 void TData::placeRows(int firstLeg, int lastLeg)
@@ -557,7 +605,8 @@ void TData::placeRows(int firstLeg, int lastLeg)
     for (int L = firstLeg; L <= lastLeg; ++L)
         for (int p = 1; p <= 15; ++p) {
             const int s = EgenOrdning[L][p];
-            if (s < 1 || s > 15) continue;
+            if (s < 1 || s > 15)
+                continue;
             Panel* row = Row[L][s];
             row->move(L <= 5 ? columnLeft(L) : row->x(), RadPosition[p]);
         }
@@ -577,10 +626,12 @@ void TData::Button23Click()
         return;
     }
     showMessage(QString::fromUtf8(MsgNumberOrder));
-    for (const std::string& notice : r.page.notices) showMessage(QString::fromStdString(notice));
+    for (const std::string& notice : r.page.notices)
+        showMessage(QString::fromStdString(notice));
     applyStartListPage(r.page);
     UppdateraData();
-    if (V65x) V65x->setWindowTitle(outsideText(mainCaptionAfterImport(StartlistaRubrik, settings::webAddress())));
+    if (V65x)
+        V65x->setWindowTitle(outsideText(mainCaptionAfterImport(StartlistaRubrik, settings::webAddress())));
     OrdnaEfterStreck();
     placeRows(1, 5);
     setWindowTitle(outsideText(startListCaption(StartlistaRubrik, SpelDatum)));
@@ -588,12 +639,14 @@ void TData::Button23Click()
 
 void TData::Button25Click()
 {
-    if (ATGBrowser) ATGBrowser->showModeless();
+    if (ATGBrowser)
+        ATGBrowser->showModeless();
 }
 
 void TData::Button21Click()
 {
-    if (Markeraflerah) Markeraflerah->showModeless();
+    if (Markeraflerah)
+        Markeraflerah->showModeless();
 }
 
 void TData::Button22Click() { NollaRank(); }
@@ -602,7 +655,8 @@ void TData::Button4Click()
 {
     // Only a program the installation names is started, by its full path.
     const std::string program = settings::startlistProgram();
-    if (program.empty()) return;
+    if (program.empty())
+        return;
     startExternalProgram(QString::fromStdString(program));
 }
 
@@ -644,7 +698,8 @@ void TData::Button26Click()
     const bool odds = OddsTextVisas == 1;
     CBOdds->setText(odds ? QStringLiteral("Odds") : QStringLiteral("Trend"));
     for (int L = 1; L <= 5; ++L)
-        for (int n = 1; n <= 15; ++n) O[L][n]->setText(tableText(odds ? OddsText[L][n] : TrendText[L][n]));
+        for (int n = 1; n <= 15; ++n)
+            O[L][n]->setText(tableText(odds ? OddsText[L][n] : TrendText[L][n]));
 }
 
 void TData::CBStreckClick()
@@ -669,7 +724,8 @@ void TData::CBPoengClick()
 {
     const bool on = CBPoeng->isChecked();
     for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n) Po[L][n]->setVisible(on);
+        for (int n = 1; n <= 15; ++n)
+            Po[L][n]->setVisible(on);
 }
 
 void TData::CBRankClick()
@@ -677,7 +733,8 @@ void TData::CBRankClick()
     const bool on = CBRank->isChecked();
     for (int L = 1; L <= 7; ++L)
         for (int p = 1; p <= 15; ++p)
-            if (v[L][p]) v[L][p]->setVisible(on);
+            if (v[L][p])
+                v[L][p]->setVisible(on);
 }
 
 void TData::CBStartClick()
@@ -694,14 +751,16 @@ void TData::CBStr100Click()
 {
     const bool on = CBStr100->isChecked();
     for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n) Ps[L][n]->setVisible(on);
+        for (int n = 1; n <= 15; ++n)
+            Ps[L][n]->setVisible(on);
 }
 
 void TData::CBStartrutaClick() { saveStartWindowSetting(CBStartruta->isChecked()); }
 
 void TData::Lavd2Click()
 {
-    if (F22) F22->showModeless();
+    if (F22)
+        F22->showModeless();
 }
 
 // ---- drag and drop
@@ -711,7 +770,8 @@ void TData::rowPressed(int leg, int nr, int part, int group)
     DragFranKod = 100 * leg + nr;
     DragFranAvd = leg;
     DragFranRuta = 0;
-    if (static_cast<RowPart>(part) != RowPart::Box) return;
+    if (static_cast<RowPart>(part) != RowPart::Box)
+        return;
     // A box marks on the press itself; a drag from it then marks a range.
     DragFranRuta = 1;
     KlickadMarkering = 100 * group + nr;
@@ -730,27 +790,36 @@ void TData::rowDropped(int leg, int nr, int part, int x)
         return;
     }
     switch (FlyttaIEgenOrdning()) {
-    case MoveResult::OwnOrderNotOn: showMessage(QString::fromUtf8(MsgOwnOrderFirst)); break;
-    case MoveResult::Moved: placeRows(DragFranAvd, DragFranAvd); break;
-    case MoveResult::NotFound: break;
+    case MoveResult::OwnOrderNotOn:
+        showMessage(QString::fromUtf8(MsgOwnOrderFirst));
+        break;
+    case MoveResult::Moved:
+        placeRows(DragFranAvd, DragFranAvd);
+        break;
+    case MoveResult::NotFound:
+        break;
     }
 }
 
 void TData::backgroundDropped(int y)
 {
     const BackgroundDrop d = dropOnBackground(y);
-    if (d.message) showMessage(QString::fromUtf8(d.message));
-    if (d.result == MoveResult::Moved && DragFranAvd >= 1 && DragFranAvd <= 5) placeRows(DragFranAvd, DragFranAvd);
+    if (d.message)
+        showMessage(QString::fromUtf8(d.message));
+    if (d.result == MoveResult::Moved && DragFranAvd >= 1 && DragFranAvd <= 5)
+        placeRows(DragFranAvd, DragFranAvd);
 }
 
 // ---- the main window's buttons
 
 void Button31Click()
 {
-    if (!Data) return;
+    if (!Data)
+        return;
     if (VisaStartruta == 1) {
         Data->CBStartruta->setChecked(true);
-        if (ATGBrowser) ATGBrowser->showModeless();
+        if (ATGBrowser)
+            ATGBrowser->showModeless();
     } else {
         Data->CBStartruta->setChecked(false);
     }
@@ -759,13 +828,15 @@ void Button31Click()
 
 void ShowDataClick()
 {
-    if (Data) Data->showModeless();
+    if (Data)
+        Data->showModeless();
 }
 
 void KnBanaClick(int k)
 {
     AktuellBana = k;
-    if (!Data) return;
+    if (!Data)
+        return;
     if (k <= 9) {
         Data->VisaKuskKolumn();
         Data->VisaStreckKolumn();

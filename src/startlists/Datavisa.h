@@ -61,15 +61,15 @@ public:
 
     // Own order, points file, printout and export, pop-ups and propositions
     // (DatavisaCommands.cpp).
-    void SparaKnappClick();  // "Spara" (own order)
-    void HemtaKnappClick();  // "Hämta" (own order)
-    void Button12Click();    // "Hämta" (points file)
-    void Button13Click();    // "Skriv ut"
-    void Button14Click();    // "Tecken"
-    void Button15Click();    // "csv"
-    void KavdClick(int leg);     // Kavd1..Kavd7
-    void PButtonClick(int leg);  // the "P" buttons
-    void LavdClick(int leg);     // Lavd3..Lavd7
+    void SparaKnappClick();        // "Spara" (own order)
+    void HemtaKnappClick();        // "Hämta" (own order)
+    void Button12Click();          // "Hämta" (points file)
+    void Button13Click();          // "Skriv ut"
+    void Button14Click();          // "Tecken"
+    void Button15Click();          // "csv"
+    void KavdClick(int leg);       // Kavd1..Kavd7
+    void PButtonClick(int leg);    // the "P" buttons
+    void LavdClick(int leg);       // Lavd3..Lavd7
     void LegHeaderClick(int leg);  // the headers "Avd 2" .. "Avd 5"
     void FormMouseMove();
     // Radplats from the rows' tops.
@@ -126,7 +126,7 @@ public:
     platform::CheckBox* CBStr100 = nullptr;
     platform::CheckBox* CBRank = nullptr;
     platform::CheckBox* CBStart = nullptr;
-    platform::Button* Button12 = nullptr;    // "Hämta" (points file)
+    platform::Button* Button12 = nullptr;  // "Hämta" (points file)
     platform::Label* Pfil = nullptr;
     platform::Button* SparaKnapp = nullptr;  // "Spara" (own order)
     platform::Button* HemtaKnapp = nullptr;  // "Hämta" (own order)
@@ -139,8 +139,8 @@ public:
     platform::Button* Button20 = nullptr;    // "Uppdatera"
     platform::Button* Knappbana[11] = {};
     platform::Button* Kavd[8] = {};
-    platform::Button* PButton[8] = {};       // the "P" buttons of legs 1..7
-    platform::Label* Lavd[8] = {};           // Lavd3..Lavd7
+    platform::Button* PButton[8] = {};  // the "P" buttons of legs 1..7
+    platform::Label* Lavd[8] = {};      // Lavd3..Lavd7
 
 private:
     // A press on a row control (any button); part as RowPart.

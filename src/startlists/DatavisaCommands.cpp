@@ -37,11 +37,11 @@ int nearestPixel(double x) { return static_cast<int>(roundHalfEven(x)); }
 std::string chosenSavePath(QWidget* parent, FileDialogOptions& dialog, const char* ext)
 {
     const auto chosen = saveFileDialog(parent, dialog);
-    if (!chosen) return {};
+    if (!chosen)
+        return {};
     const std::string path = replaceExtension(chosen->toStdString(), ext);
-    if (QFileInfo::exists(qs(path)) &&
-        askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) + QStringLiteral(" skrivas över?")) !=
-            Answer::Yes)
+    if (QFileInfo::exists(qs(path)) && askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) +
+                                                QStringLiteral(" skrivas över?")) != Answer::Yes)
         return {};
     return path;
 }
@@ -95,7 +95,8 @@ void TData::connectCommands()
     for (int L = 1; L <= 7; ++L) {
         connectGuarded(Kavd[L], &QPushButton::clicked, this, [this, L] { KavdClick(L); });
         connectGuarded(PButton[L], &QPushButton::clicked, this, [this, L] { PButtonClick(L); });
-        if (L >= 3) connectGuarded(Lavd[L], &Label::clicked, this, [this, L] { LavdClick(L); });
+        if (L >= 3)
+            connectGuarded(Lavd[L], &Label::clicked, this, [this, L] { LavdClick(L); });
     }
     client()->setMouseTracking(true);
     client()->installEventFilter(new MouseMoveFilter(this));
@@ -106,14 +107,16 @@ void TData::connectCommands()
 void TData::SparaKnappClick()
 {
     const std::string path = chosenSavePath(this, SaveDialogOrdning, ".odg");
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     saveLines(path, ownOrderFileLines());
 }
 
 void TData::HemtaKnappClick()
 {
     const auto chosen = openFileDialog(this, OpenDialogOrdning);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     const std::string path = replaceExtension(chosen->toStdString(), ".odg");
     if (!QFileInfo(qs(path)).isFile()) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
@@ -141,7 +144,8 @@ void TData::HemtaKnappClick()
 void TData::Button12Click()
 {
     const auto chosen = openFileDialog(this, OpenDialog1);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     const std::string path = replaceExtension(chosen->toStdString(), ".str");
     if (!QFileInfo(qs(path)).isFile()) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
@@ -177,7 +181,8 @@ void TData::BeraknaRadplatser()
 
 void TData::Button14Click()
 {
-    if (const auto font = fontDialog(this, FontDialog1)) FontDialog1 = *font;
+    if (const auto font = fontDialog(this, FontDialog1))
+        FontDialog1 = *font;
     Canvas& pr = printer();
     pr.setFont(FontDialog1);
     UtskriftTeckenstorlek = FontDialog1.pointSizeF() > 0 ? FontDialog1.pointSizeF() : pr.fontSize();
@@ -218,12 +223,14 @@ void TData::Button13Click()
 
     const PrinterFont regular = pr.font();
     int widestNumber = 0;
-    for (int n = 1; n <= 15; ++n) widestNumber = std::max(widestNumber, pr.textWidth(QString::number(n)));
+    for (int n = 1; n <= 15; ++n)
+        widestNumber = std::max(widestNumber, pr.textWidth(QString::number(n)));
     const int xNr = l + widestNumber;
     const int xNamn = l + pr.textWidth(QStringLiteral("15 "));
     int N = 0;
     for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n) N = std::max(N, pr.textWidth(outsideText(HastNamn[L][n])));
+        for (int n = 1; n <= 15; ++n)
+            N = std::max(N, pr.textWidth(outsideText(HastNamn[L][n])));
     const int xPoang = xNamn + N + pr.textWidth(QStringLiteral("   "));
     const int xStreck = xPoang + (points ? pr.textWidth(QStringLiteral("Poäng  ")) : 0);
     const int xStr100 = xStreck + (stake ? pr.textWidth(QStringLiteral("Streck  ")) : 0);
@@ -242,7 +249,8 @@ void TData::Button13Click()
     for (int L = 1; L <= 7; ++L) {
         int c = 0;
         for (int n = 1; n <= 15; ++n)
-            if (HastFinns[L][n] == 1) ++c;
+            if (HastFinns[L][n] == 1)
+                ++c;
         if (line + c + 2 > lines) {
             pr.newPage();
             pageHeading();
@@ -257,11 +265,16 @@ void TData::Button13Click()
         pr.textOut(l, y(line), boldPart);
         const int after = l + pr.textWidth(boldPart);
         pr.setFont(regular);
-        if (prop.size() > 10) pr.textOut(after, y(line), prop.mid(10));
-        if (points) pr.textOut(xPoang, y(line), QStringLiteral("Poäng"));
-        if (stake) pr.textOut(xStreck, y(line), QStringLiteral("Streck"));
-        if (str100) pr.textOut(xStr100, y(line), QStringLiteral("Str100"));
-        if (odds) pr.textOut(xOdds, y(line), QStringLiteral("Odds"));
+        if (prop.size() > 10)
+            pr.textOut(after, y(line), prop.mid(10));
+        if (points)
+            pr.textOut(xPoang, y(line), QStringLiteral("Poäng"));
+        if (stake)
+            pr.textOut(xStreck, y(line), QStringLiteral("Streck"));
+        if (str100)
+            pr.textOut(xStr100, y(line), QStringLiteral("Str100"));
+        if (odds)
+            pr.textOut(xOdds, y(line), QStringLiteral("Odds"));
         ++line;
         for (int p = 1; p <= 15; ++p) {
             int n = 0;
@@ -270,7 +283,8 @@ void TData::Button13Click()
                     n = k;
                     break;
                 }
-            if (n == 0 || HastFinns[L][n] != 1) continue;
+            if (n == 0 || HastFinns[L][n] != 1)
+                continue;
             const bool struck = StartStruken[L][n] == 1;
             PrinterFont lineFont = regular;
             lineFont.strikeOut = struck;
@@ -285,7 +299,8 @@ void TData::Button13Click()
             if (str100)
                 rightAt(xStr100 + pr.textWidth(QStringLiteral("Str100")), y(line),
                         QString::number(printStr100(L, n)) + QStringLiteral(" %"));
-            if (odds) rightAt(xOdds + pr.textWidth(QStringLiteral("Odds")), y(line), QString::number(OddsTal[L][n]));
+            if (odds)
+                rightAt(xOdds + pr.textWidth(QStringLiteral("Odds")), y(line), QString::number(OddsTal[L][n]));
             pr.setFont(regular);
             ++line;
         }
@@ -301,7 +316,8 @@ void TData::Button15Click()
         return;
     }
     const std::string path = chosenSavePath(this, SaveDialogcsv, ".csv");
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     saveLines(path, startListCsvLines());
 }
 
@@ -310,14 +326,17 @@ void TData::Button15Click()
 void TData::KavdClick(int k)
 {
     TLegPopup* popup = legPopup(k);
-    if (!popup) return;
+    if (!popup)
+        return;
     if (AvdFonsterOppet[k] == 1) {
         popup->hide();
     } else {
         popup->showModeless();
         for (int L = 1; L <= 7; ++L) {
-            if (L == k) continue;
-            if (TLegPopup* other = legPopup(L)) other->hide();
+            if (L == k)
+                continue;
+            if (TLegPopup* other = legPopup(L))
+                other->hide();
             AvdFonsterOppet[L] = 0;
         }
     }
@@ -326,38 +345,46 @@ void TData::KavdClick(int k)
 
 void TData::PButtonClick(int L)
 {
-    if (Proppen) Proppen->fillAndShow(L);
+    if (Proppen)
+        Proppen->fillAndShow(L);
 }
 
 void TData::LavdClick(int L)
 {
     // The hidden headers of legs 3..7: leg 3's shows leg 2.
-    if (TLegPopup* popup = legPopup(L == 3 ? 2 : L)) popup->showModeless();
+    if (TLegPopup* popup = legPopup(L == 3 ? 2 : L))
+        popup->showModeless();
 }
 
 void TData::LegHeaderClick(int L)
 {
-    if (TLegPopup* popup = legPopup(L)) popup->showModeless();
+    if (TLegPopup* popup = legPopup(L))
+        popup->showModeless();
 }
 
 void TData::FormMouseMove()
 {
     for (int k = 1; k <= 7; ++k)
         if (AvdFonsterOppet[k] == 1)
-            if (TLegPopup* popup = legPopup(k)) popup->move(left() + TLegPopup::offset(k), top() + 32);
+            if (TLegPopup* popup = legPopup(k))
+                popup->move(left() + TLegPopup::offset(k), top() + 32);
 }
 
 void TData::relayAfterLeg2Popup()
 {
     for (const char* name : {"LinjeV1", "LinjeV2", "LinjeV3"})
-        if (auto* s = findControl<Shape>(this, QString::fromLatin1(name))) s->resize(750, s->height());
+        if (auto* s = findControl<Shape>(this, QString::fromLatin1(name)))
+            s->resize(750, s->height());
     for (const char* name : {"LinjeV4", "LinjeV6", "LinjeV10", "LinjeV11"})
-        if (auto* s = findControl<Shape>(this, QString::fromLatin1(name))) s->show();
-    for (int L = 2; L <= 4; ++L) Kavd[L]->show();
+        if (auto* s = findControl<Shape>(this, QString::fromLatin1(name)))
+            s->show();
+    for (int L = 2; L <= 4; ++L)
+        Kavd[L]->show();
     Kavd[2]->move(115, Kavd[2]->y());
     Lavd2->move(150, Lavd2->y());
     LProp[2]->move(183, LProp[2]->y());
-    for (int n = 1; n <= 15; ++n) Row[2][n]->move(126, Row[2][n]->y());
+    for (int n = 1; n <= 15; ++n)
+        Row[2][n]->move(126, Row[2][n]->y());
     Kavd[1]->show();
     LProp[3]->show();
 }

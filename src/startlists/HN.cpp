@@ -29,14 +29,22 @@ QString qs(const std::string& s) { return outsideText(s); }
 TLegPopup* legPopup(int leg)
 {
     switch (leg) {
-    case 1: return F11;
-    case 2: return F22;
-    case 3: return F33;
-    case 4: return F44;
-    case 5: return F55;
-    case 6: return F66;
-    case 7: return F77;
-    default: return nullptr;
+    case 1:
+        return F11;
+    case 2:
+        return F22;
+    case 3:
+        return F33;
+    case 4:
+        return F44;
+    case 5:
+        return F55;
+    case 6:
+        return F66;
+    case 7:
+        return F77;
+    default:
+        return nullptr;
     }
 }
 
@@ -46,8 +54,7 @@ int TLegPopup::offset(int leg)
     return leg >= 1 && leg <= 7 ? kOffset[leg] : 0;
 }
 
-TLegPopup::TLegPopup(int leg, const char* className)
-    : Form(QString::fromLatin1(className), 318, 461), m_leg(leg)
+TLegPopup::TLegPopup(int leg, const char* className) : Form(QString::fromLatin1(className), 318, 461), m_leg(leg)
 {
     setBorderlessToolWindow(true);
     setStayOnTop(true);
@@ -63,13 +70,16 @@ TLegPopup::TLegPopup(int leg, const char* className)
                       ControlFactory::kLeft, ControlFactory::Italic);
     Label16 = f.label(QStringLiteral("Label16"), at(144), at(0), 60, 14, QStringLiteral("Avd. %1").arg(leg),
                       ControlFactory::kLeft, ControlFactory::Bold);
-    for (Label* l : {Label17, Label20, Label18, Label19, Label16}) fitCaption(l);
+    for (Label* l : {Label17, Label20, Label18, Label19, Label16})
+        fitCaption(l);
 
     for (int n = 1; n <= 15; ++n) {
         const int valueTop = n == 15 && leg >= 2 ? 431 : kValueTop[n];
         int nameTop = leg == 1 ? kNameTopLeg1[n] : kNameTop[n];
-        if (n == 10 && leg == 2) nameTop = 427;
-        if (n == 10 && leg == 7) nameTop = 434;
+        if (n == 10 && leg == 2)
+            nameTop = 427;
+        if (n == 10 && leg == 7)
+            nameTop = 434;
         LP[n] = f.label(QStringLiteral("LP%1").arg(n), at(-1), at(valueTop), 18, 14, QString(), ControlFactory::kRight);
         LO[n] = f.label(QStringLiteral("LO%1").arg(n), at(17), at(valueTop), 23, 14, QString(), ControlFactory::kRight);
         LS[n] = f.label(QStringLiteral("LS%1").arg(n), at(44), at(valueTop), 31, 14, QString(), ControlFactory::kRight);
@@ -85,9 +95,11 @@ TLegPopup::TLegPopup(int leg, const char* className)
     // The double click of the window and of its labels, the "X" and the
     // release over the close box come through one filter.
     client()->installEventFilter(this);
-    for (Label* l : client()->findChildren<Label*>()) l->installEventFilter(this);
+    for (Label* l : client()->findChildren<Label*>())
+        l->installEventFilter(this);
     Shape1->installEventFilter(this);
-    if (leg != 5) connectGuarded(Label21, &Label::clicked, this, [this] { Label21Click(); });
+    if (leg != 5)
+        connectGuarded(Label21, &Label::clicked, this, [this] { Label21Click(); });
 
     onActivate = [this] { FormActivate(); };
 }
@@ -96,12 +108,15 @@ bool TLegPopup::eventFilter(QObject* watched, QEvent* event)
 {
     try {
         if (watched == Shape1) {
-            if (event->type() == QEvent::MouseButtonRelease) Shape1MouseUp();
+            if (event->type() == QEvent::MouseButtonRelease)
+                Shape1MouseUp();
             return false;
         }
-        if (event->type() != QEvent::MouseButtonDblClick) return false;
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return false;
         if (watched == Label21) {
-            if (m_leg == 5) Label21Click();
+            if (m_leg == 5)
+                Label21Click();
             return false;
         }
         FormDblClick();
@@ -113,15 +128,18 @@ bool TLegPopup::eventFilter(QObject* watched, QEvent* event)
 
 void TLegPopup::FormCreate()
 {
-    if (screenSize().width() > 800) moveForWideScreen();
+    if (screenSize().width() > 800)
+        moveForWideScreen();
 }
 
 void TLegPopup::FormActivate()
 {
     const int L = m_leg;
-    if (Data) move(Data->left() + offset(L), Data->top() + 32);
+    if (Data)
+        move(Data->left() + offset(L), Data->top() + 32);
 
-    for (int n = 1; n <= 15; ++n) Label1to15[n]->setText(qs(popupNameText(L, n)));
+    for (int n = 1; n <= 15; ++n)
+        Label1to15[n]->setText(qs(popupNameText(L, n)));
 
     const bool points = Data && Data->CBPoeng->isChecked();
     const bool odds = Data && Data->CBOdds->isChecked();
@@ -138,13 +156,16 @@ void TLegPopup::FormActivate()
         fitCaption(LS[n]);
     }
 
-    if (!Data) return;
+    if (!Data)
+        return;
     for (int k = 1; k <= 15; ++k) {
         const int y = 1 + (L == 4 ? 29 * k - 11 : 29 * k - 1);
         for (int n = 1; n <= 15; ++n) {
             Panel* row = Data->Row[L][n];
-            if (!row || row->y() != RadPosition[k]) continue;
-            for (Label* l : {Label1to15[n], LP[n], LO[n], LS[n], LSP[n]}) l->move(l->x(), y);
+            if (!row || row->y() != RadPosition[k])
+                continue;
+            for (Label* l : {Label1to15[n], LP[n], LO[n], LS[n], LSP[n]})
+                l->move(l->x(), y);
             // A name shows while its row does in the start-list window.
             Label1to15[n]->setVisible(!row->isHidden());
         }
@@ -168,7 +189,8 @@ void TLegPopup::FormDblClick()
     } else if (m_leg == 2) {
         hide();
         AvdFonsterOppet[2] = 0;
-        if (Data) Data->relayAfterLeg2Popup();
+        if (Data)
+            Data->relayAfterLeg2Popup();
     }
 }
 

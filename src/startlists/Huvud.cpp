@@ -25,14 +25,19 @@ TForm1::TForm1() : Form(QStringLiteral("TForm1"), 243, 173)
     // The static lines start left of their design place: the font here runs
     // wider than the one the window was laid out for.
     const ControlFactory small = f.withSize(10);
-    Label3 = small.label(QStringLiteral("Label3"), 6, 11, 234, 14, QStringLiteral("Om hämtningen lyckas skrivs data i en"));
-    Label4 = small.label(QStringLiteral("Label4"), 6, 25, 234, 14, QStringLiteral("fil som kan läsas in till Sitrel V75."));
+    Label3 =
+        small.label(QStringLiteral("Label3"), 6, 11, 234, 14, QStringLiteral("Om hämtningen lyckas skrivs data i en"));
+    Label4 =
+        small.label(QStringLiteral("Label4"), 6, 25, 234, 14, QStringLiteral("fil som kan läsas in till Sitrel V75."));
     Button2 = big.button(QStringLiteral("Button2"), 31, 51, 86, 24, QStringLiteral("Hämta V75"));
     Button3 = f.button(QStringLiteral("Button3"), 118, 51, 37, 24, QStringLiteral("Info"));
     Button1 = f.button(QStringLiteral("Button1"), 156, 51, 54, 24, QStringLiteral("Stäng"));
-    Label11 = big.label(QStringLiteral("Label11"), 3, 85, 238, 21, QStringLiteral("Bana och datum"), ControlFactory::kCentre);
-    Label6 = small.label(QStringLiteral("Label6"), 6, 109, 234, 14, QStringLiteral("Startlistor finns från söndag kväll,"));
-    Label7 = small.label(QStringLiteral("Label7"), 6, 124, 234, 14, QStringLiteral("streckfördelning och odds från onsdag."));
+    Label11 =
+        big.label(QStringLiteral("Label11"), 3, 85, 238, 21, QStringLiteral("Bana och datum"), ControlFactory::kCentre);
+    Label6 =
+        small.label(QStringLiteral("Label6"), 6, 109, 234, 14, QStringLiteral("Startlistor finns från söndag kväll,"));
+    Label7 = small.label(QStringLiteral("Label7"), 6, 124, 234, 14,
+                         QStringLiteral("streckfördelning och odds från onsdag."));
     Labellista = big.label(QStringLiteral("Labellista"), 3, 143, 237, 16, QStringLiteral("Hämtningen är klar."),
                            ControlFactory::kCentre, ControlFactory::Bold);
     Labellista->hide();
@@ -41,7 +46,8 @@ TForm1::TForm1() : Form(QStringLiteral("TForm1"), 243, 173)
 
     connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connectGuarded(Button3, &QPushButton::clicked, this, [] {
-        if (Form2) Form2->showModeless();
+        if (Form2)
+            Form2->showModeless();
     });
     connectGuarded(Button1, &QPushButton::clicked, this, [this] { closeForm(); });
 }
@@ -79,7 +85,8 @@ void TForm1::Button2Click()
         return;
     }
     const Page573Result read = parsePage573(page573.body);
-    if (!read.heading.empty()) Label11->setText(platform::outsideText(read.heading));
+    if (!read.heading.empty())
+        Label11->setText(platform::outsideText(read.heading));
     switch (read.outcome) {
     case Page573Outcome::EmptyStamp:
         platform::showMessage(QString::fromUtf8(MsgV75RequestFailed));
@@ -93,7 +100,8 @@ void TForm1::Button2Click()
         status(MsgV75Failed);
         return;
     case Page573Outcome::WithoutOdds:
-        if (save(read.lines)) status(MsgV75DoneWithoutStakes);
+        if (save(read.lines))
+            status(MsgV75DoneWithoutStakes);
         return;
     case Page573Outcome::WithOdds:
         break;
@@ -118,7 +126,8 @@ void TForm1::Button2Click()
     case Page572Outcome::Read:
         break;
     }
-    if (save(stakes.lines)) status(MsgV75Done);
+    if (save(stakes.lines))
+        status(MsgV75Done);
 }
 
 }  // namespace sitrel

@@ -81,8 +81,10 @@ TKommentar::TKommentar() : Form(QStringLiteral("TKommentar"), 411, 348)
 void TKommentar::FormCreate()
 {
     const QSize screen = screenSize();
-    if (screen.width() < 800) setScrollBarsVisible(true, true);
-    if (screen.width() > 800) moveForWideScreen();
+    if (screen.width() < 800)
+        setScrollBarsVisible(true, true);
+    if (screen.width() > 800)
+        moveForWideScreen();
     applyMemoFont();
     Memo1->move((clientWidth() - Memo1->width()) / 2, Memo1->y());
 }
@@ -94,13 +96,15 @@ void TKommentar::Button3Click() { Memo1->clear(); }
 void TKommentar::Button2Click()
 {
     const CommentSettingsLoad settings = loadCommentSettings(Datamapp, FontDialogMemo);
-    if (settings.found) FontDialogMemo = settings.settings.font;
+    if (settings.found)
+        FontDialogMemo = settings.settings.font;
     applyMemoFont();
 
     // The note is replaced only by a comment file that was read: a cancelled
     // dialog or a missing file keeps what the player wrote.
     const auto chosen = openFileDialog(this, OpenDialog1);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     const std::string path = replaceExtension(chosen->toStdString(), ".kom");
     if (!QFileInfo(QString::fromStdString(path)).isFile()) {
         showInformation(QStringLiteral("Filen ") + QString::fromStdString(path) + QStringLiteral(" finns ej."));
@@ -115,22 +119,26 @@ void TKommentar::Button2Click()
     }
     OpenDialog1.fileName = QString::fromStdString(path);
     QStringList memo;
-    for (const std::string& l : lines) memo << QString::fromStdString(l);
+    for (const std::string& l : lines)
+        memo << QString::fromStdString(l);
     Memo1->setLines(memo);
 }
 
 void TKommentar::SparaKnappClick()
 {
     const auto chosen = saveFileDialog(this, SaveDialog1);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     const std::string path = replaceExtension(chosen->toStdString(), ".kom");
     if (QFileInfo::exists(QString::fromStdString(path)) &&
         askYesNo(QStringLiteral("Ska filen ") + QString::fromStdString(fileNameWithoutFolder(path)) +
                  QStringLiteral(" skrivas över?")) != Answer::Yes)
         return;
     std::vector<std::string> lines;
-    for (const QString& l : Memo1->lines()) lines.push_back(l.toStdString());
-    if (!saveLines(path, lines)) return;
+    for (const QString& l : Memo1->lines())
+        lines.push_back(l.toStdString());
+    if (!saveLines(path, lines))
+        return;
     SaveDialog1.fileName = QString::fromStdString(path);
     saveLines(Datamapp + KommentarInstNamn, commentSettingsLines(FontDialogMemo));
 }

@@ -14,7 +14,8 @@ ListPoints readListPointsLines(const std::vector<std::string>& lines)
     }
     ListPoints r;
     for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n) r.points[L][n] = pointsFileInteger(lines, 15 * (L - 1) + n, 0, 100, "poängen");
+        for (int n = 1; n <= 15; ++n)
+            r.points[L][n] = pointsFileInteger(lines, 15 * (L - 1) + n, 0, 100, "poängen");
     r.comment = platform::toSystemText(lines[PointsFileLineCount - 1], 40);
     return r;
 }
@@ -27,7 +28,8 @@ ListPoints readListPointsFile(const std::string& path)
 void applyListPoints(const ListPoints& points)
 {
     for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n) DataPoang[L][n] = points.points[L][n];
+        for (int n = 1; n <= 15; ++n)
+            DataPoang[L][n] = points.points[L][n];
     PoangFilInlast = 1;
 }
 

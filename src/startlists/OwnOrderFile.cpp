@@ -12,7 +12,8 @@ std::vector<std::string> ownOrderFileLines(const OwnOrder& order)
     std::vector<std::string> lines;
     lines.reserve(OwnOrderLineCount);
     for (int L = 1; L <= 7; ++L)
-        for (int p = 1; p <= 15; ++p) lines.push_back(std::to_string(order.place[L][p]));
+        for (int p = 1; p <= 15; ++p)
+            lines.push_back(std::to_string(order.place[L][p]));
     return lines;
 }
 
@@ -20,7 +21,8 @@ std::vector<std::string> ownOrderFileLines()
 {
     OwnOrder o;
     for (int L = 1; L <= 7; ++L)
-        for (int p = 1; p <= 15; ++p) o.place[L][p] = EgenOrdning[L][p];
+        for (int p = 1; p <= 15; ++p)
+            o.place[L][p] = EgenOrdning[L][p];
     return ownOrderFileLines(o);
 }
 
@@ -41,8 +43,8 @@ OwnOrder readOwnOrderLines(const std::vector<std::string>& lines)
                 throw OwnOrderFileError(line, "Rad " + std::to_string(line) + " är inget heltal: \"" +
                                                   platform::boundedOutsideText(text, 40) + "\".");
             if (*v < 1 || *v > 15)
-                throw OwnOrderFileError(line, "Rad " + std::to_string(line) + ": startnumret ska vara 1 till 15, inte " +
-                                                  std::to_string(*v) + ".");
+                throw OwnOrderFileError(line, "Rad " + std::to_string(line) +
+                                                  ": startnumret ska vara 1 till 15, inte " + std::to_string(*v) + ".");
             const int s = static_cast<int>(*v);
             if (seenOn[s] != 0)
                 throw OwnOrderFileError(line, "Rad " + std::to_string(line) + ": startnummer " + std::to_string(s) +

@@ -39,9 +39,11 @@ void TProppen::fillAndShow(int L)
         closeForm();
         return;
     }
-    for (int i = 1; i <= 8; ++i) Label[i]->clear();
+    for (int i = 1; i <= 8; ++i)
+        Label[i]->clear();
     const int a = PropAntal[L];
-    for (int i = 1; i <= 8 && i <= a; ++i) Label[i]->setText(outsideText(PropRader[L][i]));
+    for (int i = 1; i <= 8 && i <= a; ++i)
+        Label[i]->setText(outsideText(PropRader[L][i]));
     showModeless();
     PropFonsterOppet = 1;
 }

@@ -19,7 +19,7 @@ public:
     // button; otherwise shows lines 1..8 (as far as the leg holds them).
     void fillAndShow(int L);
 
-    platform::Label* Label[9] = {};  // Label1..Label8; Label7 never shows
+    platform::Label* Label[9] = {};       // Label1..Label8; Label7 never shows
     platform::Button* Button1 = nullptr;  // "Stäng"
 };
 

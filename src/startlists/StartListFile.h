@@ -37,7 +37,8 @@ inline constexpr std::uintmax_t MaxStartListFileBytes = 256u << 10;
 inline constexpr platform::ReadLimits StartListFileLimits{MaxStartListFileBytes, MaxStartListFileLines};
 
 // Messages, exactly as the user sees them.
-inline constexpr const char* MsgListOverwritten = "Aktuell startlista och streckfördelning skrivs över vid inläsningen.";
+inline constexpr const char* MsgListOverwritten =
+    "Aktuell startlista och streckfördelning skrivs över vid inläsningen.";
 inline constexpr const char* MsgSavedListOverwritten =
     "Aktuell startlista, streckfördelning och turordning skrivs över vid inläsningen.";
 inline constexpr const char* MsgNoFileTryBak = "Filen finns ej. Försöker med bakfil.";
@@ -68,8 +69,8 @@ struct StartListValues {
 
 struct StartListRead {
     std::optional<StartListValues> values;
-    int failedLine = 0;   // 1-based line of the failure
-    std::string reason;   // why, in the user's words; empty when read
+    int failedLine = 0;  // 1-based line of the failure
+    std::string reason;  // why, in the user's words; empty when read
 };
 
 // Interprets the lines of a start-list file. Touches no table.

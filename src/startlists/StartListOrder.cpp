@@ -31,7 +31,8 @@ namespace {
 int placeOf(int L, int s)
 {
     for (int p = 1; p <= 15; ++p)
-        if (EgenOrdning[L][p] == s) return p;
+        if (EgenOrdning[L][p] == s)
+            return p;
     return 0;
 }
 
@@ -40,7 +41,8 @@ bool isArrangement(const int32_t order[16])
     bool seen[16] = {};
     for (int p = 1; p <= 15; ++p) {
         const int s = order[p];
-        if (s < 1 || s > 15 || seen[s]) return false;
+        if (s < 1 || s > 15 || seen[s])
+            return false;
         seen[s] = true;
     }
     return true;
@@ -48,7 +50,8 @@ bool isArrangement(const int32_t order[16])
 
 void writeLeg(int L, const LegOrder& o)
 {
-    for (int p = 1; p <= 15; ++p) EgenOrdning[L][p] = o.place[p];
+    for (int p = 1; p <= 15; ++p)
+        EgenOrdning[L][p] = o.place[p];
 }
 
 void saveOwnOrder()
@@ -81,10 +84,12 @@ void createStartListTables()
 {
     for (int L = 1; L <= 7; ++L) {
         EgenOrdning[L][0] = 0;
-        for (int p = 1; p <= 15; ++p) EgenOrdning[L][p] = p;
+        for (int p = 1; p <= 15; ++p)
+            EgenOrdning[L][p] = p;
     }
     OddsKolumnVisas = 0;
-    for (int p = 1; p <= 15; ++p) RadPosition[p] = 31 * p - 8;
+    for (int p = 1; p <= 15; ++p)
+        RadPosition[p] = 31 * p - 8;
 }
 
 void takeRowMetrics(int rowHeight)
@@ -115,7 +120,8 @@ void orderByStartNumber()
     Lordning = "nr";
     EgenOrdningVisas = 0;
     for (int L = 1; L <= 7; ++L)
-        for (int p = 1; p <= 15; ++p) EgenOrdning[L][p] = p;
+        for (int p = 1; p <= 15; ++p)
+            EgenOrdning[L][p] = p;
 }
 
 void OrdnaEfterStreck()
@@ -125,7 +131,8 @@ void OrdnaEfterStreck()
     EgenOrdningVisas = 0;
     for (int L = 1; L <= 5; ++L) {
         int32_t key[17] = {};
-        for (int n = 1; n <= 15; ++n) key[n] = StartStruken[L][n] == 1 ? -1 : StreckProcent[L][n];
+        for (int n = 1; n <= 15; ++n)
+            key[n] = StartStruken[L][n] == 1 ? -1 : StreckProcent[L][n];
         writeLeg(L, exchangeSortOrder(key, false));
     }
     EgenOrdningLast = 1;
@@ -139,8 +146,10 @@ void OrdnaEfterOdds()
         int32_t key[17] = {};
         for (int n = 1; n <= 15; ++n) {
             key[n] = OddsTal[L][n];
-            if (StartStruken[L][n] == 1) key[n] = 10100;
-            if (HastFinns[L][n] == 0) key[n] = 10050;
+            if (StartStruken[L][n] == 1)
+                key[n] = 10100;
+            if (HastFinns[L][n] == 0)
+                key[n] = 10050;
         }
         writeLeg(L, exchangeSortOrder(key, true));
     }
@@ -150,7 +159,8 @@ void orderByPoints()
 {
     Lordning = "poäng";
     EgenOrdningVisas = 0;
-    for (int L = 1; L <= 7; ++L) writeLeg(L, exchangeSortOrder(DataPoang[L], false));
+    for (int L = 1; L <= 7; ++L)
+        writeLeg(L, exchangeSortOrder(DataPoang[L], false));
 }
 
 void chooseOwnOrder()
@@ -158,10 +168,12 @@ void chooseOwnOrder()
     Lordning = "egen";
     EgenOrdningAktiv = 1;
     EgenOrdningVisas = 1;
-    if (EgenOrdningLast != 1) return;
+    if (EgenOrdningLast != 1)
+        return;
     for (int L = 1; L <= 5; ++L)
         if (isArrangement(EgenOrdningSparad[L]))
-            for (int p = 1; p <= 15; ++p) EgenOrdning[L][p] = EgenOrdningSparad[L][p];
+            for (int p = 1; p <= 15; ++p)
+                EgenOrdning[L][p] = EgenOrdningSparad[L][p];
 }
 
 uint8_t dropBefore(RowPart part, int leg, int nr, int x)
@@ -185,32 +197,41 @@ uint8_t dropBefore(RowPart part, int leg, int nr, int x)
 
 bool moveToPlace(int L, int s, int place)
 {
-    if (L < 1 || L > 7 || place < 1 || place > 15) return false;
+    if (L < 1 || L > 7 || place < 1 || place > 15)
+        return false;
     const int a = placeOf(L, s);
-    if (a == 0) return false;
+    if (a == 0)
+        return false;
     // Entry 0 holds the moving horse while the others shift.
     EgenOrdning[L][0] = s;
     if (place < a)
-        for (int p = a; p > place; --p) EgenOrdning[L][p] = EgenOrdning[L][p - 1];
+        for (int p = a; p > place; --p)
+            EgenOrdning[L][p] = EgenOrdning[L][p - 1];
     else
-        for (int p = a; p < place; ++p) EgenOrdning[L][p] = EgenOrdning[L][p + 1];
+        for (int p = a; p < place; ++p)
+            EgenOrdning[L][p] = EgenOrdning[L][p + 1];
     EgenOrdning[L][place] = EgenOrdning[L][0];
     return true;
 }
 
 MoveResult FlyttaIEgenOrdning()
 {
-    if (EgenOrdningAktiv == 0) return MoveResult::OwnOrderNotOn;
+    if (EgenOrdningAktiv == 0)
+        return MoveResult::OwnOrderNotOn;
     const int L = DragFranKod / 100;
     const int s = DragFranKod - 100 * L;
     const int t = DragTillKod % 100;
-    if (L < 1 || L > 7) return MoveResult::NotFound;
+    if (L < 1 || L > 7)
+        return MoveResult::NotFound;
     const int a = placeOf(L, s);
     const int b = placeOf(L, t);
-    if (a == 0 || b == 0) return MoveResult::NotFound;
+    if (a == 0 || b == 0)
+        return MoveResult::NotFound;
     int to = a;
-    if (b < a) to = SlappFore == 1 ? b : b + 1;
-    else if (a < b) to = SlappFore == 1 ? b - 1 : b;
+    if (b < a)
+        to = SlappFore == 1 ? b : b + 1;
+    else if (a < b)
+        to = SlappFore == 1 ? b - 1 : b;
     moveToPlace(L, s, to);
     saveOwnOrder();
     return MoveResult::Moved;
@@ -220,14 +241,16 @@ int backgroundDropPlace(int y)
 {
     int place = 1;
     for (int p = 1; p <= 15; ++p)
-        if (y > RadPosition[p] + Radhojd / 2) place = p;
+        if (y > RadPosition[p] + Radhojd / 2)
+            place = p;
     return place;
 }
 
 BackgroundDrop dropOnBackground(int y)
 {
     BackgroundDrop d;
-    if (DragFranRuta == 1) return d;
+    if (DragFranRuta == 1)
+        return d;
     const int place = backgroundDropPlace(y);
     if (place > 14) {
         d.message = MsgSomethingWrong;
@@ -239,7 +262,8 @@ BackgroundDrop dropOnBackground(int y)
         return d;
     }
     const int L = DragFranKod / 100;
-    if (!moveToPlace(L, DragFranKod - 100 * L, place)) return d;
+    if (!moveToPlace(L, DragFranKod - 100 * L, place))
+        return d;
     saveOwnOrder();
     d.result = MoveResult::Moved;
     return d;
@@ -253,22 +277,28 @@ std::vector<MarkCall> MarkeraRankOmrade()
     const int Lt = DragTillKod / 100;
     const int t = DragTillKod - 100 * Lt;
     const int g = KlickadMarkering / 100;
-    if (Ls < 1 || Ls > 5) return calls;
+    if (Ls < 1 || Ls > 5)
+        return calls;
     calls.push_back({Ls, 100 * g + s});
-    if (Lt < 1 || Lt > 7) return calls;
+    if (Lt < 1 || Lt > 7)
+        return calls;
     const int a = placeOf(Ls, s);
     const int b = placeOf(Lt, t);
-    if (a == 0 || b == 0) return calls;
+    if (a == 0 || b == 0)
+        return calls;
     for (int L = std::min(Ls, Lt); L <= std::max(Ls, Lt); ++L) {
-        if (L > 5) continue;
-        for (int p = std::min(a, b); p <= std::max(a, b); ++p) calls.push_back({L, 100 * g + EgenOrdning[L][p]});
+        if (L > 5)
+            continue;
+        for (int p = std::min(a, b); p <= std::max(a, b); ++p)
+            calls.push_back({L, 100 * g + EgenOrdning[L][p]});
     }
     return calls;
 }
 
 bool rowVisible(int leg, int nr)
 {
-    if (leg < 1 || leg > 7 || nr < 1 || nr > 15) return false;
+    if (leg < 1 || leg > 7 || nr < 1 || nr > 15)
+        return false;
     return HastFinns[leg][nr] != 0 || Rank[leg].rad[0][nr] != 0;
 }
 

@@ -27,7 +27,7 @@ extern int32_t Radmellanrum;              // gap between two row places (1)
 extern uint8_t StreckKolumnVisas;
 extern uint8_t KuskKolumnVisas;
 extern uint8_t OddsKolumnVisas;
-extern uint8_t OddsTextVisas;             // 1 odds, 0 trend in the odds/trend labels
+extern uint8_t OddsTextVisas;  // 1 odds, 0 trend in the odds/trend labels
 extern uint8_t PoangFilInlast;
 
 // Drag state: one drag at a time, overwritten by the next press.
@@ -96,9 +96,9 @@ enum class RowPart { Panel, Name, Driver, Points, Odds, Stake, Box };
 uint8_t dropBefore(RowPart part, int leg, int nr, int x);
 
 enum class MoveResult {
-    Moved,            // the order changed (or stayed, dropped on itself) and was saved
-    OwnOrderNotOn,    // show MsgOwnOrderFirst; nothing changed
-    NotFound,         // a start number is missing from the order; nothing changed
+    Moved,          // the order changed (or stayed, dropped on itself) and was saved
+    OwnOrderNotOn,  // show MsgOwnOrderFirst; nothing changed
+    NotFound,       // a start number is missing from the order; nothing changed
 };
 inline constexpr const char* MsgOwnOrderFirst = "Klicka först på Egen ordning.";
 inline constexpr const char* MsgOwnOrderFirstQuoted = "Klicka först på \"Egen\" ordning!";

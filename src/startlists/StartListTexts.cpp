@@ -17,7 +17,8 @@ std::string csvLine(const std::vector<std::string>& cells)
 {
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0) line += ',';
+        if (i > 0)
+            line += ',';
         line += csvCell(cells[i]);
     }
     return line;
@@ -29,7 +30,8 @@ std::string csvCell(std::string_view text)
 {
     std::string cell = "\"";
     for (const char c : text) {
-        if (c == '"') cell += '"';
+        if (c == '"')
+            cell += '"';
         cell += c;
     }
     cell += '"';
@@ -43,10 +45,12 @@ std::vector<std::string> startListCsvLines()
     lines.push_back(csvLine({"", "Hämtad " + HamtadTid}));
     for (int L = 1; L <= 7; ++L) {
         std::vector<std::string> heading{"", platform::cutToChars(PropRader[L][1], 10)};
-        if (L == 1) heading.insert(heading.end(), {"Streck", "Odds", "Poäng", "Strukna"});
+        if (L == 1)
+            heading.insert(heading.end(), {"Streck", "Odds", "Poäng", "Strukna"});
         lines.push_back(csvLine(heading));
         for (int n = 1; n <= 15; ++n) {
-            if (HastFinns[L][n] != 1) continue;
+            if (HastFinns[L][n] != 1)
+                continue;
             lines.push_back(csvLine({std::to_string(n), HastNamn[L][n], std::to_string(StreckProcent[L][n]),
                                      std::to_string(OddsTal[L][n]), std::to_string(DataPoang[L][n]),
                                      StartStruken[L][n] == 1 ? std::to_string(n) : std::string()}));
@@ -59,8 +63,10 @@ std::vector<std::string> startListCsvLines()
 int printStr100(int L, int n)
 {
     long long sum = 0;
-    for (int k = 1; k <= 15; ++k) sum += StreckProcent[L][k];
-    if (sum == 0) sum = 100;
+    for (int k = 1; k <= 15; ++k)
+        sum += StreckProcent[L][k];
+    if (sum == 0)
+        sum = 100;
     const int r = roundHalfEvenInt(static_cast<double>(StreckProcent[L][n]) * 100.0 / static_cast<double>(sum));
     return r == 0 ? 1 : r;
 }
@@ -69,16 +75,18 @@ std::string popupNameText(int L, int n)
 {
     const std::string number = std::to_string(n);
     const std::string& name = HastNamn[L][n];
-    const bool numbered = name.compare(0, number.size(), number) == 0 &&
-                          (name.size() == number.size() || name[number.size()] == ' ');
+    const bool numbered =
+        name.compare(0, number.size(), number) == 0 && (name.size() == number.size() || name[number.size()] == ' ');
     return (numbered ? name : number + " " + name) + "  ";
 }
 
 std::string popupStakeText(int L, int n)
 {
     const std::string& s = StreckText[L][n];
-    if (s.empty()) return {};
-    if (s.back() == '%') return s;
+    if (s.empty())
+        return {};
+    if (s.back() == '%')
+        return s;
     return s + " %";
 }
 
@@ -86,10 +94,13 @@ std::vector<std::string> popupStr100Texts(int L)
 {
     std::vector<std::string> texts(16);
     long long sum = 0;
-    for (int k = 1; k <= 15; ++k) sum += StreckProcent[L][k];
-    if (sum <= 0) return texts;
+    for (int k = 1; k <= 15; ++k)
+        sum += StreckProcent[L][k];
+    if (sum <= 0)
+        return texts;
     for (int n = 1; n <= 15; ++n) {
-        if (HastNamn[L][n].empty()) continue;
+        if (HastNamn[L][n].empty())
+            continue;
         const int v = roundHalfEvenInt(100.0 * static_cast<double>(StreckProcent[L][n]) / static_cast<double>(sum));
         texts[static_cast<std::size_t>(n)] = std::to_string(v) + " %";
     }

@@ -5,10 +5,7 @@
 
 namespace sitrel {
 
-std::vector<std::string> startWindowLines(bool show)
-{
-    return {show ? "Visa ruta." : "Visa ej ruta."};
-}
+std::vector<std::string> startWindowLines(bool show) { return {show ? "Visa ruta." : "Visa ej ruta."}; }
 
 void saveStartWindowSetting(bool show)
 {

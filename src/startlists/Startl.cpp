@@ -36,7 +36,8 @@ TStartlista::TStartlista(int leg, const char* className, int designLeft, int des
 {
     setWindowTitle(QStringLiteral("Avd %1").arg(leg));
     Qt::WindowFlags flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (minMaxButtons) flags |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+    if (minMaxButtons)
+        flags |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
     setStayOnTop(true);
     setFormColor(clWhite);
@@ -57,7 +58,8 @@ TStartlista::TStartlista(int leg, const char* className, int designLeft, int des
 
 void TStartlista::FormCreate()
 {
-    if (screenSize().width() > 800) moveForWideScreen();
+    if (screenSize().width() > 800)
+        moveForWideScreen();
     for (int k = 1; k <= 3; ++k) {
         s[k]->hide();
         o[k]->hide();
@@ -65,7 +67,8 @@ void TStartlista::FormCreate()
         h[k]->move(0, h[k]->y());
     }
     for (int k = 4; k <= 15; ++k)
-        for (Label* l : {s[k], o[k], n[k], h[k]}) l->clear();
+        for (Label* l : {s[k], o[k], n[k], h[k]})
+            l->clear();
 }
 
 void TStartlista::fitSizeToLabels()
@@ -73,7 +76,8 @@ void TStartlista::fitSizeToLabels()
     // Auto-size: the client area just holds the visible labels.
     int w = 0, hgt = 0;
     for (Label* l : client()->findChildren<Label*>()) {
-        if (l->isHidden()) continue;
+        if (l->isHidden())
+            continue;
         w = std::max(w, l->x() + l->width());
         hgt = std::max(hgt, l->y() + l->height());
     }
@@ -83,10 +87,12 @@ void TStartlista::fitSizeToLabels()
 void TStartlista::FormActivate()
 {
     const int L = m_leg;
-    if (V65x) move(V65x->left() + offset(L), V65x->top() + 138);
+    if (V65x)
+        move(V65x->left() + offset(L), V65x->top() + 138);
 
     for (int k = 1; k <= 15; ++k)
-        for (Label* l : {s[k], o[k], n[k], h[k]}) setStruck(l, StartStruken[L][k] == 1);
+        for (Label* l : {s[k], o[k], n[k], h[k]})
+            setStruck(l, StartStruken[L][k] == 1);
 
     // The horse labels grow with their text.
     const auto setHorse = [](Label* l, const QString& text) {
@@ -103,11 +109,12 @@ void TStartlista::FormActivate()
             if (stake) {
                 s[k]->move(0, s[k]->y());
                 s[k]->setText(HastFinns[L][k] == 1 ? QString::number(StreckProcent[L][k]) + QStringLiteral(" %")
-                                                    : QString());
+                                                   : QString());
             }
             s[k]->setVisible(stake);
         }
-        if (stake) x = 33;
+        if (stake)
+            x = 33;
         for (int k = 1; k <= 15; ++k) {
             if (odds) {
                 o[k]->move(x, o[k]->y());
@@ -123,7 +130,8 @@ void TStartlista::FormActivate()
             }
             o[k]->setVisible(odds);
         }
-        if (odds) x += 26;
+        if (odds)
+            x += 26;
         for (int k = 1; k <= 15; ++k) {
             n[k]->move(x, n[k]->y());
             n[k]->setText(QString::number(k));
@@ -154,10 +162,12 @@ void TStartlista::FormActivate()
 void connectStartlistaButtons(TV65x& main)
 {
     connectGuarded(main.Button24, &QPushButton::clicked, &main, [] {
-        if (Startlista6) Startlista6->showModeless();
+        if (Startlista6)
+            Startlista6->showModeless();
     });
     connectGuarded(main.Button25, &QPushButton::clicked, &main, [] {
-        if (Startlista7) Startlista7->showModeless();
+        if (Startlista7)
+            Startlista7->showModeless();
     });
     for (Shape* shape : {main.Signalstreck, main.Signalodds, main.Signalhest})
         connectGuarded(shape, &Shape::pressed, &main, [shape](Qt::MouseButton) {

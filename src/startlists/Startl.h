@@ -16,8 +16,8 @@ class TV65x;
 class TStartlista : public platform::Form {
     Q_OBJECT
 public:
-    TStartlista(int leg, const char* className, int designLeft, int designTop, int clientWidth,
-                int clientHeight, bool minMaxButtons);
+    TStartlista(int leg, const char* className, int designLeft, int designTop, int clientWidth, int clientHeight,
+                bool minMaxButtons);
 
     int leg() const { return m_leg; }
     // The left offset from the main window by leg: 106, 167, ... 472.

@@ -23,15 +23,26 @@ U toU(std::string_view s)
         const auto b = static_cast<unsigned char>(s[i]);
         int len = 0;
         char32_t cp = 0;
-        if (b < 0x80) { len = 1; cp = b; }
-        else if ((b & 0xE0) == 0xC0) { len = 2; cp = b & 0x1F; }
-        else if ((b & 0xF0) == 0xE0) { len = 3; cp = b & 0x0F; }
-        else if ((b & 0xF8) == 0xF0) { len = 4; cp = b & 0x07; }
+        if (b < 0x80) {
+            len = 1;
+            cp = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            len = 2;
+            cp = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            len = 3;
+            cp = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            len = 4;
+            cp = b & 0x07;
+        }
         bool ok = len > 0 && i + static_cast<std::size_t>(len) <= s.size();
         for (int k = 1; ok && k < len; ++k) {
             const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (c & 0x3F);
+            if ((c & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (c & 0x3F);
         }
         if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             out.push_back(U'\uFFFD');
@@ -48,7 +59,8 @@ std::string toS(UV s)
 {
     std::string out;
     out.reserve(s.size());
-    for (const char32_t c : s) platform::appendUtf8(out, c);
+    for (const char32_t c : s)
+        platform::appendUtf8(out, c);
     return out;
 }
 
@@ -67,20 +79,16 @@ std::size_t pos(UV s, UV x, std::size_t from = 0)
 
 // Deletes characters 1 to p + d, p being the position of x (0 when absent):
 // with d = |x| - 1 the cut ends with x, with d = 0 with x's first character.
-void cutAt(U& s, UV x, std::size_t d)
-{
-    s.erase(0, std::min(pos(s, x) + d, s.size()));
-}
-void cutThrough(U& s, UV x)
-{
-    cutAt(s, x, x.size() - 1);
-}
+void cutAt(U& s, UV x, std::size_t d) { s.erase(0, std::min(pos(s, x) + d, s.size())); }
+void cutThrough(U& s, UV x) { cutAt(s, x, x.size() - 1); }
 
 // Copy(s, index, count) with index from 1, clipped to the text.
 U copy(UV s, std::size_t index, std::size_t count)
 {
-    if (index < 1) index = 1;
-    if (index > s.size()) return U();
+    if (index < 1)
+        index = 1;
+    if (index > s.size())
+        return U();
     return U(s.substr(index - 1, count));
 }
 
@@ -94,18 +102,18 @@ U trimRight(UV s)
     const std::size_t i = s.find_last_not_of(U' ');
     return i == UV::npos ? U() : U(s.substr(0, i + 1));
 }
-U trim(UV s)
-{
-    return trimRight(trimLeft(s));
-}
+U trim(UV s) { return trimRight(trimLeft(s)); }
 // Trimming of the pages' short texts: only a text longer than five
 // characters is trimmed, the test made before either end is trimmed.
 U trimIfLong(UV s, bool leading, bool trailing)
 {
-    if (s.size() <= 5) return U(s);
+    if (s.size() <= 5)
+        return U(s);
     U t(s);
-    if (leading) t = trimLeft(t);
-    if (trailing) t = trimRight(t);
+    if (leading)
+        t = trimLeft(t);
+    if (trailing)
+        t = trimRight(t);
     return t;
 }
 
@@ -126,9 +134,11 @@ std::vector<U> lines(UV s, std::size_t maxLines)
     std::size_t i = 0;
     while (i < s.size() && out.size() < maxLines) {
         std::size_t j = i;
-        while (j < s.size() && s[j] != U'\r' && s[j] != U'\n') ++j;
+        while (j < s.size() && s[j] != U'\r' && s[j] != U'\n')
+            ++j;
         out.emplace_back(s.substr(i, j - i));
-        if (j < s.size() && s[j] == U'\r' && j + 1 < s.size() && s[j + 1] == U'\n') ++j;
+        if (j < s.size() && s[j] == U'\r' && j + 1 < s.size() && s[j + 1] == U'\n')
+            ++j;
         i = j + 1;
     }
     return out;
@@ -158,10 +168,7 @@ U removeTagsU(UV text)
     return out;
 }
 
-bool allBlanks(UV s)
-{
-    return s.find_first_not_of(U' ') == UV::npos;
-}
+bool allBlanks(UV s) { return s.find_first_not_of(U' ') == UV::npos; }
 
 std::optional<int64_t> wholeNumber(UV text, int64_t min, int64_t max)
 {
@@ -175,8 +182,10 @@ std::optional<int64_t> wholeNumber(UV text, int64_t min, int64_t max)
 U markerSpan(UV t, std::size_t from, std::size_t* at = nullptr)
 {
     const std::size_t m = t.find(U"B bgY", from);
-    if (at) *at = m;
-    if (m == UV::npos) return U();
+    if (at)
+        *at = m;
+    if (m == UV::npos)
+        return U();
     const std::size_t start = std::min(m + 7, t.size());
     const std::size_t end = t.find(U"</span", start);
     return U(t.substr(start, end == UV::npos ? UV::npos : end - start));
@@ -188,7 +197,8 @@ bool parseGame(UV t, TeletextGame& g)
     g.huvud = toS(trim(markerSpan(t, 0, &m1)));
 
     std::size_t m2 = UV::npos;
-    if (m1 != UV::npos) markerSpan(t, m1 + 5, &m2);
+    if (m1 != UV::npos)
+        markerSpan(t, m1 + 5, &m2);
     std::size_t headingMarker = UV::npos;
     if (m2 != UV::npos) {
         const std::size_t svt = t.find(U"575 SVT", m2 + 5);
@@ -199,18 +209,22 @@ bool parseGame(UV t, TeletextGame& g)
         }
     }
     const std::size_t oms = t.find(U"Oms V5", headingMarker == UV::npos ? 0 : headingMarker);
-    if (oms != UV::npos) g.omsattning = toS(trimLeft(copy(t, oms + 1 + 21, 15)));
+    if (oms != UV::npos)
+        g.omsattning = toS(trimLeft(copy(t, oms + 1 + 21, 15)));
 
     std::size_t cursor = 0;
     for (int leg = 1; leg <= 5; ++leg) {
         const std::size_t h = t.find(U"Häst ", cursor);
-        if (h == UV::npos) return false;
+        if (h == UV::npos)
+            return false;
         cursor = h + 1;
         const std::vector<U> rows = lines(t.substr(h + 1), 16);
-        if (rows.size() < 16) return false;
+        if (rows.size() < 16)
+            return false;
         for (int j = 1; j <= 15; ++j) {
             const U& line = rows[static_cast<std::size_t>(j)];
-            if (line.find(U'Y') == U::npos && line.find(U'R') == U::npos) continue;
+            if (line.find(U'Y') == U::npos && line.find(U'R') == U::npos)
+                continue;
             g.finns[leg][j] = 1;
             const std::size_t red = line.find(U"=\"R\">");
             if (red != U::npos) {
@@ -218,7 +232,8 @@ bool parseGame(UV t, TeletextGame& g)
                 const UV rest = UV(line).substr(red + 5);
                 const std::size_t end = rest.find(U"</");
                 U text = trim(rest.substr(0, end));
-                if (j <= 9) text.insert(text.begin(), U' ');
+                if (j <= 9)
+                    text.insert(text.begin(), U' ');
                 g.namn[leg][j] = toS(text);
                 continue;
             }
@@ -248,10 +263,7 @@ struct Cell {
 };
 
 // A character of a cell, counted from 1; 0 past its end.
-char32_t at(UV s, std::size_t i)
-{
-    return i >= 1 && i <= s.size() ? s[i - 1] : 0;
-}
+char32_t at(UV s, std::size_t i) { return i >= 1 && i <= s.size() ? s[i - 1] : 0; }
 
 // Page 574: the stake is the two characters after the separator, or the one
 // after a blank.
@@ -260,8 +272,10 @@ Cell readCell574(UV field)
     Cell c;
     std::size_t q = 0;
     for (std::size_t i = 1; i <= 3 && q == 0; ++i)
-        if (at(field, i) != 0 && at(field, i) != U' ') q = i;
-    if (q == 0) return c;
+        if (at(field, i) != 0 && at(field, i) != U' ')
+            q = i;
+    if (q == 0)
+        return c;
     U number;
     if (at(field, q + 1) != 0 && at(field, q + 1) != U' ') {
         number = copy(field, q, 2);
@@ -292,9 +306,11 @@ Cell readCell572(UV field)
             c.read = CellRead::Unreadable;
             return c;
         }
-        if (at(field, i) != U' ') q = i;
+        if (at(field, i) != U' ')
+            q = i;
     }
-    if (q == 0) return c;
+    if (q == 0)
+        return c;
     const auto token = [&field](std::size_t i, std::size_t& last) {
         if (at(field, i + 1) == 0 || at(field, i + 1) == U' ') {
             last = i;
@@ -326,8 +342,10 @@ std::vector<std::size_t> columnStarts(UV line, std::size_t count, std::size_t ga
     std::vector<std::size_t> starts;
     const std::size_t n = std::min(line.size(), limit);
     for (std::size_t i = 1; i <= n && starts.size() < count; ++i) {
-        if (line[i - 1] == U' ') continue;
-        if (starts.empty() || i >= starts.back() + gap) starts.push_back(i);
+        if (line[i - 1] == U' ')
+            continue;
+        if (starts.empty() || i >= starts.back() + gap)
+            starts.push_back(i);
     }
     return starts;
 }
@@ -339,45 +357,41 @@ bool readHorseTable(U& page, U odds[16], U names[16])
 {
     cutThrough(page, U"Min-Max</span");
     std::vector<U> rows = lines(page, 16);
-    if (rows.size() < 16) return false;
+    if (rows.size() < 16)
+        return false;
     const std::size_t one = rows[1].find(U'1');
-    if (one != U::npos) std::fill(rows[1].begin(), rows[1].begin() + static_cast<std::ptrdiff_t>(one), U' ');
+    if (one != U::npos)
+        std::fill(rows[1].begin(), rows[1].begin() + static_cast<std::ptrdiff_t>(one), U' ');
     for (int j = 1; j <= 15; ++j) {
         const U line = removeTagsU(rows[static_cast<std::size_t>(j)]);
         odds[j] = copy(line, 7, 3);
         U name = copy(line, 11, 22);
-        if (name.size() == 22 && allBlanks(name)) name.clear();
+        if (name.size() == 22 && allBlanks(name))
+            name.clear();
         names[j] = name;
     }
     return true;
 }
 
-U nameLine(int j, UV name)
-{
-    return num(j) + (j <= 9 ? U(U"  ") : U(U" ")) + U(name);
-}
+U nameLine(int j, UV name) { return num(j) + (j <= 9 ? U(U"  ") : U(U" ")) + U(name); }
 
-U oddsForFile(UV odds)
-{
-    return odds.size() >= 2 ? trimLeft(odds) : U(odds);
-}
+U oddsForFile(UV odds) { return odds.size() >= 2 ? trimLeft(odds) : U(odds); }
 
 }  // namespace
 
-std::string removeTags(std::string_view text)
-{
-    return toS(removeTagsU(toU(text)));
-}
+std::string removeTags(std::string_view text) { return toS(removeTagsU(toU(text))); }
 
 // ---------------------------------------------------------------------------
 // page 575
 
 std::optional<std::string> validPage575(std::string_view answer)
 {
-    if (answer.size() > MaxTeletextPageBytes) return std::nullopt;
+    if (answer.size() > MaxTeletextPageBytes)
+        return std::nullopt;
     const U s = toU(answer);
     const std::size_t p = s.find(U"V5");
-    if (p == U::npos || p < 10) return std::nullopt;
+    if (p == U::npos || p < 10)
+        return std::nullopt;
     return toS(UV(s).substr(p - 1));
 }
 
@@ -390,7 +404,8 @@ Page575Result parsePage575(std::string_view page)
     }
     U s = toU(page);
     std::size_t k = 0;
-    for (std::size_t p = s.find(U"Avd 1"); p != U::npos; p = s.find(U"Avd 1", p + 5)) ++k;
+    for (std::size_t p = s.find(U"Avd 1"); p != U::npos; p = s.find(U"Avd 1", p + 5))
+        ++k;
     if (k == 0) {
         r.refusal = MsgNoGames;
         return r;
@@ -445,12 +460,14 @@ void storeTeletextGames(const std::vector<TeletextGame>& games)
         }
     }
     StartlistaInlast = 1;
-    for (int g = n + 1; g <= MaxTeletextGames; ++g) BanaData[g].Rubrik.clear();
+    for (int g = n + 1; g <= MaxTeletextGames; ++g)
+        BanaData[g].Rubrik.clear();
 }
 
 std::string trackButtonCaption(int slot)
 {
-    if (slot < 1 || slot > MaxTeletextGames) return std::string();
+    if (slot < 1 || slot > MaxTeletextGames)
+        return std::string();
     return toS(copy(toU(BanaData[slot].Rubrik), 6, 20));
 }
 
@@ -499,21 +516,24 @@ Page574Result parsePage574(std::string_view page)
         }
     }
     bool anyName = false;
-    for (int j = 1; j <= 6; ++j) anyName = anyName || !names[6][j].empty();
+    for (int j = 1; j <= 6; ++j)
+        anyName = anyName || !names[6][j].empty();
     if (!anyName) {
         r.failure = MsgFetchFailed574;
         return r;
     }
 
     const std::size_t stakeMarker = pos(s, U"Så här sitter strecken");
-    if (stakeMarker == 0) return r;  // no stake table: no file, the last one is read
+    if (stakeMarker == 0)
+        return r;  // no stake table: no file, the last one is read
 
     std::vector<std::string>& out = r.fileLines;
     out.reserve(302);
     out.push_back(toS(title + U"  " + date));
     out.push_back(toS(fetchTime));
     for (int leg = 1; leg <= 6; ++leg)
-        for (int j = 1; j <= 15; ++j) out.push_back(toS(nameLine(j, names[leg][j])));
+        for (int j = 1; j <= 15; ++j)
+            out.push_back(toS(nameLine(j, names[leg][j])));
     for (int leg = 1; leg <= 6; ++leg) {
         out.push_back("V65 Avd " + std::to_string(leg));
         out.push_back("  ");
@@ -522,7 +542,8 @@ Page574Result parsePage574(std::string_view page)
         out.push_back("Turordning: 0-0-0-0-0-0-0-0-0-0-0-0-0-0-0");
     }
     for (int leg = 1; leg <= 6; ++leg)
-        for (int j = 1; j <= 15; ++j) out.push_back(toS(oddsForFile(odds[leg][j])));
+        for (int j = 1; j <= 15; ++j)
+            out.push_back(toS(oddsForFile(odds[leg][j])));
 
     cutAt(s, U"Så här sitter strecken", 0);
     cutAt(s, U"Avd 6", 0);
@@ -537,17 +558,21 @@ Page574Result parsePage574(std::string_view page)
     U stakes[7][16];
     bool readable = true;
     std::vector<std::size_t> starts = columnStarts(rows[1], 6, 6, rows[1].size());
-    if (starts.size() < 6) readable = false;
+    if (starts.size() < 6)
+        readable = false;
     for (int j = 1; j <= 15 && readable; ++j) {
         for (int col = 0; col < 6 && readable; ++col) {
-            const Cell c = readCell574(copy(rows[static_cast<std::size_t>(j)], starts[static_cast<std::size_t>(col)] - 1, 7));
-            if (c.read == CellRead::Unreadable) readable = false;
+            const Cell c =
+                readCell574(copy(rows[static_cast<std::size_t>(j)], starts[static_cast<std::size_t>(col)] - 1, 7));
+            if (c.read == CellRead::Unreadable)
+                readable = false;
             else if (c.read == CellRead::Read && c.number >= 1 && c.number <= 15)
                 stakes[col + 1][c.number] = c.stake == U" " ? U() : c.stake;
         }
     }
     for (int leg = 1; leg <= 6; ++leg)
-        for (int j = 1; j <= 15; ++j) out.push_back(readable ? toS(stakes[leg][j]) : std::string("0"));
+        for (int j = 1; j <= 15; ++j)
+            out.push_back(readable ? toS(stakes[leg][j]) : std::string("0"));
     return r;
 }
 
@@ -561,7 +586,8 @@ Page573Result parseWithoutOdds(U& s, const U& stamp)
     Page573Result r;
     cutAt(s, U"B bgY", 10);
     const U title = trimIfLong(before(s, 100, U'1'), true, false);
-    if (title.empty()) return r;  // Failed, heading unchanged
+    if (title.empty())
+        return r;  // Failed, heading unchanged
     r.heading = toS(title);
     std::vector<std::string> names;
     names.reserve(105);
@@ -570,11 +596,13 @@ Page573Result parseWithoutOdds(U& s, const U& stamp)
         cutAt(s, U"</span>", 0);
         cutAt(s, U"</span>", 0);
         const std::vector<U> rows = lines(s, 17);
-        if (rows.size() < 17) return r;
+        if (rows.size() < 17)
+            return r;
         for (int j = 1; j <= 15; ++j) {
             const U line = removeTagsU(rows[static_cast<std::size_t>(j + 1)]);
             U text = num(j) + U(U" ") + (j <= 9 ? U(U" ") : U());
-            if (line.size() > 5) text += copy(line, 7, line.size() - 7);
+            if (line.size() > 5)
+                text += copy(line, 7, line.size() - 7);
             names.push_back(toS(text));
         }
     }
@@ -613,7 +641,8 @@ Page573Result parsePage573(std::string_view page)
     }
 
     const std::size_t p = pos(s, U"B bgY");
-    if (at(s, p + 9) == U' ') return parseWithoutOdds(s, stamp);
+    if (at(s, p + 9) == U' ')
+        return parseWithoutOdds(s, stamp);
 
     if (pos(s, U"V75-1") == 0) {
         r.outcome = Page573Outcome::NoData;
@@ -623,22 +652,27 @@ Page573Result parsePage573(std::string_view page)
     const U title = trimIfLong(before(s, 100, U'1'), true, true);
     cutAt(s, U"B bgY\">", 6);
     const U date = trimIfLong(before(s, 100, U'<'), true, true);
-    if (title.empty() || date.empty()) return r;  // Failed, heading unchanged
+    if (title.empty() || date.empty())
+        return r;  // Failed, heading unchanged
     r.heading = toS(title + U"  " + date);
 
     U odds[8][16];
     U names[8][16];
     for (int leg = 1; leg <= 7; ++leg)
-        if (!readHorseTable(s, odds[leg], names[leg])) return r;
+        if (!readHorseTable(s, odds[leg], names[leg]))
+            return r;
     bool anyName = false;
-    for (int j = 1; j <= 7; ++j) anyName = anyName || !names[7][j].empty();
-    if (!anyName) return r;
+    for (int j = 1; j <= 7; ++j)
+        anyName = anyName || !names[7][j].empty();
+    if (!anyName)
+        return r;
 
     r.lines.reserve(StartlistaV75Lines);
     r.lines.push_back(r.heading);
     r.lines.push_back(toS(stamp));
     for (int leg = 1; leg <= 7; ++leg)
-        for (int j = 1; j <= 15; ++j) r.lines.push_back(toS(nameLine(j, names[leg][j])));
+        for (int j = 1; j <= 15; ++j)
+            r.lines.push_back(toS(nameLine(j, names[leg][j])));
     for (int leg = 1; leg <= 7; ++leg) {
         r.lines.push_back("V75 Avd " + std::to_string(leg));
         r.lines.push_back("  ");
@@ -647,7 +681,8 @@ Page573Result parsePage573(std::string_view page)
         r.lines.push_back("Turordning: 0-0-0-0-0-0-0-0-0-0-0-0-0-0-0");
     }
     for (int leg = 1; leg <= 7; ++leg)
-        for (int j = 1; j <= 15; ++j) r.lines.push_back(toS(oddsForFile(odds[leg][j])));
+        for (int j = 1; j <= 15; ++j)
+            r.lines.push_back(toS(oddsForFile(odds[leg][j])));
     r.outcome = Page573Outcome::WithOdds;
     return r;
 }
@@ -655,7 +690,8 @@ Page573Result parsePage573(std::string_view page)
 Page572Result addPage572Stakes(const std::vector<std::string>& page573Lines, std::string_view page)
 {
     Page572Result r;
-    if (page.size() > MaxTeletextPageBytes || page573Lines.size() != 247) return r;
+    if (page.size() > MaxTeletextPageBytes || page573Lines.size() != 247)
+        return r;
     U s = toU(page);
     if (pos(s, U"Så här sitter strecken") == 0) {
         r.outcome = Page572Outcome::NoStakeTable;
@@ -671,7 +707,8 @@ Page572Result addPage572Stakes(const std::vector<std::string>& page573Lines, std
         cutAt(s, U"</span>", 6);
         const std::size_t p = pos(s, marker);
         blocks[b] = lines(removeTagsU(copy(s, 1, p)), 16);
-        if (blocks[b].size() < 16) return r;  // Failed
+        if (blocks[b].size() < 16)
+            return r;  // Failed
         cutAt(s, marker, 0);
     }
 
@@ -683,13 +720,16 @@ Page572Result addPage572Stakes(const std::vector<std::string>& page573Lines, std
     for (int b = 0; b < 2 && readable; ++b) {
         const std::vector<std::size_t> starts =
             columnStarts(blocks[b][1], static_cast<std::size_t>(columns[b]), gaps[b], 100);
-        if (starts.size() < static_cast<std::size_t>(columns[b])) readable = false;
+        if (starts.size() < static_cast<std::size_t>(columns[b]))
+            readable = false;
         for (int j = 1; j <= 15 && readable; ++j) {
             for (int col = 0; col < columns[b] && readable; ++col) {
                 const UV line = blocks[b][static_cast<std::size_t>(j)];
                 const Cell c = readCell572(copy(line, starts[static_cast<std::size_t>(col)] - 1, 7));
-                if (c.read == CellRead::Unreadable) readable = false;
-                else if (c.read == CellRead::Read) stakes[firstLeg + col][c.number] = c.stake;
+                if (c.read == CellRead::Unreadable)
+                    readable = false;
+                else if (c.read == CellRead::Read)
+                    stakes[firstLeg + col][c.number] = c.stake;
             }
         }
         firstLeg += columns[b];
@@ -698,7 +738,8 @@ Page572Result addPage572Stakes(const std::vector<std::string>& page573Lines, std
     r.lines = page573Lines;
     r.lines.reserve(StartlistaV75Lines);
     for (int leg = 1; leg <= 7; ++leg)
-        for (int j = 1; j <= 15; ++j) r.lines.push_back(readable ? toS(stakes[leg][j]) : std::string("0"));
+        for (int j = 1; j <= 15; ++j)
+            r.lines.push_back(readable ? toS(stakes[leg][j]) : std::string("0"));
     r.outcome = readable ? Page572Outcome::Read : Page572Outcome::Unreadable;
     return r;
 }

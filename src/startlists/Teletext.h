@@ -45,9 +45,9 @@ std::optional<std::string> validPage575(std::string_view answer);
 
 // One game of page 575, as it goes into a slot of BanaData.
 struct TeletextGame {
-    std::string rubrik;      // the page heading; characters 6..25 caption the track buttons
-    std::string huvud;       // the first heading of the game's block
-    std::string omsattning;  // the turnover text after "Oms V5"
+    std::string rubrik;             // the page heading; characters 6..25 caption the track buttons
+    std::string huvud;              // the first heading of the game's block
+    std::string omsattning;         // the turnover text after "Oms V5"
     std::string namn[6][16];        // [leg 1..5][start number 1..15]
     std::string streckText[6][16];  // at most three characters, empty when scratched
     int32_t struken[6][16] = {};
@@ -114,11 +114,11 @@ inline constexpr const char* StartlistaV75FileName = "startlistaV75.txt";
 inline constexpr int StartlistaV75Lines = 352;
 
 enum class Page573Outcome {
-    EmptyStamp,     // a message box, the heading hidden, no file
-    NoData,         // "Data ej tillgängligt." shown, the heading hidden
-    Failed,         // "Hämtningen misslyckades" shown
-    WithOdds,       // the start list and odds read: page 572 comes next
-    WithoutOdds,    // the layout without odds: the file is complete
+    EmptyStamp,   // a message box, the heading hidden, no file
+    NoData,       // "Data ej tillgängligt." shown, the heading hidden
+    Failed,       // "Hämtningen misslyckades" shown
+    WithOdds,     // the start list and odds read: page 572 comes next
+    WithoutOdds,  // the layout without odds: the file is complete
 };
 
 struct Page573Result {

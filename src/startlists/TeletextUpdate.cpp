@@ -34,7 +34,8 @@ namespace {
 QWidget* windowNamed(const QString& name)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name) return w;
+        if (w->objectName() == name)
+            return w;
     return nullptr;
 }
 
@@ -45,10 +46,12 @@ void updateTrackButtons()
     QWidget* windows[2] = {V65x, windowNamed(QStringLiteral("TData"))};
     const QString prefixes[2] = {QStringLiteral("KnBana"), QStringLiteral("Knappbana")};
     for (int w = 0; w < 2; ++w) {
-        if (!windows[w]) continue;
+        if (!windows[w])
+            continue;
         for (int i = 1; i <= MaxTeletextGames; ++i) {
             auto* b = platform::findControl<QPushButton>(windows[w], prefixes[w] + QString::number(i));
-            if (!b) continue;
+            if (!b)
+                continue;
             if (i <= AntalBanor) {
                 b->setText(platform::outsideText(trackButtonCaption(i)));
                 b->show();
@@ -68,9 +71,11 @@ void HamtaTexttvBanor()
     std::optional<std::string> page;
     for (const char* path : Page575Paths) {
         const platform::HttpResult answer = teletextGet(path, headers);
-        if (!answer.ok) continue;
+        if (!answer.ok)
+            continue;
         page = validPage575(answer.body);
-        if (page) break;
+        if (page)
+            break;
     }
     if (!page) {
         platform::showMessage(QString::fromUtf8(MsgFetchFailed575));
@@ -82,9 +87,11 @@ void HamtaTexttvBanor()
         return;
     }
     storeTeletextGames(read.games);
-    if (V65x && V65x->LVeljbana) V65x->LVeljbana->show();
+    if (V65x && V65x->LVeljbana)
+        V65x->LVeljbana->show();
     updateTrackButtons();
-    if (read.moreThanTen) platform::showMessage(QString::fromUtf8(MsgMoreThanTenGames));
+    if (read.moreThanTen)
+        platform::showMessage(QString::fromUtf8(MsgMoreThanTenGames));
 }
 
 void fetchTeletextTracks()

@@ -130,11 +130,16 @@ std::vector<std::string> systemFileLines(const SystemFileControls& controls)
             w.number(VinnareOmojlig[k][g]);
         }
     // 12
-    for (int k = 1; k <= AbcAntal; ++k) w.number(AbcNej[k]);
-    for (int k = 1; k <= AbcAntal; ++k) w.number(AbcSparadeTal[k]);
-    for (int k = 1; k <= AbcAntal; ++k) w.number(AbcRader[k]);
-    for (int k = 1; k <= AbcAntal; ++k) w.number(AbcRaderKvar[k]);
-    for (int k = 1; k <= AbcAntal; ++k) w.number(AbcListaIndex[k]);
+    for (int k = 1; k <= AbcAntal; ++k)
+        w.number(AbcNej[k]);
+    for (int k = 1; k <= AbcAntal; ++k)
+        w.number(AbcSparadeTal[k]);
+    for (int k = 1; k <= AbcAntal; ++k)
+        w.number(AbcRader[k]);
+    for (int k = 1; k <= AbcAntal; ++k)
+        w.number(AbcRaderKvar[k]);
+    for (int k = 1; k <= AbcAntal; ++k)
+        w.number(AbcListaIndex[k]);
     // 13: the grid lists its compositions under the heading, so the filled
     // cells of column 0 are the heading and m compositions.
     int filled = 0;
@@ -193,8 +198,10 @@ std::vector<std::string> systemFileLines(const SystemFileControls& controls)
         for (int c = 1; c <= MaxVillkor; ++c) {
             if (StartnrVillkorAnvand[c] != 1)
                 continue;
-            for (int k = 0; k <= 7; ++k) w.number(StartnrVillkorForbjudet[k][c]);
-            for (int k = 0; k <= 7; ++k) w.number(StartnrVillkorOmojligt[k][c]);
+            for (int k = 0; k <= 7; ++k)
+                w.number(StartnrVillkorForbjudet[k][c]);
+            for (int k = 0; k <= 7; ++k)
+                w.number(StartnrVillkorOmojligt[k][c]);
             for (int L = 0; L <= 7; ++L)
                 for (int n = 0; n <= 15; ++n)
                     w.number(StartnrVillkorMarkering[L][n][c]);
@@ -205,8 +212,10 @@ std::vector<std::string> systemFileLines(const SystemFileControls& controls)
     for (int c = 1; c <= MaxVillkor; ++c)
         inUse[c] = pointConditionInUse(c);
     w.number(PoangVillkorAktivAntal);
-    for (int c = 1; c <= MaxVillkor; ++c) w.number(PoangVillkorAktiv[c]);
-    for (int c = 1; c <= MaxVillkor; ++c) w.number(inUse[c] ? 1 : 0);
+    for (int c = 1; c <= MaxVillkor; ++c)
+        w.number(PoangVillkorAktiv[c]);
+    for (int c = 1; c <= MaxVillkor; ++c)
+        w.number(inUse[c] ? 1 : 0);
     for (int c = 1; c <= MaxVillkor; ++c) {
         if (!inUse[c])
             continue;
@@ -242,9 +251,12 @@ std::vector<std::string> systemFileLines(const SystemFileControls& controls)
         w.number(PoangVillkorProduktHogstNollor[c]);
         w.number(StartnrVillkorAktiv[c]);
     }
-    for (int k = 1; k <= 7; ++k) w.number(OvrigaLika[k]);
-    for (int k = 0; k <= 7; ++k) w.number(OvrigaUdda[k]);
-    for (int k = 1; k <= 3; ++k) w.number(OvrigaPar[k]);
+    for (int k = 1; k <= 7; ++k)
+        w.number(OvrigaLika[k]);
+    for (int k = 0; k <= 7; ++k)
+        w.number(OvrigaUdda[k]);
+    for (int k = 1; k <= 3; ++k)
+        w.number(OvrigaPar[k]);
     // 25
     if (singleRows) {
         w.number(Rattningskod);
@@ -253,7 +265,8 @@ std::vector<std::string> systemFileLines(const SystemFileControls& controls)
                 w.number(HastPoang[L][n]);
                 w.number(HastProcent[L][n]);
             }
-        for (int L = 1; L <= 7; ++L) w.number(AvdPoangSumma[L]);
+        for (int L = 1; L <= 7; ++L)
+            w.number(AvdPoangSumma[L]);
         const int32_t N = std::clamp<int32_t>(AntalEnkelrader, 0, MaxRader);
         w.number(N);
         for (int32_t r = 1; r <= N; ++r)
@@ -512,11 +525,16 @@ void readBlocks(Cursor& in, SystemFileContent& f)
             f.vinnareOmojlig[k][g] = in.flag();
         }
     // 12
-    for (int k = 1; k <= AbcAntal; ++k) f.abcNej[k] = in.flag();
-    for (int k = 1; k <= AbcAntal; ++k) f.abcSparadeTal[k] = in.integer();
-    for (int k = 1; k <= AbcAntal; ++k) f.abcRader[k] = in.integer();
-    for (int k = 1; k <= AbcAntal; ++k) f.abcRaderKvar[k] = in.integer();
-    for (int k = 1; k <= AbcAntal; ++k) f.abcListaIndex[k] = static_cast<uint8_t>(in.ranged(0, AbcAntal));
+    for (int k = 1; k <= AbcAntal; ++k)
+        f.abcNej[k] = in.flag();
+    for (int k = 1; k <= AbcAntal; ++k)
+        f.abcSparadeTal[k] = in.integer();
+    for (int k = 1; k <= AbcAntal; ++k)
+        f.abcRader[k] = in.integer();
+    for (int k = 1; k <= AbcAntal; ++k)
+        f.abcRaderKvar[k] = in.integer();
+    for (int k = 1; k <= AbcAntal; ++k)
+        f.abcListaIndex[k] = static_cast<uint8_t>(in.ranged(0, AbcAntal));
     // 13
     f.abcListade = in.ranged(0, AbcAntal);
     for (int r = 0; r <= f.abcListade; ++r)
@@ -576,8 +594,10 @@ void readBlocks(Cursor& in, SystemFileContent& f)
         for (int c = 1; c <= MaxVillkor; ++c) {
             if (f.startnrVillkorAnvand[c] == 0)
                 continue;
-            for (int k = 0; k <= 7; ++k) f.startnrVillkorForbjudet[k][c] = in.flag();
-            for (int k = 0; k <= 7; ++k) f.startnrVillkorOmojligt[k][c] = in.flag();
+            for (int k = 0; k <= 7; ++k)
+                f.startnrVillkorForbjudet[k][c] = in.flag();
+            for (int k = 0; k <= 7; ++k)
+                f.startnrVillkorOmojligt[k][c] = in.flag();
             for (int L = 0; L <= 7; ++L)
                 for (int n = 0; n <= 15; ++n)
                     f.startnrVillkorMarkering[L][n][c] = (L == 0 || n == 0) ? in.byte() : in.flag();
@@ -587,9 +607,11 @@ void readBlocks(Cursor& in, SystemFileContent& f)
     for (int c = 1; c <= MaxVillkor; ++c)
         f.poangVillkorSummaHogst[c] = 500;
     f.poangVillkorAktivAntal = static_cast<uint8_t>(in.ranged(0, MaxVillkor));
-    for (int c = 1; c <= MaxVillkor; ++c) f.poangVillkorAktiv[c] = in.flag();
+    for (int c = 1; c <= MaxVillkor; ++c)
+        f.poangVillkorAktiv[c] = in.flag();
     uint8_t inUse[MaxVillkor + 1] = {};
-    for (int c = 1; c <= MaxVillkor; ++c) inUse[c] = in.flag();
+    for (int c = 1; c <= MaxVillkor; ++c)
+        inUse[c] = in.flag();
     for (int c = 1; c <= MaxVillkor; ++c) {
         if (inUse[c] != 1)
             continue;
@@ -625,9 +647,12 @@ void readBlocks(Cursor& in, SystemFileContent& f)
         f.poangVillkorProduktHogstNollor[c] = productZeros(in);
         f.startnrVillkorAktiv[c] = in.flag();
     }
-    for (int k = 1; k <= 7; ++k) f.ovrigaLika[k] = in.flag();
-    for (int k = 0; k <= 7; ++k) f.ovrigaUdda[k] = in.flag();
-    for (int k = 1; k <= 3; ++k) f.ovrigaPar[k] = in.ranged(0, 2);
+    for (int k = 1; k <= 7; ++k)
+        f.ovrigaLika[k] = in.flag();
+    for (int k = 0; k <= 7; ++k)
+        f.ovrigaUdda[k] = in.flag();
+    for (int k = 1; k <= 3; ++k)
+        f.ovrigaPar[k] = in.ranged(0, 2);
     // 25
     if (f.singleRows) {
         f.rattningskod = in.integer();
@@ -636,7 +661,8 @@ void readBlocks(Cursor& in, SystemFileContent& f)
                 f.hastPoang[L][n] = static_cast<uint8_t>(in.percent());
                 f.hastProcent[L][n] = static_cast<uint8_t>(in.percent());
             }
-        for (int L = 1; L <= 7; ++L) f.avdPoangSumma[L] = in.integer();
+        for (int L = 1; L <= 7; ++L)
+            f.avdPoangSumma[L] = in.integer();
         f.antalEnkelrader = in.ranged(0, SystemFileMaxRows);
         f.rader.resize(static_cast<std::size_t>(f.antalEnkelrader) * 7);
         uint8_t* row = f.rader.data();

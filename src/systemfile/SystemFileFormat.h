@@ -31,8 +31,8 @@ inline constexpr std::uintmax_t kSystemFileMaxBytes = 64ull * 1024 * 1024;
 
 // Window values that the file carries besides the tables.
 struct SystemFileControls {
-    std::string mainCaption;  // TV65x
-    std::string dataCaption;  // TData
+    std::string mainCaption;      // TV65x
+    std::string dataCaption;      // TData
     bool utdelningAktiv = false;  // CBUtdelning
     bool vlkStartnr = false;      // VlkstartnrJA
     bool vlkVinstch = false;      // VlkvinstchJA

@@ -93,10 +93,7 @@ void RaknaGruppRadVikt()
         AbcRader[k] = static_cast<int32_t>(perComposition[k]);
 }
 
-void RaknaVinnareOK()
-{
-    computeVinnareOK();
-}
+void RaknaVinnareOK() { computeVinnareOK(); }
 
 void RaknaInteNejOchHastar()
 {
@@ -269,9 +266,12 @@ SystemFileApplied applySystemFile(const SystemFileContent& f, SystemFileLoadView
             ++aktiva;
     }
     StartnrVillkorAktivAntal = aktiva;
-    for (int k = 1; k <= 7; ++k) OvrigaLika[k] = f.ovrigaLika[k];
-    for (int k = 0; k <= 7; ++k) OvrigaUdda[k] = f.ovrigaUdda[k];
-    for (int k = 1; k <= 3; ++k) OvrigaPar[k] = f.ovrigaPar[k];
+    for (int k = 1; k <= 7; ++k)
+        OvrigaLika[k] = f.ovrigaLika[k];
+    for (int k = 0; k <= 7; ++k)
+        OvrigaUdda[k] = f.ovrigaUdda[k];
+    for (int k = 1; k <= 3; ++k)
+        OvrigaPar[k] = f.ovrigaPar[k];
     // 25
     if (f.singleRows) {
         Rattningskod = f.rattningskod;

@@ -49,11 +49,13 @@ protected:
             EXPECT_EQ(RadTabell[7][c], 1) << "coupon " << c;
             std::string s;
             for (int L = 1; L <= 5; ++L) {
-                if (L > 1) s += '|';
+                if (L > 1)
+                    s += '|';
                 bool first = true;
                 for (int n = 1; n <= 15; ++n)
                     if (RadTabell[L][c] & (1 << (n - 1))) {
-                        if (!first) s += ',';
+                        if (!first)
+                            s += ',';
                         s += std::to_string(n);
                         first = false;
                     }
@@ -74,7 +76,8 @@ protected:
                 Strings next;
                 for (const std::string& p : part)
                     for (int n = 1; n <= 9; ++n)
-                        if (RadTabell[L][c] & (1 << (n - 1))) next.push_back(p + char('0' + n));
+                        if (RadTabell[L][c] & (1 << (n - 1)))
+                            next.push_back(p + char('0' + n));
                 part = next;
             }
             v.insert(v.end(), part.begin(), part.end());
@@ -89,8 +92,7 @@ protected:
         return v;
     }
 
-    static void expectSystem(const Strings& rows, const Strings& coupons, const std::vector<int>& perCoupon,
-                             int fee)
+    static void expectSystem(const Strings& rows, const Strings& coupons, const std::vector<int>& perCoupon, int fee)
     {
         EXPECT_EQ(KupongTyp, 0);
         EXPECT_EQ(RaderGodkanda, int(rows.size()));
@@ -107,7 +109,6 @@ protected:
         QTest::mouseClick(f->vAntal[panel][k], Qt::LeftButton);
         ASSERT_EQ(f->vAntal[panel][k]->color(), clRed) << "count " << k;
     }
-
 };
 
 // Leg 1: A 1, 2; leg 2: A 1, 2 and B 3; leg 3: A 1; leg 4: A 1, 2; leg 5:
@@ -125,17 +126,21 @@ protected:
 // Fee 4 * 2 = 8; total 14.
 TEST_F(BuildThroughEditors, StartNumberConditionWithForbiddenCounts)
 {
-    for (int n : {1, 2}) test::pressCell(1, 1, n);
-    for (int n : {1, 2}) test::pressCell(2, 1, n);
+    for (int n : {1, 2})
+        test::pressCell(1, 1, n);
+    for (int n : {1, 2})
+        test::pressCell(2, 1, n);
     test::pressCell(2, 2, 3);
     test::pressCell(3, 1, 1);
-    for (int n : {1, 2}) test::pressCell(4, 1, n);
+    for (int n : {1, 2})
+        test::pressCell(4, 1, n);
     test::pressCell(5, 1, 1);
     ASSERT_EQ(RaderInomRamen, 12);
 
     TRadvillkor* f = test::openStartNumberEditor();
     ASSERT_TRUE(V65x->VlkstartnrJA->isChecked());
-    for (int L : {1, 2, 4}) test::pressLabel(f->va[1][L][1]);
+    for (int L : {1, 2, 4})
+        test::pressLabel(f->va[1][L][1]);
     ASSERT_TRUE(f->aktiv1->isChecked());
     forbid(f, 1, 0);
     forbid(f, 1, 2);
@@ -163,7 +168,8 @@ TEST_F(BuildThroughEditors, StartNumberConditionWithForbiddenCounts)
 //   Coupons 1|1,2|1,2|1|1 (4), 2|1|1,2|1|1 (2), 2|2|1|1|1 (1); fee 6; total 13.
 TEST_F(BuildThroughEditors, TwoStartNumberConditionsInAGroupCondition)
 {
-    for (int L : {1, 2, 3}) test::pressCell(L, 1, 1);
+    for (int L : {1, 2, 3})
+        test::pressCell(L, 1, 1);
     test::pressCell(1, 1, 2);
     test::pressCell(2, 1, 2);
     test::pressCell(3, 2, 2);
@@ -217,8 +223,10 @@ TEST_F(BuildThroughEditors, TwoStartNumberConditionsInAGroupCondition)
 // the count labels stay "x", and the program goes on taking input.
 TEST_F(BuildThroughEditors, GroupBoundsAreReadAsTheEditsHoldThem)
 {
-    for (int L : {1, 2, 3}) test::pressCell(L, 1, 1);
-    for (int L : {1, 2}) test::pressCell(L, 1, 2);
+    for (int L : {1, 2, 3})
+        test::pressCell(L, 1, 1);
+    for (int L : {1, 2})
+        test::pressCell(L, 1, 2);
     test::pressCell(3, 2, 2);
     test::pressCell(4, 1, 1);
     test::pressCell(5, 1, 1);
@@ -282,8 +290,10 @@ TEST_F(BuildThroughEditors, GroupBoundsAreReadAsTheEditsHoldThem)
 //   {1,2}. Coupons 1|1,2|1,2|1|1 (4), 2|1|1,2|1|1 (2); fee 4; total 10.
 TEST_F(BuildThroughEditors, AMemberWithItsForbiddenCountOutOfReachIsNeverFulfilled)
 {
-    for (int L : {1, 2, 3}) test::pressCell(L, 1, 1);
-    for (int L : {1, 2}) test::pressCell(L, 1, 2);
+    for (int L : {1, 2, 3})
+        test::pressCell(L, 1, 1);
+    for (int L : {1, 2})
+        test::pressCell(L, 1, 2);
     test::pressCell(3, 2, 2);
     test::pressCell(4, 1, 1);
     test::pressCell(5, 1, 1);
@@ -311,8 +321,7 @@ TEST_F(BuildThroughEditors, AMemberWithItsForbiddenCountOutOfReachIsNeverFulfill
     test::clickCheckBox(g->CBA[1]);
 
     test::pressFlerkupong();
-    expectSystem({"11111", "11211", "12111", "12211", "21111", "21211"}, {"1|1,2|1,2|1|1", "2|1|1,2|1|1"}, {4, 2},
-                 4);
+    expectSystem({"11111", "11211", "12111", "12211", "21111", "21211"}, {"1|1,2|1,2|1|1", "2|1|1,2|1|1"}, {4, 2}, 4);
 }
 
 // Leg 1: A 1, 2 and B 3; leg 2: A 1 and B 2; legs 3..5: A 1. 6 rows (a, b).
@@ -343,11 +352,13 @@ class PointConditions : public BuildThroughEditors, public ::testing::WithParamI
 TEST_P(PointConditions, BuiltThroughThePointEditor)
 {
     const PointCase& fall = GetParam();
-    for (int n : {1, 2}) test::pressCell(1, 1, n);
+    for (int n : {1, 2})
+        test::pressCell(1, 1, n);
     test::pressCell(1, 2, 3);
     test::pressCell(2, 1, 1);
     test::pressCell(2, 2, 2);
-    for (int L : {3, 4, 5}) test::pressCell(L, 1, 1);
+    for (int L : {3, 4, 5})
+        test::pressCell(L, 1, 1);
     ASSERT_EQ(RaderInomRamen, 6);
 
     TChansvillkor* f = test::openPointEditor();
@@ -361,7 +372,8 @@ TEST_P(PointConditions, BuiltThroughThePointEditor)
         test::typeInto(f->SEMin, QStringLiteral("25"));
         test::typeInto(f->SEMax, QStringLiteral("35"));
         test::clickCheckBox(f->CBSummaaktiv);
-        if (fall.taBort) QTest::mouseClick(f->Button10, Qt::LeftButton);
+        if (fall.taBort)
+            QTest::mouseClick(f->Button10, Qt::LeftButton);
         ASSERT_EQ(f->SummastatusT->isVisible(), fall.taBort);
         EXPECT_EQ(f->Legstaverde->text(), QStringLiteral("15"));
         EXPECT_EQ(f->Hogstaverde->text(), QStringLiteral("45"));
@@ -370,13 +382,16 @@ TEST_P(PointConditions, BuiltThroughThePointEditor)
         test::typeInto(f->vch[1][2], QString::fromLatin1(fall.thousands ? "20" : "2"));
         test::typeInto(f->vch[1][3], QString::fromLatin1(fall.thousands ? "30" : "3"));
         test::typeInto(f->vch[2][1], QString::fromLatin1(fall.thousands ? "40" : "4"));
-        if (fall.thousands) test::typeInto(f->vch[3][1], QStringLiteral("50"));
+        if (fall.thousands)
+            test::typeInto(f->vch[3][1], QStringLiteral("50"));
         test::typeOver(f->Editmax, QString::fromLatin1(fall.thousands ? "2" : "4"));
         QTest::mouseClick(f->Hnollor[nollor], Qt::LeftButton);
         test::typeOver(f->Editmin, QString::fromLatin1(fall.thousands ? "1" : "2"));
-        if (nollor != 0) QTest::mouseClick(f->Lnollor[nollor], Qt::LeftButton);
+        if (nollor != 0)
+            QTest::mouseClick(f->Lnollor[nollor], Qt::LeftButton);
         test::clickCheckBox(f->CBProduktaktiv);
-        if (fall.taBort) QTest::mouseClick(f->Button11, Qt::LeftButton);
+        if (fall.taBort)
+            QTest::mouseClick(f->Button11, Qt::LeftButton);
         ASSERT_EQ(f->ProduktstatusT->isVisible(), fall.taBort);
         ASSERT_TRUE(f->Hnollor[nollor]->isChecked());
         ASSERT_TRUE(f->Lnollor[nollor]->isChecked());
@@ -396,20 +411,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Krav 25..35 keeps a1b2, a2b1, a2b2, a3b1. Codes (b, a): 12, 13, 21, 22.
         // Leg 1 merges: b1 {2,3}, b2 {1,2}; leg 2: the leg-1 sets differ.
-        PointCase{"SummaKrav", false, false, false, {"12111", "21111", "22111", "31111"},
-                  {"2,3|1|1|1|1", "1,2|2|1|1|1"}, {2, 2}, 4},
+        PointCase{"SummaKrav",
+                  false,
+                  false,
+                  false,
+                  {"12111", "21111", "22111", "31111"},
+                  {"2,3|1|1|1|1", "1,2|2|1|1|1"},
+                  {2, 2},
+                  4},
         // Ta bort 25..35 keeps a1b1 (15) and a3b2 (45): two single rows.
         PointCase{"SummaTaBort", false, true, false, {"11111", "32111"}, {"1|1|1|1|1", "3|2|1|1|1"}, {1, 1}, 4},
         // Krav 2..4 keeps a1b1 (4), a2b2 (2), a3b2 (3). Codes 11, 22, 23: leg 1
         // merges b2 {2,3}. Coupons {1}x{1} (1), {2,3}x{2} (2): exchanged by rows.
-        PointCase{"ProduktKrav", true, false, false, {"11111", "22111", "32111"}, {"2,3|2|1|1|1", "1|1|1|1|1"},
-                  {2, 1}, 4},
+        PointCase{
+            "ProduktKrav", true, false, false, {"11111", "22111", "32111"}, {"2,3|2|1|1|1", "1|1|1|1|1"}, {2, 1}, 4},
         // Ta bort 2..4 keeps a1b2 (1), a2b1 (8), a3b1 (12). Codes 12, 13, 21:
         // leg 1 merges b1 {2,3}. Coupons {2,3}x{1} (2), {1}x{2} (1).
-        PointCase{"ProduktTaBort", true, true, false, {"12111", "21111", "31111"}, {"2,3|1|1|1|1", "1|2|1|1|1"},
-                  {2, 1}, 4},
-        PointCase{"ProduktKravTusental", true, false, true, {"11111", "22111", "32111"},
-                  {"2,3|2|1|1|1", "1|1|1|1|1"}, {2, 1}, 4}),
+        PointCase{
+            "ProduktTaBort", true, true, false, {"12111", "21111", "31111"}, {"2,3|1|1|1|1", "1|2|1|1|1"}, {2, 1}, 4},
+        PointCase{"ProduktKravTusental",
+                  true,
+                  false,
+                  true,
+                  {"11111", "22111", "32111"},
+                  {"2,3|2|1|1|1", "1|1|1|1|1"},
+                  {2, 1},
+                  4}),
     [](const auto& p) { return std::string(p.param.namn); });
 
 // Leg 1: A 1, 2 and B 3; leg 2: A 1 and B 2, 3; leg 3: A 1 and B 2; legs 4
@@ -475,7 +502,8 @@ TEST_F(BuildThroughEditors, PointSumAndAWinnersSelector)
     const int poang[4][4] = {{}, {0, 1, 2, 3}, {0, 10, 20, 30}, {0, 0, 5}};
     for (int L = 1; L <= 3; ++L)
         for (int n = 1; n <= (L == 3 ? 2 : 3); ++n)
-            if (poang[L][n] != 0) test::typeInto(f->vch[L][n], QString::number(poang[L][n]));
+            if (poang[L][n] != 0)
+                test::typeInto(f->vch[L][n], QString::number(poang[L][n]));
     test::typeInto(f->SEMin, QStringLiteral("23"));
     test::typeInto(f->SEMax, QStringLiteral("33"));
     test::clickCheckBox(f->CBSummaaktiv);
@@ -483,8 +511,8 @@ TEST_F(BuildThroughEditors, PointSumAndAWinnersSelector)
     ASSERT_TRUE(f->SummastatusT->isVisible());
 
     test::pressFlerkupong();
-    expectSystem({"11111", "21111", "31211", "13211", "23211", "33211"},
-                 {"1,2|1|1|1|1", "1,2|3|2|1|1", "3|1,3|2|1|1"}, {2, 2, 2}, 6);
+    expectSystem({"11111", "21111", "31211", "13211", "23211", "33211"}, {"1,2|1|1|1|1", "1,2|3|2|1|1", "3|1,3|2|1|1"},
+                 {2, 2, 2}, 6);
 }
 
 // A built system, then an edit that drops nothing (the group-condition window
@@ -493,9 +521,11 @@ TEST_F(BuildThroughEditors, PointSumAndAWinnersSelector)
 // flagged as built, and their prices must not stay shown beside the 0 rows.
 TEST_F(BuildThroughEditors, AGroupEditThatRemovesEveryRowLeavesNoSystem)
 {
-    for (int L : {1, 2}) test::pressCell(L, 1, 1);
+    for (int L : {1, 2})
+        test::pressCell(L, 1, 1);
     test::pressCell(1, 1, 2);
-    for (int L : {3, 4, 5}) test::pressCell(L, 1, 1);
+    for (int L : {3, 4, 5})
+        test::pressCell(L, 1, 1);
 
     TRadvillkor* f = test::openStartNumberEditor();
     test::pressLabel(f->va[1][1][1]);

@@ -88,10 +88,8 @@ TEST_F(EditorTables, OtherRuleGroupsCountedWithKravOrTaBort)
         int expected;  // the count after this group is set
     };
     const Case cases[] = {
-        {1, 1, 0, 1},
-        {20, 0, 1, 2},
-        {5, 1, 1, 3},   // both flags count once
-        {1, 0, 0, 2},   // a group with neither drops out
+        {1, 1, 0, 1},  {20, 0, 1, 2}, {5, 1, 1, 3},  // both flags count once
+        {1, 0, 0, 2},                                // a group with neither drops out
         {20, 0, 0, 1},
     };
     for (const Case& c : cases) {

@@ -37,9 +37,10 @@ TEST_F(GroupBoxLook, TickedUntickedAndDisabledBoxesDiffer)
     unticked->setEnabled(true);
     ticked->setChecked(true);
     disabled->setEnabled(false);
-    fprintf(stderr, "en %d %d %d base %s btn %s win %s style %s\n", ticked->isEnabled(), unticked->isEnabled(), disabled->isEnabled(),
-        qPrintable(unticked->palette().color(QPalette::Base).name()), qPrintable(unticked->palette().color(QPalette::Button).name()),
-        qPrintable(unticked->palette().color(QPalette::Window).name()), qPrintable(unticked->style()->name()));
+    fprintf(stderr, "en %d %d %d base %s btn %s win %s style %s\n", ticked->isEnabled(), unticked->isEnabled(),
+            disabled->isEnabled(), qPrintable(unticked->palette().color(QPalette::Base).name()),
+            qPrintable(unticked->palette().color(QPalette::Button).name()),
+            qPrintable(unticked->palette().color(QPalette::Window).name()), qPrintable(unticked->style()->name()));
     const QImage a = indicatorOf(ticked);
     const QImage b = indicatorOf(unticked);
     const QImage c = indicatorOf(disabled);

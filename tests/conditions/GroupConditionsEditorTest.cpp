@@ -23,7 +23,6 @@ TGruppvillkor* openGroupConditions()
     return Gruppvillkor;
 }
 
-
 TEST_F(GroupConditionsEditor, StartState)
 {
     TGruppvillkor* f = Gruppvillkor;
@@ -49,23 +48,19 @@ TEST_F(GroupConditionsEditor, StartState)
 }
 
 struct BoundCase {
-    int edit;             // 0 E1L .. 5 E3H
+    int edit;  // 0 E1L .. 5 E3H
     const char* typed;
-    int byteAfter;        // the bound's byte while the edit still holds the text
-    const char* textBefore; // the edit's text before it is left
-    bool asks;           // "Antal villkor?" when left
+    int byteAfter;           // the bound's byte while the edit still holds the text
+    const char* textBefore;  // the edit's text before it is left
+    bool asks;               // "Antal villkor?" when left
     const char* textAfter;
 };
 
 TEST_F(GroupConditionsEditor, BoundsAsTypedAndWhenTheEditIsLeft)
 {
     const BoundCase fall[] = {
-        {1, "150", 100, "150", true, "100"},
-        {2, "-5", 0, "-5", true, "0"},
-        {0, "007", 7, "007", true, "7"},
-        {5, "", 100, "", true, "100"},
-        {4, "a", 0, "0", false, "0"},
-        {3, "42", 42, "42", false, "42"},
+        {1, "150", 100, "150", true, "100"}, {2, "-5", 0, "-5", true, "0"}, {0, "007", 7, "007", true, "7"},
+        {5, "", 100, "", true, "100"},       {4, "a", 0, "0", false, "0"},  {3, "42", 42, "42", false, "42"},
         {0, "+9", 9, "+9", true, "9"},
     };
     TGruppvillkor* f = openGroupConditions();
@@ -172,7 +167,8 @@ TEST_F(GroupConditionsEditor, EveryActivationPlacesTheWindowBesideTheMainWindow)
 TEST_F(GroupConditionsEditor, ClearingTheMarksUnticksTheThreeActiveBoxesOnly)
 {
     TGruppvillkor* f = Gruppvillkor;
-    for (int g = 1; g <= 3; ++g) f->setAktiv(g, true);
+    for (int g = 1; g <= 3; ++g)
+        f->setAktiv(g, true);
     f->setMedlem(3, 40, true);
     f->setGransText(4, QStringLiteral("12"));
     ASSERT_EQ(GruppvillkorAktiv[3], 1);

@@ -132,7 +132,8 @@ TEST_F(OtherRulesEditor, LikaSummaryAndPairRules)
     EXPECT_EQ(OvrigaLika[1], 1);
     EXPECT_TRUE(f->LabelPar->isVisible());
     EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Minst 2 lika nr"));
-    for (int k = 2; k <= 5; ++k) click(f->LL[k]);
+    for (int k = 2; k <= 5; ++k)
+        click(f->LL[k]);
     EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Minst 6 lika nr"));
     click(f->LL[1]);
     EXPECT_FALSE(f->LabelPar->isVisible());
@@ -152,7 +153,8 @@ TEST_F(OtherRulesEditor, LikaSummaryAndPairRules)
 TEST_F(OtherRulesEditor, LikaSummaryWhenEveryCountFromTwoToSixIsForbidden)
 {
     // Flags 6 and 7 have no visible label: only a loaded file sets them.
-    for (int k = 1; k <= 6; ++k) OvrigaLika[k] = 1;
+    for (int k = 1; k <= 6; ++k)
+        OvrigaLika[k] = 1;
     Tovrigavillkor* f = openEditor();
     EXPECT_EQ(f->LabelPar->text(), QStringLiteral("Alla nr lika"));
     OvrigaLika[7] = 1;

@@ -37,7 +37,10 @@ class PointEditor : public test::ProgramFixture {
 protected:
     // The point editor's drop leaves the row counts but writes the reduction
     // grade back to "0 %".
-    static bool dropped() { return systemDropped(RowCounts::Left) && V65x->LReducgrad->text() == QStringLiteral("0 %"); }
+    static bool dropped()
+    {
+        return systemDropped(RowCounts::Left) && V65x->LReducgrad->text() == QStringLiteral("0 %");
+    }
 
     static void markStartNumber(int leg, int nr, int g) { Rank[leg][0][nr] = static_cast<uint8_t>(g); }
 
@@ -62,11 +65,12 @@ protected:
     {
         std::ostringstream s;
         for (int L = 1; L <= 7; ++L)
-            for (int n = 1; n <= 15; ++n) s << int(PoangVillkorPoang[L][n][c]) << ',';
+            for (int n = 1; n <= 15; ++n)
+                s << int(PoangVillkorPoang[L][n][c]) << ',';
         s << PoangVillkorSummaHogst[c] << ',' << PoangVillkorSummaLagst[c] << ',' << PoangVillkorProduktHogst[c] << ','
           << PoangVillkorProduktLagst[c] << ',' << PoangVillkorSummaAktiv[c] << ',' << PoangVillkorProduktAktiv[c]
-          << ',' << PoangVillkorSummaKrav[c] << ',' << PoangVillkorProduktKrav[c] << ',' << PoangVillkorAktiv[c]
-          << ',' << PoangVillkorProduktHogstTal[c] << ',' << PoangVillkorProduktHogstNollor[c] << ','
+          << ',' << PoangVillkorSummaKrav[c] << ',' << PoangVillkorProduktKrav[c] << ',' << PoangVillkorAktiv[c] << ','
+          << PoangVillkorProduktHogstTal[c] << ',' << PoangVillkorProduktHogstNollor[c] << ','
           << PoangVillkorProduktLagstTal[c] << ',' << PoangVillkorProduktLagstNollor[c] << ','
           << PoangVillkorKommentar[c] << ',' << int(PoangVillkorAktivAntal);
         return s.str();
@@ -75,17 +79,19 @@ protected:
     static std::string pointsFileBytes(const std::vector<std::string>& rader)
     {
         std::string b;
-        for (const auto& r : rader) b += r + "\r\n";
+        for (const auto& r : rader)
+            b += r + "\r\n";
         return b;
     }
     static std::vector<std::string> exampleLines()
     {
         std::vector<std::string> r;
-        for (int i = 1; i <= 105; ++i) r.push_back(i <= 75 ? std::to_string((i * 7) % 101) : "0");
+        for (int i = 1; i <= 105; ++i)
+            r.push_back(i <= 75 ? std::to_string((i * 7) % 101) : "0");
         const std::string d = dec().toStdString();
-        for (const std::string& s : {std::string("250"), std::string("40"), "1" + d + "5E16", "0" + d + "25",
-                                    std::string("1"), std::string("1"), std::string("0"), std::string("1"),
-                                    std::string("Streck - 100")})
+        for (const std::string& s :
+             {std::string("250"), std::string("40"), "1" + d + "5E16", "0" + d + "25", std::string("1"),
+              std::string("1"), std::string("0"), std::string("1"), std::string("Streck - 100")})
             r.push_back(s);
         return r;
     }
@@ -325,8 +331,10 @@ TEST_F(PointEditor, BadFilesAreRefusedWithoutAnyChange)
     } fall[] = {{0, ""}, {40, "x"}, {106, "abc"}, {108, "1;5"}, {112, "7"}};
     for (const auto& fl : fall) {
         auto rader = exampleLines();
-        if (fl.rad == 0) rader.pop_back();
-        else rader[fl.rad - 1] = fl.text;
+        if (fl.rad == 0)
+            rader.pop_back();
+        else
+            rader[fl.rad - 1] = fl.text;
         writeBytes(fil, pointsFileBytes(rader));
         clearDialogLog();
         fakeBuiltSystem();
@@ -370,7 +378,10 @@ TEST_F(PointEditor, HostileFilesGetOneBoundedMessageAndChangeNothing)
     } fall[] = {
         {"ten times the largest file, all line feeds", std::string(10 * sitrel::kPointsFileMaxBytes, '\n'),
          QStringLiteral("Filen ") + fil + lases + QStringLiteral("Filen är större än 65536 byte.")},
-        {"a line with NUL bytes (UTF-16 without a byte-order mark)", withLine(5, std::string("4\0" "5\0", 4)),
+        {"a line with NUL bytes (UTF-16 without a byte-order mark)",
+         withLine(5, std::string("4\0"
+                                 "5\0",
+                                 4)),
          QStringLiteral("Filen ") + fil + lases + QStringLiteral("Rad 5 i poängfilen är inget heltal: \"4 5 \".")},
         {"a line of 60000 characters", withLine(108, std::string(60000, '9') + "x"), QString()},
     };
@@ -412,7 +423,8 @@ TEST_F(PointEditor, ALongPathIsSavedAndReadWhole)
     ASSERT_TRUE(QFile::exists(lang + QStringLiteral(".str")));
     // Line 21 holds leg 2, start number 6.
     std::string fore20;
-    for (int i = 0; i < 20; ++i) fore20 += "0\r\n";
+    for (int i = 0; i < 20; ++i)
+        fore20 += "0\r\n";
     EXPECT_EQ(readBytes(lang + QStringLiteral(".str")).substr(0, fore20.size() + 4), fore20 + "37\r\n");
     EXPECT_EQ(QDir(djup).entryList({QStringLiteral("*.str")}).size(), 1);
 
@@ -424,7 +436,8 @@ TEST_F(PointEditor, ALongPathIsSavedAndReadWhole)
 
 TEST_F(PointEditor, FillsFromStakesOrderAndNumbers)
 {
-    for (int n = 1; n <= 15; ++n) markStartNumber(1, n, 1);
+    for (int n = 1; n <= 15; ++n)
+        markStartNumber(1, n, 1);
     TChansvillkor* f = openPointEditor();
 
     // Without stakes: the message and no change.
@@ -458,7 +471,8 @@ TEST_F(PointEditor, FillsFromStakesOrderAndNumbers)
     EXPECT_EQ(PoangVillkorKommentar[1], "Streck - 100");
 
     // "Rank": the start-list order; a start number without a horse gets 0.
-    for (int p = 1; p <= 15; ++p) EgenOrdning[1][p] = 16 - p;
+    for (int p = 1; p <= 15; ++p)
+        EgenOrdning[1][p] = 16 - p;
     HastFinns[1][15] = 1;
     HastFinns[1][14] = 1;
     HastFinns[1][1] = 1;
@@ -472,21 +486,24 @@ TEST_F(PointEditor, FillsFromStakesOrderAndNumbers)
 
     // "Nr": legs 1..5 get the start numbers; every horse of leg 1 is marked.
     for (int L = 2; L <= 5; ++L)
-        for (int n = 1; n <= 15; ++n) markStartNumber(L, n, 2);
+        for (int n = 1; n <= 15; ++n)
+            markStartNumber(L, n, 2);
     QTest::mouseClick(f->Button17, Qt::LeftButton);
     EXPECT_EQ(f->vch[4][12]->text(), QStringLiteral("12"));
     EXPECT_EQ(f->LabelS[5]->text(), QStringLiteral("120"));
     EXPECT_EQ(f->Legstaverde->text(), QStringLiteral("5"));
     EXPECT_EQ(f->Hogstaverde->text(), QStringLiteral("75"));
     EXPECT_EQ(f->Edit1->text(), QStringLiteral("Startnummer"));
-    for (int j = 1; j <= 4; ++j) EXPECT_TRUE(f->Lp[j]->isVisible()) << j;
+    for (int j = 1; j <= 4; ++j)
+        EXPECT_TRUE(f->Lp[j]->isVisible()) << j;
     EXPECT_FALSE(f->Lp[5]->isVisible());
 }
 
 TEST_F(PointEditor, HundredAndUndo)
 {
     TChansvillkor* f = openPointEditor();
-    for (int n = 1; n <= 3; ++n) typeInto(f->vch[1][n], QStringLiteral("1"));
+    for (int n = 1; n <= 3; ++n)
+        typeInto(f->vch[1][n], QStringLiteral("1"));
     typeInto(f->vch[2][1], QStringLiteral("1"));
     typeInto(f->vch[2][2], QStringLiteral("100"));
     f->Edit1->setText(QStringLiteral("egen"));
@@ -586,9 +603,12 @@ TEST_F(PointEditor, OrderViewListsALegByPoints)
 
     QTest::mouseClick(o->Button3, Qt::LeftButton);  // leg 2
     EXPECT_EQ(o->rubrik->text(), QStringLiteral("Avd 2"));
-    const QString nr[] = {QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("3")};
-    const QString poang[] = {QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("0")};
-    const QString andel[] = {QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("20"), QStringLiteral(""), QStringLiteral("")};
+    const QString nr[] = {QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("1"),
+                          QStringLiteral("3")};
+    const QString poang[] = {QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("20"), QStringLiteral("0"),
+                             QStringLiteral("0")};
+    const QString andel[] = {QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("20"), QStringLiteral(""),
+                             QStringLiteral("")};
     for (int k = 1; k <= 5; ++k) {
         EXPECT_EQ(o->rn[k]->text(), nr[k - 1]) << k;
         EXPECT_EQ(o->rs[k]->text(), poang[k - 1]) << k;
@@ -625,7 +645,8 @@ TEST_F(PointEditor, OrderViewListsALegByPoints)
 
 TEST_F(PointEditor, HelpWindowsAndScreenshots)
 {
-    for (int n = 1; n <= 8; ++n) markStartNumber(1, n, 1 + n % 4);
+    for (int n = 1; n <= 8; ++n)
+        markStartNumber(1, n, 1 + n % 4);
     TChansvillkor* f = openPointEditor();
     typeInto(f->vch[1][2], QStringLiteral("30"));
     typeInto(f->vch[1][3], QStringLiteral("12"));

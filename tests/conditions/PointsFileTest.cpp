@@ -11,8 +11,10 @@ namespace {
 std::vector<std::string> validLines()
 {
     std::vector<std::string> r;
-    for (int i = 1; i <= 105; ++i) r.push_back(std::to_string(i % 101));
-    for (const char* s : {"300", "20", "1,5E16", "0.25", "1", "0", "0", "1", "Min kommentar"}) r.push_back(s);
+    for (int i = 1; i <= 105; ++i)
+        r.push_back(std::to_string(i % 101));
+    for (const char* s : {"300", "20", "1,5E16", "0.25", "1", "0", "0", "1", "Min kommentar"})
+        r.push_back(s);
     return r;
 }
 
@@ -67,7 +69,8 @@ TEST(PointsFile, GeneralNumberFormat)
         {1.0 / 3.0, "0,333333333333333"},
         {123456.789, "123456,789"},
     };
-    for (const auto& f : fall) EXPECT_EQ(generalNumberFormat(f.v, ","), f.text) << f.v;
+    for (const auto& f : fall)
+        EXPECT_EQ(generalNumberFormat(f.v, ","), f.text) << f.v;
     EXPECT_EQ(generalNumberFormat(2.5, "."), "2.5");
 }
 
@@ -90,24 +93,19 @@ TEST(PointsFile, ReadWriteReadGivesTheSameLines)
 TEST(PointsFile, BadFilesNameTheFailingLine)
 {
     const struct {
-        int rad;         // 0: the file is cut to 100 lines
+        int rad;  // 0: the file is cut to 100 lines
         const char* text;
         int felrad;
     } fall[] = {
-        {0, "", 101},
-        {50, "abc", 50},
-        {3, "101", 3},
-        {7, "-1", 7},
-        {106, "501", 106},
-        {108, "1,2,3", 108},
-        {109, "", 109},
-        {111, "2", 111},
-        {113, "1 0", 113},
+        {0, "", 101},        {50, "abc", 50}, {3, "101", 3},   {7, "-1", 7},      {106, "501", 106},
+        {108, "1,2,3", 108}, {109, "", 109},  {111, "2", 111}, {113, "1 0", 113},
     };
     for (const auto& f : fall) {
         auto r = validLines();
-        if (f.rad == 0) r.resize(100);
-        else r[f.rad - 1] = f.text;
+        if (f.rad == 0)
+            r.resize(100);
+        else
+            r[f.rad - 1] = f.text;
         try {
             readPointsFileLines(r);
             ADD_FAILURE() << "line " << f.rad << " was taken";
@@ -131,7 +129,11 @@ TEST(PointsFile, TheRefusalQuotesTheLineWholeButBounded)
         std::string quote;
     };
     const Case fall[] = {
-        {2, std::string("1\0" "2", 3), "1 2"},  // past the NUL
+        {2,
+         std::string("1\0"
+                     "2",
+                     3),
+         "1 2"},  // past the NUL
         {108, std::string(1 << 20, '7') + "x", std::string(200, '7') + "\u2026"},
         {60, "\x1B[2Jx", " [2Jx"},
     };
@@ -166,16 +168,18 @@ TEST(PointsFile, ScaledTo100)
     } fall[] = {
         {{1, 1, 1}, {33, 33, 33}},
         {{1, 100}, {1, 99}},
-        {{1, 0, 199}, {1, 0, 100}},      // 0.5 rounds to 0 and is raised to 1
+        {{1, 0, 199}, {1, 0, 100}},                                    // 0.5 rounds to 0 and is raised to 1
         {{1, 1, 1, 1, 1, 1, 1, 1}, {12, 12, 12, 12, 12, 12, 12, 12}},  // 12.5 to the even 12
         {{3, 1}, {75, 25}},
         {{0, 0}, {0, 0}},
     };
     for (const auto& f : fall) {
         int32_t in[16] = {}, ut[16] = {};
-        for (std::size_t i = 0; i < f.in.size(); ++i) in[i + 1] = f.in[i];
+        for (std::size_t i = 0; i < f.in.size(); ++i)
+            in[i + 1] = f.in[i];
         scaleTo100(in, ut);
-        for (std::size_t i = 0; i < f.ut.size(); ++i) EXPECT_EQ(ut[i + 1], f.ut[i]) << i;
+        for (std::size_t i = 0; i < f.ut.size(); ++i)
+            EXPECT_EQ(ut[i + 1], f.ut[i]) << i;
     }
 }
 

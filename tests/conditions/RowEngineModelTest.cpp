@@ -552,8 +552,10 @@ void randomWideSystem(std::mt19937& rng)
     const auto rader = everyRow();
     auto boundOn = [&]() -> int32_t {
         switch (u(0, 4)) {
-        case 0: return u(0, 1) ? 0 : 1;
-        case 1: return u(99999998, 100000001);
+        case 0:
+            return u(0, 1) ? 0 : 1;
+        case 1:
+            return u(99999998, 100000001);
         default: {
             const double p = payoutOfRow(rader[u(0, static_cast<int>(rader.size()) - 1)], ordning);
             const double b = u(0, 1) ? std::floor(p) : std::ceil(p);

@@ -99,7 +99,8 @@ TEST(RowEngine, CountModeWithoutSwitchesGivesTheRowsAfterTheGroupConditions)
 
 TEST(RowEngine, PollAtEvery400thAcceptedRow)
 {
-    fiveLegSystem({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1}, {1}});
+    fiveLegSystem(
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1}, {1}});
     std::vector<int32_t> vid;
     countRows(NoSwitches, [&](RowEnginePhase s, int32_t n) {
         EXPECT_EQ(s, RowEnginePhase::Enumeration);
@@ -120,13 +121,14 @@ TEST(RowEngine, StopAtTheFirstPollCountsNoRow)
     EXPECT_EQ(r.outcome, RowEngineOutcome::Stopped);
     EXPECT_EQ(r.accepted, 0);
     EXPECT_EQ(RaderGodkanda, 12345);  // written only when the enumeration ends
-    expectNoSystem();            // also in count mode
+    expectNoSystem();                 // also in count mode
     EXPECT_EQ(EnkelraderFinns, 0);
 }
 
 TEST(RowEngine, StopAtAChosenPollKeepsTheRowsAccepted)
 {
-    fiveLegSystem({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1}, {1}});
+    fiveLegSystem(
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1}, {1}});
     int polls = 0;
     const auto r = buildRows(NoSwitches, [&](RowEnginePhase, int32_t) { return ++polls == 2; });
     EXPECT_EQ(r.outcome, RowEngineOutcome::Stopped);
@@ -164,9 +166,8 @@ TEST(RowEngine, PollsBetweenTheSortPhases)
         EXPECT_EQ(sortering, f.sorteringspoller);
 
         int kvar = f.sorteringspoller;
-        const auto r = buildRows(NoSwitches, [&](RowEnginePhase s, int32_t) {
-            return s == RowEnginePhase::Sorting && --kvar == 0;
-        });
+        const auto r = buildRows(
+            NoSwitches, [&](RowEnginePhase s, int32_t) { return s == RowEnginePhase::Sorting && --kvar == 0; });
         EXPECT_EQ(r.outcome, RowEngineOutcome::Stopped);
         EXPECT_EQ(RaderGodkanda, f.rader);  // the enumeration had ended
         expectNoSystem();
@@ -184,9 +185,9 @@ TEST(RowEngine, BoundTextThatIsNoIntegerStopsAfterTheFirstSteps)
         gruppRadPlan(GruppRadPlan::Vald)[1] = 0;
         RaderGodkanda = 99;
         EXPECT_THROW(countRows(NoSwitches), InvalidInteger);
-        EXPECT_EQ(PoangVillkorProduktHogst[1], 2000.0);       // step 5 ran
-        EXPECT_EQ(gruppRadPlan(GruppRadPlan::Vald)[1], 1);     // step 7 ran (row 1 is all A)
-        EXPECT_EQ(RaderGodkanda, 99);                           // nothing else
+        EXPECT_EQ(PoangVillkorProduktHogst[1], 2000.0);     // step 5 ran
+        EXPECT_EQ(gruppRadPlan(GruppRadPlan::Vald)[1], 1);  // step 7 ran (row 1 is all A)
+        EXPECT_EQ(RaderGodkanda, 99);                       // nothing else
     }
     fiveLegSystem({{1, 2}, {1}, {1}, {1}, {1}});
     GruppvillkorGransText[0] = " +7";

@@ -14,10 +14,10 @@ namespace {
 
 struct Case {
     const char* namn;
-    std::function<void()> arrange;       // sets the conditions on the 3x3x3x3x3 system
+    std::function<void()> arrange;  // sets the conditions on the 3x3x3x3x3 system
     ConditionSwitches switches;
     std::function<bool(const EngineRow&)> kept;  // the rows that stay
-    int antal;                                // their number, counted by hand (-1: not given)
+    int antal;                                   // their number, counted by hand (-1: not given)
 };
 
 int countOf(const EngineRow& r, int nr)
@@ -53,7 +53,7 @@ const ConditionSwitches PayoutOn{false, false, false, true};
 
 // A used, active start-number condition with the given marks and forbidden counts.
 void startNumberCondition(int c, std::initializer_list<std::pair<int, int>> markeringar,
-                    std::initializer_list<int> forbidden)
+                          std::initializer_list<int> forbidden)
 {
     for (auto [L, nr] : markeringar)
         StartnrVillkorMarkering[L][nr][c] = 1;
@@ -121,26 +121,52 @@ TEST(RowTestFamilies, StartNumberConditionsAndGroups)
 {
     const Case fall[] = {
         {"count 0 forbidden removes the rows without a hit",
-         [] { startNumberCondition(1, {{1, 1}, {2, 1}}, {0}); }, StartNumbersOn,
-         [](const EngineRow& r) { return r[1] == 1 || r[2] == 1; }, 243 - 2 * 2 * 27},
+         [] {
+             startNumberCondition(1, {{1, 1}, {2, 1}}, {0});
+         },
+         StartNumbersOn, [](const EngineRow& r) { return r[1] == 1 || r[2] == 1; }, 243 - 2 * 2 * 27},
         {"count 2 forbidden removes the rows with both hits",
-         [] { startNumberCondition(1, {{1, 1}, {2, 1}}, {2}); }, StartNumbersOn,
-         [](const EngineRow& r) { return !(r[1] == 1 && r[2] == 1); }, 243 - 27},
+         [] {
+             startNumberCondition(1, {{1, 1}, {2, 1}}, {2});
+         },
+         StartNumbersOn, [](const EngineRow& r) { return !(r[1] == 1 && r[2] == 1); }, 243 - 27},
         {"a forbidden count above the reach takes no part",
-         [] { startNumberCondition(1, {{1, 1}, {2, 1}}, {3}); }, StartNumbersOn, keepAll, 243},
+         [] {
+             startNumberCondition(1, {{1, 1}, {2, 1}}, {3});
+         },
+         StartNumbersOn, keepAll, 243},
         {"a mark on a start number outside the marks does not widen the reach",
-         [] { startNumberCondition(1, {{1, 1}, {2, 9}}, {2}); }, StartNumbersOn, keepAll, 243},
+         [] {
+             startNumberCondition(1, {{1, 1}, {2, 9}}, {2});
+         },
+         StartNumbersOn, keepAll, 243},
         {"an inactive condition removes nothing",
-         [] { startNumberCondition(1, {{1, 1}}, {0}); StartnrVillkorAktiv[1] = 0; }, StartNumbersOn, keepAll, 243},
+         [] {
+             startNumberCondition(1, {{1, 1}}, {0});
+             StartnrVillkorAktiv[1] = 0;
+         },
+         StartNumbersOn, keepAll, 243},
         {"a forbidden flag other than 1 removes nothing",
-         [] { startNumberCondition(1, {{1, 1}}, {}); StartnrVillkorForbjudet[0][1] = 2; }, StartNumbersOn, keepAll, 243},
+         [] {
+             startNumberCondition(1, {{1, 1}}, {});
+             StartnrVillkorForbjudet[0][1] = 2;
+         },
+         StartNumbersOn, keepAll, 243},
         {"the switch off leaves every row",
-         [] { startNumberCondition(1, {{1, 1}}, {0}); }, PointsOn, keepAll, 243},
+         [] {
+             startNumberCondition(1, {{1, 1}}, {0});
+         },
+         PointsOn, keepAll, 243},
         {"a mark on start number 1 of leg 6 gives every row a hit",
-         [] { startNumberCondition(1, {{6, 1}}, {0}); }, StartNumbersOn, keepAll, 243},
+         [] {
+             startNumberCondition(1, {{6, 1}}, {0});
+         },
+         StartNumbersOn, keepAll, 243},
         {"the leg-6 hit counts with the others",
-         [] { startNumberCondition(1, {{6, 1}, {1, 1}}, {1}); }, StartNumbersOn,
-         [](const EngineRow& r) { return r[1] == 1; }, 81},
+         [] {
+             startNumberCondition(1, {{6, 1}, {1, 1}}, {1});
+         },
+         StartNumbersOn, [](const EngineRow& r) { return r[1] == 1; }, 81},
         {"group of two, both fulfilled (2..2)",
          [] {
              startNumberCondition(1, {{1, 1}}, {0});
@@ -168,34 +194,33 @@ TEST(RowTestFamilies, StartNumberConditionsAndGroups)
              GruppvillkorAktiv[1] = 0;
          },
          StartNumbersOn, [](const EngineRow& r) { return r[1] == 1; }, 81},
-        {"an active group without members and lowest 0 keeps all",
-         [] { groupCondition(1, {}, "0", "100"); }, StartNumbersOn, keepAll, 243},
-        {"an active group without members and lowest 1 removes all",
-         [] { groupCondition(1, {}, "1", "100"); }, StartNumbersOn, keepNone, 0},
+        {"an active group without members and lowest 0 keeps all", [] { groupCondition(1, {}, "0", "100"); },
+         StartNumbersOn, keepAll, 243},
+        {"an active group without members and lowest 1 removes all", [] { groupCondition(1, {}, "1", "100"); },
+         StartNumbersOn, keepNone, 0},
         {"a member that takes no part is never fulfilled",
          [] {
              startNumberCondition(1, {{1, 1}}, {5});
              groupCondition(1, {1}, "1", "100");
          },
          StartNumbersOn, keepNone, 0},
-        {"a bound text of 150 as lowest removes every row",
-         [] { groupCondition(1, {}, "150", "100"); }, StartNumbersOn, keepNone, 0},
+        {"a bound text of 150 as lowest removes every row", [] { groupCondition(1, {}, "150", "100"); }, StartNumbersOn,
+         keepNone, 0},
         {"a bound text of 150 as highest bounds nothing",
          [] {
              startNumberCondition(1, {{1, 1}}, {0});
              groupCondition(1, {1}, "0", "150");
          },
          StartNumbersOn, keepAll, 243},
-        {"minus one reads as 255",
-         [] { groupCondition(1, {}, "-1", "100"); }, StartNumbersOn, keepNone, 0},
+        {"minus one reads as 255", [] { groupCondition(1, {}, "-1", "100"); }, StartNumbersOn, keepNone, 0},
         {"lowest above highest removes every row",
          [] {
              startNumberCondition(1, {{1, 1}}, {0});
              groupCondition(1, {1}, "1", "0");
          },
          StartNumbersOn, keepNone, 0},
-        {"a group's box with the family switched off does nothing",
-         [] { groupCondition(1, {}, "1", "100"); }, OtherRulesOn, keepAll, 243},
+        {"a group's box with the family switched off does nothing", [] { groupCondition(1, {}, "1", "100"); },
+         OtherRulesOn, keepAll, 243},
     };
     for (const Case& f : fall)
         runCase(f);
@@ -204,21 +229,62 @@ TEST(RowTestFamilies, StartNumberConditionsAndGroups)
 TEST(RowTestFamilies, PointSums)
 {
     const Case fall[] = {
-        {"Krav with the default bounds keeps all", [] { pointsEqualNumber(1); sumCondition(1, 1, 0, 500); }, PointsOn, keepAll, 243},
-        {"Ta bort with the default bounds removes all", [] { pointsEqualNumber(1); sumCondition(1, 0, 0, 500); }, PointsOn, keepNone, 0},
-        {"Krav 5..5 keeps the row of ones", [] { pointsEqualNumber(1); sumCondition(1, 1, 5, 5); }, PointsOn,
-         [](const EngineRow& r) { return rowSum(r) == 5; }, 1},
-        {"Ta bort 5..5 removes it", [] { pointsEqualNumber(1); sumCondition(1, 0, 5, 5); }, PointsOn,
-         [](const EngineRow& r) { return rowSum(r) != 5; }, 242},
-        {"both bounds included", [] { pointsEqualNumber(1); sumCondition(1, 1, 14, 15); }, PointsOn,
-         [](const EngineRow& r) { return rowSum(r) >= 14; }, 1 + 5},
-        {"lowest above highest under Krav keeps none", [] { pointsEqualNumber(1); sumCondition(1, 1, 9, 8); }, PointsOn, keepNone, 0},
-        {"a Krav code of 2 removes nothing", [] { pointsEqualNumber(1); sumCondition(1, 2, 5, 5); }, PointsOn, keepAll, 243},
+        {"Krav with the default bounds keeps all",
+         [] {
+             pointsEqualNumber(1);
+             sumCondition(1, 1, 0, 500);
+         },
+         PointsOn, keepAll, 243},
+        {"Ta bort with the default bounds removes all",
+         [] {
+             pointsEqualNumber(1);
+             sumCondition(1, 0, 0, 500);
+         },
+         PointsOn, keepNone, 0},
+        {"Krav 5..5 keeps the row of ones",
+         [] {
+             pointsEqualNumber(1);
+             sumCondition(1, 1, 5, 5);
+         },
+         PointsOn, [](const EngineRow& r) { return rowSum(r) == 5; }, 1},
+        {"Ta bort 5..5 removes it",
+         [] {
+             pointsEqualNumber(1);
+             sumCondition(1, 0, 5, 5);
+         },
+         PointsOn, [](const EngineRow& r) { return rowSum(r) != 5; }, 242},
+        {"both bounds included",
+         [] {
+             pointsEqualNumber(1);
+             sumCondition(1, 1, 14, 15);
+         },
+         PointsOn, [](const EngineRow& r) { return rowSum(r) >= 14; }, 1 + 5},
+        {"lowest above highest under Krav keeps none",
+         [] {
+             pointsEqualNumber(1);
+             sumCondition(1, 1, 9, 8);
+         },
+         PointsOn, keepNone, 0},
+        {"a Krav code of 2 removes nothing",
+         [] {
+             pointsEqualNumber(1);
+             sumCondition(1, 2, 5, 5);
+         },
+         PointsOn, keepAll, 243},
         {"an aktiv flag other than 1 removes nothing",
-         [] { pointsEqualNumber(1); sumCondition(1, 1, 5, 5); PoangVillkorSummaAktiv[1] = 2; }, PointsOn, keepAll, 243},
+         [] {
+             pointsEqualNumber(1);
+             sumCondition(1, 1, 5, 5);
+             PoangVillkorSummaAktiv[1] = 2;
+         },
+         PointsOn, keepAll, 243},
         {"points of the pinned leg count in the sum",
-         [] { pointsEqualNumber(1); PoangVillkorPoang[7][1][1] = 10; sumCondition(1, 1, 15, 15); }, PointsOn,
-         [](const EngineRow& r) { return rowSum(r) == 5; }, 1},
+         [] {
+             pointsEqualNumber(1);
+             PoangVillkorPoang[7][1][1] = 10;
+             sumCondition(1, 1, 15, 15);
+         },
+         PointsOn, [](const EngineRow& r) { return rowSum(r) == 5; }, 1},
         {"two conditions must both hold",
          [] {
              pointsEqualNumber(1);
@@ -227,7 +293,12 @@ TEST(RowTestFamilies, PointSums)
              sumCondition(2, 0, 5, 5);
          },
          PointsOn, [](const EngineRow& r) { return rowSum(r) <= 7 && rowSum(r) != 5; }, 5 + 15},
-        {"the switch off leaves every row", [] { pointsEqualNumber(1); sumCondition(1, 0, 0, 500); }, StartNumbersOn, keepAll, 243},
+        {"the switch off leaves every row",
+         [] {
+             pointsEqualNumber(1);
+             sumCondition(1, 0, 0, 500);
+         },
+         StartNumbersOn, keepAll, 243},
     };
     for (const Case& f : fall)
         runCase(f);
@@ -236,13 +307,27 @@ TEST(RowTestFamilies, PointSums)
 TEST(RowTestFamilies, PointProducts)
 {
     const Case fall[] = {
-        {"all points 0: product 1, Krav 1..100e12 keeps all", [] { productCondition(1, 1, 1, 0, 100, 12); }, PointsOn, keepAll, 243},
-        {"all points 0: product 1, lowest 2 keeps none", [] { productCondition(1, 1, 2, 0, 100, 12); }, PointsOn, keepNone, 0},
-        {"Krav 8..8: three 2s and two 1s", [] { pointsEqualNumber(1); productCondition(1, 1, 8, 0, 8, 0); }, PointsOn,
-         [](const EngineRow& r) { return rowProduct(r) == 8; }, 10},
-        {"Ta bort 8..8", [] { pointsEqualNumber(1); productCondition(1, 0, 8, 0, 8, 0); }, PointsOn,
-         [](const EngineRow& r) { return rowProduct(r) != 8; }, 233},
-        {"3 zeros: 0 x 1000 .. 1 x 1000 under Ta bort removes all", [] { pointsEqualNumber(1); productCondition(1, 0, 0, 3, 1, 3); },
+        {"all points 0: product 1, Krav 1..100e12 keeps all", [] { productCondition(1, 1, 1, 0, 100, 12); }, PointsOn,
+         keepAll, 243},
+        {"all points 0: product 1, lowest 2 keeps none", [] { productCondition(1, 1, 2, 0, 100, 12); }, PointsOn,
+         keepNone, 0},
+        {"Krav 8..8: three 2s and two 1s",
+         [] {
+             pointsEqualNumber(1);
+             productCondition(1, 1, 8, 0, 8, 0);
+         },
+         PointsOn, [](const EngineRow& r) { return rowProduct(r) == 8; }, 10},
+        {"Ta bort 8..8",
+         [] {
+             pointsEqualNumber(1);
+             productCondition(1, 0, 8, 0, 8, 0);
+         },
+         PointsOn, [](const EngineRow& r) { return rowProduct(r) != 8; }, 233},
+        {"3 zeros: 0 x 1000 .. 1 x 1000 under Ta bort removes all",
+         [] {
+             pointsEqualNumber(1);
+             productCondition(1, 0, 0, 3, 1, 3);
+         },
          PointsOn, keepNone, 0},
         {"a zero point counts as 1",
          [] {
@@ -258,7 +343,12 @@ TEST(RowTestFamilies, PointProducts)
              PoangVillkorProduktHogst[1] = 4;
          },
          PointsOn, [](const EngineRow& r) { return rowProduct(r) <= 4; }, 1 + 5 + 10 + 5},
-        {"a Krav code of 3 removes nothing", [] { pointsEqualNumber(1); productCondition(1, 3, 8, 0, 8, 0); }, PointsOn, keepAll, 243},
+        {"a Krav code of 3 removes nothing",
+         [] {
+             pointsEqualNumber(1);
+             productCondition(1, 3, 8, 0, 8, 0);
+         },
+         PointsOn, keepAll, 243},
     };
     for (const Case& f : fall)
         runCase(f);
@@ -313,14 +403,50 @@ TEST(RowTestFamilies, PayoutRange)
     auto ettor = [](const EngineRow& r) { return countOf(r, 1) == 5; };
     auto treor = [](const EngineRow& r) { return countOf(r, 3) == 5; };
     const Case fall[] = {
-        {"highest 1040 keeps the row at 1040 exactly", [] { stakes503020(); UtdelningHogst = 1040; }, PayoutOn, ettor, 1},
-        {"highest 1039 keeps none", [] { stakes503020(); UtdelningHogst = 1039; }, PayoutOn, keepNone, 0},
-        {"lowest 101562 keeps the row at 101562.5", [] { stakes503020(); UtdelningLagst = 101562; }, PayoutOn, treor, 1},
-        {"lowest 101563 keeps none", [] { stakes503020(); UtdelningLagst = 101563; }, PayoutOn, keepNone, 0},
+        {"highest 1040 keeps the row at 1040 exactly",
+         [] {
+             stakes503020();
+             UtdelningHogst = 1040;
+         },
+         PayoutOn, ettor, 1},
+        {"highest 1039 keeps none",
+         [] {
+             stakes503020();
+             UtdelningHogst = 1039;
+         },
+         PayoutOn, keepNone, 0},
+        {"lowest 101562 keeps the row at 101562.5",
+         [] {
+             stakes503020();
+             UtdelningLagst = 101562;
+         },
+         PayoutOn, treor, 1},
+        {"lowest 101563 keeps none",
+         [] {
+             stakes503020();
+             UtdelningLagst = 101563;
+         },
+         PayoutOn, keepNone, 0},
         {"highest 100,000,000 and lowest 0 are off",
-         [] { stakes503020(); UtdelningHogst = 100000000; UtdelningLagst = 0; }, PayoutOn, keepAll, 243},
-        {"no stakes: nothing removed", [] { stakes503020(); StreckFinns = 0; UtdelningHogst = 1039; }, PayoutOn, keepAll, 243},
-        {"switch off: nothing removed", [] { stakes503020(); UtdelningHogst = 1039; }, StartNumbersOn, keepAll, 243},
+         [] {
+             stakes503020();
+             UtdelningHogst = 100000000;
+             UtdelningLagst = 0;
+         },
+         PayoutOn, keepAll, 243},
+        {"no stakes: nothing removed",
+         [] {
+             stakes503020();
+             StreckFinns = 0;
+             UtdelningHogst = 1039;
+         },
+         PayoutOn, keepAll, 243},
+        {"switch off: nothing removed",
+         [] {
+             stakes503020();
+             UtdelningHogst = 1039;
+         },
+         StartNumbersOn, keepAll, 243},
     };
     for (const Case& f : fall)
         runCase(f);
@@ -343,8 +469,8 @@ TEST(RowTestFamilies, StakeFactorsRoundHalfToEven)
         int32_t lagst, hogst;
         std::set<int> behallna;  // start numbers of leg 1
     } fall[] = {
-        {0, 85, {3}},      // 3250/38 = 85.5 > 85: factor 38 goes
-        {0, 86, {2, 3}},   // 85.5 <= 86: factor 38 stays (37 would not)
+        {0, 85, {3}},           // 3250/38 = 85.5 > 85: factor 38 goes
+        {0, 86, {2, 3}},        // 85.5 <= 86: factor 38 stays (37 would not)
         {270, 100000000, {1}},  // 3250/12 = 270.8 >= 270 (13 would give 250)
         {271, 100000000, {}},
     };
@@ -381,16 +507,24 @@ TEST(RowTestFamilies, OtherRules)
 {
     const Case fall[] = {
         {"start values remove nothing", [] {}, OtherRulesOn, keepAll, 243},
-        {"start number 1 in exactly two real legs removed",
-         [] { OvrigaForbjudetAntal[1][2] = 1; }, OtherRulesOn, [](const EngineRow& r) { return countOf(r, 1) != 2; }, 243 - 80},
+        {"start number 1 in exactly two real legs removed", [] { OvrigaForbjudetAntal[1][2] = 1; }, OtherRulesOn,
+         [](const EngineRow& r) { return countOf(r, 1) != 2; }, 243 - 80},
         {"start number 1 in four legs removed", [] { OvrigaForbjudetAntal[1][4] = 1; }, OtherRulesOn,
          [](const EngineRow& r) { return countOf(r, 1) != 4; }, 233},
         {"count 0 removes the rows without the number", [] { OvrigaForbjudetAntal[2][0] = 1; }, OtherRulesOn,
          [](const EngineRow& r) { return countOf(r, 2) > 0; }, 211},
-        {"counts 6 and 7 never remove", [] { OvrigaForbjudetAntal[1][6] = 1; OvrigaForbjudetAntal[1][7] = 1; }, OtherRulesOn,
-         keepAll, 243},
+        {"counts 6 and 7 never remove",
+         [] {
+             OvrigaForbjudetAntal[1][6] = 1;
+             OvrigaForbjudetAntal[1][7] = 1;
+         },
+         OtherRulesOn, keepAll, 243},
         {"Ta bort with Högst 7 takes no part",
-         [] { OvrigaGruppMedlem[1][1] = OvrigaGruppMedlem[2][1] = 1; OvrigaGruppTaBort[1] = 1; }, OtherRulesOn, keepAll, 243},
+         [] {
+             OvrigaGruppMedlem[1][1] = OvrigaGruppMedlem[2][1] = 1;
+             OvrigaGruppTaBort[1] = 1;
+         },
+         OtherRulesOn, keepAll, 243},
         {"Ta bort with Högst 5 removes all",
          [] {
              OvrigaGruppMedlem[1][1] = OvrigaGruppMedlem[2][1] = 1;
@@ -430,7 +564,12 @@ TEST(RowTestFamilies, OtherRules)
          },
          OtherRulesOn, keepAll, 243},
         {"a group without members removes nothing",
-         [] { OvrigaGruppKrav[2] = 1; OvrigaGruppLagst[2] = 4; OvrigaGruppHogst[2] = 5; }, OtherRulesOn, keepAll, 243},
+         [] {
+             OvrigaGruppKrav[2] = 1;
+             OvrigaGruppLagst[2] = 4;
+             OvrigaGruppHogst[2] = 5;
+         },
+         OtherRulesOn, keepAll, 243},
         {"both flags remove every row",
          [] {
              OvrigaGruppMedlem[3][2] = 1;
@@ -471,7 +610,9 @@ TEST(RowTestFamilies, OtherRules)
 TEST(RowTestFamilies, OtherRulesLikaAndPairsOnFiveDifferentNumbers)
 {
     // Five start numbers per leg: 3125 rows, 120 of them with five different numbers.
-    auto arrange = [] { fiveLegSystem({{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}}); };
+    auto arrange = [] {
+        fiveLegSystem({{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}});
+    };
     arrange();
     OvrigaLika[1] = 1;
     countRows(OtherRulesOn);
@@ -513,10 +654,10 @@ TEST(RowTestFamilies, FamiliesActTogether)
 {
     // A row must pass every family that is switched on.
     fiveLegSystem({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}});
-    startNumberCondition(1, {{1, 1}}, {0});      // leg 1 must be 1
+    startNumberCondition(1, {{1, 1}}, {0});  // leg 1 must be 1
     pointsEqualNumber(1);
-    sumCondition(1, 1, 0, 8);                     // sum at most 8
-    OvrigaForbjudetAntal[3][0] = 1;        // a 3 somewhere
+    sumCondition(1, 1, 0, 8);        // sum at most 8
+    OvrigaForbjudetAntal[3][0] = 1;  // a 3 somewhere
     countRows(ConditionSwitches{true, true, true, false});
     std::set<EngineRow> vantat;
     for (const EngineRow& r : everyRow())

@@ -25,7 +25,8 @@ TEST_F(StartNumberConditionTables, RecountCoversAllSevenLegsAndCountsTheUsedFlag
     EXPECT_EQ(r.legs, 2);
     EXPECT_TRUE(r.usedChanged);
     EXPECT_EQ(StartnrVillkorAnvandAntal, 1);
-    for (int k = 0; k <= 7; ++k) EXPECT_EQ(StartnrVillkorOmojligt[k][4], k <= 2 ? 0 : 1) << k;
+    for (int k = 0; k <= 7; ++k)
+        EXPECT_EQ(StartnrVillkorOmojligt[k][4], k <= 2 ? 0 : 1) << k;
     r = recountStartNumberCondition(4);
     EXPECT_FALSE(r.usedChanged);
     EXPECT_EQ(StartnrVillkorAnvandAntal, 1);

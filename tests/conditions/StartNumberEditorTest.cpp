@@ -104,7 +104,8 @@ TEST_F(StartNumberEditor, MarkingAStartNumberSwitchesTheConditionOnAndRecounts)
     pressLabel(f->va[1][1][1]);
     EXPECT_EQ(f->Vlkrubrik->text(), heading(0));
     EXPECT_EQ(StartnrVillkorAnvand[1], 0);
-    for (int k = 0; k <= 7; ++k) EXPECT_FALSE(f->vAntal[1][k]->isEnabled()) << k;
+    for (int k = 0; k <= 7; ++k)
+        EXPECT_FALSE(f->vAntal[1][k]->isEnabled()) << k;
     EXPECT_EQ(f->Laktiva->text(), QStringLiteral("aktiva: 1 st"));
 }
 
@@ -279,7 +280,8 @@ TEST_F(StartNumberEditor, DeleteClearsOneConditionButKeepsItActive)
     EXPECT_EQ(f->va[1][1][1]->color(), clWhite);
     EXPECT_EQ(StartnrVillkorAnvand[1], 0);
     EXPECT_EQ(f->Vlkrubrik->text(), heading(0));
-    for (int k = 0; k <= 7; ++k) EXPECT_EQ(StartnrVillkorOmojligt[k][1], 1) << k;
+    for (int k = 0; k <= 7; ++k)
+        EXPECT_EQ(StartnrVillkorOmojligt[k][1], 1) << k;
     EXPECT_TRUE(f->aktiv1->isChecked());
     EXPECT_EQ(StartnrVillkorAktiv[1], 1);
     EXPECT_EQ(f->Laktiva->text(), QStringLiteral("aktiva: 1 st"));
@@ -339,8 +341,8 @@ TEST_F(StartNumberEditor, ActivationDropsMarksOfHorsesNoLongerMarked)
     pressCell(1, 1, 1);
     pressCell(1, 1, 2);
     TRadvillkor* f = openStartNumberEditor();
-    pressLabel(f->va[1][1][1]);                 // condition 1: only start number 1
-    pressLabel(f->va[2][1][1]);                 // condition 2: start numbers 1 and 2
+    pressLabel(f->va[1][1][1]);  // condition 1: only start number 1
+    pressLabel(f->va[2][1][1]);  // condition 2: start numbers 1 and 2
     pressLabel(f->va[2][1][2]);
     QTest::mouseClick(f->vAntal[1][1], Qt::LeftButton);
     ASSERT_EQ(f->Vlkrubrik->text(), heading(2));
@@ -352,7 +354,8 @@ TEST_F(StartNumberEditor, ActivationDropsMarksOfHorsesNoLongerMarked)
     EXPECT_EQ(StartnrVillkorMarkering[1][2][2], 1);
     EXPECT_EQ(StartnrVillkorAnvand[1], 0);
     EXPECT_EQ(f->Vlkrubrik->text(), heading(1));
-    for (int k = 0; k <= 7; ++k) EXPECT_EQ(StartnrVillkorOmojligt[k][1], 1) << k;
+    for (int k = 0; k <= 7; ++k)
+        EXPECT_EQ(StartnrVillkorOmojligt[k][1], 1) << k;
     EXPECT_EQ(StartnrVillkorForbjudet[1][1], 1);
     EXPECT_EQ(StartnrVillkorAktiv[1], 1);
     EXPECT_EQ(f->va[1][1][1]->color(), clWhite);
@@ -381,7 +384,8 @@ TEST_F(StartNumberEditor, BeraknaRadantalCountsWithTheSwitchAsItStands)
         pressCell(L, 1, 2);
     }
     TRadvillkor* f = openStartNumberEditor();
-    for (int L = 1; L <= 5; ++L) pressLabel(f->va[1][L][1]);
+    for (int L = 1; L <= 5; ++L)
+        pressLabel(f->va[1][L][1]);
     QTest::mouseClick(f->vAntal[1][0], Qt::LeftButton);
     QTest::mouseClick(f->vAntal[1][5], Qt::LeftButton);
 
@@ -446,10 +450,14 @@ TEST_F(StartNumberEditor, Layout)
     // Tab order: the controls that take the focus, from the scroll bar on.
     QStringList order;
     for (QWidget* w = f->ScrollBar1; order.size() < 15; w = w->nextInFocusChain())
-        if (w->focusPolicy() & Qt::TabFocus) order << w->objectName();
-    EXPECT_EQ(order, QStringList({QStringLiteral("ScrollBar1"), QStringLiteral("Button2"), QStringLiteral("Nollaradvlk"), QStringLiteral("Button3"), QStringLiteral("Edit1"), QStringLiteral("Edit2"), QStringLiteral("Button1"),
-                                  QStringLiteral("Button4"), QStringLiteral("Button5"), QStringLiteral("Button6"), QStringLiteral("Button7"), QStringLiteral("Button8"), QStringLiteral("aktiv1"), QStringLiteral("aktiv2"),
-                                  QStringLiteral("Button9")}));
+        if (w->focusPolicy() & Qt::TabFocus)
+            order << w->objectName();
+    EXPECT_EQ(order,
+              QStringList({QStringLiteral("ScrollBar1"), QStringLiteral("Button2"), QStringLiteral("Nollaradvlk"),
+                           QStringLiteral("Button3"), QStringLiteral("Edit1"), QStringLiteral("Edit2"),
+                           QStringLiteral("Button1"), QStringLiteral("Button4"), QStringLiteral("Button5"),
+                           QStringLiteral("Button6"), QStringLiteral("Button7"), QStringLiteral("Button8"),
+                           QStringLiteral("aktiv1"), QStringLiteral("aktiv2"), QStringLiteral("Button9")}));
 
     pressCell(1, 1, 1);
     pressCell(2, 2, 4);

@@ -100,7 +100,8 @@ TEST_F(Build, NoAcceptedRowBuildsNothing)
     pressFlerkupong();  // a group system first
     ASSERT_EQ(KupongsystemFinns, 1);
     // Other rules: every number of legs on odd start numbers is forbidden.
-    for (int k = 0; k <= 5; ++k) OvrigaUdda[k] = 1;
+    for (int k = 0; k <= 5; ++k)
+        OvrigaUdda[k] = 1;
     V65x->Vlkovrigt->setChecked(true);
     pressFlerkupong();
     EXPECT_EQ(KupongTyp, 0);

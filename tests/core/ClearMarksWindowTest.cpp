@@ -46,7 +46,8 @@ protected:
         StartnrVillkorAktivAntal = 1;
         Gruppvillkor->CBA[2]->setChecked(true);
         AntalEnkelrader = 40;
-        for (int L = 1; L <= 7; ++L) ReservNyAvd[L] = 0;
+        for (int L = 1; L <= 7; ++L)
+            ReservNyAvd[L] = 0;
     }
 };
 
@@ -84,7 +85,8 @@ TEST_F(ClearMarksWindow, YesClearsTheMarksAndWhatGoesWithThem)
 
     for (int L = 1; L <= 5; ++L)
         for (int r = 0; r <= 4; ++r)
-            for (int n = 0; n <= 15; ++n) ASSERT_EQ(Rank[L].rad[r][n], 0) << L << r << n;
+            for (int n = 0; n <= 15; ++n)
+                ASSERT_EQ(Rank[L].rad[r][n], 0) << L << r << n;
     // The fixed legs keep their A horse.
     for (int L = 6; L <= 7; ++L) {
         EXPECT_EQ(Rank[L].Grupp(1), 1);
@@ -103,7 +105,8 @@ TEST_F(ClearMarksWindow, YesClearsTheMarksAndWhatGoesWithThem)
     EXPECT_EQ(text(V65x->Lantalraderutan), "0");
     EXPECT_EQ(text(V65x->LabelRadantal), "x");
     EXPECT_EQ(KupongsystemFinns, 0);
-    for (int r = 1; r <= 120; ++r) ASSERT_EQ(line(r), (std::vector<std::string>{"", "", ""}));
+    for (int r = 1; r <= 120; ++r)
+        ASSERT_EQ(line(r), (std::vector<std::string>{"", "", ""}));
     for (int g = 1; g <= 4; ++g)
         for (int k = 0; k <= 7; ++k) {
             EXPECT_EQ(VinnareTillaten[k][g], 1);
@@ -119,7 +122,8 @@ TEST_F(ClearMarksWindow, YesClearsTheMarksAndWhatGoesWithThem)
     EXPECT_EQ(StartnrVillkorAktivAntal, 1);
     EXPECT_FALSE(Gruppvillkor->CBA[2]->isChecked());
     EXPECT_EQ(AntalEnkelrader, 0);
-    for (int L = 1; L <= 7; ++L) EXPECT_EQ(ReservNyAvd[L], 1);
+    for (int L = 1; L <= 7; ++L)
+        EXPECT_EQ(ReservNyAvd[L], 1);
 
     // The other windows' displays are cleared, their start-list rows and
     // stake window repainted, in that order.
@@ -127,7 +131,8 @@ TEST_F(ClearMarksWindow, YesClearsTheMarksAndWhatGoesWithThem)
                                              MarkRepaint::PaintStartListRows, MarkRepaint::ResetStakeWindow};
     std::vector<MarkRepaint> seen;
     for (MarkRepaint k : recorder.kinds)
-        if (k != MarkRepaint::Counts) seen.push_back(k);
+        if (k != MarkRepaint::Counts)
+            seen.push_back(k);
     EXPECT_EQ(seen, wanted);
 }
 

@@ -26,7 +26,8 @@ protected:
         clearScript();
         dir = QString::fromStdString(sitrel::test::testTempDir()) + QStringLiteral("/filer");
         QDir().mkpath(dir + QStringLiteral("/undermapp"));
-        for (const char* name : {"a.V5", "b.V5", "c.txt", "undermapp/d.V5"}) touch(QString::fromUtf8(name));
+        for (const char* name : {"a.V5", "b.V5", "c.txt", "undermapp/d.V5"})
+            touch(QString::fromUtf8(name));
         window = std::make_unique<TRadera>();
         window->link();
         window->setDirectory(dir);
@@ -43,7 +44,8 @@ protected:
     QStringList listed() const
     {
         QStringList out;
-        for (int i = 0; i < window->FileListBox1->count(); ++i) out << window->FileListBox1->item(i)->text();
+        for (int i = 0; i < window->FileListBox1->count(); ++i)
+            out << window->FileListBox1->item(i)->text();
         return out;
     }
 
@@ -150,11 +152,14 @@ TEST_F(DeleteFileWindow, FileGoneBeforeTheOkGivesTheErrorAndTheListFollows)
     QTimer answerer;
     QObject::connect(&answerer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
+        if (!box)
+            return;
         boxes << box->text();
-        if (boxes.size() == 1) QFile::remove(dir + QStringLiteral("/a.V5"));
+        if (boxes.size() == 1)
+            QFile::remove(dir + QStringLiteral("/a.V5"));
         for (QAbstractButton* b : box->buttons())
-            if (b->text() == QStringLiteral("OK")) b->click();
+            if (b->text() == QStringLiteral("OK"))
+                b->click();
     });
     answerer.start(10);
     pressRadera();

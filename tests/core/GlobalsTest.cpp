@@ -72,8 +72,7 @@ TEST_F(GlobalsTest, EveryGroupRowFollowsTheBase4EnumerationWithLeg7Fastest)
             ASSERT_EQ(gruppRadPlan(L)[i], g) << "row " << i << " leg " << L;
             ++count[g];
         }
-        ASSERT_EQ(gruppRadPlan(GruppRadPlan::Fordelning)[i],
-                  compositions.at({count[1], count[2], count[3], count[4]}))
+        ASSERT_EQ(gruppRadPlan(GruppRadPlan::Fordelning)[i], compositions.at({count[1], count[2], count[3], count[4]}))
             << "row " << i;
     }
 }
@@ -85,10 +84,9 @@ TEST_F(GlobalsTest, CompositionIndexMatchesTheListedExamples)
         int index, a, b, c, d;
     };
     const Case cases[] = {
-        {1, 7, 0, 0, 0},  {2, 6, 1, 0, 0},  {3, 6, 0, 1, 0},   {4, 6, 0, 0, 1},
-        {5, 5, 2, 0, 0},  {6, 5, 1, 1, 0},  {10, 5, 0, 0, 2},  {11, 4, 3, 0, 0},
-        {15, 4, 1, 1, 1}, {21, 3, 4, 0, 0}, {25, 3, 2, 1, 1},  {36, 2, 5, 0, 0},
-        {56, 2, 0, 0, 5}, {57, 1, 6, 0, 0}, {85, 0, 7, 0, 0},  {120, 0, 0, 0, 7},
+        {1, 7, 0, 0, 0},  {2, 6, 1, 0, 0},  {3, 6, 0, 1, 0},  {4, 6, 0, 0, 1},   {5, 5, 2, 0, 0},  {6, 5, 1, 1, 0},
+        {10, 5, 0, 0, 2}, {11, 4, 3, 0, 0}, {15, 4, 1, 1, 1}, {21, 3, 4, 0, 0},  {25, 3, 2, 1, 1}, {36, 2, 5, 0, 0},
+        {56, 2, 0, 0, 5}, {57, 1, 6, 0, 0}, {85, 0, 7, 0, 0}, {120, 0, 0, 0, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -96,8 +94,7 @@ TEST_F(GlobalsTest, CompositionIndexMatchesTheListedExamples)
         EXPECT_EQ(abcFordelningIndex(c.a, c.b, c.c), c.index);
     }
     for (const auto& [abcd, index] : compositions)
-        EXPECT_EQ(abcFordelningIndex(std::get<0>(abcd), std::get<1>(abcd), std::get<2>(abcd)),
-                  index);
+        EXPECT_EQ(abcFordelningIndex(std::get<0>(abcd), std::get<1>(abcd), std::get<2>(abcd)), index);
 }
 
 TEST_F(GlobalsTest, GroupRowFlagsAndWeightsStartCleared)
@@ -339,14 +336,8 @@ TEST(CutToChars, CutsByCharactersNotBytes)
         const char* expected;
     };
     const Case cases[] = {
-        {"", 3, ""},
-        {"abc", 0, ""},
-        {"abc", 3, "abc"},
-        {"abcdef", 4, "abcd"},
-        {"åäöÅÄÖ", 4, "åäöÅ"},
-        {"a€b", 2, "a€"},
-        {"€€", 1, "€"},
-        {"Häst", 40, "Häst"},
+        {"", 3, ""},           {"abc", 0, ""},   {"abc", 3, "abc"}, {"abcdef", 4, "abcd"},
+        {"åäöÅÄÖ", 4, "åäöÅ"}, {"a€b", 2, "a€"}, {"€€", 1, "€"},    {"Häst", 40, "Häst"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(cutToChars(c.text, c.n), c.expected) << c.text << " " << c.n;

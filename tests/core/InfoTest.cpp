@@ -36,7 +36,8 @@ protected:
     void setNumberedLines(int n)
     {
         QStringList lines;
-        for (int i = 1; i <= n; ++i) lines << QStringLiteral("rad %1").arg(i);
+        for (int i = 1; i <= n; ++i)
+            lines << QStringLiteral("rad %1").arg(i);
         window->Info->setLines(lines);
     }
 

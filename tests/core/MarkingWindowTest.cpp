@@ -28,7 +28,8 @@ struct RecordingDisplay : MarkDisplay {
     int count(MarkRepaint kind) const
     {
         int n = 0;
-        for (const auto& e : events) n += e.kind == kind;
+        for (const auto& e : events)
+            n += e.kind == kind;
         return n;
     }
 };
@@ -137,7 +138,8 @@ TEST_F(MarkingWindow, RecountDropsTheBuiltSystem)
     EXPECT_EQ(text(V65x->LabelRadantal), "x");
     EXPECT_EQ(text(V65x->LRaderoreduc), "x");
     EXPECT_EQ(text(V65x->LReducgrad), "0 %");
-    for (Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot}) EXPECT_TRUE(l->isHidden());
+    for (Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot})
+        EXPECT_TRUE(l->isHidden());
 }
 
 TEST_F(MarkingWindow, ReserveQuestionMarkWithChosenOrderAndRows)
@@ -158,7 +160,8 @@ TEST_F(MarkingWindow, EveryDisplayGetsThePressedStartNumber)
     ASSERT_EQ(recorder.count(MarkRepaint::StartNumber), 2);
     std::vector<MarkRepaintEvent> presses;
     for (const auto& e : recorder.events)
-        if (e.kind == MarkRepaint::StartNumber) presses.push_back(e);
+        if (e.kind == MarkRepaint::StartNumber)
+            presses.push_back(e);
     const MarkRepaintEvent& move = presses[1];
     EXPECT_EQ(move.leg, 5);
     EXPECT_EQ(move.startNumber, 9);
@@ -167,10 +170,14 @@ TEST_F(MarkingWindow, EveryDisplayGetsThePressedStartNumber)
     // The start-list window's counts come through the same entry.
     bool horses = false, frame = false, without = false;
     for (const auto& e : recorder.events) {
-        if (e.kind != MarkRepaint::Counts) continue;
-        if (e.hasHorses) horses = e.horses == 1;
-        if (e.hasRowsInFrame) frame = e.rowsInFrame == 0;
-        if (e.hasRowsWithout) without = e.rowsWithout == 0;
+        if (e.kind != MarkRepaint::Counts)
+            continue;
+        if (e.hasHorses)
+            horses = e.horses == 1;
+        if (e.hasRowsInFrame)
+            frame = e.rowsInFrame == 0;
+        if (e.hasRowsWithout)
+            without = e.rowsWithout == 0;
     }
     EXPECT_TRUE(horses && frame && without);
 }

@@ -61,8 +61,7 @@ TEST(Recount, WeightsAndListOfAHandCountedSystem)
     freshTables();
     KupongsystemFinns = EnkelraderFinns = SystemSparat = 1;
     RaderISystemet = RaderOreducerat = 12;
-    const RecountResult r =
-        markedSystem({{{}, {0, 2, 1}, {0, 1, 3}, {0, 1}, {0, 1}, {0, 1}}});
+    const RecountResult r = markedSystem({{{}, {0, 2, 1}, {0, 1, 3}, {0, 1}, {0, 1}, {0, 1}}});
     EXPECT_EQ(RaderInomRamen, 12);
     EXPECT_EQ(RaderUtanTillaggsvillkor, 12);
     EXPECT_EQ(countMarkedHorses(), 10);
@@ -149,11 +148,13 @@ TEST(Recount, ImpossibleWinnersCountsFollowTheLegsOfEachGroup)
 {
     freshTables();
     // A in legs 1..3 (5 legs with the fixed ones), B in legs 1 and 2, no C or D.
-    const RecountResult r = markedSystem(
-        {{{}, {0, 1, 1}, {0, 1, 1}, {0, 1}, {0, 0, 0, 0, 0}, {0, 0}}});
+    const RecountResult r = markedSystem({{{}, {0, 1, 1}, {0, 1, 1}, {0, 1}, {0, 0, 0, 0, 0}, {0, 0}}});
     (void)r;
     // Legs 4 and 5 are empty, but the impossible counts do not depend on rows.
-    struct Expect { int g; std::array<int, 8> omojlig; };
+    struct Expect {
+        int g;
+        std::array<int, 8> omojlig;
+    };
     for (const Expect& e : {Expect{1, {0, 0, 0, 0, 0, 0, 1, 1}}, Expect{2, {0, 0, 0, 1, 1, 1, 1, 1}},
                             Expect{3, {1, 1, 1, 1, 1, 1, 1, 1}}, Expect{4, {1, 1, 1, 1, 1, 1, 1, 1}}})
         for (int k = 0; k <= 7; ++k)

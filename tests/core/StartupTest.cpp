@@ -67,28 +67,149 @@ TEST_F(Startup, TitleAndTheWindowsInTheirOrder)
 
     // Every reference is set, whatever class it has by now.
     const std::vector<const void*> references = {
-        V65x, Konsys, Kuponger, Retta2, Skriva, Radera, Streckf, AboutBox, Nesta, Fyllikup, Information,
-        ovrigavillkor, Radvillkor, Chansvillkor, Data, Reducera, Reducinfo, Snabbred, ATGFilform, Gruppvillkor,
-        Ordningsf, Reducerader, Reserver, Seenkelrader, KupongerE, Startlista1, Startlista2, Startlista3,
-        Startlista4, Startlista5, Startlista6, Startlista7, Textfil, ATG, Reservinfo, txtInfo, Slump,
-        streckoreduc, Inforeducering, Streckreducerat, DataHSp, Egentext, Rettningsinfo, Ekonomi, InfoChans,
-        Kommentar, F11, F77, F22, F33, F44, F55, F66, Proppen, Form1, Startlistor, Form2, ReduceraF, Procent,
-        Chans, Infoutdelning, InfoStreck, Infoutd, Veljbana, V5V4, Markeraflerah, ATGBrowser, InfoATGlistor,
+        V65x,
+        Konsys,
+        Kuponger,
+        Retta2,
+        Skriva,
+        Radera,
+        Streckf,
+        AboutBox,
+        Nesta,
+        Fyllikup,
+        Information,
+        ovrigavillkor,
+        Radvillkor,
+        Chansvillkor,
+        Data,
+        Reducera,
+        Reducinfo,
+        Snabbred,
+        ATGFilform,
+        Gruppvillkor,
+        Ordningsf,
+        Reducerader,
+        Reserver,
+        Seenkelrader,
+        KupongerE,
+        Startlista1,
+        Startlista2,
+        Startlista3,
+        Startlista4,
+        Startlista5,
+        Startlista6,
+        Startlista7,
+        Textfil,
+        ATG,
+        Reservinfo,
+        txtInfo,
+        Slump,
+        streckoreduc,
+        Inforeducering,
+        Streckreducerat,
+        DataHSp,
+        Egentext,
+        Rettningsinfo,
+        Ekonomi,
+        InfoChans,
+        Kommentar,
+        F11,
+        F77,
+        F22,
+        F33,
+        F44,
+        F55,
+        F66,
+        Proppen,
+        Form1,
+        Startlistor,
+        Form2,
+        ReduceraF,
+        Procent,
+        Chans,
+        Infoutdelning,
+        InfoStreck,
+        Infoutd,
+        Veljbana,
+        V5V4,
+        Markeraflerah,
+        ATGBrowser,
+        InfoATGlistor,
         InfoOmHemtning,
     };
     ASSERT_EQ(references.size(), 69u);
-    for (size_t i = 0; i < references.size(); ++i) EXPECT_NE(references[i], nullptr) << "window " << i + 1;
+    for (size_t i = 0; i < references.size(); ++i)
+        EXPECT_NE(references[i], nullptr) << "window " << i + 1;
 
     const char* const classNames[] = {
-        "TV65x", "TKonsys", "TKuponger", "TRetta2", "TSkriva", "TRadera", "TStreckf", "TAboutBox", "TNesta",
-        "TFyllikup", "TInformation", "Tovrigavillkor", "TRadvillkor", "TChansvillkor", "TData", "TReducera",
-        "TReducinfo", "TSnabbred", "TATGFilform", "TGruppvillkor", "TOrdningsf", "TReducerader", "TReserver",
-        "TSeenkelrader", "TKupongerE", "TStartlista1", "TStartlista2", "TStartlista3", "TStartlista4",
-        "TStartlista5", "TStartlista6", "TStartlista7", "TTextfil", "TATG", "TReservinfo", "TtxtInfo", "TSlump",
-        "Tstreckoreduc", "TInforeducering", "TStreckreducerat", "TDataHSp", "TEgentext", "TRettningsinfo",
-        "TEkonomi", "TInfoChans", "TKommentar", "TF11", "TF77", "TF22", "TF33", "TF44", "TF55", "TF66",
-        "TProppen", "TForm1", "TStartlistor", "TForm2", "TReduceraF", "TProcent", "TChans", "TInfoutdelning",
-        "TInfoStreck", "TInfoutd", "TVeljbana", "TV5V4", "TMarkeraflerah", "TATGBrowser", "TInfoATGlistor",
+        "TV65x",
+        "TKonsys",
+        "TKuponger",
+        "TRetta2",
+        "TSkriva",
+        "TRadera",
+        "TStreckf",
+        "TAboutBox",
+        "TNesta",
+        "TFyllikup",
+        "TInformation",
+        "Tovrigavillkor",
+        "TRadvillkor",
+        "TChansvillkor",
+        "TData",
+        "TReducera",
+        "TReducinfo",
+        "TSnabbred",
+        "TATGFilform",
+        "TGruppvillkor",
+        "TOrdningsf",
+        "TReducerader",
+        "TReserver",
+        "TSeenkelrader",
+        "TKupongerE",
+        "TStartlista1",
+        "TStartlista2",
+        "TStartlista3",
+        "TStartlista4",
+        "TStartlista5",
+        "TStartlista6",
+        "TStartlista7",
+        "TTextfil",
+        "TATG",
+        "TReservinfo",
+        "TtxtInfo",
+        "TSlump",
+        "Tstreckoreduc",
+        "TInforeducering",
+        "TStreckreducerat",
+        "TDataHSp",
+        "TEgentext",
+        "TRettningsinfo",
+        "TEkonomi",
+        "TInfoChans",
+        "TKommentar",
+        "TF11",
+        "TF77",
+        "TF22",
+        "TF33",
+        "TF44",
+        "TF55",
+        "TF66",
+        "TProppen",
+        "TForm1",
+        "TStartlistor",
+        "TForm2",
+        "TReduceraF",
+        "TProcent",
+        "TChans",
+        "TInfoutdelning",
+        "TInfoStreck",
+        "TInfoutd",
+        "TVeljbana",
+        "TV5V4",
+        "TMarkeraflerah",
+        "TATGBrowser",
+        "TInfoATGlistor",
         "TInfoOmHemtning",
     };
     std::map<QString, std::vector<platform::Form*>> byName;
@@ -115,10 +236,17 @@ TEST_F(Startup, MainWindowStartTexts)
     EXPECT_EQ(w.clientHeight(), 559);
 
     const std::vector<std::pair<Label*, QString>> texts = {
-        {w.LabelRadantal, QStringLiteral("x")}, {w.LabelKup, QStringLiteral("x")},          {w.LRaderoreduc, QStringLiteral("0")},
-        {w.Maxrader, QStringLiteral("0")},      {w.Lantalraderutan, QStringLiteral("0")},   {w.LReducgrad, QStringLiteral("0 %")},
-        {w.Antalkusar, QStringLiteral("0")},    {w.Label2, QStringLiteral("hästar")},       {w.Labelantalvlk, QStringLiteral("Villkor, 0 st")},
-        {w.Lsnvlk, QStringLiteral("0")},        {w.Lvchvlk, QStringLiteral("0")},
+        {w.LabelRadantal, QStringLiteral("x")},
+        {w.LabelKup, QStringLiteral("x")},
+        {w.LRaderoreduc, QStringLiteral("0")},
+        {w.Maxrader, QStringLiteral("0")},
+        {w.Lantalraderutan, QStringLiteral("0")},
+        {w.LReducgrad, QStringLiteral("0 %")},
+        {w.Antalkusar, QStringLiteral("0")},
+        {w.Label2, QStringLiteral("hästar")},
+        {w.Labelantalvlk, QStringLiteral("Villkor, 0 st")},
+        {w.Lsnvlk, QStringLiteral("0")},
+        {w.Lvchvlk, QStringLiteral("0")},
     };
     for (const auto& [label, text] : texts) {
         EXPECT_EQ(label->text(), text) << label->objectName().toStdString();
@@ -127,11 +255,13 @@ TEST_F(Startup, MainWindowStartTexts)
     EXPECT_EQ(w.NejPanel->caption(), QStringLiteral("0 Nej"));
     EXPECT_EQ(w.LabelRes->text(), QStringLiteral("-"));
     EXPECT_EQ(w.ResF->geometry(), w.LabelRes->geometry());
-    for (Label* heading : {w.Pris1, w.Pris3, w.Pris4}) EXPECT_TRUE(heading->isVisible());
+    for (Label* heading : {w.Pris1, w.Pris3, w.Pris4})
+        EXPECT_TRUE(heading->isVisible());
     for (Label* hidden : {w.Prisrader, w.Prisavg, w.Pristot, w.ResF, w.LVeljbana})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     EXPECT_FALSE(w.KnReducera->isEnabled());
-    for (QPushButton* b : {w.Button2, w.Button3, w.Button4, w.Button5, w.LATGfil}) EXPECT_TRUE(b->isEnabled());
+    for (QPushButton* b : {w.Button2, w.Button3, w.Button4, w.Button5, w.LATGfil})
+        EXPECT_TRUE(b->isEnabled());
     for (QCheckBox* c : {w.VlkstartnrJA, w.VlkvinstchJA, w.Vlkovrigt, w.CBUtdelning}) {
         EXPECT_FALSE(c->isChecked());
         EXPECT_EQ(c->text(), QStringLiteral("aktiv"));
@@ -154,10 +284,13 @@ TEST_F(Startup, RankGridCellsKeepTheirPlaceAndName)
 {
     startProgram();
     TV65x& w = *V65x;
-    struct Cell { int L, g, n; const char* name; };
+    struct Cell {
+        int L, g, n;
+        const char* name;
+    };
     const Cell cells[] = {
-        {1, 1, 1, "R1101"}, {1, 4, 15, "R1415"}, {2, 3, 7, "R2307"},
-        {3, 2, 12, "R3212"}, {5, 1, 9, "R5109"}, {5, 4, 15, "R5415"},
+        {1, 1, 1, "R1101"},  {1, 4, 15, "R1415"}, {2, 3, 7, "R2307"},
+        {3, 2, 12, "R3212"}, {5, 1, 9, "R5109"},  {5, 4, 15, "R5415"},
     };
     for (const Cell& c : cells) {
         Label* cell = w.R[c.L][c.g][c.n];
@@ -190,7 +323,12 @@ TEST_F(Startup, WinnersSelectorsAtStart)
 {
     startProgram();
     TV65x& w = *V65x;
-    struct Selector { const char* name; int g, k; const char* caption; int x, y; };
+    struct Selector {
+        const char* name;
+        int g, k;
+        const char* caption;
+        int x, y;
+    };
     const Selector shown[] = {
         {"Avin7", 1, 7, "5", 22, 412}, {"Avin2", 1, 2, "0", 22, 492}, {"Avin4", 1, 4, "2", 22, 460},
         {"Bvin5", 2, 5, "5", 38, 412}, {"Bvin0", 2, 0, "0", 38, 492}, {"Cvin3", 3, 3, "3", 54, 444},
@@ -278,20 +416,23 @@ TEST_F(Startup, CompositionListTexts)
     EXPECT_EQ(grid->cells(1, 0), QStringLiteral("  Rader"));
     EXPECT_EQ(grid->cells(2, 0), QStringLiteral(" Kvar"));
     for (int r = 1; r <= 120; ++r)
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(grid->cells(c, r), QString()) << c << "," << r;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(grid->cells(c, r), QString()) << c << "," << r;
 
     const std::pair<int, const char*> texts[] = {
-        {1, " 5  0  0  0"}, {2, " 4  1  0  0"}, {3, " 4  0  1  0"}, {4, " 4  0  0  1"}, {5, " 3  2  0  0"},
+        {1, " 5  0  0  0"},  {2, " 4  1  0  0"},  {3, " 4  0  1  0"},  {4, " 4  0  0  1"},   {5, " 3  2  0  0"},
         {56, " 0  0  0  5"}, {57, " 0  6  0  0"}, {85, " 0  7  0  0"}, {120, " 0  0  0  7"},
     };
-    for (const auto& [k, text] : texts) EXPECT_EQ(AbcText[k], text) << k;
+    for (const auto& [k, text] : texts)
+        EXPECT_EQ(AbcText[k], text) << k;
     // Every composition that can occur in V5 (1 to 56) names five played legs.
     for (int k = 1; k <= 56; ++k) {
         const std::string& t = AbcText[k];
         ASSERT_EQ(t.size(), 11u) << k;
         EXPECT_EQ((t[1] - '0') + (t[4] - '0') + (t[7] - '0') + (t[10] - '0'), 5) << k;
     }
-    for (int k = 1; k <= 120; ++k) EXPECT_EQ(AbcKvarText[k], " 100 %") << k;
+    for (int k = 1; k <= 120; ++k)
+        EXPECT_EQ(AbcKvarText[k], " 100 %") << k;
 }
 
 TEST_F(Startup, NoScrollBarsOnAScreenOf800By600)
@@ -345,7 +486,11 @@ TEST_F(Startup, StartWindowSettingReadRules)
 {
     startProgram();
     const std::string path = Datamapp + "Startruta.txt";
-    struct Case { const char* bytes; int expected; const char* fileAfter; };
+    struct Case {
+        const char* bytes;
+        int expected;
+        const char* fileAfter;
+    };
     const Case cases[] = {
         {"Visa ej ruta.\r\n", 0, "Visa ej ruta.\r\n"},
         {"Visa ej ruta.", 0, "Visa ej ruta."},
@@ -432,7 +577,8 @@ TEST_P(CloseQuery, AsksAndClosesOnlyAsAllowed)
     EnkelraderFinns = c.enkelrader;
     SystemSparat = c.sparat;
     platform::clearDialogLog();
-    for (Answer a : c.answers) platform::pushAnswer(a);
+    for (Answer a : c.answers)
+        platform::pushAnswer(a);
 
     const bool closed = V65x->close();
 
@@ -463,20 +609,45 @@ TEST_P(CloseQuery, AsksAndClosesOnlyAsAllowed)
 
 INSTANTIATE_TEST_SUITE_P(
     Stop, CloseQuery,
-    ::testing::Values(
-        CloseCase{"NoSystemNo", 0, 0, 0, {platform::Answer::No}, {kCloseQuestion}, false},
-        CloseCase{"NoSystemYes", 0, 0, 0, {platform::Answer::Yes}, {kCloseQuestion}, true},
-        CloseCase{"NoSystemBoxClosed", 0, 0, 0, {platform::Answer::Closed}, {kCloseQuestion}, true},
-        CloseCase{"SavedSystemAsksOnlyToClose", 1, 0, 1, {platform::Answer::No}, {kCloseQuestion}, false},
-        CloseCase{"UnsavedCouponsYesSavesAndStays", 1, 0, 0, {platform::Answer::Yes, platform::Answer::Cancel}, {kSaveQuestion}, false},
-        CloseCase{"UnsavedSingleRowsYesSavesAndStays", 0, 1, 0, {platform::Answer::Yes, platform::Answer::Cancel},
-                  {kSaveQuestion}, false},
-        CloseCase{"UnsavedNoThenNo", 1, 0, 0, {platform::Answer::No, platform::Answer::No},
-                  {kSaveQuestion, kCloseQuestion}, false},
-        CloseCase{"UnsavedNoThenYes", 1, 0, 0, {platform::Answer::No, platform::Answer::Yes},
-                  {kSaveQuestion, kCloseQuestion}, true},
-        CloseCase{"UnsavedClosedThenClosed", 0, 1, 0, {platform::Answer::Closed, platform::Answer::Closed},
-                  {kSaveQuestion, kCloseQuestion}, true}),
+    ::testing::Values(CloseCase{"NoSystemNo", 0, 0, 0, {platform::Answer::No}, {kCloseQuestion}, false},
+                      CloseCase{"NoSystemYes", 0, 0, 0, {platform::Answer::Yes}, {kCloseQuestion}, true},
+                      CloseCase{"NoSystemBoxClosed", 0, 0, 0, {platform::Answer::Closed}, {kCloseQuestion}, true},
+                      CloseCase{"SavedSystemAsksOnlyToClose", 1, 0, 1, {platform::Answer::No}, {kCloseQuestion}, false},
+                      CloseCase{"UnsavedCouponsYesSavesAndStays",
+                                1,
+                                0,
+                                0,
+                                {platform::Answer::Yes, platform::Answer::Cancel},
+                                {kSaveQuestion},
+                                false},
+                      CloseCase{"UnsavedSingleRowsYesSavesAndStays",
+                                0,
+                                1,
+                                0,
+                                {platform::Answer::Yes, platform::Answer::Cancel},
+                                {kSaveQuestion},
+                                false},
+                      CloseCase{"UnsavedNoThenNo",
+                                1,
+                                0,
+                                0,
+                                {platform::Answer::No, platform::Answer::No},
+                                {kSaveQuestion, kCloseQuestion},
+                                false},
+                      CloseCase{"UnsavedNoThenYes",
+                                1,
+                                0,
+                                0,
+                                {platform::Answer::No, platform::Answer::Yes},
+                                {kSaveQuestion, kCloseQuestion},
+                                true},
+                      CloseCase{"UnsavedClosedThenClosed",
+                                0,
+                                1,
+                                0,
+                                {platform::Answer::Closed, platform::Answer::Closed},
+                                {kSaveQuestion, kCloseQuestion},
+                                true}),
     [](const ::testing::TestParamInfo<CloseCase>& p) { return std::string(p.param.what); });
 
 TEST_F(Startup, MainWindowLooksAsLaidOut)
@@ -484,7 +655,8 @@ TEST_F(Startup, MainWindowLooksAsLaidOut)
     startProgram();
     const QImage image = V65x->client()->grab().toImage();
     ASSERT_EQ(image.size(), QSize(772, 559));
-    if (const char* out = std::getenv("SITREL_SCREENSHOT")) image.save(QString::fromLocal8Bit(out));
+    if (const char* out = std::getenv("SITREL_SCREENSHOT"))
+        image.save(QString::fromLocal8Bit(out));
     // The window colour, a white cell, a lime legend and the silver heading
     // of the composition list, each where the layout puts it.
     EXPECT_EQ(QColor(image.pixel(760, 360)), platform::clWindowColor);

@@ -59,8 +59,8 @@ TEST_F(VersionCheck, AnswerIsShownUnlessTheVersionStandsFromTheFourthCharacter)
     };
     const Case cases[] = {
         {"Senaste versionen är 20.2", false},
-        {"abc20.2", false},       // position 4
-        {"ab20.2", true},         // position 3
+        {"abc20.2", false},  // position 4
+        {"ab20.2", true},    // position 3
         {"20.2 är senaste", true},
         {"Version 21.0 finns nu på webbplatsen.", true},
         {"", true},
@@ -118,7 +118,8 @@ TEST_F(VersionCheck, ALongAnswerIsShownCutAndALargerOneNotAtAll)
 {
     // Within the body limit: shown, cut to 200 characters, line ends as blanks.
     std::string lang = "Ny version!\r\n";
-    while (lang.size() < kVersionAnswerMaxBytes) lang += "Läs mer på webbplatsen. ";
+    while (lang.size() < kVersionAnswerMaxBytes)
+        lang += "Läs mer på webbplatsen. ";
     lang.resize(kVersionAnswerMaxBytes);
     {
         LocalTlsServer server(cert, {200, "text/plain; charset=utf-8", lang});
@@ -169,7 +170,7 @@ TEST(VersionCheckRule, PositionRule)
 {
     EXPECT_TRUE(VersionskollVisarSvar(QStringLiteral("x20.")));
     EXPECT_FALSE(VersionskollVisarSvar(QStringLiteral("abc20.2")));
-    EXPECT_TRUE(VersionskollVisarSvar(QStringLiteral("åä20.2")));  // characters count, not bytes
+    EXPECT_TRUE(VersionskollVisarSvar(QStringLiteral("åä20.2")));       // characters count, not bytes
     EXPECT_TRUE(VersionskollVisarSvar(QStringLiteral("åä20.2 20.2")));  // the first occurrence counts
 }
 

@@ -31,7 +31,8 @@ std::vector<Form*> windows()
 {
     std::vector<Form*> forms;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<Form*>(w)) forms.push_back(f);
+        if (auto* f = qobject_cast<Form*>(w))
+            forms.push_back(f);
     return forms;
 }
 
@@ -70,7 +71,8 @@ TEST_F(WindowTexts, WholeWithEveryNumberAtItsWidest)
                 ++fields;
             }
             for (Edit* e : f->findChildren<Edit*>()) {
-                if (e->maxLength() > 5) continue;
+                if (e->maxLength() > 5)
+                    continue;
                 const QSignalBlocker block(e);
                 e->setText(QString(e->maxLength(), QLatin1Char('9')));
                 ++fields;
@@ -82,8 +84,8 @@ TEST_F(WindowTexts, WholeWithEveryNumberAtItsWidest)
         for (Form* f : windows())
             for (QLineEdit* e : f->findChildren<QLineEdit*>()) {
                 if (e->alignment() & Qt::AlignLeft && !e->text().isEmpty()) {
-                    EXPECT_TRUE(drawsLikeARoomyEdit(e)) << f->objectName().toStdString() << "."
-                                                        << e->objectName().toStdString();
+                    EXPECT_TRUE(drawsLikeARoomyEdit(e))
+                        << f->objectName().toStdString() << "." << e->objectName().toStdString();
                 }
             }
     }
@@ -106,11 +108,16 @@ std::vector<std::string> englishWords(Form* f)
                             m.captured(1).toStdString() + "\" in \"" + text.left(80).toStdString() + "\"");
     };
     look(f, f->windowTitle());
-    for (const QLabel* l : f->findChildren<QLabel*>()) look(l, l->text());
-    for (const QAbstractButton* b : f->findChildren<QAbstractButton*>()) look(b, b->text());
-    for (const QGroupBox* g : f->findChildren<QGroupBox*>()) look(g, g->title());
-    for (const QPlainTextEdit* m : f->findChildren<QPlainTextEdit*>()) look(m, m->toPlainText());
-    for (const QTextEdit* m : f->findChildren<QTextEdit*>()) look(m, m->toPlainText());
+    for (const QLabel* l : f->findChildren<QLabel*>())
+        look(l, l->text());
+    for (const QAbstractButton* b : f->findChildren<QAbstractButton*>())
+        look(b, b->text());
+    for (const QGroupBox* g : f->findChildren<QGroupBox*>())
+        look(g, g->title());
+    for (const QPlainTextEdit* m : f->findChildren<QPlainTextEdit*>())
+        look(m, m->toPlainText());
+    for (const QTextEdit* m : f->findChildren<QTextEdit*>())
+        look(m, m->toPlainText());
     return found;
 }
 

@@ -80,9 +80,11 @@ TEST_F(CouponsTest, MaximumRowsKeepsCouponsAlreadyOutOutAndIsClampedToItsBounds)
 
 TEST(ReductionPercent, RoundsHalvesToEven)
 {
-    struct Case { int32_t kept, before, percent; };
-    for (const Case& c : {Case{7, 8, 12}, Case{1, 8, 88}, Case{8, 8, 0}, Case{0, 8, 100},
-                          Case{444, 1195, 63}, Case{396, 1195, 67}, Case{5, 0, 0}, Case{0, 0, 0}})
+    struct Case {
+        int32_t kept, before, percent;
+    };
+    for (const Case& c : {Case{7, 8, 12}, Case{1, 8, 88}, Case{8, 8, 0}, Case{0, 8, 100}, Case{444, 1195, 63},
+                          Case{396, 1195, 67}, Case{5, 0, 0}, Case{0, 0, 0}})
         EXPECT_EQ(reductionPercent(c.kept, c.before), c.percent) << c.kept << "/" << c.before;
 }
 
@@ -98,13 +100,13 @@ TEST_F(CouponsTest, EightRowsWithSevenOrOneKept)
 
 TEST_F(CouponsTest, FeeBandsAreInclusiveAtTheirTops)
 {
-    struct Case { int32_t rows, fee; };
-    for (const Case& c : {Case{1, 2}, Case{50, 2}, Case{51, 4}, Case{100, 4}, Case{101, 5}, Case{150, 5},
-                          Case{151, 7}, Case{200, 7}, Case{250, 8}, Case{300, 10}, Case{350, 11},
-                          Case{400, 13}, Case{450, 14}, Case{500, 16}, Case{550, 17}, Case{600, 19},
-                          Case{650, 20}, Case{700, 22}, Case{701, 23}, Case{750, 23}, Case{751, 25},
-                          Case{1000000, 25}})
-    {
+    struct Case {
+        int32_t rows, fee;
+    };
+    for (const Case& c : {Case{1, 2},    Case{50, 2},   Case{51, 4},   Case{100, 4},     Case{101, 5},  Case{150, 5},
+                          Case{151, 7},  Case{200, 7},  Case{250, 8},  Case{300, 10},    Case{350, 11}, Case{400, 13},
+                          Case{450, 14}, Case{500, 16}, Case{550, 17}, Case{600, 19},    Case{650, 20}, Case{700, 22},
+                          Case{701, 23}, Case{750, 23}, Case{751, 25}, Case{1000000, 25}}) {
         builtCoupons({c.rows});
         EXPECT_EQ(Kupongavgift, c.fee) << c.rows;
         EXPECT_EQ(Totalpris, c.rows + c.fee) << c.rows;
@@ -128,7 +130,10 @@ TEST(KronorText, ShowsFiftyOreOnlyWhenAFractionRemains)
 
 TEST_F(CouponsTest, RangeRemovalTakesEveryStepOfKeptCoupons)
 {
-    struct Case { int32_t step; V out; };
+    struct Case {
+        int32_t step;
+        V out;
+    };
     for (const Case& c : {Case{1, {2, 3, 4, 5, 6, 7, 8, 9}}, Case{2, {2, 4, 6, 8}}, Case{3, {2, 5, 8}}}) {
         tenCoupons();
         ASSERT_TRUE(removeCouponRange(2, 9, c.step));
@@ -231,7 +236,11 @@ TEST_F(CouponsTest, RecountAfterALoadFollowsTheLoadedFlags)
 
 TEST(ReduceraNavigation, StepsStopAtTheEndsAndDoNothingBeyondThem)
 {
-    struct Case { int32_t current, count, step; bool up; int32_t result; };
+    struct Case {
+        int32_t current, count, step;
+        bool up;
+        int32_t result;
+    };
     for (const Case& c : {Case{1, 300, 1000, true, 300}, Case{7, 300, 10, false, 1}, Case{300, 300, 1, true, 300},
                           Case{1, 300, 1, false, 1}, Case{299, 300, 1, true, 300}, Case{250, 300, 100, false, 150},
                           Case{5, 300, 100, true, 105}, Case{1, 0, 10, true, 1}, Case{1, 0, 10, false, 1}})

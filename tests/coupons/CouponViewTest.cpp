@@ -27,7 +27,10 @@ TEST(CouponViewTexts, NumberAndRowCountLines)
 
 TEST(CouponViewTexts, GroupLettersKeepTheirColumns)
 {
-    struct Case { unsigned bits; const char* text; };
+    struct Case {
+        unsigned bits;
+        const char* text;
+    };
     for (const Case& c : {Case{A, "A"}, Case{D, "   D"}, Case{A | C, "A C"}, Case{B | D, " B D"},
                           Case{A | B | C | D, "ABCD"}, Case{B | C, " BC"}, Case{0, ""}})
         EXPECT_EQ(groupLettersText(c.bits), c.text) << c.bits;
@@ -113,13 +116,17 @@ TEST_F(CouponsTest, ADroppedSystemLeavesTheViewersNothingToStepOver)
 
 TEST(ViewerNavigation, StepsOfTheFourSpinButtons)
 {
-    struct Case { int32_t p, n, step; bool up; std::optional<int32_t> result; };
+    struct Case {
+        int32_t p, n, step;
+        bool up;
+        std::optional<int32_t> result;
+    };
     const Case cases[] = {
-        {20, 25, 10, true, 25},   {25, 25, 100, false, 1}, {1, 25, 1, false, std::nullopt},
-        {25, 25, 1, true, std::nullopt}, {24, 25, 1, true, 25}, {2, 25, 1, false, 1},
-        {15, 25, 10, true, 25},   {14, 25, 10, true, 24},  {11, 25, 10, false, 1},
-        {10, 25, 10, false, 1},   {1, 25, 10, false, 1},   {1, 5000, 1000, true, 1001},
-        {2500, 5000, 1000, false, 1500}, {1, 0, 10, true, 0}, {1, 0, 1000, true, 0},
+        {20, 25, 10, true, 25},          {25, 25, 100, false, 1}, {1, 25, 1, false, std::nullopt},
+        {25, 25, 1, true, std::nullopt}, {24, 25, 1, true, 25},   {2, 25, 1, false, 1},
+        {15, 25, 10, true, 25},          {14, 25, 10, true, 24},  {11, 25, 10, false, 1},
+        {10, 25, 10, false, 1},          {1, 25, 10, false, 1},   {1, 5000, 1000, true, 1001},
+        {2500, 5000, 1000, false, 1500}, {1, 0, 10, true, 0},     {1, 0, 1000, true, 0},
         {1, 0, 1, true, std::nullopt},
     };
     for (const Case& c : cases)

@@ -17,7 +17,8 @@ constexpr unsigned A = 1, B = 2;
 void setHorseLeg(int L, int c, std::initializer_list<int> numbers)
 {
     RadTabell[L][c] = 0;
-    for (int n : numbers) RadTabell[L][c] |= 1 << (n - 1);
+    for (int n : numbers)
+        RadTabell[L][c] |= 1 << (n - 1);
 }
 
 // Two horse coupons: 3 x 1 x 2 x 1 x 2 = 12 rows, then a single row.
@@ -28,7 +29,8 @@ void twoHorseCoupons()
     setHorseLeg(3, 1, {5, 6});
     setHorseLeg(4, 1, {7});
     setHorseLeg(5, 1, {8, 9});
-    for (int L = 1; L <= 5; ++L) setHorseLeg(L, 2, {L});
+    for (int L = 1; L <= 5; ++L)
+        setHorseLeg(L, 2, {L});
     for (int L = 6; L <= 7; ++L) {
         setHorseLeg(L, 1, {1});
         setHorseLeg(L, 2, {1});
@@ -54,7 +56,8 @@ void twoGroupCoupons()
 
 void seKuponger(platform::Form* viewer, const std::function<void()>& body)
 {
-    whileOpen(viewer, [] { click(V65x->Button4); }, body);
+    whileOpen(
+        viewer, [] { click(V65x->Button4); }, body);
 }
 
 std::string startnr(const CouponViewerWindow& w, int L) { return text(w.Startnr[L]); }

@@ -40,13 +40,15 @@ void expectShown(const Shown& want)
 
 void openReducera(const std::function<void()>& body)
 {
-    whileOpen(Reducera, [] { V65x->KnReducera->click(); }, body);
+    whileOpen(
+        Reducera, [] { V65x->KnReducera->click(); }, body);
 }
 
 // Steps the shown coupon up by one n times.
 void stepUp(int n)
 {
-    for (int i = 0; i < n; ++i) click(Reducera->SpinButton5->upButton());
+    for (int i = 0; i < n; ++i)
+        click(Reducera->SpinButton5->upButton());
 }
 
 using CouponReductionWindow = CouponWindowsTest;
@@ -226,11 +228,13 @@ TEST_F(CouponReductionWindow, InfoShowsTheHelpText)
 {
     built({10});
     openReducera([] {
-        whileOpen(Reducinfo, [] { click(Reducera->Button2); }, [] {
-            EXPECT_EQ(Reducinfo->windowTitle(), QStringLiteral("Om reducering"));
-            EXPECT_EQ(Reducinfo->Memo1->lines(), ReducinfoText());
-            EXPECT_TRUE(Reducinfo->Memo1->isReadOnly());
-        });
+        whileOpen(
+            Reducinfo, [] { click(Reducera->Button2); },
+            [] {
+                EXPECT_EQ(Reducinfo->windowTitle(), QStringLiteral("Om reducering"));
+                EXPECT_EQ(Reducinfo->Memo1->lines(), ReducinfoText());
+                EXPECT_TRUE(Reducinfo->Memo1->isReadOnly());
+            });
     });
 }
 

@@ -29,7 +29,12 @@ TEST(ReserveSlots, CentredInTheRowAndElevenEighthsOfALabelApart)
 TEST_F(CouponsTest, ADragLandsInTheSlotUnderItAndTheOthersCloseUp)
 {
     const ReserveSlots s = reserveSlotGeometry();
-    struct Case { int from; int32_t x; int to; std::vector<int> order; };
+    struct Case {
+        int from;
+        int32_t x;
+        int to;
+        std::vector<int> order;
+    };
     const Case cases[] = {
         {5, 100, 2, {1, 5, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
         {2, 160, 4, {1, 3, 4, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},

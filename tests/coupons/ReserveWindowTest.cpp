@@ -22,23 +22,19 @@ void drag(std::initializer_list<QPoint> path)
     ASSERT_NE(win, nullptr);
     const auto at = [](const QPoint& p) { return Reserver->client()->mapTo(Reserver, p); };
     QTest::mousePress(win, Qt::LeftButton, {}, at(*path.begin()));
-    for (const QPoint& p : path) QTest::mouseMove(win, at(p));
+    for (const QPoint& p : path)
+        QTest::mouseMove(win, at(p));
     QTest::mouseRelease(win, Qt::LeftButton, {}, at(*(path.end() - 1)));
 }
 
-std::vector<int> slotsOf(int L)
-{
-    return std::vector<int>(ReservPlats[L] + 1, ReservPlats[L] + 16);
-}
+std::vector<int> slotsOf(int L) { return std::vector<int>(ReservPlats[L] + 1, ReservPlats[L] + 16); }
 
-std::vector<int> orderOf(int L)
-{
-    return std::vector<int>(ReservOrdning[L] + 1, ReservOrdning[L] + 16);
-}
+std::vector<int> orderOf(int L) { return std::vector<int>(ReservOrdning[L] + 1, ReservOrdning[L] + 16); }
 
 void openReserver(const std::function<void()>& body)
 {
-    whileOpen(Reserver, [] { click(V65x->Button13); }, body);
+    whileOpen(
+        Reserver, [] { click(V65x->Button13); }, body);
 }
 
 using ReserveWindow = CouponWindowsTest;
@@ -54,7 +50,8 @@ TEST_F(ReserveWindow, ALabelLetGoAtLeftEdge100LandsInSlot2)
         EXPECT_EQ(w.SlappX, 100);
         EXPECT_EQ(w.TillPlats, 2);
         EXPECT_EQ(slotsOf(1), (std::vector<int>{1, 3, 4, 5, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-        for (int k : {1, 2, 3, 4, 5}) EXPECT_EQ(w.R[1][k]->x(), 89 + 22 * (ReservPlats[1][k] - 1)) << k;
+        for (int k : {1, 2, 3, 4, 5})
+            EXPECT_EQ(w.R[1][k]->x(), 89 + 22 * (ReservPlats[1][k] - 1)) << k;
         EXPECT_EQ(slotsOf(2)[4], 5) << "other legs stay";
     });
     EXPECT_EQ(orderOf(1), (std::vector<int>{1, 5, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
@@ -68,7 +65,8 @@ TEST_F(ReserveWindow, ALegOneLabelOverLegTwosRowStaysPut)
         EXPECT_EQ(w.R[1][3]->x(), 133);
         EXPECT_EQ(w.R[1][3]->y(), 162);
         EXPECT_EQ(ReservPlats[1][3], 3);
-        for (int k = 1; k <= 15; ++k) EXPECT_EQ(w.R[2][k]->x(), 89 + 22 * (k - 1)) << k;
+        for (int k = 1; k <= 15; ++k)
+            EXPECT_EQ(w.R[2][k]->x(), 89 + 22 * (k - 1)) << k;
     });
     const std::vector<int> identity{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     EXPECT_EQ(orderOf(1), identity);
@@ -81,7 +79,8 @@ TEST_F(ReserveWindow, FirstOpeningBuildsEachLegInGroupOrderAndColour)
     openReserver([] {
         const TReserver& w = *Reserver;
         const char* want[] = {"3", "7", "1", "12", "2", "4"};
-        for (int k = 1; k <= 6; ++k) EXPECT_EQ(text(w.R[1][k]), want[k - 1]) << k;
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_EQ(text(w.R[1][k]), want[k - 1]) << k;
         EXPECT_EQ(w.R[1][1]->color(), platform::groupColor(1));
         EXPECT_EQ(w.R[1][3]->color(), platform::groupColor(2));
         EXPECT_EQ(w.R[1][4]->color(), platform::groupColor(4));
@@ -154,11 +153,13 @@ TEST_F(ReserveWindow, FixedReservesTypedSurviveAVisitToInfo)
     openReserver([&help] {
         TReserver& w = *Reserver;
         typeInto(w.FR[2][1], QStringLiteral("9"));
-        whileOpen(Reservinfo, [&w] { click(w.Button1); }, [&help] {
-            EXPECT_EQ(Reservinfo->windowTitle(), QStringLiteral("Information om reserver"));
-            EXPECT_EQ(Reservinfo->Memo1->lines(), help);
-            EXPECT_TRUE(Reservinfo->Memo1->isReadOnly());
-        });
+        whileOpen(
+            Reservinfo, [&w] { click(w.Button1); },
+            [&help] {
+                EXPECT_EQ(Reservinfo->windowTitle(), QStringLiteral("Information om reserver"));
+                EXPECT_EQ(Reservinfo->Memo1->lines(), help);
+                EXPECT_TRUE(Reservinfo->Memo1->isReadOnly());
+            });
         EXPECT_EQ(w.FR[2][1]->value(), 9) << "the return from the help reactivates the window";
     });
     EXPECT_EQ(FastaReserver[2][1], 9);

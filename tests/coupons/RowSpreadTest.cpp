@@ -28,11 +28,13 @@ void twoHorseCoupons()
     RadTabell[1][1] = 0b11;
     RadTabell[1][2] = 0b100;
     for (int c = 1; c <= 2; ++c)
-        for (int L = 2; L <= 7; ++L) RadTabell[L][c] = 1;
+        for (int L = 2; L <= 7; ++L)
+            RadTabell[L][c] = 1;
     RaderPerHast[1][1] = 1;
     RaderPerHast[1][2] = 1;
     RaderPerHast[1][3] = 1;
-    for (int L = 2; L <= 7; ++L) RaderPerHast[L][1] = 3;
+    for (int L = 2; L <= 7; ++L)
+        RaderPerHast[L][1] = 3;
 }
 
 }  // namespace
@@ -40,7 +42,8 @@ void twoHorseCoupons()
 TEST_F(CouponsTest, SpreadViewsBeforeAndAfter)
 {
     for (bool fore : {true, false})
-        for (bool antal : {true, false}) EXPECT_EQ(spreadCellText(fore, antal, 1, 1), "-");
+        for (bool antal : {true, false})
+            EXPECT_EQ(spreadCellText(fore, antal, 1, 1), "-");
     twoHorseCoupons();
     EXPECT_EQ(spreadCellText(true, true, 1, 3), "1");
     EXPECT_EQ(spreadCellText(true, false, 1, 3), "33 %");
@@ -78,7 +81,8 @@ TEST_F(CouponsTest, SpreadPrintoutPlacesTheGrid)
 {
     SpreadCells cells{};
     for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n) cells[L][n] = "-";
+        for (int n = 1; n <= 15; ++n)
+            cells[L][n] = "-";
     cells[1][1] = "100 %";
     cells[1][2] = "38 %";
     cells[1][3] = "7 %";
@@ -121,24 +125,26 @@ using RowSpreadWindow = CouponWindowsTest;
 TEST_F(RowSpreadWindow, OpensFromTheViewerAndSwitchesViews)
 {
     twoHorseCoupons();
-    whileOpen(Streckf, [] { click(KupongerE->Button2); }, [] {
-        EXPECT_EQ(Streckf->L[1][3]->text(), QStringLiteral("1"));
-        EXPECT_EQ(Streckf->Label1->text(), QStringLiteral("Radernas fördelning på startnr före ev. reducering"));
-        click(Streckf->KnVexla);
-        EXPECT_EQ(Streckf->L[1][3]->text(), QStringLiteral("33 %"));
-        click(Streckf->KnEfter);
-        EXPECT_EQ(Streckf->Label1->text(), QStringLiteral("Radernas fördelning på startnr efter ev. reducering"));
-        EXPECT_EQ(Streckf->L[6][1]->text(), QStringLiteral("100 %"));
-        auto rec = std::make_unique<RecordingCanvas>(4961, 7016, 210, 297, 600);
-        RecordingCanvas* raw = rec.get();
-        platform::setPrinterForTests(std::move(rec));
-        click(Streckf->Button5);
-        ASSERT_EQ(raw->jobs.size(), 1u);
-        EXPECT_TRUE(raw->pageTexts(0, 1).contains(
-            QStringLiteral("Radernas fördelning på startnr efter ev. reducering [%]")));
-        platform::setPrinterForTests(nullptr);
-    });
+    whileOpen(
+        Streckf, [] { click(KupongerE->Button2); },
+        [] {
+            EXPECT_EQ(Streckf->L[1][3]->text(), QStringLiteral("1"));
+            EXPECT_EQ(Streckf->Label1->text(), QStringLiteral("Radernas fördelning på startnr före ev. reducering"));
+            click(Streckf->KnVexla);
+            EXPECT_EQ(Streckf->L[1][3]->text(), QStringLiteral("33 %"));
+            click(Streckf->KnEfter);
+            EXPECT_EQ(Streckf->Label1->text(), QStringLiteral("Radernas fördelning på startnr efter ev. reducering"));
+            EXPECT_EQ(Streckf->L[6][1]->text(), QStringLiteral("100 %"));
+            auto rec = std::make_unique<RecordingCanvas>(4961, 7016, 210, 297, 600);
+            RecordingCanvas* raw = rec.get();
+            platform::setPrinterForTests(std::move(rec));
+            click(Streckf->Button5);
+            ASSERT_EQ(raw->jobs.size(), 1u);
+            EXPECT_TRUE(raw->pageTexts(0, 1).contains(
+                QStringLiteral("Radernas fördelning på startnr efter ev. reducering [%]")));
+            platform::setPrinterForTests(nullptr);
+        });
     // Opened again, it starts with the counts before.
-    whileOpen(Streckf, [] { Streckf->showModal(); },
-              [] { EXPECT_EQ(Streckf->L[1][3]->text(), QStringLiteral("1")); });
+    whileOpen(
+        Streckf, [] { Streckf->showModal(); }, [] { EXPECT_EQ(Streckf->L[1][3]->text(), QStringLiteral("1")); });
 }

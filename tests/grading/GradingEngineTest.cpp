@@ -13,8 +13,8 @@ namespace {
 
 std::array<int64_t, 6> topClasses()
 {
-    return {rowsWithCorrect(0), rowsWithCorrect(1), rowsWithCorrect(2), rowsWithCorrect(3), rowsWithCorrect(4),
-            rowsWithCorrect(5)};
+    return {rowsWithCorrect(0), rowsWithCorrect(1), rowsWithCorrect(2),
+            rowsWithCorrect(3), rowsWithCorrect(4), rowsWithCorrect(5)};
 }
 
 const LegSets kCouponA = {{{}, {1, 2}, {3}, {4, 5, 6}, {7}, {8}}};
@@ -48,8 +48,8 @@ TEST_F(GradingTest, FixedReserveTakesTheScratchedHorsesEntry)
     winners({2, 3, 4, 7, 8});
     const GradingOutcome out = gradeSystem();
     EXPECT_EQ(topClasses(), (std::array<int64_t, 6>{0, 0, 0, 1, 3, 2}));
-    EXPECT_EQ(rowsWithCorrect(0) + rowsWithCorrect(1) + rowsWithCorrect(2) + rowsWithCorrect(3) +
-                  rowsWithCorrect(4) + rowsWithCorrect(5),
+    EXPECT_EQ(rowsWithCorrect(0) + rowsWithCorrect(1) + rowsWithCorrect(2) + rowsWithCorrect(3) + rowsWithCorrect(4) +
+                  rowsWithCorrect(5),
               6);
     EXPECT_TRUE(out.reserveUsed);
     EXPECT_EQ(out.singleTopCoupon, 0) << "two rows of five correct name no coupon";
@@ -68,7 +68,8 @@ TEST_F(GradingTest, NoReservesTakeTheLowestFreeNumbersInOrder)
     // Leg 1 plays 2, 3, 5; 2 and 3 are scratched and so is 4: in the start-up
     // reserve order 2 takes 1 and 3 takes 6.
     horseCoupons({{{{}, {2, 3, 5}, {1}, {1}, {1}, {1}}}});
-    for (int n : {2, 3, 4}) scratch(1, n);
+    for (int n : {2, 3, 4})
+        scratch(1, n);
     for (int w : {1, 6, 5, 4}) {
         winners({w, 1, 1, 1, 1});
         gradeSystem();
@@ -99,7 +100,8 @@ TEST_F(GradingTest, SingleRowsReplaceFromTheFirstTenCandidates)
 // takes the horse of place 9.
 TEST_F(GradingTest, PlaceNineServesCouponsButNotSingleRows)
 {
-    for (int p = 1; p <= 15; ++p) Turordning[1][p] = 0;
+    for (int p = 1; p <= 15; ++p)
+        Turordning[1][p] = 0;
     for (int p = 1; p <= 8; ++p) {
         Turordning[1][p] = static_cast<uint8_t>(p + 1);
         scratch(1, p + 1);
@@ -133,7 +135,8 @@ TEST_F(GradingTest, ReserveModesGiveTheirCandidates)
     };
     for (const auto& c : cases) {
         ReservLage = c.mode;
-        for (int k = 1; k <= 15; ++k) ReservOrdning[2][k] = static_cast<uint8_t>(c.order[static_cast<std::size_t>(k - 1)]);
+        for (int k = 1; k <= 15; ++k)
+            ReservOrdning[2][k] = static_cast<uint8_t>(c.order[static_cast<std::size_t>(k - 1)]);
         const Kandidater k = gradingCandidates(2, c.played);
         EXPECT_EQ(k[0], c.r1) << int(c.mode);
         EXPECT_EQ(k[1], c.r2) << int(c.mode);
@@ -142,7 +145,8 @@ TEST_F(GradingTest, ReserveModesGiveTheirCandidates)
     }
     // Chosen order 3, 5, 7: a row on 3 takes 5, or 7 when 5 is scratched too.
     ReservLage = ReservLageKod::ValdOrdning;
-    for (int k = 1; k <= 15; ++k) ReservOrdning[2][k] = static_cast<uint8_t>(cases[0].order[static_cast<std::size_t>(k - 1)]);
+    for (int k = 1; k <= 15; ++k)
+        ReservOrdning[2][k] = static_cast<uint8_t>(cases[0].order[static_cast<std::size_t>(k - 1)]);
     scratch(2, 3);
     EXPECT_EQ(singleRowHorse(2, 3, EnkelradKandidater), 5);
     scratch(2, 5);
@@ -162,7 +166,8 @@ TEST_F(GradingTest, NextLegAndBestClass)
     EXPECT_EQ(NestaAvd, 3);
     EXPECT_EQ(BastaKlass, 2);
     // Each horse of leg 3 winning gives one row with three correct legs.
-    for (int h : {4, 5, 6}) EXPECT_EQ(RaknaNestaAvd(h), 1) << h;
+    for (int h : {4, 5, 6})
+        EXPECT_EQ(RaknaNestaAvd(h), 1) << h;
     EXPECT_EQ(RaknaNestaAvd(9), 0);
 
     winners({2, 0, 3, 0, 0});
@@ -188,11 +193,13 @@ TEST_F(GradingTest, WinningsHoldSixtyFourBits)
 TEST_F(GradingTest, WinningRowsListedFourAtATime)
 {
     std::vector<std::array<int, 5>> rows(10, {9, 9, 9, 9, 9});
-    for (int i : {2, 3, 5, 7, 8, 10}) rows[static_cast<std::size_t>(i - 1)] = {1, 2, 3, 4, 5};
+    for (int i : {2, 3, 5, 7, 8, 10})
+        rows[static_cast<std::size_t>(i - 1)] = {1, 2, 3, 4, 5};
     rows[2] = {1, 2, 3, 4, 6};
     singleRows(rows);
     scratch(5, 6);
-    for (int p = 1; p <= 8; ++p) Turordning[5][p] = 0;
+    for (int p = 1; p <= 8; ++p)
+        Turordning[5][p] = 0;
     Turordning[5][9] = 5;  // beyond the single rows' first ten, still listed
     winners({1, 2, 3, 4, 5});
     gradeSystem();
@@ -214,10 +221,11 @@ TEST_F(GradingTest, WinningRowsListedFourAtATime)
 TEST(GradingTexts, RightAlignment)
 {
     const std::pair<int64_t, const char*> cases[] = {
-        {0, "       0"},          {250, "     250"},     {12345, "   12345"},
-        {99999999, "99999999"},   {100000000, "100000000"}, {2200000000LL, "2200000000"},
+        {0, "       0"},        {250, "     250"},        {12345, "   12345"},
+        {99999999, "99999999"}, {100000000, "100000000"}, {2200000000LL, "2200000000"},
     };
-    for (const auto& [v, t] : cases) EXPECT_EQ(rightAligned(v), t) << v;
+    for (const auto& [v, t] : cases)
+        EXPECT_EQ(rightAligned(v), t) << v;
 }
 
 TEST(GradingTexts, GridAndCouponTexts)
@@ -245,11 +253,11 @@ TEST_F(GradingTest, ResultFileOfACoupon)
     SystemNamn = "NN";
     SystemDatum = "DD";
     gradeSystem();
-    EXPECT_EQ(resultFileLines(), (std::vector<std::string>{
-                                     "Sitrel V75", "", "Storlek: 6 rader, 1 kuponger.", "",
-                                     "Rätt rad: 2, 3, 5, 7, 8, 0, 0", "", "   7 rätt: 0 st  á 0 kr",
-                                     "   6 rätt: 0 st  á 0 kr", "   5 rätt: 1 st  á 12345 kr", "",
-                                     "   Vinst:    12345 kr.", "", "Kup 1:   1 femma"}));
+    EXPECT_EQ(resultFileLines(),
+              (std::vector<std::string>{"Sitrel V75", "", "Storlek: 6 rader, 1 kuponger.", "",
+                                        "Rätt rad: 2, 3, 5, 7, 8, 0, 0", "", "   7 rätt: 0 st  á 0 kr",
+                                        "   6 rätt: 0 st  á 0 kr", "   5 rätt: 1 st  á 12345 kr", "",
+                                        "   Vinst:    12345 kr.", "", "Kup 1:   1 femma"}));
     EXPECT_EQ(SystemDatum, "");
     EXPECT_EQ(reportTitle(true), "Sitrel V65");
 }
@@ -257,17 +265,18 @@ TEST_F(GradingTest, ResultFileOfACoupon)
 TEST_F(GradingTest, ResultFileOfSingleRowsWithoutPayouts)
 {
     std::vector<std::array<int, 5>> rows(120, {1, 1, 1, 1, 1});
-    for (int i : {5, 99, 100}) rows[static_cast<std::size_t>(i - 1)] = {2, 2, 2, 2, 2};
+    for (int i : {5, 99, 100})
+        rows[static_cast<std::size_t>(i - 1)] = {2, 2, 2, 2, 2};
     singleRows(rows);
     winners({2, 2, 2, 2, 2});
     SystemNamn = "Lördag";
     SystemDatum = "2024-05-04";
     gradeSystem();
-    EXPECT_EQ(resultFileLines(),
-              (std::vector<std::string>{"Lördag  2024-05-04", "", "Storlek: 120 rader", "",
-                                        "Rätt rad: 2, 2, 2, 2, 2, 0, 0", "", "   7 rätt: 0 st", "   6 rätt: 0 st",
-                                        "   5 rätt: 3 st", "", "   Vinst:  ? kr", "", "Rad 5:       5 rätt",
-                                        "Rad 99:      5 rätt", "Rad 100:     5 rätt"}));
+    EXPECT_EQ(
+        resultFileLines(),
+        (std::vector<std::string>{"Lördag  2024-05-04", "", "Storlek: 120 rader", "", "Rätt rad: 2, 2, 2, 2, 2, 0, 0",
+                                  "", "   7 rätt: 0 st", "   6 rätt: 0 st", "   5 rätt: 3 st", "", "   Vinst:  ? kr",
+                                  "", "Rad 5:       5 rätt", "Rad 99:      5 rätt", "Rad 100:     5 rätt"}));
 }
 
 TEST(ReserveOrderClicks, SequencesOfClicks)
@@ -282,7 +291,8 @@ TEST(ReserveOrderClicks, SequencesOfClicks)
         << "each click trades with the place that held the number";
 
     freshTables();
-    for (int i = 0; i < 5; ++i) TurordningKlick(1, 10);
+    for (int i = 0; i < 5; ++i)
+        TurordningKlick(1, 10);
     EXPECT_EQ(std::vector<int>(Turordning[1] + 10, Turordning[1] + 16), (std::vector<int>{15, 10, 11, 12, 13, 14}));
     TurordningKlick(1, 10);
     EXPECT_EQ(Turordning[1][10], 0);
@@ -294,12 +304,14 @@ TEST(ReserveOrderClicks, SequencesOfClicks)
     TurordningKlick(1, 1);
     EXPECT_EQ(leg1()[0], 2);
     EXPECT_EQ(leg1()[1], 1);
-    for (int i = 0; i < 3; ++i) TurordningKlick(1, 15);
+    for (int i = 0; i < 3; ++i)
+        TurordningKlick(1, 15);
     EXPECT_EQ(Turordning[1][15], 0);
     TurordningKlick(1, 15);
     EXPECT_EQ(Turordning[1][15], 15);
     for (int L = 2; L <= 7; ++L)
-        for (int p = 1; p <= 15; ++p) EXPECT_EQ(Turordning[L][p], p) << "other legs stay";
+        for (int p = 1; p <= 15; ++p)
+            EXPECT_EQ(Turordning[L][p], p) << "other legs stay";
 
     // Place 1 holding 15 and place 15 holding 1.
     freshTables();
@@ -337,24 +349,32 @@ std::array<int, 2> modelReserves(int L, StartNumberSet S)
 {
     const uint8_t* O = ReservOrdning[L];
     switch (ReservLage) {
-    case ReservLageKod::FastaReserver: return {FastaReserver[L][1], FastaReserver[L][2]};
+    case ReservLageKod::FastaReserver:
+        return {FastaReserver[L][1], FastaReserver[L][2]};
     case ReservLageKod::ValdOrdning: {
         std::vector<int> free;
         for (int k = 1; k <= 15; ++k)
-            if (!plays(S, O[k])) free.push_back(O[k]);
-        if (free.empty()) return {O[14], O[15]};
-        if (free.size() == 1) return {free[0], O[15]};
+            if (!plays(S, O[k]))
+                free.push_back(O[k]);
+        if (free.empty())
+            return {O[14], O[15]};
+        if (free.size() == 1)
+            return {free[0], O[15]};
         return {free[0], free[1]};
     }
     case ReservLageKod::NarmastLagre: {
         int z = 0;
         for (int k = 1; k <= 15; ++k)
-            if (plays(S, O[k])) z = k;
-        if (z == 15) return {O[14], O[15]};
-        if (z == 14) return {O[15], O[14]};
+            if (plays(S, O[k]))
+                z = k;
+        if (z == 15)
+            return {O[14], O[15]};
+        if (z == 14)
+            return {O[15], O[14]};
         return {O[z + 1], O[z + 2]};
     }
-    default: return {0, 0};
+    default:
+        return {0, 0};
     }
 }
 
@@ -368,16 +388,19 @@ std::vector<int> modelEntries(int L, StartNumberSet S)
     const auto r = modelReserves(L, S);
     list.push_back(r[0]);
     list.push_back(r[1]);
-    for (int p = 1; p <= 15; ++p) list.push_back(plays(S, Turordning[L][p]) ? 0 : Turordning[L][p]);
+    for (int p = 1; p <= 15; ++p)
+        list.push_back(plays(S, Turordning[L][p]) ? 0 : Turordning[L][p]);
     std::vector<int> entries;
     std::size_t next = 0;
     for (int n = 1; n <= 15; ++n) {
-        if (!plays(S, n)) continue;
+        if (!plays(S, n))
+            continue;
         if (!Strukna[L][n]) {
             entries.push_back(n);
             continue;
         }
-        while (next < list.size() && !usable(L, list[next])) ++next;
+        while (next < list.size() && !usable(L, list[next]))
+            ++next;
         entries.push_back(next < list.size() ? list[next++] : n);
     }
     return entries;
@@ -394,19 +417,25 @@ TEST(GradingProperty, ClassSumsMatchAWalkOfEveryRow)
         for (int L = 1; L <= 5; ++L) {
             std::vector<int> perm = {1, 2, 3, 4, 5, 6, 7};
             std::shuffle(perm.begin(), perm.end(), rng);
-            for (int k = 1; k <= 7; ++k) ReservOrdning[L][k] = static_cast<uint8_t>(perm[static_cast<std::size_t>(k - 1)]);
+            for (int k = 1; k <= 7; ++k)
+                ReservOrdning[L][k] = static_cast<uint8_t>(perm[static_cast<std::size_t>(k - 1)]);
             FastaReserver[L][1] = static_cast<uint8_t>(pick(8));
             FastaReserver[L][2] = static_cast<uint8_t>(pick(8));
             std::shuffle(perm.begin(), perm.end(), rng);
-            for (int p = 1; p <= 15; ++p) Turordning[L][p] = 0;
-            for (int p = 1; p <= 7; ++p) Turordning[L][p] = static_cast<uint8_t>(perm[static_cast<std::size_t>(p - 1)]);
-            for (int n = 1; n <= 7; ++n) Strukna[L][n] = pick(4) == 0;
+            for (int p = 1; p <= 15; ++p)
+                Turordning[L][p] = 0;
+            for (int p = 1; p <= 7; ++p)
+                Turordning[L][p] = static_cast<uint8_t>(perm[static_cast<std::size_t>(p - 1)]);
+            for (int n = 1; n <= 7; ++n)
+                Strukna[L][n] = pick(4) == 0;
             RattRad[L] = static_cast<uint8_t>(pick(8));
             for (LegSets& c : coupons) {
                 auto& s = c[static_cast<std::size_t>(L)];
                 for (int n = 1; n <= 7; ++n)
-                    if (pick(3) == 0) s.push_back(n);
-                if (s.empty()) s.push_back(1 + pick(7));
+                    if (pick(3) == 0)
+                        s.push_back(n);
+                if (s.empty())
+                    s.push_back(1 + pick(7));
             }
         }
         horseCoupons(coupons);
@@ -415,7 +444,8 @@ TEST(GradingProperty, ClassSumsMatchAWalkOfEveryRow)
         std::array<int64_t, 8> walked{};
         for (const LegSets& c : coupons) {
             std::array<std::vector<int>, 6> e;
-            for (int L = 1; L <= 5; ++L) e[static_cast<std::size_t>(L)] = modelEntries(L, setOf(c[static_cast<std::size_t>(L)]));
+            for (int L = 1; L <= 5; ++L)
+                e[static_cast<std::size_t>(L)] = modelEntries(L, setOf(c[static_cast<std::size_t>(L)]));
             for (int a : e[1])
                 for (int b : e[2])
                     for (int cc : e[3])
@@ -423,7 +453,8 @@ TEST(GradingProperty, ClassSumsMatchAWalkOfEveryRow)
                             for (int f : e[5]) {
                                 const int row[6] = {0, a, b, cc, d, f};
                                 int k = 0;
-                                for (int L = 1; L <= 5; ++L) k += RattRad[L] != 0 && row[L] == RattRad[L];
+                                for (int L = 1; L <= 5; ++L)
+                                    k += RattRad[L] != 0 && row[L] == RattRad[L];
                                 ++walked[static_cast<std::size_t>(k)];
                             }
         }
@@ -440,13 +471,15 @@ TEST(GradingProperty, SingleRowsMatchTheirFirstTenCandidates)
         freshTables();
         ReservLage = static_cast<TReservLage>(1 + round % 4);
         for (int L = 1; L <= 5; ++L) {
-            for (int n = 1; n <= 15; ++n) Strukna[L][n] = pick(3) == 0;
+            for (int n = 1; n <= 15; ++n)
+                Strukna[L][n] = pick(3) == 0;
             FastaReserver[L][1] = static_cast<uint8_t>(pick(16));
             RattRad[L] = static_cast<uint8_t>(pick(16));
         }
         std::vector<std::array<int, 5>> rows(50);
         for (auto& r : rows)
-            for (int& h : r) h = 1 + pick(15);
+            for (int& h : r)
+                h = 1 + pick(15);
         singleRows(rows);
         gradeSystem();
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -457,7 +490,8 @@ TEST(GradingProperty, SingleRowsMatchTheirFirstTenCandidates)
                 if (Strukna[L][h]) {
                     const auto r = modelReserves(L, setOf({h}));
                     std::vector<int> list = {r[0], r[1]};
-                    for (int p = 1; p <= 8; ++p) list.push_back(Turordning[L][p]);
+                    for (int p = 1; p <= 8; ++p)
+                        list.push_back(Turordning[L][p]);
                     horse = 0;
                     for (int c : list)
                         if (usable(L, c)) {

@@ -21,7 +21,8 @@ using LegSets = std::array<std::vector<int>, 6>;  // legs 1..5 at [1..5]
 inline StartNumberSet setOf(const std::vector<int>& numbers)
 {
     StartNumberSet s = 0;
-    for (int n : numbers) s |= startNumberBit(n);
+    for (int n : numbers)
+        s |= startNumberBit(n);
     return s;
 }
 
@@ -30,15 +31,18 @@ inline StartNumberSet setOf(const std::vector<int>& numbers)
 inline void groupCouponOfA(const LegSets& legs)
 {
     for (int L = 1; L <= 5; ++L)
-        for (int n : legs[static_cast<std::size_t>(L)]) ASSERT_TRUE(markStartNumber(L, 100 + n).valid);
+        for (int n : legs[static_cast<std::size_t>(L)])
+            ASSERT_TRUE(markStartNumber(L, 100 + n).valid);
     KupongTyp = 1;
-    for (int L = 1; L <= 7; ++L) gruppKupongPlan(L)[1] = 1;
+    for (int L = 1; L <= 7; ++L)
+        gruppKupongPlan(L)[1] = 1;
     gruppKupongPlan(0)[1] = 1;
     AntalKuponger = AntalValdaKuponger = 1;
     ValdaKuponger[1] = 1;
     KupongMed[1] = 1;
     int rows = 1;
-    for (int L = 1; L <= 5; ++L) rows *= static_cast<int>(legs[static_cast<std::size_t>(L)].size());
+    for (int L = 1; L <= 5; ++L)
+        rows *= static_cast<int>(legs[static_cast<std::size_t>(L)].size());
     RaderISystemet = RaderPerKupong[1] = rows;
     KupongsystemFinns = 1;
     EnkelraderFinns = 0;
@@ -74,7 +78,8 @@ inline void singleRows(const std::vector<std::array<int, 5>>& rows)
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int k = static_cast<int>(i) + 1;
         RadTabell[0][k] = 1;
-        for (int L = 1; L <= 5; ++L) RadTabell[L][k] = rows[i][static_cast<std::size_t>(L - 1)];
+        for (int L = 1; L <= 5; ++L)
+            RadTabell[L][k] = rows[i][static_cast<std::size_t>(L - 1)];
         RadTabell[6][k] = RadTabell[7][k] = 1;
     }
     AntalEnkelrader = static_cast<int32_t>(rows.size());
@@ -84,7 +89,8 @@ inline void singleRows(const std::vector<std::array<int, 5>>& rows)
 
 inline void winners(std::array<int, 5> w)
 {
-    for (int L = 1; L <= 5; ++L) RattRad[L] = static_cast<uint8_t>(w[static_cast<std::size_t>(L - 1)]);
+    for (int L = 1; L <= 5; ++L)
+        RattRad[L] = static_cast<uint8_t>(w[static_cast<std::size_t>(L - 1)]);
 }
 
 inline void scratch(int L, int n) { Strukna[L][n] = 1; }

@@ -51,7 +51,8 @@ protected:
     void clickWinners(std::array<int, 5> winners)
     {
         for (int L = 1; L <= 5; ++L)
-            if (winners[static_cast<std::size_t>(L - 1)] != 0) pressLabel(w().rr[L][winners[static_cast<std::size_t>(L - 1)]]);
+            if (winners[static_cast<std::size_t>(L - 1)] != 0)
+                pressLabel(w().rr[L][winners[static_cast<std::size_t>(L - 1)]]);
     }
     void typePayout(int k, const QString& text)
     {
@@ -108,11 +109,12 @@ TEST_F(GradingWindow, GroupCouponGradedWithPayoutAndSavedAsResultFile)
     pushFileAnswer(QString::fromStdString(chosen));
     QTest::mouseClick(w().Button7, Qt::LeftButton);
     const std::string path = dir.filePath(QStringLiteral("resultat.txt")).toStdString();
-    EXPECT_EQ(fileBytes(path), "Sitrel V75\r\n\r\nStorlek: 6 rader, 1 kuponger.\r\n\r\n"
-                               "R\xE4tt rad: 2, 3, 5, 7, 8, 0, 0\r\n\r\n"
-                               "   7 r\xE4tt: 0 st  \xE1 0 kr\r\n   6 r\xE4tt: 0 st  \xE1 0 kr\r\n"
-                               "   5 r\xE4tt: 1 st  \xE1 12345 kr\r\n\r\n   Vinst:    12345 kr.\r\n\r\n"
-                               "Kup 1:   1 femma\r\n");
+    EXPECT_EQ(fileBytes(path),
+              "Sitrel V75\r\n\r\nStorlek: 6 rader, 1 kuponger.\r\n\r\n"
+              "R\xE4tt rad: 2, 3, 5, 7, 8, 0, 0\r\n\r\n"
+              "   7 r\xE4tt: 0 st  \xE1 0 kr\r\n   6 r\xE4tt: 0 st  \xE1 0 kr\r\n"
+              "   5 r\xE4tt: 1 st  \xE1 12345 kr\r\n\r\n   Vinst:    12345 kr.\r\n\r\n"
+              "Kup 1:   1 femma\r\n");
 
     // A second save asks before the file is replaced; No leaves it.
     pushFileAnswer(QString::fromStdString(chosen));
@@ -240,7 +242,8 @@ TEST_F(GradingWindow, ReserveOrderClicksOnTheLabels)
     open();
     QTest::mouseClick(w().Turo[1][3], Qt::LeftButton);
     QStringList shown;
-    for (int p = 1; p <= 6; ++p) shown << w().Turo[1][p]->text();
+    for (int p = 1; p <= 6; ++p)
+        shown << w().Turo[1][p]->text();
     EXPECT_EQ(shown.join(QLatin1Char(' ')), QStringLiteral("1 2 4 3 5 6"));
     EXPECT_EQ(w().Turo[2][3]->text(), QStringLiteral("3"));
     EXPECT_EQ(Turordning[1][4], 3);
@@ -273,7 +276,8 @@ TEST_F(GradingWindow, NextLegShowsEachHorsesRows)
     ASSERT_TRUE(Nesta->isVisible());
     Nesta->FormActivate();
     EXPECT_EQ(text(Nesta->Rubrik), "Antal rader med 3 rätt efter 3 avd.");
-    for (int h = 1; h <= 15; ++h) EXPECT_EQ(text(Nesta->r[h]), h >= 4 && h <= 6 ? "1" : "") << h;
+    for (int h = 1; h <= 15; ++h)
+        EXPECT_EQ(text(Nesta->r[h]), h >= 4 && h <= 6 ? "1" : "") << h;
     QTest::mouseClick(w().Button2, Qt::LeftButton);
     EXPECT_FALSE(Nesta->isVisible());
     EXPECT_FALSE(w().isVisible());
@@ -304,7 +308,9 @@ TEST_F(GradingWindow, PrintoutOnTheRecordingCanvas)
     const int T = static_cast<int>(std::nearbyint(20.0 * recording->pageHeight() / recording->pageHeightMm()));
     EXPECT_EQ(t[0].y, T);
     EXPECT_GT(mm, 0);
-    const auto right = [&](int i, const QString& digits) { return t[static_cast<std::size_t>(i)].x + recording->textWidth(digits); };
+    const auto right = [&](int i, const QString& digits) {
+        return t[static_cast<std::size_t>(i)].x + recording->textWidth(digits);
+    };
     EXPECT_EQ(right(4, QStringLiteral("0")), right(10, QStringLiteral("1")));
     EXPECT_EQ(right(5, QStringLiteral("0")), right(11, QStringLiteral("12345")));
 }
@@ -327,10 +333,13 @@ TEST_F(GradingWindow, PrintoutContinuesOnFurtherPages)
     int y2 = -1;
     int y1 = -1;
     for (const auto& t : recording->texts) {
-        if (t.page == 2 && y2 < 0) y2 = t.y;
-        if (t.page == 1 && t.text == QStringLiteral("Sitrel V65")) y1 = t.y;
+        if (t.page == 2 && y2 < 0)
+            y2 = t.y;
+        if (t.page == 1 && t.text == QStringLiteral("Sitrel V65"))
+            y1 = t.y;
     }
-    const double e = recording->fontSize() * (static_cast<double>(recording->pageHeight()) / recording->pageHeightMm()) / 2.54;
+    const double e =
+        recording->fontSize() * (static_cast<double>(recording->pageHeight()) / recording->pageHeightMm()) / 2.54;
     const int LH = static_cast<int>(std::nearbyint(e + e / 6));
     EXPECT_EQ(y2, y1 + LH) << "one line height below the top margin";
     EXPECT_EQ(text(w().Visaantal), "60 vinstrader");

@@ -28,7 +28,8 @@ protected:
     static void writeLines(const std::string& p, int count)
     {
         std::ofstream out(p, std::ios::binary);
-        for (int i = 1; i <= count; ++i) out << "rad " << i << "\r\n";
+        for (int i = 1; i <= count; ++i)
+            out << "rad " << i << "\r\n";
     }
     QTemporaryDir dir;
 };
@@ -40,7 +41,8 @@ TEST_F(LedgerFile, EmptyLedgerIsFiveHundredEmptyLines)
     const std::string bytes = bytesOf(p);
     EXPECT_EQ(bytes.size(), 1000u);
     std::string expected;
-    for (int i = 0; i < 500; ++i) expected += "\r\n";
+    for (int i = 0; i < 500; ++i)
+        expected += "\r\n";
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(readLedgerFile(p), LedgerCells{});
 }
@@ -58,7 +60,8 @@ TEST_F(LedgerFile, CellsGoRowByRowAndLoadBackInPlace)
     EXPECT_EQ(bytes.substr(0, 17), "2024-05-01\r\n100\r\n");
     // Row 3, column 5 is line 15.
     std::size_t at = 0;
-    for (int i = 0; i < 14; ++i) at = bytes.find("\r\n", at) + 2;
+    for (int i = 0; i < 14; ++i)
+        at = bytes.find("\r\n", at) + 2;
     EXPECT_EQ(bytes.substr(at, 6), "note\r\n");
     EXPECT_EQ(readLedgerFile(p), cells);
 }

@@ -50,7 +50,8 @@ protected:
     static void writeLines(const QString& p, int count)
     {
         std::ofstream out(p.toStdString(), std::ios::binary);
-        for (int i = 1; i <= count; ++i) out << "rad " << i << "\r\n";
+        for (int i = 1; i <= count; ++i)
+            out << "rad " << i << "\r\n";
     }
     // Typed into a cell as the player does, through the grid's editor path.
     void type(int row, int col, const QString& text)
@@ -142,13 +143,15 @@ TEST_F(LedgerWindow, CancelMissingAndShortFilesKeepTheGrid)
 TEST_F(LedgerWindow, PrintBreaksAfterLMinusTwoRowsAndRepeatsTheHeading)
 {
     for (int r = 1; r <= 100; ++r)
-        if (r != 57) type(r, 1, QStringLiteral("d%1").arg(r));
+        if (r != 57)
+            type(r, 1, QStringLiteral("d%1").arg(r));
     window->Button4Click();
     ASSERT_EQ(rec->jobs.size(), 1u);
     EXPECT_EQ(rec->jobs[0].pages, 3);  // 99 rows: 40, 40, 19
     const QStringList heading = {QStringLiteral("Datum"), QStringLiteral("Insats"), QStringLiteral("Vinst"),
                                  QStringLiteral("Saldo"), QStringLiteral("Anteckningar")};
-    for (int page = 1; page <= 3; ++page) EXPECT_EQ(rec->pageTexts(0, page).mid(0, 5), heading) << page;
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_EQ(rec->pageTexts(0, page).mid(0, 5), heading) << page;
     EXPECT_EQ(rec->pageTexts(0, 1).size(), 5 + 40 * 5);
     EXPECT_EQ(rec->pageTexts(0, 2).size(), 5 + 40 * 5);
     EXPECT_EQ(rec->pageTexts(0, 3).size(), 5 + 19 * 5);
@@ -157,7 +160,8 @@ TEST_F(LedgerWindow, PrintBreaksAfterLMinusTwoRowsAndRepeatsTheHeading)
 
     // Heading on the top margin, rows one pitch apart, columns from the left margin.
     for (const auto& t : rec->texts) {
-        if (t.page != 1) continue;
+        if (t.page != 1)
+            continue;
         if (t.text == QStringLiteral("Datum")) {
             EXPECT_EQ(t.y, 100);
             EXPECT_EQ(t.x, 200);

@@ -28,7 +28,8 @@ protected:
             HastPoang[L][1] = 60;
             HastPoang[L][2] = 40;
         }
-        for (int L = 1; L <= 5; ++L) correct[L] = 1;
+        for (int L = 1; L <= 5; ++L)
+            correct[L] = 1;
         KlassUtdelning[6] = 1000;
         platform::setStopAtPollForTests(0);
     }
@@ -62,7 +63,7 @@ TEST_F(WinChances, FiguresOfTheFiveLegSystemWorkedOutByHand)
     EXPECT_EQ(t.verde5, "0");
     EXPECT_EQ(t.ch5, "26");  // 100 * 0.2592
 
-    EXPECT_EQ(chanceTexts(r, KlassUtdelning, 10).ch6, "1");             // 0.7776: 1 / E rounds to 1
+    EXPECT_EQ(chanceTexts(r, KlassUtdelning, 10).ch6, "1");            // 0.7776: 1 / E rounds to 1
     EXPECT_EQ(chanceTexts(r, KlassUtdelning, 5).ch6, "1 chans på 3");  // 0.3888
 
     // A "5 rätt" payout from the grading window lies in class 5 here: the
@@ -76,7 +77,8 @@ TEST_F(WinChances, FiguresOfTheFiveLegSystemWorkedOutByHand)
 
 TEST_F(WinChances, EvenPointsGiveTheProductOfTheShares)
 {
-    for (int L = 1; L <= 5; ++L) HastPoang[L][1] = HastPoang[L][2] = 50;
+    for (int L = 1; L <= 5; ++L)
+        HastPoang[L][1] = HastPoang[L][2] = 50;
     const ChanceTexts t = chanceTexts(run(), KlassUtdelning, 100);
     EXPECT_EQ(t.ch6, "3");  // 100 / 32
     EXPECT_EQ(t.verde6, "3125");
@@ -98,7 +100,8 @@ TEST_F(WinChances, GuardsRefuseBeforeAnythingIsCounted)
     EXPECT_EQ(incomplete[7], 1);
 
     // Every horse of leg 2 without points, marked or not.
-    for (int n = 1; n <= 15; ++n) HastPoang[2][n] = 0;
+    for (int n = 1; n <= 15; ++n)
+        HastPoang[2][n] = 0;
     EXPECT_EQ(checkCorrectRow(correct), ChanceCheck::BaraNollpoangare);
     HastPoang[2][9] = 1;  // an unmarked horse with points is enough
     EXPECT_EQ(checkCorrectRow(correct), ChanceCheck::Ok);
@@ -184,7 +187,8 @@ void startNumberCondition()
 {
     StartnrVillkorAktiv[1] = 1;
     StartnrVillkorMarkering[1][1][1] = 1;
-    for (int m = 0; m <= 7; ++m) StartnrVillkorOmojligt[m][1] = m >= 2 ? 1 : 0;
+    for (int m = 0; m <= 7; ++m)
+        StartnrVillkorOmojligt[m][1] = m >= 2 ? 1 : 0;
     StartnrVillkorForbjudet[1][1] = 1;
 }
 
@@ -220,7 +224,8 @@ TEST_F(WinChances, PointSumAndProductTests)
     PoangVillkorSummaKrav[1] = 1;
     PoangVillkorSummaLagst[1] = 0;
     PoangVillkorSummaHogst[1] = 2;
-    for (int L = 1; L <= 5; ++L) PoangVillkorPoang[L][1][1] = 1;
+    for (int L = 1; L <= 5; ++L)
+        PoangVillkorPoang[L][1][1] = 1;
     EXPECT_EQ(run().accepted, 16);  // at most two legs with horse 1: 1 + 5 + 10
     PoangVillkorSummaKrav[1] = 0;   // Ta bort
     EXPECT_EQ(run().accepted, 16);
@@ -228,7 +233,8 @@ TEST_F(WinChances, PointSumAndProductTests)
     PoangVillkorSummaAktiv[1] = 0;
     PoangVillkorProduktAktiv[1] = 1;
     PoangVillkorProduktKrav[1] = 1;
-    for (int L = 1; L <= 5; ++L) PoangVillkorPoang[L][2][1] = 2;  // 0 counts as 1 in legs 6 and 7
+    for (int L = 1; L <= 5; ++L)
+        PoangVillkorPoang[L][2][1] = 2;  // 0 counts as 1 in legs 6 and 7
     PoangVillkorProduktLagstTal[1] = 4;
     PoangVillkorProduktLagstNollor[1] = 0;
     PoangVillkorProduktHogstTal[1] = 8;
@@ -236,7 +242,7 @@ TEST_F(WinChances, PointSumAndProductTests)
     EXPECT_EQ(run().accepted, 20);  // two or three horses 2: 10 + 10
     PoangVillkorProduktHogstTal[1] = 1;
     PoangVillkorProduktHogstNollor[1] = 3;  // 1000
-    EXPECT_EQ(run().accepted, 26);  // 4..1000: two to five horses 2
+    EXPECT_EQ(run().accepted, 26);          // 4..1000: two to five horses 2
     boxes.chans = false;
     EXPECT_EQ(run().accepted, 32);
 }
@@ -264,7 +270,8 @@ TEST_F(WinChances, OtherRulesCountLegsOneToFiveOnly)
         ASSERT_TRUE(markStartNumber(L, 100 + L).valid);
         HastPoang[L][L] = 10;
     }
-    for (int L = 1; L <= 5; ++L) correct[L] = static_cast<uint8_t>(L);
+    for (int L = 1; L <= 5; ++L)
+        correct[L] = static_cast<uint8_t>(L);
     boxes.ovrigt = true;
     OvrigaLika[1] = 1;  // rows without a pair removed
     EXPECT_EQ(run().accepted, 0);
@@ -301,11 +308,21 @@ TEST_F(WinChances, LargestPayoutDoesNotOverflow)
 
 TEST(WinChanceTexts, ExpectedCounts)
 {
-    const struct { double e; const char* text; } cases[] = {
-        {0.5, "1 chans på 2"}, {0.8, "1"}, {2.5, "2"}, {3.5, "4"}, {0, "0"}, {0.3888, "1 chans på 3"},
-        {0.7776, "1"},         {1e-6, "1 chans på 1000000"},
+    const struct {
+        double e;
+        const char* text;
+    } cases[] = {
+        {0.5, "1 chans på 2"},
+        {0.8, "1"},
+        {2.5, "2"},
+        {3.5, "4"},
+        {0, "0"},
+        {0.3888, "1 chans på 3"},
+        {0.7776, "1"},
+        {1e-6, "1 chans på 1000000"},
     };
-    for (const auto& c : cases) EXPECT_EQ(expectedCountText(c.e), c.text) << c.e;
+    for (const auto& c : cases)
+        EXPECT_EQ(expectedCountText(c.e), c.text) << c.e;
 }
 
 TEST(WinChanceTexts, PayoutBoxesAndRowCount)
@@ -313,10 +330,12 @@ TEST(WinChanceTexts, PayoutBoxesAndRowCount)
     EXPECT_EQ(payoutBoxText(0), "       0");
     EXPECT_EQ(payoutBoxText(1234), "    1234");
     EXPECT_EQ(payoutBoxText(100000000), "100000000");
-    for (const char* bad : {"100000001", "-5", "tio", ""}) EXPECT_EQ(payoutFromText(bad, 77), 77) << bad;
+    for (const char* bad : {"100000001", "-5", "tio", ""})
+        EXPECT_EQ(payoutFromText(bad, 77), 77) << bad;
     EXPECT_EQ(payoutFromText("1234", 77), 1234);
     EXPECT_EQ(payoutFromText("   0", 77), 0);
-    for (const char* bad : {"0", "1000001", "x"}) EXPECT_EQ(radantalFromText(bad, 100), 100) << bad;
+    for (const char* bad : {"0", "1000001", "x"})
+        EXPECT_EQ(radantalFromText(bad, 100), 100) << bad;
     EXPECT_EQ(radantalFromText("1000000", 100), 1000000);
 }
 

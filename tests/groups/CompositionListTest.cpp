@@ -8,7 +8,10 @@ namespace {
 
 TEST(CompositionTexts, CellsHaveTheirFixedWidths)
 {
-    struct Case { int32_t rows; const char* text; };
+    struct Case {
+        int32_t rows;
+        const char* text;
+    };
     for (const Case& c : {Case{1, "        1"}, Case{12, "       12"}, Case{1296, "     1296"},
                           Case{759375, "   759375"}, Case{170859375, "170859375"}})
         EXPECT_EQ(rowsText(c.rows), c.text);
@@ -31,9 +34,12 @@ TEST(CompositionTexts, CompositionTextsCountThePlayedLegs)
 
 TEST(KvarPercent, HalvesGoToEvenAndTheTwoOrdersDifferAtOneHalf)
 {
-    struct Case { int64_t kvar, rows; int quotientFirst, productFirst; };
-    for (const Case& c : {Case{7, 8, 88, 88}, Case{5, 8, 62, 62}, Case{1, 3, 33, 33},
-                          Case{999, 1000, 100, 100}, Case{0, 5, 0, 0}, Case{1, 40, 2, 2},
+    struct Case {
+        int64_t kvar, rows;
+        int quotientFirst, productFirst;
+    };
+    for (const Case& c : {Case{7, 8, 88, 88}, Case{5, 8, 62, 62}, Case{1, 3, 33, 33}, Case{999, 1000, 100, 100},
+                          Case{0, 5, 0, 0}, Case{1, 40, 2, 2},
                           // 59/200 is 0.295 only approximately in binary: the quotient
                           // first lands just below 29.5, the product first exactly on it.
                           Case{59, 200, 29, 30}, Case{118, 400, 29, 30}}) {

@@ -29,21 +29,20 @@ using CompositionListWindow = ProgramFixture;
 
 // One A and one B horse in every leg: 2^5 = 32 rows; the composition with j
 // B legs among the five has C(5, j) rows: 1, 5, 10, 10, 5, 1.
-void markAB()
-{
-    markLegs({leg(1, 1), leg(1, 1), leg(1, 1), leg(1, 1), leg(1, 1)});
-}
+void markAB() { markLegs({leg(1, 1), leg(1, 1), leg(1, 1), leg(1, 1), leg(1, 1)}); }
 
 TEST_F(CompositionListWindow, LinesOfAnABSystem)
 {
     markAB();
     EXPECT_EQ(text(V65x->Maxrader), "32");
     EXPECT_EQ(text(V65x->Lantalraderutan), "32");
-    const Line expected[] = {{" 5  0  0  0", "        1", " 100 %"},  {" 4  1  0  0", "        5", " 100 %"},
-                             {" 3  2  0  0", "       10", " 100 %"},  {" 2  3  0  0", "       10", " 100 %"},
-                             {" 1  4  0  0", "        5", " 100 %"},  {" 0  5  0  0", "        1", " 100 %"}};
-    for (int r = 1; r <= 6; ++r) EXPECT_EQ(line(r), expected[r - 1]) << "line " << r;
-    for (int r = 7; r <= 120; ++r) ASSERT_EQ(line(r), kEmpty) << "line " << r;
+    const Line expected[] = {{" 5  0  0  0", "        1", " 100 %"}, {" 4  1  0  0", "        5", " 100 %"},
+                             {" 3  2  0  0", "       10", " 100 %"}, {" 2  3  0  0", "       10", " 100 %"},
+                             {" 1  4  0  0", "        5", " 100 %"}, {" 0  5  0  0", "        1", " 100 %"}};
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_EQ(line(r), expected[r - 1]) << "line " << r;
+    for (int r = 7; r <= 120; ++r)
+        ASSERT_EQ(line(r), kEmpty) << "line " << r;
 }
 
 // Condition 1 ticks B in leg 1 and forbids one hit: every row whose leg 1 is
@@ -77,8 +76,9 @@ TEST_P(ExactHalves, RoundToEven)
 INSTANTIATE_TEST_SUITE_P(Kvar, ExactHalves,
                          ::testing::Values(HalfCase{1, 7, "16", "8", "  88 %", "        7"},
                                            HalfCase{3, 5, "24", "6", "  62 %", "       15"}),
-                         [](const auto& p) { return "B" + std::to_string(p.param.b1) + "and" +
-                                                       std::to_string(p.param.b2); });
+                         [](const auto& p) {
+                             return "B" + std::to_string(p.param.b1) + "and" + std::to_string(p.param.b2);
+                         });
 
 // Legs with (A, B) horses (1,1), (1,1), (1,2), (2,11), (3,2): 780 rows in the
 // frame. Composition " 3 2 0 0" (two B legs among the five) has, per pair of
@@ -171,7 +171,8 @@ TEST_F(CompositionListWindow, NejOnAllAsksFirst)
 
     pushAnswer(Answer::Yes);
     QTest::mouseClick(V65x->Allanej, Qt::LeftButton);
-    for (int r = 1; r <= 6; ++r) EXPECT_EQ(cell(2, r), "  Nej ") << r;
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_EQ(cell(2, r), "  Nej ") << r;
     EXPECT_EQ(line(7), kEmpty);
     EXPECT_EQ(V65x->NejPanel->caption(), QStringLiteral("6 Nej"));
     EXPECT_EQ(text(V65x->Lantalraderutan), "0");
@@ -194,7 +195,8 @@ TEST_F(CompositionListWindow, ZeroButtonClearsEveryNejAfterYes)
 
     pushAnswer(Answer::Yes);
     QTest::mouseClick(V65x->Button7, Qt::LeftButton);
-    for (int r = 1; r <= 6; ++r) EXPECT_EQ(cell(2, r), " 100 %") << r;
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_EQ(cell(2, r), " 100 %") << r;
     EXPECT_EQ(V65x->NejPanel->caption(), QStringLiteral("0 Nej"));
     EXPECT_EQ(text(V65x->Lantalraderutan), "32");
     EXPECT_EQ(AbcNejAntal, 0);

@@ -44,8 +44,7 @@ TEST(Nej, ClickingTwiceRestoresEverything)
     EXPECT_EQ(KupongsystemFinns, 0);
     EXPECT_EQ(ProcentPerHastGiltig, 0);
     for (int i = 1; i <= GruppRadAntal; ++i)
-        ASSERT_EQ(gruppRadPlan(GruppRadPlan::InteNej)[i],
-                  gruppRadPlan(GruppRadPlan::Fordelning)[i] == 2 ? 0 : 1);
+        ASSERT_EQ(gruppRadPlan(GruppRadPlan::InteNej)[i], gruppRadPlan(GruppRadPlan::Fordelning)[i] == 2 ? 0 : 1);
 
     t = toggleNej(2);
     EXPECT_FALSE(t.nej);

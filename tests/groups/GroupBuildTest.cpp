@@ -32,7 +32,8 @@ using platform::StringGrid;
 std::array<int, 7> codes(int c)
 {
     std::array<int, 7> k{};
-    for (int L = 1; L <= 7; ++L) k[L - 1] = gruppKupongPlan(L)[c];
+    for (int L = 1; L <= 7; ++L)
+        k[L - 1] = gruppKupongPlan(L)[c];
     return k;
 }
 
@@ -83,7 +84,8 @@ TEST_F(GroupBuild, NejOnACompositionGivesFiveCouponsAcrossTheFeeBands)
         QStringList* out;
         bool eventFilter(QObject* o, QEvent* e) override
         {
-            if (e->type() == QEvent::Paint) out->append(static_cast<QLabel*>(o)->text());
+            if (e->type() == QEvent::Paint)
+                out->append(static_cast<QLabel*>(o)->text());
             return false;
         }
     } spy;
@@ -108,7 +110,8 @@ TEST_F(GroupBuild, AbcdConditionPressedOnTheStrip)
 {
     markedSystem({{{}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}}});
     // Condition 1: A in legs 1..5; no row may have 0 or 5 hits.
-    for (int L = 1; L <= 5; ++L) pressLabel(letter(1, L, A));
+    for (int L = 1; L <= 5; ++L)
+        pressLabel(letter(1, L, A));
     pressLabel(count(1, 0));
     pressLabel(count(1, 5), Qt::RightButton);
     EXPECT_EQ(V65x->Labelantalvlk->text(), QStringLiteral("Villkor, 1 st"));
@@ -154,7 +157,7 @@ TEST_F(GroupBuild, NejWinnersAndAbcdTogether)
 {
     markedSystem({{{}, {0, 2, 1}, {0, 2, 1}, {0, 2, 1}, {0, 2, 1}, {0, 2, 1}}});
     EXPECT_EQ(toggleNej(1).composition, 1);  // no AAAAA
-    VinnareValtAntal = 4;                     // B never wins exactly four legs
+    VinnareValtAntal = 4;                    // B never wins exactly four legs
     ASSERT_TRUE(toggleWinnersCount(B).toggled);
     recountWinnersCondition();
     // B in legs 1 and 2 may not both hit: no BB***.
@@ -239,8 +242,10 @@ TEST_F(AbcdStrips, PressesPaintAndCount)
     expectLook(letter(1, 1, A), clFuchsia, clBlack);
     EXPECT_EQ(V65x->Labelantalvlk->text(), QStringLiteral("Villkor, 1 st"));
     expectNoSystemShown();
-    for (int k = 0; k <= 1; ++k) expectLook(count(1, k), clLime, clBlack);
-    for (int k = 2; k <= 7; ++k) expectLook(count(1, k), clWhite, clSilver);
+    for (int k = 0; k <= 1; ++k)
+        expectLook(count(1, k), clLime, clBlack);
+    for (int k = 2; k <= 7; ++k)
+        expectLook(count(1, k), clWhite, clSilver);
     pressLabel(letter(1, 1, B));
     expectLook(letter(1, 1, B), clYellow, clBlack);
     EXPECT_EQ(AbcdVillkorTraff[0][0][1], 1);
@@ -259,7 +264,8 @@ TEST_F(AbcdStrips, PressesPaintAndCount)
     pressLabel(letter(1, 1, A));
     pressLabel(letter(1, 1, B));
     EXPECT_EQ(V65x->Labelantalvlk->text(), QStringLiteral("Villkor, 1 st"));
-    for (int k = 0; k <= 7; ++k) expectLook(count(1, k), clWhite, clSilver);
+    for (int k = 0; k <= 7; ++k)
+        expectLook(count(1, k), clWhite, clSilver);
     EXPECT_EQ(AbcdVillkorForbjudet[1][1], 1);
     pressLabel(count(1, 1));
     EXPECT_EQ(AbcdVillkorForbjudet[1][1], 1);
@@ -300,8 +306,10 @@ TEST_F(AbcdStrips, ZeroButtonClearsEveryConditionOnYes)
     EXPECT_EQ(V65x->RullistV->value(), 2);
     for (int r = 1; r <= 4; ++r) {
         for (int L = 1; L <= 7; ++L)
-            for (int g = 1; g <= 4; ++g) expectLook(letter(r, L, g), clWhite, clSilver);
-        for (int k = 0; k <= 7; ++k) expectLook(count(r, k), clWhite, clSilver);
+            for (int g = 1; g <= 4; ++g)
+                expectLook(letter(r, L, g), clWhite, clSilver);
+        for (int k = 0; k <= 7; ++k)
+            expectLook(count(r, k), clWhite, clSilver);
     }
     EXPECT_EQ(RaderUtanTillaggsvillkor, 32);
     EXPECT_EQ(V65x->Lantalraderutan->text(), QStringLiteral("32"));
@@ -314,9 +322,10 @@ TEST_F(AbcdStrips, ScrollingShowsOtherConditions)
     pressLabel(letter(1, 2, A));  // condition 1
     const bool saved = SystemSparat;
     V65x->RullistV->setValue(97);
-    for (int r = 1; r <= 4; ++r) EXPECT_EQ(V65x->Vnr[r]->text(), QString::number(96 + r));
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(V65x->Vnr[r]->text(), QString::number(96 + r));
     expectLook(letter(1, 2, A), clWhite, clSilver);  // condition 97 is empty
-    pressLabel(letter(4, 5, 4));                           // condition 100, D in leg 5
+    pressLabel(letter(4, 5, 4));                     // condition 100, D in leg 5
     EXPECT_EQ(AbcdVillkorTraff[5][4][100], 1);
     expectLook(letter(4, 5, 4), clSilver, clBlack);
     pressLabel(count(4, 1));
@@ -324,7 +333,8 @@ TEST_F(AbcdStrips, ScrollingShowsOtherConditions)
 
     // Scroll the stepping way, as the arrows do, and back.
     V65x->RullistV->triggerAction(QAbstractSlider::SliderToMinimum);
-    for (int r = 1; r <= 4; ++r) EXPECT_EQ(V65x->Vnr[r]->text(), QString::number(r));
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(V65x->Vnr[r]->text(), QString::number(r));
     expectLook(letter(1, 2, A), clFuchsia, clBlack);
     expectLook(letter(4, 5, 4), clWhite, clSilver);
     V65x->RullistV->triggerAction(QAbstractSlider::SliderToMaximum);

@@ -12,7 +12,7 @@
 namespace sitrel::test {
 namespace {
 
-const char* const kodNamn[16] = {"",   "A",  "B",  "C",  "D",   "AB",  "AC",  "AD",
+const char* const kodNamn[16] = {"",   "A",  "B",  "C",   "D",   "AB",  "AC",  "AD",
                                  "BC", "BD", "CD", "ABC", "ABD", "ACD", "BCD", "ABCD"};
 
 // Coupon c's group sets of legs first..last, e.g. "A B AB AB AB".
@@ -90,8 +90,7 @@ TEST(GroupCoupons, ThirtyTwoRowsMergeIntoOneCouponInEightPasses)
 // five A hits in legs 1..5.
 TEST(GroupCoupons, WithoutTheAllAFiveCouponsResultWhicheverFamilyRemovesIt)
 {
-    const std::vector<std::string> want = {"B AB AB AB AB", "A B AB AB AB", "A A B AB AB",
-                                           "A A A B AB", "A A A A B"};
+    const std::vector<std::string> want = {"B AB AB AB AB", "A B AB AB AB", "A A B AB AB", "A A A B AB", "A A A A B"};
     for (int family = 0; family < 3; ++family) {
         SCOPED_TRACE(family);
         abSystem();
@@ -160,7 +159,10 @@ TEST(GroupCoupons, ThreeGroupsInEveryLegMergeIntoOneCoupon)
 
 TEST(GroupCoupons, ExchangeSortKeepsItsOwnOrderForEqualRows)
 {
-    struct Case { std::vector<int32_t> rows; std::vector<uint32_t> order; };
+    struct Case {
+        std::vector<int32_t> rows;
+        std::vector<uint32_t> order;
+    };
     for (const Case& c : {Case{{5, 3, 5, 3}, {1, 3, 2, 4}}, Case{{2, 1, 2, 3}, {4, 3, 1, 2}},
                           Case{{1, 2, 4, 8, 8, 4, 2, 1}, {4, 5, 3, 6, 2, 7, 1, 8}}}) {
         const int n = static_cast<int>(c.rows.size());
@@ -177,16 +179,21 @@ TEST(GroupCoupons, ExchangeSortKeepsItsOwnOrderForEqualRows)
 
 TEST(GroupCoupons, FeeBandTopsAreInclusive)
 {
-    struct Case { int32_t rows, fee; };
+    struct Case {
+        int32_t rows, fee;
+    };
     for (const Case& c : {Case{1, 2}, Case{50, 2}, Case{51, 4}, Case{100, 4}, Case{101, 5}, Case{400, 13},
-                          Case{401, 14}, Case{700, 22}, Case{701, 23}, Case{750, 23}, Case{751, 25},
-                          Case{759375, 25}})
+                          Case{401, 14}, Case{700, 22}, Case{701, 23}, Case{750, 23}, Case{751, 25}, Case{759375, 25}})
         EXPECT_EQ(kupongavgiftForRader(c.rows), c.fee) << c.rows;
 }
 
 TEST(GroupCoupons, PriceOfOneCouponAtTheBandEdges)
 {
-    struct Case { std::array<int, 6> a; int32_t rows; double fee; };
+    struct Case {
+        std::array<int, 6> a;
+        int32_t rows;
+        double fee;
+    };
     for (const Case& c : {Case{{0, 5, 10, 1, 1, 1}, 50, 2}, Case{{0, 13, 4, 1, 1, 1}, 52, 4},
                           Case{{0, 15, 10, 5, 1, 1}, 750, 23}, Case{{0, 12, 9, 7, 1, 1}, 756, 25}}) {
         freshTables();
@@ -319,8 +326,7 @@ TEST(GroupCoupons, CouponsCoverTheSelectedRowsExactlyOnce)
         const GroupCouponResult r = buildGroupCoupons();
         std::set<int> selected;
         for (int i = 1; i <= GruppRadAntal; ++i) {
-            const bool pass = gruppRadPlan(9)[i] && gruppRadPlan(10)[i] && gruppRadPlan(11)[i] &&
-                              gruppRadPlan(12)[i];
+            const bool pass = gruppRadPlan(9)[i] && gruppRadPlan(10)[i] && gruppRadPlan(11)[i] && gruppRadPlan(12)[i];
             ASSERT_EQ(gruppRadPlan(GruppRadPlan::Vald)[i], pass ? 1 : 0);
             if (pass)
                 selected.insert(i);

@@ -27,9 +27,12 @@ enum class Look { Impossible, Allowed, Forbidden };
 Look look(int g, int k)
 {
     Label* s = V65x->vinnare(g, k);
-    if (s->color() == clWhite && s->fontColor() == clSilver) return Look::Impossible;
-    if (s->color() == clLime && s->fontColor() == clBlack) return Look::Allowed;
-    if (s->color() == clRed && s->fontColor() == clBlack) return Look::Forbidden;
+    if (s->color() == clWhite && s->fontColor() == clSilver)
+        return Look::Impossible;
+    if (s->color() == clLime && s->fontColor() == clBlack)
+        return Look::Allowed;
+    if (s->color() == clRed && s->fontColor() == clBlack)
+        return Look::Forbidden;
     ADD_FAILURE() << "selector " << g << "/" << k << " in no known look";
     return Look::Impossible;
 }
@@ -42,7 +45,8 @@ TEST_F(WinnersWindow, NothingIsSelectableBeforeMarks)
     V65x->LabelKup->setText(QStringLiteral("4"));
     for (int g = 1; g <= 4; ++g)
         for (int k = 0; k <= 7; ++k) {
-            if (V65x->vinnare(g, k)->isHidden()) continue;
+            if (V65x->vinnare(g, k)->isHidden())
+                continue;
             pressLabel(V65x->vinnare(g, k), Qt::RightButton);
             EXPECT_EQ(look(g, k), Look::Impossible);
             EXPECT_EQ(VinnareTillaten[k][g], 1);
@@ -58,12 +62,15 @@ TEST_F(WinnersWindow, SelectorLooksFollowTheMarks)
     // A in legs 1..5, B in legs 1, 2, 4 and 5, no C, D in leg 3.
     markLegs({leg(1, 1), leg(1, 1), leg(1, 0, 0, 1), leg(1, 1), leg(1, 1)});
     // Column A: every played count possible (seven A legs).
-    for (int k = 2; k <= 7; ++k) EXPECT_EQ(look(1, k), Look::Allowed) << k;
+    for (int k = 2; k <= 7; ++k)
+        EXPECT_EQ(look(1, k), Look::Allowed) << k;
     // B: four legs, so 5 winners impossible.
-    for (int k = 0; k <= 4; ++k) EXPECT_EQ(look(2, k), Look::Allowed) << k;
+    for (int k = 0; k <= 4; ++k)
+        EXPECT_EQ(look(2, k), Look::Allowed) << k;
     EXPECT_EQ(look(2, 5), Look::Impossible);
     // C: no leg, nothing possible; D: one leg, counts 0 and 1.
-    for (int k = 0; k <= 5; ++k) EXPECT_EQ(look(3, k), Look::Impossible) << k;
+    for (int k = 0; k <= 5; ++k)
+        EXPECT_EQ(look(3, k), Look::Impossible) << k;
     EXPECT_EQ(look(4, 0), Look::Allowed);
     EXPECT_EQ(look(4, 1), Look::Allowed);
     EXPECT_EQ(look(4, 2), Look::Impossible);
@@ -82,7 +89,8 @@ TEST_F(WinnersWindow, ForbiddingNoBWinnerRemovesOneRow)
     EXPECT_EQ(look(2, 0), Look::Forbidden);
     EXPECT_EQ(text(V65x->Lantalraderutan), "31");
     EXPECT_EQ(line(1), (Line{" 5  0  0  0", "        1", "   0 %"}));
-    for (int r = 2; r <= 6; ++r) EXPECT_EQ(cell(2, r), " 100 %") << r;
+    for (int r = 2; r <= 6; ++r)
+        EXPECT_EQ(cell(2, r), " 100 %") << r;
     EXPECT_EQ(line(7), (Line{"", "", ""}));
     EXPECT_EQ(KupongsystemFinns, 0);
     EXPECT_TRUE(V65x->Pristot->isHidden());
@@ -100,9 +108,11 @@ TEST_F(WinnersWindow, ForbiddingNoBWinnerRemovesOneRow)
 TEST_F(WinnersWindow, ForbiddingEveryBCountLeavesNoRow)
 {
     markLegs({leg(1, 1), leg(1, 1), leg(1, 1), leg(1, 1), leg(1, 1)});
-    for (int k = 0; k <= 5; ++k) pressLabel(V65x->Bvin[k]);
+    for (int k = 0; k <= 5; ++k)
+        pressLabel(V65x->Bvin[k]);
     EXPECT_EQ(text(V65x->Lantalraderutan), "0");
-    for (int r = 1; r <= 6; ++r) EXPECT_EQ(cell(2, r), "   0 %") << r;
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_EQ(cell(2, r), "   0 %") << r;
 }
 
 TEST_F(WinnersWindow, GroupLosingItsLastHorseGetsCountZeroBack)

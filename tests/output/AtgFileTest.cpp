@@ -191,10 +191,8 @@ TEST_F(AtgFile, GroupSetCoversEveryGroupOfTheCode)
 
 TEST_F(AtgFile, RangeIsRenumberedAndClamped)
 {
-    setHorseCoupons({{{1}, {1}, {1}, {1}, {1}},
-                     {{2}, {1}, {1}, {1}, {1}},
-                     {{3}, {1}, {1}, {1}, {1}},
-                     {{4}, {1}, {1}, {1}, {1}}});
+    setHorseCoupons(
+        {{{1}, {1}, {1}, {1}, {1}}, {{2}, {1}, {1}, {1}, {1}}, {{3}, {1}, {1}, {1}, {1}}, {{4}, {1}, {1}, {1}, {1}}});
     AtgFileRequest r = exampleRequest();
     r.wholeSystem = false;
     r.first = 3;
@@ -294,8 +292,17 @@ TEST_F(AtgFile, BankCode)
     const struct {
         const char* text;
         std::optional<int> code;
-    } cases[] = {{"05", 5}, {"5", 5}, {"99", 99}, {"1", 1}, {" 7", 7}, {"0", std::nullopt}, {"100", std::nullopt},
-                 {"", std::nullopt}, {"x5", std::nullopt}, {"5 ", std::nullopt}, {"-3", std::nullopt},
+    } cases[] = {{"05", 5},
+                 {"5", 5},
+                 {"99", 99},
+                 {"1", 1},
+                 {" 7", 7},
+                 {"0", std::nullopt},
+                 {"100", std::nullopt},
+                 {"", std::nullopt},
+                 {"x5", std::nullopt},
+                 {"5 ", std::nullopt},
+                 {"-3", std::nullopt},
                  {"99999999999", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(parseBankCode(c.text), c.code) << c.text;

@@ -13,15 +13,9 @@ namespace {
 
 using AtgReservesTest = OutputTest;
 
-StartNumberSet setOf(std::initializer_list<int> numbers)
-{
-    return static_cast<StartNumberSet>(maskOf(numbers));
-}
+StartNumberSet setOf(std::initializer_list<int> numbers) { return static_cast<StartNumberSet>(maskOf(numbers)); }
 
-StartNumberSet allBut(int n)
-{
-    return static_cast<StartNumberSet>(0x7FFF & ~(1 << (n - 1)));
-}
+StartNumberSet allBut(int n) { return static_cast<StartNumberSet>(0x7FFF & ~(1 << (n - 1))); }
 
 void expectChoice(const TReservVal& r, int antal, int r1, int r2)
 {

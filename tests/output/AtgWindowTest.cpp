@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 std::string crlf(std::initializer_list<const char*> lines)
 {
     std::string s;
-    for (const char* l : lines) s += std::string(l) + "\r\n";
+    for (const char* l : lines)
+        s += std::string(l) + "\r\n";
     return s;
 }
 
@@ -68,7 +69,8 @@ protected:
     void saveAs(const std::string& path, std::optional<platform::Answer> overwrite = std::nullopt)
     {
         platform::pushFileAnswer(QString::fromStdString(path));
-        if (overwrite) platform::pushAnswer(*overwrite);
+        if (overwrite)
+            platform::pushAnswer(*overwrite);
         QTest::mouseClick(ATGFilform->Button1, Qt::LeftButton);
     }
 
@@ -76,14 +78,16 @@ protected:
     std::string xmlFile() const
     {
         for (const auto& name : filesInDir())
-            if (name.ends_with(".xml")) return dir + "/" + name;
+            if (name.ends_with(".xml"))
+                return dir + "/" + name;
         return {};
     }
 
     std::vector<std::string> filesInDir() const
     {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -233,7 +237,9 @@ TEST_F(AtgWindow, ProposedPathAcceptedAddsSecondCheckDigits)
 TEST_F(AtgWindow, ExistingFileIsOverwrittenOnlyAfterYes)
 {
     const std::string path = dir + "/lordag-A914.xml";
-    { std::ofstream(path) << "gammal"; }
+    {
+        std::ofstream(path) << "gammal";
+    }
     open();
 
     saveAs(dir + "/lordag.xml", platform::Answer::No);
@@ -257,7 +263,8 @@ TEST_F(AtgWindow, InvalidBankCodeStopsBeforeAnything)
         SCOPED_TRACE(typed);
         platform::clearDialogLog();
         typeOver(w->Edit2, QString::fromUtf8(typed));
-        if (*typed == '\0') w->Edit2->clear();
+        if (*typed == '\0')
+            w->Edit2->clear();
         QTest::mouseClick(w->Button1, Qt::LeftButton);
         ASSERT_EQ(platform::dialogLog().size(), 1u);  // no save dialog
         EXPECT_EQ(platform::dialogLog()[0].text, QStringLiteral("Ogiltig bankod."));
@@ -301,8 +308,7 @@ TEST_F(AtgWindow, DateIsEscapedInTheFileOnly)
     saveAs(dir + "/datum");
     ASSERT_EQ(filesInDir().size(), 1u);
     const auto lines = platform::splitLines(fileBytes(xmlFile()));
-    EXPECT_EQ(lines[2],
-              "<v5Coupon couponid=\"1\" date=\"6/2 &quot;&lt;&amp;\" trackcode=\"05\" betmultiplier=\"1\">");
+    EXPECT_EQ(lines[2], "<v5Coupon couponid=\"1\" date=\"6/2 &quot;&lt;&amp;\" trackcode=\"05\" betmultiplier=\"1\">");
     EXPECT_EQ(SpelDatum, "6/2 \"<&");
 }
 
@@ -322,7 +328,8 @@ TEST_F(AtgWindow, FailedWriteIsReportedAndTheCursorRestored)
     saveAs(dir + "/saknas/lordag");
     const QStringList shown = platform::shownTexts();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QString::fromStdString("Filen " + dir + "/saknas/lordag-A914.xml kunde inte sparas.")))
+    EXPECT_TRUE(
+        shown[0].startsWith(QString::fromStdString("Filen " + dir + "/saknas/lordag-A914.xml kunde inte sparas.")))
         << shown[0].toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(V65x->SaveDialogFil.fileName.isEmpty());

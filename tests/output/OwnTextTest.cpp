@@ -147,15 +147,19 @@ TEST_F(OwnText, ValuesAreKeptWithinTheWindowsLimits)
         const char* width;
         int points;
         int memoWidth;
-    } cases[] = {{"0", "0", 6, 145},         {"-4", "-20", 6, 145},     {"500", "99999", 72, 600},
-                 {"72", "600", 72, 600},      {"6", "145", 6, 145},      {" 11", " 250", 11, 250},
+    } cases[] = {{"0", "0", 6, 145},
+                 {"-4", "-20", 6, 145},
+                 {"500", "99999", 72, 600},
+                 {"72", "600", 72, 600},
+                 {"6", "145", 6, 145},
+                 {" 11", " 250", 11, 250},
                  {"2147483647", "-2147483648", 72, 145}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.size) + " " + c.width);
-        const OwnTextSettingsRead r = readOwnTextSettings(
-            std::string("Arial\r\n") + c.size + "\r\nejFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n" +
-                c.width,
-            current, 285, limits);
+        const OwnTextSettingsRead r =
+            readOwnTextSettings(std::string("Arial\r\n") + c.size +
+                                    "\r\nejFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n" + c.width,
+                                current, 285, limits);
         EXPECT_TRUE(r.ok);
         EXPECT_EQ(r.font.points, c.points);
         EXPECT_EQ(r.memoWidth, c.memoWidth);

@@ -31,10 +31,7 @@ std::string fileBytes(const std::string& path)
     return s.str();
 }
 
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 class OwnTextWindow : public ProgramFixture {
 protected:
@@ -86,7 +83,8 @@ TEST_F(OwnTextWindow, SaveAndReadBackInTheDataFolder)
     fs::remove(settingsPath);
     fs::remove(textPath);
     press(w->Spara);
-    EXPECT_EQ(fileBytes(settingsPath), "DejaVu Sans\r\n12\r\nFet\r\nKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n300\r\n");
+    EXPECT_EQ(fileBytes(settingsPath),
+              "DejaVu Sans\r\n12\r\nFet\r\nKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n300\r\n");
     EXPECT_EQ(fileBytes(textPath), "Rad ett\r\nRad tv\xe5\r\n");
     EXPECT_FALSE(fs::exists(elsewhere + "/inst1.mmo"));
     EXPECT_FALSE(fs::exists(elsewhere + "/inst2.mmo"));
@@ -101,13 +99,15 @@ TEST_F(OwnTextWindow, ChosenFontAndWrappedLinesAreSavedAsShown)
     EXPECT_EQ(w->FontDialogMemo.points, 10);
     EXPECT_TRUE(w->FontDialogMemo.bold);
 
-    w->Memo1->setPlainText(QStringLiteral("ett två tre fyra fem sex sju åtta nio tio elva tolv tretton fjorton "
-                                          "femton sexton sjutton arton nitton tjugo"));
+    w->Memo1->setPlainText(
+        QStringLiteral("ett två tre fyra fem sex sju åtta nio tio elva tolv tretton fjorton "
+                       "femton sexton sjutton arton nitton tjugo"));
     const QStringList shown = w->Memo1->displayedLines();
     ASSERT_GT(shown.size(), 1);  // wrapped at the memo's width
     press(w->Spara);
     std::string expected;
-    for (const QString& l : shown) expected += platform::encodeCp1252(l.toStdString()) + "\r\n";
+    for (const QString& l : shown)
+        expected += platform::encodeCp1252(l.toStdString()) + "\r\n";
     EXPECT_EQ(fileBytes(textPath), expected);
     const auto settings = platform::splitLines(fileBytes(settingsPath));
     ASSERT_EQ(settings.size(), 7u);
@@ -127,14 +127,29 @@ TEST_F(OwnTextWindow, ReadFallbacks)
         int width;
         QStringList lines;
     } cases[] = {
-        {"lower-case style word", "Arial\r\n9\r\nfet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n200\r\n", true, 9,
-         false, 200, {QStringLiteral("text")}},
+        {"lower-case style word",
+         "Arial\r\n9\r\nfet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n200\r\n",
+         true,
+         9,
+         false,
+         200,
+         {QStringLiteral("text")}},
         {"two lines", "Arial\r\n9\r\n", true, 10, false, 285, {}},
         {"size not a number", "Arial\r\nnio\r\nFet\r\n", true, 10, false, 285, {}},
-        {"no text file", "Arial\r\n9\r\nFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n200\r\n", false, 10,
-         true, 200, {}},
-        {"width beyond the window", "Arial\r\n9\r\nejFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n9000\r\n",
-         true, 9, false, 515, {QStringLiteral("text")}},
+        {"no text file",
+         "Arial\r\n9\r\nFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n200\r\n",
+         false,
+         10,
+         true,
+         200,
+         {}},
+        {"width beyond the window",
+         "Arial\r\n9\r\nejFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n9000\r\n",
+         true,
+         9,
+         false,
+         515,
+         {QStringLiteral("text")}},
         {"damaged: larger than a settings file", std::string(5000, 'x'), true, 10, false, 285, {}},
     };
     for (const auto& c : cases) {
@@ -145,7 +160,8 @@ TEST_F(OwnTextWindow, ReadFallbacks)
         w->Memo1->setLines({QStringLiteral("gammal")});
         writeBytes(settingsPath, c.settings);
         fs::remove(textPath);
-        if (c.withText) writeBytes(textPath, "text\r\n");
+        if (c.withText)
+            writeBytes(textPath, "text\r\n");
 
         press(w->Lesain);
         EXPECT_EQ(w->FontDialogMemo.points, c.points);
@@ -169,10 +185,12 @@ TEST_F(OwnTextWindow, ReadWithoutSettingsFileEmptiesTheMemo)
 
 TEST_F(OwnTextWindow, ColumnWidthStepsAndItsLimits)
 {
-    for (int i = 0; i < 40; ++i) press(w->SpinButton1Down);
+    for (int i = 0; i < 40; ++i)
+        press(w->SpinButton1Down);
     EXPECT_EQ(w->Memo1->width(), 147);
     EXPECT_NEAR(memoCentre(), 560, 1);  // an odd width cannot be centred exactly
-    for (int i = 0; i < 100; ++i) press(w->SpinButton1Up);
+    for (int i = 0; i < 100; ++i)
+        press(w->SpinButton1Up);
     EXPECT_EQ(w->Memo1->width(), 513);  // stops once not narrower than 560 - 50
     EXPECT_NEAR(memoCentre(), 560, 1);  // an odd width cannot be centred exactly
 }
@@ -183,8 +201,8 @@ TEST_F(OwnTextWindow, ConditionCommentsContinueTheLastLine)
     StartnrVillkorKommentar[7] = "sju";
     w->Memo1->setLines({QStringLiteral("Första"), QStringLiteral("Sista")});
     press(w->Button1);
-    EXPECT_EQ(w->Memo1->lines(), (QStringList{QStringLiteral("Första"),
-                                              QStringLiteral("SistaVillkor på startnr.  3:tre   7:sju   ")}));
+    EXPECT_EQ(w->Memo1->lines(),
+              (QStringList{QStringLiteral("Första"), QStringLiteral("SistaVillkor på startnr.  3:tre   7:sju   ")}));
     // Nothing commented: nothing added.
     StartnrVillkorKommentar[3].clear();
     StartnrVillkorKommentar[7].clear();

@@ -43,7 +43,8 @@ std::set<std::pair<int, int>> flagged(const KupongRutor& g)
     std::set<std::pair<int, int>> out;
     for (int r = 0; r < KupongRader; ++r)
         for (int c = 0; c < KupongKolumner; ++c)
-            if (g.box[r][c]) out.insert({c, r});
+            if (g.box[r][c])
+                out.insert({c, r});
     return out;
 }
 
@@ -116,21 +117,24 @@ TEST_F(PaperCoupon, ExampleCouponPrintsItsStrokesAndFigures)
     const auto strokeAt = [&](int c, int r) {
         const auto p = g.box(c, r);
         for (const auto& l : rec.lines)
-            if (l.x1 == p.x && l.y1 == p.y) return true;
+            if (l.x1 == p.x && l.y1 == p.y)
+                return true;
         return false;
     };
-    EXPECT_TRUE(strokeAt(0, 0));   // leg 1 start number 1
-    EXPECT_TRUE(strokeAt(3, 2));   // leg 1 start number 12
-    EXPECT_TRUE(strokeAt(18, 10)); // Saturday
-    EXPECT_TRUE(strokeAt(21, 9));  // bank code tens 0
-    EXPECT_TRUE(strokeAt(22, 4));  // bank code units 5
+    EXPECT_TRUE(strokeAt(0, 0));    // leg 1 start number 1
+    EXPECT_TRUE(strokeAt(3, 2));    // leg 1 start number 12
+    EXPECT_TRUE(strokeAt(18, 10));  // Saturday
+    EXPECT_TRUE(strokeAt(21, 9));   // bank code tens 0
+    EXPECT_TRUE(strokeAt(22, 4));   // bank code units 5
     EXPECT_FALSE(strokeAt(21, 4));
     QStringList figures;
-    for (const auto& txt : rec.texts) figures << txt.text;
-    EXPECT_EQ(figures, (QStringList{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2"),
-                                    QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("12")}));
+    for (const auto& txt : rec.texts)
+        figures << txt.text;
+    EXPECT_EQ(figures, (QStringList{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"),
+                                    QStringLiteral("2"), QStringLiteral("12")}));
     // Counts under their legs, in order from left to right.
-    for (std::size_t i = 1; i < 5; ++i) EXPECT_LT(rec.texts[i - 1].x, rec.texts[i].x);
+    for (std::size_t i = 1; i < 5; ++i)
+        EXPECT_LT(rec.texts[i - 1].x, rec.texts[i].x);
     const int rowsY = g.nominalY(3.95);
     EXPECT_EQ(rec.texts[5].y, rowsY);
     EXPECT_EQ(rec.texts[5].x, g.nominalX(18.5));  // 12 rows: half a column right
@@ -139,7 +143,8 @@ TEST_F(PaperCoupon, ExampleCouponPrintsItsStrokesAndFigures)
 TEST_F(PaperCoupon, TrackWeekdayAndReserveBoxes)
 {
     for (int L = 1; L <= 7; ++L)
-        for (int k = 1; k <= 15; ++k) ReservOrdning[L][k] = static_cast<uint8_t>(k);
+        for (int k = 1; k <= 15; ++k)
+            ReservOrdning[L][k] = static_cast<uint8_t>(k);
     KupongData d;
     d.bankod = 47;
     d.veckodag = 4;
@@ -163,7 +168,8 @@ TEST_F(PaperCoupon, TrackWeekdayAndReserveBoxes)
     for (const auto& c : cases) {
         ReservLage = c.mode;
         KupongData k;
-        for (int n : c.played) k.legs[c.leg] |= startNumberBit(n);
+        for (int n : c.played)
+            k.legs[c.leg] |= startNumberBit(n);
         std::set<std::pair<int, int>> got;
         for (const auto& b : flagged(couponBoxes(KupongSort::Ny, k)))
             if (b.second >= 5 && b.second <= 9 && b.first >= 4 * (c.leg - 1) && b.first < 4 * c.leg &&
@@ -206,7 +212,8 @@ TEST_F(PaperCoupon, ADroppedSystemAndAWrongRangePrintNothing)
     ASSERT_EQ(rec.jobs.size(), 1u);
     EXPECT_EQ(rec.jobs[0].title, QStringLiteral("Testkupong"));
     QStringList texts;
-    for (const auto& x : rec.texts) texts << x.text;
+    for (const auto& x : rec.texts)
+        texts << x.text;
     EXPECT_TRUE(texts.contains(QStringLiteral("1536")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Kup. 1")));
 }
@@ -273,11 +280,11 @@ TEST(PrintSettingsFiles, DamagedPrintoutSettingsKeepWhatWasRead)
     start.fontSize = 9;
     std::vector<std::string> lines = skrivInstLines(SkrivInstallning{});
     lines[0] = "ejRank";
-    lines[6] = "tio";      // a margin that is no number gives 0
-    lines[7] = "5000";     // held to 999
-    lines[10] = "bred";    // an unknown spacing word changes nothing
+    lines[6] = "tio";    // a margin that is no number gives 0
+    lines[7] = "5000";   // held to 999
+    lines[10] = "bred";  // an unknown spacing word changes nothing
     lines[11] = "Courier";
-    lines[12] = "12,5";    // the size ends the reading
+    lines[12] = "12,5";  // the size ends the reading
     const SkrivInstRead r = readSkrivInst(lines, start);
     EXPECT_FALSE(r.complete);
     EXPECT_FALSE(r.sizeRead);

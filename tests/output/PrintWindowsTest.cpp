@@ -74,18 +74,20 @@ protected:
 TEST_F(PrintWindows, TrackWindowAnswersWhileThePaperCouponWindowIsModal)
 {
     installPrinter();
-    whileModal(Fyllikup, [] { QTest::mouseClick(V65x->Button2, Qt::LeftButton); }, [] {
-        QTest::mouseClick(Fyllikup->Button5, Qt::LeftButton);
-        ASSERT_TRUE(Veljbana->isVisible());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(Veljbana));
-        windowClick(Veljbana, Veljbana->Bana[28]);
-        EXPECT_EQ(Veljbana->Edit2->text(), QStringLiteral("28"));
-        windowClick(Veljbana, Veljbana->Dag[5]);
-        EXPECT_EQ(Veljbana->veckodag(), 5);
-        windowClick(Veljbana, Veljbana->Button2);
-        EXPECT_FALSE(Veljbana->isVisible());
-        EXPECT_TRUE(Fyllikup->isModalShowing());
-    });
+    whileModal(
+        Fyllikup, [] { QTest::mouseClick(V65x->Button2, Qt::LeftButton); },
+        [] {
+            QTest::mouseClick(Fyllikup->Button5, Qt::LeftButton);
+            ASSERT_TRUE(Veljbana->isVisible());
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(Veljbana));
+            windowClick(Veljbana, Veljbana->Bana[28]);
+            EXPECT_EQ(Veljbana->Edit2->text(), QStringLiteral("28"));
+            windowClick(Veljbana, Veljbana->Dag[5]);
+            EXPECT_EQ(Veljbana->veckodag(), 5);
+            windowClick(Veljbana, Veljbana->Button2);
+            EXPECT_FALSE(Veljbana->isVisible());
+            EXPECT_TRUE(Fyllikup->isModalShowing());
+        });
     EXPECT_EQ(Bankod, 28);
     EXPECT_EQ(BankodText, "28");
     EXPECT_EQ(Fyllikup->LBankod->text(), QStringLiteral("Bankod 28"));
@@ -116,28 +118,33 @@ TEST_F(PrintWindows, AnInvalidBankCodeKeepsTheTrackWindowOpen)
 TEST_F(PrintWindows, PaperCouponsPrintTheRangeAndRefuseADroppedSystem)
 {
     RecordingCanvas* rec = installPrinter();
-    whileModal(Fyllikup, [] { QTest::mouseClick(V65x->Button2, Qt::LeftButton); }, [&] {
-        EXPECT_EQ(Fyllikup->GroupBox1->title(), QStringLiteral(" 0 kuponger "));
-        QTest::mouseClick(Fyllikup->Knappskriv, Qt::LeftButton);
-        EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("     Kupongnumren??     ")});
-        EXPECT_TRUE(rec->jobs.empty());
-        QTest::mouseClick(Fyllikup->Button4, Qt::LeftButton);  // the test coupon needs no system
-        EXPECT_EQ(rec->jobs.size(), 1u);
-    });
+    whileModal(
+        Fyllikup, [] { QTest::mouseClick(V65x->Button2, Qt::LeftButton); },
+        [&] {
+            EXPECT_EQ(Fyllikup->GroupBox1->title(), QStringLiteral(" 0 kuponger "));
+            QTest::mouseClick(Fyllikup->Knappskriv, Qt::LeftButton);
+            EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("     Kupongnumren??     ")});
+            EXPECT_TRUE(rec->jobs.empty());
+            QTest::mouseClick(Fyllikup->Button4, Qt::LeftButton);  // the test coupon needs no system
+            EXPECT_EQ(rec->jobs.size(), 1u);
+        });
     exampleSystem();
     SystemNamn = "Lördag";
-    whileModal(Fyllikup, [] { QTest::mouseClick(V65x->Button2, Qt::LeftButton); }, [&] {
-        EXPECT_EQ(Fyllikup->GroupBox1->title(), QStringLiteral(" 1 kuponger "));
-        QTest::mouseClick(Fyllikup->Knappskriv, Qt::LeftButton);
-    });
+    whileModal(
+        Fyllikup, [] { QTest::mouseClick(V65x->Button2, Qt::LeftButton); },
+        [&] {
+            EXPECT_EQ(Fyllikup->GroupBox1->title(), QStringLiteral(" 1 kuponger "));
+            QTest::mouseClick(Fyllikup->Knappskriv, Qt::LeftButton);
+        });
     ASSERT_EQ(rec->jobs.size(), 2u);
     EXPECT_EQ(rec->jobs[1].title, QStringLiteral("Lördag"));
     EXPECT_TRUE(rec->jobs[1].ended);
     // A dropped system: the kept list still holds the coupon, but nothing prints.
     KupongsystemFinns = 0;
     platform::clearDialogLog();
-    whileModal(Fyllikup, [] { QTest::mouseClick(V65x->Button2, Qt::LeftButton); },
-               [] { QTest::mouseClick(Fyllikup->Knappskriv, Qt::LeftButton); });
+    whileModal(
+        Fyllikup, [] { QTest::mouseClick(V65x->Button2, Qt::LeftButton); },
+        [] { QTest::mouseClick(Fyllikup->Knappskriv, Qt::LeftButton); });
     EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("     Kupongnumren??     ")});
     EXPECT_EQ(rec->jobs.size(), 2u);
 }
@@ -146,29 +153,35 @@ TEST_F(PrintWindows, PrintoutWindowPrintsAndSaysSoWithoutAPrinter)
 {
     installPrinter(false);
     exampleSystem();
-    whileModal(Skriva, [] { QTest::mouseClick(V65x->Button3, Qt::LeftButton); }, [] {
-        EXPECT_EQ(Skriva->LabelNKup->text(), QStringLiteral("Totalt 1 kup."));
-        EXPECT_EQ(Skriva->KnappValdaKup->text(), QStringLiteral("Fr o m kupnr"));
-        QTest::mouseClick(Skriva->Button2, Qt::LeftButton);
-    });
+    whileModal(
+        Skriva, [] { QTest::mouseClick(V65x->Button3, Qt::LeftButton); },
+        [] {
+            EXPECT_EQ(Skriva->LabelNKup->text(), QStringLiteral("Totalt 1 kup."));
+            EXPECT_EQ(Skriva->KnappValdaKup->text(), QStringLiteral("Fr o m kupnr"));
+            QTest::mouseClick(Skriva->Button2, Qt::LeftButton);
+        });
     EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Ingen skrivare är installerad.")});
 
     RecordingCanvas* rec = installPrinter();
     platform::clearDialogLog();
-    whileModal(Skriva, [] { QTest::mouseClick(V65x->Button3, Qt::LeftButton); }, [] {
-        Skriva->NKopiorEdit->setText(QStringLiteral("2"));
-        QTest::mouseClick(Skriva->Button2, Qt::LeftButton);
-    });
+    whileModal(
+        Skriva, [] { QTest::mouseClick(V65x->Button3, Qt::LeftButton); },
+        [] {
+            Skriva->NKopiorEdit->setText(QStringLiteral("2"));
+            QTest::mouseClick(Skriva->Button2, Qt::LeftButton);
+        });
     EXPECT_TRUE(platform::shownTexts().isEmpty());
     ASSERT_EQ(rec->jobs.size(), 2u);
     EXPECT_TRUE(rec->pageTexts(0, 1).contains(QStringLiteral("3x1x2x1x2 = 12 r")));
     // "Kuponger, rader" with a range backwards is refused.
-    whileModal(Skriva, [] { QTest::mouseClick(V65x->Button3, Qt::LeftButton); }, [] {
-        Skriva->KnappValdaKup->setChecked(true);
-        Skriva->FromkupEdit->setText(QStringLiteral("5"));
-        Skriva->TomkupEdit->setText(QStringLiteral("3"));
-        QTest::mouseClick(Skriva->Button2, Qt::LeftButton);
-    });
+    whileModal(
+        Skriva, [] { QTest::mouseClick(V65x->Button3, Qt::LeftButton); },
+        [] {
+            Skriva->KnappValdaKup->setChecked(true);
+            Skriva->FromkupEdit->setText(QStringLiteral("5"));
+            Skriva->TomkupEdit->setText(QStringLiteral("3"));
+            QTest::mouseClick(Skriva->Button2, Qt::LeftButton);
+        });
     EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Kupongnumren är fel. Ändra!")});
     EXPECT_EQ(rec->jobs.size(), 2u);
 }

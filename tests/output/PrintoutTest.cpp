@@ -43,14 +43,16 @@ UtskriftUtfall print(RecordingCanvas& rec, const UtskriftVal& v, const UtskriftD
 const RecordingCanvas::Text* find(const RecordingCanvas& rec, const QString& text)
 {
     for (const auto& t : rec.texts)
-        if (t.text == text) return &t;
+        if (t.text == text)
+            return &t;
     return nullptr;
 }
 
 const RecordingCanvas::Text* findStarting(const RecordingCanvas& rec, const QString& start)
 {
     for (const auto& t : rec.texts)
-        if (t.text.startsWith(start)) return &t;
+        if (t.text.startsWith(start))
+            return &t;
     return nullptr;
 }
 
@@ -126,7 +128,8 @@ TEST_F(Printout, CopiesAreSeparateJobsAndNoneIsNothing)
     v.kopior = 3;
     EXPECT_EQ(print(rec, v), UtskriftUtfall::Utskriven);
     ASSERT_EQ(rec.jobs.size(), 3u);
-    for (int j = 0; j < 3; ++j) EXPECT_EQ(rec.pageTexts(j, 1), rec.pageTexts(0, 1));
+    for (int j = 0; j < 3; ++j)
+        EXPECT_EQ(rec.pageTexts(j, 1), rec.pageTexts(0, 1));
 
     RecordingCanvas none = a4();
     v.kopior = 0;
@@ -257,10 +260,12 @@ TEST_F(Printout, CouponReservesByMode)
 {
     markLeg(1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
     markLeg(2, 1, {14});
-    for (int L = 3; L <= 5; ++L) markLeg(L, 1, {1});
+    for (int L = 3; L <= 5; ++L)
+        markLeg(L, 1, {1});
     setHorseCoupons({{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, {14}, {1}, {1}, {1}}});
     for (int L = 1; L <= 7; ++L)
-        for (int k = 1; k <= 15; ++k) ReservOrdning[L][k] = static_cast<uint8_t>(k);
+        for (int k = 1; k <= 15; ++k)
+            ReservOrdning[L][k] = static_cast<uint8_t>(k);
     UtskriftVal v = tenPoint();
     v.rank = v.vinnare = v.villkor = v.chanser = v.egenText = v.startnr = v.poeng = v.ovrigt = false;
     const struct {
@@ -310,7 +315,8 @@ TEST_F(Printout, WinChancesWithoutACompositionPrintTheTitleOnly)
 
 TEST_F(Printout, RankingReachingTheBottomEndsTheCopyWithTheBox)
 {
-    for (int L = 1; L <= 5; ++L) markLeg(L, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    for (int L = 1; L <= 5; ++L)
+        markLeg(L, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
     UtskriftVal v = tenPoint(0);
     v.tmarginal = v.bmarginal = 106;  // 18 lines
     v.kopior = 2;
@@ -336,7 +342,8 @@ TEST_F(Printout, OwnTextRunsOverPages)
     UtskriftVal v = tenPoint();
     v.rank = v.vinnare = v.villkor = v.chanser = false;
     UtskriftData d;
-    for (int i = 1; i <= 200; ++i) d.egenText.push_back("Rad " + std::to_string(i));
+    for (int i = 1; i <= 200; ++i)
+        d.egenText.push_back("Rad " + std::to_string(i));
     d.egenFont.name = "Arial";
     d.egenPoints = 10;
     RecordingCanvas rec = a4();

@@ -143,10 +143,8 @@ TEST_F(TextReport, NameAndDateFallbacks)
         const char* name;
         const char* date;
         const char* line;
-    } cases[] = {{"NN", "DD", "Sitrel V5"},
-                 {"", "", "Sitrel V5"},
-                 {"Lördag", "DD", "Lördag"},
-                 {"NN", "6/2", "Sitrel V5  6/2"}};
+    } cases[] = {
+        {"NN", "DD", "Sitrel V5"}, {"", "", "Sitrel V5"}, {"Lördag", "DD", "Lördag"}, {"NN", "6/2", "Sitrel V5  6/2"}};
     for (const auto& c : cases) {
         SystemNamn = c.name;
         SystemDatum = c.date;
@@ -235,11 +233,11 @@ TEST_F(TextReport, OtherStartNumberRules)
     OvrigaUdda[0] = 1;
     OvrigaPar[1] = 1;
     OvrigaPar[3] = 2;
-    EXPECT_EQ(section("Övriga villkor på startnr", 11),
-              (Lines{"Övriga villkor på startnr", "Nr  Förbjudna antal", " 3   0  2  ", "12   5  ", "",
-                     "Nr  1  2    Krav 1-3", "Nr  15    Tar bort 0-1", "Förbjudet antal lika nr: 2 3",
-                     "Förbjudet antal udda nr: 0", "Raderna har exakt 1 par.",
-                     "Rader med exakt 3 par har tagits bort."}));
+    EXPECT_EQ(
+        section("Övriga villkor på startnr", 11),
+        (Lines{"Övriga villkor på startnr", "Nr  Förbjudna antal", " 3   0  2  ", "12   5  ", "",
+               "Nr  1  2    Krav 1-3", "Nr  15    Tar bort 0-1", "Förbjudet antal lika nr: 2 3",
+               "Förbjudet antal udda nr: 0", "Raderna har exakt 1 par.", "Rader med exakt 3 par har tagits bort."}));
 }
 
 TEST_F(TextReport, OtherRulesWithoutForbiddenCountsHaveNoBlankBeforeGroups)
@@ -284,10 +282,31 @@ TEST_F(TextReport, CouponsOfOneRowAndRangeEdges)
     input.to = 3;
     const Lines all = textReportLines(input);
     const Lines tail(all.begin() + 6, all.end());
-    EXPECT_EQ(tail, (Lines{"", "", "Kupong 1", "Avd 1:  1", "Avd 2:  1", "Avd 3:  1", "Avd 4:  1", "Avd 5:  1",
-                           "1x1x1x1x1 = 1 rad", "", "Kupong 2", "Avd 1:  1 2", "Avd 2:  1", "Avd 3:  3 4 5",
-                           "Avd 4:  1", "Avd 5:  1", "2x1x3x1x1 = 6 rader", "", "Kupong 3", "Avd 1:  1", "Avd 2: ",
-                           "Avd 3:  1", "Avd 4:  1", "Avd 5:  1", "1x0x1x1x1 = 0 rad"}));
+    EXPECT_EQ(tail, (Lines{"",
+                           "",
+                           "Kupong 1",
+                           "Avd 1:  1",
+                           "Avd 2:  1",
+                           "Avd 3:  1",
+                           "Avd 4:  1",
+                           "Avd 5:  1",
+                           "1x1x1x1x1 = 1 rad",
+                           "",
+                           "Kupong 2",
+                           "Avd 1:  1 2",
+                           "Avd 2:  1",
+                           "Avd 3:  3 4 5",
+                           "Avd 4:  1",
+                           "Avd 5:  1",
+                           "2x1x3x1x1 = 6 rader",
+                           "",
+                           "Kupong 3",
+                           "Avd 1:  1",
+                           "Avd 2: ",
+                           "Avd 3:  1",
+                           "Avd 4:  1",
+                           "Avd 5:  1",
+                           "1x0x1x1x1 = 0 rad"}));
     input.from = 3;
     input.to = 2;
     EXPECT_EQ(textReportLines(input).size(), 7u);  // a first number above the last lists nothing
@@ -295,8 +314,13 @@ TEST_F(TextReport, CouponsOfOneRowAndRangeEdges)
 
 TEST_F(TextReport, SingleRows)
 {
-    setSingleRows({{1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {3, 3, 3, 3, 3}, {4, 4, 4, 4, 4}, {5, 5, 5, 5, 5},
-                   {6, 6, 6, 6, 6}, {3, 5, 1, 12, 7}});
+    setSingleRows({{1, 1, 1, 1, 1},
+                   {2, 2, 2, 2, 2},
+                   {3, 3, 3, 3, 3},
+                   {4, 4, 4, 4, 4},
+                   {5, 5, 5, 5, 5},
+                   {6, 6, 6, 6, 6},
+                   {3, 5, 1, 12, 7}});
     HastProcent[1][3] = 40;
     HastProcent[1][12] = 60;
     HastProcent[6][1] = 100;

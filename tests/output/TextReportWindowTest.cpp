@@ -34,7 +34,8 @@ std::string fileBytes(const std::string& path)
 QStringList qt(std::initializer_list<const char*> lines)
 {
     QStringList out;
-    for (const char* l : lines) out << QString::fromUtf8(l);
+    for (const char* l : lines)
+        out << QString::fromUtf8(l);
     return out;
 }
 
@@ -203,14 +204,17 @@ TEST_F(TextReportWindow, SaveWritesTheMemoAndAsksBeforeOverwriting)
     QTest::mouseClick(w->Spara, Qt::LeftButton);
     const std::string path = dir + "/rapport.txt";
     std::string expected;
-    for (const QString& l : shown) expected += l.toStdString() + "\r\n";
+    for (const QString& l : shown)
+        expected += l.toStdString() + "\r\n";
     EXPECT_EQ(fileBytes(path), expected);
     EXPECT_EQ(w->SaveDialog1.fileName.toStdString(), path);
     EXPECT_TRUE(platform::shownTexts().isEmpty());
     EXPECT_EQ(platform::dialogLog()[0].text, QStringLiteral("Textfil (*.txt)|*.txt"));
 
     // Once more: the question, and No keeps the file.
-    { std::ofstream(path) << "gammal"; }
+    {
+        std::ofstream(path) << "gammal";
+    }
     platform::pushFileAnswer(QString::fromStdString(dir + "/rapport.doc"));
     platform::pushAnswer(platform::Answer::No);
     QTest::mouseClick(w->Spara, Qt::LeftButton);
@@ -222,7 +226,9 @@ TEST_F(TextReportWindow, LoadReadsAnyTextFileOrSaysWhy)
 {
     TTextfil* w = open();
     const std::string path = dir + "/annat.txt";
-    { std::ofstream(path, std::ios::binary) << "R\xe4ttat\r\nandra raden\r\n"; }
+    {
+        std::ofstream(path, std::ios::binary) << "R\xe4ttat\r\nandra raden\r\n";
+    }
     platform::pushFileAnswer(QString::fromStdString(dir + "/annat"));
     QTest::mouseClick(w->Button2, Qt::LeftButton);
     EXPECT_EQ(w->MemoTextfil->lines(), qt({"Rättat", "andra raden"}));

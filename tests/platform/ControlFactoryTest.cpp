@@ -57,11 +57,12 @@ TEST_F(ControlFactoryTest, EveryControlGetsNameGeometryClientAndTheFactoryFont)
 
 TEST_F(ControlFactoryTest, StylesSizesFontsAndParentsVaryFromTheSameFactory)
 {
-    Label* bold = ui.label(QStringLiteral("bold"), 0, 0, 40, 14, QString(), ControlFactory::kLeft, ControlFactory::Bold);
+    Label* bold =
+        ui.label(QStringLiteral("bold"), 0, 0, 40, 14, QString(), ControlFactory::kLeft, ControlFactory::Bold);
     Label* both = ui.withSize(11).label(QStringLiteral("both"), 0, 20, 40, 14, QString(), ControlFactory::kCentre,
                                         ControlFactory::Bold | ControlFactory::Italic);
-    Button* other = ui.withFont(QStringLiteral("MS Sans Serif"), 11).button(QStringLiteral("other"), 0, 40, 40, 20,
-                                                                             QStringLiteral("x"), ControlFactory::Bold);
+    Button* other = ui.withFont(QStringLiteral("MS Sans Serif"), 11)
+                        .button(QStringLiteral("other"), 0, 40, 40, 20, QStringLiteral("x"), ControlFactory::Bold);
     expectFont(bold, QStringLiteral("Arial"), 13, true);
     expectFont(both, QStringLiteral("Arial"), 11, true, true);
     expectFont(other, QStringLiteral("MS Sans Serif"), 11, true);
@@ -76,7 +77,8 @@ TEST_F(ControlFactoryTest, StylesSizesFontsAndParentsVaryFromTheSameFactory)
 
 TEST_F(ControlFactoryTest, BoxesShapesAndBarsAreSetUpAsAsked)
 {
-    Label* box = ui.box(QStringLiteral("box"), 0, 0, 14, 14, QStringLiteral("1"), clYellow, clRed, ControlFactory::Bold);
+    Label* box =
+        ui.box(QStringLiteral("box"), 0, 0, 14, 14, QStringLiteral("1"), clYellow, clRed, ControlFactory::Bold);
     EXPECT_EQ(box->color(), clYellow);
     EXPECT_EQ(box->fontColor(), clRed);
     EXPECT_FALSE(box->isTransparent());
@@ -121,7 +123,8 @@ TEST(FormColour, ColoursFormScrollAreaAndClientAlike)
 TEST(GroupColour, EachGroupHasItsColourAndNoGroupIsWhite)
 {
     const QColor expected[6] = {clWhite, clFuchsia, clYellow, clAqua, clSilver, clWhite};
-    for (int g = 0; g <= 5; ++g) EXPECT_EQ(groupColor(g), expected[g]) << g;
+    for (int g = 0; g <= 5; ++g)
+        EXPECT_EQ(groupColor(g), expected[g]) << g;
     EXPECT_EQ(groupColor(-1), clWhite);
 }
 
@@ -144,8 +147,10 @@ TEST_P(NumberFieldTest, FitsItsWidestNumber)
     EXPECT_EQ(e->text(), QStringLiteral("1"));
     EXPECT_EQ(e->maxLength(), c.digits);
     EXPECT_EQ(e->font().family(), mapFontFamily(QStringLiteral("MS Sans Serif")));
-    if (c.smaller) EXPECT_LT(e->font().pixelSize(), 11);
-    else EXPECT_EQ(e->font().pixelSize(), 11);
+    if (c.smaller)
+        EXPECT_LT(e->font().pixelSize(), 11);
+    else
+        EXPECT_EQ(e->font().pixelSize(), 11);
     EXPECT_TRUE(lineEditShowsWhole(e, QString(c.digits, QLatin1Char('9'))));
     EXPECT_FALSE(lineEditShowsWhole(e, QString(2 * c.digits, QLatin1Char('9'))));
 }
@@ -167,5 +172,6 @@ TEST_F(ControlFactoryTest, SpinEditFitsItsBounds)
     EXPECT_EQ(tight->geometry(), QRect(0, 30, 36, 24));
     for (SpinEdit* s : {roomy, tight})
         for (int v : {s->minValue(), s->maxValue()})
-            EXPECT_TRUE(lineEditShowsWhole(s->lineEdit(), QString::number(v))) << s->objectName().toStdString() << " " << v;
+            EXPECT_TRUE(lineEditShowsWhole(s->lineEdit(), QString::number(v)))
+                << s->objectName().toStdString() << " " << v;
 }

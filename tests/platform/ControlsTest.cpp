@@ -167,13 +167,14 @@ TEST_F(ControlsTest, SpinEditTypesFreelyAndClampsWhenLeft)
 TEST_F(ControlsTest, SpinEditBoundsAsTheWindowsSetThem)
 {
     auto* s = new SpinEdit(&form, QStringLiteral("SValjbortfrom"), 10, 10, 40, 23);
-    struct Case { int min, max, value, shown; };
+    struct Case {
+        int min, max, value, shown;
+    };
     const Case cases[] = {
-        {1, 7, 9, 7},  {1, 7, -2, 1}, {1, 7, 4, 4},
-        {0, 0, 999, 999},   // equal bounds: no bounds
-        {5, 2, 3, 5},       // an upper bound below the lower: below min goes to min
-        {5, 2, 9, 2},       // ... above max to max
-        {5, 2, 5, 2},       // 5 is above max 2
+        {1, 7, 9, 7}, {1, 7, -2, 1}, {1, 7, 4, 4}, {0, 0, 999, 999},  // equal bounds: no bounds
+        {5, 2, 3, 5},  // an upper bound below the lower: below min goes to min
+        {5, 2, 9, 2},  // ... above max to max
+        {5, 2, 5, 2},  // 5 is above max 2
     };
     for (const Case& c : cases) {
         s->setRange(c.min, c.max);
@@ -191,7 +192,8 @@ TEST_F(ControlsTest, StringGridCellsHeadingAndHitTest)
     g->setColWidth(2, 55);
     g->setGridFont(pixelFont(QStringLiteral("Courier New"), 12));
     g->setCells(0, 0, QStringLiteral("Rubrik"));
-    for (int r = 1; r < 121; ++r) g->setCells(0, r, QStringLiteral("rad %1").arg(r));
+    for (int r = 1; r < 121; ++r)
+        g->setCells(0, r, QStringLiteral("rad %1").arg(r));
     g->setCells(2, 120, QStringLiteral("sist"));
     EXPECT_EQ(g->cells(0, 0), QStringLiteral("Rubrik"));
     EXPECT_EQ(g->cells(0, 7), QStringLiteral("rad 7"));
@@ -233,7 +235,8 @@ TEST_F(ControlsTest, MemoGivesItsLinesAsDisplayed)
 {
     auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 120, 200);
     m->setFont(pixelFont(QStringLiteral("Courier New"), 12));
-    m->setLines({QStringLiteral("kort"), QStringLiteral("ett två tre fyra fem sex sju åtta nio tio elva tolv"), QStringLiteral("")});
+    m->setLines({QStringLiteral("kort"), QStringLiteral("ett två tre fyra fem sex sju åtta nio tio elva tolv"),
+                 QStringLiteral("")});
     EXPECT_EQ(m->lines().size(), 3);
     const QStringList shown = m->displayedLines();
     ASSERT_GT(shown.size(), 3) << "the long line wraps";
@@ -241,7 +244,8 @@ TEST_F(ControlsTest, MemoGivesItsLinesAsDisplayed)
     // The wrapped pieces together are the long line.
     QStringList middle = shown.mid(1, shown.size() - 2);
     EXPECT_EQ(middle.join(u' '), QStringLiteral("ett två tre fyra fem sex sju åtta nio tio elva tolv"));
-    for (const QString& piece : middle) EXPECT_FALSE(piece.endsWith(u' '));
+    for (const QString& piece : middle)
+        EXPECT_FALSE(piece.endsWith(u' '));
     m->setWordWrap(false);
     EXPECT_EQ(m->displayedLines().size(), 3);
 }

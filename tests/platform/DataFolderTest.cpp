@@ -49,8 +49,7 @@ TEST(DataFolder, PathFollowsLocalAppDataThenXdgThenHome)
         setOrUnset("LOCALAPPDATA", c.local);
         setOrUnset("XDG_DATA_HOME", c.xdg);
         setOrUnset("HOME", c.home);
-        EXPECT_EQ(dataFolderPath(), c.expected) << c.local.value_or("-") << " | "
-                                                << c.xdg.value_or("-");
+        EXPECT_EQ(dataFolderPath(), c.expected) << c.local.value_or("-") << " | " << c.xdg.value_or("-");
     }
 }
 

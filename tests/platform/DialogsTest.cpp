@@ -53,7 +53,8 @@ TEST_F(DialogsTest, ScriptedAnswersAreTakenInOrderAndLogged)
     EXPECT_FALSE(log[4].scripted);
     EXPECT_EQ(log[5].kind, DialogKind::Information);
     EXPECT_EQ(log[6].kind, DialogKind::Error);
-    for (const auto& d : log) EXPECT_EQ(d.caption, QStringLiteral("Sitrel för V5"));
+    for (const auto& d : log)
+        EXPECT_EQ(d.caption, QStringLiteral("Sitrel för V5"));
     EXPECT_EQ(shownTexts().size(), 7);
 }
 
@@ -94,7 +95,8 @@ TEST_F(DialogsTest, FileDialogs)
 TEST_F(DialogsTest, FilterConversion)
 {
     EXPECT_EQ(toQtFilter(QStringLiteral("Sitrel V5 (*.V5)|*.V5")), QStringLiteral("Sitrel V5 (*.V5)"));
-    EXPECT_EQ(toQtFilter(QStringLiteral("ATG-fil (*.xml)|*.xml|Text (*.txt)|*.txt")), QStringLiteral("ATG-fil (*.xml);;Text (*.txt)"));
+    EXPECT_EQ(toQtFilter(QStringLiteral("ATG-fil (*.xml)|*.xml|Text (*.txt)|*.txt")),
+              QStringLiteral("ATG-fil (*.xml);;Text (*.txt)"));
     EXPECT_EQ(toQtFilter(QStringLiteral("Poäng|*.str")), QStringLiteral("Poäng (*.str)"));
     EXPECT_EQ(toQtFilter(QStringLiteral("Alla (*.*)|*.txt;*.csv")), QStringLiteral("Alla (*.txt *.csv)"));
 }
@@ -134,9 +136,11 @@ TEST_F(DialogsTest, StandardDialogsSpeakSwedish)
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.show();
     QStringList texts;
-    for (auto* b : dlg.findChildren<QPushButton*>()) texts << b->text().remove(QLatin1Char('&'));
+    for (auto* b : dlg.findChildren<QPushButton*>())
+        texts << b->text().remove(QLatin1Char('&'));
     QStringList labels;
-    for (auto* l : dlg.findChildren<QLabel*>()) labels << l->text().remove(QLatin1Char('&'));
+    for (auto* l : dlg.findChildren<QLabel*>())
+        labels << l->text().remove(QLatin1Char('&'));
     if (!qEnvironmentVariableIsEmpty("SHOT_DIR"))
         dlg.grab().save(qEnvironmentVariable("SHOT_DIR") + QStringLiteral("/filedialog.png"));
     dlg.reject();

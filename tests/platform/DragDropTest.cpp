@@ -36,11 +36,15 @@ struct DragDropTest : ::testing::Test {
         makeDragSource(source);
         makeDropTarget(box, [this](QWidget* s, const QPoint& p) { drops.push_back({box, s, p}); });
         makeDropTarget(
-            refusing, [this](QWidget* s, const QPoint& p) { drops.push_back({refusing, s, p}); },
+            refusing,
+            [this](QWidget* s, const QPoint& p) {
+                drops.push_back({refusing, s, p});
+            },
             [](QWidget* s, const QPoint&) { return s->objectName() != QStringLiteral("L11"); });
         reserve.show();
         other.show();
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
     }
 
     // Press on the source, move in steps to a global point, release there:
@@ -74,7 +78,8 @@ TEST_F(DragDropTest, DropGoesToTheFirstAcceptingControlUpTheChain)
 
 TEST_F(DragDropTest, AnyMouseButtonDrags)
 {
-    for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) dragTo(insideBox->mapToGlobal(QPoint(4, 6)), b);
+    for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton})
+        dragTo(insideBox->mapToGlobal(QPoint(4, 6)), b);
     ASSERT_EQ(drops.size(), 2u);
     EXPECT_EQ(drops[1].target, box);
     EXPECT_FALSE(dragging());
@@ -126,7 +131,8 @@ struct FollowingDragTest : ::testing::Test {
         });
         setEndDragHandler(dragged, [this](QWidget* target) { ends.push_back(target); });
         window.show();
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
     }
 
     void dragThrough(std::initializer_list<QPoint> path)
@@ -134,7 +140,8 @@ struct FollowingDragTest : ::testing::Test {
         QWindow* win = window.windowHandle();
         const auto at = [this](const QPoint& p) { return window.client()->mapTo(&window, p); };
         QTest::mousePress(win, Qt::LeftButton, {}, at(*path.begin()));
-        for (const QPoint& p : path) QTest::mouseMove(win, at(p));
+        for (const QPoint& p : path)
+            QTest::mouseMove(win, at(p));
         QTest::mouseRelease(win, Qt::LeftButton, {}, at(*(path.end() - 1)));
     }
 };

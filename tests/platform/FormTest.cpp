@@ -22,7 +22,8 @@ struct FormTest : ::testing::Test {
 
 void settle()
 {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
 }
 }  // namespace
 
@@ -43,13 +44,15 @@ TEST_F(FormTest, ClientAreaColourFontAndName)
 
 TEST_F(FormTest, WideScreenMove)
 {
-    struct Case { QSize screen; int dx, dy, dyByHeight; };
+    struct Case {
+        QSize screen;
+        int dx, dy, dyByHeight;
+    };
     const Case cases[] = {
-        {{800, 600}, 0, 0, 0},       // laid out for this screen: no move
-        {{1024, 768}, 112, 84, 84},  // 512-400; 0.75*512-300; 384-300
-        {{1280, 1024}, 240, 180, 212},
-        {{801, 600}, 0, 0, 0},       // 0.5 and 0.375 round to 0 (half to even)
-        {{803, 700}, 2, 1, 50},      // 1.5 -> 2, 1.125 -> 1
+        {{800, 600}, 0, 0, 0},                                 // laid out for this screen: no move
+        {{1024, 768}, 112, 84, 84},                            // 512-400; 0.75*512-300; 384-300
+        {{1280, 1024}, 240, 180, 212}, {{801, 600}, 0, 0, 0},  // 0.5 and 0.375 round to 0 (half to even)
+        {{803, 700}, 2, 1, 50},                                // 1.5 -> 2, 1.125 -> 1
         {{640, 480}, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -67,7 +70,10 @@ TEST_F(FormTest, WideScreenMove)
 
 TEST_F(FormTest, ScrollBarsOnScreensBelow800By600)
 {
-    struct Case { QSize screen; bool h, v; };
+    struct Case {
+        QSize screen;
+        bool h, v;
+    };
     const Case cases[] = {
         {{800, 600}, false, false}, {{1024, 768}, false, false}, {{799, 600}, true, false},
         {{800, 599}, false, true},  {{640, 480}, true, true},
@@ -145,7 +151,8 @@ TEST_F(FormTest, ActivationRule)
 
     // A message box the window opened itself: closing it does not re-activate the window.
     {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Sitrel för V5"), QStringLiteral("text"), QMessageBox::Ok, &a);
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Sitrel för V5"), QStringLiteral("text"), QMessageBox::Ok,
+                        &a);
         box.show();
         box.activateWindow();
         settle();

@@ -13,16 +13,15 @@
 #include <chrono>
 #include <cstdlib>
 
-using sitrel::platform::httpsGet;
 using sitrel::platform::HttpHeader;
+using sitrel::platform::httpsGet;
 using sitrel::test::LocalTlsServer;
 using sitrel::test::TestCertificate;
 
 namespace {
 
-const std::vector<HttpHeader> kHeaders = {
-    {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
-    {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}};
+const std::vector<HttpHeader> kHeaders = {{"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
+                                          {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}};
 
 class HttpTest : public ::testing::Test {
 protected:
@@ -141,8 +140,7 @@ TEST_F(HttpTest, SilentServerEndsAtTheTimeLimit)
     sitrel::platform::HttpLimits limits;
     limits.connectTimeoutMs = 300;
     limits.totalTimeoutMs = 600;
-    const auto r = httpsGet("127.0.0.1:" + std::to_string(ntohs(addr.sin_port)), "/SenasteV5.txt",
-                            kHeaders, limits);
+    const auto r = httpsGet("127.0.0.1:" + std::to_string(ntohs(addr.sin_port)), "/SenasteV5.txt", kHeaders, limits);
     ::close(fd);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.status, 0);
@@ -210,16 +208,15 @@ TEST_F(HttpTest, ExpiredAndWeakKeyCertificatesAreRefused)
 
 TEST(HttpInputTest, AddressesThatCouldChangeTheRequestAreRejected)
 {
-    for (const char* host : {"", "evil.example/x?", "a b", "user@host", "host:99999", "host:", "host:8a",
-                             "host\r\nX: y"}) {
+    for (const char* host :
+         {"", "evil.example/x?", "a b", "user@host", "host:99999", "host:", "host:8a", "host\r\nX: y"}) {
         const auto r = httpsGet(host, "/SenasteV5.txt", kHeaders);
         EXPECT_FALSE(r.ok) << host;
         EXPECT_EQ(r.error.rfind("Ogiltig serveradress", 0), 0u) << host << ": " << r.error;
     }
     EXPECT_FALSE(httpsGet("127.0.0.1:9", "no-slash", kHeaders).ok);
     EXPECT_FALSE(httpsGet("127.0.0.1:9", "/a b", kHeaders).ok);
-    EXPECT_EQ(httpsGet("127.0.0.1:9", "/x", {{"X-Bad", "a\r\nInjected: 1"}}).error.rfind("Ogiltigt huvud", 0),
-              0u);
+    EXPECT_EQ(httpsGet("127.0.0.1:9", "/x", {{"X-Bad", "a\r\nInjected: 1"}}).error.rfind("Ogiltigt huvud", 0), 0u);
 }
 
 TEST(HttpDecodeTest, BodyIsDecodedByTheDeclaredCharset)
@@ -233,8 +230,15 @@ TEST(HttpDecodeTest, BodyIsDecodedByTheDeclaredCharset)
         {"text/plain", "\xE5\xE4\xF6 \x80", "åäö €"},
         {"", "\x81\x8D\x8F\x90\x9D", "\u0081\u008D\u008F\u0090\u009D"},
         {"text/plain; charset=UTF-8", "\xC3\xA5 20.2", "å 20.2"},
-        {"text/plain;charset=\"utf-8\"", "\xEF\xBB\xBF" "abc", "abc"},
-        {"text/plain; charset=utf-8", "a\xFF" "b", "a\uFFFD" "b"},
+        {"text/plain;charset=\"utf-8\"",
+         "\xEF\xBB\xBF"
+         "abc",
+         "abc"},
+        {"text/plain; charset=utf-8",
+         "a\xFF"
+         "b",
+         "a\uFFFD"
+         "b"},
         {"text/html; charset=ISO-8859-1", "\xE5\x96", "å–"},
         {"text/plain; charset=iso-8859-15", "\xA4", "€"},
         {"text/plain; charset=no-such-charset", "\xE5", "å"},

@@ -38,15 +38,16 @@ struct TestCertificate {
     std::string keyFile;
 
     // subjectAltName such as "IP:127.0.0.1" or "DNS:other.example".
-    static TestCertificate make(const std::string& dir, const std::string& name,
-                                const std::string& altName)
+    static TestCertificate make(const std::string& dir, const std::string& name, const std::string& altName)
     {
         TestCertificate c{dir + "/" + name + ".crt", dir + "/" + name + ".key"};
         QProcess p;
         p.start(QStringLiteral("openssl"),
-                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
-                 QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QString::fromStdString("/CN=" + name),
-                 QStringLiteral("-addext"), QString::fromStdString("subjectAltName=" + altName), QStringLiteral("-keyout"),
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                 QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                 QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                 QString::fromStdString("/CN=" + name), QStringLiteral("-addext"),
+                 QString::fromStdString("subjectAltName=" + altName), QStringLiteral("-keyout"),
                  QString::fromStdString(c.keyFile), QStringLiteral("-out"), QString::fromStdString(c.certFile)});
         if (!p.waitForFinished(30000) || p.exitCode() != 0)
             throw std::runtime_error("openssl req failed: " + p.readAllStandardError().toStdString());
@@ -56,26 +57,27 @@ struct TestCertificate {
     // A self-signed certificate for IP 127.0.0.1 with an RSA key of rsaBits
     // and validity from validFromDays to validToDays (days from now, either
     // may lie in the past), made with the library itself.
-    static TestCertificate makeRsa(const std::string& dir, const std::string& name, int rsaBits,
-                                   long validFromDays, long validToDays)
+    static TestCertificate makeRsa(const std::string& dir, const std::string& name, int rsaBits, long validFromDays,
+                                   long validToDays)
     {
         TestCertificate c{dir + "/" + name + ".crt", dir + "/" + name + ".key"};
         EVP_PKEY* key = EVP_RSA_gen(static_cast<unsigned>(rsaBits));
         X509* x = X509_new();
-        if (!key || !x) throw std::runtime_error("cannot make a test key");
+        if (!key || !x)
+            throw std::runtime_error("cannot make a test key");
         X509_set_version(x, 2);
         ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
         X509_gmtime_adj(X509_getm_notBefore(x), validFromDays * 86400);
         X509_gmtime_adj(X509_getm_notAfter(x), validToDays * 86400);
         X509_set_pubkey(x, key);
         X509_NAME* subject = X509_get_subject_name(x);
-        X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_ASC,
-                                   reinterpret_cast<const unsigned char*>(name.c_str()), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(name.c_str()),
+                                   -1, -1, 0);
         X509_set_issuer_name(x, subject);
         X509V3_CTX v3;
         X509V3_set_ctx(&v3, x, x, nullptr, nullptr, 0);
-        for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
-                                         std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+        for (const auto& [nid, value] :
+             {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
             X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &v3, nid, value);
             X509_add_ext(x, ext, -1);
             X509_EXTENSION_free(ext);
@@ -83,13 +85,16 @@ struct TestCertificate {
         const bool signedOk = X509_sign(x, key, EVP_sha256()) > 0;
         std::FILE* kf = std::fopen(c.keyFile.c_str(), "w");
         std::FILE* cf = std::fopen(c.certFile.c_str(), "w");
-        const bool written = kf && cf && PEM_write_PrivateKey(kf, key, nullptr, nullptr, 0, nullptr, nullptr) &&
-                             PEM_write_X509(cf, x);
-        if (kf) std::fclose(kf);
-        if (cf) std::fclose(cf);
+        const bool written =
+            kf && cf && PEM_write_PrivateKey(kf, key, nullptr, nullptr, 0, nullptr, nullptr) && PEM_write_X509(cf, x);
+        if (kf)
+            std::fclose(kf);
+        if (cf)
+            std::fclose(cf);
         X509_free(x);
         EVP_PKEY_free(key);
-        if (!signedOk || !written) throw std::runtime_error("cannot write the test certificate");
+        if (!signedOk || !written)
+            throw std::runtime_error("cannot write the test certificate");
         return c;
     }
 };
@@ -104,14 +109,14 @@ public:
     };
 
     // maxTls: 0 for the library's highest, else e.g. TLS1_1_VERSION.
-    LocalTlsServer(const TestCertificate& cert, Reply reply, int maxTls = 0)
-        : reply_(std::move(reply))
+    LocalTlsServer(const TestCertificate& cert, Reply reply, int maxTls = 0) : reply_(std::move(reply))
     {
         // A client that drops the connection must not end the test process
         // when the server writes (a session ticket, the answer) afterwards.
         std::signal(SIGPIPE, SIG_IGN);
         ctx_ = SSL_CTX_new(TLS_server_method());
-        if (!ctx_) throw std::runtime_error("SSL_CTX_new");
+        if (!ctx_)
+            throw std::runtime_error("SSL_CTX_new");
         // The server serves whatever a test gives it (a weak key, an old
         // protocol): the client's checks are what is tested.
         SSL_CTX_set_security_level(ctx_, 0);
@@ -130,8 +135,7 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = 0;
-        if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(listenFd_, 8) != 0)
+        if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 8) != 0)
             throw std::runtime_error("cannot listen on 127.0.0.1");
         socklen_t len = sizeof addr;
         ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -172,9 +176,11 @@ private:
     {
         while (!stop_) {
             pollfd pfd{listenFd_, POLLIN, 0};
-            if (::poll(&pfd, 1, 50) <= 0) continue;
+            if (::poll(&pfd, 1, 50) <= 0)
+                continue;
             const int fd = ::accept(listenFd_, nullptr, nullptr);
-            if (fd < 0) continue;
+            if (fd < 0)
+                continue;
             timeval tv{5, 0};
             ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
             ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
@@ -192,7 +198,8 @@ private:
             char buf[4096];
             while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
                 const int n = SSL_read(ssl, buf, sizeof buf);
-                if (n <= 0) break;
+                if (n <= 0)
+                    break;
                 head.append(buf, n);
             }
             if (head.empty()) {
@@ -208,10 +215,12 @@ private:
                 requests_.push_back(head);
                 const std::size_t from = head.find(' ') + 1;
                 const auto route = routes_.find(head.substr(from, head.find(' ', from) - from));
-                if (route != routes_.end()) reply = route->second;
+                if (route != routes_.end())
+                    reply = route->second;
             }
             std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\n";
-            if (!reply.contentType.empty()) out += "Content-Type: " + reply.contentType + "\r\n";
+            if (!reply.contentType.empty())
+                out += "Content-Type: " + reply.contentType + "\r\n";
             out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
             out += "Connection: close\r\n\r\n";
             if (reply.dripMs <= 0) {
@@ -220,7 +229,8 @@ private:
             } else {
                 SSL_write(ssl, out.data(), static_cast<int>(out.size()));
                 for (const char ch : reply.body) {
-                    if (stop_ || SSL_write(ssl, &ch, 1) <= 0) break;
+                    if (stop_ || SSL_write(ssl, &ch, 1) <= 0)
+                        break;
                     std::this_thread::sleep_for(std::chrono::milliseconds(reply.dripMs));
                 }
             }

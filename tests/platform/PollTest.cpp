@@ -17,7 +17,8 @@ int buildUntilStopped(const PollFn& poll, int candidates)
     int done = 0;
     for (int i = 0; i < candidates; ++i) {
         ++done;
-        if (poll()) break;
+        if (poll())
+            break;
     }
     return done;
 }
@@ -96,7 +97,4 @@ TEST_F(PollTest, PaintGoesThroughWhileTheBuildRuns)
     EXPECT_GT(w->paints, before);
 }
 
-TEST_F(PollTest, NoGuardNoStop)
-{
-    EXPECT_FALSE(pollStop());
-}
+TEST_F(PollTest, NoGuardNoStop) { EXPECT_FALSE(pollStop()); }

@@ -13,7 +13,8 @@ TEST(Shell, RecordsWhatWouldBeOpenedOrStarted)
     ASSERT_TRUE(shellRecording()) << "tests never open a browser";
     clearShellLog();
     EXPECT_TRUE(openUrl(QStringLiteral("https://sitrel.example/")));
-    EXPECT_TRUE(startExternalProgram(QStringLiteral("/opt/ladda/hamta"), {QStringLiteral("--dag"), QStringLiteral("a b; rm -rf x")}));
+    EXPECT_TRUE(startExternalProgram(QStringLiteral("/opt/ladda/hamta"),
+                                     {QStringLiteral("--dag"), QStringLiteral("a b; rm -rf x")}));
     EXPECT_TRUE(openDocument(QStringLiteral("/tmp/hjalp.pdf")));
     ASSERT_EQ(shellLog().size(), 3u);
     EXPECT_EQ(shellLog()[0].kind, ShellAction::Kind::OpenUrl);
@@ -45,7 +46,8 @@ TEST(Shell, StartsTheProgramWithItsArgumentsNeverThroughAShell)
     const bool started = startExternalProgram(QStringLiteral("/usr/bin/touch"), {odd});
     setShellRecording(true);
     ASSERT_TRUE(started);
-    for (int i = 0; i < 100 && !QFile::exists(odd); ++i) QThread::msleep(20);
+    for (int i = 0; i < 100 && !QFile::exists(odd); ++i)
+        QThread::msleep(20);
     EXPECT_TRUE(QFile::exists(odd)) << "the argument reached the program as one name";
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("injected"))));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/usr/bin/injected")));

@@ -8,10 +8,14 @@ using namespace sitrel::platform;
 TEST(Style, FontFamiliesMapToInstalledFonts)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Arial", "Liberation Sans"},        {"Courier New", "Liberation Mono"},
-        {"Courier", "Liberation Mono"},      {"Tahoma", "DejaVu Sans Condensed"},
-        {"MS Sans Serif", "DejaVu Sans Condensed"}, {"Microsoft Sans Serif", "DejaVu Sans Condensed"},
-        {"System", "DejaVu Sans Condensed"}, {"Liberation Serif", "Liberation Serif"},
+        {"Arial", "Liberation Sans"},
+        {"Courier New", "Liberation Mono"},
+        {"Courier", "Liberation Mono"},
+        {"Tahoma", "DejaVu Sans Condensed"},
+        {"MS Sans Serif", "DejaVu Sans Condensed"},
+        {"Microsoft Sans Serif", "DejaVu Sans Condensed"},
+        {"System", "DejaVu Sans Condensed"},
+        {"Liberation Serif", "Liberation Serif"},
     };
     for (auto [from, to] : cases) {
         EXPECT_EQ(mapFontFamily(QString::fromUtf8(from)), QString::fromUtf8(to)) << from;
@@ -34,7 +38,7 @@ TEST(Style, PixelFontKeepsPixelHeightAndStyle)
 
 TEST(Style, PointsAndPixelsConvertAt96PerInch)
 {
-    EXPECT_EQ(pointsToPixels(8), 11);   // 10.67 rounds up
+    EXPECT_EQ(pointsToPixels(8), 11);  // 10.67 rounds up
     EXPECT_EQ(pointsToPixels(9), 12);
     EXPECT_EQ(pointsToPixels(10), 13);  // 13.33
     EXPECT_EQ(pixelsToPoints(11), 8);   // 8.25

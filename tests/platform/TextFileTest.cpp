@@ -83,10 +83,15 @@ TEST(TextFile, UndefinedBytesMapToC1Controls)
         const char* utf8;
     };
     const Case cases[] = {
-        {"\x81", "\xC2\x81"}, {"\x8D", "\xC2\x8D"}, {"\x8F", "\xC2\x8F"},
-        {"\x90", "\xC2\x90"}, {"\x9D", "\xC2\x9D"},
+        {"\x81", "\xC2\x81"},
+        {"\x8D", "\xC2\x8D"},
+        {"\x8F", "\xC2\x8F"},
+        {"\x90", "\xC2\x90"},
+        {"\x9D", "\xC2\x9D"},
         // Defined neighbours keep their typographic meaning.
-        {"\x80", "€"},        {"\x8A", "Š"},        {"\x96", "–"},
+        {"\x80", "€"},
+        {"\x8A", "Š"},
+        {"\x96", "–"},
         {"\x9F", "Ÿ"},
     };
     for (const Case& c : cases) {
@@ -102,12 +107,14 @@ TEST(TextFile, CharactersWithoutACodePageFormBecomeQuestionMarks)
         std::string bytes;
     };
     const Case cases[] = {
-        {"Łódź", "?\xF3" "d?"},
+        {"Łódź",
+         "?\xF3"
+         "d?"},
         {"日本", "??"},
         {"a😀b", "a?b"},
-        {"\xC2\x80", "?"},     // U+0080 is not in the code page
-        {"x\xFFy", "x?y"},     // malformed UTF-8
-        {"\xE2\x82", "??"},    // truncated sequence
+        {"\xC2\x80", "?"},   // U+0080 is not in the code page
+        {"x\xFFy", "x?y"},   // malformed UTF-8
+        {"\xE2\x82", "??"},  // truncated sequence
     };
     for (const Case& c : cases)
         EXPECT_EQ(encodeCp1252(c.utf8), c.bytes) << c.utf8;
@@ -159,14 +166,18 @@ TEST(TextFile, WrittenLinesAreCodePage1252WithCrLfAndReadBack)
     const std::string path = sitrel::test::testTempDir() + "/lines.txt";
     const std::vector<std::string> lines = {"Visa ej ruta.", "", "Åsa Öberg 12 €", "x"};
     writeTextLines(path, lines);
-    EXPECT_EQ(readBytes(path), "Visa ej ruta.\r\n\r\n\xC5sa \xD6" "berg 12 \x80\r\nx\r\n");
+    EXPECT_EQ(readBytes(path),
+              "Visa ej ruta.\r\n\r\n\xC5sa \xD6"
+              "berg 12 \x80\r\nx\r\n");
     EXPECT_EQ(readTextLines(path, {1 << 20}), lines);
 }
 
 TEST(TextFile, ReaderTakesUtf16AndMixedLineEnds)
 {
     const std::string path = sitrel::test::testTempDir() + "/utf16.txt";
-    writeBytes(path, std::string("\xFF\xFE" "a\0\r\0\n\0\xF6\0\n\0b\0\r\0", 16));
+    writeBytes(path, std::string("\xFF\xFE"
+                                 "a\0\r\0\n\0\xF6\0\n\0b\0\r\0",
+                                 16));
     EXPECT_EQ(readTextLines(path, {1 << 20}), (std::vector<std::string>{"a", "ö", "b"}));
 }
 
@@ -232,8 +243,7 @@ TEST(TextFile, SavingIntoAMissingFolderRaisesTheSaveError)
         writeTextLines(path, {"a"});
         FAIL() << "no exception";
     } catch (const FileSaveError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Filen " + path + " kunde inte sparas. " + std::strerror(ENOENT));
+        EXPECT_EQ(std::string(e.what()), "Filen " + path + " kunde inte sparas. " + std::strerror(ENOENT));
     }
 }
 
@@ -307,10 +317,7 @@ ssize_t writeHalfThenNoSpace(int fd, const void* data, std::size_t size)
     errno = ENOSPC;
     return -1;
 }
-ssize_t writeNothing(int, const void*, std::size_t)
-{
-    return 0;
-}
+ssize_t writeNothing(int, const void*, std::size_t) { return 0; }
 int fsyncFails(int)
 {
     errno = EIO;
@@ -536,9 +543,19 @@ TEST(TextFile, OutsideTextIsCutAndCleanedForShowing)
         {std::string(200, 'a'), std::string(200, 'a')},
         {std::string(201, 'a'), std::string(200, 'a') + ell},
         {"rad 1\r\nrad 2\tslut", "rad 1  rad 2 slut"},
-        {std::string("4\0" "5", 3), "4 5"},
-        {"a\x7F" "b\xC2\x85" "c\xE2\x80\xA8" "d", "a b c d"},
-        {"\xFF" "x", "\uFFFD" "x"},
+        {std::string("4\0"
+                     "5",
+                     3),
+         "4 5"},
+        {"a\x7F"
+         "b\xC2\x85"
+         "c\xE2\x80\xA8"
+         "d",
+         "a b c d"},
+        {"\xFF"
+         "x",
+         "\uFFFD"
+         "x"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(boundedOutsideText(c.in), c.out);
@@ -560,13 +577,30 @@ TEST(TextFile, DecimalReaderTakesCommaPointAndExponent)
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"12", 12.0},       {"12,5", 12.5},    {"12.5", 12.5},   {"-0,25", -0.25},
-        {"+3", 3.0},        {",5", 0.5},       {"7.", 7.0},      {"1,5e3", 1500.0},
-        {"2E-2", 0.02},     {"1e+14", 1e14},   {"  4,5 ", 4.5},  {"3.25e11", 3.25e11},
-        {"", std::nullopt},      {" ", std::nullopt},      {"1.000,5", std::nullopt},
-        {"1,2,3", std::nullopt}, {"e5", std::nullopt},     {"5e", std::nullopt},
-        {"abc", std::nullopt},   {"12kr", std::nullopt},   {"1e400", std::nullopt},
-        {"-", std::nullopt},     {",", std::nullopt},      {"1 000", std::nullopt},
+        {"12", 12.0},
+        {"12,5", 12.5},
+        {"12.5", 12.5},
+        {"-0,25", -0.25},
+        {"+3", 3.0},
+        {",5", 0.5},
+        {"7.", 7.0},
+        {"1,5e3", 1500.0},
+        {"2E-2", 0.02},
+        {"1e+14", 1e14},
+        {"  4,5 ", 4.5},
+        {"3.25e11", 3.25e11},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"1.000,5", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"e5", std::nullopt},
+        {"5e", std::nullopt},
+        {"abc", std::nullopt},
+        {"12kr", std::nullopt},
+        {"1e400", std::nullopt},
+        {"-", std::nullopt},
+        {",", std::nullopt},
+        {"1 000", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseDecimal(c.text), c.value) << '"' << c.text << '"';
@@ -594,7 +628,7 @@ TEST(TextFile, IntegerReaderTakesBlanksInFrontASignAndDigitsWithinTheRange)
         {"   ", std::nullopt},
         {"+", std::nullopt},
         {"-", std::nullopt},
-        {"12 ", std::nullopt},  // nothing may follow the digits
+        {"12 ", std::nullopt},   // nothing may follow the digits
         {"\t12", std::nullopt},  // only spaces in front
         {"1 2", std::nullopt},
         {"+-1", std::nullopt},
@@ -632,9 +666,15 @@ TEST(TextFile, SystemTextIsInTheCodePageAndCutByCharacters)
         {"Övre", 40, "Övre"},
         {"åäöÅÄÖ", 3, "åäö"},  // characters, not bytes
         {"abc", 0, ""},
-        {"a\xe2\x82\xac" "b", 2, "a\xe2\x82\xac"},  // the euro sign has a code-page form
-        {"\xce\xb1\xce\xb2" "c", 40, "??c"},        // Greek letters have none
-        {"\xf0\x9f\x90\x8e" "x", 1, "?"},           // nor has a four-byte character
+        {"a\xe2\x82\xac"
+         "b",
+         2, "a\xe2\x82\xac"},  // the euro sign has a code-page form
+        {"\xce\xb1\xce\xb2"
+         "c",
+         40, "??c"},  // Greek letters have none
+        {"\xf0\x9f\x90\x8e"
+         "x",
+         1, "?"},  // nor has a four-byte character
         {"", 5, ""},
     };
     for (const Case& c : cases)
@@ -669,10 +709,12 @@ TEST(TextLineReader, GivesTheLinesOfReadTextLinesForEveryEncodingAndLineEnd)
         "a\rb\nc\r\n\r\nd",
         "\r\n\r\n",
         "last line without end",
-        std::string("V\xE4nster \x80 \x81\r\nh\xF6ger"),                // code page 1252
-        std::string("\xEF\xBB\xBF\xC3\xA5r\r\n\xE2\x82\xAC\r\n"),      // UTF-8 with a byte-order mark
-        std::string("\xFF\xFE" "a\0\r\0\n\0\xE5\0", 10),                 // UTF-16 LE
-        std::string("\xFE\xFF\0a\0\n\0b", 8),                            // UTF-16 BE
+        std::string("V\xE4nster \x80 \x81\r\nh\xF6ger"),           // code page 1252
+        std::string("\xEF\xBB\xBF\xC3\xA5r\r\n\xE2\x82\xAC\r\n"),  // UTF-8 with a byte-order mark
+        std::string("\xFF\xFE"
+                    "a\0\r\0\n\0\xE5\0",
+                    10),                       // UTF-16 LE
+        std::string("\xFE\xFF\0a\0\n\0b", 8),  // UTF-16 BE
     };
     const std::string path = (std::filesystem::temp_directory_path() / "sitrel-linereader.txt").string();
     for (const std::string& bytes : cases) {

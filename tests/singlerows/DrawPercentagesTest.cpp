@@ -64,8 +64,8 @@ TEST(DrawPercentages, PointTextIsTakenOrTheStoredPointsComeBack)
         const char* shown;
         int stored;
     };
-    const Case cases[] = {{"150", " 40", 40}, {"abc", " 40", 40}, {"", " 40", 40}, {"-1", " 40", 40},
-                          {" 5", "   5", 5}, {"100", "100", 100},  {"0", "   0", 0},  {"42", " 42", 42}};
+    const Case cases[] = {{"150", " 40", 40}, {"abc", " 40", 40},  {"", " 40", 40},  {"-1", " 40", 40},
+                          {" 5", "   5", 5},  {"100", "100", 100}, {"0", "   0", 0}, {"42", " 42", 42}};
     for (const auto& c : cases) {
         EXPECT_EQ(takePointsText(312, c.text), c.shown) << c.text;
         EXPECT_EQ(HastPoang[3][12], c.stored) << c.text;
@@ -81,8 +81,8 @@ TEST(SeedCode, EditAlwaysShowsTheCode)
         const char* shown;
         int code;
     };
-    const Case cases[] = {{"", "765", 765}, {"0765", "765", 765}, {"-12", "-12", -12},
-                          {"-", "-12", -12}, {"12a", "-12", -12}, {"9999", "9999", 9999}};
+    const Case cases[] = {{"", "765", 765},  {"0765", "765", 765}, {"-12", "-12", -12},
+                          {"-", "-12", -12}, {"12a", "-12", -12},  {"9999", "9999", 9999}};
     for (const auto& c : cases) {
         EXPECT_EQ(takeSeedCodeText(c.text), c.shown) << c.text;
         EXPECT_EQ(Rattningskod, c.code) << c.text;

@@ -87,8 +87,10 @@ TEST_F(SecondBuilderTest, PairRulesAskForExactlyN)
             ASSERT_EQ(res.rows, 150) << "rule " << c.rule << " builder " << builder;
             rows[builder] = builtRows();
         }
-        for (const auto& r : rows[0]) EXPECT_TRUE(c.firstHolds(repeated(r))) << "rule " << c.rule << " first";
-        for (const auto& r : rows[1]) EXPECT_TRUE(c.secondHolds(repeated(r))) << "rule " << c.rule << " second";
+        for (const auto& r : rows[0])
+            EXPECT_TRUE(c.firstHolds(repeated(r))) << "rule " << c.rule << " first";
+        for (const auto& r : rows[1])
+            EXPECT_TRUE(c.secondHolds(repeated(r))) << "rule " << c.rule << " second";
         for (int builder = 0; builder < 2; ++builder) {
             const int witness = builder == 0 ? c.firstWitness : c.secondWitness;
             EXPECT_TRUE(std::any_of(rows[builder].begin(), rows[builder].end(),
@@ -140,7 +142,8 @@ TEST_F(SecondBuilderTest, PayoutIntervalIsNotRead)
 {
     StreckFinns = 1;
     for (int L = 1; L <= 5; ++L)
-        for (int n = 1; n <= 4; ++n) StreckProcent[L][n] = 10 * n;
+        for (int n = 1; n <= 4; ++n)
+            StreckProcent[L][n] = 10 * n;
     UtdelningHogst = 100000;
     SingleRowSettings on = second();
     on.utdelning = true;
@@ -160,7 +163,8 @@ TEST_F(SecondBuilderTest, CountIsReportedAfterEveryAcceptedRow)
     std::vector<int32_t> shown;
     build(second(), 120, {}, [&](int32_t v) { shown.push_back(v); });
     ASSERT_EQ(shown.size(), 121u);
-    for (int32_t v = 0; v <= 120; ++v) EXPECT_EQ(shown[static_cast<size_t>(v)], v);
+    for (int32_t v = 0; v <= 120; ++v)
+        EXPECT_EQ(shown[static_cast<size_t>(v)], v);
 }
 
 TEST_F(SecondBuilderTest, StopBeforeAnyRowLeavesNoSetAsTheFirstBuilderDoes)

@@ -53,9 +53,9 @@ struct SecondWindowTest : ProgramFixture {
     {
         platform::setStopAtPollForTests(0);
         platform::setScreenSizeForTests(QSize());
-        for (platform::Form* f : {static_cast<platform::Form*>(Reducerader), static_cast<platform::Form*>(streckoreduc),
-                                  static_cast<platform::Form*>(Streckreducerat),
-                                  static_cast<platform::Form*>(Inforeducering)})
+        for (platform::Form* f :
+             {static_cast<platform::Form*>(Reducerader), static_cast<platform::Form*>(streckoreduc),
+              static_cast<platform::Form*>(Streckreducerat), static_cast<platform::Form*>(Inforeducering)})
             f->hide();
     }
 
@@ -64,7 +64,8 @@ struct SecondWindowTest : ProgramFixture {
     {
         if (mark)
             for (int L = 1; L <= 5; ++L)
-                for (int n = 1; n <= 4; ++n) pressCell(L, 1, n);
+                for (int n = 1; n <= 4; ++n)
+                    pressCell(L, 1, n);
         Reducerader->showModeless();
         QApplication::processEvents();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Reducerader));
@@ -225,11 +226,13 @@ TEST_F(SecondWindowTest, TransferWritesOnlyTheEditsThatChange)
 {
     TReducerader& w = open();
     for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n) ProcentPerHast[L][n] = n <= 4 && L <= 5 ? 25 : (n == 1 ? 100 : 0);
+        for (int n = 1; n <= 15; ++n)
+            ProcentPerHast[L][n] = n <= 4 && L <= 5 ? 25 : (n == 1 ? 100 : 0);
     ProcentPerHast[1][2] = 30;
     click(w.KnEtt);
     // Leg 3 already shows what comes.
-    for (int n = 1; n <= 15; ++n) w.p[3][n]->setText(QString::number(ProcentPerHast[3][n]));
+    for (int n = 1; n <= 15; ++n)
+        w.p[3][n]->setText(QString::number(ProcentPerHast[3][n]));
     click(w.KnProcent);
 
     std::map<std::pair<int, int>, int> changes;
@@ -279,8 +282,8 @@ TEST_F(SecondWindowTest, SpreadWindowsTextsColoursAndPlaces)
     EXPECT_EQ(streckoreduc->windowTitle(), QStringLiteral("Streckfördelningen i det oreducerade systemet (procent)"));
     EXPECT_EQ(Streckreducerat->windowTitle(), QStringLiteral("Streckfördelningen i det reducerade systemet (procent)"));
     EXPECT_EQ(Inforeducering->windowTitle(), QStringLiteral("Reducering med enkelrader"));
-    for (const char* heading : {"ENKUPONGSYSTEM", "VILLKOR PÅ RADERNA", "RAK REDUCERING", "VARIERANDE REDUCERING",
-                                "VINSTCHANSER"})
+    for (const char* heading :
+         {"ENKUPONGSYSTEM", "VILLKOR PÅ RADERNA", "RAK REDUCERING", "VARIERANDE REDUCERING", "VINSTCHANSER"})
         EXPECT_TRUE(Inforeducering->Memo1->toPlainText().contains(QString::fromUtf8(heading))) << heading;
 
     // Before any build: every cell 0, marked horses white, unmarked teal.

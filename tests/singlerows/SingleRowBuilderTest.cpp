@@ -32,8 +32,8 @@ TEST_F(SingleRowBuilderTest, SeedCode765GivesTheTenKnownRows)
     EXPECT_EQ(res.outcome, SingleRowOutcome::Built);
     EXPECT_EQ(res.rows, 10);
     std::vector<Row> expected;
-    for (const char* t : {"1-4-2-1-3", "2-2-3-3-2", "3-1-2-4-4", "3-4-2-4-4", "3-4-4-2-4", "4-1-3-2-1",
-                          "4-1-4-4-2", "4-3-1-4-4", "4-4-3-3-3", "4-4-4-3-1"})
+    for (const char* t : {"1-4-2-1-3", "2-2-3-3-2", "3-1-2-4-4", "3-4-2-4-4", "3-4-4-2-4", "4-1-3-2-1", "4-1-4-4-2",
+                          "4-3-1-4-4", "4-4-3-3-3", "4-4-4-3-1"})
         expected.push_back(rowOf(t));
     EXPECT_EQ(builtRows(), expected);
     EXPECT_EQ(AntalEnkelrader, 10);
@@ -231,17 +231,25 @@ TEST_F(SingleRowBuilderTest, EachFamilyHoldsForEveryRow)
     auto groupOf = [](int n) { return n <= 2 ? 1 : 2; };
     const std::vector<Case> cases = {
         {"Vinnare: two A legs (the pinned ones only) removed",
-         [](SingleRowSettings& s) { s.vinnare = true; VinnareTillaten[2][1] = 0; },
+         [](SingleRowSettings& s) {
+             s.vinnare = true;
+             VinnareTillaten[2][1] = 0;
+         },
          [](const Row& r) { return std::any_of(r.begin() + 1, r.end(), [](int n) { return n <= 2; }); }},
         {"ABCD-listan: all seven in A is Nej",
-         [](SingleRowSettings& s) { s.abcd = true; AbcNej[abcFordelningIndex(7, 0, 0)] = 1; },
+         [](SingleRowSettings& s) {
+             s.abcd = true;
+             AbcNej[abcFordelningIndex(7, 0, 0)] = 1;
+         },
          [](const Row& r) { return std::any_of(r.begin() + 1, r.end(), [](int n) { return n > 2; }); }},
         {"Villkor: no A in legs 1..3 is forbidden",
          [](SingleRowSettings& s) {
              s.villkor = true;
-             for (int L = 1; L <= 3; ++L) AbcdVillkorTraff[L][1][1] = 1;
+             for (int L = 1; L <= 3; ++L)
+                 AbcdVillkorTraff[L][1][1] = 1;
              AbcdVillkorTraff[0][0][1] = 3;
-             for (int h = 0; h <= 3; ++h) AbcdVillkorOmojligt[h][1] = 0;
+             for (int h = 0; h <= 3; ++h)
+                 AbcdVillkorOmojligt[h][1] = 0;
              AbcdVillkorForbjudet[0][1] = 1;
          },
          [](const Row& r) { return r[1] <= 2 || r[2] <= 2 || r[3] <= 2; }},
@@ -250,7 +258,8 @@ TEST_F(SingleRowBuilderTest, EachFamilyHoldsForEveryRow)
              s.startnr = true;
              StartnrVillkorAktiv[1] = 1;
              StartnrVillkorMarkering[1][1][1] = StartnrVillkorMarkering[2][1][1] = 1;
-             for (int h = 0; h <= 2; ++h) StartnrVillkorOmojligt[h][1] = 0;
+             for (int h = 0; h <= 2; ++h)
+                 StartnrVillkorOmojligt[h][1] = 0;
              StartnrVillkorForbjudet[2][1] = 1;
          },
          [](const Row& r) { return !(r[1] == 1 && r[2] == 1); }},
@@ -259,7 +268,8 @@ TEST_F(SingleRowBuilderTest, EachFamilyHoldsForEveryRow)
              s.startnr = true;
              StartnrVillkorAktiv[1] = 1;
              StartnrVillkorMarkering[3][4][1] = 1;
-             for (int h = 0; h <= 1; ++h) StartnrVillkorOmojligt[h][1] = 0;
+             for (int h = 0; h <= 1; ++h)
+                 StartnrVillkorOmojligt[h][1] = 0;
              StartnrVillkorForbjudet[0][1] = 1;  // fulfilled only with start number 4 in leg 3
              GruppvillkorAktiv[1] = 1;
              GruppvillkorMedlem[1][1] = 1;
@@ -276,7 +286,8 @@ TEST_F(SingleRowBuilderTest, EachFamilyHoldsForEveryRow)
              PoangVillkorSummaLagst[1] = 0;
              PoangVillkorSummaHogst[1] = 8;
              for (int L = 1; L <= 5; ++L)
-                 for (int n = 1; n <= 4; ++n) PoangVillkorPoang[L][n][1] = static_cast<uint8_t>(n);
+                 for (int n = 1; n <= 4; ++n)
+                     PoangVillkorPoang[L][n][1] = static_cast<uint8_t>(n);
          },
          [](const Row& r) { return r[1] + r[2] + r[3] + r[4] + r[5] <= 8; }},
         {"Poängvillkor: point product 16 or more removed",
@@ -288,20 +299,26 @@ TEST_F(SingleRowBuilderTest, EachFamilyHoldsForEveryRow)
              PoangVillkorProduktLagstTal[1] = 16;
              PoangVillkorProduktLagstNollor[1] = 0;
              for (int L = 1; L <= 5; ++L)
-                 for (int n = 1; n <= 4; ++n) PoangVillkorPoang[L][n][1] = static_cast<uint8_t>(n);
+                 for (int n = 1; n <= 4; ++n)
+                     PoangVillkorPoang[L][n][1] = static_cast<uint8_t>(n);
          },
          [](const Row& r) { return r[1] * r[2] * r[3] * r[4] * r[5] < 16; }},
         {"Övrigt: a start number in exactly two legs removed",
-         [](SingleRowSettings& s) { s.ovrigt = true; OvrigaLika[2] = 1; },
+         [](SingleRowSettings& s) {
+             s.ovrigt = true;
+             OvrigaLika[2] = 1;
+         },
          [](const Row& r) {
              for (int n = 1; n <= 4; ++n)
-                 if (std::count(r.begin() + 1, r.end(), n) == 2) return false;
+                 if (std::count(r.begin() + 1, r.end(), n) == 2)
+                     return false;
              return true;
          }},
         {"Övrigt: three or more odd legs removed",
          [](SingleRowSettings& s) {
              s.ovrigt = true;
-             for (int k = 3; k <= 5; ++k) OvrigaUdda[k] = 1;
+             for (int k = 3; k <= 5; ++k)
+                 OvrigaUdda[k] = 1;
          },
          [](const Row& r) { return std::count_if(r.begin() + 1, r.end(), [](int n) { return n % 2 == 1; }) < 3; }},
         {"Utdelning: estimated payout above 1,000,000 kr removed",
@@ -309,17 +326,20 @@ TEST_F(SingleRowBuilderTest, EachFamilyHoldsForEveryRow)
              s.utdelning = true;
              StreckFinns = 1;
              for (int L = 1; L <= 5; ++L)
-                 for (int n = 1; n <= 4; ++n) StreckProcent[L][n] = 10 * n;
+                 for (int n = 1; n <= 4; ++n)
+                     StreckProcent[L][n] = 10 * n;
              UtdelningHogst = 1000000;
          },
          [](const Row& r) {
              double q = 1;
-             for (int L = 1; L <= 5; ++L) q *= 10 * r[L];
+             for (int L = 1; L <= 5; ++L)
+                 q *= 10 * r[L];
              return 3.25e11 / q <= 1000000;
          }},
     };
     for (const auto& c : cases) {
-        markLegs({1, 2, 3, 4}, [](int) { return 25; }, groupOf);
+        markLegs(
+            {1, 2, 3, 4}, [](int) { return 25; }, groupOf);
         SingleRowSettings s = seeded();
         const auto free = build(s, 200);
         const auto freeRows = builtRows();
@@ -353,8 +373,8 @@ TEST_F(SingleRowBuilderTest, IndexDecidesAsThePlainScan)
 
                 // Old rows of every kind in front, then extended.
                 const int32_t n = AntalEnkelrader;
-                const int32_t odd[4][7] = {{1, 2, 3, 4, 5, 2, 1}, {2, 3, 4, 5, 6, 1, 3},
-                                           {8, 8, 8, 8, 8, 4, 4}, {0, 99, 3, 3, 3, 1, 1}};
+                const int32_t odd[4][7] = {
+                    {1, 2, 3, 4, 5, 2, 1}, {2, 3, 4, 5, 6, 1, 3}, {8, 8, 8, 8, 8, 4, 4}, {0, 99, 3, 3, 3, 1, 1}};
                 for (int i = 0; i < 4; ++i)
                     for (int L = 1; L <= 7; ++L)
                         RadTabell[L][n + 1 + i] = odd[i][L - 1];

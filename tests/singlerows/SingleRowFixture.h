@@ -46,8 +46,9 @@ inline std::vector<Row> builtRows()
 
 // Every table at its start value; in legs 1..5 the start numbers `marked` in
 // group `group(n)` with `points(n)`.
-inline void markLegs(std::initializer_list<int> marked, const std::function<int(int)>& points,
-                     const std::function<int(int)>& group = [](int) { return 1; })
+inline void markLegs(
+    std::initializer_list<int> marked, const std::function<int(int)>& points,
+    const std::function<int(int)>& group = [](int) { return 1; })
 {
     initialiseTables();
     for (int L = 1; L <= 5; ++L)

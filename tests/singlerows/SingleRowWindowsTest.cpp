@@ -48,7 +48,8 @@ struct SingleRowWindowsTest : ProgramFixture {
     TReduceraF& openWithFourHorses(bool pointsInLegs3And5 = true)
     {
         for (int L = 1; L <= 5; ++L)
-            for (int n = 1; n <= 4; ++n) pressCell(L, 1, n);
+            for (int n = 1; n <= 4; ++n)
+                pressCell(L, 1, n);
         click(V65x->Bereknaerader);
         TReduceraF& w = *ReduceraF;
         EXPECT_TRUE(w.isVisible());
@@ -80,7 +81,8 @@ const char* const kTenRows[10] = {"1-4-2-1-3", "2-2-3-3-2", "3-1-2-4-4", "3-4-2-
 std::string rowText(int32_t j)
 {
     std::string t;
-    for (int L = 1; L <= 5; ++L) t += (L > 1 ? "-" : "") + std::to_string(RadTabell[L][j]);
+    for (int L = 1; L <= 5; ++L)
+        t += (L > 1 ? "-" : "") + std::to_string(RadTabell[L][j]);
     return t;
 }
 
@@ -93,7 +95,8 @@ TEST_F(SingleRowWindowsTest, SeededRunShowsTenRowsOnTheMainWindow)
     click(w.Konstrueraknapp);
 
     ASSERT_EQ(AntalEnkelrader, 10);
-    for (int j = 1; j <= 10; ++j) EXPECT_EQ(rowText(j), kTenRows[j - 1]) << j;
+    for (int j = 1; j <= 10; ++j)
+        EXPECT_EQ(rowText(j), kTenRows[j - 1]) << j;
     TV65x& m = *V65x;
     EXPECT_EQ(text(m.LabelRadantal), "10");
     EXPECT_EQ(text(m.LabelKup), "enkelrader");
@@ -151,7 +154,8 @@ TEST_F(SingleRowWindowsTest, StopBeforeAnyRowShowsNoSystem)
 
     // Every row is refused by the payout bound, and the first poll stops.
     for (int L = 1; L <= 5; ++L)
-        for (int n = 1; n <= 4; ++n) StreckProcent[L][n] = 25;
+        for (int n = 1; n <= 4; ++n)
+            StreckProcent[L][n] = 25;
     StreckFinns = 1;
     UtdelningLagst = 99999999;
     V65x->CBUtdelning->setChecked(true);
@@ -194,7 +198,8 @@ TEST_F(SingleRowWindowsTest, ListShowsPagesAndNextLowerReserves)
     click(w.Konstrueraknapp);
     ReservLage = ReservLageKod::NarmastLagre;
     for (int L = 1; L <= 7; ++L)
-        for (int k = 1; k <= 15; ++k) ReservOrdning[L][k] = static_cast<uint8_t>(k);
+        for (int k = 1; k <= 15; ++k)
+            ReservOrdning[L][k] = static_cast<uint8_t>(k);
 
     click(w.Button5);
     TSeenkelrader& list = *Seenkelrader;
@@ -300,8 +305,7 @@ TEST_F(SingleRowWindowsTest, StakeWindowComputesWithMarksOnly)
 {
     click(V65x->Button28);
     click(Procent->Button3);
-    EXPECT_EQ(platform::shownTexts(),
-              QStringList{QStringLiteral("Markera först minst en häst i varje avdelning.")});
+    EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Markera först minst en häst i varje avdelning.")});
     click(Procent->Button1);
     EXPECT_FALSE(Procent->isVisible());
 }
@@ -311,9 +315,9 @@ TEST_F(SingleRowWindowsTest, ColoursFollowEveryRepaint)
     TReduceraF& w = *ReduceraF;
     TProcent& p = *Procent;
     pressCell(1, 2, 3);  // B
-    for (QWidget* c : {static_cast<QWidget*>(w.o[1][3]), static_cast<QWidget*>(w.p[1][3]),
-                       static_cast<QWidget*>(w.r[1][3]), static_cast<QWidget*>(w.s[1][3]),
-                       static_cast<QWidget*>(p.s[1][3]), static_cast<QWidget*>(p.o[1][3])})
+    for (QWidget* c :
+         {static_cast<QWidget*>(w.o[1][3]), static_cast<QWidget*>(w.p[1][3]), static_cast<QWidget*>(w.r[1][3]),
+          static_cast<QWidget*>(w.s[1][3]), static_cast<QWidget*>(p.s[1][3]), static_cast<QWidget*>(p.o[1][3])})
         EXPECT_EQ(colorOf(c), platform::clYellow) << c->objectName().toStdString();
     pressCell(1, 3, 3);  // moved to C
     EXPECT_EQ(colorOf(w.o[1][3]), platform::clAqua);

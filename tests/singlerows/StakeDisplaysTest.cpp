@@ -23,7 +23,8 @@ struct StakeDisplaysTest : ::testing::Test {
     }
     static void stakesInEveryLeg()
     {
-        for (int L = 1; L <= 5; ++L) stakes(L, {100});
+        for (int L = 1; L <= 5; ++L)
+            stakes(L, {100});
     }
 };
 
@@ -37,15 +38,18 @@ TEST_F(StakeDisplaysTest, RowSharesRoundHalfToEvenAndNeedRows)
     EXPECT_EQ(EnkelradProcent[1][4], 9);  // kept without rows
 
     AntalEnkelrader = 3;
-    for (int j = 1; j <= 3; ++j) RadTabell[1][j] = j == 3 ? 7 : 4;
+    for (int j = 1; j <= 3; ++j)
+        RadTabell[1][j] = j == 3 ? 7 : 4;
     ASSERT_TRUE(computeSingleRowShares());
     EXPECT_EQ(EnkelradProcent[1][4], 67);
     EXPECT_EQ(EnkelradProcent[1][7], 33);
-    for (int n : {1, 2, 3, 5, 6, 8, 15}) EXPECT_EQ(EnkelradProcent[1][n], 0) << n;
+    for (int n : {1, 2, 3, 5, 6, 8, 15})
+        EXPECT_EQ(EnkelradProcent[1][n], 0) << n;
 
     // 1 of 8 rows is 12.5 -> 12; 3 of 8 is 37.5 -> 38.
     AntalEnkelrader = 8;
-    for (int j = 1; j <= 8; ++j) RadTabell[2][j] = j == 1 ? 1 : j <= 4 ? 2 : 3;
+    for (int j = 1; j <= 8; ++j)
+        RadTabell[2][j] = j == 1 ? 1 : j <= 4 ? 2 : 3;
     RadTabell[2][8] = 99;  // a damaged entry counts for no horse
     ASSERT_TRUE(computeSingleRowShares());
     EXPECT_EQ(EnkelradProcent[2][1], 12);
@@ -99,7 +103,8 @@ TEST_F(StakeDisplaysTest, Streck100ScalesEachLegToHundred)
     EXPECT_EQ(t.cell[2][3], "60");
     EXPECT_EQ(t.cell[3][2], "33");
     EXPECT_EQ(t.cell[4][4], "  5");
-    for (int L = 1; L <= 7; ++L) EXPECT_EQ(t.sum[L], "100") << L;
+    for (int L = 1; L <= 7; ++L)
+        EXPECT_EQ(t.sum[L], "100") << L;
     EXPECT_EQ(t.cell[6][1], "");  // no stakes in leg 6
 
     StreckFinns = 0;
@@ -111,7 +116,12 @@ TEST_F(StakeDisplaysTest, Streck100ScalesEachLegToHundred)
 
 TEST_F(StakeDisplaysTest, RowCountEditRule)
 {
-    struct Case { const char* text; int32_t stored; bool replaced; bool differs; };
+    struct Case {
+        const char* text;
+        int32_t stored;
+        bool replaced;
+        bool differs;
+    };
     EnkelraderOnskade = 12;
     for (const Case& c : {Case{"", 12, false, true}, Case{"007", 7, false, true}, Case{"-5", 0, false, true},
                           Case{"25", 25, false, false}, Case{"2x", 25, true, false}}) {
@@ -127,7 +137,10 @@ TEST_F(StakeDisplaysTest, RowCountEditRule)
 
 TEST_F(StakeDisplaysTest, PayoutEditRule)
 {
-    struct Case { const char* text; const char* shown; };
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
     int32_t v = 500;
     for (const Case& c : {Case{"", "500"}, Case{"a", "500"}, Case{"-5", "0"}, Case{"200000000", "100000000"},
                           Case{"0042", "42"}, Case{"99999999", "99999999"}}) {
@@ -138,11 +151,13 @@ TEST_F(StakeDisplaysTest, PayoutEditRule)
 
 TEST(SingleRowListPaging, MaxAndPageStepByRowCount)
 {
-    struct Case { int32_t rows, max, step; };
-    for (const Case& c : {Case{1, 1, 0}, Case{5, 1, 0}, Case{10, 1, 0}, Case{11, 2, 0}, Case{29, 20, 0},
-                          Case{30, 21, 10}, Case{999, 990, 10}, Case{1000, 991, 50}, Case{5000, 4991, 100},
-                          Case{10000, 9991, 200}, Case{20000, 19991, 400}, Case{50000, 49991, 1000},
-                          Case{99999, 99990, 1000}}) {
+    struct Case {
+        int32_t rows, max, step;
+    };
+    for (const Case& c :
+         {Case{1, 1, 0}, Case{5, 1, 0}, Case{10, 1, 0}, Case{11, 2, 0}, Case{29, 20, 0}, Case{30, 21, 10},
+          Case{999, 990, 10}, Case{1000, 991, 50}, Case{5000, 4991, 100}, Case{10000, 9991, 200},
+          Case{20000, 19991, 400}, Case{50000, 49991, 1000}, Case{99999, 99990, 1000}}) {
         EXPECT_EQ(singleRowListMax(c.rows), c.max) << c.rows;
         EXPECT_EQ(singleRowListPageStep(c.rows), c.step) << c.rows;
     }
@@ -151,13 +166,17 @@ TEST(SingleRowListPaging, MaxAndPageStepByRowCount)
 TEST_F(StakeDisplaysTest, ListReservesByMode)
 {
     for (int L = 1; L <= 7; ++L)
-        for (int k = 1; k <= 15; ++k) ReservOrdning[L][k] = static_cast<uint8_t>(k);
-    struct Case { TReservLage mode; int h; const char* text; };
+        for (int k = 1; k <= 15; ++k)
+            ReservOrdning[L][k] = static_cast<uint8_t>(k);
+    struct Case {
+        TReservLage mode;
+        int h;
+        const char* text;
+    };
     FastaReserver[1][1] = 3;
     FastaReserver[1][2] = 7;
-    for (const Case& c : {Case{1, 5, "0"}, Case{2, 1, "2,3"}, Case{2, 4, "1,2"}, Case{3, 5, "3,7"},
-                          Case{3, 3, "3,7"}, Case{4, 5, "6,7"}, Case{4, 14, "15,14"}, Case{4, 15, "14,15"},
-                          Case{9, 5, "0"}}) {
+    for (const Case& c : {Case{1, 5, "0"}, Case{2, 1, "2,3"}, Case{2, 4, "1,2"}, Case{3, 5, "3,7"}, Case{3, 3, "3,7"},
+                          Case{4, 5, "6,7"}, Case{4, 14, "15,14"}, Case{4, 15, "14,15"}, Case{9, 5, "0"}}) {
         ReservLage = c.mode;
         EXPECT_EQ(singleRowReserveText(1, c.h), c.text) << int(c.mode) << " " << c.h;
     }

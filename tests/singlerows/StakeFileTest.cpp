@@ -24,7 +24,8 @@ Lines stakeFile(int count = 15)
 {
     Lines l = {"Testbanan lördag  2024-05-04", "12.30", ""};
     for (int L = 1; L <= 6; ++L) {
-        for (int nr = 1; nr <= count; ++nr) l.push_back(horse(nr, (10 * L + nr) % 101));
+        for (int nr = 1; nr <= count; ++nr)
+            l.push_back(horse(nr, (10 * L + nr) % 101));
         l.push_back("");
     }
     return l;
@@ -81,7 +82,8 @@ TEST(StakeFile, Cases)
     emptyFirst[0] = "";
     Lines afterSix = stakeFile(9);
     Lines seventhLong = stakeFile(9);
-    for (int k = 1; k <= 17; ++k) seventhLong.push_back(k == 16 ? "x" : horse(k, k));
+    for (int k = 1; k <= 17; ++k)
+        seventhLong.push_back(k == 16 ? "x" : horse(k, k));
     const std::vector<Case> cases = {
         {"block of fewer than 15 lines", stakeFile(9), true, 2, 10, 0},
         {"block of fewer than 15 lines, next block starts after its empty line", stakeFile(9), true, 2, 1, 21},

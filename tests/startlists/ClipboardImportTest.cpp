@@ -20,7 +20,8 @@ std::string fixtureText(const std::string& name)
     // The build compiles from its own folder, where the test program lies,
     // so a relative source path is taken from there.
     std::filesystem::path source(__FILE__);
-    if (source.is_relative()) source = std::filesystem::canonical("/proc/self/exe").parent_path() / source;
+    if (source.is_relative())
+        source = std::filesystem::canonical("/proc/self/exe").parent_path() / source;
     const auto path = source.parent_path() / "fixtures" / name;
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << path;
@@ -29,15 +30,13 @@ std::string fixtureText(const std::string& name)
     return s.str();
 }
 
-std::vector<std::string> fixtureLines(const std::string& name)
-{
-    return platform::splitLines(fixtureText(name));
-}
+std::vector<std::string> fixtureLines(const std::string& name) { return platform::splitLines(fixtureText(name)); }
 
 std::string join(const std::vector<std::string>& lines)
 {
     std::string t;
-    for (const auto& l : lines) t += l + "\r\n";
+    for (const auto& l : lines)
+        t += l + "\r\n";
     return t;
 }
 
@@ -45,7 +44,8 @@ std::string join(const std::vector<std::string>& lines)
 std::size_t indexOf(const std::vector<std::string>& lines, const std::string& s)
 {
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i] == s) return i;
+        if (lines[i] == s)
+            return i;
     ADD_FAILURE() << "no line " << s;
     return 0;
 }
@@ -89,7 +89,8 @@ void expectCommonLegs()
 {
     const int horses[6] = {0, 6, 12, 10, 15, 8};
     for (int L = 1; L <= 5; ++L)
-        for (int n = 1; n <= 15; ++n) EXPECT_EQ(HastFinns[L][n], n <= horses[L] ? 1 : 0) << L << " " << n;
+        for (int n = 1; n <= 15; ++n)
+            EXPECT_EQ(HastFinns[L][n], n <= horses[L] ? 1 : 0) << L << " " << n;
     EXPECT_EQ(PropRader[3][1], "Lopp 3 Tävling  2140");
     EXPECT_EQ(PropRader[5][1], "Lopp 7 V5-5  1640");
     EXPECT_EQ(StartlistaRubrik, "Solvalla lördag 12 oktober");
@@ -191,7 +192,8 @@ struct TableSnapshot {
             for (int n = 1; n <= 15; ++n) {
                 s.names += HastNamn[L][n] + "|" + KuskNamn[L][n] + "|";
                 s.texts += StreckText[L][n] + "|" + OddsText[L][n] + "|" + TrendText[L][n] + "|";
-                for (auto* t : {StreckProcent, OddsTal, StartStruken, HastFinns}) s.numbers.push_back(t[L][n]);
+                for (auto* t : {StreckProcent, OddsTal, StartStruken, HastFinns})
+                    s.numbers.push_back(t[L][n]);
             }
             s.texts += PropRader[L][1];
         }
@@ -223,9 +225,7 @@ TEST_F(ClipboardImport, RefusedPagesGiveTheirMessageAndChangeNothing)
     } cases[] = {
         {"empty clipboard", "", MsgSeeHowTo},
         {"not the page", "Hej\r\nhopp\r\n", MsgSeeHowTo},
-        {"marker only on line 1", edited([&](auto& l) {
-             l.erase(l.begin(), l.begin() + static_cast<long>(marker));
-         }),
+        {"marker only on line 1", edited([&](auto& l) { l.erase(l.begin(), l.begin() + static_cast<long>(marker)); }),
          MsgSeeHowTo},
         {"no game line", edited([&](auto& l) { l[marker + 1] = "V4, Bana Solvalla"; }), MsgSeeHowTo},
         {"game line before the marker", edited([&](auto& l) { std::swap(l[marker], l[marker + 1]); }), MsgSeeHowTo},
@@ -258,8 +258,8 @@ TEST_F(ClipboardImport, LayoutIsChosenByTheCharactersOfTheLineAfterTheGameLine)
         const char* line;
         PageLayout layout;
     } cases[] = {
-        {"chrome.txt", "åäö", PageLayout::Chrome},    // three characters in six bytes
-        {"firefox.txt", "åä", PageLayout::Firefox},   // two characters in four bytes
+        {"chrome.txt", "åäö", PageLayout::Chrome},   // three characters in six bytes
+        {"firefox.txt", "åä", PageLayout::Firefox},  // two characters in four bytes
         {"firefox.txt", "  ", PageLayout::Firefox},
     };
     for (const auto& c : cases) {
@@ -276,7 +276,8 @@ TEST_F(ClipboardImport, LineEndsOfEveryKindSplitTheText)
     const std::string crlf = fixtureText("chrome.txt");
     for (const char* end : {"\n", "\r"}) {
         std::string t;
-        for (const auto& l : platform::splitLines(crlf)) t += l + end;
+        for (const auto& l : platform::splitLines(crlf))
+            t += l + end;
         const PageReadResult r = readAccepted(t);
         EXPECT_EQ(r.page.horse[1][1].stakePercent, 13);
         EXPECT_EQ(r.page.horseCount[4], 15);
@@ -291,9 +292,12 @@ TEST_F(ClipboardImport, StakeLines)
         int percent;
         const char* notice;
     } cases[] = {
-        {"12,50%", "13%", 13, nullptr},  {"12,49%", "12%", 12, nullptr},
-        {"0,50%", "1%", 1, nullptr},     {"0,49%", "0%", 0, nullptr},
-        {"7%", "7%", 7, nullptr},        {"100,00%", "100%", 100, nullptr},
+        {"12,50%", "13%", 13, nullptr},
+        {"12,49%", "12%", 12, nullptr},
+        {"0,50%", "1%", 1, nullptr},
+        {"0,49%", "0%", 0, nullptr},
+        {"7%", "7%", 7, nullptr},
+        {"100,00%", "100%", 100, nullptr},
         {"12,5%", "", 0, MsgStakeDecimals},
         {"100,50%", "", 0, MsgStakeDecimals},
         {"-1,00%", "", 0, MsgStakeDecimals},
@@ -328,7 +332,7 @@ TEST_F(ClipboardImport, OddsLines)
         const char* line;
         int odds;
     } cases[] = {
-        {"4,50", 450}, {"1,05", 105}, {"12,30", 1230}, {"123,40", 12340}, {"EJ", 99999},
+        {"4,50", 450}, {"1,05", 105},   {"12,30", 1230},  {"123,40", 12340},      {"EJ", 99999},
         {"", 99999},   {"12,5", 99999}, {"-1,00", 99999}, {"99999999,99", 99999}, {"7", 7},
     };
     auto base = fixtureLines("chrome.txt");

@@ -40,7 +40,8 @@ namespace {
 std::string fixtureText(const std::string& name)
 {
     std::filesystem::path source(__FILE__);
-    if (source.is_relative()) source = std::filesystem::canonical("/proc/self/exe").parent_path() / source;
+    if (source.is_relative())
+        source = std::filesystem::canonical("/proc/self/exe").parent_path() / source;
     std::ifstream in(source.parent_path() / "fixtures" / name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     std::ostringstream s;
@@ -51,7 +52,8 @@ std::string fixtureText(const std::string& name)
 std::string joinLines(const std::vector<std::string>& lines)
 {
     std::string t;
-    for (const auto& l : lines) t += l + "\r\n";
+    for (const auto& l : lines)
+        t += l + "\r\n";
     return t;
 }
 
@@ -60,7 +62,8 @@ QColor colourOf(QWidget* w) { return w->palette().color(QPalette::Window); }
 int placeOfRow(int L, int s)
 {
     for (int p = 1; p <= 15; ++p)
-        if (Data->Row[L][s]->y() == RadPosition[p]) return p;
+        if (Data->Row[L][s]->y() == RadPosition[p])
+            return p;
     return 0;
 }
 
@@ -71,7 +74,8 @@ std::vector<int> rowsOnScreen(int L)
     for (int s = 1; s <= 15; ++s) {
         const int p = placeOfRow(L, s);
         EXPECT_GE(p, 1) << "row " << s << " off its places";
-        if (p >= 1) order[p - 1] = s;
+        if (p >= 1)
+            order[p - 1] = s;
     }
     return order;
 }
@@ -98,7 +102,8 @@ protected:
     static void show()
     {
         Data->showModeless();
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
     }
 
     // A drag with the real mouse: press on `from`, move past the drag
@@ -152,11 +157,13 @@ TEST_P(ImportBothLayouts, PageOnTheClipboardFillsTheWindowInStakeOrder)
     EXPECT_EQ(V65x->windowTitle(), QStringLiteral("Sitrel för V5 20.2           Solvalla lördag 12 oktober "
                                                   "          https://sitrel.example"));
     // The game date ends the caption; the coupon-file window sets it to today at start-up.
-    EXPECT_EQ(Data->windowTitle().toStdString(), "Startlistor, streck och odds för  Solvalla lördag 12 oktober " + SpelDatum);
+    EXPECT_EQ(Data->windowTitle().toStdString(),
+              "Startlistor, streck och odds för  Solvalla lördag 12 oktober " + SpelDatum);
 
     // Leg 1 has six horses: their rows are shown, the others hidden; the
     // highest stake (6 Zeta, 77%) stands first, the scratched horse last of them.
-    for (int n = 1; n <= 15; ++n) EXPECT_EQ(Data->Row[1][n]->isVisible(), n <= 6) << n;
+    for (int n = 1; n <= 15; ++n)
+        EXPECT_EQ(Data->Row[1][n]->isVisible(), n <= 6) << n;
     EXPECT_EQ(placeOfRow(1, 6), 1);
     EXPECT_EQ(placeOfRow(1, 1), 2);
     EXPECT_EQ(placeOfRow(1, 2), 15);
@@ -171,7 +178,8 @@ TEST_F(DataWindow, LongLineAndSixteenthHorseOnTheClipboard)
     std::vector<std::string> l = platform::splitLines(fixtureText("chrome.txt"));
     const auto find = [&l](const std::string& s) {
         for (std::size_t i = 0; i < l.size(); ++i)
-            if (l[i] == s) return static_cast<long>(i);
+            if (l[i] == s)
+                return static_cast<long>(i);
         ADD_FAILURE() << s;
         return 0L;
     };
@@ -225,9 +233,11 @@ TEST_F(DataWindow, RefusedPageLeavesTablesCaptionsAndRowsAsTheyWere)
 TEST_F(DataWindow, StakeAndOddsOrdersWithTiesScratchedAndMissingHorses)
 {
     fullStartList();
-    for (int n = 9; n <= 15; ++n) HastFinns[1][n] = 0;
+    for (int n = 9; n <= 15; ++n)
+        HastFinns[1][n] = 0;
     const int stake[] = {0, 10, 25, 0, 25, 0, 30};
-    for (int n = 1; n <= 6; ++n) StreckProcent[1][n] = stake[n];
+    for (int n = 1; n <= 6; ++n)
+        StreckProcent[1][n] = stake[n];
     StartStruken[1][3] = 1;
     show();
     QTest::mouseClick(Data->Button5, Qt::LeftButton);  // away from the stake order first
@@ -238,7 +248,8 @@ TEST_F(DataWindow, StakeAndOddsOrdersWithTiesScratchedAndMissingHorses)
     StartStruken[1][3] = 0;
     StartStruken[1][2] = 1;
     const int odds[] = {0, 450, 0, 99999, 210, 450, 12000, 210, 10050};
-    for (int n = 1; n <= 8; ++n) OddsTal[1][n] = odds[n];
+    for (int n = 1; n <= 8; ++n)
+        OddsTal[1][n] = odds[n];
     Data->Button17->click();
     EXPECT_EQ(rowsOnScreen(1), (std::vector<int>{4, 7, 5, 1, 8, 9, 10, 11, 12, 13, 14, 15, 2, 6, 3}));
     EXPECT_EQ(Data->Lordning->text(), QStringLiteral("odds"));
@@ -320,7 +331,8 @@ TEST_F(DataWindow, BackgroundDropBeforeOwnOrderShowsItsMessage)
 TEST_F(DataWindow, BoxDragMarksTheRectangleOnScreen)
 {
     fullStartList();
-    for (int n = 1; n <= 15; ++n) StreckProcent[2][n] = n;  // leg 2 shows 15 down to 1
+    for (int n = 1; n <= 15; ++n)
+        StreckProcent[2][n] = n;  // leg 2 shows 15 down to 1
     show();
     ASSERT_EQ(rowsOnScreen(2)[0], 15);
 
@@ -501,8 +513,8 @@ TEST_F(DataWindow, TabReachesTheOutsideCommandsInTheirOrderAndSpacePresses)
     test::reactivate(Data);
     Data->Button26->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), Data->Button26);
-    const char* const expected[] = {"Button5",  "Button2", "Button3",  "Button11", "Button17", "CBStr100",
-                                    "CBRank",   "CBStart", "Button20", "Button22", "Button4",  "Button6"};
+    const char* const expected[] = {"Button5", "Button2", "Button3",  "Button11", "Button17", "CBStr100",
+                                    "CBRank",  "CBStart", "Button20", "Button22", "Button4",  "Button6"};
     for (const char* name : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -589,7 +601,7 @@ TEST_F(DataWindow, HiddenDataButtonsAndTrackButtonsShowTheWindow)
     Data->Button3->click();
     test::clickCheckBox(Data->CBKusk);  // names 116 wide
     Data->hide();
-    OddsKolumnVisas = 1;                // as the flag stands, the track button applies it
+    OddsKolumnVisas = 1;  // as the flag stands, the track button applies it
     V65x->KnBana[3]->click();
     EXPECT_EQ(AktuellBana, 3);
     EXPECT_TRUE(Data->isVisible());
@@ -610,7 +622,8 @@ TEST_F(DataWindow, CreationLaysOutTheRows)
     EXPECT_EQ(Data->clientWidth(), 633);
     EXPECT_EQ(Data->clientHeight(), 596);
     for (int L = 1; L <= 7; ++L)
-        for (int p = 1; p <= 15; ++p) EXPECT_EQ(EgenOrdning[L][p], p);
+        for (int p = 1; p <= 15; ++p)
+            EXPECT_EQ(EgenOrdning[L][p], p);
     EXPECT_EQ(OddsKolumnVisas, 0);
     for (int L = 1; L <= 5; ++L)
         for (int n = 1; n <= 15; ++n) {

@@ -11,20 +11,25 @@ using namespace sitrel;
 namespace {
 
 // A written list: every leg with horses 1..10, proposition lines as given.
-std::vector<std::string> listLines(int propLinesBeforeOrder = 4, const std::string& order = "Turordning: 1-2-3-4-5-6-7-8-9-10-11-12-13-14-15")
+std::vector<std::string> listLines(int propLinesBeforeOrder = 4,
+                                   const std::string& order = "Turordning: 1-2-3-4-5-6-7-8-9-10-11-12-13-14-15")
 {
     std::vector<std::string> l{"Solvalla  lördag", "lör 12 jan 10:15"};
     for (int leg = 1; leg <= 6; ++leg)
         for (int j = 1; j <= 15; ++j)
-            l.push_back(std::to_string(j) + (j <= 9 ? "  " : " ") + (j <= 10 ? "Namn " + std::to_string(leg) + "-" + std::to_string(j) : ""));
+            l.push_back(std::to_string(j) + (j <= 9 ? "  " : " ") +
+                        (j <= 10 ? "Namn " + std::to_string(leg) + "-" + std::to_string(j) : ""));
     for (int leg = 1; leg <= 6; ++leg) {
-        for (int k = 1; k <= propLinesBeforeOrder; ++k) l.push_back("Prop " + std::to_string(leg) + "." + std::to_string(k));
+        for (int k = 1; k <= propLinesBeforeOrder; ++k)
+            l.push_back("Prop " + std::to_string(leg) + "." + std::to_string(k));
         l.push_back(order);
     }
     for (int leg = 1; leg <= 6; ++leg)
-        for (int j = 1; j <= 15; ++j) l.push_back(j <= 10 ? std::to_string(j + 1) : "");
+        for (int j = 1; j <= 15; ++j)
+            l.push_back(j <= 10 ? std::to_string(j + 1) : "");
     for (int leg = 1; leg <= 6; ++leg)
-        for (int j = 1; j <= 15; ++j) l.push_back(j <= 10 ? std::to_string(j + leg) : "");
+        for (int j = 1; j <= 15; ++j)
+            l.push_back(j <= 10 ? std::to_string(j + leg) : "");
     return l;
 }
 
@@ -53,7 +58,8 @@ TEST(StartListFile, WithoutAnOrderLineTenPropositionLinesAreRead)
     std::vector<std::string> l = listLines(4, "Turordning: 0-0-0-0-0-0-0-0-0-0-0-0-0-0-0");
     // Leg 1: nine plain lines and a tenth that holds the order from character 13.
     std::vector<std::string> leg1;
-    for (int k = 1; k <= 9; ++k) leg1.push_back("Rad " + std::to_string(k));
+    for (int k = 1; k <= 9; ++k)
+        leg1.push_back("Rad " + std::to_string(k));
     leg1.push_back("Ingen ordn: 3-1");
     l.erase(l.begin() + 92, l.begin() + 97);
     l.insert(l.begin() + 92, leg1.begin(), leg1.end());
@@ -89,7 +95,9 @@ TEST(StartListFile, ReserveOrderLines)
             continue;
         }
         ASSERT_TRUE(r) << c.line;
-        for (int p = 1; p <= 15; ++p) EXPECT_EQ((*r)[static_cast<std::size_t>(p)], c.places[static_cast<std::size_t>(p - 1)]) << c.line << " place " << p;
+        for (int p = 1; p <= 15; ++p)
+            EXPECT_EQ((*r)[static_cast<std::size_t>(p)], c.places[static_cast<std::size_t>(p - 1)])
+                << c.line << " place " << p;
     }
 }
 
@@ -97,10 +105,10 @@ TEST(StartListFile, NameLinesOddsAndStakes)
 {
     std::vector<std::string> l = listLines();
     l[2 + 6] = "7  Alfa";
-    l[2 + 7] = "8 ";                 // two characters: no horse
+    l[2 + 7] = "8 ";  // two characters: no horse
     l[kOdds + 7] = "3";
-    l[kOdds + 11] = "EJ";            // start 12 of leg 1 has no name
-    l[kOdds + 90 + 7] = "55";        // stake of a missing horse is not read
+    l[kOdds + 11] = "EJ";      // start 12 of leg 1 has no name
+    l[kOdds + 90 + 7] = "55";  // stake of a missing horse is not read
     const StartListRead r = readStartListLines(l, StartListFileKind::Fetched);
     ASSERT_TRUE(r.values) << r.reason;
     EXPECT_EQ(r.values->hastNamn[1][7], "Alfa");
@@ -129,8 +137,10 @@ TEST(StartListFile, DamagedListsNameTheLine)
     };
     for (const Case& c : cases) {
         std::vector<std::string> l = listLines();
-        if (c.text) l[c.line] = c.text;
-        else l.resize(c.line);
+        if (c.text)
+            l[c.line] = c.text;
+        else
+            l.resize(c.line);
         const StartListRead r = readStartListLines(l, StartListFileKind::Fetched);
         EXPECT_FALSE(r.values) << c.what;
         EXPECT_EQ(r.failedLine, c.failedLine) << c.what;

@@ -37,18 +37,22 @@ std::string tempPath(const std::string& name) { return test::testTempDir() + "/"
 void setExampleOrder()
 {
     for (int L = 1; L <= 7; ++L)
-        for (int p = 1; p <= 15; ++p) EgenOrdning[L][p] = p;
+        for (int p = 1; p <= 15; ++p)
+            EgenOrdning[L][p] = p;
     const int leg1[] = {2, 4, 3, 1};
     const int leg2[] = {3, 2, 1};
-    for (int p = 0; p < 4; ++p) EgenOrdning[1][p + 1] = leg1[p];
-    for (int p = 0; p < 3; ++p) EgenOrdning[2][p + 1] = leg2[p];
+    for (int p = 0; p < 4; ++p)
+        EgenOrdning[1][p + 1] = leg1[p];
+    for (int p = 0; p < 3; ++p)
+        EgenOrdning[2][p + 1] = leg2[p];
 }
 
 std::vector<std::string> identityLines()
 {
     std::vector<std::string> lines;
     for (int L = 1; L <= 7; ++L)
-        for (int p = 1; p <= 15; ++p) lines.push_back(std::to_string(p));
+        for (int p = 1; p <= 15; ++p)
+            lines.push_back(std::to_string(p));
     return lines;
 }
 
@@ -74,7 +78,8 @@ TEST_F(StartListFiles, OwnOrderWritesTheExample357ByteFileAndReadsItBack)
 
     createStartListTables();  // identity again
     applyOwnOrder(readOwnOrderFile(path));
-    for (int p = 1; p <= 4; ++p) EXPECT_EQ(EgenOrdning[1][p], (std::vector<int>{2, 4, 3, 1})[p - 1]);
+    for (int p = 1; p <= 4; ++p)
+        EXPECT_EQ(EgenOrdning[1][p], (std::vector<int>{2, 4, 3, 1})[p - 1]);
     EXPECT_EQ(EgenOrdning[2][1], 3);
     EXPECT_EQ(EgenOrdning[2][3], 1);
     EXPECT_EQ(EgenOrdningSparad[1][1], 2);
@@ -91,7 +96,8 @@ TEST_F(StartListFiles, OwnOrderWritesTheExample357ByteFileAndReadsItBack)
 TEST_F(StartListFiles, OwnOrderIgnoresLinesAfterTheLast)
 {
     std::vector<std::string> lines = identityLines();
-    for (int i = 0; i < 5; ++i) lines.push_back("abc");
+    for (int i = 0; i < 5; ++i)
+        lines.push_back("abc");
     const OwnOrder o = readOwnOrderLines(lines);
     EXPECT_EQ(o.place[7][15], 15);
 }
@@ -100,18 +106,15 @@ TEST_F(StartListFiles, OwnOrderRefusesAnythingButAnArrangementOfEachLeg)
 {
     struct Case {
         const char* what;
-        int line;      // 0: the file is cut to 104 lines
+        int line;  // 0: the file is cut to 104 lines
         const char* text;
         int failingLine;
     };
     const Case cases[] = {
-        {"104 lines", 0, "", 105},
-        {"not a number", 40, "abc", 40},
+        {"104 lines", 0, "", 105},    {"not a number", 40, "abc", 40},
         {"a duplicate", 17, "1", 17},  // leg 2 place 2 repeats place 1's 1
-        {"above 15", 90, "16", 90},
-        {"257 (1 in its low byte)", 3, "257", 3},
-        {"zero", 1, "0", 1},
-        {"a blank after the number", 5, "5 ", 5},
+        {"above 15", 90, "16", 90},   {"257 (1 in its low byte)", 3, "257", 3},
+        {"zero", 1, "0", 1},          {"a blank after the number", 5, "5 ", 5},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines = identityLines();
@@ -141,9 +144,11 @@ TEST_F(StartListFiles, OwnOrderFileLargerThanTheFormatIsRefused)
 std::vector<std::string> pointsLines(int base)
 {
     std::vector<std::string> lines;
-    for (int i = 1; i <= 105; ++i) lines.push_back(std::to_string((base + i) % 101));
+    for (int i = 1; i <= 105; ++i)
+        lines.push_back(std::to_string((base + i) % 101));
     // Sum and product lines the start list does not read, even when odd.
-    for (const char* s : {"500", "0", "1E14", "0", "x", "y", "1", "1"}) lines.emplace_back(s);
+    for (const char* s : {"500", "0", "1E14", "0", "x", "y", "1", "1"})
+        lines.emplace_back(s);
     lines.emplace_back("Min kommentar");
     return lines;
 }
@@ -187,12 +192,14 @@ TEST_F(StartListFiles, CommentSettingsReadAsWritten)
     start.underline = true;
     const Case cases[] = {
         {"Verdana\r\n12\r\nejFet\r\nKursiv\r\nejUnderstruken\r\nGenomstruken\r\n",
-         {"Verdana", 12, false, true, false, true}, true},
+         {"Verdana", 12, false, true, false, true},
+         true},
         {"Verdana\r\nx\r\nFet\r\nKursiv\r\n", {"Verdana", 10, false, false, true, false}, false},
         {"Times\r\n14\r\nFet\r\n", {"Times", 10, true, false, false, false}, false},
         {"", {"Arial", 10, false, false, true, false}, false},
         {"Times\r\n400\r\nFet\r\nKursiv\r\nUnderstruken\r\nGenomstruken\r\n",
-         {"Times", CommentMaxPoints, true, true, true, true}, true},
+         {"Times", CommentMaxPoints, true, true, true, true},
+         true},
     };
     for (const Case& c : cases) {
         const CommentSettingsRead r = readCommentSettings(c.bytes, start);
@@ -202,7 +209,8 @@ TEST_F(StartListFiles, CommentSettingsReadAsWritten)
     // What is written reads back.
     const CommentFont font{"Courier New", 11, true, false, true, false};
     std::string bytes;
-    for (const std::string& l : commentSettingsLines(font)) bytes += l + "\r\n";
+    for (const std::string& l : commentSettingsLines(font))
+        bytes += l + "\r\n";
     const CommentSettingsRead again = readCommentSettings(bytes, start);
     EXPECT_TRUE(again.ok);
     EXPECT_EQ(again.font, font);
@@ -276,8 +284,10 @@ TEST_F(StartListFiles, PopupStr100RoundsHalvesToEven)
             HastNamn[3][i + 1] = "Häst";
         }
         const std::vector<std::string> texts = popupStr100Texts(3);
-        for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(texts[i + 1], c.expected[i]);
-        for (std::size_t n = c.expected.size() + 1; n <= 15; ++n) EXPECT_EQ(texts[n], "") << n;
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(texts[i + 1], c.expected[i]);
+        for (std::size_t n = c.expected.size() + 1; n <= 15; ++n)
+            EXPECT_EQ(texts[n], "") << n;
     }
     initialiseTables();
     HastNamn[3][1] = "Häst";

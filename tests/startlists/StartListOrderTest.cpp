@@ -12,15 +12,13 @@ using namespace sitrel;
 
 namespace {
 
-std::vector<int> order(int L)
-{
-    return std::vector<int>(&EgenOrdning[L][1], &EgenOrdning[L][16]);
-}
+std::vector<int> order(int L) { return std::vector<int>(&EgenOrdning[L][1], &EgenOrdning[L][16]); }
 
 std::vector<int> seq(std::initializer_list<int> head, int from, int to, std::initializer_list<int> tail = {})
 {
     std::vector<int> v(head);
-    for (int n = from; n <= to; ++n) v.push_back(n);
+    for (int n = from; n <= to; ++n)
+        v.push_back(n);
     v.insert(v.end(), tail);
     return v;
 }
@@ -39,7 +37,8 @@ protected:
 
 TEST_F(StartListOrder, CreationSetsIdentityAndRowPlaces)
 {
-    for (int L = 1; L <= 7; ++L) EXPECT_EQ(order(L), kIdentity);
+    for (int L = 1; L <= 7; ++L)
+        EXPECT_EQ(order(L), kIdentity);
     EXPECT_EQ(RadPosition[1], 23);
     EXPECT_EQ(RadPosition[2], 54);
     EXPECT_EQ(RadPosition[15], 457);
@@ -57,7 +56,8 @@ TEST_F(StartListOrder, StakeOrderWithTiesScratchedAndMissingHorses)
     }
     StartStruken[2][3] = 1;
     // Stakes 5, 5, 5, 5, 30 and 10, 10, 20: ties end where the exchanges put them.
-    for (int n = 1; n <= 5; ++n) StreckProcent[3][n] = n == 5 ? 30 : 5;
+    for (int n = 1; n <= 5; ++n)
+        StreckProcent[3][n] = n == 5 ? 30 : 5;
     StreckProcent[4][1] = 10;
     StreckProcent[4][2] = 10;
     StreckProcent[4][3] = 20;
@@ -109,14 +109,16 @@ TEST_F(StartListOrder, OddsOrderWithTiesScratchedMissingAndUnreadOdds)
 TEST_F(StartListOrder, OddsOrderWithoutAStartListKeepsStartNumbers)
 {
     OrdnaEfterOdds();
-    for (int L = 1; L <= 5; ++L) EXPECT_EQ(order(L), kIdentity);
+    for (int L = 1; L <= 5; ++L)
+        EXPECT_EQ(order(L), kIdentity);
 }
 
 TEST_F(StartListOrder, PointsOrderCoversAllSevenLegs)
 {
     DataPoang[1][3] = 7;
     const int pts[] = {0, 10, 30, 10, 30};
-    for (int n = 1; n <= 4; ++n) DataPoang[2][n] = pts[n];
+    for (int n = 1; n <= 4; ++n)
+        DataPoang[2][n] = pts[n];
     DataPoang[7][15] = 1;
 
     orderByPoints();
@@ -127,7 +129,8 @@ TEST_F(StartListOrder, PointsOrderCoversAllSevenLegs)
     EXPECT_EQ(Lordning, "poäng");
 
     orderByStartNumber();
-    for (int L = 1; L <= 7; ++L) EXPECT_EQ(order(L), kIdentity);
+    for (int L = 1; L <= 7; ++L)
+        EXPECT_EQ(order(L), kIdentity);
     EXPECT_EQ(Lordning, "nr");
 }
 
@@ -298,7 +301,8 @@ void boxDrag(int leg, int nr, int g, int toLeg, int toNr)
     DragFranAvd = leg;
     DragFranRuta = 1;
     DragTillKod = 100 * toLeg + toNr;
-    for (const MarkCall& c : MarkeraRankOmrade()) markStartNumber(c.leg, c.code);
+    for (const MarkCall& c : MarkeraRankOmrade())
+        markStartNumber(c.leg, c.code);
 }
 
 int group(int leg, int nr) { return Rank[leg].rad[0][nr]; }
@@ -306,12 +310,13 @@ int group(int leg, int nr) { return Rank[leg].rad[0][nr]; }
 TEST_F(StartListOrder, RangeMarkingTogglesTheRectangleOnScreen)
 {
     // Leg 2 in a stake order, so the places differ from start numbers.
-    for (int n = 1; n <= 15; ++n) StreckProcent[2][n] = n;
+    for (int n = 1; n <= 15; ++n)
+        StreckProcent[2][n] = n;
     OrdnaEfterStreck();
     Rank[2].rad[0][EgenOrdning[2][4]] = 2;  // one horse of the block in B
     Rank[2].rad[2][EgenOrdning[2][4]] = 1;
     Rank[2].rad[2][0] = 1;
-    Rank[3].rad[0][5] = 1;                   // one horse in A already
+    Rank[3].rad[0][5] = 1;  // one horse in A already
     Rank[3].rad[1][5] = 1;
     Rank[3].rad[1][0] = 1;
 
@@ -351,7 +356,8 @@ TEST_F(StartListOrder, RangeMarkingBackOnThePressedRowIsOneClick)
     // Upwards and to the left gives the same rectangle.
     boxDrag(4, 9, 4, 2, 7);
     for (int L = 2; L <= 4; ++L)
-        for (int n = 7; n <= 9; ++n) EXPECT_EQ(group(L, n), 4) << L << " " << n;
+        for (int n = 7; n <= 9; ++n)
+            EXPECT_EQ(group(L, n), 4) << L << " " << n;
     EXPECT_EQ(group(1, 8), 0);
     EXPECT_EQ(group(5, 8), 0);
 }

@@ -68,7 +68,8 @@ protected:
     }
     static void process()
     {
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
     }
 };
 
@@ -114,7 +115,8 @@ TEST_F(StartListWindows, BadOwnOrderFileIsRefusedWithItsLineAndChangesNothing)
     const std::string path = tempPath("trasig.odg");
     std::vector<std::string> lines;
     for (int L = 1; L <= 7; ++L)
-        for (int p = 1; p <= 15; ++p) lines.push_back(std::to_string(p));
+        for (int p = 1; p <= 15; ++p)
+            lines.push_back(std::to_string(p));
     lines[20] = "2";  // leg 2, place 6: a second 2
     writeTextLines(path, lines);
     QTest::mouseClick(Data->Button2, Qt::LeftButton);  // "Streck"
@@ -129,7 +131,8 @@ TEST_F(StartListWindows, BadOwnOrderFileIsRefusedWithItsLineAndChangesNothing)
     clearDialogLog();
     pushFileAnswer(qpath(tempPath("saknas.odg")));
     QTest::mouseClick(Data->HemtaKnapp, Qt::LeftButton);
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Filen ") + qpath(tempPath("saknas.odg")) + QStringLiteral(" finns ej.")});
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral("Filen ") + qpath(tempPath("saknas.odg")) + QStringLiteral(" finns ej.")});
 }
 
 // ---- points file
@@ -137,8 +140,10 @@ TEST_F(StartListWindows, BadOwnOrderFileIsRefusedWithItsLineAndChangesNothing)
 std::vector<std::string> pointsFile(int lines, const std::string& comment = "Favoriter")
 {
     std::vector<std::string> v;
-    for (int i = 1; i <= 105; ++i) v.push_back(std::to_string(i % 50));
-    for (const char* s : {"500", "0", "1E14", "0", "0", "0", "1", "1"}) v.emplace_back(s);
+    for (int i = 1; i <= 105; ++i)
+        v.push_back(std::to_string(i % 50));
+    for (const char* s : {"500", "0", "1E14", "0", "0", "0", "1", "1"})
+        v.emplace_back(s);
     v.push_back(comment);
     v.resize(static_cast<std::size_t>(lines));
     return v;
@@ -156,7 +161,8 @@ TEST_F(StartListWindows, PointsFileCasesGiveTheirMessages)
     // Missing file.
     pushFileAnswer(qpath(tempPath("saknas")));
     QTest::mouseClick(Data->Button12, Qt::LeftButton);
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Filen ") + qpath(tempPath("saknas.str")) + QStringLiteral(" finns ej.")});
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral("Filen ") + qpath(tempPath("saknas.str")) + QStringLiteral(" finns ej.")});
     EXPECT_FALSE(Data->CBPoeng->isEnabled());
 
     // Too short, or a bad point: the message, no change.
@@ -280,7 +286,8 @@ TEST_F(StartListWindows, PrintoutLayout)
     ASSERT_EQ(rec->jobs.size(), 1u);
     const auto find = [&](const QString& text) -> const RecordingCanvas::Text* {
         for (const auto& t : rec->texts)
-            if (t.text == text) return &t;
+            if (t.text == text)
+                return &t;
         return nullptr;
     };
     const double h = 10 * 10 / 2.54;
@@ -320,8 +327,10 @@ TEST_F(StartListWindows, PrintoutLayout)
     EXPECT_LT(streck->x, str100->x);
     EXPECT_LT(str100->x, odds->x);
     for (const auto& x : rec->texts) {
-        if (x.y != next->y || x.page != next->page) continue;
-        if (x.text == QStringLiteral("150")) ADD_FAILURE() << "leg 1 horse 1 odds on horse 4's line";
+        if (x.y != next->y || x.page != next->page)
+            continue;
+        if (x.text == QStringLiteral("150"))
+            ADD_FAILURE() << "leg 1 horse 1 odds on horse 4's line";
     }
     const auto* oddsOf4 = find(QStringLiteral("450"));
     ASSERT_NE(oddsOf4, nullptr);
@@ -354,7 +363,8 @@ TEST_F(StartListWindows, LegButtonsToggleOnePopupAtATime)
     // The window moved: a mouse move over it brings the pop-up along.
     Data->move(Data->pos() + QPoint(40, 10));
     QTest::mouseMove(Data->client(), QPoint(300, 300));
-    QMouseEvent move(QEvent::MouseMove, QPointF(300, 300), QPointF(300, 300), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(300, 300), QPointF(300, 300), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(Data->client(), &move);
     EXPECT_EQ(F77->pos(), Data->pos() + QPoint(333, 32));
 }
@@ -363,7 +373,8 @@ TEST_F(StartListWindows, LegHeadersShowTheirOwnLegsWithoutAFlag)
 {
     Data->showModeless();
     test::pressLabel(Data->Label22);
-    for (TLegPopup* p : {static_cast<TLegPopup*>(F11), static_cast<TLegPopup*>(F22)}) EXPECT_FALSE(p->isVisible());
+    for (TLegPopup* p : {static_cast<TLegPopup*>(F11), static_cast<TLegPopup*>(F22)})
+        EXPECT_FALSE(p->isVisible());
     struct Case {
         Label* header;
         TLegPopup* popup;
@@ -380,7 +391,8 @@ TEST_F(StartListWindows, LegHeadersShowTheirOwnLegsWithoutAFlag)
 TEST_F(StartListWindows, PopupShowsTheLegInTheRowsOrder)
 {
     fullStartList();
-    for (int n = 1; n <= 15; ++n) StreckProcent[3][n] = 0;
+    for (int n = 1; n <= 15; ++n)
+        StreckProcent[3][n] = 0;
     StreckProcent[3][1] = 1;
     StreckProcent[3][2] = 7;
     DataPoang[3][2] = 40;
@@ -442,7 +454,8 @@ TEST_F(StartListWindows, PopupsCloseByDoubleClickOnlyInLegsOneAndTwo)
 TEST_F(StartListWindows, PropositionWindowShowsUpToEightLines)
 {
     Data->showModeless();
-    for (int i = 1; i <= 10; ++i) PropRader[3][i] = "Rad " + std::to_string(i);
+    for (int i = 1; i <= 10; ++i)
+        PropRader[3][i] = "Rad " + std::to_string(i);
     struct Case {
         int count;
         std::vector<const char*> expected;  // Label1..Label8
@@ -458,7 +471,9 @@ TEST_F(StartListWindows, PropositionWindowShowsUpToEightLines)
         Data->PButtonClick(3);
         ASSERT_TRUE(Proppen->isVisible()) << c.count;
         EXPECT_EQ(PropFonsterOppet, 1);
-        for (int i = 1; i <= 8; ++i) EXPECT_EQ(Proppen->Label[i]->text(), QString::fromUtf8(c.expected[static_cast<std::size_t>(i - 1)])) << c.count << " " << i;
+        for (int i = 1; i <= 8; ++i)
+            EXPECT_EQ(Proppen->Label[i]->text(), QString::fromUtf8(c.expected[static_cast<std::size_t>(i - 1)]))
+                << c.count << " " << i;
         EXPECT_FALSE(Proppen->Label[7]->isVisible());
         QTest::mouseClick(Proppen->Button1, Qt::LeftButton);  // "Stäng"
         EXPECT_FALSE(Proppen->isVisible());
@@ -592,7 +607,8 @@ TEST_F(StartListWindows, CommentLoadTakesTheFontAndKeepsTheNoteUntilAFileIsRead)
     QTest::mouseClick(Kommentar->Button2, Qt::LeftButton);
     EXPECT_EQ(Kommentar->Memo1->font().pointSize(), 10);
     EXPECT_EQ(Kommentar->Memo1->toPlainText(), QStringLiteral("min text"));
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Filen ") + qpath(tempPath("finns-inte.kom")) + QStringLiteral(" finns ej.")});
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral("Filen ") + qpath(tempPath("finns-inte.kom")) + QStringLiteral(" finns ej.")});
 }
 
 // ---- instructions
@@ -607,9 +623,9 @@ TEST_F(StartListWindows, InstructionsWindowOpensFromHurGorMan)
     EXPECT_TRUE(ATGBrowser->Memo4->isReadOnly());
     const QString text = ATGBrowser->Memo4->toPlainText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Inläsning av startlistor")));
-    for (const char* term : {"Populär", "Detaljerad", "Visa alla avdelningar", "Anpassa", "Häst/Kusk", "V5%", "TREND%",
-                             "V-ODDS", "CTRL-A", "CTRL-C", "Urklipp", "Startlistor", "Läs in startlistor",
-                             "Gruppmarkering", "Visa"})
+    for (const char* term :
+         {"Populär", "Detaljerad", "Visa alla avdelningar", "Anpassa", "Häst/Kusk", "V5%", "TREND%", "V-ODDS", "CTRL-A",
+          "CTRL-C", "Urklipp", "Startlistor", "Läs in startlistor", "Gruppmarkering", "Visa"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(term))) << term;
     EXPECT_TRUE(ATGBrowser->stayOnTop());
 }

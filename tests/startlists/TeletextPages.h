@@ -21,17 +21,18 @@ struct Game575 {
     std::string huvud = "V5 Solvalla";
     std::string rubrikSpan = " Lör  Solvalla 13.34 xxxxx";
     std::string omsattning = "  12 345 678 kr";
-    int legs = 5;        // legs with a full table
-    int shortLeg = 0;    // a leg whose table ends after five lines
+    int legs = 5;      // legs with a full table
+    int shortLeg = 0;  // a leg whose table ends after five lines
     Horse575 horse[6][16];
 
     Game575()
     {
         for (int leg = 1; leg <= 5; ++leg)
             for (int j = 1; j <= 15; ++j)
-                horse[leg][j] = j <= 12 ? Horse575{Horse575::Running, "Namn " + std::to_string(leg) + "-" + std::to_string(j),
-                                                   std::to_string(j)}
-                                        : Horse575{Horse575::None, "", ""};
+                horse[leg][j] =
+                    j <= 12 ? Horse575{Horse575::Running, "Namn " + std::to_string(leg) + "-" + std::to_string(j),
+                                       std::to_string(j)}
+                            : Horse575{Horse575::None, "", ""};
     }
 };
 
@@ -63,7 +64,8 @@ inline std::string game575(const Game575& g)
         s += "Lopp " + std::to_string(leg) + "\n";
         s += "<span class=\"W\">Nr Häst             Streck</span>\n";
         const int rows = leg == g.shortLeg ? 5 : 15;
-        for (int j = 1; j <= rows; ++j) s += line575(j, g.horse[leg][j]) + "\n";
+        for (int j = 1; j <= rows; ++j)
+            s += line575(j, g.horse[leg][j]) + "\n";
     }
     return s;
 }
@@ -73,8 +75,9 @@ inline std::string game575(const Game575& g)
 inline std::string page575(const std::vector<Game575>& games, int v5At = 0)
 {
     std::string s = v5At > 0 ? std::string(static_cast<std::size_t>(v5At - 1), ' ') + "V5 spel\n"
-                              : "<html><head><title>575</title></head><body><pre>\nDagens V5-spel\n";
-    for (const Game575& g : games) s += game575(g);
+                             : "<html><head><title>575</title></head><body><pre>\nDagens V5-spel\n";
+    for (const Game575& g : games)
+        s += game575(g);
     s += "Rankade hästar\n</pre></body></html>\n";
     return s;
 }
@@ -111,8 +114,9 @@ struct Page57x {
     {
         for (int leg = 1; leg <= legs; ++leg)
             for (int j = 1; j <= 15; ++j) {
-                horse[leg][j] = j <= 10 ? Horse57x{std::to_string(j + 2), "Namn " + std::to_string(leg) + "-" + std::to_string(j)}
-                                        : Horse57x{"", ""};
+                horse[leg][j] =
+                    j <= 10 ? Horse57x{std::to_string(j + 2), "Namn " + std::to_string(leg) + "-" + std::to_string(j)}
+                            : Horse57x{"", ""};
                 char cell[16];
                 std::snprintf(cell, sizeof cell, "%2d %2d  ", j, j <= 10 ? j + leg : 0);
                 stakeCell[leg][j] = j <= 10 ? cell : std::string(7, ' ');
@@ -125,7 +129,8 @@ inline std::string stakeLines(const Page57x& p, int fromLeg, int toLeg)
     std::string s;
     for (int j = 1; j <= 15; ++j) {
         std::string line;
-        for (int leg = fromLeg; leg <= toLeg; ++leg) line += p.stakeCell[leg][j];
+        for (int leg = fromLeg; leg <= toLeg; ++leg)
+            line += p.stakeCell[leg][j];
         s += "<span class=\"W\">" + line + "</span>\n";
     }
     return s;
@@ -137,9 +142,11 @@ inline std::string page574(const Page57x& p)
     s += "<span class=\"W\">V65-1 " + p.title + "   1</span><span class=\"B bgY\">" + p.date + "</span>\n";
     for (int leg = 1; leg <= 6; ++leg) {
         Horse57x table[16];
-        for (int j = 1; j <= 15; ++j) table[j] = p.horse[leg][j];
+        for (int j = 1; j <= 15; ++j)
+            table[j] = p.horse[leg][j];
         std::string t = horseTable(table);
-        if (leg == p.shortLeg) t = t.substr(0, t.find("<span class=\"W\"> 6"));
+        if (leg == p.shortLeg)
+            t = t.substr(0, t.find("<span class=\"W\"> 6"));
         s += "<span class=\"B\">V65-" + std::to_string(leg) + "</span> " + t;
     }
     if (p.stakeTable) {
@@ -158,9 +165,11 @@ inline std::string page573(const Page57x& p)
     s += "<span class=\"W\">V75-1 " + p.title + "   1</span><span class=\"B bgY\">" + p.date + "</span>\n";
     for (int leg = 1; leg <= 7; ++leg) {
         Horse57x table[16];
-        for (int j = 1; j <= 15; ++j) table[j] = p.horse[leg][j];
+        for (int j = 1; j <= 15; ++j)
+            table[j] = p.horse[leg][j];
         std::string t = horseTable(table);
-        if (leg == p.shortLeg) t = t.substr(0, t.find("<span class=\"W\"> 6"));
+        if (leg == p.shortLeg)
+            t = t.substr(0, t.find("<span class=\"W\"> 6"));
         s += "<span class=\"B\">V75-" + std::to_string(leg) + "</span> " + t;
     }
     s += "</pre></body></html>\n";
@@ -190,7 +199,8 @@ inline std::string page573WithoutOdds(const Page57x& p)
 inline std::string page572(const Page57x& p)
 {
     std::string s = "<html><body><pre>572 SVT Text\n";
-    if (!p.stakeTable) return s + "Inga streck</pre></body></html>\n";
+    if (!p.stakeTable)
+        return s + "Inga streck</pre></body></html>\n";
     s += "<span class=\"W\">Så här sitter strecken</span>\n";
     s += "<span class=\"W\">Avd 1  Avd 2  Avd 3</span>\n";
     s += stakeLines(p, 1, 3);

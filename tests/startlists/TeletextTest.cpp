@@ -14,7 +14,8 @@ namespace {
 // Every occurrence of from replaced.
 std::string replaced(std::string s, const std::string& from, const std::string& to)
 {
-    for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
     return s;
 }
 
@@ -34,7 +35,8 @@ Game575 namedGame(const std::string& track)
 std::vector<Game575> games(int n)
 {
     std::vector<Game575> out;
-    for (int i = 1; i <= n; ++i) out.push_back(namedGame("Bana" + std::to_string(i)));
+    for (int i = 1; i <= n; ++i)
+        out.push_back(namedGame("Bana" + std::to_string(i)));
     return out;
 }
 
@@ -163,12 +165,12 @@ TEST(Page574, GoodPageGivesTheStartListFile)
     EXPECT_EQ(r.fileLines[92], "V65 Avd 1");
     EXPECT_EQ(r.fileLines[93], "  ");
     EXPECT_EQ(r.fileLines[96], "Turordning: 0-0-0-0-0-0-0-0-0-0-0-0-0-0-0");
-    EXPECT_EQ(r.fileLines[122], "3");              // odds of leg 1, number 1
-    EXPECT_EQ(r.fileLines[122 + 15 + 3], "12");    // leg 2, number 4
-    EXPECT_EQ(r.fileLines[122 + 14], "");          // no horse
-    EXPECT_EQ(r.fileLines[212], "2");              // stake leg 1, number 1
-    EXPECT_EQ(r.fileLines[212 + 30 + 9], "12");    // leg 3, number 10 named by the cell
-    EXPECT_EQ(r.fileLines[212 + 30 + 4], "");      // number 5 of leg 3: its cell named 10
+    EXPECT_EQ(r.fileLines[122], "3");            // odds of leg 1, number 1
+    EXPECT_EQ(r.fileLines[122 + 15 + 3], "12");  // leg 2, number 4
+    EXPECT_EQ(r.fileLines[122 + 14], "");        // no horse
+    EXPECT_EQ(r.fileLines[212], "2");            // stake leg 1, number 1
+    EXPECT_EQ(r.fileLines[212 + 30 + 9], "12");  // leg 3, number 10 named by the cell
+    EXPECT_EQ(r.fileLines[212 + 30 + 4], "");    // number 5 of leg 3: its cell named 10
     EXPECT_EQ(r.fileLines[301], "");
 }
 
@@ -184,7 +186,8 @@ TEST(Page574, FailureRowsGiveTheirTextsAndNoFile)
     Page57x noDate(6);
     noDate.date = "";
     Page57x emptyLeg6(6);
-    for (int j = 1; j <= 6; ++j) emptyLeg6.horse[6][j] = {"5", ""};
+    for (int j = 1; j <= 6; ++j)
+        emptyLeg6.horse[6][j] = {"5", ""};
     Page57x shortTable(6);
     shortTable.shortLeg = 6;
     shortTable.stakeTable = false;
@@ -218,7 +221,8 @@ TEST(Page574, StakeTableMissingOrUnreadable)
     letter.stakeCell[2][3] = " 3  x  ";
     const Page574Result bad = parsePage574(page574(letter));
     ASSERT_EQ(bad.fileLines.size(), 302u);
-    for (std::size_t i = 212; i < 302; ++i) EXPECT_EQ(bad.fileLines[i], "0") << i;
+    for (std::size_t i = 212; i < 302; ++i)
+        EXPECT_EQ(bad.fileLines[i], "0") << i;
 }
 
 // ---- pages 573 and 572
@@ -227,12 +231,12 @@ TEST(Page573, WithOddsAndStakesGivesTheSevenLegFile)
 {
     Page57x p(7);
     p.horse[7][2] = {"  5", "Sjunde"};
-    p.stakeCell[2][1] = " 1  5  ";   // one-digit stake right-aligned: kept with its blank
-    p.stakeCell[5][2] = " 3 12  ";   // names number 3 on the line of 2
+    p.stakeCell[2][1] = " 1  5  ";  // one-digit stake right-aligned: kept with its blank
+    p.stakeCell[5][2] = " 3 12  ";  // names number 3 on the line of 2
     p.stakeCell[5][3] = "       ";
-    p.stakeCell[6][4] = "10 7   ";   // two-digit number, one-digit stake
+    p.stakeCell[6][4] = "10 7   ";  // two-digit number, one-digit stake
     p.stakeCell[6][10] = "       ";
-    p.stakeCell[7][3] = " 3 123 ";   // three digits: the first two
+    p.stakeCell[7][3] = " 3 123 ";  // three digits: the first two
     const Page573Result r = parsePage573(page573(p));
     ASSERT_EQ(r.outcome, Page573Outcome::WithOdds);
     EXPECT_EQ(r.heading, "Solvalla  lördag 12 januari");
@@ -265,7 +269,8 @@ TEST(Page573, LayoutWithoutOddsReadsNamesAndWritesZeros)
     EXPECT_EQ(r.lines[2 + 14], "15 ");
     EXPECT_EQ(r.lines[108], " ");
     EXPECT_EQ(r.lines[111], "Turordning: 0-0-0-0-0-0-0-0-0-0-0-0-0-0-0");
-    for (std::size_t i = 142; i < 352; ++i) EXPECT_EQ(r.lines[i], "0");
+    for (std::size_t i = 142; i < 352; ++i)
+        EXPECT_EQ(r.lines[i], "0");
 
     p.shortLeg = 7;
     EXPECT_EQ(parsePage573(page573WithoutOdds(p)).outcome, Page573Outcome::Failed);
@@ -275,7 +280,8 @@ TEST(Page573, FailureRows)
 {
     const std::string noTitle = replaced(page573(Page57x(7)), "V75-1 Solvalla   1", "V75-1 1");
     Page57x emptyLeg7(7);
-    for (int j = 1; j <= 7; ++j) emptyLeg7.horse[7][j] = {"5", ""};
+    for (int j = 1; j <= 7; ++j)
+        emptyLeg7.horse[7][j] = {"5", ""};
     Page57x shortTable(7);
     shortTable.shortLeg = 7;
     const std::string noStamp = withoutStamp(page573(Page57x(7)), "573 SVT Text", "lör 12 jan 10:15");
@@ -306,7 +312,8 @@ TEST(Page572, FailureRows)
         const Page572Result r = addPage572Stakes(lines, page572(bad));
         EXPECT_EQ(r.outcome, Page572Outcome::Unreadable) << cell;
         ASSERT_EQ(r.lines.size(), 352u);
-        for (std::size_t i = 247; i < 352; ++i) EXPECT_EQ(r.lines[i], "0");
+        for (std::size_t i = 247; i < 352; ++i)
+            EXPECT_EQ(r.lines[i], "0");
     }
 
     std::string cut = page572(p);

@@ -36,19 +36,10 @@ namespace {
 
 const std::string kUtf8 = "text/html; charset=utf-8";
 
-LocalTlsServer::Reply utf8(const std::string& body)
-{
-    return {200, kUtf8, body, 0};
-}
+LocalTlsServer::Reply utf8(const std::string& body) { return {200, kUtf8, body, 0}; }
 // A page as a server in the code page sends it, declaring no charset.
-LocalTlsServer::Reply codePage(const std::string& body)
-{
-    return {200, "text/html", encodeCp1252(body), 0};
-}
-LocalTlsServer::Reply notFound()
-{
-    return {404, kUtf8, "<html>saknas</html>", 0};
-}
+LocalTlsServer::Reply codePage(const std::string& body) { return {200, "text/html", encodeCp1252(body), 0}; }
+LocalTlsServer::Reply notFound() { return {404, kUtf8, "<html>saknas</html>", 0}; }
 
 class TeletextWindows : public ProgramFixture {
 protected:
@@ -76,10 +67,7 @@ protected:
         return server;
     }
 
-    std::vector<std::string> dataFile(const char* name)
-    {
-        return readTextLines(Datamapp + name, {1u << 20});
-    }
+    std::vector<std::string> dataFile(const char* name) { return readTextLines(Datamapp + name, {1u << 20}); }
     bool dataFileExists(const char* name) { return QFile::exists(QString::fromStdString(Datamapp + name)); }
 
     std::string workDir;
@@ -108,7 +96,8 @@ TEST_F(TeletextWindows, UpdateShowsTheTrackButtonsOfThreeGames)
     EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QStringLiteral("|")).toStdString();
     EXPECT_EQ(AntalBanor, 3);
     EXPECT_TRUE(V65x->LVeljbana->isVisible());
-    for (int i = 1; i <= 10; ++i) EXPECT_EQ(V65x->KnBana[i]->isVisible(), i <= 3) << i;
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(V65x->KnBana[i]->isVisible(), i <= 3) << i;
     EXPECT_EQ(V65x->KnBana[2]->text(), QStringLiteral("Bana2 13.34"));
     EXPECT_EQ(BanaData[1].Omsattning, "12 345 678 kr");
     const auto requests = server->requests();
@@ -212,7 +201,8 @@ TEST_F(TeletextWindows, FetchOfPage574WritesReadsAndShowsTheList)
     EXPECT_EQ(ATG->Memo1->lines().value(0), QStringLiteral("V65 Avd 1"));
     EXPECT_EQ(ATG->Memo1->lines().value(2), QString::fromStdString(startListHorseLine(1, 1)));
     EXPECT_EQ(dataFile(StreckFileName).at(3), "1   2");
-    EXPECT_TRUE(V65x->windowTitle().startsWith(QStringLiteral("Sitrel för V5 version 20.2          lördag 12 januari")));
+    EXPECT_TRUE(
+        V65x->windowTitle().startsWith(QStringLiteral("Sitrel för V5 version 20.2          lördag 12 januari")));
     EXPECT_NE(server->requests().at(0).find("Accept: text/html, */*"), std::string::npos);
 }
 
@@ -225,12 +215,14 @@ TEST_F(TeletextWindows, FailedFetchesOfPage574WriteNoFile)
         const char* datum;  // SpelDatum afterwards
     };
     Page57x noNames(6);
-    for (int j = 1; j <= 6; ++j) noNames.horse[6][j] = {"4", ""};
+    for (int j = 1; j <= 6; ++j)
+        noNames.horse[6][j] = {"4", ""};
     Page57x shortTable(6);
     shortTable.shortLeg = 6;
     shortTable.stakeTable = false;
     std::string noV65 = page574(Page57x(6));
-    for (std::size_t p = noV65.find("V65-"); p != std::string::npos; p = noV65.find("V65-")) noV65.replace(p, 4, "V6x-");
+    for (std::size_t p = noV65.find("V65-"); p != std::string::npos; p = noV65.find("V65-"))
+        noV65.replace(p, 4, "V6x-");
     const Case cases[] = {
         {"request", "", MsgRequestFailed574, "start"},
         {"no V65-1", noV65, MsgNoData, "start"},
@@ -375,7 +367,8 @@ TEST_F(TeletextWindows, DamagedOrMissingSavedListChangesNothing)
     HastNamn[1][1] = "kept";
     pushFileAnswer(QString::fromStdString(slc));
     QTest::mouseClick(ATG->Button5, Qt::LeftButton);
-    EXPECT_EQ(shownTexts(), QStringList{QString::fromStdString("Filen " + slc + " kunde inte läsas. Rad 230: strecket \"\" är ingen procentsats.")});
+    EXPECT_EQ(shownTexts(), QStringList{QString::fromStdString(
+                                "Filen " + slc + " kunde inte läsas. Rad 230: strecket \"\" är ingen procentsats.")});
     EXPECT_EQ(HastNamn[1][1], "kept");
     EXPECT_FALSE(dataFileExists(StartlistaGFileName));
 
@@ -434,7 +427,8 @@ TEST_F(TeletextWindows, PrintsTheListWithItsColumns)
     const auto xOf = [canvas](const QString& t) {
         int edge = -1;
         for (const auto& r : canvas->texts)
-            if (r.text == t && (edge < 0 || r.x + canvas->textWidth(t) < edge)) edge = r.x + canvas->textWidth(t);
+            if (r.text == t && (edge < 0 || r.x + canvas->textWidth(t) < edge))
+                edge = r.x + canvas->textWidth(t);
         return edge;
     };
     EXPECT_EQ(xOf(QStringLiteral("1")), xOf(QStringLiteral("10")));
@@ -482,7 +476,8 @@ TEST_F(TeletextWindows, SevenLegFetchOutcomes)
     Page57x shortTable(7);
     shortTable.shortLeg = 7;
     std::string noV75 = page573(good);
-    for (std::size_t p = noV75.find("V75-"); p != std::string::npos; p = noV75.find("V75-")) noV75.replace(p, 4, "V7x-");
+    for (std::size_t p = noV75.find("V75-"); p != std::string::npos; p = noV75.find("V75-"))
+        noV75.replace(p, 4, "V7x-");
     const Case cases[] = {
         {"573 not fetched", "", "", MsgV75RequestFailed, MsgV75NoConnection, false, false},
         {"no V75-1", noV75, "", nullptr, MsgNoData, false, false},

@@ -54,10 +54,14 @@ inline void markLegs(const std::vector<std::vector<int>>& legs)
 inline std::vector<int> leg(int a, int b, int c = 0, int d = 0)
 {
     std::vector<int> v;
-    for (int i = 0; i < a; ++i) v.push_back(1);
-    for (int i = 0; i < b; ++i) v.push_back(2);
-    for (int i = 0; i < c; ++i) v.push_back(3);
-    for (int i = 0; i < d; ++i) v.push_back(4);
+    for (int i = 0; i < a; ++i)
+        v.push_back(1);
+    for (int i = 0; i < b; ++i)
+        v.push_back(2);
+    for (int i = 0; i < c; ++i)
+        v.push_back(3);
+    for (int i = 0; i < d; ++i)
+        v.push_back(4);
     return v;
 }
 
@@ -65,7 +69,8 @@ inline std::vector<int> leg(int a, int b, int c = 0, int d = 0)
 inline void pressListCell(int col, int row, Qt::MouseButton button = Qt::LeftButton)
 {
     platform::StringGrid* grid = V65x->ABClista;
-    if (row >= 1) grid->setTopRow(row);
+    if (row >= 1)
+        grid->setTopRow(row);
     const QPoint inGrid = grid->cellRect(col, row).center();
     QWidget* target = row == 0 ? grid->horizontalHeader()->viewport() : grid->viewport();
     const QPoint p = target->mapFrom(grid, inGrid);
@@ -142,7 +147,8 @@ inline std::vector<std::string> line(int r) { return {cell(0, r), cell(1, r), ce
 inline std::vector<int> rowsPerCoupon()
 {
     std::vector<int> v;
-    for (int c = 1; c <= AntalKuponger; ++c) v.push_back(RaderPerKupong[c]);
+    for (int c = 1; c <= AntalKuponger; ++c)
+        v.push_back(RaderPerKupong[c]);
     return v;
 }
 
@@ -164,9 +170,9 @@ inline void expectBuilt(int coupons, int rows, int fee)
     EXPECT_EQ(m.Prisavg->text(), QString::number(fee));
     EXPECT_EQ(m.Pristot->text(), QString::number(rows + fee));
     EXPECT_TRUE(!m.Prisrader->isHidden() && !m.Prisavg->isHidden() && !m.Pristot->isHidden());
-    for (QWidget* b : {static_cast<QWidget*>(m.Button2), static_cast<QWidget*>(m.Button3),
-                       static_cast<QWidget*>(m.Button4), static_cast<QWidget*>(m.Button5),
-                       static_cast<QWidget*>(m.LATGfil), static_cast<QWidget*>(m.KnReducera)})
+    for (QWidget* b :
+         {static_cast<QWidget*>(m.Button2), static_cast<QWidget*>(m.Button3), static_cast<QWidget*>(m.Button4),
+          static_cast<QWidget*>(m.Button5), static_cast<QWidget*>(m.LATGfil), static_cast<QWidget*>(m.KnReducera)})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(Reducera->LRaderforereduc->text(), QString::number(rows));
     EXPECT_EQ(Reducera->LRaderefterreduc->text(), QString::number(rows));
@@ -209,7 +215,8 @@ inline void fakeBuiltSystem()
     V65x->LRaderoreduc->setText(QString::number(kBuiltRowsUnreduced));
     V65x->LabelKup->setText(QString::number(kBuiltCoupons));
     V65x->LReducgrad->setText(QStringLiteral("25 %"));
-    for (platform::Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot}) l->show();
+    for (platform::Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot})
+        l->show();
 }
 
 // Whether a drop also zeroes the row counts RaderISystemet and
@@ -223,8 +230,8 @@ inline bool systemDropped(RowCounts rows = RowCounts::Zeroed)
     const bool counts = rows == RowCounts::Left || (RaderISystemet == 0 && RaderOreducerat == 0);
     return KupongsystemFinns == 0 && SystemSparat == 0 && ProcentPerHastGiltig == 0 && counts &&
            V65x->LabelRadantal->text() == QStringLiteral("x") && V65x->LRaderoreduc->text() == QStringLiteral("x") &&
-           V65x->LabelKup->text() == QStringLiteral("x") && V65x->Prisrader->isHidden() &&
-           V65x->Prisavg->isHidden() && V65x->Pristot->isHidden();
+           V65x->LabelKup->text() == QStringLiteral("x") && V65x->Prisrader->isHidden() && V65x->Prisavg->isHidden() &&
+           V65x->Pristot->isHidden();
 }
 
 // The system of fakeBuiltSystem() is still there, as shown.

@@ -14,7 +14,8 @@ std::string g_tempDir;
 // leave its data folder behind in /tmp.
 void removeTempDir()
 {
-    if (g_tempDir.empty()) return;
+    if (g_tempDir.empty())
+        return;
     std::error_code ignored;
     std::filesystem::remove_all(g_tempDir, ignored);
 }
@@ -24,16 +25,14 @@ void prepareTestEnvironment()
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     char tmpl[] = "/tmp/sitrel-test-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+    if (!mkdtemp(tmpl))
+        throw std::runtime_error("mkdtemp failed");
     g_tempDir = tmpl;
     std::atexit(removeTempDir);
     setenv("LOCALAPPDATA", g_tempDir.c_str(), 1);
     setenv("SITREL_VERSION_SERVER", "127.0.0.1:9", 0);
 }
 
-const std::string& testTempDir()
-{
-    return g_tempDir;
-}
+const std::string& testTempDir() { return g_tempDir; }
 
 }  // namespace sitrel::test

@@ -37,8 +37,10 @@ inline std::string controlPath(const QWidget* w)
 
 inline QString shownText(const QWidget* w)
 {
-    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
-    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
     return {};
 }
 
@@ -51,7 +53,8 @@ inline std::vector<std::string> cutTexts(QWidget* window)
 {
     std::vector<std::string> cut;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->window() != window || platform::hiddenForGood(w)) continue;
+        if (w->window() != window || platform::hiddenForGood(w))
+            continue;
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             if (!e->displayText().isEmpty() && !platform::lineEditShowsWhole(e, e->displayText()))
                 cut.push_back(detail::controlPath(e) + " '" + e->displayText().toStdString() + "' needs " +
@@ -61,7 +64,8 @@ inline std::vector<std::string> cutTexts(QWidget* window)
         }
         const QString text = detail::shownText(w);
         const QSize room = platform::captionRoom(w);
-        if (text.isEmpty() || room.isEmpty() || platform::captionShowsWhole(w)) continue;
+        if (text.isEmpty() || room.isEmpty() || platform::captionShowsWhole(w))
+            continue;
         cut.push_back(detail::controlPath(w) + " '" + text.toStdString() + "' needs " +
                       std::to_string(QFontMetrics(w->font()).horizontalAdvance(text)) + " px, has " +
                       std::to_string(room.width()) + "x" + std::to_string(room.height()));

@@ -17,7 +17,10 @@ using namespace sitrel::test;
 namespace {
 
 // Line n (1-based).
-const std::string& at(const std::vector<std::string>& lines, int n) { return lines.at(static_cast<std::size_t>(n - 1)); }
+const std::string& at(const std::vector<std::string>& lines, int n)
+{
+    return lines.at(static_cast<std::size_t>(n - 1));
+}
 
 }  // namespace
 
@@ -30,7 +33,8 @@ TEST(SystemFileFormat, EmptySystemHasTheFormatsLinesAndBlockStarts)
     // Blocks 1 to 13 begin where their fixed lengths put them.
     const FileLayout l = layoutOf(FileShape{});
     const std::vector<int> starts = {1, 2, 212, 317, 422, 426, 428, 433, 963, 972, 1532, 1596, 2196};
-    for (int b = 1; b <= 13; ++b) EXPECT_EQ(l.start[b], starts[static_cast<std::size_t>(b - 1)]) << b;
+    for (int b = 1; b <= 13; ++b)
+        EXPECT_EQ(l.start[b], starts[static_cast<std::size_t>(b - 1)]) << b;
     EXPECT_EQ(l.lines, 10333);
 
     EXPECT_EQ(at(lines, 1), "V5 v9 ur");
@@ -76,7 +80,8 @@ TEST(SystemFileFormat, EmptySystemHasTheFormatsLinesAndBlockStarts)
     EXPECT_EQ(at(lines, 9820), "b12");
     EXPECT_EQ(at(lines, 10116), "b3100");
     EXPECT_EQ(at(lines, 10125), "1 ej aktiv");
-    for (int n = l.start[27]; n < l.start[28]; ++n) EXPECT_EQ(at(lines, n), "0") << n;
+    for (int n = l.start[27]; n < l.start[28]; ++n)
+        EXPECT_EQ(at(lines, n), "0") << n;
     EXPECT_EQ(at(lines, 10332), emptyControls().mainCaption);
     EXPECT_EQ(at(lines, 10333), "");
 }
@@ -115,7 +120,7 @@ TEST(SystemFileFormat, EachVariablePartAddsItsLines)
         // Block 21: the count, the 100 used flags, then conditions 3 and 7.
         EXPECT_EQ(at(lines, l.start[21]), "2");
         EXPECT_EQ(at(lines, l.start[21] + 3), "1");
-        EXPECT_EQ(at(lines, l.start[21] + 101), "1");  // condition 3 forbids count 0
+        EXPECT_EQ(at(lines, l.start[21] + 101), "1");                // condition 3 forbids count 0
         EXPECT_EQ(at(lines, l.start[21] + 101 + 16 + 16 + 1), "1");  // leg 1, start number 1
         // Block 22: count, active flags, in-use flags, then conditions 2 and 9.
         EXPECT_EQ(at(lines, l.start[22]), "2");
@@ -132,7 +137,8 @@ TEST(SystemFileFormat, EachVariablePartAddsItsLines)
             EXPECT_EQ(at(lines, l.start[25]), "4711");
             EXPECT_EQ(at(lines, l.start[25] + 218), "3");
             const std::vector<std::string> row3 = {"15", "1", "4", "1", "1", "1", "1"};
-            for (int L = 0; L < 7; ++L) EXPECT_EQ(at(lines, l.start[25] + 219 + 14 + L), row3[static_cast<std::size_t>(L)]);
+            for (int L = 0; L < 7; ++L)
+                EXPECT_EQ(at(lines, l.start[25] + 219 + 14 + L), row3[static_cast<std::size_t>(L)]);
         }
         EXPECT_EQ(at(lines, l.start[26] + 6), "a13");
         EXPECT_EQ(at(lines, l.start[26] + 19), "b27");  // ticked but disabled
@@ -211,10 +217,12 @@ TEST(SystemFileLoad, WrittenFileLoadsBackIntoFreshTables)
     const FileLayout l = layoutOf(shape);
     std::vector<int> differing;
     for (std::size_t i = 0; i < written.size(); ++i)
-        if (written[i] != again[i]) differing.push_back(static_cast<int>(i) + 1);
+        if (written[i] != again[i])
+            differing.push_back(static_cast<int>(i) + 1);
     // Line 4 of block 7; StartStruken of leg 1 number 2; HastFinns of leg 1 numbers 1 to 3.
     const int leg1 = l.start[8] + 1;
-    const std::vector<int> expected = {l.start[7] + 3, leg1 + 0 * 7 + 6, leg1 + 1 * 7, leg1 + 1 * 7 + 6, leg1 + 2 * 7 + 6};
+    const std::vector<int> expected = {l.start[7] + 3, leg1 + 0 * 7 + 6, leg1 + 1 * 7, leg1 + 1 * 7 + 6,
+                                       leg1 + 2 * 7 + 6};
     EXPECT_EQ(differing, expected);
 }
 
@@ -260,7 +268,8 @@ TEST(SystemFileLoad, ResetClearsMarksConditionsAndNejBeforeTheBlocks)
     EXPECT_EQ(UtdelningLagst, 0);
     EXPECT_EQ(UtdelningHogst, 100000000);
     for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n) EXPECT_EQ(Rank[L].Grupp(n), 0);
+        for (int n = 1; n <= 15; ++n)
+            EXPECT_EQ(Rank[L].Grupp(n), 0);
     EXPECT_EQ(VinnareTillaten[3][2], 1);
     EXPECT_EQ(AbcdVillkorTraff[1][2][1], 0);
     EXPECT_EQ(AbcdVillkorOmojligt[7][1], 1);

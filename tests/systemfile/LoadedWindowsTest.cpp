@@ -40,7 +40,10 @@ namespace {
 
 std::string tempPath(const std::string& name) { return testTempDir() + "/" + name; }
 
-std::string key(const char* name, int a, int b) { return std::string(name) + "." + std::to_string(a) + "." + std::to_string(b); }
+std::string key(const char* name, int a, int b)
+{
+    return std::string(name) + "." + std::to_string(a) + "." + std::to_string(b);
+}
 
 // What the windows that a load refreshes show, one "name=value" a line.
 std::vector<std::string> shownByLoadedWindows()
@@ -61,7 +64,8 @@ std::vector<std::string> shownByLoadedWindows()
             put(key("r", L, n), ReduceraF->r[L][n]->text());
             put(key("R", L, n), Reserver->R[L][n]->text());
             put(key("Rcolor", L, n), Reserver->R[L][n]->color().name());
-            if (L <= 5) put(key("rowY", L, n), QString::number(Data->Row[L][n]->y()));
+            if (L <= 5)
+                put(key("rowY", L, n), QString::number(Data->Row[L][n]->y()));
         }
     const TV65x& m = *V65x;
     put("LabelKup", m.LabelKup->text());
@@ -89,7 +93,8 @@ TEST_F(LoadedWindows, Child)
 {
     const char* in = std::getenv("SITREL_LOADED_IN");
     const char* out = std::getenv("SITREL_LOADED_OUT");
-    if (!in || !out) GTEST_SKIP() << "run by the loaded-window tests";
+    if (!in || !out)
+        GTEST_SKIP() << "run by the loaded-window tests";
     Infoutd->Edit1->setText(QStringLiteral("5"));
     Infoutd->Edit2->setText(QStringLiteral("6"));
     Slump->slumpedit->setText(QStringLiteral("12"));
@@ -97,7 +102,8 @@ TEST_F(LoadedWindows, Child)
     ASSERT_EQ(Rattningskod, 12);
     platform::pushFileAnswer(QString::fromUtf8(in));
     QTest::mouseClick(V65x->Button8, Qt::LeftButton);
-    for (const QString& t : platform::shownTexts()) std::fprintf(stderr, "shown: %s\n", t.toUtf8().constData());
+    for (const QString& t : platform::shownTexts())
+        std::fprintf(stderr, "shown: %s\n", t.toUtf8().constData());
     platform::writeTextLines(out, shownByLoadedWindows());
 }
 
@@ -117,12 +123,14 @@ std::map<std::string, std::string> loadedInFreshProgram(const std::string& saved
     EXPECT_TRUE(child.waitForFinished(120000));
     const QString err = QString::fromUtf8(child.readAllStandardError());
     for (const QString& l : err.split(QLatin1Char('\n')))
-        if (l.startsWith(QStringLiteral("shown: "))) shownInChild->push_back(l.mid(7));
+        if (l.startsWith(QStringLiteral("shown: ")))
+            shownInChild->push_back(l.mid(7));
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
     std::map<std::string, std::string> values;
     for (const std::string& l : platform::readTextLines(dump, platform::ReadLimits{1 << 20})) {
         const auto eq = l.find('=');
-        if (eq != std::string::npos) values[l.substr(0, eq)] = l.substr(eq + 1);
+        if (eq != std::string::npos)
+            values[l.substr(0, eq)] = l.substr(eq + 1);
     }
     return values;
 }
@@ -152,11 +160,13 @@ TEST_F(LoadedWindows, CouponSystemShowsPayoutSharesReservesCountsAndStakeOrder)
     // Leg 1: start number 4 has the highest stake but is scratched in the
     // loaded track slot, so it goes last; leg 2 orders 5 before 2.
     const int32_t stakes1[16] = {0, 35, 10, 40, 60};
-    for (int n = 1; n <= 4; ++n) StreckProcent[1][n] = stakes1[n];
+    for (int n = 1; n <= 4; ++n)
+        StreckProcent[1][n] = stakes1[n];
     StreckProcent[2][5] = 50;
     StreckProcent[2][2] = 20;
     StartStruken[1][4] = 1;
-    for (int n = 1; n <= 5; ++n) HastFinns[1][n] = HastFinns[2][n] = 1;
+    for (int n = 1; n <= 5; ++n)
+        HastFinns[1][n] = HastFinns[2][n] = 1;
 
     // Leg 1: 1 and 2 in A, 3 in B; leg 3: 1 and 2 in A, 3 in C.
     markLegs({leg(2, 1), leg(1, 1), leg(2, 0, 1), leg(1, 1, 1), leg(1, 1)});
@@ -167,7 +177,8 @@ TEST_F(LoadedWindows, CouponSystemShowsPayoutSharesReservesCountsAndStakeOrder)
     const CouponListTexts kept = couponListTexts();
 
     for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n) ProcentPerHast[L][n] = (13 * L + 7 * n) % 100;
+        for (int n = 1; n <= 15; ++n)
+            ProcentPerHast[L][n] = (13 * L + 7 * n) % 100;
     ProcentPerHast[1][1] = 100;
     ProcentPerHast[1][2] = 7;
     ProcentPerHast[1][3] = 42;
@@ -236,7 +247,8 @@ TEST_F(LoadedWindows, SingleRowSystemShowsItsSeedCodeRowCountAndRowShares)
 {
     markLegs({leg(2, 1), leg(1, 1), leg(2, 0), leg(1, 1, 1), leg(1, 1)});
     for (int L = 1; L <= 5; ++L)
-        for (int n = 1; n <= 3; ++n) HastPoang[L][n] = static_cast<uint8_t>(10 * n);
+        for (int n = 1; n <= 3; ++n)
+            HastPoang[L][n] = static_cast<uint8_t>(10 * n);
     Rattningskod = 4321;
     SingleRowSettings s;
     s.normal = false;
@@ -262,7 +274,8 @@ TEST_F(LoadedWindows, SingleRowSystemShowsItsSeedCodeRowCountAndRowShares)
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n) {
             EXPECT_EQ(v[key("r", L, n)], std::to_string(EnkelradProcent[L][n])) << L << " " << n;
-            if (EnkelradProcent[L][n] != 0) ++nonZero;
+            if (EnkelradProcent[L][n] != 0)
+                ++nonZero;
         }
     EXPECT_GT(nonZero, 7);
 }

@@ -61,7 +61,7 @@ TEST(SystemFileParse, RichFileIsTaken)
     EXPECT_EQ(c.gruppvillkorMedlem[1][3], 1);
     EXPECT_EQ(c.gruppvillkorMedlem[2][7], 0);
     EXPECT_EQ(c.poangVillkorPoang[2][3][2], 100);
-    EXPECT_EQ(c.poangVillkorSummaHogst[5], 500);  // not in use: cleared
+    EXPECT_EQ(c.poangVillkorSummaHogst[5], 500);   // not in use: cleared
     EXPECT_EQ(c.startnrVillkorOmojligt[4][1], 1);  // not used: cleared
     EXPECT_EQ(c.startNumberConditionComment[3], "Favoriter");
     EXPECT_TRUE(c.kommentarerLasta);
@@ -143,7 +143,8 @@ TEST(SystemFileParse, EveryRefusalNamesItsLineAndFault)
         EXPECT_FALSE(p.refusal->wrongHeader) << d.what;
         EXPECT_EQ(p.refusal->line, static_cast<std::size_t>(n)) << d.what;
         const std::string m = p.refusal->message();
-        EXPECT_EQ(m.rfind(std::string(TextSystemNotLoaded) + "\nRad " + std::to_string(n) + ": ", 0), 0u) << d.what << m;
+        EXPECT_EQ(m.rfind(std::string(TextSystemNotLoaded) + "\nRad " + std::to_string(n) + ": ", 0), 0u)
+            << d.what << m;
     }
 }
 
@@ -208,7 +209,8 @@ TEST(SystemFileParse, TakesWhatTheFormatGivesAMeaning)
         std::function<bool(const SystemFileContent&)> check;
     };
     const std::vector<Accept> accepts = {
-        {"any text in a stake text", 1, 2, "åäö -12 \u0081", [](const auto& c) { return c.streckText[1][1] == "åäö -12 \u0081"; }},
+        {"any text in a stake text", 1, 2, "åäö -12 \u0081",
+         [](const auto& c) { return c.streckText[1][1] == "åäö -12 \u0081"; }},
         {"any text as a horse's name", 3, 8, "", [](const auto& c) { return c.hastNamn[1][1].empty(); }},
         {"another word than Aktiv", 3, 5, "aktiv", [](const auto& c) { return !c.utdelningAktiv; }},
         {"another word than Ja", 2, 17, "JA", [](const auto& c) { return c.reservNyAvd[2] == 0; }},
@@ -216,16 +218,24 @@ TEST(SystemFileParse, TakesWhatTheFormatGivesAMeaning)
         {"another word than 1 aktiv", 308, 26, "1 Aktiv", [](const auto& c) { return c.gruppvillkorAktiv[1] == 0; }},
         {"a key of any text", 6, 26, "A13", [](const auto& c) { return c.gruppvillkorMedlem[1][3] == 0; }},
         {"NN as a name", 0, 6, "NN", [](const auto& c) { return c.namn.empty(); }},
-        {"a name above 50 characters", 0, 6, std::string(60, 'x'), [](const auto& c) { return c.namn == std::string(50, 'x'); }},
+        {"a name above 50 characters", 0, 6, std::string(60, 'x'),
+         [](const auto& c) { return c.namn == std::string(50, 'x'); }},
         {"any text as the placeholder", 1, 16, "abc", [](const auto&) { return true; }},
-        {"any number as the reserved byte of the marks", 0, 10, "-3", [](const auto& c) { return c.rank[1].rad[0][0] == 253; }},
-        {"any number in an unused hit entry", 101 + 5, 15, "-1", [](const auto& c) { return c.abcdVillkorTraff[0][1][5] == 255; }},
-        {"any number as forbidden count of condition 0", 0, 16, "999", [](const auto& c) { return c.abcdVillkorForbjudet[0][0] == 231; }},
-        {"any number in leg 0 of a start-number condition", 101 + 16, 21, "7", [](const auto& c) { return c.startnrVillkorMarkering[0][0][3] == 7; }},
-        {"the lowest payout as any 32-bit number", 1, 5, "-2147483648", [](const auto& c) { return c.utdelningLagst == INT32_MIN; }},
-        {"accepted rows as any 32-bit number", 6, 9, "2147483647", [](const auto& c) { return c.raderGodkanda == INT32_MAX; }},
+        {"any number as the reserved byte of the marks", 0, 10, "-3",
+         [](const auto& c) { return c.rank[1].rad[0][0] == 253; }},
+        {"any number in an unused hit entry", 101 + 5, 15, "-1",
+         [](const auto& c) { return c.abcdVillkorTraff[0][1][5] == 255; }},
+        {"any number as forbidden count of condition 0", 0, 16, "999",
+         [](const auto& c) { return c.abcdVillkorForbjudet[0][0] == 231; }},
+        {"any number in leg 0 of a start-number condition", 101 + 16, 21, "7",
+         [](const auto& c) { return c.startnrVillkorMarkering[0][0][3] == 7; }},
+        {"the lowest payout as any 32-bit number", 1, 5, "-2147483648",
+         [](const auto& c) { return c.utdelningLagst == INT32_MIN; }},
+        {"accepted rows as any 32-bit number", 6, 9, "2147483647",
+         [](const auto& c) { return c.raderGodkanda == INT32_MAX; }},
         {"a saved composition number below 0", 126, 12, "-5", [](const auto& c) { return c.abcSparadeTal[7] == -5; }},
-        {"a number group's highest count of 300", 420, 23, "300", [](const auto& c) { return c.ovrigaGruppHogst[1] == 44; }},
+        {"a number group's highest count of 300", 420, 23, "300",
+         [](const auto& c) { return c.ovrigaGruppHogst[1] == 44; }},
         {"a reserve mode outside 1 to 4", 0, 17, "77", [](const auto& c) { return c.reservLage == 77; }},
         {"leading zeros", 0, 2, "0035", [](const auto& c) { return c.streckProcent[1][1] == 35; }},
         {"minus zero", 2, 2, "-0", [](const auto& c) { return c.streckProcent[1][2] == 0; }},

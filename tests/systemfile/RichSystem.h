@@ -48,7 +48,8 @@ inline SystemFileControls richSystem(bool coupons, bool singleRows, FileShape& s
         StartnrVillkorAnvand[c] = 1;
         StartnrVillkorMarkering[1][c == 3 ? 1 : 2][c] = 1;
         StartnrVillkorForbjudet[0][c] = 1;
-        for (int k = 2; k <= 7; ++k) StartnrVillkorOmojligt[k][c] = 1;
+        for (int k = 2; k <= 7; ++k)
+            StartnrVillkorOmojligt[k][c] = 1;
         StartnrVillkorOmojligt[0][c] = StartnrVillkorOmojligt[1][c] = 0;
     }
     StartnrVillkorAnvandAntal = 2;
@@ -102,11 +103,13 @@ inline SystemFileControls richSystem(bool coupons, bool singleRows, FileShape& s
     StartlistaRubrik = "V5 Solvalla";
     PropRader[1][1] = "Lopp 1";
     StartStruken[1][2] = 1;
-    for (int n = 1; n <= 3; ++n) HastFinns[1][n] = 1;
+    for (int n = 1; n <= 3; ++n)
+        HastFinns[1][n] = 1;
     SystemNamn = "Mitt system";
     SystemDatum = "2024-05-04";
     ReservLage = ReservLageKod::FastaReserver;
-    for (int p = 1; p <= 15; ++p) ReservOrdning[1][p] = static_cast<uint8_t>(16 - p);
+    for (int p = 1; p <= 15; ++p)
+        ReservOrdning[1][p] = static_cast<uint8_t>(16 - p);
     FastaReserver[1][1] = 4;
     FastaReserver[1][2] = 5;
     ReservNyAvd[2] = 1;
@@ -145,7 +148,8 @@ inline SystemFileControls richSystem(bool coupons, bool singleRows, FileShape& s
         AntalEnkelrader = 3;
         const int rows[3][8] = {{0, 1, 2, 3, 4, 5, 1, 1}, {0, 2, 2, 2, 2, 2, 1, 1}, {0, 15, 1, 4, 1, 1, 1, 1}};
         for (int r = 1; r <= 3; ++r)
-            for (int L = 1; L <= 7; ++L) RadTabell[L][r] = rows[r - 1][L];
+            for (int L = 1; L <= 7; ++L)
+                RadTabell[L][r] = rows[r - 1][L];
         shape.singleRows = true;
         shape.N = 3;
     }

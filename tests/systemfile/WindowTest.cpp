@@ -77,8 +77,10 @@ std::string stateFingerprint()
     s += std::to_string(AntalKuponger) + "," + std::to_string(RaderISystemet) + "," + std::to_string(RaderInomRamen);
     for (int L = 1; L <= 7; ++L)
         for (int r = 0; r <= 4; ++r)
-            for (int e = 0; e <= 15; ++e) s += static_cast<char>('0' + Rank[L][r][e]);
-    for (int L = 6; L <= 7; ++L) s += std::to_string(HastPoang[L][1]);
+            for (int e = 0; e <= 15; ++e)
+                s += static_cast<char>('0' + Rank[L][r][e]);
+    for (int L = 6; L <= 7; ++L)
+        s += std::to_string(HastPoang[L][1]);
     s += SystemNamn + "|" + std::to_string(StreckProcent[1][1]) + "|" + std::to_string(ReservLage);
     return s;
 }
@@ -120,7 +122,9 @@ TEST_F(SystemFileWindow, SaveWritesTheFileWithItsExtensionAndMarksTheSystemSaved
 TEST_F(SystemFileWindow, OverwriteIsAskedByFileNameAndNoKeepsTheOldFile)
 {
     const std::string path = tempPath("gammal.V5");
-    { std::ofstream(path) << "gammalt"; }
+    {
+        std::ofstream(path) << "gammalt";
+    }
     platform::pushFileAnswer(QString::fromStdString(path));
     platform::pushAnswer(Answer::No);
     QTest::mouseClick(V65x->Button9, Qt::LeftButton);
@@ -217,14 +221,13 @@ TEST_F(SystemFileWindow, RefusedFileChangesNothingLegs6And7Included)
         bool header = false;
     };
     const std::vector<Damage> damages = {
-        {1, "V5 v8 ur", true},
-        {at.start[10] + 401, "0"},       // leg 6 loses its start number
-        {at.start[10] + 482, "1"},       // leg 7 gets a second one
-        {at.start[2], "101"},            // a stake
-        {at.start[9] + 2, "5501"},       // coupons
-        {at.start[18] + 1, "16"},        // a reserve number
-        {at.start[26] - 1, "3"},         // a pair rule
-        {at.start[24] + 6, "5"},         // a product's zeros
+        {1, "V5 v8 ur", true},     {at.start[10] + 401, "0"},  // leg 6 loses its start number
+        {at.start[10] + 482, "1"},                             // leg 7 gets a second one
+        {at.start[2], "101"},                                  // a stake
+        {at.start[9] + 2, "5501"},                             // coupons
+        {at.start[18] + 1, "16"},                              // a reserve number
+        {at.start[26] - 1, "3"},                               // a pair rule
+        {at.start[24] + 6, "5"},                               // a product's zeros
     };
     for (const Damage& d : damages) {
         auto damaged = lines;
@@ -271,10 +274,12 @@ TEST_F(SystemFileWindow, RoundTripChild)
 {
     const char* in = std::getenv("SITREL_ROUNDTRIP_IN");
     const char* out = std::getenv("SITREL_ROUNDTRIP_OUT");
-    if (!in || !out) GTEST_SKIP() << "run by the round-trip tests";
+    if (!in || !out)
+        GTEST_SKIP() << "run by the round-trip tests";
     SystemSparat = 1;
     pressLoad(in);
-    for (const QString& t : platform::shownTexts()) std::fprintf(stderr, "shown: %s\n", t.toUtf8().constData());
+    for (const QString& t : platform::shownTexts())
+        std::fprintf(stderr, "shown: %s\n", t.toUtf8().constData());
     pressSave(out);
     ASSERT_TRUE(QFile::exists(QString::fromUtf8(out)));
 }
@@ -296,14 +301,16 @@ std::vector<int> roundTrip(const std::string& saved, const std::string& again, Q
     const QString err = QString::fromUtf8(child.readAllStandardError());
     if (shownInChild)
         for (const QString& l : err.split(QLatin1Char('\n')))
-            if (l.startsWith(QStringLiteral("shown: "))) shownInChild->push_back(l.mid(7));
+            if (l.startsWith(QStringLiteral("shown: ")))
+                shownInChild->push_back(l.mid(7));
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
     const auto a = fileLines(saved);
     const auto b = fileLines(again);
     EXPECT_EQ(a.size(), b.size());
     std::vector<int> differing;
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i] != b[i]) differing.push_back(static_cast<int>(i) + 1);
+        if (a[i] != b[i])
+            differing.push_back(static_cast<int>(i) + 1);
     return differing;
 }
 
@@ -369,13 +376,16 @@ TEST_F(SystemFileWindow, HorseSystemRoundTripsAndItsRebuildClearsTheSavedComposi
     fillStartListAndFamilies();
     markLegs({leg(2, 1), leg(2, 1), leg(1, 2), leg(3, 0), leg(1, 1)});
     // A start-number condition: at most one leg with start number 1.
-    for (int L = 1; L <= 5; ++L) StartnrVillkorMarkering[L][1][4] = 1;
+    for (int L = 1; L <= 5; ++L)
+        StartnrVillkorMarkering[L][1][4] = 1;
     recountStartNumberCondition(4);
-    for (int k = 2; k <= 5; ++k) StartnrVillkorForbjudet[k][4] = 1;
+    for (int k = 2; k <= 5; ++k)
+        StartnrVillkorForbjudet[k][4] = 1;
     StartnrVillkorAktiv[4] = 1;
     countActiveStartNumberConditions();
     // A point condition with its sum test on.
-    for (int L = 1; L <= 5; ++L) PoangVillkorPoang[L][1][3] = 30;
+    for (int L = 1; L <= 5; ++L)
+        PoangVillkorPoang[L][1][3] = 30;
     PoangVillkorSummaAktiv[3] = 1;
     PoangVillkorSummaLagst[3] = 0;
     PoangVillkorSummaHogst[3] = 100;
@@ -384,7 +394,8 @@ TEST_F(SystemFileWindow, HorseSystemRoundTripsAndItsRebuildClearsTheSavedComposi
     V65x->VlkstartnrJA->setChecked(true);
     V65x->VlkvinstchJA->setChecked(true);
     pressFlerkupong();
-    ASSERT_EQ(KupongsystemFinns, 1) << platform::shownTexts().join(QLatin1Char('|')).toStdString() << " " << RaderGodkanda;
+    ASSERT_EQ(KupongsystemFinns, 1) << platform::shownTexts().join(QLatin1Char('|')).toStdString() << " "
+                                    << RaderGodkanda;
     ASSERT_EQ(KupongTyp, 0);
     // One coupon taken out, as the coupon-reduction window does it.
     ASSERT_TRUE(toggleCoupon(1));
@@ -413,7 +424,8 @@ TEST_F(SystemFileWindow, SingleRowSystemRoundTripsWithTheSameBytesButForTheHeadi
     StartStruken[1][2] = 1;
     markLegs({leg(2, 1), leg(1, 1), leg(2, 0), leg(1, 1, 1), leg(1, 1)});
     for (int L = 1; L <= 5; ++L)
-        for (int n = 1; n <= 3; ++n) HastPoang[L][n] = static_cast<uint8_t>(10 * n);
+        for (int n = 1; n <= 3; ++n)
+            HastPoang[L][n] = static_cast<uint8_t>(10 * n);
     SingleRowSettings s;
     s.normal = false;
     EnkelraderOnskade = 20;
