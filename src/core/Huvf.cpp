@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "core/Versionskoll.h"
 #include "coupons/HuvfCoupons.h"
+#include "grading/Chans.h"
 #include "grading/Rettar2.h"
 #include "groups/Abclista.h"
 #include "output/ATGfilin.h"
@@ -82,6 +83,7 @@ TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
     connectStartListButtons(*this);
     connectSystemFileButtons(*this);
     connectGradingButton(*this);
+    connectChansButtons(*this);
 
     OpenDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
     SaveDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");

@@ -10,6 +10,7 @@ namespace sitrel {
 
 TRattning Rattning;
 uint8_t ChansRattRad[8] = {};
+int32_t ChansRadantal = 100;
 
 namespace {
 

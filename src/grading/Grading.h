@@ -88,6 +88,9 @@ struct GradingOutcome {
 // The correct row of the win-chance window per leg, 0 for none; the grading
 // window copies each winner it enters into it.
 extern uint8_t ChansRattRad[8];
+// The system's row count N of the win-chance window (1..1,000,000): the last
+// valid value of its "Systemets radantal:" box, 100 at start.
+extern int32_t ChansRadantal;
 
 // Whether there is a system to grade: a coupon system or single rows.
 bool gradingPossible();

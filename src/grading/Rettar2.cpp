@@ -17,6 +17,7 @@
 #include "grading/Nestaavd.h"
 #include "grading/Rettainfo.h"
 #include "grading/ReserveOrder.h"
+#include "grading/WinChances.h"
 #include "platform/Guarded.h"
 #include "platform/Printer.h"
 #include "platform/Style.h"
@@ -38,32 +39,6 @@ constexpr int kScratchLeft = 300;
 constexpr int kOrderLeft = 533;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-// A mark's colour by a group byte; another value leaves it as it is.
-void paintGroup(Label* l, int g)
-{
-    if (g >= 0 && g <= 4)
-        l->setColor(groupColor(g));
-}
-
-// The toggle of one mark label, shared by the grading window and the
-// win-chance window: on it shows the number on the group's colour, off it
-// is white and empty.
-void toggleMark(Label* const (&labels)[8][16], int L, int n, int g)
-{
-    if (L < 1 || L > 7 || n < 1 || n > 15)
-        return;
-    Label* l = labels[L][n];
-    if (!l)
-        return;
-    if (!l->text().isEmpty()) {
-        l->setColor(clWhite);
-        l->setText(QString());
-    } else {
-        paintGroup(l, g);
-        l->setText(QString::number(n));
-    }
-}
 
 // The size at which the widest number of a grid ("15") stands whole in its
 // cells; every cell of the grid gets it, so no later number is cut.
@@ -456,8 +431,7 @@ void TRetta2::NollaRattning()
 void TRetta2::UtdEditExit(int k)
 {
     Edit* e = Utd[k];
-    if (const auto v = parseInteger(e->text().toStdString(), 0, 100000000))
-        KlassUtdelning[k] = static_cast<int32_t>(*v);
+    KlassUtdelning[k] = payoutFromText(e->text().toStdString(), KlassUtdelning[k]);
     const QString text = qs(rightAligned(KlassUtdelning[k]));
     e->setText(text);
     if (Chans && Chans->Utd[k])

@@ -526,15 +526,6 @@ ChanceTexts chanceTexts(const ChanceRun& run, const int32_t payouts[9], int32_t 
     return t;
 }
 
-std::string payoutBoxText(int64_t value)
-{
-    std::string s;
-    for (const int64_t limit : {10000000, 1000000, 100000, 10000, 1000, 100, 10})
-        if (value < limit)
-            s += ' ';
-    return s + std::to_string(value);
-}
-
 int32_t payoutFromText(std::string_view text, int32_t previous)
 {
     const auto v = platform::parseInteger(text, 0, ChansUtdelningHogst);

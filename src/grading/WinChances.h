@@ -98,11 +98,8 @@ std::string expectedCountText(double e);
 // A whole number rounded half to even, as plain decimal digits.
 std::string roundedText(double v);
 
-// A payout as its box shows it: one blank for each of 10,000,000, 1,000,000,
-// 100,000, 10,000, 1,000, 100 and 10 that the value lies below.
-std::string payoutBoxText(int64_t value);
-
-// The box texts read on leaving the box: the number when it is a whole number
+// The box texts read on leaving the box (a payout box then shows the value
+// as rightAligned in grading/GradingTexts.h has it): the number when it is a whole number
 // within the bounds, else the previous value.
 int32_t payoutFromText(std::string_view text, int32_t previous);
 int32_t radantalFromText(std::string_view text, int32_t previous);

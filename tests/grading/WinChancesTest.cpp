@@ -8,6 +8,7 @@
 
 #include "conditions/RowEngine.h"
 #include "core/Globals.h"
+#include "grading/GradingTexts.h"
 #include "platform/Poll.h"
 #include "support/TableMarks.h"
 
@@ -327,9 +328,9 @@ TEST(WinChanceTexts, ExpectedCounts)
 
 TEST(WinChanceTexts, PayoutBoxesAndRowCount)
 {
-    EXPECT_EQ(payoutBoxText(0), "       0");
-    EXPECT_EQ(payoutBoxText(1234), "    1234");
-    EXPECT_EQ(payoutBoxText(100000000), "100000000");
+    EXPECT_EQ(rightAligned(0), "       0");
+    EXPECT_EQ(rightAligned(1234), "    1234");
+    EXPECT_EQ(rightAligned(100000000), "100000000");
     for (const char* bad : {"100000001", "-5", "tio", ""})
         EXPECT_EQ(payoutFromText(bad, 77), 77) << bad;
     EXPECT_EQ(payoutFromText("1234", 77), 1234);
