@@ -303,12 +303,9 @@ TEST_F(ChansWindow, TypedPayoutAndRowCountAreRewritten)
         const char* typed;
         const char* shown;
         int32_t value;
-    } payouts[] = {{"1234", "    1234", 1234},
-                   {"100000000", "100000000", 100000000},
-                   {"100000001", "100000000", 100000000},
-                   {"-5", "100000000", 100000000},
-                   {"tio", "100000000", 100000000},
-                   {"0", "       0", 0}};
+    } payouts[] = {
+        {"1234", "    1234", 1234},     {"100000000", "100000000", 100000000}, {"100000001", "100000000", 100000000},
+        {"-5", "100000000", 100000000}, {"tio", "100000000", 100000000},       {"0", "       0", 0}};
     for (const auto& p : payouts) {
         typeAndLeave(w().Utd[6], QString::fromLatin1(p.typed));
         EXPECT_EQ(w().Utd[6]->text(), QString::fromLatin1(p.shown)) << p.typed;
