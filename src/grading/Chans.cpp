@@ -27,19 +27,6 @@ int markTop(int L) { return 46 + 18 * (L - 1); }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-// Hides a button again however the calculation ends (a bound that is no
-// number leaves it by an exception).
-class HideOnExit {
-public:
-    explicit HideOnExit(QWidget* w) : m_w(w) {}
-    ~HideOnExit() { m_w->hide(); }
-    HideOnExit(const HideOnExit&) = delete;
-    HideOnExit& operator=(const HideOnExit&) = delete;
-
-private:
-    QWidget* m_w;
-};
-
 }  // namespace
 
 QString markLabelName(const QString& prefix, int L, int n)
@@ -312,7 +299,7 @@ void TChans::Button2Click()
     ChanceRun run;
     {
         KnAvbryt->show();
-        const HideOnExit hideAvbryt(KnAvbryt);
+        const platform::HideOnExit hideAvbryt(KnAvbryt);
         const BuildGuard guard;
         int32_t shownBlock = 0;
         // The running count is written every ChansVisaVarje rows; the label

@@ -1,5 +1,7 @@
 #include "output/OwnText.h"
 
+#include "core/FontSettingLines.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -41,15 +43,9 @@ FileBytes readSmallFile(const std::string& path, std::uintmax_t limit, std::stri
 
 std::vector<std::string> ownTextSettingsLines(const OwnTextFont& font, int32_t memoWidth)
 {
-    return {
-        font.name,
-        std::to_string(font.points),
-        font.bold ? "Fet" : "ejFet",
-        font.italic ? "Kursiv" : "ejKursiv",
-        font.underline ? "Understruken" : "ejUnderstruken",
-        font.strikeOut ? "Genomstruken" : "ejGenomstruken",
-        std::to_string(memoWidth),
-    };
+    std::vector<std::string> lines = fontSettingLines(font);
+    lines.push_back(std::to_string(memoWidth));
+    return lines;
 }
 
 OwnTextSettingsRead readOwnTextSettings(std::string_view bytes, const OwnTextFont& font, int32_t memoWidth,
@@ -66,28 +62,8 @@ OwnTextSettingsRead readOwnTextSettings(std::string_view bytes, const OwnTextFon
         return fail();
     const std::vector<std::string> lines = platform::splitLines(platform::decodeTextBytes(bytes));
 
-    if (lines.size() < 1)
+    if (!readFontSettingLines(lines, r.font, {OwnTextMinPoints, OwnTextMaxPoints, OwnTextMaxNameChars}))
         return fail();
-    r.font.name = cutToChars(lines[0], OwnTextMaxNameChars);
-    if (lines.size() < 2)
-        return fail();
-    const auto points = platform::parseInteger(lines[1]);
-    if (!points)
-        return fail();
-    r.font.points = static_cast<int32_t>(std::clamp<int64_t>(*points, OwnTextMinPoints, OwnTextMaxPoints));
-    r.font.bold = r.font.italic = r.font.underline = r.font.strikeOut = false;
-    if (lines.size() < 3)
-        return fail();
-    r.font.bold = lines[2] == "Fet";
-    if (lines.size() < 4)
-        return fail();
-    r.font.italic = lines[3] == "Kursiv";
-    if (lines.size() < 5)
-        return fail();
-    r.font.underline = lines[4] == "Understruken";
-    if (lines.size() < 6)
-        return fail();
-    r.font.strikeOut = lines[5] == "Genomstruken";
     if (lines.size() < 7)
         return fail();
     const auto width = platform::parseInteger(lines[6]);

@@ -96,6 +96,19 @@ private:
     bool m_leftDown = false;
 };
 
+// Hides a control again however the block ends, an exception included: the
+// "Avbryt" buttons shown while a long run goes on.
+class HideOnExit {
+public:
+    explicit HideOnExit(QWidget* w) : m_w(w) {}
+    ~HideOnExit() { m_w->hide(); }
+    HideOnExit(const HideOnExit&) = delete;
+    HideOnExit& operator=(const HideOnExit&) = delete;
+
+private:
+    QWidget* m_w;
+};
+
 class Button : public QPushButton {
     Q_OBJECT
 public:

@@ -423,10 +423,7 @@ void TReduceraF::KonstrueraknappClick()
     KnAvbryt->show();
     KnAvbryt->repaint();
     // "Avbryt" goes away however the run ends, a bound that is no number included.
-    struct HideOnExit {
-        Button* b;
-        ~HideOnExit() { b->hide(); }
-    } hideAvbryt{KnAvbryt};
+    const HideOnExit hideAvbryt(KnAvbryt);
 
     SingleRowSettings settings;
     settings.vinnare = CBVinnare->isChecked();

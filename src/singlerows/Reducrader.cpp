@@ -333,10 +333,7 @@ void TReducerader::KnKonstrueraClick()
 {
     // "Avbryt" is shown once the run has passed its checks and goes away
     // however the run ends.
-    struct HideOnExit {
-        Button* b;
-        ~HideOnExit() { b->hide(); }
-    } hideAvbryt{KnAvbryt};
+    const HideOnExit hideAvbryt(KnAvbryt);
 
     SingleRowSettings settings;
     settings.variant = SingleRowVariant::SecondWindow;

@@ -1,5 +1,7 @@
 #include "startlists/CommentFile.h"
 
+#include "core/FontSettingLines.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,17 +12,7 @@
 
 namespace sitrel {
 
-std::vector<std::string> commentSettingsLines(const CommentFont& font)
-{
-    return {
-        font.name,
-        std::to_string(font.points),
-        font.bold ? "Fet" : "ejFet",
-        font.italic ? "Kursiv" : "ejKursiv",
-        font.underline ? "Understruken" : "ejUnderstruken",
-        font.strikeOut ? "Genomstruken" : "ejGenomstruken",
-    };
-}
+std::vector<std::string> commentSettingsLines(const CommentFont& font) { return fontSettingLines(font); }
 
 CommentSettingsRead readCommentSettings(std::string_view bytes, const CommentFont& current)
 {
@@ -33,28 +25,8 @@ CommentSettingsRead readCommentSettings(std::string_view bytes, const CommentFon
     if (bytes.size() > CommentSettingsMaxBytes)
         return fail();
     const std::vector<std::string> lines = platform::splitLines(platform::decodeTextBytes(bytes), 6);
-    if (lines.empty())
+    if (!readFontSettingLines(lines, r.font, {CommentMinPoints, CommentMaxPoints, CommentMaxNameChars}))
         return fail();
-    r.font.name = platform::cutToChars(lines[0], CommentMaxNameChars);
-    if (lines.size() < 2)
-        return fail();
-    const auto points = platform::parseInteger(lines[1]);
-    if (!points)
-        return fail();
-    r.font.points = static_cast<int32_t>(std::clamp<int64_t>(*points, CommentMinPoints, CommentMaxPoints));
-    r.font.bold = r.font.italic = r.font.underline = r.font.strikeOut = false;
-    if (lines.size() < 3)
-        return fail();
-    r.font.bold = lines[2] == "Fet";
-    if (lines.size() < 4)
-        return fail();
-    r.font.italic = lines[3] == "Kursiv";
-    if (lines.size() < 5)
-        return fail();
-    r.font.underline = lines[4] == "Understruken";
-    if (lines.size() < 6)
-        return fail();
-    r.font.strikeOut = lines[5] == "Genomstruken";
     r.ok = true;
     return r;
 }
