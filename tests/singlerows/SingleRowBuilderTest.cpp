@@ -323,20 +323,20 @@ TEST_F(SingleRowBuilderTest, EachFamilyKeepsExactlyItsRows)
                  OvrigaUdda[k] = 1;
          },
          [](const Row& r) { return std::count_if(r.begin() + 1, r.end(), [](int n) { return n % 2 == 1; }) < 3; }},
-        {"Utdelning: estimated payout above 1,000,000 kr removed",
+        {"Utdelning: estimated payout above 812,500 kr removed, the rows of exactly 812,500 kept",
          [](SingleRowSettings& s) {
              s.utdelning = true;
              StreckFinns = 1;
              for (int L = 1; L <= 5; ++L)
                  for (int n = 1; n <= 4; ++n)
                      StreckProcent[L][n] = 10 * n;
-             UtdelningHogst = 1000000;
+             UtdelningHogst = 812500;  // 3.25e11 / (10 x 10 x 10 x 20 x 20)
          },
          [](const Row& r) {
              double q = 1;
              for (int L = 1; L <= 5; ++L)
                  q *= 10 * r[L];
-             return 3.25e11 / q <= 1000000;
+             return 3.25e11 / q <= 812500;
          }},
     };
     for (const auto& c : cases) {
