@@ -422,6 +422,15 @@ void everyFamilySystem()
     markExampleSystem();
     setHorseCoupons({{{1, 4, 12}, {2}, {3, 5}, {7}, {1, 2}}});
 
+    // Every count possible but count 5 of D; A's stored count 4 (two of the
+    // five legs) and B's count 3 not allowed.
+    for (int k = 0; k <= 7; ++k)
+        for (int g = 1; g <= 4; ++g)
+            VinnareOmojlig[k][g] = 0;
+    VinnareOmojlig[5][4] = 1;
+    VinnareTillaten[4][1] = 0;
+    VinnareTillaten[3][2] = 0;
+
     AbcdVillkorAntal = 2;
     AbcdVillkorTraff[1][1][1] = AbcdVillkorTraff[2][2][1] = 1;                              // A in leg 1, B in leg 2
     AbcdVillkorTraff[3][3][4] = AbcdVillkorTraff[4][1][4] = AbcdVillkorTraff[5][4][4] = 1;  // C, A, D
@@ -508,6 +517,23 @@ TEST_F(Printout, ConditionSectionsOfEveryFamily)
     const int xV = xE + U + k.w("AAAA"), yV = T + static_cast<int>(std::nearbyint(6.5 * s));
     ASSERT_TRUE(drawnAt(rec, "Vinnare", 1, xV, yV, true));
     const int wl = k.widestLetter();
+    {
+        const int c0 = xV + U, cw = X3 + wl;
+        const char* letters[] = {"A", "B", "C", "D"};
+        const std::vector<int> hidden[] = {{2}, {3}, {}, {5}};  // per group, the digits not shown
+        for (int g = 0; g < 4; ++g) {
+            SCOPED_TRACE(std::string("winners of ") + letters[g]);
+            EXPECT_TRUE(
+                drawnAt(rec, letters[g], 1, k.centred(c0 + g * cw, c0 + (g + 1) * cw, letters[g]), k.at(yV, 1.5)));
+            for (int n = 0; n <= 5; ++n) {
+                const std::string d = std::to_string(n);
+                EXPECT_EQ(static_cast<bool>(drawnAt(rec, d, 1, k.centred(c0 + g * cw, c0 + (g + 1) * cw, d),
+                                                    k.at(yV, 2.5 + (5 - n)))),
+                          std::count(hidden[g].begin(), hidden[g].end(), n) == 0)
+                    << "digit " << n;
+            }
+        }
+    }
     int o = std::max(T + 14 * s, yV + static_cast<int>(std::nearbyint(8.5 * s)));
 
     // ABCD conditions: two boxes beside the winners box, the label column
@@ -690,6 +716,8 @@ TEST_F(Printout, ConditionSectionsOfEveryFamily)
         }
     }
     EXPECT_EQ(rec.jobs[0].pages, page);
+    // A start-number condition's comment is not printed; a point condition's is.
+    EXPECT_EQ(find(rec, QString::fromStdString(Kommentar40)), nullptr);
 }
 
 namespace {
