@@ -12,6 +12,9 @@
 //    program again as a child, which lays out the system (untimed), times one
 //    call and reports it with its page faults and peak memory (ru_maxrss).
 //    The median of the repetitions is the figure to quote.
+//  AllInA: the 656,250-row condition on one group row (all in A).
+//  HundredRejecting: 100 start-number conditions that each can remove rows,
+//    with the other families of the worst case.
 
 #include <benchmark/benchmark.h>
 
@@ -252,6 +255,53 @@ void sixHundredThousand()
     StartnrVillkorAnvand[1] = StartnrVillkorAktiv[1] = 1;
 }
 
+// The same condition on one group row: all fifteen start numbers of legs
+// 1..5 in A, so that the 656,250 accepted rows come from a single group row
+// and merge into few coupons.
+void allInA()
+{
+    initialiseTables();
+    for (int L = 1; L <= 5; ++L)
+        for (int n = 1; n <= 15; ++n)
+            markStartNumber(L, n, 1);
+    countFrame();
+    for (int L = 1; L <= 5; ++L)
+        for (int n = 1; n <= 5; ++n)
+            StartnrVillkorMarkering[L][n][1] = 1;
+    StartnrVillkorForbjudet[0][1] = StartnrVillkorForbjudet[5][1] = 1;
+    StartnrVillkorAnvand[1] = StartnrVillkorAktiv[1] = 1;
+}
+
+// The worst case with its start-number conditions replaced by 100 that can
+// each remove rows and none of which can be left out before the enumeration:
+// each marks 1 to 6 start numbers in each of legs 1..5 (drawn from a fixed
+// seed) and forbids only 5 hits; no group condition.
+void hundredRejecting()
+{
+    worstCase();
+    GruppvillkorAktiv[1] = 0;
+    uint32_t s = 4711;
+    for (int c = 1; c <= 100; ++c) {
+        GruppvillkorMedlem[1][c] = 0;
+        for (int h = 0; h <= 7; ++h)
+            StartnrVillkorForbjudet[h][c] = 0;
+        StartnrVillkorForbjudet[5][c] = 1;
+        for (int L = 1; L <= 5; ++L) {
+            for (int n = 1; n <= 15; ++n)
+                StartnrVillkorMarkering[L][n][c] = 0;
+            const int antal = 1 + static_cast<int>(nextRandom(s) % 6);
+            for (int k = 0; k < antal;) {
+                const int n = 1 + static_cast<int>(nextRandom(s) % 15);
+                if (StartnrVillkorMarkering[L][n][c] == 0) {
+                    StartnrVillkorMarkering[L][n][c] = 1;
+                    ++k;
+                }
+            }
+        }
+        StartnrVillkorAnvand[c] = StartnrVillkorAktiv[c] = 1;
+    }
+}
+
 const ConditionSwitches OnlyStartNumbers{true, false, false, false};
 
 struct Case {
@@ -268,6 +318,10 @@ const Case Cases[] = {
     {"SixHundredThousand/count", sixHundredThousand, &OnlyStartNumbers, false},
     {"FullBuild/build", allFamilies, &AllOn, true},
     {"FullBuild/count", allFamilies, &AllOn, false},
+    {"AllInA/build", allInA, &OnlyStartNumbers, true},
+    {"AllInA/count", allInA, &OnlyStartNumbers, false},
+    {"HundredRejecting/build", hundredRejecting, &AllOn, true},
+    {"HundredRejecting/count", hundredRejecting, &AllOn, false},
 };
 
 // The warm figures of the same calls, beside the first ones.
@@ -395,7 +449,7 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1)
-            ->Repetitions(5)
+            ->Repetitions(9)
             ->ReportAggregatesOnly(true);
     }
     return true;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace sitrel {
 
@@ -46,14 +48,62 @@ unsigned groupSetOfCode(TGruppKod code) { return code <= 15 ? mangdAvKod[code] :
 
 void exchangeSortByRows(int32_t* rows, uint32_t* payload, int n)
 {
+    if (n <= 64) {
+        for (int p = 1; p < n; ++p) {
+            int32_t best = rows[p];
+            for (int q = p + 1; q <= n; ++q) {
+                if (rows[q] > best) {
+                    best = rows[q];
+                    std::swap(rows[p], rows[q]);
+                    std::swap(payload[p], payload[q]);
+                }
+            }
+        }
+        return;
+    }
+    // The same exchanges without the comparisons that exchange nothing: pass p
+    // moves only at the later coupons with more rows than the best so far, so a
+    // tree of the largest rows of each range of places finds each of them
+    // directly. Places up to p are never looked at again, so only the place q
+    // an exchange fills is brought up to date.
+    int size = 2;
+    while (size < n + 2)
+        size <<= 1;
+    std::vector<int32_t> tree(2 * static_cast<size_t>(size), std::numeric_limits<int32_t>::min());
+    for (int q = 1; q <= n; ++q)
+        tree[size + q] = rows[q];
+    for (int v = size - 1; v >= 1; --v)
+        tree[v] = std::max(tree[2 * v], tree[2 * v + 1]);
+    // The first place from `from` on with more rows than `best`, or 0.
+    auto nextAbove = [&](int from, int32_t best) {
+        int v = size + from;
+        for (;;) {
+            if (tree[v] > best) {
+                while (v < size) {
+                    v *= 2;
+                    if (!(tree[v] > best))
+                        ++v;
+                }
+                return v - size;
+            }
+            while (v & 1) {
+                if (v == 1)
+                    return 0;
+                v >>= 1;
+            }
+            ++v;
+        }
+    };
     for (int p = 1; p < n; ++p) {
         int32_t best = rows[p];
-        for (int q = p + 1; q <= n; ++q) {
-            if (rows[q] > best) {
-                best = rows[q];
-                std::swap(rows[p], rows[q]);
-                std::swap(payload[p], payload[q]);
-            }
+        for (int q = nextAbove(p + 1, best); q != 0; q = nextAbove(q + 1, best)) {
+            best = rows[q];
+            std::swap(rows[p], rows[q]);
+            std::swap(payload[p], payload[q]);
+            int v = size + q;
+            tree[v] = rows[q];
+            for (v >>= 1; v >= 1; v >>= 1)
+                tree[v] = std::max(tree[2 * v], tree[2 * v + 1]);
         }
     }
 }
