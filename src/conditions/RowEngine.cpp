@@ -78,6 +78,11 @@ struct Preparation {
     double qmax = 0;
     double qmin = 0;
     double stakeFactor[8][16];
+    // The factors of position 7 ascending, and the start numbers of the c
+    // smallest of them: a row's Q grows with the factor of position 7.
+    int stake7Count = 0;
+    double stake7Ascending[15];
+    uint16_t stake7Smallest[16];
 
     // Other start-number rules.
     bool otherRules = false;
@@ -667,6 +672,22 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
             }
         }
     }
+    {
+        // Over the start numbers position 7 can hold (the enumeration takes no other).
+        const uint16_t mojliga = possibleNumbers(f.ordning[7]);
+        int nr[15];
+        int antal = 0;
+        for (int n = 1; n <= 15; ++n)
+            if ((mojliga >> n) & 1)
+                nr[antal++] = n;
+        std::stable_sort(nr, nr + antal, [&](int a, int b) { return f.stakeFactor[7][a] < f.stakeFactor[7][b]; });
+        f.stake7Count = antal;
+        f.stake7Smallest[0] = 0;
+        for (int i = 0; i < antal; ++i) {
+            f.stake7Ascending[i] = f.stakeFactor[7][nr[i]];
+            f.stake7Smallest[i + 1] = static_cast<uint16_t>(f.stake7Smallest[i] | (1u << nr[i]));
+        }
+    }
     leaveOutRedundant(f);
     return true;
 }
@@ -676,6 +697,7 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
 using V8s = int16_t __attribute__((vector_size(16)));
 using V2d = double __attribute__((vector_size(16)));
 using V2l = int64_t __attribute__((vector_size(16)));
+using V4i = int32_t __attribute__((vector_size(16)));
 
 template <typename V, typename T>
 inline V load(const T* p)
@@ -988,11 +1010,35 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                 kvar = testStartNumbers7(f, n6, kvar, l7.antal, testedGroups, testedGroupCount);
 
             if (payoutFamily && kvar) {
+                // A product rounds monotonically in each factor, so the rows
+                // below Qmin are those of the smallest factors at position 7
+                // and the rows above Qmax those of the greatest: two searches
+                // over the ordered factors, with the same products.
+                const double q6 = n6.q;
+                const double* fak = f.stake7Ascending;
+                const int sista = f.stake7Count - 1;  // a row at position 7 means at least one
                 uint32_t bort = 0;
-                for (uint32_t m = kvar; m; m &= m - 1) {
-                    const int n = std::countr_zero(m);
-                    const double q = n6.q * f.stakeFactor[7][n];
-                    bort |= static_cast<uint32_t>((q < qmin) | (q > qmax)) << n;
+                if (q6 * fak[0] < qmin) {
+                    int lo = 1, hi = sista + 1;  // the number of factors below lies in lo..hi
+                    while (lo < hi) {
+                        const int mid = (lo + hi) / 2;
+                        if (q6 * fak[mid] < qmin)
+                            lo = mid + 1;
+                        else
+                            hi = mid;
+                    }
+                    bort |= f.stake7Smallest[lo];
+                }
+                if (q6 * fak[sista] > qmax) {
+                    int lo = 0, hi = sista;  // the number of factors not above lies in lo..hi
+                    while (lo < hi) {
+                        const int mid = (lo + hi) / 2;
+                        if (q6 * fak[mid] > qmax)
+                            hi = mid;
+                        else
+                            lo = mid + 1;
+                    }
+                    bort |= ~uint32_t{f.stake7Smallest[lo]};
                 }
                 kvar &= ~bort;
             }
@@ -1062,7 +1108,11 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                     // No poll and no end of the table among these rows.
                     int32_t* ut = RadKoder + godkanda + 1;
                     if (hel) {
-                        for (int j = 0; j < l7.antal; ++j)
+                        const V4i k6 = V4i{} + kod6;
+                        int j = 0;
+                        for (; j + 4 <= l7.antal; j += 4)
+                            store(ut + j, load<V4i>(l7.nr32 + j) | k6);
+                        for (; j < l7.antal; ++j)
                             ut[j] = kod6 | l7.nr32[j];
                     } else {
                         for (uint32_t m = kvar; m; m &= m - 1)
@@ -1097,8 +1147,9 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
             }
             if (t < 1)
                 break;
-            for (int u = t; u <= 6; ++u)
+            for (int u = t; u < 6; ++u)
                 advance(u, pos[u]->nr[idx[u]]);
+            advance(6, pos[6]->nr[idx[6]]);  // the most frequent step, made for its position
         }
     }
 

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
-#include <vector>
 
 namespace sitrel {
 
@@ -46,64 +44,42 @@ TGruppKod groupCodeOfSet(unsigned groupBits) { return kodAvMangd[groupBits & 15u
 
 unsigned groupSetOfCode(TGruppKod code) { return code <= 15 ? mangdAvKod[code] : 0u; }
 
+namespace {
+
+using V4i = int32_t __attribute__((vector_size(16)));
+
+// The first place from `from` to n with more rows than `best`, or 0; eight
+// places compared side by side, since most places of a pass exchange nothing.
+int nextAbove(const int32_t* rows, int from, int n, int32_t best)
+{
+    const V4i b = V4i{} + best;
+    int q = from;
+    for (; q + 7 <= n; q += 8) {
+        V4i x, y;
+        std::memcpy(&x, rows + q, sizeof x);
+        std::memcpy(&y, rows + q + 4, sizeof y);
+        const V4i over = (x > b) | (y > b);
+        uint64_t w[2];
+        std::memcpy(w, &over, sizeof w);
+        if (w[0] | w[1])
+            break;
+    }
+    for (; q <= n; ++q)
+        if (rows[q] > best)
+            return q;
+    return 0;
+}
+
+}  // namespace
+
 void exchangeSortByRows(int32_t* rows, uint32_t* payload, int n)
 {
-    if (n <= 64) {
-        for (int p = 1; p < n; ++p) {
-            int32_t best = rows[p];
-            for (int q = p + 1; q <= n; ++q) {
-                if (rows[q] > best) {
-                    best = rows[q];
-                    std::swap(rows[p], rows[q]);
-                    std::swap(payload[p], payload[q]);
-                }
-            }
-        }
-        return;
-    }
-    // The same exchanges without the comparisons that exchange nothing: pass p
-    // moves only at the later coupons with more rows than the best so far, so a
-    // tree of the largest rows of each range of places finds each of them
-    // directly. Places up to p are never looked at again, so only the place q
-    // an exchange fills is brought up to date.
-    int size = 2;
-    while (size < n + 2)
-        size <<= 1;
-    std::vector<int32_t> tree(2 * static_cast<size_t>(size), std::numeric_limits<int32_t>::min());
-    for (int q = 1; q <= n; ++q)
-        tree[size + q] = rows[q];
-    for (int v = size - 1; v >= 1; --v)
-        tree[v] = std::max(tree[2 * v], tree[2 * v + 1]);
-    // The first place from `from` on with more rows than `best`, or 0.
-    auto nextAbove = [&](int from, int32_t best) {
-        int v = size + from;
-        for (;;) {
-            if (tree[v] > best) {
-                while (v < size) {
-                    v *= 2;
-                    if (!(tree[v] > best))
-                        ++v;
-                }
-                return v - size;
-            }
-            while (v & 1) {
-                if (v == 1)
-                    return 0;
-                v >>= 1;
-            }
-            ++v;
-        }
-    };
     for (int p = 1; p < n; ++p) {
         int32_t best = rows[p];
-        for (int q = nextAbove(p + 1, best); q != 0; q = nextAbove(q + 1, best)) {
+        for (int q = nextAbove(rows, p + 1, n, best); q != 0; q = nextAbove(rows, q + 1, n, best)) {
             best = rows[q];
             std::swap(rows[p], rows[q]);
             std::swap(payload[p], payload[q]);
-            int v = size + q;
-            tree[v] = rows[q];
-            for (v >>= 1; v >= 1; v >>= 1)
-                tree[v] = std::max(tree[2 * v], tree[2 * v + 1]);
         }
     }
 }
