@@ -20,6 +20,7 @@ namespace {
 constexpr int32_t PlainSortLimit = 2000;  // up to this many codes: one plain sort
 constexpr int32_t BinWidth = 70000;       // code values per bin of the distribution sort
 constexpr int32_t BinCount = (0x0FFFFFFF / BinWidth) + 1;
+constexpr int32_t SmallRun = 32;  // a run of the merge up to this long: compared entry by entry
 
 // One entry of the merge: the start-number masks of positions 1..7, 16 bits
 // each, positions 1..4 in `lo` and 5..7 in `hi`.
@@ -154,30 +155,58 @@ int32_t mergeAt(Entry* p, int32_t n, int t)
         }
         return ut;
     }
-    size_t kap = 16;
-    while (kap < static_cast<size_t>(n) * 2)
-        kap <<= 1;
-    int32_t* tab = hashTable().ensure(kap);
-    std::fill(tab, tab + kap, -1);
-    const size_t m = kap - 1;
+    // The entries stand in code order, so those equal in positions 1..t-1
+    // (still single start numbers) lie next to each other: each such run
+    // merges on its own, in place, and a group never reaches beyond its run.
+    const uint64_t prefixLo = t > 4 ? ~uint64_t{0} : (uint64_t{1} << (16 * (t - 1))) - 1;
+    const uint64_t prefixHi = t > 5 ? (uint64_t{1} << (16 * (t - 5))) - 1 : 0;
     int32_t ut = 0;
-    for (int32_t j = 0; j < n; ++j) {
-        const Entry k = keyOf(p[j]);
-        size_t h = mix(k.lo, k.hi) & m;
-        bool found = false;
-        while (tab[h] >= 0) {
-            Entry& leader = p[tab[h]];
-            const Entry lk = keyOf(leader);
-            if (lk.lo == k.lo && lk.hi == k.hi) {
-                wordOf(leader, t) |= wordOf(p[j], t) & ~bort;
-                found = true;
-                break;
+    for (int32_t j = 0; j < n;) {
+        int32_t slut = j + 1;
+        while (slut < n && ((p[slut].lo ^ p[j].lo) & prefixLo) == 0 && ((p[slut].hi ^ p[j].hi) & prefixHi) == 0)
+            ++slut;
+        const int32_t forsta = ut;  // the run's merged entries are p[forsta .. ut)
+        if (slut - j <= SmallRun) {
+            for (; j < slut; ++j) {
+                const Entry k = keyOf(p[j]);
+                int32_t i = forsta;
+                while (i < ut) {
+                    const Entry lk = keyOf(p[i]);
+                    if (lk.lo == k.lo && lk.hi == k.hi)
+                        break;
+                    ++i;
+                }
+                if (i < ut)
+                    wordOf(p[i], t) |= wordOf(p[j], t) & ~bort;
+                else
+                    p[ut++] = p[j];
             }
-            h = (h + 1) & m;
+            continue;
         }
-        if (!found) {
-            tab[h] = ut;
-            p[ut++] = p[j];
+        size_t kap = 16;
+        while (kap < static_cast<size_t>(slut - j) * 2)
+            kap <<= 1;
+        int32_t* tab = hashTable().ensure(kap);
+        std::fill(tab, tab + kap, -1);
+        const size_t m = kap - 1;
+        for (; j < slut; ++j) {
+            const Entry k = keyOf(p[j]);
+            size_t h = mix(k.lo, k.hi) & m;
+            bool found = false;
+            while (tab[h] >= 0) {
+                Entry& leader = p[tab[h]];
+                const Entry lk = keyOf(leader);
+                if (lk.lo == k.lo && lk.hi == k.hi) {
+                    wordOf(leader, t) |= wordOf(p[j], t) & ~bort;
+                    found = true;
+                    break;
+                }
+                h = (h + 1) & m;
+            }
+            if (!found) {
+                tab[h] = ut;
+                p[ut++] = p[j];
+            }
         }
     }
     return ut;
@@ -367,18 +396,8 @@ RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, 
     if (n > MaxKuponger)
         return dropBuild(RowEngineOutcome::TooManyCoupons, antal, n);
 
-    // 6. Masks from positions to legs.
-    struct BuiltCoupon {
-        uint16_t mask[8];
-        int32_t rader;
-    };
-    static BuiltCoupon kuponger[MaxKuponger + 1];
-    for (int32_t c = 1; c <= n; ++c) {
-        for (int t = 1; t <= 7; ++t)
-            kuponger[c].mask[ordning[t]] = maskAt(p[c - 1], t);
-    }
-
-    // 7. Counts.
+    // 6-7. Counts. The coupons stay in the merge entries, whose masks stand
+    // by position; they move to the legs as they are stored (step 11).
     AntalKuponger = n;
     KupongsystemFinns = 1;
     RaderISystemet = antal;
@@ -389,20 +408,23 @@ RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, 
     for (int a = 1; a <= AbcAntal; ++a)
         AbcSparadeTal[a] = 0;
 
-    // 9. Rows per coupon and per horse.
+    // 9. Rows per coupon (in merge order until step 11 orders them) and per horse.
     for (int L = 1; L <= 7; ++L)
         for (int h = 1; h <= 15; ++h)
             RaderPerHast[L][h] = 0;
+    static uint32_t plats[MaxKuponger + 1];  // coupon c is entry plats[c] - 1
     for (int32_t c = 1; c <= n; ++c) {
-        BuiltCoupon& k = kuponger[c];
+        const Entry& e = p[c - 1];
         int32_t rader = 1;
-        for (int L = 1; L <= 7; ++L)
-            rader *= std::popcount(k.mask[L]);
-        k.rader = rader;
-        for (int L = 1; L <= 7; ++L) {
-            const int32_t andel = rader / std::popcount(k.mask[L]);
-            for (uint32_t m = k.mask[L]; m; m &= m - 1)
-                RaderPerHast[L][std::countr_zero(m) + 1] += andel;
+        for (int t = 1; t <= 7; ++t)
+            rader *= std::popcount(maskAt(e, t));
+        RaderPerKupong[c] = rader;
+        plats[c] = static_cast<uint32_t>(c);
+        for (int t = 1; t <= 7; ++t) {
+            const uint16_t m = maskAt(e, t);
+            const int32_t andel = rader / std::popcount(m);
+            for (uint32_t b = m; b; b &= b - 1)
+                RaderPerHast[ordning[t]][std::countr_zero(b) + 1] += andel;
         }
     }
 
@@ -424,20 +446,12 @@ RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, 
 
     // 11. Coupons by descending rows, by this very exchange order: it fixes
     // the coupon numbers the player sees.
-    static int32_t rader[MaxKuponger + 1];
-    static uint32_t plats[MaxKuponger + 1];
+    exchangeSortByRows(RaderPerKupong, plats, n);
     for (int32_t c = 1; c <= n; ++c) {
-        rader[c] = kuponger[c].rader;
-        plats[c] = static_cast<uint32_t>(c);
-    }
-    exchangeSortByRows(rader, plats, n);
-
-    for (int32_t c = 1; c <= n; ++c) {
-        const BuiltCoupon& k = kuponger[plats[c]];
+        const Entry& e = p[plats[c] - 1];
         RadTabell[0][c] = 1;
-        for (int L = 1; L <= 7; ++L)
-            RadTabell[L][c] = k.mask[L];
-        RaderPerKupong[c] = rader[c];
+        for (int t = 1; t <= 7; ++t)
+            RadTabell[ordning[t]][c] = maskAt(e, t);
     }
 
     // 12-13. Keep flags and the kept list.
