@@ -213,14 +213,19 @@ int32_t mergeAt(Entry* p, int32_t n, int t)
 }
 
 // Reads a map of code values back in order: writes the codes to
-// RadKoder[1..] ascending and one merge entry per non-empty slice to `p`
-// (the 16 bits of a slice are the start numbers of position 7 of the rows
-// equal in positions 1..6, which is exactly one entry of the merge at
-// position 7, in the same order). Returns the number of entries.
+// RadKoder[1..] ascending and the entries left by the merges at positions 7
+// and 6 to `p`, returning their number. The 16 bits of a slice are the start
+// numbers of position 7 of the rows equal in positions 1..6, which is exactly
+// one entry of the merge at position 7, in the same order; the slices of one
+// window of 256 code values hold the rows equal in positions 1..5, among
+// which the merge at position 6 joins the entries with the same start numbers
+// at position 7, at the place of the first.
 int32_t readOutMap(const CodeMap& map, Entry* p)
 {
     int32_t* koder = RadKoder + 1;
     int32_t ut = 0;
+    int32_t fonster = -1;  // positions 1..5 of the current window
+    int32_t forsta = 0;    // its first entry
     for (size_t s = 0; s < map.count; ++s) {
         const uint32_t m7 = map.slices[s];
         if (!m7)
@@ -228,24 +233,37 @@ int32_t readOutMap(const CodeMap& map, Entry* p)
         const int32_t prefix = map.base + static_cast<int32_t>(16 * s);
         for (uint32_t m = m7; m; m &= m - 1)
             *koder++ = prefix + std::countr_zero(m);
+        if ((prefix >> 8) != fonster) {
+            fonster = prefix >> 8;
+            forsta = ut;
+        }
+        const uint64_t bit6 = uint64_t{1u << (((prefix >> 4) & 0xF) - 1)} << shiftOf(6);
+        int32_t i = forsta;
+        while (i < ut && maskAt(p[i], 7) != (m7 >> 1))
+            ++i;
+        if (i < ut) {
+            wordOf(p[i], 6) |= bit6;
+            continue;
+        }
         Entry e{0, 0};
-        for (int t = 1; t <= 6; ++t) {
+        for (int t = 1; t <= 5; ++t) {
             const int f = (prefix >> (4 * (7 - t))) & 0xF;
             wordOf(e, t) |= uint64_t{1u << (f - 1)} << shiftOf(t);
         }
+        wordOf(e, 6) |= bit6;
         wordOf(e, 7) |= uint64_t{m7 >> 1} << shiftOf(7);
         p[ut++] = e;
     }
     return ut;
 }
 
-// The sort and the merge at position 7 in one, for many codes in a narrow
+// The sort and the merges at positions 7 and 6 in one, for many codes in a narrow
 // range (the pinned legs fix the two highest fields, so a V5 system's codes
 // span at most 2^20 values): the codes are laid into a map of code values and
 // read back in order. Returns the number of entries, -1 when the range is too
 // wide or a code repeats (the general path then handles the codes as they
 // were), -2 when a poll answers stop.
-int32_t sortAndMergeAt7(int32_t n, int32_t smallest, int32_t largest, const RowEnginePoll& poll)
+int32_t sortAndFirstMerges(int32_t n, int32_t smallest, int32_t largest, const RowEnginePoll& poll)
 {
     auto stop = [&] { return poll && poll(RowEnginePhase::Sorting, n); };
     const int32_t bas = smallest & ~0xF;
@@ -304,7 +322,7 @@ bool validArguments(int32_t antal, const std::array<int, 8>& ordning)
     return true;
 }
 
-RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, Entry* p, int32_t n);
+RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, Entry* p, int32_t n, int stage);
 
 }  // namespace
 
@@ -342,7 +360,7 @@ RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordni
     int32_t n = -1;
     Entry* p = nullptr;
     if (antal > PlainSortLimit) {
-        n = sortAndMergeAt7(antal, smallest, largest, poll);
+        n = sortAndFirstMerges(antal, smallest, largest, poll);
         if (n == -2)
             return dropBuild(RowEngineOutcome::Stopped, antal, 0);
         p = entries().data.get();
@@ -361,8 +379,9 @@ RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordni
             p[j] = e;
         }
         n = mergeAt(p, antal, 7);
+        n = mergeAt(p, n, 6);
     }
-    return mergeAndStore(antal, ordning, p, n);
+    return mergeAndStore(antal, ordning, p, n, 5);
 }
 
 RowEngineResult buildHorseCouponsFromMap(int32_t antal, const std::array<int, 8>& ordning, const CodeMap& map,
@@ -381,15 +400,15 @@ RowEngineResult buildHorseCouponsFromMap(int32_t antal, const std::array<int, 8>
     const int32_t n = readOutMap(map, p);
     if (poll && poll(RowEnginePhase::Sorting, antal))
         return dropBuild(RowEngineOutcome::Stopped, antal, 0);
-    return mergeAndStore(antal, ordning, p, n);
+    return mergeAndStore(antal, ordning, p, n, 5);
 }
 
 namespace {
 
-// The merge at positions 6..1 and everything after it.
-RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, Entry* p, int32_t n)
+// The merge from position `stage` down to 1 and everything after it.
+RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, Entry* p, int32_t n, int stage)
 {
-    for (int t = 6; t >= 1; --t)
+    for (int t = stage; t >= 1; --t)
         n = mergeAt(p, n, t);
 
     // 5. Limit.

@@ -649,7 +649,8 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
     }
 
     // 12. Per-leg tables rearranged to positions.
-    std::memset(f.sumPoints, 0, sizeof f.sumPoints);
+    if (f.sumCount > 0)  // unused lanes of the last block hold 0 points
+        std::memset(f.sumPoints, 0, sizeof f.sumPoints);
     std::memset(f.snMarked7, 0, sizeof f.snMarked7);
     for (int t = 1; t <= 7; ++t) {
         const int L = f.ordning[t];
@@ -857,7 +858,9 @@ std::array<int, 8> enumerationOrder()
 RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEnginePoll& poll)
 {
     const bool bygg = ByggKuponger != 0;
-    auto fp = std::make_unique<Preparation>();
+    // Default-initialised: the large tables are written only as far as the
+    // families in use need them, so a first build touches no more pages.
+    std::unique_ptr<Preparation> fp(new Preparation);
     Preparation& f = *fp;
     if (!prepare(switches, f))
         return failed(RowEngineOutcome::Failed, 0);
@@ -888,7 +891,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         }
     }
 
-    auto levels = std::make_unique<Level[]>(7);
+    std::unique_ptr<Level[]> levels(new Level[7]);  // level t is written before it is read
     Level* level = levels.get();
     std::memset(static_cast<void*>(&level[0]), 0, sizeof(Level));
     for (int j = 0; j <= 8; ++j)
