@@ -48,6 +48,9 @@ struct Preparation {
     ConditionSet snHits[8][16];  // conditions marking start number n at position t
     uint16_t snMarked7[128];     // per condition: bit n when it marks start number n at position 7
     ConditionSet standalone;     // members of no active group
+    ConditionSet standalone7;    // the standalone ones that mark a start number position 7 can hold
+    ConditionSet settled[7];     // at position t: standalone ones with no mark after it
+    bool anySettled = false;     // some standalone condition is settled before position 7
     ConditionSet members[4];     // members of active group g (taking ones only)
     bool groupActive[4] = {false, false, false, false};
     bool anyGroupActive = false;
@@ -690,6 +693,26 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
         }
     }
     leaveOutRedundant(f);
+
+    // Where the marks of the standalone conditions end, over the start numbers
+    // each position can hold.
+    ConditionSet spater;  // marks at positions after t
+    for (int t = 7; t >= 1; --t) {
+        if (t <= 6) {
+            for (int w = 0; w < 2; ++w) {
+                f.settled[t].w[w] = f.standalone.w[w] & ~spater.w[w];
+                f.anySettled = f.anySettled || (f.snFamily && f.settled[t].w[w] != 0);
+            }
+        }
+        const uint16_t mojliga = possibleNumbers(f.ordning[t]);
+        for (int n = 1; n <= 15; ++n)
+            if ((mojliga >> n) & 1)
+                for (int w = 0; w < 2; ++w)
+                    spater.w[w] |= f.snHits[t][n].w[w];
+        if (t == 7)
+            for (int w = 0; w < 2; ++w)
+                f.standalone7.w[w] = f.standalone.w[w] & spater.w[w];
+    }
     return true;
 }
 
@@ -779,13 +802,16 @@ struct LegList {
 // remove the start numbers they do not mark, the conditions `b` forbidden
 // with a hit remove those they mark. Usually few conditions, if any, stand at
 // such an edge, so the test goes by condition; when many do, by start number.
-inline uint32_t testStartNumbers7(const Preparation& f, const Level& n6, uint32_t kvar, int listLength,
-                                  const int* testedGroups, int testedGroupCount)
+__attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparation& f, const Level& n6, uint32_t kvar,
+                                                                 int listLength, const int* testedGroups,
+                                                                 int testedGroupCount)
 {
     const uint64_t p0a = n6.snPlane[0].w[0], p0b = n6.snPlane[0].w[1];
     const uint64_t p1a = n6.snPlane[1].w[0], p1b = n6.snPlane[1].w[1];
-    const uint64_t aa = p0a & f.standalone.w[0], ab = p0b & f.standalone.w[1];
-    const uint64_t ba = p1a & f.standalone.w[0], bb = p1b & f.standalone.w[1];
+    // The standalone conditions without a mark at position 7 were decided with
+    // the state of positions 1..6 (settledForbidden), or they stand in f.standalone7.
+    const uint64_t aa = p0a & f.standalone7.w[0], ab = p0b & f.standalone7.w[1];
+    const uint64_t ba = p1a & f.standalone7.w[0], bb = p1b & f.standalone7.w[1];
     if (aa | ab | ba | bb) {
         uint32_t bort = 0;
         int budget = 2 * listLength + 2;
@@ -831,6 +857,13 @@ inline uint32_t testStartNumbers7(const Preparation& f, const Level& n6, uint32_
         kvar &= ~bort;
     }
     return kvar;
+}
+
+// A standalone condition with no mark after position t whose count so far is
+// forbidden: every row of the prefix goes.
+inline bool settledForbidden(const Preparation& f, const Level& a, int t)
+{
+    return ((a.snPlane[0].w[0] & f.settled[t].w[0]) | (a.snPlane[0].w[1] & f.settled[t].w[1])) != 0;
 }
 
 // Other start-number rules that test anything beyond the pinned legs.
@@ -982,6 +1015,154 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     const uint8_t* vald = gruppRadPlan(GruppRadPlan::Vald);
     const LegList* pos[8];
 
+    // Position 7 over the state of positions 1..6 in level[6] and the lists in
+    // pos; false when the run ends (its outcome in `ende`).
+    RowEngineResult ende{};
+    auto stop = [&](RowEngineOutcome u) {
+        ende = failed(u, godkanda);
+        return false;
+    };
+    auto position7 = [&]() __attribute__((always_inline))->bool
+    {
+        // Position 7, the fastest, over the state of positions 1..6: each
+        // family in turn over the start numbers the ones before it kept
+        // (bit n: start number n), which is the order of the row test.
+        const Level& n6 = level[6];
+        const LegList& l7 = *pos[7];
+        uint32_t kvar = l7.mask;
+        if (f.snFamily)
+            kvar = testStartNumbers7(f, n6, kvar, l7.antal, testedGroups, testedGroupCount);
+
+        if (payoutFamily && kvar) {
+            // A product rounds monotonically in each factor, so the rows
+            // below Qmin are those of the smallest factors at position 7
+            // and the rows above Qmax those of the greatest: two searches
+            // over the ordered factors, with the same products.
+            const double q6 = n6.q;
+            const double* fak = f.stake7Ascending;
+            const int sista = f.stake7Count - 1;  // a row at position 7 means at least one
+            uint32_t bort = 0;
+            if (q6 * fak[0] < qmin) {
+                int lo = 1, hi = sista + 1;  // the number of factors below lies in lo..hi
+                while (lo < hi) {
+                    const int mid = (lo + hi) / 2;
+                    if (q6 * fak[mid] < qmin)
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                bort |= f.stake7Smallest[lo];
+            }
+            if (q6 * fak[sista] > qmax) {
+                int lo = 0, hi = sista;  // the number of factors not above lies in lo..hi
+                while (lo < hi) {
+                    const int mid = (lo + hi) / 2;
+                    if (q6 * fak[mid] > qmax)
+                        hi = mid;
+                    else
+                        lo = mid + 1;
+                }
+                bort |= ~uint32_t{f.stake7Smallest[lo]};
+            }
+            kvar &= ~bort;
+        }
+
+        if (sumFamily && kvar) {
+            for (uint32_t m = kvar; m; m &= m - 1) {
+                const int n = std::countr_zero(m);
+                // Lane k fails when "inside" differs from Krav.
+                const int16_t* p = f.sumPoints[7][n];
+                V8s bort{};
+                for (int k = 0; k < sumLaneCount; k += 8) {
+                    const V8s pv = load<V8s>(p + k);
+                    const V8s inom = (load<V8s>(sumLo + k) <= pv) & (pv <= load<V8s>(sumHi + k));
+                    bort |= inom ^ load<V8s>(f.sumKravMask + k);
+                }
+                if (anySet(bort))
+                    kvar &= ~(1u << n);
+            }
+        }
+
+        if (productFamily && kvar) {
+            for (uint32_t m = kvar; m; m &= m - 1) {
+                const int n = std::countr_zero(m);
+                const double* a = f.productFactor[7][n];
+                V2l bort{};
+                for (int k = 0; k < productLaneCount; k += 2) {
+                    const V2d v = load<V2d>(n6.produkt + k) * load<V2d>(a + k);
+                    const V2l inom = (load<V2d>(f.productLowest + k) <= v) & (v <= load<V2d>(f.productHighest + k));
+                    bort |= inom ^ load<V2l>(f.productKravMask + k);
+                }
+                if (anySet(bort))
+                    kvar &= ~(1u << n);
+            }
+        }
+
+        // A row whose pinned legs do not hold start number 1 ends the
+        // run when it reaches this test; the rows before it are accepted.
+        bool fel = false;
+        if (otherFamily && kvar) {
+            if (otherRowTests) {
+                for (uint32_t m = kvar; m; m &= m - 1) {
+                    const int n = std::countr_zero(m);
+                    const RowVerdict b = testOtherRules(f, n6.antal + (uint64_t{1} << (4 * (n - 1))));
+                    if (b == RowVerdict::Error) {
+                        kvar &= (1u << n) - 1u;
+                        fel = true;
+                        break;
+                    }
+                    if (b == RowVerdict::Removed)
+                        kvar &= ~(1u << n);
+                }
+            } else {
+                const uint64_t ettor = n6.antal & 0xF;  // start number 1 in positions 1..6
+                const uint32_t felaktiga = ettor >= 2 ? 0u : ettor == 1 ? kvar & ~2u : kvar;
+                if (felaktiga) {
+                    kvar &= (1u << std::countr_zero(felaktiga)) - 1u;
+                    fel = true;
+                }
+            }
+        }
+
+        if (kvar) {
+            const int32_t kod6 = n6.kod;
+            const bool hel = kvar == l7.mask;
+            const int32_t antal = hel ? l7.antal : bitCount(kvar);
+            if (godkanda + antal <= nextEvent) {
+                // No poll and no end of the table among these rows.
+                int32_t* ut = RadKoder + godkanda + 1;
+                if (hel) {
+                    const V4i k6 = V4i{} + kod6;
+                    int j = 0;
+                    for (; j + 4 <= l7.antal; j += 4)
+                        store(ut + j, load<V4i>(l7.nr32 + j) | k6);
+                    for (; j < l7.antal; ++j)
+                        ut[j] = kod6 | l7.nr32[j];
+                } else {
+                    for (uint32_t m = kvar; m; m &= m - 1)
+                        *ut++ = kod6 | std::countr_zero(m);
+                }
+                godkanda += antal;
+            } else {
+                for (uint32_t m = kvar; m; m &= m - 1) {
+                    if (godkanda == nextEvent) {
+                        if (godkanda % PollInterval == 0 && poll && poll(RowEnginePhase::Enumeration, godkanda))
+                            return stop(RowEngineOutcome::Stopped);
+                        if (godkanda >= MaxRader)
+                            return stop(RowEngineOutcome::Failed);
+                        nextEvent = nextEventFrom(godkanda + 1);
+                    }
+                    RadKoder[++godkanda] = kod6 | std::countr_zero(m);
+                }
+            }
+            if (map.slices)  // group rows that differ at position 7 alone share the slice
+                map.slices[(kod6 - map.base) >> 4] |= static_cast<uint16_t>(kvar);
+        }
+        if (fel)
+            return stop(RowEngineOutcome::Failed);
+        return true;
+    };
+
     for (int i = 1; i <= GruppRadAntal; ++i) {
         if (vald[i] != 1)
             continue;
@@ -999,160 +1180,49 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
             continue;  // no row of the marks lies in this group row
 
         int idx[8] = {};
-        for (int t = 1; t <= 6; ++t)
-            advance(t, pos[t]->nr[0]);
-
-        for (;;) {
-            // Position 7, the fastest, over the state of positions 1..6: each
-            // family in turn over the start numbers the ones before it kept
-            // (bit n: start number n), which is the order of the row test.
-            const Level& n6 = level[6];
-            const LegList& l7 = *pos[7];
-            uint32_t kvar = l7.mask;
-            if (f.snFamily)
-                kvar = testStartNumbers7(f, n6, kvar, l7.antal, testedGroups, testedGroupCount);
-
-            if (payoutFamily && kvar) {
-                // A product rounds monotonically in each factor, so the rows
-                // below Qmin are those of the smallest factors at position 7
-                // and the rows above Qmax those of the greatest: two searches
-                // over the ordered factors, with the same products.
-                const double q6 = n6.q;
-                const double* fak = f.stake7Ascending;
-                const int sista = f.stake7Count - 1;  // a row at position 7 means at least one
-                uint32_t bort = 0;
-                if (q6 * fak[0] < qmin) {
-                    int lo = 1, hi = sista + 1;  // the number of factors below lies in lo..hi
-                    while (lo < hi) {
-                        const int mid = (lo + hi) / 2;
-                        if (q6 * fak[mid] < qmin)
-                            lo = mid + 1;
-                        else
-                            hi = mid;
-                    }
-                    bort |= f.stake7Smallest[lo];
+        if (!f.anySettled) {
+            for (int t = 1; t <= 6; ++t)
+                advance(t, pos[t]->nr[0]);
+            for (;;) {
+                if (!position7())
+                    return ende;
+                // The next prefix: position t steps on, the ones after it start again.
+                int t = 6;
+                while (t >= 1 && ++idx[t] >= pos[t]->antal) {
+                    idx[t] = 0;
+                    --t;
                 }
-                if (q6 * fak[sista] > qmax) {
-                    int lo = 0, hi = sista;  // the number of factors not above lies in lo..hi
-                    while (lo < hi) {
-                        const int mid = (lo + hi) / 2;
-                        if (q6 * fak[mid] > qmax)
-                            hi = mid;
-                        else
-                            lo = mid + 1;
-                    }
-                    bort |= ~uint32_t{f.stake7Smallest[lo]};
-                }
-                kvar &= ~bort;
-            }
-
-            if (sumFamily && kvar) {
-                for (uint32_t m = kvar; m; m &= m - 1) {
-                    const int n = std::countr_zero(m);
-                    // Lane k fails when "inside" differs from Krav.
-                    const int16_t* p = f.sumPoints[7][n];
-                    V8s bort{};
-                    for (int k = 0; k < sumLaneCount; k += 8) {
-                        const V8s pv = load<V8s>(p + k);
-                        const V8s inom = (load<V8s>(sumLo + k) <= pv) & (pv <= load<V8s>(sumHi + k));
-                        bort |= inom ^ load<V8s>(f.sumKravMask + k);
-                    }
-                    if (anySet(bort))
-                        kvar &= ~(1u << n);
-                }
-            }
-
-            if (productFamily && kvar) {
-                for (uint32_t m = kvar; m; m &= m - 1) {
-                    const int n = std::countr_zero(m);
-                    const double* a = f.productFactor[7][n];
-                    V2l bort{};
-                    for (int k = 0; k < productLaneCount; k += 2) {
-                        const V2d v = load<V2d>(n6.produkt + k) * load<V2d>(a + k);
-                        const V2l inom = (load<V2d>(f.productLowest + k) <= v) & (v <= load<V2d>(f.productHighest + k));
-                        bort |= inom ^ load<V2l>(f.productKravMask + k);
-                    }
-                    if (anySet(bort))
-                        kvar &= ~(1u << n);
-                }
-            }
-
-            // A row whose pinned legs do not hold start number 1 ends the
-            // run when it reaches this test; the rows before it are accepted.
-            bool fel = false;
-            if (otherFamily && kvar) {
-                if (otherRowTests) {
-                    for (uint32_t m = kvar; m; m &= m - 1) {
-                        const int n = std::countr_zero(m);
-                        const RowVerdict b = testOtherRules(f, n6.antal + (uint64_t{1} << (4 * (n - 1))));
-                        if (b == RowVerdict::Error) {
-                            kvar &= (1u << n) - 1u;
-                            fel = true;
-                            break;
-                        }
-                        if (b == RowVerdict::Removed)
-                            kvar &= ~(1u << n);
-                    }
-                } else {
-                    const uint64_t ettor = n6.antal & 0xF;  // start number 1 in positions 1..6
-                    const uint32_t felaktiga = ettor >= 2 ? 0u : ettor == 1 ? kvar & ~2u : kvar;
-                    if (felaktiga) {
-                        kvar &= (1u << std::countr_zero(felaktiga)) - 1u;
-                        fel = true;
-                    }
-                }
-            }
-
-            if (kvar) {
-                const int32_t kod6 = n6.kod;
-                const bool hel = kvar == l7.mask;
-                const int32_t antal = hel ? l7.antal : bitCount(kvar);
-                if (godkanda + antal <= nextEvent) {
-                    // No poll and no end of the table among these rows.
-                    int32_t* ut = RadKoder + godkanda + 1;
-                    if (hel) {
-                        const V4i k6 = V4i{} + kod6;
-                        int j = 0;
-                        for (; j + 4 <= l7.antal; j += 4)
-                            store(ut + j, load<V4i>(l7.nr32 + j) | k6);
-                        for (; j < l7.antal; ++j)
-                            ut[j] = kod6 | l7.nr32[j];
-                    } else {
-                        for (uint32_t m = kvar; m; m &= m - 1)
-                            *ut++ = kod6 | std::countr_zero(m);
-                    }
-                    godkanda += antal;
-                } else {
-                    for (uint32_t m = kvar; m; m &= m - 1) {
-                        if (godkanda == nextEvent) {
-                            if (godkanda % PollInterval == 0 && poll && poll(RowEnginePhase::Enumeration, godkanda))
-                                return failed(RowEngineOutcome::Stopped, godkanda);
-                            if (godkanda >= MaxRader)
-                                return failed(RowEngineOutcome::Failed, godkanda);
-                            nextEvent = nextEventFrom(godkanda + 1);
-                        }
-                        RadKoder[++godkanda] = kod6 | std::countr_zero(m);
-                    }
-                }
-                if (map.slices)  // group rows that differ at position 7 alone share the slice
-                    map.slices[(kod6 - map.base) >> 4] |= static_cast<uint16_t>(kvar);
-            }
-            if (fel)
-                return failed(RowEngineOutcome::Failed, godkanda);
-
-            // Advance the odometer over positions 6 .. 1.
-            int t = 6;
-            while (t >= 1) {
-                if (++idx[t] < pos[t]->antal)
+                if (t < 1)
                     break;
-                idx[t] = 0;
-                --t;
+                for (int u = t; u < 6; ++u)
+                    advance(u, pos[u]->nr[idx[u]]);
+                advance(6, pos[6]->nr[idx[6]]);  // the most frequent step, made for its position
             }
-            if (t < 1)
-                break;
-            for (int u = t; u < 6; ++u)
+            continue;
+        }
+        // A prefix whose rows the start-number test removes whatever follows
+        // it (a standalone condition whose marks all lie before and whose count
+        // is forbidden) is skipped whole: none of its rows would be accepted or
+        // reach another test.
+        for (int t = 1;;) {  // t: the first position whose state is out of date
+            int u = t;
+            for (; u <= 6; ++u) {
                 advance(u, pos[u]->nr[idx[u]]);
-            advance(6, pos[6]->nr[idx[6]]);  // the most frequent step, made for its position
+                if (settledForbidden(f, level[u], u))
+                    break;
+            }
+            if (u == 7) {
+                if (!position7())
+                    return ende;
+                u = 6;
+            }
+            while (u >= 1 && ++idx[u] >= pos[u]->antal) {
+                idx[u] = 0;
+                --u;
+            }
+            if (u < 1)
+                break;
+            t = u;
         }
     }
 
