@@ -16,9 +16,9 @@
 
 #include "LargestSystem.h"
 #include "core/Globals.h"
-#include "core/Marking.h"
-#include "core/Program.h"
-#include "core/Recount.h"
+#include "app/Marking.h"
+#include "app/Program.h"
+#include "app/Recount.h"
 #include "groups/RecountEngine.h"
 #include "groups/AbcdConditions.h"
 #include "groups/CompositionList.h"

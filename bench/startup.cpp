@@ -7,8 +7,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/Huvf.h"
-#include "core/Program.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
 #include "platform/Application.h"
 
 namespace {

@@ -5,9 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-10}"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSITREL_FUZZ=ON \
-  -DSITREL_WERROR="${SITREL_WERROR:-OFF}" >/dev/null
+# Like build/, a new build-fuzz/ takes its settings from here and the
+# environment, and keeps them afterwards unless SITREL_WERROR is set.
+bash scripts/configure.sh build-fuzz -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSITREL_FUZZ=ON -- SITREL_WERROR=OFF
 targets=$(cd build-fuzz && ninja -t targets all | sed -n 's/^\(fuzz_[a-z_0-9]*\): .*/\1/p' | sort -u)
 cmake --build build-fuzz -j "$(nproc)" --target $targets
 for t in $targets; do

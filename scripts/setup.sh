@@ -13,11 +13,12 @@ packages=(
   xvfb xauth
   poppler-utils
 )
+# One dpkg-query for the whole list: the run command's start waits on this.
+installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+  sed -n 's/^\([^ ]*\) install ok installed$/\1/p' | tr '\n' ' ' || true) "
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  if [[ "$installed" != *" $p "* ]]; then missing+=("$p"); fi
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()

@@ -5,8 +5,9 @@ cd "$(dirname "$0")/.."
 # The code is held to no warnings.
 export SITREL_WERROR=ON
 bash scripts/build.sh
-# The sources keep the committed format.
+# The sources keep the committed format and the one-way floors.
 bash scripts/format.sh --check
+bash scripts/layers.sh
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300
 cd ..

@@ -1,4 +1,4 @@
-#include "core/Program.h"
+#include "app/Program.h"
 #include "platform/Application.h"
 
 int main(int argc, char** argv)

@@ -7,11 +7,11 @@
 
 #include "conditions/Ordn.h"
 #include "conditions/PoangFil.h"
-#include "core/Build.h"
+#include "core/HubCalls.h"
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/Info.h"
-#include "core/Recount.h"
+#include "core/MainWindowDisplay.h"
 #include "core/Settings.h"
 #include "core/Windows.h"
 #include "platform/ControlFactory.h"
@@ -641,7 +641,7 @@ void TChansvillkor::Button9Click()
 void TChansvillkor::Button3Click()
 {
     ByggKuponger = 0;
-    ReduceraRader();
+    hub::ReduceraRader();
     SystemKasserat = 0;
 }
 
@@ -838,7 +838,7 @@ void TChansvillkor::Button4Click()
 
 // ---------------------------------------------------------------------------
 
-void connectPoangvillkor(TV65x& main)
+void connectPoangvillkor(MainWindowControls& main)
 {
     platform::connectGuarded(main.Button14, &QPushButton::clicked, &main, [&main] {
         if (!main.VlkvinstchJA->isChecked())

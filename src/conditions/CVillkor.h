@@ -7,7 +7,7 @@
 
 namespace sitrel {
 
-class TV65x;
+class MainWindowControls;
 
 class TChansvillkor : public platform::Form {
     Q_OBJECT
@@ -157,6 +157,6 @@ private:
 
 // Wires the main window's "Poängvillkor": ticks its switch when unticked,
 // then shows the editor.
-void connectPoangvillkor(TV65x& main);
+void connectPoangvillkor(MainWindowControls& main);
 
 }  // namespace sitrel

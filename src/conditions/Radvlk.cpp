@@ -2,11 +2,10 @@
 
 #include "conditions/Grpvlk.h"
 #include "conditions/StartNumberConditions.h"
-#include "core/Build.h"
+#include "core/HubCalls.h"
 #include "core/Globals.h"
-#include "core/Huvf.h"
-#include "core/MarkDisplayHuvf.h"
-#include "core/Recount.h"
+#include "core/MainWindowControls.h"
+#include "core/MainWindowDisplay.h"
 #include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
@@ -335,7 +334,7 @@ void TRadvillkor::aktiv2Click() { aktivClick(2); }
 void TRadvillkor::Button3Click()
 {
     ByggKuponger = 0;
-    ReduceraRader();
+    hub::ReduceraRader();
 }
 
 void TRadvillkor::Button9Click()

@@ -13,10 +13,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace sitrel {
+#include "coupons/CouponFees.h"
 
-inline constexpr const char* TextTooManyCoupons = "Över 5 500 kuponger.  AVBRYT!";
-inline constexpr const char* TextSomethingWentWrong = "Något blev FEL!   AVBRYT!";
+namespace sitrel {
 
 // The four "Tilläggsvillkor" switches of the main window, read once per call.
 struct ConditionSwitches {

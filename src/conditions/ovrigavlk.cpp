@@ -1,11 +1,11 @@
 #include "conditions/ovrigavlk.h"
 
 #include "conditions/StartNumberConditions.h"
-#include "core/Build.h"
+#include "core/HubCalls.h"
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/Info.h"
-#include "core/Recount.h"
+#include "core/MainWindowDisplay.h"
 #include "core/SystemDrop.h"
 #include "core/Windows.h"
 #include "platform/ControlFactory.h"
@@ -374,7 +374,7 @@ void Tovrigavillkor::partbClick(int N)
 void Tovrigavillkor::Button3Click()
 {
     ByggKuponger = 0;
-    ReduceraRader();
+    hub::ReduceraRader();
     SystemKasserat = 0;
 }
 

@@ -526,4 +526,16 @@ void initialiseTables()
     initialisedBefore = true;
 }
 
+namespace {
+
+// Group set (A 1, B 2, C 4, D 8) -> TGruppKod, and back.
+constexpr TGruppKod kodAvMangd[16] = {0, 1, 2, 5, 3, 6, 8, 11, 4, 7, 9, 12, 10, 13, 14, 15};
+constexpr uint8_t mangdAvKod[16] = {0, 1, 2, 4, 8, 3, 5, 9, 6, 10, 12, 7, 11, 13, 14, 15};
+
+}  // namespace
+
+TGruppKod groupCodeOfSet(unsigned groupBits) { return kodAvMangd[groupBits & 15u]; }
+
+unsigned groupSetOfCode(TGruppKod code) { return code <= 15 ? mangdAvKod[code] : 0u; }
+
 }  // namespace sitrel

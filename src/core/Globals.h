@@ -92,6 +92,12 @@ extern int32_t GruppRadVikt[GruppRadAntal + 1];
 // A, B, C, D, AB, AC, AD, BC, BD, CD, ABC, ABD, ACD, BCD, ABCD.
 using TGruppKod = uint8_t;
 
+// TGruppKod of a set of groups given as bits 1 << (g - 1) (A 1, B 2, C 4,
+// D 8); 0 for an empty set.
+TGruppKod groupCodeOfSet(unsigned groupBits);
+// The set of groups (bits 1 << (g - 1)) of a TGruppKod 1..15.
+unsigned groupSetOfCode(TGruppKod code);
+
 // ---------------------------------------------------------------------------
 // Compositions (number of legs in A, B, C, D), index 1..120.
 

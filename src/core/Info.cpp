@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/Aboutb.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/InfoV5V4.h"
 #include "core/Settings.h"
 #include "core/Suddafil.h"
@@ -24,7 +24,7 @@ int naraste(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
 
-void connectHelpButtons(TV65x& main)
+void connectHelpButtons(MainWindowControls& main)
 {
     // "Komma igång": modal.
     platform::connectGuarded(main.Button1, &QPushButton::clicked, &main, [] {

@@ -8,7 +8,7 @@
 
 namespace sitrel {
 
-class TV65x;
+class MainWindowControls;
 
 class TInformation : public platform::Form {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
 
 // Connects the main window's buttons that open the help, about, V4 and
 // file-deletion windows, and its web-site button.
-void connectHelpButtons(TV65x& main);
+void connectHelpButtons(MainWindowControls& main);
 
 // The getting-started text, one entry per line.
 QStringList KommaIgangText();

@@ -63,4 +63,12 @@ void showMarkedHorses(int32_t horses)
     repaintMarkDisplays(e);
 }
 
+void showSingleRowCount(int32_t rows)
+{
+    MarkRepaintEvent e;
+    e.kind = MarkRepaint::SingleRowCount;
+    e.singleRows = rows;
+    repaintMarkDisplays(e);
+}
+
 }  // namespace sitrel

@@ -36,6 +36,9 @@ enum class MarkRepaint {
     // The counts that follow the marks: the fields below flagged by
     // hasRowsInFrame, hasRowsWithout and hasHorses.
     Counts,
+    // The number of single rows just built or read from a file, into the
+    // win-chance window's row count (TChans only).
+    SingleRowCount,
 };
 
 struct MarkRepaintEvent {
@@ -55,6 +58,8 @@ struct MarkRepaintEvent {
     int32_t rowsWithout = 0;  // Lantalraderutan
     bool hasHorses = false;
     int32_t horses = 0;  // Antalkusar (and "häst"/"hästar" on the main window)
+    // SingleRowCount
+    int32_t singleRows = 0;
 };
 
 // One window's display of the marks. A window reacts to the kinds that
@@ -75,5 +80,6 @@ void repaintMarkDisplays(const MarkRepaintEvent& event);
 void showRowsInFrame(int32_t rows);
 void showRowsWithoutConditions(int32_t rows);
 void showMarkedHorses(int32_t horses);
+void showSingleRowCount(int32_t rows);
 
 }  // namespace sitrel

@@ -1,7 +1,7 @@
 #pragma once
 // The drop of a built system, table part: a change of the marks or of a
 // condition leaves no valid system. No Qt: the main window's side is
-// showSystemDropped (core/Recount.h).
+// showSystemDropped (core/MainWindowDisplay.h).
 
 namespace sitrel {
 

@@ -1,9 +1,10 @@
 #pragma once
-// The global references of the 69 windows, one each, named after the class
-// without its leading T. Every window is created once at start-up, in this
-// order, and lives until the program ends.
-
-#include <functional>
+// The registry: the global references of the 69 windows, one each, named
+// after the class without its leading T. Every window is created once at
+// start-up by the top floor (app/Windows.h), in this order, and lives until
+// the program ends. The main window is seen here through its controls
+// (core/MainWindowControls.h): the subsystems read and set them, while the
+// main window's own procedures live on the top floor.
 
 namespace sitrel {
 
@@ -13,6 +14,7 @@ class Form;
 
 // The window classes, declared only: a file that calls into a window
 // includes that window's own header.
+class MainWindowControls;
 class TATGFilform;
 class TAboutBox;
 class TChans;
@@ -56,7 +58,6 @@ class TInforeducering;
 class TStreckreducerat;
 class Tstreckoreduc;
 class TV5V4;
-class TV65x;
 class TATGBrowser;
 class TKommentar;
 class TProppen;
@@ -77,7 +78,7 @@ class TF77;
 class Tovrigavillkor;
 class TtxtInfo;
 
-extern TV65x* V65x;
+extern MainWindowControls* V65x;
 extern platform::Form* Konsys;
 extern TKuponger* Kuponger;
 extern TRetta2* Retta2;
@@ -146,13 +147,5 @@ extern TMarkeraflerah* Markeraflerah;
 extern TATGBrowser* ATGBrowser;
 extern platform::Form* InfoATGlistor;
 extern platform::Form* InfoOmHemtning;
-
-// Creates the 69 windows in their order. Each reference is set before the
-// window's creation work runs, since that work may reach the window through it.
-void createWindows();
-
-// Runs a window's creation work. An error in it is reported by the default
-// handler and start-up goes on; the window keeps what the work had set.
-void runCreationWork(const std::function<void()>& work);
 
 }  // namespace sitrel

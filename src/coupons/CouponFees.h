@@ -7,6 +7,11 @@
 
 namespace sitrel {
 
+// What both builders, and the coupon viewers, show when the bookkeeping would
+// overflow or a table bound would be crossed.
+inline constexpr const char* TextTooManyCoupons = "Över 5 500 kuponger.  AVBRYT!";
+inline constexpr const char* TextSomethingWentWrong = "Något blev FEL!   AVBRYT!";
+
 // The coupon fee of a coupon with `rader` rows, in kronor.
 int32_t kupongavgiftForRader(int32_t rader);
 

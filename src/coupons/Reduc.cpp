@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/Windows.h"
 #include "coupons/CouponList.h"
 #include "coupons/Streckford.h"
@@ -280,7 +280,7 @@ void RaknaKupongerOchPris()
         r.LKupongerefterreduc->setText(text(t.keptCoupons));
     }
     if (V65x) {
-        TV65x& m = *V65x;
+        MainWindowControls& m = *V65x;
         m.LReducgrad->setText(text(t.percent));
         m.LabelRadantal->setText(text(t.keptRows));
         m.LabelKup->setText(text(t.keptCoupons));

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/Windows.h"
 #include "coupons/Reserves.h"
 #include "platform/ControlFactory.h"

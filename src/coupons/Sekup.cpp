@@ -2,12 +2,11 @@
 
 #include <array>
 
-#include "conditions/RowEngine.h"
 #include "core/Globals.h"
+#include "coupons/CouponFees.h"
 #include "core/Windows.h"
 #include "coupons/CouponView.h"
 #include "coupons/Streckford.h"
-#include "groups/GroupCoupons.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"

@@ -1,7 +1,7 @@
 #include "coupons/SekupE.h"
 
-#include "conditions/RowEngine.h"
 #include "core/Globals.h"
+#include "coupons/CouponFees.h"
 #include "core/Windows.h"
 #include "coupons/CouponView.h"
 #include "platform/Dialogs.h"

@@ -2,7 +2,6 @@
 
 #include "core/Globals.h"
 #include "coupons/RowSpread.h"
-#include "groups/GroupCoupons.h"
 #include "platform/CanvasTarget.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"

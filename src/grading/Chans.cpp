@@ -1,8 +1,10 @@
 #include "grading/Chans.h"
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
-#include "core/Recount.h"
+#include "core/MainWindowControls.h"
+#include "core/HubCalls.h"
+#include "core/MainWindowDisplay.h"
+#include "core/MarkDisplay.h"
 #include "core/Windows.h"
 #include "grading/Grading.h"
 #include "grading/GradingTexts.h"
@@ -53,12 +55,32 @@ void toggleMark(Label* const (&labels)[8][16], int L, int n, int g)
 
 void Button27Click() { Chans->showModeless(); }
 
-void connectChansButtons(TV65x& main)
+void connectChansButtons(MainWindowControls& main)
 {
     for (Button* b : {main.Button27, main.Button33, main.Button38, main.Button39, main.Button40, main.Button41,
                       main.Button42, main.Button45, main.Button46, main.Button47, main.Button48})
         connectGuarded(b, &QPushButton::clicked, &main, [] { Button27Click(); });
 }
+
+namespace {
+
+// The row count of the system that the single-row builders and the loader
+// report; the marks themselves are not shown here.
+class ChansRowCountDisplay : public MarkDisplay {
+public:
+    explicit ChansRowCountDisplay(TChans& w) : m_w(w) {}
+
+    void repaint(const MarkRepaintEvent& e) override
+    {
+        if (e.kind == MarkRepaint::SingleRowCount)
+            m_w.EditNRader->setText(QString::number(e.singleRows));
+    }
+
+private:
+    TChans& m_w;
+};
+
+}  // namespace
 
 TChans::TChans() : Form(QStringLiteral("TChans"), 734, 315)
 {
@@ -74,7 +96,11 @@ TChans::TChans() : Form(QStringLiteral("TChans"), 734, 315)
 
     onShow = [this] { FormShow(); };
     setNollaChansResultat([this] { NollaChansResultat(); });
+    m_display = std::make_unique<ChansRowCountDisplay>(*this);
+    registerMarkDisplay(m_display.get());
 }
+
+TChans::~TChans() { unregisterMarkDisplay(m_display.get()); }
 
 void TChans::buildCorrectRow()
 {

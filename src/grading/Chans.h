@@ -6,18 +6,21 @@
 // expected number of winning rows and the value of one row.
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
 namespace sitrel {
 
-class TV65x;
+class MainWindowControls;
+class MarkDisplay;
 
 class TChans : public platform::Form {
     Q_OBJECT
 public:
     TChans();
+    ~TChans() override;
 
     // ---- correct row ----
     // Correct-row marks rr[L][n] ("rr" + leg + two-digit start number);
@@ -67,6 +70,9 @@ public:
     void VaxlaChansRad();
 
 private:
+    // Takes the single-row count that the builders and the loader send.
+    std::unique_ptr<MarkDisplay> m_display;
+
     void buildCorrectRow();
     void buildFamilies();
     void buildResults();
@@ -78,7 +84,7 @@ QString markLabelName(const QString& prefix, int L, int n);
 // The main window's hidden "Chans" buttons (Button27, Button33, Button38 to
 // Button42, Button45 to Button48): one handler, which shows this window.
 void Button27Click();
-void connectChansButtons(TV65x& main);
+void connectChansButtons(MainWindowControls& main);
 
 // The toggle of one mark label, shared by the grading window and the
 // win-chance window: a marked label becomes white and empty; an empty one

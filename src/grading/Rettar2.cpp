@@ -7,8 +7,9 @@
 
 #include "conditions/PoangFil.h"
 #include "core/Globals.h"
-#include "core/Huvf.h"
-#include "core/Recount.h"
+#include "core/MainWindowControls.h"
+#include "core/HubCalls.h"
+#include "core/MainWindowDisplay.h"
 #include "core/Windows.h"
 #include "grading/Chans.h"
 #include "grading/Grading.h"
@@ -581,7 +582,7 @@ void RattaHuvudfonster()
     w.showModeless();
 }
 
-void connectGradingButton(TV65x& main)
+void connectGradingButton(MainWindowControls& main)
 {
     connectGuarded(main.Button5, &QPushButton::clicked, &main, [] { RattaHuvudfonster(); });
 }

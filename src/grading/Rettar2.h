@@ -13,7 +13,7 @@
 
 namespace sitrel {
 
-class TV65x;
+class MainWindowControls;
 
 class TRetta2 : public platform::Form {
     Q_OBJECT
@@ -98,6 +98,6 @@ private:
 // The main window's "Rätta": prepares the coupon grid and the winner marks
 // and shows the grading window, or says that there is no system to grade.
 void RattaHuvudfonster();
-void connectGradingButton(TV65x& main);
+void connectGradingButton(MainWindowControls& main);
 
 }  // namespace sitrel

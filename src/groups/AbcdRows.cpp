@@ -3,9 +3,10 @@
 #include <QString>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
-#include "core/Recount.h"
+#include "core/HubCalls.h"
+#include "core/MainWindowDisplay.h"
 #include "core/Windows.h"
 #include "groups/AbcdConditions.h"
 #include "platform/Dialogs.h"
@@ -189,11 +190,11 @@ void Button12Click()
         return;
     clearAbcdConditions();
     V65x->Labelantalvlk->setText(QString::fromStdString(abcdCountText()));
-    RaknaRaderInomRamen();
+    hub::RaknaRaderInomRamen();
     NollaAbcdVillkorRader();
 }
 
-void connectAbcdRows(TV65x& main)
+void connectAbcdRows(MainWindowControls& main)
 {
     platform::connectGuarded(main.RullistV, &ScrollBar::changed, &main, [] { VisaAbcdVillkorRader(); });
     for (int r = 1; r <= 4; ++r) {

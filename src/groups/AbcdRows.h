@@ -6,7 +6,7 @@
 
 namespace sitrel {
 
-class TV65x;
+class MainWindowControls;
 
 // Paints the numbers, the 112 hit letters and the 32 hit counts of the four
 // display rows from the condition tables (RullistV chooses the conditions).
@@ -33,6 +33,6 @@ void NollaAbcdVillkorRader();
 void Button12Click();
 
 // Connects RullistV, the 144 labels of the strips and Button12.
-void connectAbcdRows(TV65x& main);
+void connectAbcdRows(MainWindowControls& main);
 
 }  // namespace sitrel

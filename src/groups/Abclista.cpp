@@ -1,7 +1,7 @@
 #include "groups/Abclista.h"
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/Windows.h"
 #include "groups/CompositionList.h"
 

@@ -3,9 +3,10 @@
 #include <QString>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
-#include "core/Recount.h"
+#include "core/HubCalls.h"
+#include "core/MainWindowDisplay.h"
 #include "core/Windows.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"

@@ -10,10 +10,6 @@ namespace sitrel {
 
 namespace {
 
-// Group set (A 1, B 2, C 4, D 8) -> TGruppKod, and back.
-constexpr TGruppKod kodAvMangd[16] = {0, 1, 2, 5, 3, 6, 8, 11, 4, 7, 9, 12, 10, 13, 14, 15};
-constexpr uint8_t mangdAvKod[16] = {0, 1, 2, 4, 8, 3, 5, 9, 6, 10, 12, 7, 11, 13, 14, 15};
-
 // Working copies of one build. A coupon's sets are packed four bits per
 // position of the build order, position 1 in the highest nibble (bits 24..27),
 // so that the packed value orders the coupons as base-4 numbers do.
@@ -37,14 +33,6 @@ void noSystem()
     RaderISystemet = 0;
     RaderOreducerat = 0;
 }
-
-}  // namespace
-
-TGruppKod groupCodeOfSet(unsigned groupBits) { return kodAvMangd[groupBits & 15u]; }
-
-unsigned groupSetOfCode(TGruppKod code) { return code <= 15 ? mangdAvKod[code] : 0u; }
-
-namespace {
 
 using V4i = int32_t __attribute__((vector_size(16)));
 

@@ -13,12 +13,6 @@
 
 namespace sitrel {
 
-// TGruppKod of a set of groups given as bits 1 << (g - 1) (A 1, B 2, C 4,
-// D 8); 0 for an empty set.
-TGruppKod groupCodeOfSet(unsigned groupBits);
-// The set of groups (bits 1 << (g - 1)) of a TGruppKod 1..15.
-unsigned groupSetOfCode(TGruppKod code);
-
 // Plane 0 of every group row: 1 where planes 9..12 are all 1 (in the frame,
 // winners, not "Nej", ABCD), else 0. Both builders select the rows this way.
 void selectGroupRows();

@@ -1,8 +1,9 @@
 #include "groups/Vinnare.h"
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
-#include "core/Recount.h"
+#include "core/MainWindowControls.h"
+#include "core/HubCalls.h"
+#include "core/MainWindowDisplay.h"
 #include "core/SystemDrop.h"
 #include "core/Windows.h"
 #include "groups/AbclistaNej.h"

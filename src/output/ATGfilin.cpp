@@ -5,7 +5,7 @@
 
 #include "conditions/PoangFil.h"  // fileNameWithoutFolder
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/Settings.h"
 #include "core/Windows.h"
 #include "output/Txtfil.h"
@@ -220,7 +220,7 @@ void TATGFilform::Button3Click() { openSetting(settings::bankcodeDoc1()); }
 
 void TATGFilform::Button4Click() { openSetting(settings::bankcodeDoc2()); }
 
-void connectOutputButtons(TV65x& main)
+void connectOutputButtons(MainWindowControls& main)
 {
     connectGuarded(main.LATGfil, &QPushButton::clicked, &main, [] {
         if (ATGFilform)

@@ -11,7 +11,7 @@
 
 namespace sitrel {
 
-class TV65x;
+class MainWindowControls;
 
 class TATGFilform : public platform::Form {
     Q_OBJECT
@@ -64,6 +64,6 @@ public:
 };
 
 // The main window's "Spara ATG-fil" and "Textfil".
-void connectOutputButtons(TV65x& main);
+void connectOutputButtons(MainWindowControls& main);
 
 }  // namespace sitrel

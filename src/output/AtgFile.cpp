@@ -7,7 +7,6 @@
 #include "core/Globals.h"
 #include "groups/GroupCoupons.h"
 #include "platform/TextFile.h"
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

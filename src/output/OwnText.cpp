@@ -10,7 +10,6 @@
 #include "core/Globals.h"
 #include "platform/TextFile.h"
 #include "platform/DataFolder.h"
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

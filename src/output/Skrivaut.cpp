@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/Windows.h"
 #include "output/Fyllakup.h"
 #include "output/xtratext.h"
@@ -295,7 +295,7 @@ void TSkriva::Button2Click()
         showInformation(QString::fromUtf8(TextForLitenSkrivyta));
 }
 
-void connectPrintButtons(TV65x& main)
+void connectPrintButtons(MainWindowControls& main)
 {
     connectGuarded(main.Button3, &QPushButton::clicked, &main, [] {
         if (Skriva)

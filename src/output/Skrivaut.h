@@ -68,7 +68,7 @@ public:
 };
 
 // The main window's "Pappersk. PDF" and "Fylla i kup.".
-class TV65x;
-void connectPrintButtons(TV65x& main);
+class MainWindowControls;
+void connectPrintButtons(MainWindowControls& main);
 
 }  // namespace sitrel

@@ -9,7 +9,6 @@
 #include "output/AtgFile.h"
 #include "platform/TextFile.h"
 #include "platform/DataFolder.h"
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

@@ -4,7 +4,7 @@
 #include <QTextCursor>
 
 #include "conditions/PoangFil.h"  // fileNameWithoutFolder
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/Windows.h"
 #include "output/TextReport.h"
 #include "platform/Clipboard.h"

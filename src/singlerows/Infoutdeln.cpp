@@ -1,7 +1,8 @@
 #include "singlerows/Infoutdeln.h"
 
 #include "core/Globals.h"
-#include "core/Recount.h"
+#include "core/HubCalls.h"
+#include "core/MainWindowDisplay.h"
 #include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"

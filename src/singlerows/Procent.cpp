@@ -1,8 +1,8 @@
 #include "singlerows/Procent.h"
 
-#include "core/Build.h"
+#include "core/HubCalls.h"
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"
 #include "platform/ControlFactory.h"
@@ -206,7 +206,7 @@ void TProcent::Button3Click()
         return;
     }
     if (ProcentPerHastGiltig == 0)
-        BeraknaSystem();
+        hub::BeraknaSystem();
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n)
             o[L][n]->setText(padded(ProcentPerHast[L][n]));

@@ -1,13 +1,12 @@
 #include "singlerows/ReducU.h"
 
 #include "conditions/RowEngine.h"
-#include "core/Build.h"
+#include "core/HubCalls.h"
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
-#include "core/Recount.h"
+#include "core/MainWindowDisplay.h"
 #include "core/Windows.h"
-#include "grading/Chans.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
@@ -318,7 +317,7 @@ void TReduceraF::Button2Click()
 void TReduceraF::Button3Click()
 {
     if (ProcentPerHastGiltig == 0)
-        BeraknaSystem();
+        hub::BeraknaSystem();
     VisaProcentPerHastIReduceraF();
 }
 
@@ -455,8 +454,7 @@ void TReduceraF::KonstrueraknappClick()
     const QString count = QString::number(res.rows);
     LRader->setText(count);
     Editradantal->setText(count);
-    if (Chans)
-        Chans->EditNRader->setText(count);
+    showSingleRowCount(res.rows);
     showBuiltSingleRows(res.rows);
     VisaReduceratProcent();
 }
@@ -465,7 +463,7 @@ void showBuiltSingleRows(int32_t V)
 {
     if (!V65x)
         return;
-    TV65x& m = *V65x;
+    MainWindowControls& m = *V65x;
     if (V >= 1) {
         const QString count = QString::number(V);
         m.LabelRadantal->setText(count);

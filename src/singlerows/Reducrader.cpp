@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "conditions/RowEngine.h"
-#include "core/Build.h"
+#include "core/HubCalls.h"
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
@@ -411,7 +411,7 @@ void TReducerader::Button3Click()
 void TReducerader::Button4Click()
 {
     if (V65x && V65x->LRaderoreduc->text() == QStringLiteral("x"))
-        BeraknaSystem();
+        hub::BeraknaSystem();
     if (streckoreduc)
         streckoreduc->showModeless();
 }

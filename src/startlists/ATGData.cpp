@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/Settings.h"
 #include "core/Windows.h"
 #include "platform/ControlFactory.h"
@@ -129,7 +129,7 @@ bool LasStartlistaFil()
     return true;
 }
 
-void connectTeletextWindows(TV65x& main)
+void connectTeletextWindows(MainWindowControls& main)
 {
     platform::connectGuarded(main.Button18, &QPushButton::clicked, &main, [] {
         if (ATG)

@@ -10,7 +10,7 @@
 
 namespace sitrel {
 
-class TV65x;
+class MainWindowControls;
 
 class TATG : public platform::Form {
     Q_OBJECT
@@ -62,6 +62,6 @@ public:
 bool LasStartlistaFil();
 
 // Opens the teletext window from the main window's hidden "Startlistor".
-void connectTeletextWindows(TV65x& main);
+void connectTeletextWindows(MainWindowControls& main);
 
 }  // namespace sitrel

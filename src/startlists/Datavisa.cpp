@@ -8,10 +8,9 @@
 #include <map>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
-#include "core/Marking.h"
-#include "core/MarkingClear.h"
+#include "core/HubCalls.h"
 #include "core/Settings.h"
 #include "core/Windows.h"
 #include "platform/Application.h"
@@ -649,7 +648,7 @@ void TData::Button21Click()
         Markeraflerah->showModeless();
 }
 
-void TData::Button22Click() { NollaRank(); }
+void TData::Button22Click() { hub::NollaRank(); }
 
 void TData::Button4Click()
 {
@@ -775,7 +774,7 @@ void TData::rowPressed(int leg, int nr, int part, int group)
     // A box marks on the press itself; a drag from it then marks a range.
     DragFranRuta = 1;
     KlickadMarkering = 100 * group + nr;
-    markeraRankAvd(leg);
+    hub::markeraRankAvd(leg);
 }
 
 void TData::rowDropped(int leg, int nr, int part, int x)
@@ -785,7 +784,7 @@ void TData::rowDropped(int leg, int nr, int part, int x)
     if (DragFranRuta == 1) {
         for (const MarkCall& call : MarkeraRankOmrade()) {
             KlickadMarkering = call.code;
-            markeraRankAvd(call.leg);
+            hub::markeraRankAvd(call.leg);
         }
         return;
     }
@@ -847,7 +846,7 @@ void KnBanaClick(int k)
     Data->showModeless();
 }
 
-void connectStartListButtons(TV65x& main)
+void connectStartListButtons(MainWindowControls& main)
 {
     connectGuarded(main.Button31, &QPushButton::clicked, &main, [] { Button31Click(); });
     connectGuarded(main.Button26, &QPushButton::clicked, &main, [] { ShowDataClick(); });

@@ -15,7 +15,7 @@
 
 namespace sitrel {
 
-class TV65x;
+class MainWindowControls;
 
 class TData : public platform::Form {
     Q_OBJECT
@@ -159,6 +159,6 @@ private:
 void Button31Click();
 void ShowDataClick();
 void KnBanaClick(int k);
-void connectStartListButtons(TV65x& main);
+void connectStartListButtons(MainWindowControls& main);
 
 }  // namespace sitrel

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
@@ -159,7 +159,7 @@ void TStartlista::FormActivate()
     update();
 }
 
-void connectStartlistaButtons(TV65x& main)
+void connectStartlistaButtons(MainWindowControls& main)
 {
     connectGuarded(main.Button24, &QPushButton::clicked, &main, [] {
         if (Startlista6)

@@ -11,7 +11,7 @@
 
 namespace sitrel {
 
-class TV65x;
+class MainWindowControls;
 
 class TStartlista : public platform::Form {
     Q_OBJECT
@@ -67,6 +67,6 @@ public:
 
 // The main window's "Avd 6" and "Avd 7" and the mouse-down of its three
 // signal shapes.
-void connectStartlistaButtons(TV65x& main);
+void connectStartlistaButtons(MainWindowControls& main);
 
 }  // namespace sitrel

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/Settings.h"
 #include "core/Windows.h"
 #include "platform/Controls.h"

@@ -8,17 +8,16 @@
 #include "conditions/Grpvlk.h"
 #include "conditions/PoangFil.h"
 #include "conditions/Radvlk.h"
-#include "core/Build.h"
+#include "core/HubCalls.h"
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
-#include "core/Recount.h"
+#include "core/MainWindowDisplay.h"
 #include "core/Settings.h"
 #include "core/Windows.h"
 #include "coupons/Reduc.h"
 #include "coupons/Reserv.h"
 #include "coupons/Reserves.h"
-#include "grading/Chans.h"
 #include "groups/AbcdConditions.h"
 #include "groups/AbcdRows.h"
 #include "groups/CompositionList.h"
@@ -65,7 +64,7 @@ public:
 
 SystemFileControls currentControls()
 {
-    const TV65x& m = *V65x;
+    const MainWindowControls& m = *V65x;
     SystemFileControls c;
     c.mainCaption = m.windowTitle().toStdString();
     c.dataCaption = Data ? Data->windowTitle().toStdString() : std::string();
@@ -91,13 +90,13 @@ class WindowLoadView : public SystemFileLoadView {
 public:
     void resetShown() override
     {
-        TV65x& m = *V65x;
+        MainWindowControls& m = *V65x;
         showPayoutInterval();
         m.CBUtdelning->setChecked(false);
         NollaRankVisning();
         m.Labelantalvlk->setText(QStringLiteral("Villkor, 0 st"));
         NollaAbcdVillkorRader();
-        RaknaRaderInomRamen();
+        hub::RaknaRaderInomRamen();
         m.NejPanel->setCaption(QStringLiteral("0 Nej"));
         m.LabelKup->setText(QStringLiteral("XX"));
     }
@@ -162,8 +161,8 @@ public:
         // too; its row count edit keeps its text.
         if (Slump)
             Slump->slumpedit->setText(QString::number(Rattningskod));
-        if (singleRows && Chans)
-            Chans->EditNRader->setText(QString::number(AntalEnkelrader));
+        if (singleRows)
+            showSingleRowCount(AntalEnkelrader);
         VisaReduceratProcent();
     }
 
@@ -234,7 +233,7 @@ public:
 
     void countLabelsSet() override
     {
-        TV65x& m = *V65x;
+        MainWindowControls& m = *V65x;
         if (EnkelraderFinns == 1) {
             m.LabelRadantal->setText(QString::number(AntalEnkelrader));
             m.LabelKup->setText(QStringLiteral("enkelrader"));
@@ -247,9 +246,9 @@ public:
     void rebuildCoupons(uint8_t kupongTyp) override
     {
         if (kupongTyp == 0)
-            ReduceraRader();
+            hub::ReduceraRader();
         else
-            KonstrueraGruppkuponger();
+            hub::KonstrueraGruppkuponger();
     }
 
     void keptCouponsShown() override { RaknaKupongerOchPris(); }
@@ -265,7 +264,7 @@ public:
 
 void SparaSystem()
 {
-    TV65x& m = *V65x;
+    MainWindowControls& m = *V65x;
     const auto chosen = saveFileDialog(&m, m.SaveDialogRank);
     if (!chosen)
         return;
@@ -285,7 +284,7 @@ void SparaSystem()
 
 void HamtaSystem()
 {
-    TV65x& m = *V65x;
+    MainWindowControls& m = *V65x;
     const auto chosen = openFileDialog(&m, m.OpenDialogRank);
     if (!chosen)
         return;
@@ -331,7 +330,7 @@ void Button8Click()
     HamtaSystem();
 }
 
-void connectSystemFileButtons(TV65x& main)
+void connectSystemFileButtons(MainWindowControls& main)
 {
     connectGuarded(main.Button9, &QPushButton::clicked, &main, [] { Button9Click(); });
     connectGuarded(main.Button8, &QPushButton::clicked, &main, [] { Button8Click(); });

@@ -5,7 +5,7 @@
 
 namespace sitrel {
 
-class TV65x;
+class MainWindowControls;
 
 // Asks for a file in SaveDialogRank, writes the whole system to it with the
 // extension ".V5" (asking before an existing file is replaced) and marks the
@@ -24,6 +24,6 @@ void Button9Click();
 void Button8Click();
 
 // Connects "Hämta system" and "Spara system".
-void connectSystemFileButtons(TV65x& main);
+void connectSystemFileButtons(MainWindowControls& main);
 
 }  // namespace sitrel

@@ -2,7 +2,7 @@
 // window's panel colour: a ticked, an unticked and a disabled box differ.
 #include "conditions/Grpvlk.h"
 #include "conditions/Radvlk.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "support/ProgramFixture.h"
 #include "support/MainWindowDriver.h"
 

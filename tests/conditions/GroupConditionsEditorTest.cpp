@@ -2,7 +2,7 @@
 // boxes following the start-number conditions' active flags, placement at
 // every activation, and the untick that clearing the marks uses.
 #include "conditions/Grpvlk.h"
-#include "core/HuvfSwitches.h"
+#include "app/HuvfSwitches.h"
 #include "platform/Style.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"

@@ -7,8 +7,8 @@
 
 #include "conditions/ovrigavlk.h"
 #include "core/Globals.h"
-#include "core/Huvf.h"
-#include "core/Program.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
 #include "core/Windows.h"
 #include "platform/Style.h"
 #include "support/MainWindowDriver.h"

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/Aboutb.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "core/Info.h"
 #include "core/InfoV5V4.h"
-#include "core/Program.h"
+#include "app/Program.h"
 #include "core/Settings.h"
 #include "core/Suddafil.h"
 #include "core/Windows.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
-#include "core/Program.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
 #include "core/Windows.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"

@@ -3,7 +3,7 @@
 // dropped system.
 #include "CouponWindows.h"
 
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "coupons/Sekup.h"
 #include "coupons/SekupE.h"
 #include "groups/GroupCoupons.h"

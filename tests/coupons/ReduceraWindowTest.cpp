@@ -3,7 +3,7 @@
 // out and putting them back.
 #include "CouponWindows.h"
 
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "coupons/CouponList.h"
 
 namespace sitrel::test {
@@ -17,7 +17,7 @@ struct Shown {
 Shown shown()
 {
     const TReducera& r = *Reducera;
-    const TV65x& m = *V65x;
+    const MainWindowControls& m = *V65x;
     EXPECT_EQ(text(r.LRaderefterreduc), text(m.LabelRadantal));
     EXPECT_EQ(text(r.LRaderefterreduc), text(m.Prisrader));
     EXPECT_EQ(text(r.LKupongerefterreduc), text(m.LabelKup));

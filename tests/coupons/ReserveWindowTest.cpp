@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "coupons/Reserv.h"
 
 namespace sitrel::test {

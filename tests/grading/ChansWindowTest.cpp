@@ -12,7 +12,7 @@
 
 #include "GradingFixture.h"
 #include "conditions/Grpvlk.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "grading/Rettar2.h"
 #include "platform/Dialogs.h"
 #include "platform/Poll.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "GradingFixture.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "output/Skrivaut.h"
 #include "grading/EkonomiU.h"
 #include "grading/Chans.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
-#include "core/Program.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
 #include "core/Windows.h"
 #include "platform/Dialogs.h"
 #include "support/MainWindowDriver.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "OutputFixture.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "output/ATGfilin.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"

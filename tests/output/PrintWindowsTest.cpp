@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "OutputFixture.h"
-#include "core/Huvf.h"
-#include "core/Program.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
 #include "core/Windows.h"
 #include "output/Fyllakup.h"
 #include "output/Skrivaut.h"

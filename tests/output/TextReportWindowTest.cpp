@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "OutputFixture.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "output/Txtfil.h"
 #include "platform/Clipboard.h"
 #include "support/MainWindowDriver.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "core/Windows.h"
 #include "grading/Chans.h"
 #include "platform/Dialogs.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"
 #include "coupons/SekupE.h"
@@ -97,7 +97,7 @@ TEST_F(SingleRowWindowsTest, SeededRunShowsTenRowsOnTheMainWindow)
     ASSERT_EQ(AntalEnkelrader, 10);
     for (int j = 1; j <= 10; ++j)
         EXPECT_EQ(rowText(j), kTenRows[j - 1]) << j;
-    TV65x& m = *V65x;
+    MainWindowControls& m = *V65x;
     EXPECT_EQ(text(m.LabelRadantal), "10");
     EXPECT_EQ(text(m.LabelKup), "enkelrader");
     EXPECT_EQ(text(m.Prisrader), "10");

@@ -16,7 +16,7 @@
 #include <sstream>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"
 #include "groups/RankVisning.h"

@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "core/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"

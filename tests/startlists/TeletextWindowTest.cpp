@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "core/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/LocalTlsServer.h"

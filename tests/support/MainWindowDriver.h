@@ -18,7 +18,7 @@
 #include "conditions/Radvlk.h"
 #include "coupons/Reduc.h"
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "core/Windows.h"
 #include "platform/Controls.h"
 
@@ -156,7 +156,7 @@ inline std::vector<int> rowsPerCoupon()
 // main window and the reduction window, prices shown.
 inline void expectBuilt(int coupons, int rows, int fee)
 {
-    TV65x& m = *V65x;
+    MainWindowControls& m = *V65x;
     EXPECT_EQ(KupongsystemFinns, 1);
     EXPECT_EQ(AntalKuponger, coupons);
     EXPECT_EQ(RaderISystemet, rows);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Program.h"
+#include "app/Program.h"
 #include "core/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "core/Windows.h"
 #include "coupons/CouponList.h"
 #include "coupons/Reduc.h"
@@ -67,7 +67,7 @@ std::vector<std::string> shownByLoadedWindows()
             if (L <= 5)
                 put(key("rowY", L, n), QString::number(Data->Row[L][n]->y()));
         }
-    const TV65x& m = *V65x;
+    const MainWindowControls& m = *V65x;
     put("LabelKup", m.LabelKup->text());
     put("LabelRadantal", m.LabelRadantal->text());
     put("LReducgrad", m.LReducgrad->text());

@@ -18,7 +18,7 @@
 #include "conditions/StartNumberConditions.h"
 #include "core/Globals.h"
 #include "coupons/CouponList.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "core/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"

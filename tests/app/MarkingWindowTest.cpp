@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "core/MarkDisplay.h"
-#include "core/Program.h"
+#include "app/Program.h"
 #include "core/Windows.h"
 #include "platform/Style.h"
 #include "support/MainWindowDriver.h"

@@ -1,9 +1,9 @@
-#include "core/Recount.h"
+#include "app/Recount.h"
 
 #include <QString>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "core/MarkDisplay.h"
 #include "groups/RecountEngine.h"
 #include "core/Windows.h"
@@ -14,39 +14,6 @@
 namespace sitrel {
 
 using namespace platform;
-
-namespace {
-
-std::function<void()>& chansResultatWork()
-{
-    static std::function<void()> work;
-    return work;
-}
-
-}  // namespace
-
-void NollaChansResultat()
-{
-    if (chansResultatWork())
-        chansResultatWork()();
-}
-
-void setNollaChansResultat(std::function<void()> work) { chansResultatWork() = std::move(work); }
-
-void showSystemCountsCrossed()
-{
-    V65x->LabelKup->setText(QStringLiteral("x"));
-    V65x->LabelRadantal->setText(QStringLiteral("x"));
-    V65x->LRaderoreduc->setText(QStringLiteral("x"));
-}
-
-void showSystemDropped()
-{
-    showSystemCountsCrossed();
-    V65x->Prisrader->hide();
-    V65x->Prisavg->hide();
-    V65x->Pristot->hide();
-}
 
 void NollaReduceraF(bool rowSharesValid)
 {

@@ -1,9 +1,10 @@
 #pragma once
-// The main window: the rank grid of legs by groups by start numbers, the
-// condition switches, the counts and the price, the winners selectors, the
-// ABCD-condition strips, the composition list and the command buttons.
-// Its labels and switches are also the shared display of the system's state,
-// so every control is a public member under its own name.
+// The main window's controls as the rest of the program sees them. Its labels
+// and switches are also the shared display of the system's state, so every
+// control is a public member under its own name, and the subsystems' windows
+// read and set them through the registry (V65x in core/Windows.h). The main
+// window itself, TV65x, which builds these controls and holds its own
+// procedures, lives on the top floor (app/Huvf.h).
 
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -11,22 +12,24 @@
 
 namespace sitrel {
 
-class TV65x : public platform::Form {
-    Q_OBJECT
+class MainWindowControls : public platform::Form {
 public:
-    // Builds the window and its controls in their start state (the design).
-    TV65x();
-
-    // The creation work: scroll bars on a small screen, the composition list
-    // headings and texts, the data folder and the start-window setting.
-    void FormCreate();
-    // The show: the version check.
-    void FormShow();
-    // The close query: the two questions before the program ends.
-    bool FormCloseQuery();
-
     // Winners selector of group g (1 A .. 4 D) and count k (0..7).
-    platform::Label* vinnare(int g, int k) const;
+    platform::Label* vinnare(int g, int k) const
+    {
+        switch (g) {
+        case 1:
+            return Avin[k];
+        case 2:
+            return Bvin[k];
+        case 3:
+            return Cvin[k];
+        case 4:
+            return Dvin[k];
+        default:
+            return nullptr;
+        }
+    }
 
     // ---- command rows ----
     platform::Button* Button31 = nullptr;   // "Startlistor"
@@ -146,20 +149,10 @@ public:
     platform::FileDialogOptions SaveDialogRank;
     platform::FileDialogOptions SaveDialogFil;
 
-private:
-    void buildCommandRows();
-    void buildRankGrid();
-    void buildConditionsAndCounts();
-    void buildWinners();
-    void buildAbcdStrips();
-    void buildCompositionList();
-    void buildUnreachable();
+protected:
+    MainWindowControls(const QString& className, int clientWidth, int clientHeight)
+        : Form(className, clientWidth, clientHeight)
+    {}
 };
-
-// The main window's data-folder and start-window steps: sets Datamapp,
-// creates the folder when missing and reads VisaStartruta from
-// "Startruta.txt", writing the file anew when it is missing or empty.
-// Errors are raised to the caller; VisaStartruta then keeps its value.
-void settleDataFolderAndStartWindow();
 
 }  // namespace sitrel

@@ -1,11 +1,11 @@
-#include "core/Build.h"
+#include "app/Build.h"
 
 #include <QString>
 
 #include "conditions/RowEngine.h"
 #include "core/Globals.h"
-#include "core/Huvf.h"
-#include "core/Recount.h"
+#include "app/Huvf.h"
+#include "app/Recount.h"
 #include "core/Windows.h"
 #include "coupons/Reduc.h"
 #include "groups/AbcdRows.h"
@@ -35,7 +35,7 @@ void buildError(const char* text)
 }
 
 // The six buttons that need a coupon system.
-void enableCouponButtons(TV65x& m)
+void enableCouponButtons(MainWindowControls& m)
 {
     for (QWidget* b :
          {static_cast<QWidget*>(m.Button2), static_cast<QWidget*>(m.Button3), static_cast<QWidget*>(m.Button4),
@@ -43,7 +43,7 @@ void enableCouponButtons(TV65x& m)
         b->setEnabled(true);
 }
 
-void showFeeAndTotal(TV65x& m)
+void showFeeAndTotal(MainWindowControls& m)
 {
     setNumber(m.Prisavg, static_cast<long long>(Kupongavgift));
     setNumber(m.Pristot, static_cast<long long>(Totalpris));
@@ -64,7 +64,7 @@ void BereknaClick()
 
 void BeraknaSystem()
 {
-    TV65x& m = *V65x;
+    MainWindowControls& m = *V65x;
     OmgangSparad = 0;
     if (EnkelraderFinns == 1 && askYesNo(QStringLiteral("Enkelraderna raderas. Är det OK?    ")) != Answer::Yes)
         return;
@@ -77,7 +77,7 @@ void BeraknaSystem()
 
 void KonstrueraSystem()
 {
-    TV65x& m = *V65x;
+    MainWindowControls& m = *V65x;
     {
         // The wait cursor for the whole build; input waits until it ends.
         BuildGuard guard;
@@ -95,7 +95,7 @@ void KonstrueraSystem()
 
 void ReduceraRader()
 {
-    TV65x& m = *V65x;
+    MainWindowControls& m = *V65x;
     const ConditionSwitches switches{m.VlkstartnrJA->isChecked(), m.VlkvinstchJA->isChecked(), m.Vlkovrigt->isChecked(),
                                      m.CBUtdelning->isChecked()};
     BuildGuard guard;
@@ -154,7 +154,7 @@ void ReduceraRader()
 
 void KonstrueraGruppkuponger()
 {
-    TV65x& m = *V65x;
+    MainWindowControls& m = *V65x;
     const GroupCouponResult res = buildGroupCoupons([&m](int32_t coupons) {
         setNumber(m.LabelKup, coupons);
         m.LabelKup->repaint();
@@ -190,7 +190,7 @@ void KonstrueraGruppkuponger()
 
 void BereknaeraderClick()
 {
-    TV65x& m = *V65x;
+    MainWindowControls& m = *V65x;
     OmgangSparad = 0;
     if (KupongsystemFinns == 1 && SystemSparat == 0 &&
         askYesNo(QStringLiteral("Kupongerna raderas. Är det OK?    ")) != Answer::Yes)

@@ -1,14 +1,14 @@
-#include "core/Marking.h"
+#include "app/Marking.h"
 
 #include <QObject>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "core/MarkDisplay.h"
-#include "core/MarkDisplayHuvf.h"
-#include "core/MarkingClear.h"
+#include "app/MarkDisplayHuvf.h"
+#include "app/MarkingClear.h"
 #include "core/MarkingEngine.h"
-#include "core/Recount.h"
+#include "app/Recount.h"
 #include "core/Windows.h"
 #include "groups/AbclistaNej.h"
 #include "groups/Vinnare.h"

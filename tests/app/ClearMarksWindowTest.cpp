@@ -8,9 +8,9 @@
 
 #include "conditions/Grpvlk.h"
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "core/MarkDisplay.h"
-#include "core/Program.h"
+#include "app/Program.h"
 #include "core/Windows.h"
 #include "groups/RankVisning.h"
 #include "platform/Dialogs.h"

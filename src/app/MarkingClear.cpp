@@ -1,12 +1,12 @@
-#include "core/MarkingClear.h"
+#include "app/MarkingClear.h"
 
 #include <QString>
 
 #include "conditions/Grpvlk.h"
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "core/MarkDisplay.h"
-#include "core/Recount.h"
+#include "app/Recount.h"
 #include "groups/RecountEngine.h"
 #include "core/Windows.h"
 #include "groups/CompositionList.h"

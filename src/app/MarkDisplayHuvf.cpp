@@ -1,9 +1,9 @@
-#include "core/MarkDisplayHuvf.h"
+#include "app/MarkDisplayHuvf.h"
 
 #include <QString>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "groups/RecountEngine.h"
 #include "platform/Style.h"
 

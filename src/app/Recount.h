@@ -3,8 +3,7 @@
 // the windows show it. The table work is recountUnreducedSystem
 // (groups/RecountEngine.h); these procedures show its results in its order.
 
-#include <functional>
-
+#include "core/MainWindowDisplay.h"
 #include "groups/CompositionList.h"
 
 namespace sitrel {
@@ -26,18 +25,5 @@ void RaknaABClista(const CompositionListUpdate& list);
 
 // The number of marked horses of legs 1..5 with "häst"/"hästar".
 void RaknaMarkeradeHastar();
-
-// Empties the result labels of the win-chance window. Until that window is
-// built there is nothing to empty; the window sets the work with
-// setNollaChansResultat when it is created.
-void NollaChansResultat();
-void setNollaChansResultat(std::function<void()> work);
-
-// The main window's side of dropping a built system: "x" in LabelKup,
-// LabelRadantal and LRaderoreduc, the three price values hidden.
-void showSystemDropped();
-// Only the three "x", the prices left as they are: a build about to start
-// and a toggled forbidden ABCD count show no more than this.
-void showSystemCountsCrossed();
 
 }  // namespace sitrel

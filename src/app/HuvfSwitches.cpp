@@ -1,10 +1,10 @@
-#include "core/HuvfSwitches.h"
+#include "app/HuvfSwitches.h"
 
 #include "conditions/Radvlk.h"
 #include "conditions/ovrigavlk.h"
 #include "core/Globals.h"
-#include "core/Huvf.h"
-#include "core/Recount.h"
+#include "app/Huvf.h"
+#include "app/Recount.h"
 #include "core/SystemDrop.h"
 #include "core/Windows.h"
 #include "platform/Guarded.h"

@@ -1,4 +1,4 @@
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 
 #include <QString>
 #include <stdexcept>
@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "conditions/CVillkor.h"
-#include "core/Build.h"
+#include "app/Build.h"
 #include "core/Globals.h"
-#include "core/HuvfSwitches.h"
+#include "app/HuvfSwitches.h"
 #include "core/Info.h"
-#include "core/Marking.h"
+#include "app/Marking.h"
 #include "core/Settings.h"
 #include "core/Versionskoll.h"
-#include "coupons/HuvfCoupons.h"
+#include "app/HuvfCoupons.h"
 #include "grading/Chans.h"
 #include "grading/Rettar2.h"
 #include "groups/Abclista.h"
@@ -49,7 +49,7 @@ CheckBox* makeSwitch(const ControlFactory& f, const char* name, int x, int y)
 
 }  // namespace
 
-TV65x::TV65x() : Form(QStringLiteral("TV65x"), 772, 559)
+TV65x::TV65x() : MainWindowControls(QStringLiteral("TV65x"), 772, 559)
 {
     setWindowTitle(QStringLiteral("Sitrel för V5 version ") + QString::fromUtf8(ProgramversionKomma) +
                    QStringLiteral("     ") + QString::fromStdString(settings::webAddress()));
@@ -282,22 +282,6 @@ void TV65x::buildWinners()
     f.withSize(12).box(QStringLiteral("legendForbidden"), 8, 516, 80, 16, QStringLiteral(" Förbjudet "), clRed,
                        clBlack);
     f.withSize(12).box(QStringLiteral("legendAllowed"), 8, 535, 80, 16, QStringLiteral(" Tillåtet "), clLime, clBlack);
-}
-
-Label* TV65x::vinnare(int g, int k) const
-{
-    switch (g) {
-    case 1:
-        return Avin[k];
-    case 2:
-        return Bvin[k];
-    case 3:
-        return Cvin[k];
-    case 4:
-        return Dvin[k];
-    default:
-        return nullptr;
-    }
 }
 
 void TV65x::buildAbcdStrips()

@@ -1,9 +1,10 @@
-#include "core/Program.h"
+#include "app/Program.h"
 
 #include <QApplication>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
+#include "app/Windows.h"
 #include "core/Windows.h"
 
 namespace sitrel {

@@ -5,7 +5,7 @@
 #include <QCursor>
 
 #include "conditions/ovrigavlk.h"
-#include "core/Build.h"
+#include "app/Build.h"
 #include "platform/Poll.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
-#include "core/Program.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
 #include "core/Windows.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -231,7 +231,7 @@ TEST_F(Startup, TitleAndTheWindowsInTheirOrder)
 TEST_F(Startup, MainWindowStartTexts)
 {
     startProgram();
-    TV65x& w = *V65x;
+    MainWindowControls& w = *V65x;
     EXPECT_EQ(w.clientWidth(), 772);
     EXPECT_EQ(w.clientHeight(), 559);
 
@@ -283,7 +283,7 @@ TEST_F(Startup, MainWindowStartTexts)
 TEST_F(Startup, RankGridCellsKeepTheirPlaceAndName)
 {
     startProgram();
-    TV65x& w = *V65x;
+    MainWindowControls& w = *V65x;
     struct Cell {
         int L, g, n;
         const char* name;
@@ -322,7 +322,7 @@ TEST_F(Startup, RankGridCellsKeepTheirPlaceAndName)
 TEST_F(Startup, WinnersSelectorsAtStart)
 {
     startProgram();
-    TV65x& w = *V65x;
+    MainWindowControls& w = *V65x;
     struct Selector {
         const char* name;
         int g, k;
@@ -358,7 +358,7 @@ TEST_F(Startup, WinnersSelectorsAtStart)
 TEST_F(Startup, AbcdStripsAtStart)
 {
     startProgram();
-    TV65x& w = *V65x;
+    MainWindowControls& w = *V65x;
     EXPECT_EQ(w.RullistV->minimum(), 1);
     EXPECT_EQ(w.RullistV->maximum(), 97);
     EXPECT_EQ(w.RullistV->position(), 1);

@@ -1,8 +1,8 @@
-#include "coupons/HuvfCoupons.h"
+#include "app/HuvfCoupons.h"
 #include "singlerows/Seenkelrad.h"
 
 #include "core/Globals.h"
-#include "core/Huvf.h"
+#include "app/Huvf.h"
 #include "core/Windows.h"
 #include "coupons/CouponView.h"
 #include "coupons/Reduc.h"

@@ -1,0 +1,43 @@
+#pragma once
+// The main window: the rank grid of legs by groups by start numbers, the
+// condition switches, the counts and the price, the winners selectors, the
+// ABCD-condition strips, the composition list and the command buttons.
+// Its controls are declared in core/MainWindowControls.h, where the
+// subsystems' windows reach them; this class builds them and holds the
+// window's own procedures.
+
+#include "core/MainWindowControls.h"
+
+namespace sitrel {
+
+class TV65x : public MainWindowControls {
+    Q_OBJECT
+public:
+    // Builds the window and its controls in their start state (the design).
+    TV65x();
+
+    // The creation work: scroll bars on a small screen, the composition list
+    // headings and texts, the data folder and the start-window setting.
+    void FormCreate();
+    // The show: the version check.
+    void FormShow();
+    // The close query: the two questions before the program ends.
+    bool FormCloseQuery();
+
+private:
+    void buildCommandRows();
+    void buildRankGrid();
+    void buildConditionsAndCounts();
+    void buildWinners();
+    void buildAbcdStrips();
+    void buildCompositionList();
+    void buildUnreachable();
+};
+
+// The main window's data-folder and start-window steps: sets Datamapp,
+// creates the folder when missing and reads VisaStartruta from
+// "Startruta.txt", writing the file anew when it is missing or empty.
+// Errors are raised to the caller; VisaStartruta then keeps its value.
+void settleDataFolderAndStartWindow();
+
+}  // namespace sitrel
