@@ -22,6 +22,11 @@ int32_t couponCount() { return std::clamp<int32_t>(AntalKuponger, 0, MaxKuponger
 
 bool couponListExists() { return KupongsystemFinns == 1 && AntalKuponger > 0; }
 
+int32_t keptCouponCount()
+{
+    return KupongsystemFinns == 1 ? std::clamp<int32_t>(AntalValdaKuponger, 0, MaxKuponger) : 0;
+}
+
 int32_t reductionPercent(int32_t keptRows, int32_t rowsBefore)
 {
     if (rowsBefore <= 0)

@@ -24,6 +24,11 @@ extern uint8_t AngraKupong[MaxKuponger + 1];
 // coupons in memory then belong to nothing the player sees.
 bool couponListExists();
 
+// The kept coupons of the current coupon system: AntalValdaKuponger while a
+// coupon system is built, 0 with single rows or none (the list in memory is
+// then left over from an earlier build).
+int32_t keptCouponCount();
+
 // The table part of the recount: ValdaKuponger, AntalValdaKuponger,
 // RaderISystemet, SystemReducerat, Reduceringsgrad, Kupongavgift and
 // Totalpris from AntalKuponger, KupongMed, RaderPerKupong and

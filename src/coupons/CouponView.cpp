@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "coupons/CouponList.h"
+
 namespace sitrel {
 
 namespace {
@@ -19,10 +21,7 @@ void finish(ViewedCoupon& v, int32_t c, bool leadingBlank)
 
 }  // namespace
 
-int32_t viewerCouponCount()
-{
-    return KupongsystemFinns == 1 ? std::clamp<int32_t>(AntalValdaKuponger, 0, MaxKuponger) : 0;
-}
+int32_t viewerCouponCount() { return keptCouponCount(); }
 
 void startCouponViewing() { showViewerPosition(1); }
 

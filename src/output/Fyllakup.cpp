@@ -4,6 +4,8 @@
 
 #include "core/Globals.h"
 #include "core/Windows.h"
+#include "coupons/CouponList.h"
+#include "coupons/CouponView.h"
 #include "output/PaperCoupon.h"
 #include "output/Veljabanan.h"
 #include "platform/CanvasTarget.h"
@@ -219,7 +221,7 @@ void TFyllikup::FormCreate()
 
 void TFyllikup::FormActivate()
 {
-    const int32_t n = AntalValdaKuponger;
+    const int32_t n = keptCouponCount();
     GroupBox1->setTitle(QStringLiteral(" %1 kuponger ").arg(n));
     Skrivfromkup->setRange(1, n);
     Skrivtomkup->setRange(1, n);
@@ -232,6 +234,11 @@ void TFyllikup::FormClose() { KupongStaende = printer().orientation() == Orienta
 
 void TFyllikup::KnappskrivClick()
 {
+    // Without a coupon system there is nothing to print, whatever the range says.
+    if (KupongsystemFinns != 1) {
+        showMessage(QString::fromUtf8(TextIngaKupongerAttVisa));
+        return;
+    }
     Canvas& p = printer();
     if (!p.isAvailable()) {
         showMessage(kIngenSkrivare);
@@ -243,7 +250,7 @@ void TFyllikup::KnappskrivClick()
     job.numrera = Numrerakupong->isChecked();
     job.from = Skrivfromkup->value();
     job.to = Skrivtomkup->value();
-    job.total = AntalValdaKuponger;
+    job.total = keptCouponCount();
     job.bankod = Bankod;
     job.weekday = [] { return Veljbana ? Veljbana->veckodag() : 0; };
     job.title = SystemNamn;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Globals.h"
+#include "coupons/CouponList.h"
 #include "output/AtgFile.h"
 
 namespace sitrel {
@@ -273,10 +274,9 @@ void prepare(platform::PrintTarget& t, const KupongUtskrift& job)
 
 bool printPaperCoupons(platform::PrintTarget& target, const KupongUtskrift& job)
 {
-    // A dropped system has nothing to print, whatever the kept list still holds.
-    if (KupongsystemFinns == 0 && EnkelraderFinns == 0)
-        return false;
-    if (job.from > job.to || job.from < 1 || job.to > AntalValdaKuponger)
+    // Only a coupon system prints: after a drop or a single-row build the kept
+    // list in memory is left over, and RadTabell may hold single rows.
+    if (job.from > job.to || job.from < 1 || job.to > keptCouponCount())
         return false;
     const KupongGeometri g(target, job.settings);
     prepare(target, job);

@@ -97,7 +97,7 @@ struct KupongUtskrift {
 };
 
 // The print of "Skriv": one page per coupon from `from` to `to`; false (and
-// nothing begun) when the range is wrong.
+// nothing begun) without a coupon system or when the range is wrong.
 bool printPaperCoupons(platform::PrintTarget& target, const KupongUtskrift& job);
 // "Skriv ut en testkupong": one page, no range check.
 void printTestCoupon(platform::PrintTarget& target, const KupongUtskrift& job);

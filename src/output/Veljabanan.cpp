@@ -33,6 +33,9 @@ const Track kTracks[33] = {
 };
 const char* const kDayNames[7] = {"Ma", "Ti", "On", "To", "Fr", "Lo", "So"};
 
+// A track's code as the edit shows it: two digits.
+QString codeText(int code) { return QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0')); }
+
 }  // namespace
 
 TVeljbana::TVeljbana(QWidget* parent) : Form(QStringLiteral("TVeljbana"), 417, 376, parent)
@@ -56,6 +59,12 @@ TVeljbana::TVeljbana(QWidget* parent) : Form(QStringLiteral("TVeljbana"), 417, 3
         fitCaption(Bana[code]);
         connectGuarded(Bana[code], &QRadioButton::toggled, this, [this, code](bool on) {
             if (on)
+                RadioButtonClick(code);
+        });
+        // A click on the track already ticked refills the code too: after a typed
+        // code was refused, that click is the player's way back to a valid one.
+        connectGuarded(Bana[code], &QRadioButton::clicked, this, [this, code] {
+            if (Edit2->text() != codeText(code))
                 RadioButtonClick(code);
         });
     }
@@ -89,7 +98,7 @@ void TVeljbana::FormCreate()
         moveForWideScreen();
 }
 
-void TVeljbana::RadioButtonClick(int code) { Edit2->setText(QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0'))); }
+void TVeljbana::RadioButtonClick(int code) { Edit2->setText(codeText(code)); }
 
 int TVeljbana::veckodag() const
 {

@@ -2,10 +2,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/SystemReason.h"
 
 namespace sitrel::platform {
 
@@ -56,7 +57,7 @@ void ensureFolder(const std::string& path)
         if (::mkdir(part.c_str(), 0777) != 0 && !(errno == EEXIST && isFolder(part))) {
             const int err = errno;
             throw std::runtime_error("Mappen " + path + " kunde inte skapas. " +
-                                     std::strerror(err == EEXIST ? ENOTDIR : err));
+                                     systemReason(err == EEXIST ? ENOTDIR : err));
         }
     }
 }

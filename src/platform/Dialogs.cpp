@@ -4,12 +4,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 
+#include "platform/Form.h"
 #include "platform/Poll.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
@@ -43,6 +48,36 @@ void warnUnscripted(const QString& what, const QString& text)
 
 QWidget* dialogParent() { return QApplication::activeWindow(); }
 
+// Qt sizes a message box to its layout, wrapping lines past 500 pixels, and
+// leaves room for the caption by its own guess of the title font, which the
+// frame's icon and buttons outgrow ("Si... 5"). A spacer across a row of its
+// own asks for the caption's room beside the frame's icon and three buttons
+// and for the longest line's room, up to the widest box Qt allows on the
+// screen (the whole screen up to 1024 pixels).
+void widenMessageBox(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!grid || !label)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int titleRoom = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 100;
+    const bool wraps = label->wordWrap();
+    label->setWordWrap(false);
+    grid->invalidate();
+    const int lineRoom = grid->totalMinimumSize().width();
+    label->setWordWrap(wraps);
+    // Qt's own limit, from the screen the box opens on.
+    const QScreen* screen = box.screen();
+    const int available = screen ? screen->availableGeometry().width() : screenSize().width();
+    const int widest = std::min(screenSize().width(), available <= 1024 ? available : std::min(available - 480, 1000));
+    const int room = std::min(std::max(titleRoom, lineRoom), widest);
+    const QMargins m = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(room - m.left() - m.right(), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 // Brings an answer into the set the box offers.
 Answer fitAnswer(Answer a, std::initializer_list<Answer> allowed, Answer fallback)
 {
@@ -73,54 +108,26 @@ Answer runBox(DialogKind kind, const QString& caption, const QString& text)
         if (question)
             warnUnscripted(QStringLiteral("question"), text);
     } else {
-        QMessageBox box(dialogParent());
-        box.setWindowTitle(caption);
-        box.setTextFormat(Qt::PlainText);
-        box.setText(text);
-        switch (kind) {
-        case DialogKind::Information:
-            box.setIcon(QMessageBox::Information);
+        const std::unique_ptr<QMessageBox> box = makeMessageBox(kind, caption, text, dialogParent());
+        InputHoldPause pause;
+        box->exec();
+        QAbstractButton* clicked = box->clickedButton();
+        switch (clicked ? box->buttonRole(clicked) : QMessageBox::InvalidRole) {
+        case QMessageBox::YesRole:
+            answer = Answer::Yes;
             break;
-        case DialogKind::Error:
-            box.setIcon(QMessageBox::Critical);
+        case QMessageBox::NoRole:
+            answer = Answer::No;
             break;
-        case DialogKind::YesNo:
-        case DialogKind::OkCancel:
-            box.setIcon(QMessageBox::Question);
+        case QMessageBox::AcceptRole:
+            answer = Answer::Ok;
+            break;
+        case QMessageBox::RejectRole:
+            answer = Answer::Cancel;
             break;
         default:
-            box.setIcon(QMessageBox::NoIcon);
-            break;
-        }
-        QAbstractButton* ok = nullptr;
-        QAbstractButton* cancel = nullptr;
-        QAbstractButton* yes = nullptr;
-        QAbstractButton* no = nullptr;
-        if (kind == DialogKind::YesNo) {
-            yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
-            no = box.addButton(QStringLiteral("&Nej"), QMessageBox::NoRole);
-            box.setDefaultButton(static_cast<QPushButton*>(yes));
-        } else if (kind == DialogKind::OkCancel) {
-            ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-            cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
-            box.setDefaultButton(static_cast<QPushButton*>(ok));
-        } else {
-            ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-            box.setDefaultButton(static_cast<QPushButton*>(ok));
-        }
-        InputHoldPause pause;
-        box.exec();
-        QAbstractButton* clicked = box.clickedButton();
-        if (clicked && clicked == yes)
-            answer = Answer::Yes;
-        else if (clicked && clicked == no)
-            answer = Answer::No;
-        else if (clicked && clicked == ok)
-            answer = Answer::Ok;
-        else if (clicked && clicked == cancel)
-            answer = Answer::Cancel;
-        else
             answer = Answer::Closed;
+        }
     }
     logShown(kind, caption, text, answer, scripted);
     return answer;
@@ -155,18 +162,11 @@ std::optional<QString> runFileDialog(bool save, QWidget* parent, const FileDialo
         answer = Answer::Closed;
         warnUnscripted(save ? QStringLiteral("save dialog") : QStringLiteral("open dialog"), o.filter);
     } else {
-        QFileDialog dlg(parent ? parent : dialogParent(), o.title, o.initialDir, toQtFilter(o.filter));
-        dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-        if (!o.defaultExt.isEmpty())
-            dlg.setDefaultSuffix(o.defaultExt);
-        if (!o.fileName.isEmpty())
-            dlg.selectFile(o.fileName);
+        const std::unique_ptr<QFileDialog> dlg = makeFileDialog(save, parent, o);
         InputHoldPause pause;
-        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
+        if (dlg->exec() == QDialog::Accepted && !dlg->selectedFiles().isEmpty()) {
             answer = Answer::Ok;
-            result = dlg.selectedFiles().constFirst();
+            result = dlg->selectedFiles().constFirst();
         }
     }
     if (result && save)
@@ -212,12 +212,11 @@ std::optional<QFont> fontDialog(QWidget* parent, const QFont& initial)
         answer = Answer::Closed;
         warnUnscripted(QStringLiteral("font dialog"), initial.family());
     } else {
-        bool ok = false;
+        const std::unique_ptr<QFontDialog> dlg = makeFontDialog(parent, initial);
         InputHoldPause pause;
-        QFont f = QFontDialog::getFont(&ok, initial, parent ? parent : dialogParent());
-        if (ok) {
+        if (dlg->exec() == QDialog::Accepted) {
             answer = Answer::Ok;
-            result = f;
+            result = dlg->selectedFont();
         }
     }
     logShown(DialogKind::Font, QString(), initial.family(), answer, scripted);
@@ -234,14 +233,80 @@ bool printerDialog(QWidget* parent)
     } else if (g_testMode) {
         answer = Answer::Closed;
         warnUnscripted(QStringLiteral("printer dialog"), QString());
-    } else if (QPrinterCanvas* real = realPrinter()) {
-        QPrintDialog dlg(&real->qprinter(), parent ? parent : dialogParent());
+    } else if (const std::unique_ptr<QPrintDialog> dlg = makePrinterDialog(parent)) {
         InputHoldPause pause;
-        if (dlg.exec() == QDialog::Accepted)
+        if (dlg->exec() == QDialog::Accepted)
             answer = Answer::Ok;
     }
     logShown(DialogKind::Printer, QString(), printer().printerName(), answer, scripted);
     return answer == Answer::Ok;
+}
+
+std::unique_ptr<QMessageBox> makeMessageBox(DialogKind kind, const QString& caption, const QString& text,
+                                            QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(caption);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    switch (kind) {
+    case DialogKind::Information:
+        box->setIcon(QMessageBox::Information);
+        break;
+    case DialogKind::Error:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case DialogKind::YesNo:
+    case DialogKind::OkCancel:
+        box->setIcon(QMessageBox::Question);
+        break;
+    default:
+        box->setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    if (kind == DialogKind::YesNo) {
+        QAbstractButton* yes = box->addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+        box->addButton(QStringLiteral("&Nej"), QMessageBox::NoRole);
+        box->setDefaultButton(static_cast<QPushButton*>(yes));
+    } else if (kind == DialogKind::OkCancel) {
+        QAbstractButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box->addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
+        box->setDefaultButton(static_cast<QPushButton*>(ok));
+    } else {
+        QAbstractButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box->setDefaultButton(static_cast<QPushButton*>(ok));
+    }
+    widenMessageBox(*box);
+    return box;
+}
+
+std::unique_ptr<QFileDialog> makeFileDialog(bool save, QWidget* parent, const FileDialogOptions& o)
+{
+    auto dlg =
+        std::make_unique<QFileDialog>(parent ? parent : dialogParent(), o.title, o.initialDir, toQtFilter(o.filter));
+    dlg->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg->setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!o.defaultExt.isEmpty())
+        dlg->setDefaultSuffix(o.defaultExt);
+    if (!o.fileName.isEmpty())
+        dlg->selectFile(o.fileName);
+    return dlg;
+}
+
+std::unique_ptr<QFontDialog> makeFontDialog(QWidget* parent, const QFont& initial)
+{
+    auto dlg = std::make_unique<QFontDialog>(parent ? parent : dialogParent());
+    dlg->setCurrentFont(initial);
+    return dlg;
+}
+
+std::unique_ptr<QPrintDialog> makePrinterDialog(QWidget* parent)
+{
+    QPrinterCanvas* real = realPrinter();
+    if (!real)
+        return nullptr;
+    return std::make_unique<QPrintDialog>(&real->qprinter(), parent ? parent : dialogParent());
 }
 
 QString outsideText(std::string_view utf8) { return QString::fromStdString(boundedOutsideText(utf8)); }

@@ -6,10 +6,15 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+class QFileDialog;
+class QFontDialog;
+class QMessageBox;
+class QPrintDialog;
 class QWidget;
 
 namespace sitrel::platform {
@@ -69,6 +74,17 @@ QString outsideText(const QString& text);
 
 // Converts a "Desc (*.ext)|*.ext" filter to Qt's ";;" form.
 QString toQtFilter(const QString& filter);
+
+// The real dialogs as the functions above show them, built but not run, so a
+// test can look at what the player would see. A message box is wide enough
+// for its caption beside the frame's icon and three buttons and for its
+// longest line, up to the screen. The printer dialog is nullptr without the
+// program's real printer.
+std::unique_ptr<QMessageBox> makeMessageBox(DialogKind kind, const QString& caption, const QString& text,
+                                            QWidget* parent = nullptr);
+std::unique_ptr<QFileDialog> makeFileDialog(bool save, QWidget* parent, const FileDialogOptions& options);
+std::unique_ptr<QFontDialog> makeFontDialog(QWidget* parent, const QFont& initial);
+std::unique_ptr<QPrintDialog> makePrinterDialog(QWidget* parent);
 
 // ---- test seam ----
 struct ScriptedAnswer {

@@ -8,8 +8,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/Style.h"
 
@@ -19,8 +21,16 @@ namespace {
 QSize g_screenOverride;
 Form* g_mainForm = nullptr;
 Form* g_activeForm = nullptr;
+std::vector<Form*> g_modalForms;  // the modal forms running, the innermost last
 
 int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// An owned window is a dialog to the platform: X11 window managers are told the
+// owner (WM_TRANSIENT_FOR) only for that type, and keep the window above it.
+Qt::WindowFlags windowTypeFor(const QWidget* owner) { return owner ? Qt::Dialog : Qt::Window; }
+
+// A form made without a parent belongs to the main form, once there is one.
+QWidget* ownerOf(QWidget* parent) { return parent ? parent : g_mainForm; }
 }  // namespace
 
 QSize screenSize()
@@ -35,8 +45,8 @@ QSize screenSize()
 void setScreenSizeForTests(const QSize& size) { g_screenOverride = size; }
 
 Form::Form(const QString& className, int clientWidth, int clientHeight, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint)
+    : QWidget(ownerOf(parent), windowTypeFor(ownerOf(parent)) | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(className);
     setFont(pixelFont(QStringLiteral("Tahoma"), 11));
@@ -62,6 +72,7 @@ Form::~Form()
         g_mainForm = nullptr;
     if (g_activeForm == this)
         g_activeForm = nullptr;
+    std::erase(g_modalForms, this);
 }
 
 void Form::setFormColor(const QColor& color)
@@ -162,7 +173,7 @@ void Form::setBorderlessToolWindow(bool on)
     setWindowFlag(Qt::FramelessWindowHint, on);
     setWindowFlag(Qt::Tool, on);
     if (!on)
-        setWindowFlag(Qt::Window, true);
+        setWindowFlags(windowFlags() | windowTypeFor(parentWidget()));
     if (visible)
         show();  // changing flags hides a window
 }
@@ -206,10 +217,37 @@ void Form::applyPositionOnShow()
     move(std::max(nx, 0), std::max(ny, 0));
 }
 
+QWidget* Form::owner() const
+{
+    if (m_modalOpener)
+        return m_modalOpener;
+    QWidget* parent = parentWidget();
+    return parent ? parent->window() : nullptr;
+}
+
+// The window manager reads the owner when the window is mapped, so the native
+// window is made, with its owner, just before the first show.
+void Form::setNativeOwner()
+{
+    QWidget* o = owner();
+    if (!o)
+        return;
+    if (!o->testAttribute(Qt::WA_WState_Created))
+        o->winId();  // its native window, so that ours can name it
+    if (!testAttribute(Qt::WA_WState_Created))
+        create();
+    QWindow* mine = windowHandle();
+    QWindow* theirs = o->windowHandle();
+    if (mine && theirs && mine->transientParent() != theirs)
+        mine->setTransientParent(theirs);
+}
+
 void Form::setVisible(bool visible)
 {
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
         applyPositionOnShow();
+        setNativeOwner();
+    }
     QWidget::setVisible(visible);
 }
 
@@ -225,7 +263,35 @@ int Form::showModal()
     if (isVisible())
         throw std::runtime_error("Cannot make a visible window modal");
     m_modalResult = 0;
-    setWindowModality(Qt::ApplicationModal);
+    // Opened from a modal form, the new one belongs to it; else to the window
+    // the player is working in.
+    QWidget* opener = g_mainForm != this ? g_mainForm : nullptr;
+    if (!g_modalForms.empty())
+        opener = g_modalForms.back();
+    else if (g_activeForm && g_activeForm != this && g_activeForm->isVisible())
+        opener = g_activeForm;
+    struct Running {
+        Form* form;
+        Running(Form* f, QWidget* opener) : form(f)
+        {
+            form->m_modalOpener = opener;
+            g_modalForms.push_back(form);
+            form->setWindowModality(Qt::ApplicationModal);
+        }
+        ~Running()
+        {
+            form->m_modalLoop = nullptr;
+            form->setWindowModality(Qt::NonModal);
+            std::erase(g_modalForms, form);
+            form->m_modalOpener = nullptr;
+            if (QWindow* mine = form->windowHandle()) {
+                QWidget* o = form->owner();
+                mine->setTransientParent(o ? o->windowHandle() : nullptr);
+            }
+        }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } running(this, opener);
     show();
     raise();
     activateWindow();
@@ -233,8 +299,6 @@ int Form::showModal()
     m_modalLoop = &loop;
     if (isVisible())
         loop.exec(QEventLoop::DialogExec);
-    m_modalLoop = nullptr;
-    setWindowModality(Qt::NonModal);
     return m_modalResult;
 }
 

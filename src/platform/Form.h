@@ -1,6 +1,8 @@
 #pragma once
 // The base of every window of the system: fixed client size, the window
-// colour, placement rules, created once and hidden on close.
+// colour, placement rules, created once and hidden on close. Every window but
+// the main one is owned by the main window (a window manager keeps an owned
+// window above its owner); a modal window is owned by its opener while it runs.
 #include <QColor>
 #include <QSize>
 #include <QString>
@@ -23,6 +25,7 @@ public:
 
     // objectName = className. Controls go on client(); controls built with the
     // form itself as parent are put there automatically (Controls.h).
+    // Without a parent the form belongs to the main form, once one is set.
     Form(const QString& className, int clientWidth, int clientHeight, QWidget* parent = nullptr);
     ~Form() override;
 
@@ -69,8 +72,12 @@ public:
     bool resizable() const { return m_resizable; }
 
     // Showing. showModeless shows and raises; showModal returns when the form is hidden.
+    // While it runs, a modal form is owned by the form that opened it: the
+    // innermost modal form running, else the active form, else the main form.
     void showModeless();
     int showModal();
+    // The window this one is kept above while shown (nullptr for the main form).
+    QWidget* owner() const;
     bool isModalShowing() const { return m_modalLoop != nullptr; }
     // Hides a modal form with this result (a plain hide/close gives 0, "cancel").
     void setModalResult(int result);
@@ -104,6 +111,7 @@ private:
     void applyPositionOnShow();
     void activateByRule();
     void updateWindowSize();
+    void setNativeOwner();
 
     QScrollArea* m_scroll = nullptr;
     QWidget* m_client = nullptr;
@@ -114,6 +122,7 @@ private:
     bool m_verticalBar = false;
     bool m_resizable = false;
     Form* m_previousActive = nullptr;
+    QWidget* m_modalOpener = nullptr;
 };
 
 }  // namespace sitrel::platform

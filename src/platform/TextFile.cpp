@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/SystemReason.h"
+
 namespace sitrel::platform {
 
 namespace {
@@ -122,7 +124,7 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
     return out;
 }
 
-std::string errnoText(int err) { return std::strerror(err); }
+std::string errnoText(int err) { return systemReason(err); }
 
 std::string folderOf(const std::string& path)
 {

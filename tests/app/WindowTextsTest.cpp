@@ -66,12 +66,14 @@ TEST_F(WindowTexts, WholeWithEveryNumberAtItsWidest)
         int fields = 0;
         for (Form* f : windows()) {
             for (SpinEdit* s : f->findChildren<SpinEdit*>()) {
+                if (s->window() != f)
+                    continue;  // a window it owns: counted on its own
                 const QSignalBlocker block(s);
                 s->setValue(top ? s->maxValue() : s->minValue());
                 ++fields;
             }
             for (Edit* e : f->findChildren<Edit*>()) {
-                if (e->maxLength() > 5)
+                if (e->window() != f || e->maxLength() > 5)
                     continue;
                 const QSignalBlocker block(e);
                 e->setText(QString(e->maxLength(), QLatin1Char('9')));
@@ -83,7 +85,7 @@ TEST_F(WindowTexts, WholeWithEveryNumberAtItsWidest)
         // The drawing agrees for the left-aligned fields.
         for (Form* f : windows())
             for (QLineEdit* e : f->findChildren<QLineEdit*>()) {
-                if (e->alignment() & Qt::AlignLeft && !e->text().isEmpty()) {
+                if (e->window() == f && e->alignment() & Qt::AlignLeft && !e->text().isEmpty()) {
                     EXPECT_TRUE(drawsLikeARoomyEdit(e))
                         << f->objectName().toStdString() << "." << e->objectName().toStdString();
                 }
@@ -108,16 +110,23 @@ std::vector<std::string> englishWords(Form* f)
                             m.captured(1).toStdString() + "\" in \"" + text.left(80).toStdString() + "\"");
     };
     look(f, f->windowTitle());
+    // The windows it owns are looked at on their own.
+    const auto own = [f](const QWidget* w) { return w->window() == f; };
     for (const QLabel* l : f->findChildren<QLabel*>())
-        look(l, l->text());
+        if (own(l))
+            look(l, l->text());
     for (const QAbstractButton* b : f->findChildren<QAbstractButton*>())
-        look(b, b->text());
+        if (own(b))
+            look(b, b->text());
     for (const QGroupBox* g : f->findChildren<QGroupBox*>())
-        look(g, g->title());
+        if (own(g))
+            look(g, g->title());
     for (const QPlainTextEdit* m : f->findChildren<QPlainTextEdit*>())
-        look(m, m->toPlainText());
+        if (own(m))
+            look(m, m->toPlainText());
     for (const QTextEdit* m : f->findChildren<QTextEdit*>())
-        look(m, m->toPlainText());
+        if (own(m))
+            look(m, m->toPlainText());
     return found;
 }
 

@@ -203,6 +203,10 @@ TEST_F(PaperCoupon, ADroppedSystemAndAWrongRangePrintNothing)
     job.from = 1;
     job.to = 1;
     EXPECT_FALSE(printPaperCoupons(t, job));
+    // Single rows built since: the old coupon list is no coupon system.
+    EnkelraderFinns = 1;
+    EXPECT_FALSE(printPaperCoupons(t, job));
+    EnkelraderFinns = 0;
     KupongsystemFinns = 1;
     job.from = 2;
     EXPECT_FALSE(printPaperCoupons(t, job));

@@ -115,6 +115,32 @@ TEST_F(PrintWindows, AnInvalidBankCodeKeepsTheTrackWindowOpen)
     EXPECT_EQ(Fyllikup->Ldag->text(), QStringLiteral("Måndag"));
 }
 
+// A refused code is mended by a click on the track already ticked, as a click
+// on any other track would.
+TEST_F(PrintWindows, AClickOnTheTickedTrackRefillsARefusedCode)
+{
+    Veljbana->showModeless();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Veljbana));
+    windowClick(Veljbana, Veljbana->Bana[28]);
+    ASSERT_TRUE(Veljbana->Bana[28]->isChecked());
+    for (const char* typed : {"ab", "", "0"}) {
+        platform::clearDialogLog();
+        Veljbana->Edit2->setText(QString::fromUtf8(typed));
+        windowClick(Veljbana, Veljbana->Button2);
+        ASSERT_TRUE(Veljbana->isVisible()) << typed;
+        EXPECT_EQ(platform::shownTexts().size(), 1) << typed;
+        windowClick(Veljbana, Veljbana->Bana[28]);
+        EXPECT_TRUE(Veljbana->Bana[28]->isChecked());
+        EXPECT_EQ(Veljbana->Edit2->text(), QStringLiteral("28")) << typed;
+    }
+    platform::clearDialogLog();
+    windowClick(Veljbana, Veljbana->Button2);
+    EXPECT_FALSE(Veljbana->isVisible());
+    EXPECT_TRUE(platform::shownTexts().isEmpty());
+    EXPECT_EQ(Bankod, 28);
+    EXPECT_EQ(Fyllikup->Lbana->text(), QStringLiteral("Visby"));
+}
+
 TEST_F(PrintWindows, PaperCouponsPrintTheRangeAndRefuseADroppedSystem)
 {
     RecordingCanvas* rec = installPrinter();
@@ -123,7 +149,7 @@ TEST_F(PrintWindows, PaperCouponsPrintTheRangeAndRefuseADroppedSystem)
         [&] {
             EXPECT_EQ(Fyllikup->GroupBox1->title(), QStringLiteral(" 0 kuponger "));
             QTest::mouseClick(Fyllikup->Knappskriv, Qt::LeftButton);
-            EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("     Kupongnumren??     ")});
+            EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Det finns inga kuponger att visa.")});
             EXPECT_TRUE(rec->jobs.empty());
             QTest::mouseClick(Fyllikup->Button4, Qt::LeftButton);  // the test coupon needs no system
             EXPECT_EQ(rec->jobs.size(), 1u);
@@ -134,6 +160,13 @@ TEST_F(PrintWindows, PaperCouponsPrintTheRangeAndRefuseADroppedSystem)
         Fyllikup, [] { QTest::mouseClick(V65x->Button2, Qt::LeftButton); },
         [&] {
             EXPECT_EQ(Fyllikup->GroupBox1->title(), QStringLiteral(" 1 kuponger "));
+            // A first position after the last prints nothing.
+            platform::clearDialogLog();
+            Fyllikup->Skrivfromkup->setText(QStringLiteral("2"));
+            QTest::mouseClick(Fyllikup->Knappskriv, Qt::LeftButton);
+            EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("     Kupongnumren??     ")});
+            EXPECT_EQ(rec->jobs.size(), 1u);
+            Fyllikup->Skrivfromkup->setText(QStringLiteral("1"));
             QTest::mouseClick(Fyllikup->Knappskriv, Qt::LeftButton);
         });
     ASSERT_EQ(rec->jobs.size(), 2u);
@@ -145,8 +178,53 @@ TEST_F(PrintWindows, PaperCouponsPrintTheRangeAndRefuseADroppedSystem)
     whileModal(
         Fyllikup, [] { QTest::mouseClick(V65x->Button2, Qt::LeftButton); },
         [] { QTest::mouseClick(Fyllikup->Knappskriv, Qt::LeftButton); });
-    EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("     Kupongnumren??     ")});
+    EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Det finns inga kuponger att visa.")});
     EXPECT_EQ(rec->jobs.size(), 2u);
+}
+
+// The coupon list in memory outlives its system: after a drop and after a
+// single-row build the window offers no coupons, and "Skriv" begins no job
+// (horse coupons would read strokes out of the single rows now in RadTabell).
+namespace {
+void expectNoCouponsOffered(const std::function<void()>& leaveTheCouponSystem)
+{
+    RecordingCanvas* rec = installPrinter();
+    markExampleSystem();
+    setHorseCoupons({{{1}, {2}, {3}, {7}, {1}},
+                     {{4}, {2}, {3}, {7}, {1}},
+                     {{12}, {2}, {3}, {7}, {1}},
+                     {{1}, {2}, {5}, {7}, {2}},
+                     {{4}, {2}, {5}, {7}, {2}}});
+    rebuildReserveOrders();
+    leaveTheCouponSystem();
+    ASSERT_EQ(KupongsystemFinns, 0);
+    ASSERT_EQ(AntalValdaKuponger, 5) << "the old list stays in memory";
+    platform::clearDialogLog();
+    whileModal(
+        Fyllikup, [] { QTest::mouseClick(V65x->Button2, Qt::LeftButton); },
+        [] {
+            EXPECT_EQ(Fyllikup->GroupBox1->title(), QStringLiteral(" 0 kuponger "));
+            EXPECT_EQ(Fyllikup->Skrivfromkup->text(), QStringLiteral("1"));
+            EXPECT_EQ(Fyllikup->Skrivtomkup->text(), QStringLiteral("0"));
+            // Even a range typed over the old list prints nothing.
+            Fyllikup->Skrivtomkup->setText(QStringLiteral("5"));
+            QTest::mouseClick(Fyllikup->Knappskriv, Qt::LeftButton);
+        });
+    EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Det finns inga kuponger att visa.")});
+    EXPECT_TRUE(rec->jobs.empty());
+    EXPECT_TRUE(rec->lines.empty());
+    EXPECT_TRUE(rec->texts.empty());
+}
+}  // namespace
+
+TEST_F(PrintWindows, PaperCouponsOfferNothingAfterADrop)
+{
+    expectNoCouponsOffered([] { pressCell(1, 1, 9); });
+}
+
+TEST_F(PrintWindows, PaperCouponsOfferNothingAfterASingleRowBuild)
+{
+    expectNoCouponsOffered([] { setSingleRows({{1, 2, 3, 7, 1}, {4, 2, 5, 7, 2}}); });
 }
 
 TEST_F(PrintWindows, PrintoutWindowPrintsAndSaysSoWithoutAPrinter)

@@ -74,8 +74,7 @@ TEST(DataFolder, EnsureFolderFailsWhereAFileStandsInTheWay)
         ensureFolder(path);
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
-        const std::string prefix = "Mappen " + path + " kunde inte skapas. ";
-        EXPECT_EQ(std::string(e.what()).substr(0, prefix.size()), prefix);
+        EXPECT_EQ(std::string(e.what()), "Mappen " + path + " kunde inte skapas. En del av sökvägen är inte en mapp.");
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -150,4 +152,49 @@ TEST_F(DialogsTest, StandardDialogsSpeakSwedish)
     EXPECT_FALSE(texts.contains(QStringLiteral("Cancel")));
     // The file list's type column names a folder in Swedish too.
     EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Mapp"));
+}
+
+// Every box of the seam has room for its caption beside the frame's icon and
+// three buttons (about 100 pixels past the caption's text) and shows each of
+// its lines whole, up to the width of the screen.
+TEST_F(DialogsTest, MessageBoxesHaveRoomForTheirCaptionAndTheirLines)
+{
+    const QString path = QStringLiteral("/home/spelare/.local/share/Sitrel/V5/Systemfiler/lördagens-stora-system.V5");
+    struct Case {
+        DialogKind kind;
+        QString text;
+    };
+    const Case cases[] = {
+        {DialogKind::Plain, QStringLiteral("Se Hur gör man?")},  // a clipboard text that is no start list
+        {DialogKind::Information, QStringLiteral("OK")},
+        {DialogKind::Error, QStringLiteral("Filen ") + path + QStringLiteral(" kunde inte sparas. Åtkomst nekad.")},
+        {DialogKind::YesNo, QStringLiteral("Ska systemet sparas innan programmet stängs?")},
+        {DialogKind::OkCancel, QStringLiteral("Kupongerna raderas. Är det OK?    ")},
+        {DialogKind::Exception,
+         QStringLiteral("Filen ") + path + QStringLiteral(" kunde inte läsas.\nRad 3 är för lång.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const std::unique_ptr<QMessageBox> box = makeMessageBox(c.kind, kAppCaption, c.text);
+        box->show();
+        QApplication::processEvents();
+        QFont titleFont = box->font();
+        titleFont.setBold(true);
+        EXPECT_GE(box->width(), QFontMetrics(titleFont).horizontalAdvance(kAppCaption) + 100);
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        for (const QString& line : c.text.split(QLatin1Char('\n')))
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
+                << line.toStdString();
+        EXPECT_LE(box->width(), box->screen()->availableGeometry().width());
+        box->hide();
+    }
+    // A line longer than the screen is wide: the box stops at the screen's edge.
+    const std::unique_ptr<QMessageBox> wide =
+        makeMessageBox(DialogKind::Plain, kAppCaption, QString(300, QLatin1Char('m')));
+    wide->show();
+    QApplication::processEvents();
+    EXPECT_LE(wide->width(), wide->screen()->availableGeometry().width());
+    EXPECT_LE(wide->width(), screenSize().width());
+    EXPECT_GT(wide->width(), 500) << "as wide as the screen allows, not Qt's usual 500 pixels";
 }

@@ -16,6 +16,7 @@
 #include <sys/time.h>
 #include <sys/wait.h>
 
+#include "platform/SystemReason.h"
 #include "platform/TextFile.h"
 #include "support/TestSupport.h"
 
@@ -229,9 +230,8 @@ TEST(TextFile, AWriteThatFailsMidwayKeepsTheOldFile)
     }
     setrlimit(RLIMIT_FSIZE, &old);
 
-    const std::string prefix = "Filen " + path + " kunde inte sparas. ";
-    ASSERT_EQ(message.substr(0, prefix.size()), prefix);
-    EXPECT_GT(message.size(), prefix.size());  // the system's reason follows
+    // The system's reason follows, in Swedish.
+    EXPECT_EQ(message, "Filen " + path + " kunde inte sparas. Filen är för stor.");
     EXPECT_EQ(readBytes(path), "old\r\n");
     EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"ledger.eko"});
 }
@@ -243,7 +243,7 @@ TEST(TextFile, SavingIntoAMissingFolderRaisesTheSaveError)
         writeTextLines(path, {"a"});
         FAIL() << "no exception";
     } catch (const FileSaveError& e) {
-        EXPECT_EQ(std::string(e.what()), "Filen " + path + " kunde inte sparas. " + std::strerror(ENOENT));
+        EXPECT_EQ(std::string(e.what()), "Filen " + path + " kunde inte sparas. Filen eller mappen finns inte.");
     }
 }
 
@@ -368,7 +368,7 @@ TEST(TextFile, EveryFailingSystemCallKeepsTheOldFileAndLeavesNoTemporary)
                 message = e.text();
             }
         }
-        EXPECT_EQ(message, "Filen " + path + " kunde inte sparas. " + std::strerror(c.err));
+        EXPECT_EQ(message, "Filen " + path + " kunde inte sparas. " + systemReason(c.err));
         EXPECT_EQ(readBytes(path), old);
         EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"system.V5"});
     }
@@ -386,7 +386,7 @@ TEST(TextFile, AReadOnlyFileIsRefusedAndKept)
             writeTextLines(path, {"new"});
             ADD_FAILURE() << "the read-only file was replaced";
         } catch (const FileSaveError& e) {
-            EXPECT_EQ(e.text(), "Filen " + path + " kunde inte sparas. " + std::strerror(EACCES));
+            EXPECT_EQ(e.text(), "Filen " + path + " kunde inte sparas. Åtkomst nekad.");
         }
         EXPECT_EQ(readBytes(path), "old\r\n");
         struct stat st {};

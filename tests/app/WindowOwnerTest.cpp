@@ -1,0 +1,134 @@
+// Every window but the main one is owned by the main window, so that a window
+// manager keeps it above the main window when the player clicks there; a modal
+// window belongs to the window that opened it while it runs.
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Windows.h"
+#include "conditions/Ordn.h"
+#include "coupons/Reduc.h"
+#include "output/ATGfilin.h"
+#include "output/Fyllakup.h"
+#include "output/Txtfil.h"
+#include "output/Veljabanan.h"
+#include "app/Huvf.h"
+#include "platform/Form.h"
+#include "support/ProgramFixture.h"
+
+using namespace sitrel;
+using namespace sitrel::test;
+using sitrel::platform::Form;
+
+namespace {
+
+using WindowOwner = ProgramFixture;
+
+// The window the native window of w is kept above.
+QWindow* nativeOwner(QWidget* w)
+{
+    w->winId();
+    return w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+}
+
+QWindow* nativeOf(QWidget* w)
+{
+    w->winId();
+    return w->windowHandle();
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+TEST_F(WindowOwner, EveryWindowButTheMainOneBelongsToTheMainWindow)
+{
+    int owned = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* f = qobject_cast<Form*>(w);
+        if (!f)
+            continue;
+        const std::string name = f->objectName().toStdString();
+        if (f == V65x) {
+            EXPECT_EQ(f->owner(), nullptr);
+            EXPECT_EQ(nativeOwner(f), nullptr);
+            continue;
+        }
+        ++owned;
+        // The track window is used beside the paper-coupon window: that one owns it.
+        QWidget* expected = f == Veljbana ? static_cast<QWidget*>(Fyllikup) : V65x;
+        EXPECT_EQ(f->owner(), expected) << name;
+        EXPECT_EQ(nativeOwner(f), nativeOf(expected)) << name;
+        // X11 window managers are told the owner only for these window types.
+        EXPECT_TRUE(f->windowType() == Qt::Dialog || f->windowType() == Qt::Tool) << name;
+    }
+    EXPECT_EQ(owned, 68);
+}
+
+TEST_F(WindowOwner, ModelessWindowsShownFromTheMainWindowKeepItAsOwner)
+{
+    QTest::mouseClick(V65x->LATGfil, Qt::LeftButton);
+    QTest::mouseClick(V65x->Button11, Qt::LeftButton);
+    settle();
+    for (Form* f : {static_cast<Form*>(ATGFilform), static_cast<Form*>(Textfil)}) {
+        ASSERT_TRUE(f->isVisible()) << f->objectName().toStdString();
+        EXPECT_EQ(nativeOwner(f), nativeOf(V65x)) << f->objectName().toStdString();
+    }
+    // Back in the main window the owned windows stay open.
+    V65x->activateWindow();
+    settle();
+    EXPECT_TRUE(ATGFilform->isVisible());
+    EXPECT_TRUE(Textfil->isVisible());
+    // The stay-on-top windows stay so, and owned.
+    Ordningsf->showModeless();
+    settle();
+    EXPECT_TRUE(Ordningsf->stayOnTop());
+    EXPECT_EQ(nativeOwner(Ordningsf), nativeOf(V65x));
+}
+
+TEST_F(WindowOwner, ModalWindowBelongsToItsOpenerWhileItRuns)
+{
+    QWindow* reduceraOwner = nullptr;
+    QWindow* infoOwnerInReducera = nullptr;
+    bool infoRan = false;
+    QTimer::singleShot(0, [&] {
+        reduceraOwner = nativeOwner(Reducera);
+        QTimer::singleShot(0, [&] {
+            infoRan = Reducinfo->isVisible();
+            infoOwnerInReducera = nativeOwner(Reducinfo);
+            Reducinfo->closeForm();
+        });
+        // "Info" opens the information window modally from the modal reduction window.
+        QTest::mouseClick(Reducera->Button2, Qt::LeftButton);
+        Reducera->closeForm();
+    });
+    Reducera->showModal();
+    ASSERT_TRUE(infoRan);
+    EXPECT_EQ(reduceraOwner, nativeOf(V65x));
+    EXPECT_EQ(infoOwnerInReducera, nativeOf(Reducera));
+    // Closed, it belongs to the main window again.
+    EXPECT_EQ(Reducinfo->owner(), V65x);
+    EXPECT_EQ(nativeOwner(Reducinfo), nativeOf(V65x));
+}
+
+TEST_F(WindowOwner, ModalWindowOpenedFromAModelessWindowBelongsToIt)
+{
+    Textfil->showModeless();
+    settle();
+    QWindow* infoOwner = nullptr;
+    QTimer::singleShot(0, [&] {
+        infoOwner = nativeOwner(txtInfo);
+        txtInfo->closeForm();
+    });
+    QTest::mouseClick(Textfil->Button7, Qt::LeftButton);
+    EXPECT_EQ(infoOwner, nativeOf(Textfil));
+    EXPECT_EQ(nativeOwner(txtInfo), nativeOf(V65x));
+}
+
+}  // namespace
