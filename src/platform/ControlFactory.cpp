@@ -36,8 +36,7 @@ Label* ControlFactory::box(const QString& name, int x, int y, int w, int h, cons
                            const QColor& fontColor, int style) const
 {
     Label* l = label(name, x, y, w, h, text, kCentre, style);
-    l->setColor(color);
-    l->setFontColor(fontColor);
+    l->setColors(color, fontColor);
     return l;
 }
 

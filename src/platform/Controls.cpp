@@ -50,7 +50,11 @@ void place(QWidget* w, const QString& name, int x, int y, int width, int height)
 {
     w->setObjectName(name);
     w->setGeometry(x, y, width, height);
-    w->show();
+    // Under a parent not yet shown the control already shows with it; only
+    // a control added to a shown parent must be shown itself. (Showing it now
+    // would also polish it, work that a window never opened need not do.)
+    if (w->testAttribute(Qt::WA_WState_Hidden))
+        w->show();
 }
 }  // namespace
 
@@ -61,12 +65,39 @@ QObject* findControlObject(QWidget* window, const QString& name)
     return findIn(window, name);
 }
 
-void setControlColor(QWidget* w, const QColor& color)
+namespace {
+void setBackgroundRoles(QPalette& pal, const QColor& color)
 {
-    QPalette pal = w->palette();
     pal.setColor(QPalette::Window, color);
     pal.setColor(QPalette::Base, color);
     pal.setColor(QPalette::Button, color);
+}
+
+void setTextRoles(QPalette& pal, const QColor& color)
+{
+    pal.setColor(QPalette::WindowText, color);
+    pal.setColor(QPalette::Text, color);
+    pal.setColor(QPalette::ButtonText, color);
+}
+
+// A filled label's colour: the palette holds it as for any control, but the
+// label fills its own background when it paints. Filled by Qt instead
+// (autoFillBackground) a label counts as opaque, and a window of hundreds of
+// them then paints through a region cut by every one of them: megabytes of
+// rectangles and much of the time to show the window.
+void setLabelColor(Label* l, const QColor& color)
+{
+    QPalette pal = l->palette();
+    setBackgroundRoles(pal, color);
+    l->setPalette(pal);
+    l->update();
+}
+}  // namespace
+
+void setControlColor(QWidget* w, const QColor& color)
+{
+    QPalette pal = w->palette();
+    setBackgroundRoles(pal, color);
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 }
@@ -74,9 +105,7 @@ void setControlColor(QWidget* w, const QColor& color)
 void setControlFontColor(QWidget* w, const QColor& color)
 {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, color);
-    pal.setColor(QPalette::Text, color);
-    pal.setColor(QPalette::ButtonText, color);
+    setTextRoles(pal, color);
     w->setPalette(pal);
 }
 
@@ -253,7 +282,7 @@ void Label::setColor(const QColor& color)
 {
     m_color = color;
     m_transparent = false;
-    setControlColor(this, color);
+    setLabelColor(this, color);
 }
 
 void Label::setTransparent(bool on)
@@ -262,13 +291,34 @@ void Label::setTransparent(bool on)
     if (on)
         setAutoFillBackground(false);
     else
-        setControlColor(this, m_color);
+        setLabelColor(this, m_color);
+}
+
+void Label::paintEvent(QPaintEvent* e)
+{
+    if (!m_transparent && !autoFillBackground()) {
+        QPainter p(this);
+        p.fillRect(e->rect(), palette().brush(backgroundRole()));
+    }
+    QLabel::paintEvent(e);
 }
 
 void Label::setFontColor(const QColor& color)
 {
     m_fontColor = color;
     setControlFontColor(this, color);
+}
+
+void Label::setColors(const QColor& color, const QColor& fontColor)
+{
+    m_color = color;
+    m_fontColor = fontColor;
+    m_transparent = false;
+    QPalette pal = palette();
+    setBackgroundRoles(pal, color);
+    setTextRoles(pal, fontColor);
+    setPalette(pal);
+    update();
 }
 
 void Label::mousePressEvent(QMouseEvent* e)

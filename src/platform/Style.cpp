@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace sitrel::platform {
 
@@ -60,9 +61,33 @@ static QFont makeFont(const QString& family, bool bold, bool italic, bool underl
 
 QFont pixelFont(const QString& family, int pixelHeight, bool bold, bool italic, bool underline, bool strikeOut)
 {
-    QFont font = makeFont(family, bold, italic, underline, strikeOut);
-    font.setPixelSize(pixelHeight > 0 ? pixelHeight : 1);
-    return font;
+    // The windows ask for a few dozen fonts thousands of times, one per
+    // control. Made once each, they are shared: no family look-up and no font
+    // of its own per control.
+    struct Key {
+        QString family;
+        int pixelHeight;
+        int style;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const noexcept
+        {
+            return qHash(k.family) ^ size_t(k.pixelHeight * 16 + k.style);
+        }
+    };
+    // Never freed: a font freed after the application has ended would reach
+    // into its font cache, gone by then. (Used by the window thread only.)
+    static auto* made = new std::unordered_map<Key, QFont, KeyHash>;
+    const int size = pixelHeight > 0 ? pixelHeight : 1;
+    const Key key{family, size, int(bold) | int(italic) << 1 | int(underline) << 2 | int(strikeOut) << 3};
+    auto it = made->find(key);
+    if (it == made->end()) {
+        QFont font = makeFont(family, bold, italic, underline, strikeOut);
+        font.setPixelSize(size);
+        it = made->emplace(key, font).first;
+    }
+    return it->second;
 }
 
 QFont pointFont(const QString& family, int pointSize, bool bold, bool italic, bool underline, bool strikeOut)
