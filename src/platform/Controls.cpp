@@ -2,6 +2,8 @@
 
 #include <QValidator>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -85,11 +87,58 @@ void setTextRoles(QPalette& pal, const QColor& color)
 // (autoFillBackground) a label counts as opaque, and a window of hundreds of
 // them then paints through a region cut by every one of them: megabytes of
 // rectangles and much of the time to show the window.
-void setLabelColor(Label* l, const QColor& color)
+//
+// A filled label sets every role of its palette, the ones it does not colour
+// as they are where it stands, so that its palette is a copy of one shared by
+// all labels coloured alike: thousands of labels, a few dozen palettes. (A
+// palette that leaves roles to the parent is copied and filled in per
+// control.) What the label shows, its background and its text, is its own
+// colour either way.
+QPalette::ResolveMask everyRole()
 {
-    QPalette pal = l->palette();
-    setBackgroundRoles(pal, color);
-    l->setPalette(pal);
+    static const QPalette::ResolveMask mask = [] {
+        QPalette p;
+        for (int g = 0; g < QPalette::NColorGroups; ++g)
+            for (int r = 0; r < QPalette::NColorRoles; ++r)
+                if (r != QPalette::NoRole) {
+                    const auto group = QPalette::ColorGroup(g);
+                    const auto role = QPalette::ColorRole(r);
+                    p.setBrush(group, role, p.brush(group, role));
+                }
+        return p.resolveMask();
+    }();
+    return mask;
+}
+
+struct SharedLabelPalette {
+    QPalette base;
+    std::optional<QColor> color;
+    std::optional<QColor> fontColor;
+    QPalette result;
+};
+
+QPalette labelPalette(const QPalette& base, std::optional<QColor> color, std::optional<QColor> fontColor)
+{
+    // Used by the window thread only.
+    static std::vector<SharedLabelPalette> made;
+    for (const SharedLabelPalette& e : made)
+        if (e.color == color && e.fontColor == fontColor && e.base == base)
+            return e.result;
+    QPalette result = base;
+    if (color)
+        setBackgroundRoles(result, *color);
+    if (fontColor)
+        setTextRoles(result, *fontColor);
+    result.setResolveMask(result.resolveMask() | everyRole());
+    if (made.size() >= 256)
+        made.clear();
+    made.push_back({base, color, fontColor, result});
+    return result;
+}
+
+void setLabelPalette(Label* l, std::optional<QColor> color, std::optional<QColor> fontColor)
+{
+    l->setPalette(labelPalette(l->palette(), color, fontColor));
     l->update();
 }
 }  // namespace
@@ -282,7 +331,7 @@ void Label::setColor(const QColor& color)
 {
     m_color = color;
     m_transparent = false;
-    setLabelColor(this, color);
+    setLabelPalette(this, color, std::nullopt);
 }
 
 void Label::setTransparent(bool on)
@@ -291,7 +340,7 @@ void Label::setTransparent(bool on)
     if (on)
         setAutoFillBackground(false);
     else
-        setLabelColor(this, m_color);
+        setLabelPalette(this, m_color, std::nullopt);
 }
 
 void Label::paintEvent(QPaintEvent* e)
@@ -306,7 +355,10 @@ void Label::paintEvent(QPaintEvent* e)
 void Label::setFontColor(const QColor& color)
 {
     m_fontColor = color;
-    setControlFontColor(this, color);
+    if (m_transparent)
+        setControlFontColor(this, color);
+    else
+        setLabelPalette(this, std::nullopt, color);
 }
 
 void Label::setColors(const QColor& color, const QColor& fontColor)
@@ -314,11 +366,7 @@ void Label::setColors(const QColor& color, const QColor& fontColor)
     m_color = color;
     m_fontColor = fontColor;
     m_transparent = false;
-    QPalette pal = palette();
-    setBackgroundRoles(pal, color);
-    setTextRoles(pal, fontColor);
-    setPalette(pal);
-    update();
+    setLabelPalette(this, color, fontColor);
 }
 
 void Label::mousePressEvent(QMouseEvent* e)
