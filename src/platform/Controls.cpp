@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QFontMetrics>
 #include <QStyleOptionButton>
 #include <QPointer>
 #include <QProxyStyle>
@@ -96,15 +95,16 @@ void setTextRoles(QPalette& pal, const QColor& color)
 // colour either way.
 QPalette::ResolveMask everyRole()
 {
+    // NoRole included: a role left out is filled in from the parent, and the
+    // filling in copies the whole palette.
     static const QPalette::ResolveMask mask = [] {
         QPalette p;
         for (int g = 0; g < QPalette::NColorGroups; ++g)
-            for (int r = 0; r < QPalette::NColorRoles; ++r)
-                if (r != QPalette::NoRole) {
-                    const auto group = QPalette::ColorGroup(g);
-                    const auto role = QPalette::ColorRole(r);
-                    p.setBrush(group, role, p.brush(group, role));
-                }
+            for (int r = 0; r < QPalette::NColorRoles; ++r) {
+                const auto group = QPalette::ColorGroup(g);
+                const auto role = QPalette::ColorRole(r);
+                p.setBrush(group, role, p.brush(group, role));
+            }
         return p.resolveMask();
     }();
     return mask;
@@ -281,13 +281,13 @@ bool captionShowsWhole(const QWidget* w)
     const QSize room = captionRoom(w);
     if (text.isEmpty() || room.isEmpty())
         return true;
-    const QFontMetrics fm(w->font());
+    const QFont font = w->font();
     const QStringList lines = text.split(QLatin1Char('\n'));
     int width = 0;
     for (const QString& line : lines)
-        width = std::max(width, fm.horizontalAdvance(QString(line).remove(QLatin1Char('&'))));
+        width = std::max(width, textWidth(font, QString(line).remove(QLatin1Char('&'))));
     // The line gap under the last line may go: the letters still show.
-    const int height = fm.height() * int(lines.size()) - std::max(fm.leading(), 0) - 2;
+    const int height = fontHeight(font) * int(lines.size()) - std::max(fontLeading(font), 0) - 2;
     return width <= room.width() && height <= room.height();
 }
 
@@ -313,7 +313,7 @@ int lineEditTextRoom(const QLineEdit* edit) { return lineEditContents(edit).widt
 bool lineEditShowsWhole(const QLineEdit* edit, const QString& text)
 {
     // The text, and one pixel for the cursor behind it.
-    return QFontMetrics(edit->font()).horizontalAdvance(text) + 1 <= lineEditTextRoom(edit);
+    return textWidth(edit->font(), text) + 1 <= lineEditTextRoom(edit);
 }
 
 // ---- Label ----

@@ -1,6 +1,7 @@
 #include "platform/Style.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -96,6 +97,64 @@ QFont pointFont(const QString& family, int pointSize, bool bold, bool italic, bo
     font.setPointSize(pointSize > 0 ? pointSize : 1);
     return font;
 }
+
+namespace {
+struct MeasuredText {
+    QFont font;
+    QString text;
+    bool operator==(const MeasuredText&) const = default;
+};
+struct MeasuredTextHash {
+    size_t operator()(const MeasuredText& m) const noexcept { return qHash(m.font) ^ qHash(m.text); }
+};
+struct FontHash {
+    size_t operator()(const QFont& f) const noexcept { return qHash(f); }
+};
+struct LineMetrics {
+    int height;
+    int leading;
+};
+
+// Measurements are kept for the run (never freed, like the fonts above);
+// each table is emptied should it ever grow past a few thousand entries.
+constexpr size_t kMaxMeasured = 4096;
+
+LineMetrics lineMetrics(const QFont& font)
+{
+    if (font.pixelSize() <= 0) {
+        const QFontMetrics fm(font);
+        return {fm.height(), fm.leading()};
+    }
+    static auto* measured = new std::unordered_map<QFont, LineMetrics, FontHash>;
+    auto it = measured->find(font);
+    if (it == measured->end()) {
+        if (measured->size() >= kMaxMeasured)
+            measured->clear();
+        const QFontMetrics fm(font);
+        it = measured->emplace(font, LineMetrics{fm.height(), fm.leading()}).first;
+    }
+    return it->second;
+}
+}  // namespace
+
+int textWidth(const QFont& font, const QString& text)
+{
+    if (font.pixelSize() <= 0)
+        return QFontMetrics(font).horizontalAdvance(text);
+    static auto* measured = new std::unordered_map<MeasuredText, int, MeasuredTextHash>;
+    MeasuredText key{font, text};
+    auto it = measured->find(key);
+    if (it == measured->end()) {
+        if (measured->size() >= kMaxMeasured)
+            measured->clear();
+        const int width = QFontMetrics(font).horizontalAdvance(text);
+        it = measured->emplace(std::move(key), width).first;
+    }
+    return it->second;
+}
+
+int fontHeight(const QFont& font) { return lineMetrics(font).height; }
+int fontLeading(const QFont& font) { return lineMetrics(font).leading; }
 
 // MulDiv: a * b / c rounded half away from zero.
 static int mulDiv(int a, int b, int c)
