@@ -44,11 +44,24 @@ QSize screenSize()
 
 void setScreenSizeForTests(const QSize& size) { g_screenOverride = size; }
 
+namespace {
+// The screen Qt would take for a window not yet shown: the one under its centre.
+QScreen* startScreen(const QWidget* window)
+{
+    if (QScreen* s = QGuiApplication::screenAt(window->geometry().center()))
+        return s;
+    return QGuiApplication::primaryScreen();
+}
+}  // namespace
+
 Form::Form(const QString& className, int clientWidth, int clientHeight, QWidget* parent)
     : QWidget(ownerOf(parent), windowTypeFor(ownerOf(parent)) | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(className);
+    // The screen the window starts on, fixed now: until the window is shown,
+    // every font a control gets would otherwise look the screen up anew.
+    setScreen(startScreen(this));
     setFont(pixelFont(QStringLiteral("Tahoma"), 11));
 
     m_scroll = new QScrollArea(this);
@@ -120,6 +133,13 @@ void Form::setScrollBarsVisible(bool horizontal, bool vertical)
     const Qt::ScrollBarPolicy otherwise = m_resizable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     m_scroll->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : otherwise);
     m_scroll->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : otherwise);
+    // A touch pan scrolls only a window that can have bars. Without them the
+    // pan gesture would do nothing, yet every event to every control of the
+    // window would still pass the gesture filter.
+    if (horizontal || vertical || m_resizable)
+        m_scroll->viewport()->grabGesture(Qt::PanGesture);
+    else
+        m_scroll->viewport()->ungrabGesture(Qt::PanGesture);
     updateWindowSize();
 }
 
