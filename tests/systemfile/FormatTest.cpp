@@ -164,6 +164,29 @@ TEST(SystemFileFormat, TextsStayOnTheirLinesAndEmptyOnesGetTheirStandIns)
     EXPECT_EQ(at(lines, layoutOf({}).start[27]), "0");
 }
 
+// Texts longer than the reader takes (a pasted start list, a long web
+// address in the caption) are cut where the reader's limit lies, so the file
+// is still taken.
+TEST(SystemFileFormat, TextsLongerThanTheReaderTakesAreCutToItsLimit)
+{
+    freshTables();
+    HastNamn[2][3] = std::string(kSystemFileMaxLineChars - 1, 'x') + "åäö";
+    PropRader[1][1] = std::string(3000, 'p');
+    SystemFileControls controls = emptyControls();
+    controls.mainCaption = "Sitrel för V5 " + std::string(5000, 'w');
+    controls.abcLista[1] = {std::string(30, 'c'), "  9", " 100 %"};
+    const auto lines = systemFileLines(controls);
+    const FileLayout l = layoutOf({1});
+    const int namnLine = l.start[8] + 106 + 1 + (3 - 1) * 7 + 2;
+    EXPECT_EQ(at(lines, namnLine), std::string(kSystemFileMaxLineChars - 1, 'x') + "å");
+    EXPECT_EQ(at(lines, l.start[8]), std::string(kSystemFileMaxLineChars, 'p'));
+    EXPECT_EQ(at(lines, l.start[7]).size(), kSystemFileMaxLineChars + 1);  // "ö" is two bytes
+    EXPECT_EQ(at(lines, l.start[13] + 4), std::string(kSystemFileMaxCellChars, 'c'));
+    const auto p = parseLines(lines);
+    ASSERT_FALSE(p.refusal) << p.refusal->message();
+    EXPECT_EQ(p.content->mainCaption, at(lines, l.start[7]));
+}
+
 TEST(SystemFileFormat, CouponCountIsZeroedWhenNoCouponSystemIsBuilt)
 {
     freshTables();
