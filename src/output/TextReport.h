@@ -74,7 +74,7 @@ std::string textReportPath(const std::string& chosen);
 
 // What "Hämta" reads into the memo: the largest report the program writes
 // has 3,499 lines (100 conditions of each family, 120 compositions and 100
-// coupons) and no line over 156 characters (fifteen horses with their
+// coupons) and no line over 147 characters (fifteen horses with their
 // points or percentages); a file beyond these bounds is no report and is
 // refused before the memo is touched. 4 MiB holds such a report in any of
 // the encodings the reader takes.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/Globals.h"
+#include "startlists/Teletext.h"
+#include "startlists/TeletextPages.h"
 #include "systemfile/FileLayout.h"
 #include "systemfile/RichSystem.h"
 #include "systemfile/SystemFileFormat.h"
@@ -185,6 +187,29 @@ TEST(SystemFileFormat, TextsLongerThanTheReaderTakesAreCutToItsLimit)
     const auto p = parseLines(lines);
     ASSERT_FALSE(p.refusal) << p.refusal->message();
     EXPECT_EQ(p.content->mainCaption, at(lines, l.start[7]));
+}
+
+// A teletext track whose page prints a stake above 100: the system saved
+// with that track selected loads again (its block 4 holds percentages).
+TEST(SystemFileFormat, SystemWithATeletextTrackSelectedLoadsAgain)
+{
+    freshTables();
+    Game575 g;
+    g.horse[1][1] = {Horse575::Running, "Alfa", "999"};
+    g.horse[3][2] = {Horse575::Running, "Beta", "101"};
+    g.horse[3][3] = {Horse575::Running, "Gamma", "100"};
+    const Page575Result r = parsePage575(*validPage575(page575({g, g})));
+    ASSERT_FALSE(r.refusal);
+    storeTeletextGames(r.games);
+    AktuellBana = 2;
+    const auto lines = systemFileLines(emptyControls());
+    const FileLayout l = layoutOf({});
+    EXPECT_EQ(at(lines, l.start[4]), "0");
+    EXPECT_EQ(at(lines, l.start[4] + 2 * 15 + 1), "0");
+    EXPECT_EQ(at(lines, l.start[4] + 2 * 15 + 2), "100");
+    const auto p = parseLines(lines);
+    ASSERT_FALSE(p.refusal) << p.refusal->message();
+    EXPECT_EQ(p.content->banaStreckProcent[3][3], 100);
 }
 
 TEST(SystemFileFormat, CouponCountIsZeroedWhenNoCouponSystemIsBuilt)
