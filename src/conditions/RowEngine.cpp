@@ -14,8 +14,15 @@
 namespace sitrel {
 
 InvalidInteger::InvalidInteger(const std::string& text)
-    : std::runtime_error("'" + text + "' is not a valid integer value")
+    : std::runtime_error("'" + platform::boundedOutsideText(text, 40) + "' är inget giltigt heltal.")
 {}
+
+int32_t readGroupBound(const std::string& text)
+{
+    if (const auto v = platform::parseInteger(text))
+        return static_cast<int32_t>(*v);
+    throw InvalidInteger(text);
+}
 
 namespace {
 
@@ -151,14 +158,6 @@ RowEngineResult failed(RowEngineOutcome utfall, int32_t godkanda, int32_t kupong
 {
     releaseSystem(true);
     return RowEngineResult{utfall, godkanda, kuponger};
-}
-
-// The bound texts are read by the rule of the group-bound edits.
-int32_t readInteger(const std::string& text)
-{
-    if (const auto v = platform::parseInteger(text))
-        return static_cast<int32_t>(*v);
-    throw InvalidInteger(text);
 }
 
 // round(a / b), half to even, for b != 0, exactly.
@@ -609,8 +608,8 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
 
     // 10. Group bounds: the texts as integers, each kept as one byte.
     for (int g = 1; g <= 3; ++g) {
-        f.groupLowest[g] = static_cast<uint8_t>(readInteger(GruppvillkorGransText[2 * (g - 1)]));
-        f.groupHighest[g] = static_cast<uint8_t>(readInteger(GruppvillkorGransText[2 * (g - 1) + 1]));
+        f.groupLowest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1)]));
+        f.groupHighest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1) + 1]));
     }
 
     // 11. Point conditions that take part.

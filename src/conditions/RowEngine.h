@@ -52,11 +52,17 @@ struct RowEngineResult {
 
 // A bound text of the group conditions that is not an integer. The call ends
 // with it (after the first preparation steps), as the platform's conversion
-// error that the top-level handler shows.
+// error that the top-level handler shows: "'<text>' är inget giltigt
+// heltal.", the typed text cut to 40 characters and cleaned for showing.
 class InvalidInteger : public std::runtime_error {
 public:
     explicit InvalidInteger(const std::string& text);
 };
+
+// A bound text of the group conditions read by the rule of its edit; the one
+// reader of the row engine, the single-row builders and the win chances.
+// Throws InvalidInteger.
+int32_t readGroupBound(const std::string& text);
 
 // Runs the row engine in the mode of ByggKuponger (1 build, 0 count).
 // Reads Rank, GruppRader planes 9..12, the start-number conditions with the

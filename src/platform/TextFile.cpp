@@ -481,9 +481,51 @@ std::string readBoundedBytes(const std::string& path, std::uintmax_t maxBytes)
 
 }  // namespace
 
+namespace {
+
+// Counts the lines and their characters before any line is made, so that a
+// file of millions of short lines or one endless line costs one pass.
+void checkLineLimits(std::string_view text, const ReadLimits& limits, const std::string& path)
+{
+    if (limits.maxLines == SIZE_MAX && limits.maxLineChars == SIZE_MAX)
+        return;
+    std::size_t lines = 0;
+    std::size_t chars = 0;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size && lines < limits.keepLines;) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            ++lines;
+            chars = 0;
+            i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? 2 : 1;
+            if (lines > limits.maxLines)
+                throw FileReadError(path, "Filen har fler än " + std::to_string(limits.maxLines) + " rader.");
+            continue;
+        }
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++chars > limits.maxLineChars)
+            throw FileReadError(path, "Rad " + std::to_string(lines + 1) + " är längre än " +
+                                          std::to_string(limits.maxLineChars) + " tecken.");
+        ++i;
+        // The last line has no line end; it counts once it has a character.
+        if (i == size && lines + 1 > limits.maxLines)
+            throw FileReadError(path, "Filen har fler än " + std::to_string(limits.maxLines) + " rader.");
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> textLinesOfBytes(std::string_view bytes, const ReadLimits& limits, const std::string& path)
+{
+    if (bytes.size() > limits.maxBytes)
+        throw FileReadError(path, tooLargeReason(limits.maxBytes));
+    const std::string text = decodeTextBytes(bytes);
+    checkLineLimits(text, limits, path);
+    return splitLines(text, limits.keepLines);
+}
+
 std::vector<std::string> readTextLines(const std::string& path, const ReadLimits& limits)
 {
-    return splitLines(decodeTextBytes(readBoundedBytes(path, limits.maxBytes)), limits.keepLines);
+    return textLinesOfBytes(readBoundedBytes(path, limits.maxBytes), limits, path);
 }
 
 TextLineReader::TextLineReader(const std::string& path, std::uintmax_t maxBytes)

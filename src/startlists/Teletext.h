@@ -52,7 +52,7 @@ struct TeletextGame {
     std::string streckText[6][16];  // at most three characters, empty when scratched
     int32_t struken[6][16] = {};
     int32_t finns[6][16] = {};
-    int32_t streckProcent[6][16] = {};  // 0..999, 0 when the text is no number
+    int32_t streckProcent[6][16] = {};  // 0..100, 0 when the text is no percentage
 };
 
 struct Page575Result {
@@ -69,7 +69,8 @@ Page575Result parsePage575(std::string_view page);
 
 // Stores the games: slots 1..n of BanaData whole (legs 6 and 7 emptied),
 // AntalBanor := n, StartlistaInlast := 1, and Rubrik of slots n+1..10
-// emptied. Slot 11 and AktuellBana are not touched.
+// emptied. Slot 11 and AktuellBana are not touched. A stake outside 0..100
+// is stored as 0, so a system saved with the track loads again.
 void storeTeletextGames(const std::vector<TeletextGame>& games);
 
 // The caption of track button i (1..10): characters 6 to 25 of Rubrik of
