@@ -22,6 +22,7 @@
 #include "platform/Application.h"
 #include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
+#include "platform/SaveLeftovers.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "startlists/Datavisa.h"
@@ -451,6 +452,9 @@ void settleDataFolderAndStartWindow()
     static constexpr ReadLimits kStartWindowFileLimits{4096, 1};
 
     Datamapp = dataFolderPath();
+    // Saves of an earlier run that were killed left their temporary files
+    // (and perhaps a file half written in place) here: cleared at once.
+    clearInterruptedSaves(Datamapp);
     const std::string path = Datamapp + kFileName;
     if (fileExists(path)) {
         // One short line is all the file holds; only that line is kept.

@@ -25,12 +25,7 @@ void setLabelVisible(bool visible)
 
 }  // namespace
 
-bool VersionskollVisarSvar(const QString& svar)
-{
-    // Position counted from 1, 0 when absent.
-    const int p = svar.indexOf(QString::fromLatin1(ProgramversionText)) + 1;
-    return p < 4;
-}
+bool VersionskollVisarSvar(const QString& svar) { return versionAnswerShown(svar.toStdString()); }
 
 void Versionskoll()
 {
@@ -49,9 +44,8 @@ void Versionskoll()
         return;
     }
 
-    const QString text = QString::fromStdString(svar.body);
-    if (VersionskollVisarSvar(text) && VersionskollAntal == 0)
-        platform::showMessage(platform::outsideText(text));
+    if (versionAnswerShown(svar.body) && VersionskollAntal == 0)
+        platform::showMessage(QString::fromStdString(versionAnswerText(svar.body)));
     ++VersionskollAntal;
 }
 

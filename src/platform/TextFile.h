@@ -78,7 +78,8 @@ struct ReadLimits {
 };
 
 // Reads a text file as UTF-8 lines. A file larger than limits.maxBytes, or
-// one that is no plain file, is refused. Throws FileReadError.
+// one that is no plain file, is refused. Throws FileReadError. An in-place
+// save of the file that died half-way is undone first (SaveLeftovers.h).
 std::vector<std::string> readTextLines(const std::string& path, const ReadLimits& limits);
 
 // Hands out the lines of a text file one at a time, by the rules of
@@ -122,9 +123,10 @@ std::string boundedOutsideText(std::string_view utf8, std::size_t maxChars = kOu
 // through a symbolic link the file it points to is written (beside itself);
 // permissions (and, where allowed, the owner) stay. A file with a second hard
 // link cannot be replaced by a rename without splitting the names apart, so
-// it is written in place: space is reserved first, and a failed write puts
-// the old bytes back. Temporary files of an earlier save that died in this
-// folder are removed once they are an hour old.
+// it is written in place: its old bytes are kept in a recovery copy beside it
+// until the new ones are synced, space is reserved first, and a failed write
+// puts the old bytes back. What an earlier save that died in this folder left
+// (platform/SaveLeftovers.h) is cleared first.
 void writeTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Writes UTF-8 text as it stands (no line ends added) in code page 1252,
