@@ -186,6 +186,35 @@ void syncFolderFd(int dirFd)
         ::fsync(dirFd);
 }
 
+// The first line of a recovery copy, "SITREL-RESTORE <pid> <start> <count>",
+// and the old bytes after it; valid when the line is whole and the count
+// matches.
+struct RecoveryHeader {
+    bool valid = false;
+    Writer writer;
+    std::string_view old;
+};
+
+RecoveryHeader readHeader(std::string_view copy)
+{
+    RecoveryHeader h;
+    const auto end = copy.find('\n');
+    if (end == std::string_view::npos || copy.substr(0, kRecoveryMagic.size()) != kRecoveryMagic)
+        return h;
+    std::string_view line = copy.substr(kRecoveryMagic.size(), end - kRecoveryMagic.size());
+    h.old = copy.substr(end + 1);
+    const auto pid = takeNumber<long>(line);
+    if (!pid || !takeChar(line, ' '))
+        return h;
+    const auto start = takeNumber<unsigned long long>(line);
+    if (!start || !takeChar(line, ' '))
+        return h;
+    const auto count = takeNumber<unsigned long long>(line);
+    h.writer = {*pid, *start};
+    h.valid = count && line.empty() && *count == h.old.size();
+    return h;
+}
+
 enum class WriteBack { Done, Kept };
 
 // Writes the recovery copy `recoveryName` back into `targetName` (both in
@@ -213,35 +242,19 @@ WriteBack writeBack(int dirFd, const char* targetName, const char* recoveryName,
             got += static_cast<std::size_t>(n);
         }
     }
-    std::string_view s = copy;
-    const auto endOfHeader = s.find('\n');
-    std::optional<Writer> writer;
-    std::optional<unsigned long long> size;
-    if (endOfHeader != std::string_view::npos && s.substr(0, kRecoveryMagic.size()) == kRecoveryMagic) {
-        std::string_view header = s.substr(kRecoveryMagic.size(), endOfHeader - kRecoveryMagic.size());
-        const auto pid = takeNumber<long>(header);
-        const auto start = takeChar(header, ' ') ? takeNumber<unsigned long long>(header) : std::nullopt;
-        if (pid && start) {
-            writer = Writer{*pid, *start};
-            if (takeChar(header, ' '))
-                size = takeNumber<unsigned long long>(header);
-            if (!header.empty())
-                size.reset();
-        }
-    }
-    const std::string_view old = endOfHeader == std::string_view::npos ? s : s.substr(endOfHeader + 1);
-    if (writer && isAlive(*writer))
+    const RecoveryHeader h = readHeader(copy);
+    if (h.valid && isAlive(h.writer))
         return WriteBack::Kept;  // a save in progress
     // A copy that is not whole was not made by a save (those name it only
     // once it is whole), and one whose file is gone has nothing to go back
     // into: either is removed alone.
-    if (writer && size && *size == old.size() && targetName) {
+    if (h.valid && targetName) {
         FdCloser t{::openat(dirFd, targetName, O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)};
         struct stat ts {};
         if (t.fd < 0 || ::fstat(t.fd, &ts) != 0 || !S_ISREG(ts.st_mode) || ts.st_dev != id.device ||
             ts.st_ino != id.inode)
             return WriteBack::Kept;  // tried again at the next open or save
-        if (writeAllPlain(t.fd, old, 0) != 0 || ::ftruncate(t.fd, static_cast<off_t>(old.size())) != 0 ||
+        if (writeAllPlain(t.fd, h.old, 0) != 0 || ::ftruncate(t.fd, static_cast<off_t>(h.old.size())) != 0 ||
             ::fsync(t.fd) != 0)
             return WriteBack::Kept;
         ::unlinkat(dirFd, recoveryName, 0);
@@ -286,7 +299,10 @@ std::string recoveryCopyName(dev_t device, ino_t inode)
 
 void clearInterruptedSaves(const std::string& folder)
 {
-    std::unique_ptr<DIR, decltype(&::closedir)> d(::opendir(folder.c_str()), &::closedir);
+    struct CloseDir {
+        void operator()(DIR* d) const { ::closedir(d); }
+    };
+    std::unique_ptr<DIR, CloseDir> d(::opendir(folder.c_str()));
     if (!d)
         return;
     const int dirFd = ::dirfd(d.get());

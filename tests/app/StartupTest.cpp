@@ -546,6 +546,8 @@ TEST_F(Startup, SavesKilledInAnEarlierRunAreClearedAtStart)
     // place (its recovery copy kept, the file half written).
     const std::string folder = test::testTempDir() + "/Sitrel/V5/";
     std::filesystem::create_directories(folder);
+    // The start-up writes nothing here, so its own sweep is what clears.
+    writeBytes(folder + "Startruta.txt", "Visa ruta.\r\n");
     writeBytes(folder + "ledger.eko", "old ledger\r\n");
     ASSERT_EQ(::link((folder + "ledger.eko").c_str(), (folder + "ledger-copy.eko").c_str()), 0);
     const pid_t earlierRun = ::fork();
@@ -564,7 +566,7 @@ TEST_F(Startup, SavesKilledInAnEarlierRunAreClearedAtStart)
     int status = 1;
     ::waitpid(earlierRun, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 4);
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 5);
 
     startProgram();
     EXPECT_EQ(readBytes(folder + "ledger-copy.eko"), "old ledger\r\n");
