@@ -23,6 +23,7 @@
 #include "platform/Application.h"
 #include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
+#include "platform/SaveLeftovers.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "startlists/Datavisa.h"
@@ -448,6 +449,9 @@ bool TV65x::FormCloseQuery()
 void settleDataFolderAndStartWindow()
 {
     Datamapp = dataFolderPath();
+    // Saves of an earlier run that were killed left their temporary files
+    // (and perhaps a file half written in place) here: cleared at once.
+    clearInterruptedSaves(Datamapp);
     // A file without a line is taken as a missing one and written anew.
     if (const std::optional<bool> shown = readStartWindowSetting(Datamapp)) {
         VisaStartruta = *shown ? 1 : 0;

@@ -45,9 +45,8 @@ void Versionskoll()
         return;
     }
 
-    const QString text = QString::fromStdString(svar.body);
-    if (VersionskollVisarSvar(text) && VersionskollAntal == 0)
-        platform::showMessage(platform::outsideText(text));
+    if (versionAnswerShown(svar.body) && VersionskollAntal == 0)
+        platform::showMessage(QString::fromStdString(versionAnswerText(svar.body)));
     ++VersionskollAntal;
 }
 

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Style.h"
 
 namespace sitrel::platform {
@@ -22,6 +23,20 @@ QSize g_screenOverride;
 Form* g_mainForm = nullptr;
 Form* g_activeForm = nullptr;
 std::vector<Form*> g_modalForms;  // the modal forms running, the innermost last
+
+// The window's hooks run inside Qt's event handling, which must not be
+// unwound through: an error in a hook is shown in the program's error box
+// here, and the event goes on.
+void runHook(const std::function<void()>& hook)
+{
+    if (!hook)
+        return;
+    try {
+        hook();
+    } catch (...) {
+        reportCurrentException();
+    }
+}
 
 int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
@@ -338,8 +353,7 @@ void Form::activateByRule()
     if (g_activeForm == this)
         return;
     g_activeForm = this;
-    if (onActivate)
-        onActivate();
+    runHook(onActivate);
 }
 
 void Form::showEvent(QShowEvent* event)
@@ -349,8 +363,7 @@ void Form::showEvent(QShowEvent* event)
         return;
     if (g_activeForm != this)
         m_previousActive = g_activeForm;
-    if (onShow)
-        onShow();
+    runHook(onShow);
     // Shown means active: the activation handler runs whatever the window manager does.
     g_activeForm = nullptr;
     activateByRule();
@@ -361,8 +374,7 @@ void Form::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (event->spontaneous())
         return;
-    if (onHide)
-        onHide();
+    runHook(onHide);
     if (m_modalLoop)
         m_modalLoop->exit(0);
     if (g_activeForm == this) {
@@ -381,12 +393,14 @@ void Form::hideEvent(QHideEvent* event)
 
 void Form::closeEvent(QCloseEvent* event)
 {
-    if (onCloseQuery && !onCloseQuery()) {
+    // A close query that fails keeps the window open.
+    bool mayClose = false;
+    runHook([&] { mayClose = !onCloseQuery || onCloseQuery(); });
+    if (!mayClose) {
         event->ignore();
         return;
     }
-    if (onClose)
-        onClose();
+    runHook(onClose);
     event->accept();
     if (this == g_mainForm) {
         // Ends the message loop without asking the other windows.

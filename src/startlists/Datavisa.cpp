@@ -236,9 +236,11 @@ TData::TData() : Form(QStringLiteral("TData"), kClientWidth, kClientHeight)
     onShow = [this] { FormShow(); };
     onClose = [this] { FormClose(); };
 
-    // The window lives for the whole run; its display goes with it.
-    registerMarkDisplay(new DataMarkDisplay(*this));
+    m_display = std::make_unique<DataMarkDisplay>(*this);
+    registerMarkDisplay(m_display.get());
 }
+
+TData::~TData() { unregisterMarkDisplay(m_display.get()); }
 
 void TData::buildRows()
 {

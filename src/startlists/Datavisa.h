@@ -9,6 +9,8 @@
 
 #include <QFont>
 
+#include <memory>
+
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
@@ -16,11 +18,13 @@
 namespace sitrel {
 
 class MainWindowControls;
+class MarkDisplay;
 
 class TData : public platform::Form {
     Q_OBJECT
 public:
     TData();
+    ~TData() override;
 
     void FormCreate();
     void FormActivate();
@@ -152,6 +156,9 @@ private:
     void buildBottomPanel();
     void buildOutsideControls();
     void connectCommands();
+
+    // The rows' display of the marks, registered for the window's life.
+    std::unique_ptr<MarkDisplay> m_display;
 };
 
 // "Startlistor", the hidden "Visa data" and "Data" and the track buttons of

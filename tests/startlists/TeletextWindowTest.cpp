@@ -2,12 +2,15 @@
 // 127.0.0.1, fetched through the windows' buttons, and what the tables,
 // labels, track buttons and files of the data folder show afterwards.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include "core/Globals.h"
 #include "app/Huvf.h"
@@ -174,6 +177,102 @@ TEST_F(TeletextWindows, UntrustedCertificateIsRefused)
     EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgFetchFailed575)});
     EXPECT_EQ(AntalBanor, 0);
     EXPECT_TRUE(server.requests().empty());
+}
+
+// ---- page 575 from a server that trickles its bytes
+
+namespace {
+
+// Page 575 a byte every 50 ms: the whole page would take minutes.
+LocalTlsServer::Reply trickling() { return {200, kUtf8, page575(games(1)), 50}; }
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+}  // namespace
+
+TEST_F(TeletextWindows, ATricklingServerHoldsTheUpdateNoLongerThanItsOneDeadline)
+{
+    auto server = serve();
+    for (const char* path : Page575Paths)
+        server->route(path, trickling());
+    BanaData[1].Rubrik = "earlier";
+    AntalBanor = 4;
+    V65x->show();
+    Data->showModeless();
+    const QString caption = Data->windowTitle();
+
+    // While the update waits, the program goes on handling its events (a
+    // timer here; paints the same way), and the window says it is fetching.
+    int ticks = 0;
+    QString captionMeanwhile;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        captionMeanwhile = Data->windowTitle();
+    });
+    ticker.start(100);
+    const Clock::time_point start = Clock::now();
+    fetchTeletextTracks();
+    const double took = secondsSince(start);
+    ticker.stop();
+
+    // One deadline for the four paths (each path alone once had four seconds).
+    EXPECT_GE(took, kTeletextUpdateMs / 1000.0 - 0.5);
+    EXPECT_LT(took, kTeletextUpdateMs / 1000.0 + 3.0);
+    EXPECT_EQ(server->requests().size(), 1u);
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(captionMeanwhile, QString::fromUtf8(MsgFetching));
+    EXPECT_EQ(Data->windowTitle(), caption);
+    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgFetchFailed575)});
+    EXPECT_EQ(BanaData[1].Rubrik, "earlier");
+    EXPECT_EQ(AntalBanor, 4);
+    EXPECT_FALSE(V65x->LVeljbana->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(TeletextWindows, AClickOrClosingTheWindowEndsTheFetchWithNothingChanged)
+{
+    struct Case {
+        const char* what;
+        void (*act)();
+        bool openAfter;
+    };
+    const Case cases[] = {
+        {"a click on the window", [] { QTest::mouseClick(Data, Qt::LeftButton, {}, QPoint(300, 300)); }, true},
+        {"closing the window", [] { Data->close(); }, false},
+    };
+    auto server = serve();
+    for (const char* path : Page575Paths)
+        server->route(path, trickling());
+    V65x->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BanaData[1].Rubrik = "earlier";
+        AntalBanor = 4;
+        Data->showModeless();
+        const QString caption = Data->windowTitle();
+        clearDialogLog();
+        bool ran = false;
+        QTimer::singleShot(300, [&] {
+            ran = true;
+            c.act();
+        });
+        const Clock::time_point start = Clock::now();
+        fetchTeletextTracks();
+        const double took = secondsSince(start);
+        EXPECT_TRUE(ran);
+        EXPECT_LT(took, kTeletextUpdateMs / 1000.0 / 2);
+        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QStringLiteral("|")).toStdString();
+        EXPECT_EQ(BanaData[1].Rubrik, "earlier");
+        EXPECT_EQ(AntalBanor, 4);
+        EXPECT_FALSE(V65x->LVeljbana->isVisible());
+        EXPECT_EQ(Data->windowTitle(), caption);
+        // The close that ended the fetch is carried out afterwards.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Data->isVisible(), c.openAfter);
+    }
 }
 
 // ---- page 574 and the start-list file
