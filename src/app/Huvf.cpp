@@ -1,6 +1,7 @@
 #include "app/Huvf.h"
 
 #include <QString>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,9 +23,11 @@
 #include "platform/Application.h"
 #include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
+#include "platform/SaveLeftovers.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "startlists/Datavisa.h"
+#include "startlists/StartWindowSetting.h"
 #include "systemfile/SystemFile.h"
 
 namespace sitrel {
@@ -445,25 +448,18 @@ bool TV65x::FormCloseQuery()
 
 void settleDataFolderAndStartWindow()
 {
-    static const std::string kFileName = "Startruta.txt";
-    static const std::string kShow = "Visa ruta.";
-    static const std::string kDontShow = "Visa ej ruta.";
-    static constexpr ReadLimits kStartWindowFileLimits{4096, 1};
-
     Datamapp = dataFolderPath();
-    const std::string path = Datamapp + kFileName;
-    if (fileExists(path)) {
-        // One short line is all the file holds; only that line is kept.
-        const std::vector<std::string> lines = readTextLines(path, kStartWindowFileLimits);
-        // A file without a line is taken as a missing one and written anew.
-        if (!lines.empty()) {
-            VisaStartruta = lines.front() == kDontShow ? 0 : 1;
-            return;
-        }
+    // Saves of an earlier run that were killed left their temporary files
+    // (and perhaps a file half written in place) here: cleared at once.
+    clearInterruptedSaves(Datamapp);
+    // A file without a line is taken as a missing one and written anew.
+    if (const std::optional<bool> shown = readStartWindowSetting(Datamapp)) {
+        VisaStartruta = *shown ? 1 : 0;
+        return;
     }
     ensureFolder(Datamapp);
     VisaStartruta = 1;
-    writeTextLines(path, {kShow});
+    writeTextLines(Datamapp + StartrutaFilnamn, startWindowLines(true));
 }
 
 }  // namespace sitrel

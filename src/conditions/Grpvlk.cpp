@@ -133,9 +133,16 @@ bool TGruppvillkor::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            for (int i = 0; i < 6; ++i)
-                if (watched == E[i])
+            for (int i = 0; i < 6; ++i) {
+                if (watched != E[i])
+                    continue;
+                // Inside Qt's focus handling: an error stops here.
+                try {
                     GransExit(i);
+                } catch (...) {
+                    platform::reportCurrentException();
+                }
+            }
         }
     }
     return Form::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Settings.h"
+#include "core/VersionAnswer.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
@@ -25,12 +26,7 @@ void setLabelVisible(bool visible)
 
 }  // namespace
 
-bool VersionskollVisarSvar(const QString& svar)
-{
-    // Position counted from 1, 0 when absent.
-    const int p = svar.indexOf(QString::fromLatin1(ProgramversionText)) + 1;
-    return p < 4;
-}
+bool VersionskollVisarSvar(const QString& svar) { return versionAnswerShown(svar.toStdString()); }
 
 void Versionskoll()
 {
@@ -49,9 +45,8 @@ void Versionskoll()
         return;
     }
 
-    const QString text = QString::fromStdString(svar.body);
-    if (VersionskollVisarSvar(text) && VersionskollAntal == 0)
-        platform::showMessage(platform::outsideText(text));
+    if (versionAnswerShown(svar.body) && VersionskollAntal == 0)
+        platform::showMessage(QString::fromStdString(versionAnswerText(svar.body)));
     ++VersionskollAntal;
 }
 

@@ -2,6 +2,8 @@
 #include <QString>
 #include <cstddef>
 
+#include "core/VersionAnswer.h"
+
 namespace sitrel {
 
 // The start-up version check, run when the main window is shown: asks the
@@ -11,11 +13,9 @@ namespace sitrel {
 // the first successful check of the run only.
 void Versionskoll();
 
-// The largest answer the check takes.
-inline constexpr std::size_t kVersionAnswerMaxBytes = 64 * 1024;
-
 // Whether a successful answer is to be shown: the version text counts as
-// present only when it begins at the fourth character or later.
+// present only when it begins at the fourth character or later
+// (versionAnswerShown).
 bool VersionskollVisarSvar(const QString& svar);
 
 }  // namespace sitrel

@@ -109,13 +109,6 @@ double productBound(int32_t tal, int32_t nollor)
     return v;
 }
 
-int32_t readBound(const std::string& text)
-{
-    if (const auto v = platform::parseInteger(text))
-        return static_cast<int32_t>(*v);
-    throw InvalidInteger(text);
-}
-
 bool groupFamiliesReject(const Preparation& f, int pattern)
 {
     int group[8];
@@ -154,8 +147,8 @@ void prepareStartNumbers(const ChanceFamilies& boxes, Preparation& f)
         if (f.groupOn[g])
             for (int c = 1; c <= MaxVillkor; ++c)
                 member[g][c] = GruppvillkorMedlem[g][c] != 0;
-        f.groupLowest[g] = static_cast<uint8_t>(readBound(GruppvillkorGransText[2 * (g - 1)]));
-        f.groupHighest[g] = static_cast<uint8_t>(readBound(GruppvillkorGransText[2 * (g - 1) + 1]));
+        f.groupLowest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1)]));
+        f.groupHighest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1) + 1]));
     }
     f.startnr = boxes.startnr;
     for (int c = 1; c <= MaxVillkor; ++c) {

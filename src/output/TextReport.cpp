@@ -1,8 +1,6 @@
 #include "output/TextReport.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "conditions/PoangFil.h"  // replaceExtension
 #include "core/Globals.h"
@@ -482,14 +480,8 @@ TextReportLoad loadTextReport(const std::string& chosen)
         r.notices = {"Filen " + path + " finns ej.", "Sstemet kunde inte läsas in."};
         return r;
     }
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > TextReportMaxFileBytes) {
-        r.notices = {"Filen " + path + " kunde inte läsas. Den är större än 16 MB."};
-        return r;
-    }
     try {
-        r.lines = platform::readTextLines(path, {TextReportMaxFileBytes});
+        r.lines = platform::readTextLines(path, TextReportReadLimits);
         r.loaded = true;
     } catch (const platform::FileReadError& e) {
         r.notices = {e.text()};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "coupons/Reserves.h"
+#include "platform/TextFile.h"
 
 namespace sitrel {
 
@@ -71,8 +72,17 @@ std::optional<std::string> textReportLimitRefusal(int32_t from, int32_t to);
 // The path a saved or loaded report takes: the extension becomes ".txt".
 std::string textReportPath(const std::string& chosen);
 
-// The largest file "Hämta" reads into the memo.
-inline constexpr std::uintmax_t TextReportMaxFileBytes = 16u << 20;
+// What "Hämta" reads into the memo: the largest report the program writes
+// has 3,499 lines (100 conditions of each family, 120 compositions and 100
+// coupons) and no line over 147 characters (fifteen horses with their
+// points or percentages); a file beyond these bounds is no report and is
+// refused before the memo is touched. 4 MiB holds such a report in any of
+// the encodings the reader takes.
+inline constexpr std::size_t TextReportMaxLines = 4000;
+inline constexpr std::size_t TextReportMaxLineChars = 256;
+inline constexpr std::uintmax_t TextReportMaxFileBytes = 4u << 20;
+inline constexpr platform::ReadLimits TextReportReadLimits{TextReportMaxFileBytes, SIZE_MAX, TextReportMaxLines,
+                                                           TextReportMaxLineChars};
 
 // "Hämta": the lines of the file at textReportPath(chosen), or the notices
 // to show one after the other (nothing is loaded then).

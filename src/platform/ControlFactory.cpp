@@ -1,7 +1,9 @@
 #include "platform/ControlFactory.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QListWidget>
+#include <unordered_map>
 
 #include "platform/Style.h"
 
@@ -36,8 +38,7 @@ Label* ControlFactory::box(const QString& name, int x, int y, int w, int h, cons
                            const QColor& fontColor, int style) const
 {
     Label* l = label(name, x, y, w, h, text, kCentre, style);
-    l->setColor(color);
-    l->setFontColor(fontColor);
+    l->setColors(color, fontColor);
     return l;
 }
 
@@ -73,15 +74,25 @@ static void fitText(QLineEdit* e, const QString& widest)
     }
 }
 
-// The widest whole number of `digits` digits in the edit's font.
+// The widest whole number of `digits` digits in the edit's font. (The widest
+// digit is found once per font.)
 static QString widestNumber(const QLineEdit* e, int digits)
 {
-    const QFontMetrics fm(e->font());
-    QChar widest = QLatin1Char('0');
-    for (char c = '1'; c <= '9'; ++c)
-        if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(widest))
-            widest = QLatin1Char(c);
-    return QString(digits, widest);
+    struct FontHash {
+        size_t operator()(const QFont& f) const noexcept { return qHash(f); }
+    };
+    static auto* widestDigit = new std::unordered_map<QFont, QChar, FontHash>;
+    const QFont font = e->font();
+    auto it = widestDigit->find(font);
+    if (it == widestDigit->end()) {
+        const QFontMetrics fm(font);
+        QChar widest = QLatin1Char('0');
+        for (char c = '1'; c <= '9'; ++c)
+            if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(widest))
+                widest = QLatin1Char(c);
+        it = widestDigit->emplace(font, widest).first;
+    }
+    return QString(digits, it->second);
 }
 
 Edit* ControlFactory::edit(const QString& name, int x, int y, int w, int h, const QString& text) const
@@ -115,8 +126,8 @@ SpinEdit* ControlFactory::spinEdit(const QString& name, int x, int y, int w, int
             return (bound < 0 ? QStringLiteral("-") : QString()) + widestNumber(e, int(digits.size()));
         };
         const QString a = widestLike(min), b = widestLike(max);
-        const QFontMetrics fm(e->font());
-        fitText(e, fm.horizontalAdvance(a) >= fm.horizontalAdvance(b) ? a : b);
+        const QFont font = e->font();
+        fitText(e, textWidth(font, a) >= textWidth(font, b) ? a : b);
     }
     return s;
 }

@@ -2,6 +2,8 @@
 
 #include <QValidator>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QFontMetrics>
 #include <QStyleOptionButton>
 #include <QPointer>
 #include <QProxyStyle>
@@ -50,7 +51,11 @@ void place(QWidget* w, const QString& name, int x, int y, int width, int height)
 {
     w->setObjectName(name);
     w->setGeometry(x, y, width, height);
-    w->show();
+    // Under a parent not yet shown the control already shows with it; only
+    // a control added to a shown parent must be shown itself. (Showing it now
+    // would also polish it, work that a window never opened need not do.)
+    if (w->testAttribute(Qt::WA_WState_Hidden))
+        w->show();
 }
 }  // namespace
 
@@ -61,12 +66,87 @@ QObject* findControlObject(QWidget* window, const QString& name)
     return findIn(window, name);
 }
 
-void setControlColor(QWidget* w, const QColor& color)
+namespace {
+void setBackgroundRoles(QPalette& pal, const QColor& color)
 {
-    QPalette pal = w->palette();
     pal.setColor(QPalette::Window, color);
     pal.setColor(QPalette::Base, color);
     pal.setColor(QPalette::Button, color);
+}
+
+void setTextRoles(QPalette& pal, const QColor& color)
+{
+    pal.setColor(QPalette::WindowText, color);
+    pal.setColor(QPalette::Text, color);
+    pal.setColor(QPalette::ButtonText, color);
+}
+
+// A filled label's colour: the palette holds it as for any control, but the
+// label fills its own background when it paints. Filled by Qt instead
+// (autoFillBackground) a label counts as opaque, and a window of hundreds of
+// them then paints through a region cut by every one of them: megabytes of
+// rectangles and much of the time to show the window.
+//
+// A filled label sets every role of its palette, the ones it does not colour
+// as they are where it stands, so that its palette is a copy of one shared by
+// all labels coloured alike: thousands of labels, a few dozen palettes. (A
+// palette that leaves roles to the parent is copied and filled in per
+// control.) What the label shows, its background and its text, is its own
+// colour either way.
+QPalette::ResolveMask everyRole()
+{
+    // NoRole included: a role left out is filled in from the parent, and the
+    // filling in copies the whole palette.
+    static const QPalette::ResolveMask mask = [] {
+        QPalette p;
+        for (int g = 0; g < QPalette::NColorGroups; ++g)
+            for (int r = 0; r < QPalette::NColorRoles; ++r) {
+                const auto group = QPalette::ColorGroup(g);
+                const auto role = QPalette::ColorRole(r);
+                p.setBrush(group, role, p.brush(group, role));
+            }
+        return p.resolveMask();
+    }();
+    return mask;
+}
+
+struct SharedLabelPalette {
+    QPalette base;
+    std::optional<QColor> color;
+    std::optional<QColor> fontColor;
+    QPalette result;
+};
+
+QPalette labelPalette(const QPalette& base, std::optional<QColor> color, std::optional<QColor> fontColor)
+{
+    // Used by the window thread only.
+    static std::vector<SharedLabelPalette> made;
+    for (const SharedLabelPalette& e : made)
+        if (e.color == color && e.fontColor == fontColor && e.base == base)
+            return e.result;
+    QPalette result = base;
+    if (color)
+        setBackgroundRoles(result, *color);
+    if (fontColor)
+        setTextRoles(result, *fontColor);
+    result.setResolveMask(result.resolveMask() | everyRole());
+    if (made.size() >= 256)
+        made.clear();
+    made.push_back({base, color, fontColor, result});
+    return result;
+}
+
+void setLabelPalette(Label* l, std::optional<QColor> color, std::optional<QColor> fontColor)
+{
+    l->setPalette(labelPalette(l->palette(), color, fontColor));
+    l->update();
+}
+}  // namespace
+
+void setControlColor(QWidget* w, const QColor& color)
+{
+    QPalette pal = w->palette();
+    setBackgroundRoles(pal, color);
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 }
@@ -74,9 +154,7 @@ void setControlColor(QWidget* w, const QColor& color)
 void setControlFontColor(QWidget* w, const QColor& color)
 {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, color);
-    pal.setColor(QPalette::Text, color);
-    pal.setColor(QPalette::ButtonText, color);
+    setTextRoles(pal, color);
     w->setPalette(pal);
 }
 
@@ -203,13 +281,13 @@ bool captionShowsWhole(const QWidget* w)
     const QSize room = captionRoom(w);
     if (text.isEmpty() || room.isEmpty())
         return true;
-    const QFontMetrics fm(w->font());
+    const QFont font = w->font();
     const QStringList lines = text.split(QLatin1Char('\n'));
     int width = 0;
     for (const QString& line : lines)
-        width = std::max(width, fm.horizontalAdvance(QString(line).remove(QLatin1Char('&'))));
+        width = std::max(width, textWidth(font, QString(line).remove(QLatin1Char('&'))));
     // The line gap under the last line may go: the letters still show.
-    const int height = fm.height() * int(lines.size()) - std::max(fm.leading(), 0) - 2;
+    const int height = fontHeight(font) * int(lines.size()) - std::max(fontLeading(font), 0) - 2;
     return width <= room.width() && height <= room.height();
 }
 
@@ -235,7 +313,7 @@ int lineEditTextRoom(const QLineEdit* edit) { return lineEditContents(edit).widt
 bool lineEditShowsWhole(const QLineEdit* edit, const QString& text)
 {
     // The text, and one pixel for the cursor behind it.
-    return QFontMetrics(edit->font()).horizontalAdvance(text) + 1 <= lineEditTextRoom(edit);
+    return textWidth(edit->font(), text) + 1 <= lineEditTextRoom(edit);
 }
 
 // ---- Label ----
@@ -253,7 +331,7 @@ void Label::setColor(const QColor& color)
 {
     m_color = color;
     m_transparent = false;
-    setControlColor(this, color);
+    setLabelPalette(this, color, std::nullopt);
 }
 
 void Label::setTransparent(bool on)
@@ -262,13 +340,33 @@ void Label::setTransparent(bool on)
     if (on)
         setAutoFillBackground(false);
     else
-        setControlColor(this, m_color);
+        setLabelPalette(this, m_color, std::nullopt);
+}
+
+void Label::paintEvent(QPaintEvent* e)
+{
+    if (!m_transparent && !autoFillBackground()) {
+        QPainter p(this);
+        p.fillRect(e->rect(), palette().brush(backgroundRole()));
+    }
+    QLabel::paintEvent(e);
 }
 
 void Label::setFontColor(const QColor& color)
 {
     m_fontColor = color;
-    setControlFontColor(this, color);
+    if (m_transparent)
+        setControlFontColor(this, color);
+    else
+        setLabelPalette(this, std::nullopt, color);
+}
+
+void Label::setColors(const QColor& color, const QColor& fontColor)
+{
+    m_color = color;
+    m_fontColor = fontColor;
+    m_transparent = false;
+    setLabelPalette(this, color, fontColor);
 }
 
 void Label::mousePressEvent(QMouseEvent* e)

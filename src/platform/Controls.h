@@ -80,6 +80,8 @@ public:
     bool isTransparent() const { return m_transparent; }
     void setFontColor(const QColor& color);
     QColor fontColor() const { return m_fontColor; }
+    // setColor and setFontColor at once (one palette change instead of two).
+    void setColors(const QColor& color, const QColor& fontColor);
 signals:
     void pressed(Qt::MouseButton button);
     void clicked();
@@ -88,6 +90,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     QColor m_color = clWindowColor;

@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Style.h"
 
 namespace sitrel::platform {
@@ -21,6 +23,20 @@ QSize g_screenOverride;
 Form* g_mainForm = nullptr;
 Form* g_activeForm = nullptr;
 std::vector<Form*> g_modalForms;  // the modal forms running, the innermost last
+
+// The window's hooks run inside Qt's event handling, which must not be
+// unwound through: an error in a hook is shown in the program's error box
+// here, and the event goes on.
+void runHook(const std::function<void()>& hook)
+{
+    if (!hook)
+        return;
+    try {
+        hook();
+    } catch (...) {
+        reportCurrentException();
+    }
+}
 
 int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
@@ -43,11 +59,24 @@ QSize screenSize()
 
 void setScreenSizeForTests(const QSize& size) { g_screenOverride = size; }
 
+namespace {
+// The screen Qt would take for a window not yet shown: the one under its centre.
+QScreen* startScreen(const QWidget* window)
+{
+    if (QScreen* s = QGuiApplication::screenAt(window->geometry().center()))
+        return s;
+    return QGuiApplication::primaryScreen();
+}
+}  // namespace
+
 Form::Form(const QString& className, int clientWidth, int clientHeight, QWidget* parent)
     : QWidget(ownerOf(parent), windowTypeFor(ownerOf(parent)) | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(className);
+    // The screen the window starts on, fixed now: until the window is shown,
+    // every font a control gets would otherwise look the screen up anew.
+    setScreen(startScreen(this));
     setFont(pixelFont(QStringLiteral("Tahoma"), 11));
 
     m_scroll = new QScrollArea(this);
@@ -101,17 +130,44 @@ void Form::updateWindowSize()
         w = std::min(w, screen.width());
     if (m_verticalBar)
         h = std::min(h, screen.height());
-    setFixedSize(w, h);
-    m_scroll->setGeometry(0, 0, w, h);
+    if (m_resizable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(w, h);
+    } else {
+        setFixedSize(w, h);
+    }
+    m_scroll->setGeometry(0, 0, width(), height());
 }
 
 void Form::setScrollBarsVisible(bool horizontal, bool vertical)
 {
     m_horizontalBar = horizontal;
     m_verticalBar = vertical;
-    m_scroll->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // A resizable frame shows a bar whenever it has become too small.
+    const Qt::ScrollBarPolicy otherwise = m_resizable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    m_scroll->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : otherwise);
+    m_scroll->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : otherwise);
+    // A touch pan scrolls only a window that can have bars. Without them the
+    // pan gesture would do nothing, yet every event to every control of the
+    // window would still pass the gesture filter.
+    if (horizontal || vertical || m_resizable)
+        m_scroll->viewport()->grabGesture(Qt::PanGesture);
+    else
+        m_scroll->viewport()->ungrabGesture(Qt::PanGesture);
     updateWindowSize();
+}
+
+void Form::setResizable(bool on)
+{
+    m_resizable = on;
+    setScrollBarsVisible(m_horizontalBar, m_verticalBar);
+}
+
+void Form::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_scroll->setGeometry(rect());
 }
 
 bool Form::horizontalScrollBarVisible() const { return m_horizontalBar; }
@@ -297,8 +353,7 @@ void Form::activateByRule()
     if (g_activeForm == this)
         return;
     g_activeForm = this;
-    if (onActivate)
-        onActivate();
+    runHook(onActivate);
 }
 
 void Form::showEvent(QShowEvent* event)
@@ -308,8 +363,7 @@ void Form::showEvent(QShowEvent* event)
         return;
     if (g_activeForm != this)
         m_previousActive = g_activeForm;
-    if (onShow)
-        onShow();
+    runHook(onShow);
     // Shown means active: the activation handler runs whatever the window manager does.
     g_activeForm = nullptr;
     activateByRule();
@@ -320,8 +374,7 @@ void Form::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (event->spontaneous())
         return;
-    if (onHide)
-        onHide();
+    runHook(onHide);
     if (m_modalLoop)
         m_modalLoop->exit(0);
     if (g_activeForm == this) {
@@ -340,12 +393,14 @@ void Form::hideEvent(QHideEvent* event)
 
 void Form::closeEvent(QCloseEvent* event)
 {
-    if (onCloseQuery && !onCloseQuery()) {
+    // A close query that fails keeps the window open.
+    bool mayClose = false;
+    runHook([&] { mayClose = !onCloseQuery || onCloseQuery(); });
+    if (!mayClose) {
         event->ignore();
         return;
     }
-    if (onClose)
-        onClose();
+    runHook(onClose);
     event->accept();
     if (this == g_mainForm) {
         // Ends the message loop without asking the other windows.

@@ -18,6 +18,15 @@ namespace sitrel::platform {
 
 namespace {
 
+// The HTTP fuzz target builds its own copy of this file that speaks plain
+// HTTP to a local socket, so that any answer's bytes reach the code below;
+// everything else is the same. The program itself speaks HTTPS only.
+#ifdef SITREL_HTTP_PLAIN_FOR_FUZZING
+constexpr const char* kScheme = "http";
+#else
+constexpr const char* kScheme = "https";
+#endif
+
 // Holds each TLS connection to security level 2 at least (no RSA key below
 // 2048 bits, no SHA-1 signature), whatever the machine's default, and adds
 // the certificates of one PEM file, when named, to its verification store
@@ -109,10 +118,58 @@ void initCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct Transfer {
+    CURLcode code = CURLE_OK;
+    bool stopped = false;
+};
+
+// Runs the transfer of one prepared handle to its end, asking the poll (when
+// given) between waits on the network. curl's own limits (connect and total
+// time, size) end it as they would a blocking transfer.
+Transfer runTransfer(CURL* c, const HttpPoll& poll)
+{
+    Transfer t;
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) {
+        t.code = CURLE_OUT_OF_MEMORY;
+        return t;
+    }
+    struct Detach {
+        CURLM* m;
+        CURL* c;
+        ~Detach() { curl_multi_remove_handle(m, c); }
+    } detach{multi.get(), c};
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            t.code = CURLE_RECV_ERROR;
+            return t;
+        }
+        if (running == 0) {
+            int queued = 0;
+            t.code = CURLE_RECV_ERROR;  // a transfer that ends without its message
+            while (CURLMsg* m = curl_multi_info_read(multi.get(), &queued))
+                if (m->msg == CURLMSG_DONE && m->easy_handle == c)
+                    t.code = m->data.result;
+            return t;
+        }
+        if (poll && poll()) {
+            t.stopped = true;
+            return t;
+        }
+        // Waits for the network at most until curl's next timeout, and at
+        // most a poll interval when the caller polls.
+        if (curl_multi_poll(multi.get(), nullptr, 0, poll ? kHttpPollIntervalMs : 1000, nullptr) != CURLM_OK) {
+            t.code = CURLE_RECV_ERROR;
+            return t;
+        }
+    }
+}
+
 }  // namespace
 
 HttpResult httpsGet(std::string_view hostAndPort, std::string_view path, const std::vector<HttpHeader>& headers,
-                    const HttpLimits& limits)
+                    const HttpLimits& limits, const HttpPoll& poll)
 {
     HttpResult result;
     if (!validHostAndPort(hostAndPort)) {
@@ -138,7 +195,7 @@ HttpResult httpsGet(std::string_view hostAndPort, std::string_view path, const s
     }
     CURL* c = curl.get();
 
-    const std::string url = "https://" + std::string(hostAndPort) + std::string(path);
+    const std::string url = std::string(kScheme) + "://" + std::string(hostAndPort) + std::string(path);
     char errbuf[CURL_ERROR_SIZE] = {};
     Sink sink{{}, limits.maxBodyBytes};
 
@@ -160,7 +217,7 @@ HttpResult httpsGet(std::string_view hostAndPort, std::string_view path, const s
     }
 
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, kScheme);
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -183,7 +240,13 @@ HttpResult httpsGet(std::string_view hostAndPort, std::string_view path, const s
     // A declared length above the limit ends the transfer before the body.
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
 
-    const CURLcode rc = curl_easy_perform(c);
+    const Transfer transfer = runTransfer(c, poll);
+    if (transfer.stopped) {
+        result.stopped = true;
+        result.error = "Hämtningen avbröts.";
+        return result;
+    }
+    const CURLcode rc = transfer.code;
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     result.status = status;

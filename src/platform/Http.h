@@ -5,7 +5,10 @@
 // host name are always verified. The system's trusted authorities are used,
 // plus the one in the file named by SITREL_CA_FILE when that is set (local
 // test servers). A connect and a total time limit keep a dead network from
-// freezing the caller. Redirects are not followed.
+// freezing the caller. Redirects are not followed. A caller that must stay
+// responsive gives a poll, which is asked every few milliseconds while the
+// request waits on the network and can end it at once.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +27,7 @@ struct HttpResult {
     long status = 0;    // the HTTP status, 0 when no answer arrived
     std::string body;   // the body decoded to UTF-8 (also set on an error status)
     std::string error;  // why the request failed; empty when ok
+    bool stopped = false;  // the caller's poll ended the request
 };
 
 struct HttpLimits {
@@ -32,10 +36,18 @@ struct HttpLimits {
     std::size_t maxBodyBytes = 8u << 20;
 };
 
+// Asked while a request waits on the network (every few milliseconds);
+// true ends the request at once.
+using HttpPoll = std::function<bool()>;
+
+// How often a given poll is asked.
+inline constexpr int kHttpPollIntervalMs = 5;
+
 // GET https://<hostAndPort><path> with exactly the given request headers
 // beside the client's standard ones (Host and the like). hostAndPort is
-// "host" or "host:port"; path begins with "/". Never throws.
+// "host" or "host:port"; path begins with "/". Never throws (a poll that
+// throws is the caller's to catch: the request is ended cleanly first).
 HttpResult httpsGet(std::string_view hostAndPort, std::string_view path, const std::vector<HttpHeader>& headers,
-                    const HttpLimits& limits = {});
+                    const HttpLimits& limits = {}, const HttpPoll& poll = {});
 
 }  // namespace sitrel::platform

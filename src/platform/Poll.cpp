@@ -20,8 +20,11 @@ constexpr auto kQueueInterval = std::chrono::milliseconds(5);
 class InputHold : public QObject {
 public:
     bool stop = false;
+    bool closeStops = false;
     bool swallowLeftRelease = false;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held;
+    // Windows asked to close meanwhile, closed afterwards.
+    std::vector<QPointer<QWidget>> toClose;
 
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
@@ -47,13 +50,23 @@ public:
             hold(receiver, event);
             return true;
         }
+        case QEvent::Close:
+            // The window stays open (an ignored close) and is closed once
+            // the work ends, through its own close handling then.
+            if (receiver->isWidgetType()) {
+                event->ignore();
+                toClose.emplace_back(static_cast<QWidget*>(receiver));
+                if (closeStops)
+                    stop = true;
+                return true;
+            }
+            return false;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::Wheel:
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
         case QEvent::ContextMenu:
-        case QEvent::Close:
             hold(receiver, event);
             return true;
         case QEvent::MouseMove:
@@ -84,6 +97,10 @@ public:
         for (auto& [receiver, event] : events)
             if (receiver)
                 QCoreApplication::postEvent(receiver, event.release());
+        for (const QPointer<QWidget>& w : toClose)
+            if (w)
+                QMetaObject::invokeMethod(w.data(), &QWidget::close, Qt::QueuedConnection);
+        toClose.clear();
     }
 };
 
@@ -95,11 +112,14 @@ std::chrono::steady_clock::time_point g_lastLook;
 
 }  // namespace
 
-BuildGuard::BuildGuard()
+BuildGuard::BuildGuard(bool closeStops)
 {
-    if (g_guards++ > 0)
+    if (g_guards++ > 0) {
+        g_hold->closeStops = g_hold->closeStops || closeStops;
         return;
+    }
     g_hold = new InputHold;
+    g_hold->closeStops = closeStops;
     g_lastLook = std::chrono::steady_clock::now();
     if (qApp) {
         qApp->installEventFilter(g_hold);

@@ -2,14 +2,18 @@
 // Stop-on-click while a long build runs. A BuildGuard installs an
 // application-wide filter: a left-button press asks to stop; every other input
 // event is held back and re-posted when the build ends, so no other handler runs
-// in the middle of a build; paint events go through. The wait cursor is shown.
+// in the middle of a build; paint events go through. A window asked to close
+// meanwhile stays open and is closed when the build ends. The wait cursor is
+// shown.
 #include "platform/StopPoll.h"
 
 namespace sitrel::platform {
 
 class BuildGuard {
 public:
-    BuildGuard();
+    // closeStops: asking a window to close asks to stop as well (a fetch
+    // from the network, which the player ends by closing its window).
+    explicit BuildGuard(bool closeStops = false);
     ~BuildGuard();
     BuildGuard(const BuildGuard&) = delete;
     BuildGuard& operator=(const BuildGuard&) = delete;

@@ -52,6 +52,14 @@ QFont pixelFont(const QString& family, int pixelHeight, bool bold = false, bool 
 QFont pointFont(const QString& family, int pointSize, bool bold = false, bool italic = false, bool underline = false,
                 bool strikeOut = false);
 
+// QFontMetrics(font).horizontalAdvance(text), and the font's height and
+// leading, measured once per font and text: the windows fit the same
+// captions and numbers in the same fonts many times over. (Fonts given by
+// point size depend on the screen; they are measured each time.)
+int textWidth(const QFont& font, const QString& text);
+int fontHeight(const QFont& font);
+int fontLeading(const QFont& font);
+
 // Points <-> pixels at the given resolution, rounded as the windows do (MulDiv).
 int pointsToPixels(int points, int dpi = 96);
 int pixelsToPoints(int pixels, int dpi = 96);

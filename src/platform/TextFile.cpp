@@ -1,5 +1,7 @@
 #include "platform/TextFile.h"
 
+#include "platform/SaveLeftovers.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -126,16 +128,6 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
 
 std::string errnoText(int err) { return systemReason(err); }
 
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
 SaveSystemCalls g_saveCalls{&::write, &::fsync, &::close, &::rename};
 
 // Closes a descriptor on every way out unless released.
@@ -186,48 +178,12 @@ std::string resolveLinks(const std::string& path)
     throw FileSaveError(path, errnoText(ELOOP));
 }
 
-bool isOwnTempName(std::string_view name)
-{
-    if (name.size() != kSaveTempPrefix.size() + 6 || name.substr(0, kSaveTempPrefix.size()) != kSaveTempPrefix)
-        return false;
-    for (const char c : name.substr(kSaveTempPrefix.size()))
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    return true;
-}
-
-// A save killed mid-write leaves its temporary file; remove ours that are an
-// hour old (a younger one may belong to a save still running).
-void removeStaleTemporaries(const std::string& folder)
-{
-    DIR* d = ::opendir(folder.c_str());
-    if (!d)
-        return;
-    const time_t now = ::time(nullptr);
-    while (const dirent* e = ::readdir(d)) {
-        if (!isOwnTempName(e->d_name))
-            continue;
-        struct stat st {};
-        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && now - st.st_mtime > 3600)
-            ::unlinkat(::dirfd(d), e->d_name, 0);
-    }
-    ::closedir(d);
-}
-
-void syncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);  // makes the rename last; a failure here loses nothing
-        ::close(fd);
-    }
-}
-
 // A file with more than one name: written in place, so that every name keeps
-// seeing the same file. This cannot be atomic; the new size is reserved
-// before the first byte changes, and a failed write puts the old bytes back.
+// seeing the same file. That cannot be atomic, so the old bytes are first
+// kept in a recovery copy beside it (synced), which goes once the new bytes
+// are synced: a save killed half-way is undone at the next open of the file
+// or the next save in the folder. The new size is reserved before the first
+// byte changes, and a failed write puts the old bytes back at once.
 void writeInPlace(const std::string& path, const std::string& target, const std::string& bytes)
 {
     FdGuard f{::open(target.c_str(), O_RDWR | O_CLOEXEC)};
@@ -251,6 +207,9 @@ void writeInPlace(const std::string& path, const std::string& target, const std:
         if (rc != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
             throw FileSaveError(path, errnoText(errno));
     }
+    InPlaceRecovery recovery;
+    if (const int err = recovery.keep(folderOf(target), st, old); err != 0)
+        throw FileSaveError(path, errnoText(err));
     int err = 0;
     if (::lseek(f.fd, 0, SEEK_SET) != 0)
         err = errno;
@@ -271,10 +230,12 @@ void writeInPlace(const std::string& path, const std::string& target, const std:
             if (n > 0)
                 put += static_cast<std::size_t>(n);
         }
-        (void)::ftruncate(f.fd, static_cast<off_t>(old.size()));
-        ::fsync(f.fd);
+        // The copy stays unless the old bytes are whole on the disk again.
+        if (put == old.size() && ::ftruncate(f.fd, static_cast<off_t>(old.size())) == 0 && ::fsync(f.fd) == 0)
+            recovery.drop();
         throw FileSaveError(path, errnoText(err));
     }
+    recovery.drop();
     const int fd = f.fd;
     f.fd = -1;
     if (g_saveCalls.close(fd) != 0)
@@ -286,6 +247,10 @@ void writeInPlace(const std::string& path, const std::string& target, const std:
 void writeBytesSafely(const std::string& path, const std::string& bytes)
 {
     const std::string target = resolveLinks(path);
+    const std::string folder = folderOf(target);
+    // What saves that died here left goes first (a half-written file gets
+    // its old bytes back before anything else reads or replaces it).
+    clearInterruptedSaves(folder);
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists) {
@@ -298,14 +263,12 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
             throw FileSaveError(path, errnoText(errno));
     }
-    const std::string folder = folderOf(target);
-    removeStaleTemporaries(folder);
     if (exists && st.st_nlink > 1) {
         writeInPlace(path, target, bytes);
         return;
     }
 
-    std::string tmp = folder + "/" + std::string(kSaveTempPrefix) + "XXXXXX";
+    std::string tmp = saveTempPattern(folder);
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0)
         throw FileSaveError(path, errnoText(errno));
@@ -448,6 +411,8 @@ namespace {
 // The bytes of a plain file of at most maxBytes.
 std::string readBoundedBytes(const std::string& path, std::uintmax_t maxBytes)
 {
+    // A save over this file in place that died half-way is undone first.
+    restoreInterruptedSave(path);
     // Not blocking: a named pipe must not hang the reader; it is refused below.
     FdGuard f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (f.fd < 0)
@@ -481,9 +446,51 @@ std::string readBoundedBytes(const std::string& path, std::uintmax_t maxBytes)
 
 }  // namespace
 
+namespace {
+
+// Counts the lines and their characters before any line is made, so that a
+// file of millions of short lines or one endless line costs one pass.
+void checkLineLimits(std::string_view text, const ReadLimits& limits, const std::string& path)
+{
+    if (limits.maxLines == SIZE_MAX && limits.maxLineChars == SIZE_MAX)
+        return;
+    std::size_t lines = 0;
+    std::size_t chars = 0;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size && lines < limits.keepLines;) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            ++lines;
+            chars = 0;
+            i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? 2 : 1;
+            if (lines > limits.maxLines)
+                throw FileReadError(path, "Filen har fler än " + std::to_string(limits.maxLines) + " rader.");
+            continue;
+        }
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++chars > limits.maxLineChars)
+            throw FileReadError(path, "Rad " + std::to_string(lines + 1) + " är längre än " +
+                                          std::to_string(limits.maxLineChars) + " tecken.");
+        ++i;
+        // The last line has no line end; it counts once it has a character.
+        if (i == size && lines + 1 > limits.maxLines)
+            throw FileReadError(path, "Filen har fler än " + std::to_string(limits.maxLines) + " rader.");
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> textLinesOfBytes(std::string_view bytes, const ReadLimits& limits, const std::string& path)
+{
+    if (bytes.size() > limits.maxBytes)
+        throw FileReadError(path, tooLargeReason(limits.maxBytes));
+    const std::string text = decodeTextBytes(bytes);
+    checkLineLimits(text, limits, path);
+    return splitLines(text, limits.keepLines);
+}
+
 std::vector<std::string> readTextLines(const std::string& path, const ReadLimits& limits)
 {
-    return splitLines(decodeTextBytes(readBoundedBytes(path, limits.maxBytes)), limits.keepLines);
+    return textLinesOfBytes(readBoundedBytes(path, limits.maxBytes), limits, path);
 }
 
 TextLineReader::TextLineReader(const std::string& path, std::uintmax_t maxBytes)

@@ -71,15 +71,27 @@ std::string decodeTextBytes(std::string_view bytes);
 std::vector<std::string> splitLines(std::string_view text, std::size_t maxLines = SIZE_MAX);
 
 // How much of a file its format allows: a larger file is refused before it
-// is read whole, and only the lines the reader uses are kept.
+// is read whole, and only the lines the reader uses are kept. A reader that
+// keeps every line (into a memo) also bounds their number and length: a
+// file with more lines, or a line longer than maxLineChars characters among
+// those kept, is refused before a single line is made.
 struct ReadLimits {
     std::uintmax_t maxBytes;
     std::size_t keepLines = SIZE_MAX;
+    std::size_t maxLines = SIZE_MAX;
+    std::size_t maxLineChars = SIZE_MAX;
 };
 
-// Reads a text file as UTF-8 lines. A file larger than limits.maxBytes, or
-// one that is no plain file, is refused. Throws FileReadError.
+// Reads a text file as UTF-8 lines. A file larger than limits.maxBytes, one
+// beyond the line limits, or one that is no plain file, is refused with the
+// reason: "Filen är större än <n> byte.", "Filen har fler än <n> rader.",
+// "Rad <k> är längre än <n> tecken.". Throws FileReadError. An in-place save
+// of the file that died half-way is undone first (SaveLeftovers.h).
 std::vector<std::string> readTextLines(const std::string& path, const ReadLimits& limits);
+
+// The lines of bytes already read, by the rules of readTextLines; path only
+// names the file in the error.
+std::vector<std::string> textLinesOfBytes(std::string_view bytes, const ReadLimits& limits, const std::string& path);
 
 // Hands out the lines of a text file one at a time, by the rules of
 // readTextLines (size limit, plain files only, byte-order mark, otherwise
@@ -122,9 +134,10 @@ std::string boundedOutsideText(std::string_view utf8, std::size_t maxChars = kOu
 // through a symbolic link the file it points to is written (beside itself);
 // permissions (and, where allowed, the owner) stay. A file with a second hard
 // link cannot be replaced by a rename without splitting the names apart, so
-// it is written in place: space is reserved first, and a failed write puts
-// the old bytes back. Temporary files of an earlier save that died in this
-// folder are removed once they are an hour old.
+// it is written in place: its old bytes are kept in a recovery copy beside it
+// until the new ones are synced, space is reserved first, and a failed write
+// puts the old bytes back. What an earlier save that died in this folder left
+// (platform/SaveLeftovers.h) is cleared first.
 void writeTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Writes UTF-8 text as it stands (no line ends added) in code page 1252,

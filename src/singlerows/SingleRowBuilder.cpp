@@ -15,6 +15,8 @@
 
 namespace sitrel {
 
+ActiveFamilies secondWindowFamilies;
+
 std::string zeroPercentMessage(int leg)
 {
     return "Det är bara nollprocentare i avd. " + std::to_string(leg) + ". Ändra!";
@@ -208,14 +210,6 @@ bool RowTest::passes(const Candidate& r) const
     return true;
 }
 
-int32_t readBound(const std::string& text)
-{
-    const auto v = platform::parseInteger(text);
-    if (!v)
-        throw InvalidInteger(text);
-    return *v;
-}
-
 // round(a / b) half to even, a >= 0, b > 0.
 int64_t roundedQuotient(int64_t a, int64_t b)
 {
@@ -288,8 +282,8 @@ void prepareConditions(RowTest& t)
     }
     for (int g = 1; g <= 3; ++g) {
         // Held as bytes, as the window's bounds are.
-        t.groupLow[g] = static_cast<uint8_t>(readBound(GruppvillkorGransText[2 * (g - 1)]));
-        t.groupHigh[g] = static_cast<uint8_t>(readBound(GruppvillkorGransText[2 * (g - 1) + 1]));
+        t.groupLow[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1)]));
+        t.groupHigh[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1) + 1]));
     }
     for (int c = 1; c <= MaxVillkor; ++c) {
         if (StartnrVillkorAktiv[c] != 1)

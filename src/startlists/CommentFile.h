@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TextFile.h"
+
 namespace sitrel {
 
 inline constexpr const char* KommentarInstNamn = "inst.kmo";
@@ -31,7 +33,18 @@ inline constexpr std::size_t CommentMaxNameChars = 63;
 
 // Larger files are refused: the settings as damaged, a note as no note.
 inline constexpr std::uintmax_t CommentSettingsMaxBytes = 4096;
+// A note is what its memo holds and shows without stalling: up to 1 MiB in
+// at most 10,000 lines of at most 10,000 characters. (A memo of a million
+// empty lines takes seconds to fill, one unbroken line of a million
+// characters minutes; 10,000 lines or a 10,000-character line, well under
+// a second.) "Spara" keeps to the same bounds, so a saved note loads.
 inline constexpr std::uintmax_t CommentNoteMaxBytes = 1u << 20;
+inline constexpr std::size_t CommentNoteMaxLines = 10000;
+inline constexpr std::size_t CommentNoteMaxLineChars = 10000;
+inline constexpr platform::ReadLimits CommentNoteReadLimits{CommentNoteMaxBytes, SIZE_MAX, CommentNoteMaxLines,
+                                                            CommentNoteMaxLineChars};
+inline constexpr const char* MsgCommentNoteTooLarge =
+    "Kommentaren kan inte sparas. Den får ha högst 10000 rader med högst 10000 tecken och vara högst 1 MB.";
 
 std::vector<std::string> commentSettingsLines(const CommentFont& font);
 
@@ -54,7 +67,11 @@ struct CommentSettingsLoad {
 };
 CommentSettingsLoad loadCommentSettings(const std::string& folder, const CommentFont& current);
 
-// Reads a note (throws platform::FileReadError).
+// Reads a note (throws platform::FileReadError, also for a file beyond the
+// note's bounds; nothing is read then).
 std::vector<std::string> readCommentNote(const std::string& path);
+
+// Whether the lines, written as a note, stay within the note's bounds.
+bool commentNoteFits(const std::vector<std::string>& lines);
 
 }  // namespace sitrel

@@ -9,6 +9,8 @@
 
 #include <QFont>
 
+#include <memory>
+
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
@@ -16,11 +18,13 @@
 namespace sitrel {
 
 class MainWindowControls;
+class MarkDisplay;
 
 class TData : public platform::Form {
     Q_OBJECT
 public:
     TData();
+    ~TData() override;
 
     void FormCreate();
     void FormActivate();
@@ -145,13 +149,16 @@ public:
 private:
     // A press on a row control (any button); part as RowPart.
     void rowPressed(int leg, int nr, int part, int group);
-    // A drop on a row control.
-    void rowDropped(int leg, int nr, int part, int x);
+    // A drop on a row control; y is the drop point's height in the control.
+    void rowDropped(int leg, int nr, int part, int y);
     void backgroundDropped(int y);
     void buildRows();
     void buildBottomPanel();
     void buildOutsideControls();
     void connectCommands();
+
+    // The rows' display of the marks, registered for the window's life.
+    std::unique_ptr<MarkDisplay> m_display;
 };
 
 // "Startlistor", the hidden "Visa data" and "Data" and the track buttons of

@@ -126,6 +126,15 @@ void TKommentar::Button2Click()
 
 void TKommentar::SparaKnappClick()
 {
+    std::vector<std::string> lines;
+    for (const QString& l : Memo1->lines())
+        lines.push_back(l.toStdString());
+    // A note larger than "Hämta" takes would be saved but never loaded again;
+    // said before a name is asked for.
+    if (!commentNoteFits(lines)) {
+        showInformation(QString::fromUtf8(MsgCommentNoteTooLarge));
+        return;
+    }
     const auto chosen = saveFileDialog(this, SaveDialog1);
     if (!chosen)
         return;
@@ -134,9 +143,6 @@ void TKommentar::SparaKnappClick()
         askYesNo(QStringLiteral("Ska filen ") + QString::fromStdString(fileNameWithoutFolder(path)) +
                  QStringLiteral(" skrivas över?")) != Answer::Yes)
         return;
-    std::vector<std::string> lines;
-    for (const QString& l : Memo1->lines())
-        lines.push_back(l.toStdString());
     if (!saveLines(path, lines))
         return;
     SaveDialog1.fileName = QString::fromStdString(path);

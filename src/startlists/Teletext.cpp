@@ -246,7 +246,10 @@ bool parseGame(UV t, TeletextGame& g)
             const std::size_t slash = field.find(U'/');
             const U stake = trim(slash == U::npos ? copy(field, 1, 3) : copy(field, slash + 2, 3));
             g.streckText[leg][j] = toS(stake);
-            g.streckProcent[leg][j] = static_cast<int32_t>(wholeNumber(stake, 0, 999).value_or(0));
+            // A stake is a percentage: a number above 100 reads as none, as
+            // on the clipboard, so every table and file that takes stakes
+            // takes this one.
+            g.streckProcent[leg][j] = static_cast<int32_t>(wholeNumber(stake, 0, 100).value_or(0));
         }
     }
     return true;
@@ -455,7 +458,8 @@ void storeTeletextGames(const std::vector<TeletextGame>& games)
                 slot.StreckText[leg][j] = shown ? src.streckText[leg][j] : std::string();
                 slot.Struken[leg][j] = shown ? src.struken[leg][j] : 0;
                 slot.Finns[leg][j] = shown ? src.finns[leg][j] : 0;
-                slot.StreckProcent[leg][j] = shown ? src.streckProcent[leg][j] : 0;
+                const int32_t stake = shown ? src.streckProcent[leg][j] : 0;
+                slot.StreckProcent[leg][j] = stake >= 0 && stake <= 100 ? stake : 0;
             }
         }
     }

@@ -52,7 +52,7 @@ struct TeletextGame {
     std::string streckText[6][16];  // at most three characters, empty when scratched
     int32_t struken[6][16] = {};
     int32_t finns[6][16] = {};
-    int32_t streckProcent[6][16] = {};  // 0..999, 0 when the text is no number
+    int32_t streckProcent[6][16] = {};  // 0..100, 0 when the text is no percentage
 };
 
 struct Page575Result {
@@ -69,7 +69,8 @@ Page575Result parsePage575(std::string_view page);
 
 // Stores the games: slots 1..n of BanaData whole (legs 6 and 7 emptied),
 // AntalBanor := n, StartlistaInlast := 1, and Rubrik of slots n+1..10
-// emptied. Slot 11 and AktuellBana are not touched.
+// emptied. Slot 11 and AktuellBana are not touched. A stake outside 0..100
+// is stored as 0, so a system saved with the track loads again.
 void storeTeletextGames(const std::vector<TeletextGame>& games);
 
 // The caption of track button i (1..10): characters 6 to 25 of Rubrik of
@@ -88,8 +89,9 @@ inline constexpr const char* MsgTryLater = "Försök senare.";
 struct Page574Result {
     // Set: the fetch failed; the two texts go to Rubrikbana and Rubriktid.
     std::optional<std::string> failure;
-    // The game date when the page got as far as giving one; it stays in
-    // SpelDatum even when the fetch fails later.
+    // The game date when the page got as far as giving one (also when the
+    // page fails later); the window puts it into SpelDatum only when the
+    // fetch succeeds.
     std::optional<std::string> spelDatum;
     // The 302 lines of the start-list file; empty when the page has no
     // stake table (no file is written, the last one is read instead).
@@ -134,7 +136,7 @@ struct Page573Result {
 Page573Result parsePage573(std::string_view page);
 
 enum class Page572Outcome {
-    NoStakeTable,  // no "Så här sitter strecken": no message, no file
+    NoStakeTable,  // no "Så här sitter strecken": the stake fetch failed, no file
     Failed,        // a stake block shorter than fifteen lines: no file
     Unreadable,    // the file gets "0" for every stake, with a message
     Read,

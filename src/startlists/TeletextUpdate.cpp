@@ -1,7 +1,11 @@
 #include "startlists/TeletextUpdate.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
+
+#include <algorithm>
+#include <chrono>
 
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
@@ -10,6 +14,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Poll.h"
 #include "startlists/Teletext.h"
 
 namespace sitrel {
@@ -62,20 +67,69 @@ void updateTrackButtons()
     }
 }
 
+namespace {
+
+// While the update waits on the network: the start-list window says so in
+// its caption, it keeps painting, a click ends the fetch (the stop of the
+// long builds), and so does closing the window; other input waits.
+class FetchInProgress {
+public:
+    FetchInProgress() : m_guard(true), m_window(windowNamed(QStringLiteral("TData")))
+    {
+        if (m_window) {
+            m_caption = m_window->windowTitle();
+            m_window->setWindowTitle(QString::fromUtf8(MsgFetching));
+        }
+    }
+    ~FetchInProgress()
+    {
+        if (m_window)
+            m_window->setWindowTitle(m_caption);
+    }
+    FetchInProgress(const FetchInProgress&) = delete;
+    FetchInProgress& operator=(const FetchInProgress&) = delete;
+
+private:
+    platform::BuildGuard m_guard;
+    QPointer<QWidget> m_window;
+    QString m_caption;
+};
+
+}  // namespace
+
 void HamtaTexttvBanor()
 {
     const std::vector<platform::HttpHeader> headers = {
         {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
         {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"},
     };
+    // The four paths share one deadline, so that a server that trickles
+    // its bytes holds the update no longer than a dead one.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kTeletextUpdateMs);
     std::optional<std::string> page;
-    for (const char* path : Page575Paths) {
-        const platform::HttpResult answer = teletextGet(path, headers);
-        if (!answer.ok)
-            continue;
-        page = validPage575(answer.body);
-        if (page)
-            break;
+    {
+        FetchInProgress fetching;
+        for (const char* path : Page575Paths) {
+            const long left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0)
+                break;
+            platform::HttpLimits limits = teletextLimits();
+            limits.totalTimeoutMs = left;
+            limits.connectTimeoutMs = std::min(limits.connectTimeoutMs, left);
+            const platform::HttpResult answer = platform::httpsGet(settings::teletextServer(), path, headers, limits,
+                                                                   [] { return platform::pollStop(); });
+            // Stopped by the player: nothing changes, as after a failed
+            // fetch, and there is nothing to tell.
+            if (answer.stopped)
+                return;
+            if (!answer.ok)
+                continue;
+            page = validPage575(answer.body);
+            if (page)
+                break;
+        }
     }
     if (!page) {
         platform::showMessage(QString::fromUtf8(MsgFetchFailed575));

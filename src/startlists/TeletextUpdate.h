@@ -11,7 +11,8 @@
 namespace sitrel {
 
 // Every teletext page is asked with these limits, so that a dead network
-// ends page 575's four paths within 16 seconds.
+// ends a fetch within seconds (page 575's update shares one deadline,
+// kTeletextUpdateMs, over its four paths).
 platform::HttpLimits teletextLimits();
 
 // GET of a teletext page from the teletext server (settings), HTTPS with the
@@ -19,9 +20,14 @@ platform::HttpLimits teletextLimits();
 // failure or a status other than 2xx is a failed request.
 platform::HttpResult teletextGet(std::string_view path, const std::vector<platform::HttpHeader>& headers);
 
-// The update: fetches page 575 (four paths in turn), stores up to ten games
-// in BanaData, shows "Välj bana!" and sets the track buttons. A failure
-// shows its message and changes nothing.
+// The whole fetch of page 575 (all four paths) ends within this time.
+inline constexpr long kTeletextUpdateMs = 4000;
+
+// The update: fetches page 575 (four paths in turn, one deadline for all),
+// stores up to ten games in BanaData, shows "Välj bana!" and sets the track
+// buttons. A failure shows its message and changes nothing. While it waits
+// on the network the windows paint, and a click or closing a window ends the
+// fetch with nothing changed and nothing shown.
 void HamtaTexttvBanor();
 
 // The start-list window's "Uppdatera": the update under the hourglass.

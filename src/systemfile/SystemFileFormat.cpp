@@ -20,10 +20,11 @@ public:
         const auto r = std::to_chars(buf, buf + sizeof buf, v);
         lines_.emplace_back(buf, r.ptr);
     }
-    // A text on one line: a CR or LF inside it would end the value early.
-    void text(const std::string& t)
+    // A text on one line: a CR or LF inside it would end the value early,
+    // and a longer text than the reader takes would make the file unreadable.
+    void text(const std::string& t, std::size_t maxChars = kSystemFileMaxLineChars)
     {
-        std::string& s = lines_.emplace_back(t);
+        std::string& s = lines_.emplace_back(t.size() > maxChars ? platform::cutToChars(t, maxChars) : t);
         std::replace(s.begin(), s.end(), '\r', ' ');
         std::replace(s.begin(), s.end(), '\n', ' ');
     }
@@ -150,7 +151,7 @@ std::vector<std::string> systemFileLines(const SystemFileControls& controls)
     w.number(m);
     for (int r = 0; r <= m; ++r)
         for (int col = 0; col <= 2; ++col)
-            w.text(controls.abcLista[r][col]);
+            w.text(controls.abcLista[r][col], kSystemFileMaxCellChars);
     // 14
     for (int c = 1; c <= K; ++c)
         w.number(KupongMed[c]);
@@ -359,9 +360,16 @@ public:
         std::string_view l;
         if (!r_.next(l))
             throw Refused{r_.lineNumber() + 1, "filen tar slut för tidigt"};
+        checkLength(l);
         return l;
     }
-    bool tryLine(std::string_view& l) { return r_.next(l); }
+    bool tryLine(std::string_view& l)
+    {
+        if (!r_.next(l))
+            return false;
+        checkLength(l);
+        return true;
+    }
 
     [[noreturn]] void refuse(std::string fault) { throw Refused{r_.lineNumber(), std::move(fault)}; }
 
@@ -396,10 +404,31 @@ public:
     // A byte table keeps the low eight bits of what stands.
     uint8_t byte() { return static_cast<uint8_t>(static_cast<uint32_t>(integer()) & 0xFFu); }
     std::string text() { return std::string(line()); }
+    // A text of at most maxChars characters.
+    std::string boundedText(std::size_t maxChars)
+    {
+        std::string_view l = line();
+        if (charCount(l) > maxChars)
+            refuse("texten är längre än " + std::to_string(maxChars) + " tecken");
+        return std::string(l);
+    }
     bool keyword(std::string_view k) { return line() == k; }
     void skip() { line(); }
 
 private:
+    static std::size_t charCount(std::string_view l)
+    {
+        std::size_t n = 0;
+        for (const char c : l)
+            n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        return n;
+    }
+    void checkLength(std::string_view l)
+    {
+        if (l.size() > kSystemFileMaxLineChars && charCount(l) > kSystemFileMaxLineChars)
+            refuse("raden är längre än " + std::to_string(kSystemFileMaxLineChars) + " tecken");
+    }
+
     platform::TextLineReader& r_;
 };
 
@@ -436,13 +465,26 @@ void readMarks(Cursor& in, SystemFileContent& f)
     }
 }
 
-// Fifteen values of one leg that must be an arrangement of 1..15.
+// Fifteen values of one leg that must be an arrangement of 1..15: the
+// slots of the reserve labels.
 void readArrangementValue(Cursor& in, uint16_t& seen, uint8_t& out)
 {
     const int32_t v = in.integer();
     if (v < 1 || v > 15 || (seen & (1u << v)) != 0)
-        in.refuse("reservtabellen ska ha varje tal 1 till 15 en gång per avdelning");
+        in.refuse("reservplatserna ska vara talen 1 till 15, vart och ett en gång per avdelning");
     seen = static_cast<uint16_t>(seen | (1u << v));
+    out = static_cast<uint8_t>(v);
+}
+
+// Fifteen start numbers of one leg's reserve labels or order: each of 1..15
+// at most once; 0, a label without a horse, as often as it stands.
+void readReserveNumber(Cursor& in, uint16_t& seen, uint8_t& out)
+{
+    const int32_t v = in.integer();
+    if (v < 0 || v > 15 || (v > 0 && (seen & (1u << v)) != 0))
+        in.refuse("reservtabellen får ha varje startnummer 1 till 15 högst en gång per avdelning");
+    if (v > 0)
+        seen = static_cast<uint16_t>(seen | (1u << v));
     out = static_cast<uint8_t>(v);
 }
 
@@ -539,7 +581,7 @@ void readBlocks(Cursor& in, SystemFileContent& f)
     f.abcListade = in.ranged(0, AbcAntal);
     for (int r = 0; r <= f.abcListade; ++r)
         for (int col = 0; col <= 2; ++col)
-            f.abcLista[r][col] = in.text();
+            f.abcLista[r][col] = in.boundedText(kSystemFileMaxCellChars);
     // 14
     for (int c = 1; c <= f.antalKuponger; ++c)
         f.kupongMed[c] = in.flag();
@@ -569,8 +611,8 @@ void readBlocks(Cursor& in, SystemFileContent& f)
         uint16_t plats = 0, nr = 0, ordning = 0;
         for (int p = 1; p <= 15; ++p) {
             readArrangementValue(in, plats, f.reservPlats[L][p]);
-            readArrangementValue(in, nr, f.reservNr[L][p]);
-            readArrangementValue(in, ordning, f.reservOrdning[L][p]);
+            readReserveNumber(in, nr, f.reservNr[L][p]);
+            readReserveNumber(in, ordning, f.reservOrdning[L][p]);
         }
         f.fastaReserver[L][1] = static_cast<uint8_t>(in.ranged(0, 15));
         f.fastaReserver[L][2] = static_cast<uint8_t>(in.ranged(0, 15));
@@ -708,8 +750,14 @@ void readBlocks(Cursor& in, SystemFileContent& f)
         }
     }
     f.kommentarerLasta = true;
-    // 28 holds the captions again, which the load does not use; whatever
-    // follows is not read.
+    // 28 holds the captions again, which the load does not use; it may be
+    // missing. Nothing may follow it: a file with more lines (two systems
+    // in one, a damaged end) is not the system it seems to be.
+    for (int i = 0; i < 2; ++i)
+        if (!in.tryLine(l))
+            return;
+    if (in.tryLine(l))
+        in.refuse("filen fortsätter efter sista blocket");
 }
 
 }  // namespace

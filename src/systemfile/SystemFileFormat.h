@@ -29,6 +29,15 @@ inline constexpr int32_t SystemFileMaxRows = MaxRader;
 // rows is under 30 MB; the rest leaves room for long texts.
 inline constexpr std::uintmax_t kSystemFileMaxBytes = 64ull * 1024 * 1024;
 
+// The longest line taken. No text of a system is near it (the longest
+// outside ones, a proposition line or a caption, run to a hundred
+// characters or two); a longer line is no system's, and the writer cuts a
+// text there so that what it writes is always taken.
+inline constexpr std::size_t kSystemFileMaxLineChars = 1000;
+// The cells of the composition list (block 13) are the grid's texts: a
+// composition of at most 21 characters, a row count, a "Kvar" percentage.
+inline constexpr std::size_t kSystemFileMaxCellChars = 21;
+
 // Window values that the file carries besides the tables.
 struct SystemFileControls {
     std::string mainCaption;      // TV65x
@@ -45,7 +54,9 @@ struct SystemFileControls {
 
 // The file's lines from the tables as they stand. When no coupon system is
 // built, AntalKuponger is set to 0 first (the save keeps that). A CR or LF
-// inside a text is written as a blank, so every value stays on its line.
+// inside a text is written as a blank, so every value stays on its line,
+// and a text is cut to the length the reader takes (a composition cell to
+// kSystemFileMaxCellChars, any other to kSystemFileMaxLineChars).
 std::vector<std::string> systemFileLines(const SystemFileControls& controls);
 
 // The point conditions in use: any point above 0, or a sum or product test on.
@@ -201,12 +212,16 @@ struct SystemFileParse {
 // 0..4, member flags or counts that do not agree with the groups, legs 6 and
 // 7 other than start number 1 in group A; more than 5,500 coupons or kept
 // coupons, a coupon kind other than 0 or 1, more than 120 "Nej"; a composition
-// count or index outside 0..120; reserve slots, numbers or orders that are not
-// an arrangement of 1..15 in a leg, fixed reserves outside 0..15; a product's
+// count or index outside 0..120; reserve slots that are not an arrangement
+// of 1..15 in a leg, reserve numbers or orders outside 0..15 or with a start
+// number twice in a leg (0, a label without a horse, may stand several
+// times), fixed reserves outside 0..15; a product's
 // zeros other than 0, 3, 6, 9, 12; a pair rule outside 0..2; more than 20
 // number groups or 100 conditions; more than a million single rows, a row
 // with legs 1..5 outside 1..15 or legs 6 and 7 other than 1; a file that
-// ends before block 27. Texts, keywords, the block-16 placeholder, the
+// ends before block 27, or has any line after block 28; a line longer than
+// kSystemFileMaxLineChars characters, a composition cell longer than
+// kSystemFileMaxCellChars. Texts, keywords, the block-16 placeholder, the
 // reserved byte of each leg's marks, unused entries and numbers without a
 // bound are taken as they come; bytes keep their low eight bits.
 SystemFileParse parseSystemFile(platform::TextLineReader& reader);

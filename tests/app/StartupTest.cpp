@@ -2,6 +2,7 @@
 // windows and shows the main window. Each test runs in its own process with
 // a fresh data folder, so each starts the program once.
 #include <QApplication>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
@@ -11,6 +12,9 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "core/Globals.h"
@@ -20,6 +24,8 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/SaveLeftovers.h"
+#include "platform/TextFile.h"
 #include "support/TestSupport.h"
 #include "grading/Chans.h"
 #include "singlerows/Infoutdeln.h"
@@ -531,6 +537,44 @@ TEST_F(Startup, AnOversizedStartWindowFileIsRefusedAndStartUpGoesOn)
     EXPECT_EQ(VisaStartruta, 1);
     EXPECT_EQ(readBytes(folder + "Startruta.txt"), huge);  // left for the player to look at
     EXPECT_TRUE(V65x->isVisible());
+}
+
+TEST_F(Startup, SavesKilledInAnEarlierRunAreClearedAtStart)
+{
+    // An earlier run died in two saves in the data folder: one in its
+    // temporary file, one in the middle of writing a hard-linked file in
+    // place (its recovery copy kept, the file half written).
+    const std::string folder = test::testTempDir() + "/Sitrel/V5/";
+    std::filesystem::create_directories(folder);
+    // The start-up writes nothing here, so its own sweep is what clears.
+    writeBytes(folder + "Startruta.txt", "Visa ruta.\r\n");
+    writeBytes(folder + "ledger.eko", "old ledger\r\n");
+    ASSERT_EQ(::link((folder + "ledger.eko").c_str(), (folder + "ledger-copy.eko").c_str()), 0);
+    const pid_t earlierRun = ::fork();
+    if (earlierRun == 0) {
+        std::string tmp = platform::saveTempPattern(folder.substr(0, folder.size() - 1));
+        const int fd = ::mkstemp(tmp.data());
+        (void)::write(fd, "half", 4);
+        struct stat st {};
+        ::stat((folder + "ledger.eko").c_str(), &st);
+        platform::InPlaceRecovery copy;
+        if (fd < 0 || copy.keep(folder.substr(0, folder.size() - 1), st, "old ledger\r\n") != 0)
+            ::_exit(1);
+        std::ofstream(folder + "ledger.eko", std::ios::binary | std::ios::trunc) << "new le";
+        ::_exit(0);  // ends without dropping the copy, as a killed save does
+    }
+    int status = 1;
+    ::waitpid(earlierRun, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 5);
+
+    startProgram();
+    EXPECT_EQ(readBytes(folder + "ledger-copy.eko"), "old ledger\r\n");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Startruta.txt", "ledger-copy.eko", "ledger.eko"}));
 }
 
 TEST_F(Startup, DataFolderFailureIsReportedAndStartUpGoesOn)

@@ -265,7 +265,7 @@ TEST_F(BuildThroughEditors, GroupBoundsAreReadAsTheEditsHoldThem)
     QTest::keyClick(g->E[1], Qt::Key_Delete);
     ASSERT_EQ(g->E[1]->text(), QString());
     test::pressFlerkupong();
-    ASSERT_EQ(shownTexts(), QStringList{QStringLiteral("'' is not a valid integer value")});
+    ASSERT_EQ(shownTexts(), QStringList{QStringLiteral("'' är inget giltigt heltal.")});
     EXPECT_EQ(dialogLog().back().kind, DialogKind::Exception);
     EXPECT_EQ(V65x->LabelRadantal->text(), QStringLiteral("x"));
     EXPECT_EQ(V65x->LRaderoreduc->text(), QStringLiteral("x"));

@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -68,4 +71,104 @@ TEST_F(GuardedTest, TheConnectionEndsWithItsContext)
     delete context;
     b->click();
     EXPECT_EQ(calls, 1);
+}
+
+namespace {
+
+// A hook that throws once each time it is armed.
+struct Tripwire {
+    const char* text;
+    bool armed = false;
+    int runs = 0;
+    std::function<void()> hook()
+    {
+        return [this] {
+            ++runs;
+            if (armed) {
+                armed = false;
+                throw std::runtime_error(text);
+            }
+        };
+    }
+};
+
+QStringList boxTexts()
+{
+    QStringList out;
+    for (const auto& d : dialogLog()) {
+        EXPECT_EQ(d.kind, DialogKind::Exception);
+        out << d.text;
+    }
+    clearDialogLog();
+    return out;
+}
+
+// An object whose event handling throws, outside any guard of ours.
+class ThrowingObject : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("Okänt läge.");
+        return QObject::event(e);
+    }
+};
+
+}  // namespace
+
+TEST_F(GuardedTest, AWindowHookThatThrowsIsReportedWhereItRunsAndTheWindowGoesOn)
+{
+    // The hooks run inside Qt's show, hide and close handling; an error must
+    // stop in the hook, or Qt is left half-way (a close that never ends).
+    Tripwire show{"visa"}, activate{"aktivera"}, query{"fråga"}, close{"stäng"}, hide{"dölj"};
+    form.onShow = show.hook();
+    form.onActivate = activate.hook();
+    form.onClose = close.hook();
+    form.onHide = hide.hook();
+    form.onCloseQuery = [&query] {
+        query.hook()();
+        return true;
+    };
+
+    show.armed = activate.armed = true;
+    EXPECT_NO_THROW(form.show());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("visa"), QStringLiteral("aktivera")}));
+    EXPECT_EQ(activate.runs, 1) << "the activation still runs after a failed show hook";
+
+    // A failed close query keeps the window open; the next close closes it.
+    query.armed = true;
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("fråga")});
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(close.runs, 1);
+
+    // A failed close handler does not keep the window.
+    form.show();
+    close.armed = true;
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("stäng")});
+
+    form.show();
+    hide.armed = true;
+    form.hide();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("dölj")});
+    form.show();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(boxTexts().isEmpty());
+}
+
+TEST_F(GuardedTest, AnErrorThatReachesTheApplicationIsShownInTheSameBoxAndHandled)
+{
+    // The last resort: an object that is no window of ours.
+    ThrowingObject object;
+    QEvent event(QEvent::User);
+    bool handled = false;
+    EXPECT_NO_THROW(handled = QCoreApplication::sendEvent(&object, &event));
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Okänt läge.")});
 }

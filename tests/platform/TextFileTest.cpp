@@ -531,6 +531,47 @@ TEST(TextFile, AReaderRefusesAFileBeyondItsLimitBeforeReadingIt)
     EXPECT_THROW(readTextLines("/dev/zero", {1000}), FileReadError);
 }
 
+TEST(TextFile, AReaderRefusesMoreLinesOrLongerLinesThanItsLimitsBeforeMakingThem)
+{
+    const std::string folder = freshFolder("line-limits");
+    const std::string path = folder + "/f.txt";
+    const ReadLimits limits{1000, SIZE_MAX, 3, 4};
+    const struct {
+        std::string bytes;
+        std::size_t lines;  // taken, or
+        std::string reason; // the refusal after "kunde inte läsas. "
+    } cases[] = {
+        {"", 0, ""},
+        {"a\r\nb\nc\r", 3, ""},           // a line end at the end starts no line
+        {"a\r\nb\nc\r\n\r\n", 0, "Filen har fler än 3 rader."},
+        {"a\nb\nc\nd", 0, "Filen har fler än 3 rader."},  // the last line has no line end
+        {"\n\n\n\n", 0, "Filen har fler än 3 rader."},
+        {"abcd\n\xE5\xE4\xF6\xE9", 2, ""},  // code page: one byte, one character
+        {"\xEF\xBB\xBF" "abcd\nåäöé", 2, ""},  // UTF-8: characters, not bytes
+        {"abcd\nabcde", 0, "Rad 2 är längre än 4 tecken."},
+        {"\xEF\xBB\xBFåäöé\r\n", 1, ""}, // after a byte-order mark too
+        {"\xEF\xBB\xBF\n\nåäöéx", 0, "Rad 3 är längre än 4 tecken."},
+        {std::string("\xFF\xFE", 2) + std::string("a\0b\0c\0d\0e\0", 10), 0, "Rad 1 är längre än 4 tecken."},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path, c.bytes);
+        try {
+            const auto lines = readTextLines(path, limits);
+            EXPECT_TRUE(c.reason.empty()) << c.bytes;
+            EXPECT_EQ(lines.size(), c.lines) << c.bytes;
+        } catch (const FileReadError& e) {
+            EXPECT_EQ(e.text(), "Filen " + path + " kunde inte läsas. " + c.reason) << c.bytes;
+        }
+    }
+    // Lines after the kept ones are not looked at.
+    writeBytes(path, "a\nb\n" + std::string(50, 'x') + "\n\n\n\n");
+    EXPECT_EQ(readTextLines(path, ReadLimits{1000, 2, 3, 4}).size(), 2u);
+    // The same rules for bytes already read.
+    EXPECT_EQ(textLinesOfBytes("a\nb", limits, "x").size(), 2u);
+    EXPECT_THROW(textLinesOfBytes("abcde", limits, "x"), FileReadError);
+    EXPECT_THROW(textLinesOfBytes(std::string(1001, 'a'), ReadLimits{1000}, "x"), FileReadError);
+}
+
 TEST(TextFile, OutsideTextIsCutAndCleanedForShowing)
 {
     struct Case {

@@ -2,12 +2,15 @@
 // 127.0.0.1, fetched through the windows' buttons, and what the tables,
 // labels, track buttons and files of the data folder show afterwards.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include "core/Globals.h"
 #include "app/Huvf.h"
@@ -176,6 +179,102 @@ TEST_F(TeletextWindows, UntrustedCertificateIsRefused)
     EXPECT_TRUE(server.requests().empty());
 }
 
+// ---- page 575 from a server that trickles its bytes
+
+namespace {
+
+// Page 575 a byte every 50 ms: the whole page would take minutes.
+LocalTlsServer::Reply trickling() { return {200, kUtf8, page575(games(1)), 50}; }
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+}  // namespace
+
+TEST_F(TeletextWindows, ATricklingServerHoldsTheUpdateNoLongerThanItsOneDeadline)
+{
+    auto server = serve();
+    for (const char* path : Page575Paths)
+        server->route(path, trickling());
+    BanaData[1].Rubrik = "earlier";
+    AntalBanor = 4;
+    V65x->show();
+    Data->showModeless();
+    const QString caption = Data->windowTitle();
+
+    // While the update waits, the program goes on handling its events (a
+    // timer here; paints the same way), and the window says it is fetching.
+    int ticks = 0;
+    QString captionMeanwhile;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        captionMeanwhile = Data->windowTitle();
+    });
+    ticker.start(100);
+    const Clock::time_point start = Clock::now();
+    fetchTeletextTracks();
+    const double took = secondsSince(start);
+    ticker.stop();
+
+    // One deadline for the four paths (each path alone once had four seconds).
+    EXPECT_GE(took, kTeletextUpdateMs / 1000.0 - 0.5);
+    EXPECT_LT(took, kTeletextUpdateMs / 1000.0 + 3.0);
+    EXPECT_EQ(server->requests().size(), 1u);
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(captionMeanwhile, QString::fromUtf8(MsgFetching));
+    EXPECT_EQ(Data->windowTitle(), caption);
+    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgFetchFailed575)});
+    EXPECT_EQ(BanaData[1].Rubrik, "earlier");
+    EXPECT_EQ(AntalBanor, 4);
+    EXPECT_FALSE(V65x->LVeljbana->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(TeletextWindows, AClickOrClosingTheWindowEndsTheFetchWithNothingChanged)
+{
+    struct Case {
+        const char* what;
+        void (*act)();
+        bool openAfter;
+    };
+    const Case cases[] = {
+        {"a click on the window", [] { QTest::mouseClick(Data, Qt::LeftButton, {}, QPoint(300, 300)); }, true},
+        {"closing the window", [] { Data->close(); }, false},
+    };
+    auto server = serve();
+    for (const char* path : Page575Paths)
+        server->route(path, trickling());
+    V65x->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BanaData[1].Rubrik = "earlier";
+        AntalBanor = 4;
+        Data->showModeless();
+        const QString caption = Data->windowTitle();
+        clearDialogLog();
+        bool ran = false;
+        QTimer::singleShot(300, [&] {
+            ran = true;
+            c.act();
+        });
+        const Clock::time_point start = Clock::now();
+        fetchTeletextTracks();
+        const double took = secondsSince(start);
+        EXPECT_TRUE(ran);
+        EXPECT_LT(took, kTeletextUpdateMs / 1000.0 / 2);
+        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QStringLiteral("|")).toStdString();
+        EXPECT_EQ(BanaData[1].Rubrik, "earlier");
+        EXPECT_EQ(AntalBanor, 4);
+        EXPECT_FALSE(V65x->LVeljbana->isVisible());
+        EXPECT_EQ(Data->windowTitle(), caption);
+        // The close that ended the fetch is carried out afterwards.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Data->isVisible(), c.openAfter);
+    }
+}
+
 // ---- page 574 and the start-list file
 
 TEST_F(TeletextWindows, FetchOfPage574WritesReadsAndShowsTheList)
@@ -206,13 +305,12 @@ TEST_F(TeletextWindows, FetchOfPage574WritesReadsAndShowsTheList)
     EXPECT_NE(server->requests().at(0).find("Accept: text/html, */*"), std::string::npos);
 }
 
-TEST_F(TeletextWindows, FailedFetchesOfPage574WriteNoFile)
+TEST_F(TeletextWindows, FailedFetchesOfPage574WriteNoFileAndKeepTheDate)
 {
     struct Case {
         const char* what;
         std::string page;  // empty: the request fails
         const char* rubrikbana;
-        const char* datum;  // SpelDatum afterwards
     };
     Page57x noNames(6);
     for (int j = 1; j <= 6; ++j)
@@ -220,14 +318,19 @@ TEST_F(TeletextWindows, FailedFetchesOfPage574WriteNoFile)
     Page57x shortTable(6);
     shortTable.shortLeg = 6;
     shortTable.stakeTable = false;
+    Page57x noDate(6);
+    noDate.date = "";
     std::string noV65 = page574(Page57x(6));
     for (std::size_t p = noV65.find("V65-"); p != std::string::npos; p = noV65.find("V65-"))
         noV65.replace(p, 4, "V6x-");
+    // A page that fails after giving a date (or an empty one) leaves the
+    // race-day date of the system as it was.
     const Case cases[] = {
-        {"request", "", MsgRequestFailed574, "start"},
-        {"no V65-1", noV65, MsgNoData, "start"},
-        {"no names in leg 6", page574(noNames), MsgFetchFailed574, "lördag 12 januari"},
-        {"short table", page574(shortTable), MsgFetchFailed574, "lördag 12 januari"},
+        {"request", "", MsgRequestFailed574},
+        {"no V65-1", noV65, MsgNoData},
+        {"empty date", page574(noDate), MsgFetchFailed574},
+        {"no names in leg 6", page574(noNames), MsgFetchFailed574},
+        {"short table", page574(shortTable), MsgFetchFailed574},
     };
     auto server = serve();
     ATG->showModeless();
@@ -237,7 +340,7 @@ TEST_F(TeletextWindows, FailedFetchesOfPage574WriteNoFile)
         QTest::mouseClick(ATG->Button2, Qt::LeftButton);
         EXPECT_EQ(ATG->Rubrikbana->text(), QString::fromUtf8(c.rubrikbana)) << c.what;
         EXPECT_EQ(ATG->Rubriktid->text(), QStringLiteral("Försök senare.")) << c.what;
-        EXPECT_EQ(SpelDatum, c.datum) << c.what;
+        EXPECT_EQ(SpelDatum, "start") << c.what;
         EXPECT_FALSE(dataFileExists(StartlistaFileName)) << c.what;
         EXPECT_EQ(StartlistaInlast, 0) << c.what;
         EXPECT_EQ(ATG->HamtningOk, 0) << c.what;
@@ -483,7 +586,8 @@ TEST_F(TeletextWindows, SevenLegFetchOutcomes)
         {"no V75-1", noV75, "", nullptr, MsgNoData, false, false},
         {"short table", page573(shortTable), "", nullptr, MsgV75Failed, true, false},
         {"572 not fetched", page573(good), "", MsgV75StakesRequestFailed, nullptr, true, false},
-        {"no stake table", page573(good), page572(noStakes), nullptr, nullptr, true, false},
+        // A stake page without its table says so like a stake page that did not come.
+        {"no stake table", page573(good), page572(noStakes), MsgV75StakesRequestFailed, nullptr, true, false},
         {"start number 16", page573(good), page572(outOfRange), MsgV75StakesUnreadable, MsgV75Done, true, true},
         {"without odds", page573WithoutOdds(good), "", nullptr, MsgV75DoneWithoutStakes, true, true},
     };

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/Globals.h"
+#include "startlists/Teletext.h"
+#include "startlists/TeletextPages.h"
 #include "systemfile/FileLayout.h"
 #include "systemfile/RichSystem.h"
 #include "systemfile/SystemFileFormat.h"
@@ -162,6 +164,52 @@ TEST(SystemFileFormat, TextsStayOnTheirLinesAndEmptyOnesGetTheirStandIns)
     EXPECT_EQ(at(lines, namnLine), "Två  rader och fler");
     EXPECT_EQ(at(lines, 426), "NN");
     EXPECT_EQ(at(lines, layoutOf({}).start[27]), "0");
+}
+
+// Texts longer than the reader takes (a pasted start list, a long web
+// address in the caption) are cut where the reader's limit lies, so the file
+// is still taken.
+TEST(SystemFileFormat, TextsLongerThanTheReaderTakesAreCutToItsLimit)
+{
+    freshTables();
+    HastNamn[2][3] = std::string(kSystemFileMaxLineChars - 1, 'x') + "åäö";
+    PropRader[1][1] = std::string(3000, 'p');
+    SystemFileControls controls = emptyControls();
+    controls.mainCaption = "Sitrel för V5 " + std::string(5000, 'w');
+    controls.abcLista[1] = {std::string(30, 'c'), "  9", " 100 %"};
+    const auto lines = systemFileLines(controls);
+    const FileLayout l = layoutOf({1});
+    const int namnLine = l.start[8] + 106 + 1 + (3 - 1) * 7 + 2;
+    EXPECT_EQ(at(lines, namnLine), std::string(kSystemFileMaxLineChars - 1, 'x') + "å");
+    EXPECT_EQ(at(lines, l.start[8]), std::string(kSystemFileMaxLineChars, 'p'));
+    EXPECT_EQ(at(lines, l.start[7]).size(), kSystemFileMaxLineChars + 1);  // "ö" is two bytes
+    EXPECT_EQ(at(lines, l.start[13] + 4), std::string(kSystemFileMaxCellChars, 'c'));
+    const auto p = parseLines(lines);
+    ASSERT_FALSE(p.refusal) << p.refusal->message();
+    EXPECT_EQ(p.content->mainCaption, at(lines, l.start[7]));
+}
+
+// A teletext track whose page prints a stake above 100: the system saved
+// with that track selected loads again (its block 4 holds percentages).
+TEST(SystemFileFormat, SystemWithATeletextTrackSelectedLoadsAgain)
+{
+    freshTables();
+    Game575 g;
+    g.horse[1][1] = {Horse575::Running, "Alfa", "999"};
+    g.horse[3][2] = {Horse575::Running, "Beta", "101"};
+    g.horse[3][3] = {Horse575::Running, "Gamma", "100"};
+    const Page575Result r = parsePage575(*validPage575(page575({g, g})));
+    ASSERT_FALSE(r.refusal);
+    storeTeletextGames(r.games);
+    AktuellBana = 2;
+    const auto lines = systemFileLines(emptyControls());
+    const FileLayout l = layoutOf({});
+    EXPECT_EQ(at(lines, l.start[4]), "0");
+    EXPECT_EQ(at(lines, l.start[4] + 2 * 15 + 1), "0");
+    EXPECT_EQ(at(lines, l.start[4] + 2 * 15 + 2), "100");
+    const auto p = parseLines(lines);
+    ASSERT_FALSE(p.refusal) << p.refusal->message();
+    EXPECT_EQ(p.content->banaStreckProcent[3][3], 100);
 }
 
 TEST(SystemFileFormat, CouponCountIsZeroedWhenNoCouponSystemIsBuilt)

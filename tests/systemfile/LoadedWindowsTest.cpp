@@ -31,6 +31,8 @@
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
 #include "support/TestSupport.h"
+#include "systemfile/FileLayout.h"
+#include "systemfile/LoadAndSaveChild.h"
 #include "systemfile/SystemFileFormat.h"
 
 using namespace sitrel;
@@ -278,4 +280,36 @@ TEST_F(LoadedWindows, SingleRowSystemShowsItsSeedCodeRowCountAndRowShares)
                 ++nonZero;
         }
     EXPECT_GT(nonZero, 7);
+}
+
+// A reserve label whose start number is 0 loads, shows "0" on white (its
+// start number has no group), and is saved back as 0.
+TEST_F(LoadedWindows, ReserveLabelWithoutAHorseShowsZeroOnWhiteAndSavesBack)
+{
+    markLegs({leg(2, 1), leg(1, 1), leg(1, 0), leg(1, 0), leg(1, 0)});
+    const std::string saved = tempPath("reserv-noll.V5");
+    save(saved);
+    auto lines = platform::readTextLines(saved, platform::ReadLimits{kSystemFileMaxBytes});
+    const int m = std::stoi(lines.at(static_cast<std::size_t>(layoutOf({}).start[13] - 1)));
+    const int block18 = layoutOf({m}).start[18];
+    // Leg 1: label 1 shows start number 1 (group A); make it and label 5 (start number 5) show 0.
+    for (int label : {1, 5})
+        lines.at(static_cast<std::size_t>(block18 - 1 + 3 * (label - 1) + 1)) = "0";
+    platform::writeTextLines(saved, lines);
+
+    QStringList shown;
+    auto v = loadedInFreshProgram(saved, &shown);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(v["R.1.1"], "0");
+    EXPECT_EQ(v["Rcolor.1.1"], colorName(platform::clWhite));
+    EXPECT_EQ(v["R.1.5"], "0");
+    EXPECT_EQ(v["R.1.2"], "2");
+    EXPECT_EQ(v["Rcolor.1.2"], colorName(platform::clFuchsia));
+
+    const std::string again = tempPath("reserv-noll-igen.V5");
+    loadAndSaveInFreshProgram(saved, again, &shown);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    const auto b = platform::readTextLines(again, platform::ReadLimits{kSystemFileMaxBytes});
+    EXPECT_EQ(b.at(static_cast<std::size_t>(block18)), "0");
+    EXPECT_EQ(b.at(static_cast<std::size_t>(block18 + 12)), "0");
 }

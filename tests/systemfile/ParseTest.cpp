@@ -118,7 +118,17 @@ TEST(SystemFileParse, EveryRefusalNamesItsLineAndFault)
         {"a composition count of -1", 0, 13, "-1"},
         {"a list index of 121", 480, 12, "121"},
         {"a reserve slot of 16", 0, 18, "16"},
-        {"a reserve number of 0", 1, 18, "0"},
+        {"a reserve number of 16", 1, 18, "16"},
+        {"a reserve order of -1", 2, 18, "-1"},
+        {"a reserve number twice", 4, 18, "1"},
+        {"a reserve slot of 0", 3, 18, "0"},
+        {"a text of 1,001 characters", 3, 8, std::string(1001, 'x')},
+        {"a name of 1,001 characters", 0, 6, std::string(1001, 'x')},
+        {"a number line of 1,001 characters", 0, 3, std::string(1001, '1')},
+        {"a keyword line of 1,001 characters", 0, 20, std::string(1001, 'J')},
+        {"a comment of 1,001 characters", 3, 27, std::string(1001, 'x')},
+        {"a caption of block 28 with 1,001 characters", 1, 28, std::string(1001, 'x')},
+        {"a composition cell of 22 characters", 4, 13, std::string(22, 'x')},
         {"a reserve order with a number twice", 5, 18, "15"},
         {"a fixed reserve of 16", 45, 18, "16"},
         {"a product with 4 zeros", 6, 24, "4"},
@@ -186,17 +196,80 @@ TEST(SystemFileParse, FileThatEndsInsideBlock27LoadsWithEveryCommentEmpty)
     EXPECT_EQ(p.content->poangVillkorKommentar[2], "");
 }
 
-TEST(SystemFileParse, BlockAfter27MayBeMissingAndLinesAfter28AreNotRead)
+TEST(SystemFileParse, Block28MayBeMissingButNothingMayFollowIt)
 {
+    const RichFile f = richFile();
+    for (int kept : {0, 1}) {
+        auto shorter = f.lines;
+        shorter.resize(static_cast<std::size_t>(f.at.start[28] + kept));
+        const auto p = parseLines(shorter);
+        ASSERT_FALSE(p.refusal) << kept << p.refusal->message();
+        EXPECT_TRUE(p.content->kommentarerLasta);
+    }
+    // A line after the last block: an empty one, a word, the whole file again.
+    auto doubled = f.lines;
+    doubled.insert(doubled.end(), f.lines.begin(), f.lines.end());
+    for (const auto& lines :
+         {[&] { auto l = f.lines; l.push_back(""); return l; }(),
+          [&] { auto l = f.lines; l.push_back("not a number"); return l; }(), doubled}) {
+        const auto p = parseLines(lines);
+        ASSERT_TRUE(p.refusal);
+        EXPECT_FALSE(p.content);
+        EXPECT_EQ(p.refusal->line, static_cast<std::size_t>(f.at.lines + 1));
+        EXPECT_EQ(p.refusal->message(), std::string(TextSystemNotLoaded) + "\nRad " +
+                                            std::to_string(f.at.lines + 1) + ": filen fortsätter efter sista blocket.");
+    }
+}
+
+TEST(SystemFileParse, LineLimitsAreCountedInCharacters)
+{
+    // 1,000 characters are taken, Swedish letters counting once each (two
+    // bytes in UTF-8 after a byte-order mark, one in the code page).
+    const std::string longest = std::string(997, 'x') + "åäö";
+    for (const bool bom : {false, true}) {
+        RichFile f = richFile();
+        line(f, f.at.start[8] + 3) = longest;
+        line(f, f.at.start[13] + 4) = std::string(18, ' ') + "Nej";
+        std::string bytes = joinLines(f.lines);
+        if (bom) {
+            std::string utf8;
+            for (const std::string& l : f.lines)
+                utf8 += l + "\r\n";
+            bytes = "\xEF\xBB\xBF" + utf8;
+        }
+        const auto p = parseBytes(bytes);
+        ASSERT_FALSE(p.refusal) << bom << p.refusal->message();
+        EXPECT_EQ(p.content->hastNamn[1][1], longest);
+        EXPECT_EQ(p.content->abcLista[1][0], std::string(18, ' ') + "Nej");
+    }
     RichFile f = richFile();
-    auto shorter = f.lines;
-    shorter.resize(static_cast<std::size_t>(f.at.start[28]));
-    EXPECT_FALSE(parseLines(shorter).refusal);
-    f.lines.push_back("not a number");
-    f.lines.push_back("");
+    line(f, f.at.start[13] + 4) = std::string(19, ' ') + "Nej";
     const auto p = parseLines(f.lines);
-    ASSERT_FALSE(p.refusal);
-    EXPECT_TRUE(p.content->kommentarerLasta);
+    ASSERT_TRUE(p.refusal);
+    EXPECT_EQ(p.refusal->fault, "texten är längre än 21 tecken");
+    line(f, f.at.start[13] + 4) = "x";
+    line(f, f.at.start[8] + 3) = longest + "x";
+    EXPECT_EQ(parseLines(f.lines).refusal->fault, "raden är längre än 1000 tecken");
+}
+
+TEST(SystemFileParse, ReserveLabelsWithoutAHorseAreTaken)
+{
+    // A label showing start number 0, in the labels and in the order, as
+    // often as it stands; the slots stay an arrangement.
+    RichFile f = richFile();
+    const int leg2 = f.at.start[18] + 47;
+    for (int p : {1, 4, 15}) {
+        line(f, leg2 + 3 * (p - 1) + 1) = "0";
+        line(f, leg2 + 3 * (p - 1) + 2) = "0";
+    }
+    const auto p = parseLines(f.lines);
+    ASSERT_FALSE(p.refusal) << p.refusal->message();
+    for (int k : {1, 4, 15}) {
+        EXPECT_EQ(p.content->reservNr[2][k], 0) << k;
+        EXPECT_EQ(p.content->reservOrdning[2][k], 0) << k;
+    }
+    EXPECT_EQ(p.content->reservNr[2][2], 2);
+    EXPECT_EQ(p.content->reservPlats[2][4], 4);
 }
 
 TEST(SystemFileParse, TakesWhatTheFormatGivesAMeaning)
@@ -220,6 +293,14 @@ TEST(SystemFileParse, TakesWhatTheFormatGivesAMeaning)
         {"NN as a name", 0, 6, "NN", [](const auto& c) { return c.namn.empty(); }},
         {"a name above 50 characters", 0, 6, std::string(60, 'x'),
          [](const auto& c) { return c.namn == std::string(50, 'x'); }},
+        {"a date of 1,000 characters", 1, 6, std::string(1000, 'x'),
+         [](const auto& c) { return c.datum == std::string(50, 'x'); }},
+        {"a comment of 1,000 characters", 3, 27, std::string(1000, 'x'),
+         [](const auto& c) { return c.poangVillkorKommentar[2] == std::string(40, 'x'); }},
+        {"a reserve label without a horse", 1, 18, "0", [](const auto& c) { return c.reservNr[1][1] == 0; }},
+        {"a reserve order without a horse", 2, 18, "0", [](const auto& c) { return c.reservOrdning[1][1] == 0; }},
+        {"a composition cell of 21 characters", 3, 13, std::string(21, 'x'),
+         [](const auto& c) { return c.abcLista[0][2] == std::string(21, 'x'); }},
         {"any text as the placeholder", 1, 16, "abc", [](const auto&) { return true; }},
         {"any number as the reserved byte of the marks", 0, 10, "-3",
          [](const auto& c) { return c.rank[1].rad[0][0] == 253; }},

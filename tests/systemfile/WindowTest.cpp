@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -27,6 +26,7 @@
 #include "support/ProgramFixture.h"
 #include "support/TestSupport.h"
 #include "systemfile/FileLayout.h"
+#include "systemfile/LoadAndSaveChild.h"
 #include "systemfile/SystemFileFormat.h"
 
 using namespace sitrel;
@@ -289,21 +289,7 @@ namespace {
 // The file loaded and saved again by a fresh program; the lines that differ.
 std::vector<int> roundTrip(const std::string& saved, const std::string& again, QStringList* shownInChild = nullptr)
 {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SITREL_ROUNDTRIP_IN"), QString::fromStdString(saved));
-    env.insert(QStringLiteral("SITREL_ROUNDTRIP_OUT"), QString::fromStdString(again));
-    env.remove(QStringLiteral("LOCALAPPDATA"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=SystemFileWindow.RoundTripChild")});
-    EXPECT_TRUE(child.waitForFinished(120000));
-    const QString err = QString::fromUtf8(child.readAllStandardError());
-    if (shownInChild)
-        for (const QString& l : err.split(QLatin1Char('\n')))
-            if (l.startsWith(QStringLiteral("shown: ")))
-                shownInChild->push_back(l.mid(7));
-    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    loadAndSaveInFreshProgram(saved, again, shownInChild);
     const auto a = fileLines(saved);
     const auto b = fileLines(again);
     EXPECT_EQ(a.size(), b.size());

@@ -1,0 +1,37 @@
+// The one reader of the group-condition bound texts and the Swedish text of
+// its refusal, which the top-level box shows.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "conditions/RowEngine.h"
+
+using namespace sitrel;
+
+TEST(GroupBoundText, ReadsTheEditsNumbersAndRefusesTheRestInSwedish)
+{
+    EXPECT_EQ(readGroupBound("12"), 12);
+    EXPECT_EQ(readGroupBound("  7"), 7);
+    EXPECT_EQ(readGroupBound("-3"), -3);
+    const struct {
+        std::string typed;
+        std::string shown;
+    } cases[] = {
+        {"", "'' är inget giltigt heltal."},
+        {"abc", "'abc' är inget giltigt heltal."},
+        {"1 2", "'1 2' är inget giltigt heltal."},
+        {"99999999999", "'99999999999' är inget giltigt heltal."},
+        {"rad\r\nbrytning\t", "'rad  brytning ' är inget giltigt heltal."},
+        // A long text is cut at 40 characters, so the box stays readable.
+        {std::string(37, 'x') + "åäöÅÄÖ" + std::string(1000, 'y'),
+         "'" + std::string(37, 'x') + "åäö…' är inget giltigt heltal."},
+    };
+    for (const auto& c : cases) {
+        try {
+            readGroupBound(c.typed);
+            ADD_FAILURE() << c.typed;
+        } catch (const InvalidInteger& e) {
+            EXPECT_EQ(std::string(e.what()), c.shown);
+        }
+    }
+}

@@ -1,0 +1,123 @@
+// The comment note's bounds: "Hämta" refuses a file with more lines or
+// longer lines than the note holds before the memo is touched, and "Spara"
+// keeps to the same bounds, so that every saved note loads again.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "platform/Dialogs.h"
+#include "platform/TextFile.h"
+#include "startlists/CommentFile.h"
+#include "startlists/Kommtxt.h"
+#include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
+
+using namespace sitrel;
+using namespace sitrel::platform;
+
+namespace {
+
+std::string tempPath(const std::string& name) { return test::testTempDir() + "/" + name; }
+QString qpath(const std::string& p) { return QString::fromStdString(p); }
+
+void writeBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+TEST(CommentNoteLimits, ReaderTakesTheNotesBoundsAndRefusesBeyondThem)
+{
+    const std::string path = tempPath("gränser.kom");
+    const std::string line(CommentNoteMaxLineChars, 'x');
+    const struct {
+        std::string bytes;
+        std::size_t lines;
+        std::string reason;
+    } cases[] = {
+        {std::string(CommentNoteMaxLines, '\n'), CommentNoteMaxLines, ""},
+        {line + "\r\n" + line, 2, ""},
+        {std::string(CommentNoteMaxLines + 1, '\n'), 0, "Filen har fler än 10000 rader."},
+        {std::string(CommentNoteMaxBytes, '\n'), 0, "Filen har fler än 10000 rader."},
+        {"a\r\n" + line + "y", 0, "Rad 2 är längre än 10000 tecken."},
+        {std::string(CommentNoteMaxBytes, 'x'), 0, "Rad 1 är längre än 10000 tecken."},
+        {std::string(CommentNoteMaxBytes + 1, 'x'), 0, "Filen är större än 1048576 byte."},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path, c.bytes);
+        try {
+            EXPECT_EQ(readCommentNote(path).size(), c.lines);
+            EXPECT_TRUE(c.reason.empty()) << c.reason;
+        } catch (const FileReadError& e) {
+            EXPECT_EQ(e.text(), "Filen " + path + " kunde inte läsas. " + c.reason);
+        }
+    }
+}
+
+TEST(CommentNoteLimits, WhatFitsIsWhatTheReaderTakes)
+{
+    const std::string path = tempPath("passar.kom");
+    const std::vector<std::vector<std::string>> notes = {
+        {},
+        std::vector<std::string>(CommentNoteMaxLines, ""),
+        std::vector<std::string>(CommentNoteMaxLines + 1, ""),
+        {std::string(CommentNoteMaxLineChars, 'x')},
+        {std::string(CommentNoteMaxLineChars - 1, 'x') + "åä"},
+        // 105 lines of 10,000 characters are within both line bounds but over 1 MiB.
+        std::vector<std::string>(105, std::string(CommentNoteMaxLineChars, 'x')),
+    };
+    for (const auto& note : notes) {
+        writeTextLines(path, note);
+        bool read = true;
+        try {
+            EXPECT_EQ(readCommentNote(path), note);
+        } catch (const FileReadError&) {
+            read = false;
+        }
+        EXPECT_EQ(commentNoteFits(note), read) << note.size();
+    }
+}
+
+class CommentNoteWindow : public test::ProgramFixture {};
+
+TEST_F(CommentNoteWindow, NoteBeyondTheBoundsIsNotSavedAndSaysWhy)
+{
+    Kommentar->showModeless();
+    Kommentar->Memo1->setPlainText(QString(int(CommentNoteMaxLines), QLatin1Char('\n')));
+    QTest::mouseClick(Kommentar->SparaKnapp, Qt::LeftButton);
+    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgCommentNoteTooLarge)});
+    EXPECT_EQ(dialogLog().size(), 1u);  // no file dialog
+    EXPECT_FALSE(std::filesystem::exists(Datamapp + KommentarInstNamn));
+
+    // The largest note saves and loads back as it was.
+    clearDialogLog();
+    Kommentar->Memo1->setPlainText(QString(int(CommentNoteMaxLines) - 1, QLatin1Char('\n')) +
+                                   QStringLiteral("sista raden åäö"));
+    pushFileAnswer(qpath(tempPath("stor")));
+    QTest::mouseClick(Kommentar->SparaKnapp, Qt::LeftButton);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    const QString saved = Kommentar->Memo1->toPlainText();
+    QTest::mouseClick(Kommentar->Button3, Qt::LeftButton);
+    pushFileAnswer(qpath(tempPath("stor.kom")));
+    QTest::mouseClick(Kommentar->Button2, Qt::LeftButton);
+    EXPECT_EQ(Kommentar->Memo1->toPlainText(), saved);
+}
+
+TEST_F(CommentNoteWindow, RefusedFileLeavesTheNoteAsItWas)
+{
+    Kommentar->showModeless();
+    Kommentar->Memo1->setPlainText(QStringLiteral("min text"));
+    const std::string path = tempPath("radbrytningar.kom");
+    writeBytes(path, std::string(CommentNoteMaxBytes, '\n'));
+    pushFileAnswer(qpath(path));
+    QTest::mouseClick(Kommentar->Button2, Qt::LeftButton);
+    EXPECT_EQ(shownTexts(),
+              QStringList{qpath("Filen " + path + " kunde inte läsas. Filen har fler än 10000 rader.")});
+    EXPECT_EQ(Kommentar->Memo1->toPlainText(), QStringLiteral("min text"));
+}
