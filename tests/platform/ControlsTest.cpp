@@ -63,6 +63,65 @@ TEST_F(ControlsTest, LabelShowsTextAsPlainTextAndKeepsColours)
     EXPECT_EQ(l->parentWidget(), form.client());
 }
 
+TEST_F(ControlsTest, FilledLabelsShowTheirColoursInTheWindowAndTransparentOnesTheWindowBehind)
+{
+    // Side by side as in the windows' grids; the window is drawn as a whole.
+    form.setFormColor(clWindowColor);
+    auto* a = new Label(&form, QStringLiteral("A"), 10, 10, 20, 20, QStringLiteral("1"));
+    auto* b = new Label(&form, QStringLiteral("B"), 30, 10, 20, 20, QStringLiteral("2"));
+    auto* c = new Label(&form, QStringLiteral("C"), 50, 10, 20, 20, QStringLiteral("3"));
+    a->setColors(clFuchsia, clBlack);
+    b->setColor(clYellow);
+    // c stays transparent.
+    auto colourAt = [this](QWidget* w) {
+        const QImage img = form.grab().toImage();
+        return QColor(img.pixel(w->mapTo(&form, QPoint(1, 1))));
+    };
+    EXPECT_EQ(colourAt(a), clFuchsia);
+    EXPECT_EQ(colourAt(b), clYellow);
+    EXPECT_EQ(colourAt(c), clWindowColor);
+    // Colours change while the window is up; transparency comes and goes.
+    a->setColor(clAqua);
+    EXPECT_EQ(colourAt(a), clAqua);
+    b->setTransparent(true);
+    EXPECT_EQ(colourAt(b), clWindowColor);
+    b->setTransparent(false);
+    EXPECT_EQ(colourAt(b), clYellow);
+    c->setColor(clSilver);
+    EXPECT_EQ(colourAt(c), clSilver);
+    // A label disabled keeps its colour.
+    a->setEnabled(false);
+    EXPECT_EQ(colourAt(a), clAqua);
+}
+
+TEST_F(ControlsTest, FilledLabelPaletteHasItsColoursAndThePlaceElse)
+{
+    auto* panel = new Panel(&form, QStringLiteral("P"), 0, 0, 200, 100);
+    panel->setColor(clConditionWindow);
+    auto* filled = new Label(panel, QStringLiteral("F"), 10, 10, 20, 20, QStringLiteral("1"));
+    auto* twin = new Label(panel, QStringLiteral("G"), 40, 10, 20, 20, QStringLiteral("2"));
+    filled->setColors(clFuchsia, clWhite);
+    twin->setColors(clFuchsia, clWhite);
+    for (Label* l : {filled, twin}) {
+        const QPalette pal = l->palette();
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            EXPECT_EQ(pal.color(QPalette::Disabled, role), clFuchsia) << role;
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            EXPECT_EQ(pal.color(QPalette::Inactive, role), clWhite) << role;
+        // Roles the label does not colour are the panel's.
+        for (auto role : {QPalette::Highlight, QPalette::Mid, QPalette::Light, QPalette::Link})
+            EXPECT_EQ(pal.color(role), panel->palette().color(role)) << role;
+    }
+    // A transparent label with a text colour shows through to its panel: its
+    // background role follows the panel's colour when that changes.
+    auto* caption = new Label(panel, QStringLiteral("T"), 70, 10, 40, 20, QStringLiteral("x"));
+    caption->setFontColor(clRed);
+    panel->setColor(clSilver);
+    EXPECT_EQ(caption->palette().color(QPalette::Window), clSilver);
+    EXPECT_EQ(caption->palette().color(QPalette::WindowText), clRed);
+    EXPECT_EQ(filled->palette().color(QPalette::Window), clFuchsia);
+}
+
 TEST_F(ControlsTest, LookupStaysWithinOneWindow)
 {
     new Label(&form, QStringLiteral("R1101"), 0, 0, 14, 14);

@@ -1,4 +1,5 @@
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 #include "platform/Style.h"
@@ -34,6 +35,49 @@ TEST(Style, PixelFontKeepsPixelHeightAndStyle)
     EXPECT_TRUE(f.underline());
     EXPECT_TRUE(f.strikeOut());
     EXPECT_EQ(QFontInfo(f).pixelSize(), 12);
+}
+
+TEST(Style, EveryStyleCombinationKeepsItsOwnFont)
+{
+    // Fonts are made once and shared: asking in any order, each combination of
+    // family, size and style must still come back as asked.
+    const QString families[] = {QStringLiteral("Arial"), QStringLiteral("Courier New")};
+    for (int round = 0; round < 2; ++round)
+        for (const QString& family : families)
+            for (int size : {11, 12})
+                for (int styles = 15; styles >= 0; --styles) {
+                    const bool bold = styles & 1, italic = styles & 2, underline = styles & 4, strike = styles & 8;
+                    const QFont f = pixelFont(family, size, bold, italic, underline, strike);
+                    EXPECT_EQ(f.family(), mapFontFamily(family));
+                    EXPECT_EQ(f.pixelSize(), size);
+                    EXPECT_EQ(f.bold(), bold) << styles;
+                    EXPECT_EQ(f.italic(), italic) << styles;
+                    EXPECT_EQ(f.underline(), underline) << styles;
+                    EXPECT_EQ(f.strikeOut(), strike) << styles;
+                }
+    EXPECT_EQ(pixelFont(QStringLiteral("Arial"), 0).pixelSize(), 1);  // no height is the smallest
+}
+
+TEST(Style, MeasuredTextEqualsTheFontMetricsForEachFontAndText)
+{
+    // Kept measurements must never answer for another font or text.
+    const QString texts[] = {QStringLiteral("15"), QStringLiteral("99999"), QStringLiteral("Ändra från vänster"),
+                             QStringLiteral("")};
+    for (int round = 0; round < 2; ++round)
+        for (const QString& family : {QStringLiteral("Arial"), QStringLiteral("Tahoma"), QStringLiteral("Courier")})
+            for (int size = 8; size <= 13; ++size)
+                for (bool bold : {false, true}) {
+                    const QFont f = pixelFont(family, size, bold);
+                    const QFontMetrics fm(f);
+                    for (const QString& text : texts)
+                        EXPECT_EQ(textWidth(f, text), fm.horizontalAdvance(text))
+                            << family.toStdString() << size << bold << text.toStdString();
+                    EXPECT_EQ(fontHeight(f), fm.height()) << family.toStdString() << size;
+                    EXPECT_EQ(fontLeading(f), fm.leading()) << family.toStdString() << size;
+                }
+    // A font given in points is measured as it stands.
+    const QFont points = pointFont(QStringLiteral("Arial"), 10);
+    EXPECT_EQ(textWidth(points, QStringLiteral("15")), QFontMetrics(points).horizontalAdvance(QStringLiteral("15")));
 }
 
 TEST(Style, PointsAndPixelsConvertAt96PerInch)
