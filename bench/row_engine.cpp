@@ -10,8 +10,12 @@
 //    is one build after start-up, paying the first use of every page the
 //    engine works in; a warm loop hides that. Each repetition runs this very
 //    program again as a child, which lays out the system (untimed), times one
-//    call and reports it with its page faults and peak memory (ru_maxrss).
+//    call and reports it with its processor time (cpu_ms, which a shared
+//    machine disturbs less than the wall time), page faults and peak memory.
 //    The median of the repetitions is the figure to quote.
+//  AllInA: the 656,250-row condition on one group row (all in A).
+//  HundredRejecting: 100 start-number conditions that each can remove rows,
+//    with the other families of the worst case.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -252,6 +257,53 @@ void sixHundredThousand()
     StartnrVillkorAnvand[1] = StartnrVillkorAktiv[1] = 1;
 }
 
+// The same condition on one group row: all fifteen start numbers of legs
+// 1..5 in A, so that the 656,250 accepted rows come from a single group row
+// and merge into few coupons.
+void allInA()
+{
+    initialiseTables();
+    for (int L = 1; L <= 5; ++L)
+        for (int n = 1; n <= 15; ++n)
+            markStartNumber(L, n, 1);
+    countFrame();
+    for (int L = 1; L <= 5; ++L)
+        for (int n = 1; n <= 5; ++n)
+            StartnrVillkorMarkering[L][n][1] = 1;
+    StartnrVillkorForbjudet[0][1] = StartnrVillkorForbjudet[5][1] = 1;
+    StartnrVillkorAnvand[1] = StartnrVillkorAktiv[1] = 1;
+}
+
+// The worst case with its start-number conditions replaced by 100 that can
+// each remove rows and none of which can be left out before the enumeration:
+// each marks 1 to 6 start numbers in each of legs 1..5 (drawn from a fixed
+// seed) and forbids only 5 hits; no group condition.
+void hundredRejecting()
+{
+    worstCase();
+    GruppvillkorAktiv[1] = 0;
+    uint32_t s = 4711;
+    for (int c = 1; c <= 100; ++c) {
+        GruppvillkorMedlem[1][c] = 0;
+        for (int h = 0; h <= 7; ++h)
+            StartnrVillkorForbjudet[h][c] = 0;
+        StartnrVillkorForbjudet[5][c] = 1;
+        for (int L = 1; L <= 5; ++L) {
+            for (int n = 1; n <= 15; ++n)
+                StartnrVillkorMarkering[L][n][c] = 0;
+            const int antal = 1 + static_cast<int>(nextRandom(s) % 6);
+            for (int k = 0; k < antal;) {
+                const int n = 1 + static_cast<int>(nextRandom(s) % 15);
+                if (StartnrVillkorMarkering[L][n][c] == 0) {
+                    StartnrVillkorMarkering[L][n][c] = 1;
+                    ++k;
+                }
+            }
+        }
+        StartnrVillkorAnvand[c] = StartnrVillkorAktiv[c] = 1;
+    }
+}
+
 const ConditionSwitches OnlyStartNumbers{true, false, false, false};
 
 struct Case {
@@ -268,6 +320,10 @@ const Case Cases[] = {
     {"SixHundredThousand/count", sixHundredThousand, &OnlyStartNumbers, false},
     {"FullBuild/build", allFamilies, &AllOn, true},
     {"FullBuild/count", allFamilies, &AllOn, false},
+    {"AllInA/build", allInA, &OnlyStartNumbers, true},
+    {"AllInA/count", allInA, &OnlyStartNumbers, false},
+    {"HundredRejecting/build", hundredRejecting, &AllOn, true},
+    {"HundredRejecting/count", hundredRejecting, &AllOn, false},
 };
 
 // The warm figures of the same calls, beside the first ones.
@@ -314,14 +370,19 @@ int firstBuild(const char* namn)
         const long toppFore = peakMemoryKb();
         rusage fore{};
         getrusage(RUSAGE_SELF, &fore);
+        timespec c0{}, c1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         const auto t0 = std::chrono::steady_clock::now();
         const RowEngineResult r = runRowEngine(*f.switches, [](RowEnginePhase, int32_t) { return false; });
         const auto t1 = std::chrono::steady_clock::now();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
         rusage efter{};
         getrusage(RUSAGE_SELF, &efter);
-        std::printf("%.9f %ld %ld %ld %d %d %d\n", std::chrono::duration<double>(t1 - t0).count(),
+        const double cpu =
+            static_cast<double>(c1.tv_sec - c0.tv_sec) + 1e-9 * static_cast<double>(c1.tv_nsec - c0.tv_nsec);
+        std::printf("%.9f %ld %ld %ld %d %d %d %.9f\n", std::chrono::duration<double>(t1 - t0).count(),
                     efter.ru_minflt - fore.ru_minflt, toppFore, peakMemoryKb(), r.accepted, r.coupons,
-                    static_cast<int>(r.outcome));
+                    static_cast<int>(r.outcome), cpu);
         return 0;
     }
     return 2;
@@ -369,15 +430,16 @@ void BM_First(benchmark::State& state, const Case* f)
 {
     for (auto _ : state) {
         std::string rad;
-        double sek = 0;
+        double sek = 0, cpu = 0;
         long fel = 0, fore = 0, efter = 0;
         int godkanda = 0, kuponger = 0, utfall = 0;
-        if (!runChild(f->namn, rad) || std::sscanf(rad.c_str(), "%lf %ld %ld %ld %d %d %d", &sek, &fel, &fore, &efter,
-                                                   &godkanda, &kuponger, &utfall) != 7) {
+        if (!runChild(f->namn, rad) || std::sscanf(rad.c_str(), "%lf %ld %ld %ld %d %d %d %lf", &sek, &fel, &fore,
+                                                   &efter, &godkanda, &kuponger, &utfall, &cpu) != 8) {
             state.SkipWithError("the child run failed");
             break;
         }
         state.SetIterationTime(sek);
+        state.counters["cpu_ms"] = 1000 * cpu;  // the call's own processor time: what a busy machine leaves of it
         state.counters["faults"] = static_cast<double>(fel);
         state.counters["peak_kB"] = static_cast<double>(efter);
         state.counters["rise_kB"] = static_cast<double>(efter - fore);
@@ -395,7 +457,7 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1)
-            ->Repetitions(5)
+            ->Repetitions(9)
             ->ReportAggregatesOnly(true);
     }
     return true;

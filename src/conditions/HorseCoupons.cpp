@@ -11,6 +11,7 @@
 #include "conditions/RowEngine.h"
 #include "core/Globals.h"
 #include "coupons/CouponFees.h"
+#include "groups/GroupCoupons.h"
 
 namespace sitrel {
 
@@ -19,6 +20,7 @@ namespace {
 constexpr int32_t PlainSortLimit = 2000;  // up to this many codes: one plain sort
 constexpr int32_t BinWidth = 70000;       // code values per bin of the distribution sort
 constexpr int32_t BinCount = (0x0FFFFFFF / BinWidth) + 1;
+constexpr int32_t SmallRun = 32;  // a run of the merge up to this long: compared entry by entry
 
 // One entry of the merge: the start-number masks of positions 1..7, 16 bits
 // each, positions 1..4 in `lo` and 5..7 in `hi`.
@@ -73,10 +75,18 @@ Scratch<int32_t>& sortBuffer()
     static Scratch<int32_t> v;
     return v;
 }
-Scratch<uint64_t>& bitMap()
+Scratch<uint16_t>& codeSlices()
 {
-    static Scratch<uint64_t> v;
+    static Scratch<uint16_t> v;
     return v;
+}
+
+// A 7-field code with a field of 0 (bits 28..31 already known to be 0): the
+// nibble form of the zero-byte test, exact for "some field is 0".
+inline bool hasEmptyField(int32_t kod)
+{
+    const uint32_t x = static_cast<uint32_t>(kod);
+    return ((x - 0x1111111u) & ~x & 0x8888888u) != 0;
 }
 
 // Sorts RadKoder[1..n] ascending with the polls between the phases. Returns
@@ -145,184 +155,268 @@ int32_t mergeAt(Entry* p, int32_t n, int t)
         }
         return ut;
     }
-    size_t kap = 16;
-    while (kap < static_cast<size_t>(n) * 2)
-        kap <<= 1;
-    int32_t* tab = hashTable().ensure(kap);
-    std::fill(tab, tab + kap, -1);
-    const size_t m = kap - 1;
+    // The entries stand in code order, so those equal in positions 1..t-1
+    // (still single start numbers) lie next to each other: each such run
+    // merges on its own, in place, and a group never reaches beyond its run.
+    const uint64_t prefixLo = t > 4 ? ~uint64_t{0} : (uint64_t{1} << (16 * (t - 1))) - 1;
+    const uint64_t prefixHi = t > 5 ? (uint64_t{1} << (16 * (t - 5))) - 1 : 0;
     int32_t ut = 0;
-    for (int32_t j = 0; j < n; ++j) {
-        const Entry k = keyOf(p[j]);
-        size_t h = mix(k.lo, k.hi) & m;
-        bool found = false;
-        while (tab[h] >= 0) {
-            Entry& leader = p[tab[h]];
-            const Entry lk = keyOf(leader);
-            if (lk.lo == k.lo && lk.hi == k.hi) {
-                wordOf(leader, t) |= wordOf(p[j], t) & ~bort;
-                found = true;
-                break;
+    for (int32_t j = 0; j < n;) {
+        int32_t slut = j + 1;
+        while (slut < n && ((p[slut].lo ^ p[j].lo) & prefixLo) == 0 && ((p[slut].hi ^ p[j].hi) & prefixHi) == 0)
+            ++slut;
+        const int32_t forsta = ut;  // the run's merged entries are p[forsta .. ut)
+        if (slut - j <= SmallRun) {
+            for (; j < slut; ++j) {
+                const Entry k = keyOf(p[j]);
+                int32_t i = forsta;
+                while (i < ut) {
+                    const Entry lk = keyOf(p[i]);
+                    if (lk.lo == k.lo && lk.hi == k.hi)
+                        break;
+                    ++i;
+                }
+                if (i < ut)
+                    wordOf(p[i], t) |= wordOf(p[j], t) & ~bort;
+                else
+                    p[ut++] = p[j];
             }
-            h = (h + 1) & m;
+            continue;
         }
-        if (!found) {
-            tab[h] = ut;
-            p[ut++] = p[j];
+        size_t kap = 16;
+        while (kap < static_cast<size_t>(slut - j) * 2)
+            kap <<= 1;
+        int32_t* tab = hashTable().ensure(kap);
+        std::fill(tab, tab + kap, -1);
+        const size_t m = kap - 1;
+        for (; j < slut; ++j) {
+            const Entry k = keyOf(p[j]);
+            size_t h = mix(k.lo, k.hi) & m;
+            bool found = false;
+            while (tab[h] >= 0) {
+                Entry& leader = p[tab[h]];
+                const Entry lk = keyOf(leader);
+                if (lk.lo == k.lo && lk.hi == k.hi) {
+                    wordOf(leader, t) |= wordOf(p[j], t) & ~bort;
+                    found = true;
+                    break;
+                }
+                h = (h + 1) & m;
+            }
+            if (!found) {
+                tab[h] = ut;
+                p[ut++] = p[j];
+            }
         }
     }
     return ut;
 }
 
-// The sort and the merge at position 7 in one, for many codes in a narrow
+// Reads a map of code values back in order: writes the codes to
+// RadKoder[1..] ascending and the entries left by the merges at positions 7
+// and 6 to `p`, returning their number. The 16 bits of a slice are the start
+// numbers of position 7 of the rows equal in positions 1..6, which is exactly
+// one entry of the merge at position 7, in the same order; the slices of one
+// window of 256 code values hold the rows equal in positions 1..5, among
+// which the merge at position 6 joins the entries with the same start numbers
+// at position 7, at the place of the first.
+int32_t readOutMap(const CodeMap& map, Entry* p)
+{
+    int32_t* koder = RadKoder + 1;
+    int32_t ut = 0;
+    int32_t fonster = -1;  // positions 1..5 of the current window
+    int32_t forsta = 0;    // its first entry
+    for (size_t s = 0; s < map.count; ++s) {
+        const uint32_t m7 = map.slices[s];
+        if (!m7)
+            continue;
+        const int32_t prefix = map.base + static_cast<int32_t>(16 * s);
+        for (uint32_t m = m7; m; m &= m - 1)
+            *koder++ = prefix + std::countr_zero(m);
+        if ((prefix >> 8) != fonster) {
+            fonster = prefix >> 8;
+            forsta = ut;
+        }
+        const uint64_t bit6 = uint64_t{1u << (((prefix >> 4) & 0xF) - 1)} << shiftOf(6);
+        int32_t i = forsta;
+        while (i < ut && maskAt(p[i], 7) != (m7 >> 1))
+            ++i;
+        if (i < ut) {
+            wordOf(p[i], 6) |= bit6;
+            continue;
+        }
+        Entry e{0, 0};
+        for (int t = 1; t <= 5; ++t) {
+            const int f = (prefix >> (4 * (7 - t))) & 0xF;
+            wordOf(e, t) |= uint64_t{1u << (f - 1)} << shiftOf(t);
+        }
+        wordOf(e, 6) |= bit6;
+        wordOf(e, 7) |= uint64_t{m7 >> 1} << shiftOf(7);
+        p[ut++] = e;
+    }
+    return ut;
+}
+
+// The sort and the merges at positions 7 and 6 in one, for many codes in a narrow
 // range (the pinned legs fix the two highest fields, so a V5 system's codes
-// span at most 2^20 values): one bit per code value, set for each code, read
-// back in order. The 16 bits of a value with its last field cleared are the
-// start numbers of position 7 of the rows equal in positions 1..6, which is
-// exactly one entry of the merge at position 7, in the same order. Writes the
-// sorted codes to RadKoder and the entries to `ut`; returns their number, or
-// -1 when the range is too wide or a code repeats (the general path then
-// handles the codes as they were), -2 when a poll answers stop.
-int32_t sortAndMergeAt7(int32_t n, int32_t smallest, int32_t largest, const RowEnginePoll& poll)
+// span at most 2^20 values): the codes are laid into a map of code values and
+// read back in order. Returns the number of entries, -1 when the range is too
+// wide or a code repeats (the general path then handles the codes as they
+// were), -2 when a poll answers stop.
+int32_t sortAndFirstMerges(int32_t n, int32_t smallest, int32_t largest, const RowEnginePoll& poll)
 {
     auto stop = [&] { return poll && poll(RowEnginePhase::Sorting, n); };
     const int32_t bas = smallest & ~0xF;
-    const size_t ord64 = (static_cast<size_t>(largest - bas) >> 6) + 1;
+    const size_t antalSkivor = (static_cast<size_t>(largest - bas) >> 4) + 1;
     // No more memory than the distribution sort's buffer of n codes.
-    if (ord64 * sizeof(uint64_t) > static_cast<size_t>(n) * sizeof(int32_t))
+    if (antalSkivor * sizeof(uint16_t) > static_cast<size_t>(n) * sizeof(int32_t))
         return -1;
-    uint64_t* bitar = bitMap().ensure(ord64);
-    std::memset(bitar, 0, ord64 * sizeof(uint64_t));
+    const CodeMap map = codeMapFor(smallest, largest);
+    if (!map.slices)
+        return -1;
     if (stop())
         return -2;
-    int32_t* koder = RadKoder + 1;
+    const int32_t* koder = RadKoder + 1;
     for (int32_t j = 0; j < n; ++j) {
         const uint32_t i = static_cast<uint32_t>(koder[j] - bas);
-        const uint64_t b = uint64_t{1} << (i & 63);
-        if (bitar[i >> 6] & b) {
+        const uint16_t b = static_cast<uint16_t>(1u << (i & 15));
+        if (map.slices[i >> 4] & b) {
             // A repeated code: undo nothing, the codes are still in place.
             return -1;
         }
-        bitar[i >> 6] |= b;
+        map.slices[i >> 4] |= b;
     }
     if (stop())
         return -2;
-    int32_t k = 0;
-    for (size_t w = 0; w < ord64; ++w)
-        for (uint64_t m = bitar[w]; m; m &= m - 1)
-            koder[k++] = bas + static_cast<int32_t>(w * 64) + std::countr_zero(m);
+    Entry* p = entries().ensure(std::min(map.count, static_cast<size_t>(n)));
     if (stop())
         return -2;
-    int32_t antal = 0;
-    for (size_t w = 0; w < ord64; ++w)
-        for (int q = 0; q < 4; ++q)
-            antal += ((bitar[w] >> (16 * q)) & 0xFFFF) != 0;
-    Entry* p = entries().ensure(static_cast<size_t>(antal));
+    const int32_t ut = readOutMap(map, p);
     if (stop())
         return -2;
-    int32_t ut = 0;
-    for (size_t w = 0; w < ord64; ++w) {
-        for (int q = 0; q < 4; ++q) {
-            const uint64_t m7 = (bitar[w] >> (16 * q)) & 0xFFFF;
-            if (!m7)
-                continue;
-            const int32_t prefix = bas + static_cast<int32_t>(w * 64) + 16 * q;
-            Entry e{0, 0};
-            for (int t = 1; t <= 6; ++t) {
-                const int s = (prefix >> (4 * (7 - t))) & 0xF;
-                wordOf(e, t) |= uint64_t{1u << (s - 1)} << shiftOf(t);
-            }
-            wordOf(e, 7) |= (m7 >> 1) << shiftOf(7);
-            p[ut++] = e;
-        }
-    }
     return stop() ? -2 : ut;
 }
 
+RowEngineResult dropBuild(RowEngineOutcome u, int32_t antal, int32_t kuponger)
+{
+    KupongsystemFinns = 0;
+    ProcentPerHastGiltig = 0;
+    EnkelraderFinns = 0;
+    RaderISystemet = 0;
+    RaderOreducerat = 0;
+    return RowEngineResult{u, antal, kuponger};
+}
+
+// The checks of the arguments both entries make.
+bool validArguments(int32_t antal, const std::array<int, 8>& ordning)
+{
+    if (antal < 1 || antal > MaxRader)
+        return false;
+    // The merge below places position t at a leg; every leg must appear once.
+    bool seen[8] = {};
+    for (int t = 1; t <= 7; ++t) {
+        if (ordning[t] < 1 || ordning[t] > 7 || seen[ordning[t]])
+            return false;
+        seen[ordning[t]] = true;
+    }
+    return true;
+}
+
+RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, Entry* p, int32_t n, int stage);
+
 }  // namespace
+
+CodeMap codeMapFor(int32_t smallest, int32_t largest)
+{
+    if (smallest <= 0 || largest < smallest)
+        return {};
+    const int32_t bas = smallest & ~0xF;
+    const size_t antal = (static_cast<size_t>(largest - bas) >> 4) + 1;
+    uint16_t* s = codeSlices().ensure(antal);
+    std::memset(s, 0, antal * sizeof(uint16_t));
+    return CodeMap{s, antal, bas};
+}
 
 RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordning, const RowEnginePoll& poll)
 {
-    auto failed = [&](RowEngineOutcome u, int32_t kuponger) {
-        KupongsystemFinns = 0;
-        ProcentPerHastGiltig = 0;
-        EnkelraderFinns = 0;
-        RaderISystemet = 0;
-        RaderOreducerat = 0;
-        return RowEngineResult{u, antal, kuponger};
-    };
-    if (antal < 1 || antal > MaxRader)
-        return failed(RowEngineOutcome::Failed, 0);
-    // The merge below places position t at a leg; every leg must appear once.
-    {
-        bool seen[8] = {};
-        for (int t = 1; t <= 7; ++t) {
-            if (ordning[t] < 1 || ordning[t] > 7 || seen[ordning[t]])
-                return failed(RowEngineOutcome::Failed, 0);
-            seen[ordning[t]] = true;
-        }
-    }
+    if (!validArguments(antal, ordning))
+        return dropBuild(RowEngineOutcome::Failed, antal, 0);
 
     // A code must hold seven fields of 1..15 (the engine's codes always do);
     // any other stops the build before a bin or mask could be misplaced.
+    int32_t smallest = RadKoder[1], largest = RadKoder[1];
+    bool fel = false;
     for (int32_t j = 1; j <= antal; ++j) {
         const int32_t kod = RadKoder[j];
-        if (kod <= 0 || kod > 0x0FFFFFFF)
-            return failed(RowEngineOutcome::Failed, 0);
-        for (int t = 1; t <= 7; ++t)
-            if (((kod >> (4 * (7 - t))) & 0xF) == 0)
-                return failed(RowEngineOutcome::Failed, 0);
+        fel = fel || kod <= 0 || kod > 0x0FFFFFFF || hasEmptyField(kod);
+        smallest = std::min(smallest, kod);
+        largest = std::max(largest, kod);
     }
+    if (fel)
+        return dropBuild(RowEngineOutcome::Failed, antal, 0);
 
     // 1-4. Sort, one entry per row, merge: the position with the most marked
     // start numbers first.
     int32_t n = -1;
     Entry* p = nullptr;
     if (antal > PlainSortLimit) {
-        int32_t smallest = RadKoder[1], largest = RadKoder[1];
-        for (int32_t j = 2; j <= antal; ++j) {
-            smallest = std::min(smallest, RadKoder[j]);
-            largest = std::max(largest, RadKoder[j]);
-        }
-        n = sortAndMergeAt7(antal, smallest, largest, poll);
+        n = sortAndFirstMerges(antal, smallest, largest, poll);
         if (n == -2)
-            return failed(RowEngineOutcome::Stopped, 0);
+            return dropBuild(RowEngineOutcome::Stopped, antal, 0);
         p = entries().data.get();
     }
     if (n < 0) {
         if (!sortCodes(antal, poll))
-            return failed(RowEngineOutcome::Stopped, 0);
+            return dropBuild(RowEngineOutcome::Stopped, antal, 0);
         p = entries().ensure(static_cast<size_t>(antal));
         for (int32_t j = 0; j < antal; ++j) {
             const int32_t kod = RadKoder[j + 1];
             Entry e{0, 0};
             for (int t = 1; t <= 7; ++t) {
-                const int s = (kod >> (4 * (7 - t))) & 0xF;
-                wordOf(e, t) |= uint64_t{1u << (s - 1)} << shiftOf(t);
+                const int f = (kod >> (4 * (7 - t))) & 0xF;
+                wordOf(e, t) |= uint64_t{1u << (f - 1)} << shiftOf(t);
             }
             p[j] = e;
         }
         n = mergeAt(p, antal, 7);
+        n = mergeAt(p, n, 6);
     }
-    for (int t = 6; t >= 1; --t)
+    return mergeAndStore(antal, ordning, p, n, 5);
+}
+
+RowEngineResult buildHorseCouponsFromMap(int32_t antal, const std::array<int, 8>& ordning, const CodeMap& map,
+                                         const RowEnginePoll& poll)
+{
+    if (!validArguments(antal, ordning) || !map.slices)
+        return dropBuild(RowEngineOutcome::Failed, antal, 0);
+    // The codes are already in order in the map: the polls of the sort stay
+    // where a sort of this many codes makes them (one after the plain sort of
+    // up to 2,000 codes, five around the phases of the distribution sort).
+    const int polls = antal <= PlainSortLimit ? 1 : 5;
+    for (int k = 1; k < polls; ++k)
+        if (poll && poll(RowEnginePhase::Sorting, antal))
+            return dropBuild(RowEngineOutcome::Stopped, antal, 0);
+    Entry* p = entries().ensure(std::min(map.count, static_cast<size_t>(antal)));
+    const int32_t n = readOutMap(map, p);
+    if (poll && poll(RowEnginePhase::Sorting, antal))
+        return dropBuild(RowEngineOutcome::Stopped, antal, 0);
+    return mergeAndStore(antal, ordning, p, n, 5);
+}
+
+namespace {
+
+// The merge from position `stage` down to 1 and everything after it.
+RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, Entry* p, int32_t n, int stage)
+{
+    for (int t = stage; t >= 1; --t)
         n = mergeAt(p, n, t);
 
     // 5. Limit.
     if (n > MaxKuponger)
-        return failed(RowEngineOutcome::TooManyCoupons, n);
+        return dropBuild(RowEngineOutcome::TooManyCoupons, antal, n);
 
-    // 6. Masks from positions to legs.
-    struct BuiltCoupon {
-        uint16_t mask[8];
-        int32_t rader;
-    };
-    static BuiltCoupon kuponger[MaxKuponger + 1];
-    for (int32_t c = 1; c <= n; ++c) {
-        for (int t = 1; t <= 7; ++t)
-            kuponger[c].mask[ordning[t]] = maskAt(p[c - 1], t);
-    }
-
-    // 7. Counts.
+    // 6-7. Counts. The coupons stay in the merge entries, whose masks stand
+    // by position; they move to the legs as they are stored (step 11).
     AntalKuponger = n;
     KupongsystemFinns = 1;
     RaderISystemet = antal;
@@ -333,20 +427,23 @@ RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordni
     for (int a = 1; a <= AbcAntal; ++a)
         AbcSparadeTal[a] = 0;
 
-    // 9. Rows per coupon and per horse.
+    // 9. Rows per coupon (in merge order until step 11 orders them) and per horse.
     for (int L = 1; L <= 7; ++L)
         for (int h = 1; h <= 15; ++h)
             RaderPerHast[L][h] = 0;
+    static uint32_t plats[MaxKuponger + 1];  // coupon c is entry plats[c] - 1
     for (int32_t c = 1; c <= n; ++c) {
-        BuiltCoupon& k = kuponger[c];
+        const Entry& e = p[c - 1];
         int32_t rader = 1;
-        for (int L = 1; L <= 7; ++L)
-            rader *= std::popcount(k.mask[L]);
-        k.rader = rader;
-        for (int L = 1; L <= 7; ++L) {
-            const int32_t andel = rader / std::popcount(k.mask[L]);
-            for (uint32_t m = k.mask[L]; m; m &= m - 1)
-                RaderPerHast[L][std::countr_zero(m) + 1] += andel;
+        for (int t = 1; t <= 7; ++t)
+            rader *= std::popcount(maskAt(e, t));
+        RaderPerKupong[c] = rader;
+        plats[c] = static_cast<uint32_t>(c);
+        for (int t = 1; t <= 7; ++t) {
+            const uint16_t m = maskAt(e, t);
+            const int32_t andel = rader / std::popcount(m);
+            for (uint32_t b = m; b; b &= b - 1)
+                RaderPerHast[ordning[t]][std::countr_zero(b) + 1] += andel;
         }
     }
 
@@ -368,16 +465,12 @@ RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordni
 
     // 11. Coupons by descending rows, by this very exchange order: it fixes
     // the coupon numbers the player sees.
-    for (int32_t i = 1; i < n; ++i)
-        for (int32_t j = i + 1; j <= n; ++j)
-            if (kuponger[j].rader > kuponger[i].rader)
-                std::swap(kuponger[i], kuponger[j]);
-
+    exchangeSortByRows(RaderPerKupong, plats, n);
     for (int32_t c = 1; c <= n; ++c) {
+        const Entry& e = p[plats[c] - 1];
         RadTabell[0][c] = 1;
-        for (int L = 1; L <= 7; ++L)
-            RadTabell[L][c] = kuponger[c].mask[L];
-        RaderPerKupong[c] = kuponger[c].rader;
+        for (int t = 1; t <= 7; ++t)
+            RadTabell[ordning[t]][c] = maskAt(e, t);
     }
 
     // 12-13. Keep flags and the kept list.
@@ -389,5 +482,7 @@ RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordni
 
     return RowEngineResult{RowEngineOutcome::Built, antal, n};
 }
+
+}  // namespace
 
 }  // namespace sitrel

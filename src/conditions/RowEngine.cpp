@@ -31,6 +31,7 @@ constexpr int SumLanes = 16;
 constexpr int ProductLanes = 8;
 constexpr int MaxSums = 112;  // 100 conditions rounded up to whole blocks
 constexpr int MaxProducts = 104;
+constexpr int32_t MapSlicesAtMost = 1 << 16;  // a map of code values of at most 128 kB
 
 // A set of up to 128 taking conditions, one bit each.
 struct ConditionSet {
@@ -52,7 +53,11 @@ struct Preparation {
     int snCount = 0;
     ConditionSet snPlane0[9];
     ConditionSet snHits[8][16];  // conditions marking start number n at position t
+    uint16_t snMarked7[128];     // per condition: bit n when it marks start number n at position 7
     ConditionSet standalone;     // members of no active group
+    ConditionSet standalone7;    // the standalone ones that mark a start number position 7 can hold
+    ConditionSet settled[7];     // at position t: standalone ones with no mark after it
+    bool anySettled = false;     // some standalone condition is settled before position 7
     ConditionSet members[4];     // members of active group g (taking ones only)
     bool groupActive[4] = {false, false, false, false};
     bool anyGroupActive = false;
@@ -83,6 +88,11 @@ struct Preparation {
     double qmax = 0;
     double qmin = 0;
     double stakeFactor[8][16];
+    // The factors of position 7 ascending, and the start numbers of the c
+    // smallest of them: a row's Q grows with the factor of position 7.
+    int stake7Count = 0;
+    double stake7Ascending[15];
+    uint16_t stake7Smallest[16];
 
     // Other start-number rules.
     bool otherRules = false;
@@ -641,7 +651,9 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
     }
 
     // 12. Per-leg tables rearranged to positions.
-    std::memset(f.sumPoints, 0, sizeof f.sumPoints);
+    if (f.sumCount > 0)  // unused lanes of the last block hold 0 points
+        std::memset(f.sumPoints, 0, sizeof f.sumPoints);
+    std::memset(f.snMarked7, 0, sizeof f.snMarked7);
     for (int t = 1; t <= 7; ++t) {
         const int L = f.ordning[t];
         for (int n = 1; n <= 15; ++n) {
@@ -651,6 +663,10 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
                 if (StartnrVillkorMarkering[L][n][snCondition[k]] == 1)
                     traff.add(k);
             f.snHits[t][n] = traff;
+            if (t == 7)
+                for (int k = 0; k < f.snCount; ++k)
+                    if ((traff.w[k >> 6] >> (k & 63)) & 1)
+                        f.snMarked7[k] = static_cast<uint16_t>(f.snMarked7[k] | (1u << n));
             for (int k = 0; k < f.sumCount; ++k)
                 f.sumPoints[t][n][k] = PoangVillkorPoang[L][n][sumCondition[k]];
             for (int k = 0; k < f.productBlocks * ProductLanes; ++k) {
@@ -659,7 +675,43 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
             }
         }
     }
+    {
+        // Over the start numbers position 7 can hold (the enumeration takes no other).
+        const uint16_t mojliga = possibleNumbers(f.ordning[7]);
+        int nr[15];
+        int antal = 0;
+        for (int n = 1; n <= 15; ++n)
+            if ((mojliga >> n) & 1)
+                nr[antal++] = n;
+        std::stable_sort(nr, nr + antal, [&](int a, int b) { return f.stakeFactor[7][a] < f.stakeFactor[7][b]; });
+        f.stake7Count = antal;
+        f.stake7Smallest[0] = 0;
+        for (int i = 0; i < antal; ++i) {
+            f.stake7Ascending[i] = f.stakeFactor[7][nr[i]];
+            f.stake7Smallest[i + 1] = static_cast<uint16_t>(f.stake7Smallest[i] | (1u << nr[i]));
+        }
+    }
     leaveOutRedundant(f);
+
+    // Where the marks of the standalone conditions end, over the start numbers
+    // each position can hold.
+    ConditionSet spater;  // marks at positions after t
+    for (int t = 7; t >= 1; --t) {
+        if (t <= 6) {
+            for (int w = 0; w < 2; ++w) {
+                f.settled[t].w[w] = f.standalone.w[w] & ~spater.w[w];
+                f.anySettled = f.anySettled || (f.snFamily && f.settled[t].w[w] != 0);
+            }
+        }
+        const uint16_t mojliga = possibleNumbers(f.ordning[t]);
+        for (int n = 1; n <= 15; ++n)
+            if ((mojliga >> n) & 1)
+                for (int w = 0; w < 2; ++w)
+                    spater.w[w] |= f.snHits[t][n].w[w];
+        if (t == 7)
+            for (int w = 0; w < 2; ++w)
+                f.standalone7.w[w] = f.standalone.w[w] & spater.w[w];
+    }
     return true;
 }
 
@@ -668,6 +720,7 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
 using V8s = int16_t __attribute__((vector_size(16)));
 using V2d = double __attribute__((vector_size(16)));
 using V2l = int64_t __attribute__((vector_size(16)));
+using V4i = int32_t __attribute__((vector_size(16)));
 
 template <typename V, typename T>
 inline V load(const T* p)
@@ -736,9 +789,88 @@ inline RowVerdict testOtherRules(const Preparation& f, uint64_t antal)
 
 struct LegList {
     uint8_t nr[16];
+    int32_t nr32[16];  // the same start numbers, for the store of a whole position
     int antal = 0;
-    uint16_t mask = 0;
+    uint16_t mask = 0;  // bit n: start number n is in the list
 };
+
+// The start-number test of position 7 for every start number of `kvar` (bit
+// n: start number n) over the state of positions 1..6; returns the ones it
+// keeps. A standalone condition removes a row when its count with the hit at
+// position 7 is forbidden: the conditions `a` forbidden without a hit there
+// remove the start numbers they do not mark, the conditions `b` forbidden
+// with a hit remove those they mark. Usually few conditions, if any, stand at
+// such an edge, so the test goes by condition; when many do, by start number.
+__attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparation& f, const Level& n6, uint32_t kvar,
+                                                                 int listLength, const int* testedGroups,
+                                                                 int testedGroupCount)
+{
+    const uint64_t p0a = n6.snPlane[0].w[0], p0b = n6.snPlane[0].w[1];
+    const uint64_t p1a = n6.snPlane[1].w[0], p1b = n6.snPlane[1].w[1];
+    // The standalone conditions without a mark at position 7 were decided with
+    // the state of positions 1..6 (settledForbidden), or they stand in f.standalone7.
+    const uint64_t aa = p0a & f.standalone7.w[0], ab = p0b & f.standalone7.w[1];
+    const uint64_t ba = p1a & f.standalone7.w[0], bb = p1b & f.standalone7.w[1];
+    if (aa | ab | ba | bb) {
+        uint32_t bort = 0;
+        int budget = 2 * listLength + 2;
+        for (uint64_t m = aa; m && budget >= 0; m &= m - 1, --budget)
+            bort |= ~uint32_t{f.snMarked7[std::countr_zero(m)]};
+        for (uint64_t m = ab; m && budget >= 0; m &= m - 1, --budget)
+            bort |= ~uint32_t{f.snMarked7[64 + std::countr_zero(m)]};
+        for (uint64_t m = ba; m && budget >= 0; m &= m - 1, --budget)
+            bort |= f.snMarked7[std::countr_zero(m)];
+        for (uint64_t m = bb; m && budget >= 0; m &= m - 1, --budget)
+            bort |= f.snMarked7[64 + std::countr_zero(m)];
+        if (budget < 0) {
+            // Without a branch per row: its outcome follows no pattern a
+            // branch predictor could learn.
+            bort = 0;
+            for (uint32_t m = kvar; m; m &= m - 1) {
+                const int n = std::countr_zero(m);
+                const ConditionSet& h = f.snHits[7][n];
+                const uint64_t fa = (aa & ~h.w[0]) | (ba & h.w[0]);
+                const uint64_t fb = (ab & ~h.w[1]) | (bb & h.w[1]);
+                bort |= static_cast<uint32_t>((fa | fb) != 0) << n;
+            }
+        }
+        kvar &= ~bort;
+    }
+    if (testedGroupCount > 0) {
+        uint32_t bort = 0;
+        for (uint32_t m = kvar; m; m &= m - 1) {
+            const int n = std::countr_zero(m);
+            // Forbidden: the conditions not hit at position 7 by plane 0,
+            // the ones hit by plane 1.
+            const ConditionSet& h = f.snHits[7][n];
+            const uint64_t fa = (p0a & ~h.w[0]) | (p1a & h.w[0]);
+            const uint64_t fb = (p0b & ~h.w[1]) | (p1b & h.w[1]);
+            bool b = false;
+            for (int t = 0; t < testedGroupCount; ++t) {
+                const int g = testedGroups[t];
+                const int fulfilled = bitCount(~fa & f.members[g].w[0]) + bitCount(~fb & f.members[g].w[1]);
+                b = b | (fulfilled < f.groupLowest[g]) | (fulfilled > f.groupHighest[g]);
+            }
+            bort |= static_cast<uint32_t>(b) << n;
+        }
+        kvar &= ~bort;
+    }
+    return kvar;
+}
+
+// A standalone condition with no mark after position t whose count so far is
+// forbidden: every row of the prefix goes.
+inline bool settledForbidden(const Preparation& f, const Level& a, int t)
+{
+    return ((a.snPlane[0].w[0] & f.settled[t].w[0]) | (a.snPlane[0].w[1] & f.settled[t].w[1])) != 0;
+}
+
+// Other start-number rules that test anything beyond the pinned legs.
+inline bool otherRulesTestRows(const Preparation& f)
+{
+    return f.forbiddenNumberCount > 0 || f.numberGroupCount > 0 || f.equalMask != 0 || f.equal1 || f.anyOdd ||
+           f.anyPair;
+}
 
 }  // namespace
 
@@ -758,7 +890,9 @@ std::array<int, 8> enumerationOrder()
 RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEnginePoll& poll)
 {
     const bool bygg = ByggKuponger != 0;
-    auto fp = std::make_unique<Preparation>();
+    // Default-initialised: the large tables are written only as far as the
+    // families in use need them, so a first build touches no more pages.
+    std::unique_ptr<Preparation> fp(new Preparation);
     Preparation& f = *fp;
     if (!prepare(switches, f))
         return failed(RowEngineOutcome::Failed, 0);
@@ -782,13 +916,14 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
             const uint8_t g = Rank[L][0][h];
             if (g >= 1 && g <= 4) {
                 LegList& l = legLists[L][g];
+                l.nr32[l.antal] = h;
                 l.nr[l.antal++] = static_cast<uint8_t>(h);
                 l.mask |= static_cast<uint16_t>(1u << h);
             }
         }
     }
 
-    auto levels = std::make_unique<Level[]>(7);
+    std::unique_ptr<Level[]> levels(new Level[7]);  // level t is written before it is read
     Level* level = levels.get();
     std::memset(static_cast<void*>(&level[0]), 0, sizeof(Level));
     for (int j = 0; j <= 8; ++j)
@@ -807,8 +942,9 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         const Level& a = level[t - 1];
         Level& b = level[t];
         if (f.snFamily) {
+            // Level t needs the planes of the 7 - t positions still to come.
             const ConditionSet& h = f.snHits[t][n];
-            for (int j = 0; j < 8; ++j)
+            for (int j = 0; j <= 7 - t; ++j)
                 for (int w = 0; w < 2; ++w)
                     b.snPlane[j].w[w] = (a.snPlane[j].w[w] & ~h.w[w]) | (a.snPlane[j + 1].w[w] & h.w[w]);
         }
@@ -843,9 +979,188 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         b.kod = a.kod | (n << (4 * (7 - t)));
     };
 
+    // Payout bounds that are off never remove (Q is a finite product of
+    // positive factors).
+    const double qmin = f.payoutHighestActive ? f.qmin : -std::numeric_limits<double>::infinity();
+    const double qmax = f.payoutLowestActive ? f.qmax : std::numeric_limits<double>::infinity();
+    const bool otherRowTests = otherFamily && otherRulesTestRows(f);
+
+    // Build mode: the accepted rows of each state of positions 1..6 also go
+    // into a map of code values as one 16-bit slice, which the merge then
+    // reads in order instead of sorting the codes; for codes of a narrow range
+    // (the pinned legs leave a V5 system 2^20 code values, 128 kB of map).
+    CodeMap map;
+    if (bygg) {
+        int32_t smallest = 0, largest = 0;
+        bool finns = true;
+        for (int t = 1; t <= 7; ++t) {
+            const uint16_t m = possibleNumbers(f.ordning[t]);
+            finns = finns && m != 0;
+            smallest |= std::countr_zero(static_cast<uint32_t>(m) | 0x10000u) << (4 * (7 - t));
+            largest |= (std::bit_width(static_cast<uint32_t>(m)) - 1) << (4 * (7 - t));
+        }
+        if (finns && ((largest - (smallest & ~0xF)) >> 4) < MapSlicesAtMost)
+            map = codeMapFor(smallest, largest);
+    }
+
     int32_t godkanda = 0;
+    // The next count at which accepting a row polls (a multiple of 400) or
+    // meets the end of RadKoder; below it a whole position is stored at once.
+    auto nextEventFrom = [&](int32_t g) {
+        const int32_t nastaPoll = poll ? (g + PollInterval - 1) / PollInterval * PollInterval : MaxRader;
+        return std::min(nastaPoll, MaxRader);
+    };
+    int32_t nextEvent = nextEventFrom(0);
     const uint8_t* vald = gruppRadPlan(GruppRadPlan::Vald);
     const LegList* pos[8];
+
+    // Position 7 over the state of positions 1..6 in level[6] and the lists in
+    // pos; false when the run ends (its outcome in `ende`).
+    RowEngineResult ende{};
+    auto stop = [&](RowEngineOutcome u) {
+        ende = failed(u, godkanda);
+        return false;
+    };
+    auto position7 = [&]() __attribute__((always_inline))->bool
+    {
+        // Position 7, the fastest, over the state of positions 1..6: each
+        // family in turn over the start numbers the ones before it kept
+        // (bit n: start number n), which is the order of the row test.
+        const Level& n6 = level[6];
+        const LegList& l7 = *pos[7];
+        uint32_t kvar = l7.mask;
+        if (f.snFamily)
+            kvar = testStartNumbers7(f, n6, kvar, l7.antal, testedGroups, testedGroupCount);
+
+        if (payoutFamily && kvar) {
+            // A product rounds monotonically in each factor, so the rows
+            // below Qmin are those of the smallest factors at position 7
+            // and the rows above Qmax those of the greatest: two searches
+            // over the ordered factors, with the same products.
+            const double q6 = n6.q;
+            const double* fak = f.stake7Ascending;
+            const int sista = f.stake7Count - 1;  // a row at position 7 means at least one
+            uint32_t bort = 0;
+            if (q6 * fak[0] < qmin) {
+                int lo = 1, hi = sista + 1;  // the number of factors below lies in lo..hi
+                while (lo < hi) {
+                    const int mid = (lo + hi) / 2;
+                    if (q6 * fak[mid] < qmin)
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                bort |= f.stake7Smallest[lo];
+            }
+            if (q6 * fak[sista] > qmax) {
+                int lo = 0, hi = sista;  // the number of factors not above lies in lo..hi
+                while (lo < hi) {
+                    const int mid = (lo + hi) / 2;
+                    if (q6 * fak[mid] > qmax)
+                        hi = mid;
+                    else
+                        lo = mid + 1;
+                }
+                bort |= ~uint32_t{f.stake7Smallest[lo]};
+            }
+            kvar &= ~bort;
+        }
+
+        if (sumFamily && kvar) {
+            for (uint32_t m = kvar; m; m &= m - 1) {
+                const int n = std::countr_zero(m);
+                // Lane k fails when "inside" differs from Krav.
+                const int16_t* p = f.sumPoints[7][n];
+                V8s bort{};
+                for (int k = 0; k < sumLaneCount; k += 8) {
+                    const V8s pv = load<V8s>(p + k);
+                    const V8s inom = (load<V8s>(sumLo + k) <= pv) & (pv <= load<V8s>(sumHi + k));
+                    bort |= inom ^ load<V8s>(f.sumKravMask + k);
+                }
+                if (anySet(bort))
+                    kvar &= ~(1u << n);
+            }
+        }
+
+        if (productFamily && kvar) {
+            for (uint32_t m = kvar; m; m &= m - 1) {
+                const int n = std::countr_zero(m);
+                const double* a = f.productFactor[7][n];
+                V2l bort{};
+                for (int k = 0; k < productLaneCount; k += 2) {
+                    const V2d v = load<V2d>(n6.produkt + k) * load<V2d>(a + k);
+                    const V2l inom = (load<V2d>(f.productLowest + k) <= v) & (v <= load<V2d>(f.productHighest + k));
+                    bort |= inom ^ load<V2l>(f.productKravMask + k);
+                }
+                if (anySet(bort))
+                    kvar &= ~(1u << n);
+            }
+        }
+
+        // A row whose pinned legs do not hold start number 1 ends the
+        // run when it reaches this test; the rows before it are accepted.
+        bool fel = false;
+        if (otherFamily && kvar) {
+            if (otherRowTests) {
+                for (uint32_t m = kvar; m; m &= m - 1) {
+                    const int n = std::countr_zero(m);
+                    const RowVerdict b = testOtherRules(f, n6.antal + (uint64_t{1} << (4 * (n - 1))));
+                    if (b == RowVerdict::Error) {
+                        kvar &= (1u << n) - 1u;
+                        fel = true;
+                        break;
+                    }
+                    if (b == RowVerdict::Removed)
+                        kvar &= ~(1u << n);
+                }
+            } else {
+                const uint64_t ettor = n6.antal & 0xF;  // start number 1 in positions 1..6
+                const uint32_t felaktiga = ettor >= 2 ? 0u : ettor == 1 ? kvar & ~2u : kvar;
+                if (felaktiga) {
+                    kvar &= (1u << std::countr_zero(felaktiga)) - 1u;
+                    fel = true;
+                }
+            }
+        }
+
+        if (kvar) {
+            const int32_t kod6 = n6.kod;
+            const bool hel = kvar == l7.mask;
+            const int32_t antal = hel ? l7.antal : bitCount(kvar);
+            if (godkanda + antal <= nextEvent) {
+                // No poll and no end of the table among these rows.
+                int32_t* ut = RadKoder + godkanda + 1;
+                if (hel) {
+                    const V4i k6 = V4i{} + kod6;
+                    int j = 0;
+                    for (; j + 4 <= l7.antal; j += 4)
+                        store(ut + j, load<V4i>(l7.nr32 + j) | k6);
+                    for (; j < l7.antal; ++j)
+                        ut[j] = kod6 | l7.nr32[j];
+                } else {
+                    for (uint32_t m = kvar; m; m &= m - 1)
+                        *ut++ = kod6 | std::countr_zero(m);
+                }
+                godkanda += antal;
+            } else {
+                for (uint32_t m = kvar; m; m &= m - 1) {
+                    if (godkanda == nextEvent) {
+                        if (godkanda % PollInterval == 0 && poll && poll(RowEnginePhase::Enumeration, godkanda))
+                            return stop(RowEngineOutcome::Stopped);
+                        if (godkanda >= MaxRader)
+                            return stop(RowEngineOutcome::Failed);
+                        nextEvent = nextEventFrom(godkanda + 1);
+                    }
+                    RadKoder[++godkanda] = kod6 | std::countr_zero(m);
+                }
+            }
+            if (map.slices)  // group rows that differ at position 7 alone share the slice
+                map.slices[(kod6 - map.base) >> 4] |= static_cast<uint16_t>(kvar);
+        }
+        if (fel)
+            return stop(RowEngineOutcome::Failed);
+        return true;
+    };
 
     for (int i = 1; i <= GruppRadAntal; ++i) {
         if (vald[i] != 1)
@@ -864,98 +1179,49 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
             continue;  // no row of the marks lies in this group row
 
         int idx[8] = {};
-        for (int t = 1; t <= 6; ++t)
-            advance(t, pos[t]->nr[0]);
-
-        for (;;) {
-            // Position 7, the fastest, over the state of positions 1..6.
-            const Level& n6 = level[6];
-            const LegList& l7 = *pos[7];
-            // The start-number test first for the whole position, without
-            // a branch per row (its outcome follows no pattern a branch
-            // predictor could learn); the other families then run row by
-            // row over the rows it kept, in the same order as before.
-            uint32_t kvar = (1u << l7.antal) - 1u;
-            if (f.snFamily) {
-                kvar = 0;
-                const uint64_t p0a = n6.snPlane[0].w[0], p0b = n6.snPlane[0].w[1];
-                const uint64_t p1a = n6.snPlane[1].w[0], p1b = n6.snPlane[1].w[1];
-                for (int j = 0; j < l7.antal; ++j) {
-                    // Forbidden: the conditions not hit at position 7 by plane 0,
-                    // the ones hit by plane 1.
-                    const ConditionSet& h = f.snHits[7][l7.nr[j]];
-                    const uint64_t fa = (p0a & ~h.w[0]) | (p1a & h.w[0]);
-                    const uint64_t fb = (p0b & ~h.w[1]) | (p1b & h.w[1]);
-                    bool bort = ((fa & f.standalone.w[0]) | (fb & f.standalone.w[1])) != 0;
-                    for (int t = 0; t < testedGroupCount; ++t) {
-                        const int g = testedGroups[t];
-                        const int fulfilled = bitCount(~fa & f.members[g].w[0]) + bitCount(~fb & f.members[g].w[1]);
-                        bort = bort | (fulfilled < f.groupLowest[g]) | (fulfilled > f.groupHighest[g]);
-                    }
-                    kvar |= static_cast<uint32_t>(!bort) << j;
+        if (!f.anySettled) {
+            for (int t = 1; t <= 6; ++t)
+                advance(t, pos[t]->nr[0]);
+            for (;;) {
+                if (!position7())
+                    return ende;
+                // The next prefix: position t steps on, the ones after it start again.
+                int t = 6;
+                while (t >= 1 && ++idx[t] >= pos[t]->antal) {
+                    idx[t] = 0;
+                    --t;
                 }
-            }
-            for (; kvar; kvar &= kvar - 1) {
-                const int n = l7.nr[std::countr_zero(kvar)];
-
-                if (payoutFamily) {
-                    const double q = n6.q * f.stakeFactor[7][n];
-                    if ((f.payoutHighestActive && q < f.qmin) || (f.payoutLowestActive && q > f.qmax))
-                        continue;
-                }
-
-                if (sumFamily) {
-                    // Lane k fails when "inside" differs from Krav.
-                    const int16_t* p = f.sumPoints[7][n];
-                    V8s bort{};
-                    for (int k = 0; k < sumLaneCount; k += 8) {
-                        const V8s pv = load<V8s>(p + k);
-                        const V8s inom = (load<V8s>(sumLo + k) <= pv) & (pv <= load<V8s>(sumHi + k));
-                        bort |= inom ^ load<V8s>(f.sumKravMask + k);
-                    }
-                    if (anySet(bort))
-                        continue;
-                }
-
-                if (productFamily) {
-                    const double* a = f.productFactor[7][n];
-                    V2l bort{};
-                    for (int k = 0; k < productLaneCount; k += 2) {
-                        const V2d v = load<V2d>(n6.produkt + k) * load<V2d>(a + k);
-                        const V2l inom = (load<V2d>(f.productLowest + k) <= v) & (v <= load<V2d>(f.productHighest + k));
-                        bort |= inom ^ load<V2l>(f.productKravMask + k);
-                    }
-                    if (anySet(bort))
-                        continue;
-                }
-
-                if (otherFamily) {
-                    const RowVerdict b = testOtherRules(f, n6.antal + (uint64_t{1} << (4 * (n - 1))));
-                    if (b == RowVerdict::Error)
-                        return failed(RowEngineOutcome::Failed, godkanda);
-                    if (b == RowVerdict::Removed)
-                        continue;
-                }
-
-                if (godkanda % PollInterval == 0 && poll && poll(RowEnginePhase::Enumeration, godkanda))
-                    return failed(RowEngineOutcome::Stopped, godkanda);
-                if (godkanda >= MaxRader)
-                    return failed(RowEngineOutcome::Failed, godkanda);
-                RadKoder[++godkanda] = n6.kod | n;
-            }
-
-            // Advance the odometer over positions 6 .. 1.
-            int t = 6;
-            while (t >= 1) {
-                if (++idx[t] < pos[t]->antal)
+                if (t < 1)
                     break;
-                idx[t] = 0;
-                --t;
+                for (int u = t; u < 6; ++u)
+                    advance(u, pos[u]->nr[idx[u]]);
+                advance(6, pos[6]->nr[idx[6]]);  // the most frequent step, made for its position
             }
-            if (t < 1)
-                break;
-            for (int u = t; u <= 6; ++u)
+            continue;
+        }
+        // A prefix whose rows the start-number test removes whatever follows
+        // it (a standalone condition whose marks all lie before and whose count
+        // is forbidden) is skipped whole: none of its rows would be accepted or
+        // reach another test.
+        for (int t = 1;;) {  // t: the first position whose state is out of date
+            int u = t;
+            for (; u <= 6; ++u) {
                 advance(u, pos[u]->nr[idx[u]]);
+                if (settledForbidden(f, level[u], u))
+                    break;
+            }
+            if (u == 7) {
+                if (!position7())
+                    return ende;
+                u = 6;
+            }
+            while (u >= 1 && ++idx[u] >= pos[u]->antal) {
+                idx[u] = 0;
+                --u;
+            }
+            if (u < 1)
+                break;
+            t = u;
         }
     }
 
@@ -970,6 +1236,8 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     }
     if (ByggKuponger == 0)
         return RowEngineResult{RowEngineOutcome::Counted, godkanda, 0};
+    if (map.slices)
+        return buildHorseCouponsFromMap(godkanda, f.ordning, map, poll);
     return buildHorseCoupons(godkanda, f.ordning, poll);
 }
 

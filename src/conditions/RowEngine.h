@@ -7,6 +7,7 @@
 // labels and shows the boxes from the result.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -91,5 +92,26 @@ std::array<int, 8> enumerationOrder();
 // enumeration. Outcomes: Built, Stopped, TooManyCoupons, Failed (a code of 0
 // or out of range).
 RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordning, const RowEnginePoll& poll);
+
+// A map of code values for the build: one 16-bit slice per code with its last
+// field cleared, bit n of slice (code - base) / 16 set when the row `code`
+// with n in its last field is accepted. The storage is the build's own
+// working storage, cleared by codeMapFor and valid until the next call.
+struct CodeMap {
+    uint16_t* slices = nullptr;
+    size_t count = 0;
+    int32_t base = 0;
+};
+
+// A cleared map for codes from `smallest` to `largest` (no map for an empty
+// or negative range).
+CodeMap codeMapFor(int32_t smallest, int32_t largest);
+
+// The build-mode continuation when the enumeration has laid the accepted rows
+// into `map` as well as into RadKoder[1..antal]: the map is read back in
+// order instead of sorting the codes, with the sort's polls; otherwise as
+// buildHorseCoupons.
+RowEngineResult buildHorseCouponsFromMap(int32_t antal, const std::array<int, 8>& ordning, const CodeMap& map,
+                                         const RowEnginePoll& poll);
 
 }  // namespace sitrel

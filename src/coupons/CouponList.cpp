@@ -83,6 +83,9 @@ bool toggleCoupon(int32_t c)
 
 bool removeCouponRange(int32_t from, int32_t to, int32_t step)
 {
+    // What "Ångra" puts back is forgotten first, also by a range that then
+    // turns out to take nothing out.
+    std::memset(AngraKupong, 0, sizeof AngraKupong);
     if (!couponListExists() || AntalValdaKuponger <= 0)
         return false;
     const int32_t kept = std::min(AntalValdaKuponger, couponCount());
@@ -94,7 +97,6 @@ bool removeCouponRange(int32_t from, int32_t to, int32_t step)
     if (first > last || !validCoupon(first))
         return false;
 
-    std::memset(AngraKupong, 0, sizeof AngraKupong);
     KupongMed[first] = 0;
     AngraKupong[first] = 1;
     int32_t k = 0;

@@ -58,8 +58,10 @@ bool toggleCoupon(int32_t c);
 // Button4: takes out the kept coupons at positions from, from + step, ... up
 // to position to of ValdaKuponger (positions are clamped to 1 to
 // AntalValdaKuponger, the step to 1 to 3) and remembers them in AngraKupong.
-// A range whose first coupon lies after its last changes nothing, not even
-// what "Ångra" would put back.
+// AngraKupong is emptied first in every case: a range whose first coupon
+// lies after its last, or one with no coupon kept, takes nothing out and
+// leaves "Ångra" nothing to put back (it returns false; the window leaves
+// "Ångra" shown or hidden as it was).
 bool removeCouponRange(int32_t from, int32_t to, int32_t step);
 
 // KAngra: keeps again every coupon that the last range removal took out.

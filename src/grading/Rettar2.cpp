@@ -561,11 +561,8 @@ void TRetta2::Button9Click()
 
 void RattaHuvudfonster()
 {
-    // Nothing is prepared for a system that is not there.
-    if (!gradingPossible()) {
-        showMessage(QString::fromUtf8(TextIngetSystemAttRatta));
-        return;
-    }
+    // The grid and the labels are reset whether or not there is a system to
+    // grade; only the showing of the window waits for one.
     TRetta2& w = *Retta2;
     Rattad = 0;
     StringGrid* grid = w.Rettlista;
@@ -579,6 +576,10 @@ void RattaHuvudfonster()
     for (int k = 7; k >= 5; --k)
         w.N[k]->setText(QString());
     w.VisaRattRad();
+    if (!gradingPossible()) {
+        showMessage(QString::fromUtf8(TextIngetSystemAttRatta));
+        return;
+    }
     w.showModeless();
 }
 

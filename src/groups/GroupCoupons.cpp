@@ -34,18 +34,40 @@ void noSystem()
     RaderOreducerat = 0;
 }
 
+using V4i = int32_t __attribute__((vector_size(16)));
+
+// The first place from `from` to n with more rows than `best`, or 0; eight
+// places compared side by side, since most places of a pass exchange nothing.
+int nextAbove(const int32_t* rows, int from, int n, int32_t best)
+{
+    const V4i b = V4i{} + best;
+    int q = from;
+    for (; q + 7 <= n; q += 8) {
+        V4i x, y;
+        std::memcpy(&x, rows + q, sizeof x);
+        std::memcpy(&y, rows + q + 4, sizeof y);
+        const V4i over = (x > b) | (y > b);
+        uint64_t w[2];
+        std::memcpy(w, &over, sizeof w);
+        if (w[0] | w[1])
+            break;
+    }
+    for (; q <= n; ++q)
+        if (rows[q] > best)
+            return q;
+    return 0;
+}
+
 }  // namespace
 
 void exchangeSortByRows(int32_t* rows, uint32_t* payload, int n)
 {
     for (int p = 1; p < n; ++p) {
         int32_t best = rows[p];
-        for (int q = p + 1; q <= n; ++q) {
-            if (rows[q] > best) {
-                best = rows[q];
-                std::swap(rows[p], rows[q]);
-                std::swap(payload[p], payload[q]);
-            }
+        for (int q = nextAbove(rows, p + 1, n, best); q != 0; q = nextAbove(rows, q + 1, n, best)) {
+            best = rows[q];
+            std::swap(rows[p], rows[q]);
+            std::swap(payload[p], payload[q]);
         }
     }
 }

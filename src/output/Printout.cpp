@@ -9,6 +9,7 @@
 #include "output/AtgFile.h"
 #include "output/PaperCoupon.h"
 #include "platform/TextFile.h"
+#include "singlerows/SingleRowBuilder.h"
 
 namespace sitrel {
 
@@ -46,18 +47,23 @@ public:
             ranking();
         if (ended)
             return;
-        if (val.vinnare)
-            winners();
-        if (val.villkor)
-            abcd();
+        // A single-row system lists the condition families that the boxes of
+        // the second single-row window switch on; a coupon system lists
+        // those of its kind.
+        const bool single = EnkelraderFinns == 1;
         const bool horse = KupongTyp == 0;
-        if (val.startnr && (horse || EnkelraderFinns == 1))
+        const ActiveFamilies& families = secondWindowFamilies;
+        if (val.vinnare && (!single || families.vinnare))
+            winners();
+        if (val.villkor && (!single || families.villkor))
+            abcd();
+        if (val.startnr && (single ? families.startnr : horse))
             startNumbers();
-        if (val.poeng && horse && EnkelraderFinns != 1)
+        if (val.poeng && (single ? families.chans : horse))
             points();
-        if (val.ovrigt && horse && EnkelraderFinns != 1)
+        if (val.ovrigt && (single ? families.ovrigt : horse))
             others();
-        if (val.chanser)
+        if (val.chanser && (!single || families.abcd))
             winChances();
         if (val.procenten && EnkelraderFinns == 1)
             stakes();

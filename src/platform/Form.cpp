@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -90,17 +91,37 @@ void Form::updateWindowSize()
         w = std::min(w, screen.width());
     if (m_verticalBar)
         h = std::min(h, screen.height());
-    setFixedSize(w, h);
-    m_scroll->setGeometry(0, 0, w, h);
+    if (m_resizable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(w, h);
+    } else {
+        setFixedSize(w, h);
+    }
+    m_scroll->setGeometry(0, 0, width(), height());
 }
 
 void Form::setScrollBarsVisible(bool horizontal, bool vertical)
 {
     m_horizontalBar = horizontal;
     m_verticalBar = vertical;
-    m_scroll->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // A resizable frame shows a bar whenever it has become too small.
+    const Qt::ScrollBarPolicy otherwise = m_resizable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    m_scroll->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : otherwise);
+    m_scroll->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : otherwise);
     updateWindowSize();
+}
+
+void Form::setResizable(bool on)
+{
+    m_resizable = on;
+    setScrollBarsVisible(m_horizontalBar, m_verticalBar);
+}
+
+void Form::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_scroll->setGeometry(rect());
 }
 
 bool Form::horizontalScrollBarVisible() const { return m_horizontalBar; }

@@ -62,6 +62,11 @@ public:
     bool borderlessToolWindow() const;
     // A new client size (a window that sizes itself to its controls).
     void setClientSize(int clientWidth, int clientHeight);
+    // A frame the user can resize (off for most windows): the window opens at
+    // its client size, the client and its controls keep their size and
+    // places, and the window scrolls to what a smaller frame does not show.
+    void setResizable(bool on);
+    bool resizable() const { return m_resizable; }
 
     // Showing. showModeless shows and raises; showModal returns when the form is hidden.
     void showModeless();
@@ -92,6 +97,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -106,6 +112,7 @@ private:
     int m_modalResult = 0;
     bool m_horizontalBar = false;
     bool m_verticalBar = false;
+    bool m_resizable = false;
     Form* m_previousActive = nullptr;
 };
 

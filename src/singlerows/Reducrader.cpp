@@ -1,6 +1,7 @@
 #include "singlerows/Reducrader.h"
 
 #include <chrono>
+#include <utility>
 
 #include "conditions/RowEngine.h"
 #include "core/HubCalls.h"
@@ -119,8 +120,16 @@ TReducerader::TReducerader() : Form(QStringLiteral("TReducerader"), 580, 446)
     CBStartnr = af.checkBox(QStringLiteral("CBStartnr"), 10, 80, 110, 17, QStringLiteral("Startnummer"));
     CBChans = af.checkBox(QStringLiteral("CBChans"), 10, 100, 110, 17, QStringLiteral("Chans/poäng"));
     CBOvrigt = af.checkBox(QStringLiteral("CBOvrigt"), 10, 120, 110, 17, QStringLiteral("Övrigt"));
-    for (CheckBox* c : {CBVinnare, CBVillkor, CBABCD, CBStartnr})
-        c->setChecked(true);
+    // The boxes show the families' table and write it on every change.
+    const std::pair<CheckBox*, bool ActiveFamilies::*> families[] = {
+        {CBVinnare, &ActiveFamilies::vinnare}, {CBVillkor, &ActiveFamilies::villkor},
+        {CBABCD, &ActiveFamilies::abcd},       {CBStartnr, &ActiveFamilies::startnr},
+        {CBChans, &ActiveFamilies::chans},     {CBOvrigt, &ActiveFamilies::ovrigt},
+    };
+    for (const auto& [box, family] : families) {
+        box->setChecked(secondWindowFamilies.*family);
+        connectGuarded(box, &QCheckBox::toggled, this, [family](bool on) { secondWindowFamilies.*family = on; });
+    }
 
     GroupBox* skillnad =
         new GroupBox(this, QStringLiteral("GroupBox1"), 366, 224, 96, 84, QStringLiteral(" Radskillnad "));

@@ -15,6 +15,8 @@
 
 namespace sitrel {
 
+ActiveFamilies secondWindowFamilies;
+
 std::string zeroPercentMessage(int leg)
 {
     return "Det är bara nollprocentare i avd. " + std::to_string(leg) + ". Ändra!";

@@ -51,6 +51,21 @@ struct SingleRowSettings {
     RowDifferenceCheck differenceCheck = RowDifferenceCheck::Index;
 };
 
+// The six "Aktiva begränsningar" boxes of the second single-row window
+// (TReducerader) as they stand: the boxes write it, and the printout of a
+// single-row system lists a condition family only while its box is ticked.
+// No control opens that window, so the boxes keep these first states unless
+// code sets them.
+struct ActiveFamilies {
+    bool vinnare = true;  // CBVinnare "Vinnare": winners per group
+    bool villkor = true;  // CBVillkor "Villkor": ABCD conditions
+    bool abcd = true;     // CBABCD "ABCD-listan": the composition list
+    bool startnr = true;  // CBStartnr "Startnummer": start-number and group conditions
+    bool chans = false;   // CBChans "Chans/poäng": point conditions
+    bool ovrigt = false;  // CBOvrigt "Övrigt": other start-number rules
+};
+extern ActiveFamilies secondWindowFamilies;
+
 enum class SingleRowOutcome {
     ZeroPercentLeg,  // a leg cannot be drawn in: show `message`; nothing drawn
     CannotExtend,    // "Utöka till" to no more rows than exist: show `message`

@@ -15,6 +15,7 @@ TStreckreducerat::TStreckreducerat() : Form(QStringLiteral("TStreckreducerat"), 
 {
     setWindowTitle(QStringLiteral("Streckfördelningen i det reducerade systemet (procent)"));
     setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
+    setResizable(true);
     setFormColor(spreadWindowColor());
 
     buildSpreadGrid(this, 36, 8, grid);

@@ -72,6 +72,7 @@ Tstreckoreduc::Tstreckoreduc() : Form(QStringLiteral("Tstreckoreduc"), 579, 181)
 {
     setWindowTitle(QStringLiteral("Streckfördelningen i det oreducerade systemet (procent)"));
     setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
+    setResizable(true);
     setFormColor(spreadWindowColor());
 
     buildSpreadGrid(this, 36, 8, grid);

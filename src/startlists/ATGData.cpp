@@ -226,8 +226,6 @@ void TATG::Button2Click()
         return;
     }
     const Page574Result page = parsePage574(answer.body);
-    if (page.spelDatum)
-        SpelDatum = *page.spelDatum;
     if (page.failure) {
         fail(page.failure->c_str());
         return;
@@ -237,6 +235,10 @@ void TATG::Button2Click()
         fail(MsgFetchFailed574);
         return;
     }
+    // The race-day date of the system changes only with a fetch that
+    // succeeds: a failed one, or a page with an empty date, leaves it as it was.
+    if (page.spelDatum)
+        SpelDatum = *page.spelDatum;
     if (HamtningOk == 1)
         LasStartlistaFil();
 }

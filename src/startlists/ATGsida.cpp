@@ -41,6 +41,7 @@ TATGBrowser::TATGBrowser() : Form(QStringLiteral("TATGBrowser"), 507, 520)
     setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint & ~Qt::WindowMinimizeButtonHint) |
                    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setStayOnTop(true);
+    setResizable(true);
     setPosition(Position::MainFormCenter);
     setFormColor(clWhite);
 

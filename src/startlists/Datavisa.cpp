@@ -299,7 +299,7 @@ void TData::buildRows()
                 press->sources[w] = {L, n, static_cast<int>(part), group};
                 w->installEventFilter(press);
                 makeDropTarget(w, [this, L, n, part](QWidget*, const QPoint& pos) {
-                    rowDropped(L, n, static_cast<int>(part), pos.x());
+                    rowDropped(L, n, static_cast<int>(part), pos.y());
                 });
             };
             source(row, RowPart::Panel, 0);
@@ -777,9 +777,9 @@ void TData::rowPressed(int leg, int nr, int part, int group)
     hub::markeraRankAvd(leg);
 }
 
-void TData::rowDropped(int leg, int nr, int part, int x)
+void TData::rowDropped(int leg, int nr, int part, int y)
 {
-    SlappFore = dropBefore(static_cast<RowPart>(part), leg, nr, x);
+    SlappFore = dropBefore(static_cast<RowPart>(part), leg, nr, y);
     DragTillKod = 100 * leg + nr;
     if (DragFranRuta == 1) {
         for (const MarkCall& call : MarkeraRankOmrade()) {

@@ -145,8 +145,8 @@ public:
 private:
     // A press on a row control (any button); part as RowPart.
     void rowPressed(int leg, int nr, int part, int group);
-    // A drop on a row control.
-    void rowDropped(int leg, int nr, int part, int x);
+    // A drop on a row control; y is the drop point's height in the control.
+    void rowDropped(int leg, int nr, int part, int y);
     void backgroundDropped(int y);
     void buildRows();
     void buildBottomPanel();

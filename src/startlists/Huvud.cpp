@@ -116,6 +116,9 @@ void TForm1::Button2Click()
     const Page572Result stakes = addPage572Stakes(read.lines, page572.body);
     switch (stakes.outcome) {
     case Page572Outcome::NoStakeTable:
+        // A stake page without its table is a stake fetch that failed: said
+        // as when the page did not come, and nothing is written.
+        platform::showMessage(QString::fromUtf8(MsgV75StakesRequestFailed));
         return;
     case Page572Outcome::Failed:
         status(MsgV75Failed);

@@ -176,11 +176,11 @@ void chooseOwnOrder()
                 EgenOrdning[L][p] = EgenOrdningSparad[L][p];
 }
 
-uint8_t dropBefore(RowPart part, int leg, int nr, int x)
+uint8_t dropBefore(RowPart part, int leg, int nr, int y)
 {
     switch (part) {
     case RowPart::Panel:
-        return x < 15 ? 1 : 0;
+        return y <= 14 ? 1 : 0;
     case RowPart::Name:
         return 1;
     case RowPart::Driver:

@@ -90,10 +90,12 @@ enum class RowPart { Panel, Name, Driver, Points, Odds, Stake, Box };
 // SlappFore of a drop on that part of row (leg, nr): the name, driver and
 // points labels put the dragged horse before the row, the odds and stake
 // labels and the boxes after it, the panel itself before when the drop
-// point's x (relative to the panel) is below 15. The points labels of
-// start numbers 8, 9 and 11 of leg 5 and the driver label of start number
-// 1 of leg 4 put it after.
-uint8_t dropBefore(RowPart part, int leg, int nr, int x);
+// point lies 14 pixels or less below the panel's top (y relative to the
+// panel), so that a drop on the upper line goes before and one on the lower
+// line after, as on the labels of those lines. The points labels of start
+// numbers 8, 9 and 11 of leg 5 and the driver label of start number 1 of
+// leg 4 put it after.
+uint8_t dropBefore(RowPart part, int leg, int nr, int y);
 
 enum class MoveResult {
     Moved,          // the order changed (or stayed, dropped on itself) and was saved

@@ -89,8 +89,9 @@ inline constexpr const char* MsgTryLater = "Försök senare.";
 struct Page574Result {
     // Set: the fetch failed; the two texts go to Rubrikbana and Rubriktid.
     std::optional<std::string> failure;
-    // The game date when the page got as far as giving one; it stays in
-    // SpelDatum even when the fetch fails later.
+    // The game date when the page got as far as giving one (also when the
+    // page fails later); the window puts it into SpelDatum only when the
+    // fetch succeeds.
     std::optional<std::string> spelDatum;
     // The 302 lines of the start-list file; empty when the page has no
     // stake table (no file is written, the last one is read instead).
@@ -135,7 +136,7 @@ struct Page573Result {
 Page573Result parsePage573(std::string_view page);
 
 enum class Page572Outcome {
-    NoStakeTable,  // no "Så här sitter strecken": no message, no file
+    NoStakeTable,  // no "Så här sitter strecken": the stake fetch failed, no file
     Failed,        // a stake block shorter than fifteen lines: no file
     Unreadable,    // the file gets "0" for every stake, with a message
     Read,

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -668,6 +671,220 @@ TEST(RowEngineModel, CouponLimitAtItsExactPlace)
         const auto r = buildRows(PointsOn);
         EXPECT_EQ(r.outcome, f.outcome);
         EXPECT_EQ(r.coupons, f.kuponger);
+    }
+}
+
+// The conditions the engine leaves out before the enumeration, with their
+// bounds exactly at, one inside and one outside the least and the greatest
+// value the rows of a small system reach, each compared row for row with the
+// plain reading. The least and greatest values are taken from the rows
+// themselves, so every bound sits on a real edge.
+TEST(RowEngineModel, BoundsAtTheEdgesOfTheReachableValues)
+{
+    // Legs 1..5: {1, 2, 3}, {4, 5}, {1, 6, 9}, {2, 7}, {3, 8} over all four
+    // groups: 72 rows.
+    const int marks[5][3][2] = {{{1, 1}, {2, 2}, {3, 1}},
+                                {{4, 1}, {5, 3}, {0, 0}},
+                                {{1, 1}, {6, 2}, {9, 4}},
+                                {{2, 1}, {7, 1}, {0, 0}},
+                                {{3, 2}, {8, 1}, {0, 0}}};
+    // Points (and stakes in per cent, each leg summing to 100) per leg and start number.
+    const int points[6][16] = {{},
+                               {0, 3, 5, 10},
+                               {0, 0, 0, 0, 0, 7},
+                               {0, 2, 0, 0, 0, 0, 4, 0, 0, 1},
+                               {0, 0, 6, 0, 0, 0, 0, 1},
+                               {0, 0, 0, 0, 0, 0, 0, 0, 9}};
+    const int stakes[6][16] = {{},
+                               {0, 10, 40, 50},
+                               {0, 0, 0, 0, 20, 80},
+                               {0, 25, 0, 0, 0, 0, 25, 0, 0, 50},
+                               {0, 0, 50, 0, 0, 0, 0, 50},
+                               {0, 0, 0, 50, 0, 0, 0, 0, 50}};
+    auto freshSystem = [&] {
+        initialiseTables();
+        for (int L = 1; L <= 5; ++L)
+            for (const auto& m : marks[L - 1])
+                if (m[0] != 0)
+                    markStartNumber(L, m[0], m[1]);
+        countFrame();
+    };
+    // A start-number condition that marks these start numbers per leg.
+    auto startNumberCondition = [](int c, std::initializer_list<std::pair<int, int>> legNumber) {
+        for (auto [L, n] : legNumber)
+            StartnrVillkorMarkering[L][n][c] = 1;
+        StartnrVillkorAnvand[c] = 1;
+        StartnrVillkorAktiv[c] = 1;
+    };
+    auto hits = [](int c, const EngineRow& r) {
+        int h = 0;
+        for (int L = 1; L <= 7; ++L)
+            h += StartnrVillkorMarkering[L][r[L]][c] == 1;
+        return h;
+    };
+    auto pointsOf = [&](int c) {
+        for (int L = 1; L <= 5; ++L)
+            for (int n = 1; n <= 15; ++n)
+                PoangVillkorPoang[L][n][c] = static_cast<uint8_t>(points[L][n]);
+    };
+    auto pointSum = [](const EngineRow& r) {
+        int64_t s = 0;
+        for (int L = 1; L <= 7; ++L)
+            s += PoangVillkorPoang[L][r[L]][1];
+        return s;
+    };
+    auto pointProduct = [](const EngineRow& r) {
+        int64_t p = 1;
+        for (int L = 1; L <= 7; ++L)
+            p *= std::max<int64_t>(1, PoangVillkorPoang[L][r[L]][1]);
+        return p;
+    };
+    auto legsIn = [](const EngineRow& r, std::initializer_list<int> members) {
+        int64_t k = 0;
+        for (int L = 1; L <= 5; ++L)
+            k += std::count(members.begin(), members.end(), r[L]);
+        return k;
+    };
+
+    const ConditionSwitches StartNumbersOn{true, false, false, false};
+    const ConditionSwitches PointsOn{false, true, false, false};
+    const ConditionSwitches PayoutOn{false, false, false, true};
+    const ConditionSwitches OtherRulesOn{false, false, true, false};
+    struct Family {
+        const char* name;
+        ConditionSwitches on;
+        std::function<void()> setUp;                       // the family's condition without its bound
+        std::function<double(const EngineRow&)> value;     // what the bound is compared with
+        std::vector<const char*> kinds;                    // the ways the bound is placed
+        std::function<void(int kind, int64_t bound)> set;  // places the bound
+    };
+    const std::vector<Family> families = {
+        {"hits of a standalone start-number condition",
+         StartNumbersOn,
+         [&] {
+             startNumberCondition(1, {{1, 1}, {1, 2}, {1, 3}, {2, 4}, {3, 6}, {3, 9}, {5, 8}});
+         },
+         [&](const EngineRow& r) { return hits(1, r); },
+         {"the count forbidden"},
+         [](int, int64_t b) { StartnrVillkorForbjudet[b][1] = 1; }},
+        {"fulfilled members of group condition 1",
+         StartNumbersOn,
+         [&] {
+             startNumberCondition(2, {{1, 1}, {1, 2}, {1, 3}});  // always hit: no hit forbidden, always fulfilled
+             StartnrVillkorForbjudet[0][2] = 1;
+             startNumberCondition(3, {{2, 4}});
+             startNumberCondition(4, {{3, 6}});
+             startNumberCondition(5, {{5, 8}});
+             for (int c = 2; c <= 5; ++c)
+                 GruppvillkorMedlem[1][c] = 1;
+             for (int c = 3; c <= 5; ++c)
+                 StartnrVillkorForbjudet[1][c] = 1;  // fulfilled without its hit
+             GruppvillkorAktiv[1] = 1;
+         },
+         [&](const EngineRow& r) {
+             int f = 0;
+             for (int c = 2; c <= 5; ++c)
+                 f += StartnrVillkorForbjudet[hits(c, r)][c] == 0;
+             return f;
+         },
+         {"Lägst", "Högst"},
+         [](int kind, int64_t b) {
+             GruppvillkorGransText[0] = std::to_string(kind == 0 ? b : 0);
+             GruppvillkorGransText[1] = std::to_string(kind == 1 ? b : 100);
+         }},
+        {"point sum",
+         PointsOn,
+         [&] {
+             pointsOf(1);
+             PoangVillkorSummaAktiv[1] = 1;
+         },
+         pointSum,
+         {"Krav from the bound", "Krav up to the bound", "Ta bort from the bound", "Ta bort up to the bound"},
+         [](int kind, int64_t b) {
+             PoangVillkorSummaKrav[1] = kind < 2 ? 1 : 0;
+             PoangVillkorSummaLagst[1] = kind % 2 == 0 ? static_cast<int32_t>(b) : 0;
+             PoangVillkorSummaHogst[1] = kind % 2 == 1 ? static_cast<int32_t>(b) : 500;
+         }},
+        {"point product",
+         PointsOn,
+         [&] {
+             pointsOf(1);
+             PoangVillkorProduktAktiv[1] = 1;
+             PoangVillkorProduktLagstNollor[1] = PoangVillkorProduktHogstNollor[1] = 0;
+         },
+         pointProduct,
+         {"Krav from the bound", "Krav up to the bound", "Ta bort from the bound", "Ta bort up to the bound"},
+         [](int kind, int64_t b) {
+             PoangVillkorProduktKrav[1] = kind < 2 ? 1 : 0;
+             PoangVillkorProduktLagstTal[1] = kind % 2 == 0 ? static_cast<int32_t>(b) : 0;
+             PoangVillkorProduktHogstTal[1] = kind % 2 == 1 ? static_cast<int32_t>(b) : 99999;
+         }},
+        {"estimated payout",
+         PayoutOn,
+         [&] {
+             StreckFinns = 1;
+             for (int L = 1; L <= 5; ++L)
+                 for (int n = 1; n <= 15; ++n)
+                     StreckProcent[L][n] = stakes[L][n];
+         },
+         [&](const EngineRow& r) { return payoutOfRow(r, enumerationOrder()); },
+         {"UtdelningLagst", "UtdelningHogst"},
+         [](int kind, int64_t b) { (kind == 0 ? UtdelningLagst : UtdelningHogst) = static_cast<int32_t>(b); }},
+        {"legs in number group 1 (members 1, 2, 3)",
+         OtherRulesOn,
+         [] {
+             for (int n : {1, 2, 3})
+                 OvrigaGruppMedlem[n][1] = 1;
+         },
+         [&](const EngineRow& r) {
+             return legsIn(r, {1, 2, 3});
+         },
+         {"Krav from the bound", "Krav up to the bound", "Ta bort from the bound", "Ta bort up to the bound"},
+         [](int kind, int64_t b) {
+             (kind < 2 ? OvrigaGruppKrav : OvrigaGruppTaBort)[1] = 1;
+             OvrigaGruppLagst[1] = static_cast<uint8_t>(kind % 2 == 0 ? b : 0);
+             OvrigaGruppHogst[1] = static_cast<uint8_t>(kind % 2 == 1 ? b : 7);
+         }},
+        {"legs holding start number 2",
+         OtherRulesOn,
+         [] {},
+         [&](const EngineRow& r) { return legsIn(r, {2}); },
+         {"the count forbidden"},
+         [](int, int64_t b) { OvrigaForbjudetAntal[2][b] = 1; }},
+    };
+
+    for (const Family& f : families) {
+        freshSystem();
+        f.setUp();
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        const auto rows = everyRow();
+        for (const EngineRow& r : rows) {
+            lo = std::min(lo, f.value(r));
+            hi = std::max(hi, f.value(r));
+        }
+        ASSERT_EQ(rows.size(), 72u);
+        // Whole edges (the payouts of this system's cheapest and dearest rows
+        // are whole kronor), so that a bound can lie exactly on them.
+        ASSERT_EQ(lo, std::floor(lo)) << f.name;
+        ASSERT_EQ(hi, std::floor(hi)) << f.name;
+        ASSERT_LT(lo, hi) << f.name;
+        const auto least = static_cast<int64_t>(lo), greatest = static_cast<int64_t>(hi);
+        for (int64_t edge : {least, greatest})
+            for (int64_t b : {edge - 1, edge, edge + 1}) {
+                if (b < 0)
+                    continue;  // no count lies below 0
+                for (int kind = 0; kind < static_cast<int>(f.kinds.size()); ++kind) {
+                    SCOPED_TRACE(std::string(f.name) + ", " + f.kinds[static_cast<std::size_t>(kind)] + " " +
+                                 std::to_string(b) + " (reachable " + std::to_string(least) + ".." +
+                                 std::to_string(greatest) + ")");
+                    freshSystem();
+                    f.setUp();
+                    f.set(kind, b);
+                    compareSystem(f.on);
+                    if (::testing::Test::HasFailure())
+                        return;
+                }
+            }
     }
 }
 

@@ -214,14 +214,28 @@ TEST(RowEngine, PinnedLegsWithoutNumber1FailTheOtherRules)
 {
     // A loaded file may mark start number 2 in leg 6; the other rules count
     // start number 1 of legs 6 and 7 away and would index below their table.
-    fiveLegSystem({{2}, {3}, {1, 4}, {5}, {6}});
-    markStartNumber(6, 2);
-    countFrame();
-    earlierSystem();
-    const auto r = buildRows(OtherRulesOn);
-    EXPECT_EQ(r.outcome, RowEngineOutcome::Failed);
-    expectNoSystem();
-    EXPECT_EQ(EnkelraderFinns, 0);
+    // The rows come as leg 3 = 1, 4 and leg 6 = 1, 2; the last one (4, 2)
+    // holds start number 1 in leg 7 alone and ends the run, in both modes,
+    // with no rule ticked and with a rule that tests every row.
+    for (const bool medRegel : {false, true}) {
+        for (const bool bygg : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "rule " << medRegel << " build " << bygg);
+            fiveLegSystem({{2}, {3}, {1, 4}, {5}, {6}});
+            markStartNumber(6, 2);
+            countFrame();
+            OvrigaForbjudetAntal[15][3] = medRegel ? 1 : 0;  // no row holds 15 at all
+            earlierSystem();
+            const auto r = bygg ? buildRows(OtherRulesOn) : countRows(OtherRulesOn);
+            EXPECT_EQ(r.outcome, RowEngineOutcome::Failed);
+            EXPECT_EQ(r.accepted, 3);
+            const auto rader = rowsOfCodes(3);
+            EXPECT_EQ(rader[0][3] * 10 + rader[0][6], 11);
+            EXPECT_EQ(rader[1][3] * 10 + rader[1][6], 12);
+            EXPECT_EQ(rader[2][3] * 10 + rader[2][6], 41);
+            expectNoSystem();
+            EXPECT_EQ(EnkelraderFinns, 0);
+        }
+    }
     // Without the other rules the same marks build normally.
     const auto r2 = buildRows(StartNumbersOn);
     EXPECT_EQ(r2.outcome, RowEngineOutcome::Built);

@@ -157,14 +157,27 @@ TEST_F(CouponsTest, VarannanCountsOnlyTheKeptCoupons)
     EXPECT_EQ(AntalValdaKuponger, 5);
 }
 
-TEST_F(CouponsTest, AReversedRangeChangesNothingNotEvenTheUndo)
+TEST_F(CouponsTest, AReversedRangeTakesNothingOutButEmptiesTheUndo)
 {
+    // The undo list is emptied first; only then does the range turn out to
+    // be reversed, so an undo afterwards puts nothing back.
     tenCoupons();
     ASSERT_TRUE(removeCouponRange(9, 10, 1));
     EXPECT_FALSE(removeCouponRange(5, 3, 1));
     EXPECT_EQ(takenOut(), (V{9, 10}));
+    EXPECT_EQ(AngraKupong[9] + AngraKupong[10], 0);
     ASSERT_TRUE(undoRangeRemoval());
-    EXPECT_TRUE(takenOut().empty());
+    EXPECT_EQ(takenOut(), (V{9, 10}));
+}
+
+TEST_F(CouponsTest, ARangeRemovalWithNothingKeptEmptiesTheUndo)
+{
+    tenCoupons();
+    ASSERT_TRUE(removeCouponRange(1, 10, 1));
+    EXPECT_EQ(AntalValdaKuponger, 0);
+    EXPECT_FALSE(removeCouponRange(1, 1, 1));
+    ASSERT_TRUE(undoRangeRemoval());
+    EXPECT_EQ(AntalValdaKuponger, 0) << "the undo list was emptied before the range was found empty";
 }
 
 TEST_F(CouponsTest, RangePositionsAreClampedToTheKeptList)

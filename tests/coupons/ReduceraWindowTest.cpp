@@ -144,7 +144,7 @@ TEST_F(CouponReductionWindow, RangeWithStepOverKeptCouponsAndItsUndo)
         click(r.KAngra);
         EXPECT_EQ(takenOut(), (std::vector<int32_t>{3, 7})) << "a second undo changes nothing";
 
-        // A reversed range does nothing, not even show "Ångra".
+        // A reversed range takes nothing out and leaves "Ångra" as it was.
         click(r.Button5);
         EXPECT_FALSE(r.KAngra->isVisible());
         typeInto(r.SValjbortfrom, QStringLiteral("6"));
@@ -152,6 +152,31 @@ TEST_F(CouponReductionWindow, RangeWithStepOverKeptCouponsAndItsUndo)
         click(r.Button4);
         EXPECT_TRUE(takenOut().empty());
         EXPECT_FALSE(r.KAngra->isVisible());
+    });
+}
+
+TEST_F(CouponReductionWindow, AReversedRangeAfterARemovalLeavesAnUndoThatPutsNothingBack)
+{
+    tenCoupons();
+    V65x->KnReducera->setEnabled(true);
+    openReducera([] {
+        TReducera& r = *Reducera;
+        typeInto(r.SValjbortfrom, QStringLiteral("9"));
+        typeInto(r.SValjborttom, QStringLiteral("10"));
+        click(r.Button4);
+        ASSERT_EQ(takenOut(), (std::vector<int32_t>{9, 10}));
+        ASSERT_TRUE(r.KAngra->isVisible());
+
+        typeInto(r.SValjbortfrom, QStringLiteral("5"));
+        typeInto(r.SValjborttom, QStringLiteral("3"));
+        click(r.Button4);
+        EXPECT_EQ(takenOut(), (std::vector<int32_t>{9, 10}));
+        EXPECT_TRUE(r.KAngra->isVisible()) << "\"Ångra\" stays as it was";
+        expectShown({"80", "8", "20 %", "16", "96"});
+
+        click(r.KAngra);
+        EXPECT_EQ(takenOut(), (std::vector<int32_t>{9, 10})) << "the reversed range emptied what it puts back";
+        expectShown({"80", "8", "20 %", "16", "96"});
     });
 }
 

@@ -10,6 +10,7 @@
 #include "coupons/RowSpread.h"
 #include "coupons/SekupE.h"
 #include "coupons/Streckford.h"
+#include "groups/GroupCoupons.h"
 #include "platform/CanvasTarget.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
@@ -66,6 +67,55 @@ TEST_F(CouponsTest, SpreadViewsBeforeAndAfter)
     // No total to divide by: "-".
     RaderISystemet = 0;
     EXPECT_EQ(spreadCellText(false, false, 1, 1), "-");
+}
+
+// Group coupons play every start number that Rank puts in one of their
+// groups at the time the table is computed.
+TEST_F(CouponsTest, GroupCouponsSpreadTheStartNumbersOfTheirGroups)
+{
+    auto mark = [](int L, int n, int g) {
+        Rank[L][0][n] = static_cast<uint8_t>(g);
+        Rank[L][g][n] = 1;
+        ++Rank[L][g][0];
+    };
+    // Leg 1: A {1, 2}, B {3}, C {4}; leg 2: A {5}, B {6, 7}; legs 3..5: A {1}.
+    mark(1, 1, 1);
+    mark(1, 2, 1);
+    mark(1, 3, 2);
+    mark(1, 4, 3);
+    mark(2, 5, 1);
+    mark(2, 6, 2);
+    mark(2, 7, 2);
+    for (int L = 3; L <= 5; ++L)
+        mark(L, 1, 1);
+    // Coupon 1: AB x B = {1,2,3} x {6,7}; coupon 2: C x AB = {4} x {5,6,7};
+    // coupon 3 (taken out): ABCD x A.
+    builtCoupons({6, 3, 4});
+    KupongTyp = 1;
+    const TGruppKod codes[4][3] = {{}, {5, 3, 15}, {2, 5, 1}};
+    for (int c = 1; c <= 3; ++c)
+        for (int L = 1; L <= 7; ++L)
+            gruppKupongPlan(L)[c] = L <= 2 ? codes[L][c - 1] : 1;
+    toggleCoupon(3);
+    int complaints = 0;
+    beraknaFordelningEfter([](uint8_t code) { return groupSetOfCode(code); }, [&] { ++complaints; });
+    EXPECT_EQ(complaints, 0);
+    const int32_t leg1[] = {0, 2, 2, 2, 3, 0};
+    const int32_t leg2[] = {0, 0, 0, 0, 0, 1, 4, 4, 0};
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(RaderPerHastEfterReducering[1][n], leg1[n]) << "leg 1, start number " << n;
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(RaderPerHastEfterReducering[2][n], leg2[n]) << "leg 2, start number " << n;
+    for (int L = 3; L <= 7; ++L)
+        EXPECT_EQ(RaderPerHastEfterReducering[L][1], 9) << "leg " << L;
+
+    // B gains 8 in leg 2 after the build: both kept coupons no longer
+    // multiply to their rows; each is reported and still shared out.
+    mark(2, 8, 2);
+    beraknaFordelningEfter([](uint8_t code) { return groupSetOfCode(code); }, [&] { ++complaints; });
+    EXPECT_EQ(complaints, 2);
+    EXPECT_EQ(RaderPerHastEfterReducering[2][5], 1);      // round(3 / 4)
+    EXPECT_EQ(RaderPerHastEfterReducering[2][8], 2 + 1);  // round(6 / 3) + round(3 / 4)
 }
 
 TEST_F(CouponsTest, HalfAPercentRoundsToEven)

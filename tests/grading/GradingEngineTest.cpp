@@ -55,6 +55,35 @@ TEST_F(GradingTest, FixedReserveTakesTheScratchedHorsesEntry)
     EXPECT_EQ(out.singleTopCoupon, 0) << "two rows of five correct name no coupon";
 }
 
+// Leg 3 plays 4, 5 and 6 with 5 scratched; the other legs are correct. A
+// replaced 5 no longer counts as itself, only its reserve 9 does; a 5 that
+// finds no candidate keeps its own entry. The coupon keeps its six rows.
+TEST_F(GradingTest, ScratchedHorsesEntryGoesToItsReserve)
+{
+    const struct {
+        bool reserve;  // fixed reserve 9, else no candidate at all
+        int winner;
+        std::array<int64_t, 3> classes543;
+    } cases[] = {
+        {true, 5, {0, 3, 3}}, {true, 9, {1, 3, 2}}, {true, 4, {1, 3, 2}}, {false, 5, {1, 3, 2}}, {false, 9, {0, 3, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.reserve ? "reserve 9" : "no candidate") + ", winner " + std::to_string(c.winner));
+        freshTables();
+        groupCouponOfA(kCouponA);
+        for (int p = 1; p <= 15; ++p)
+            Turordning[3][p] = 0;
+        ReservLage = c.reserve ? ReservLageKod::FastaReserver : ReservLageKod::IngaReserver;
+        FastaReserver[3][1] = 9;
+        FastaReserver[3][2] = 0;
+        scratch(3, 5);
+        winners({2, 3, c.winner, 7, 8});
+        const GradingOutcome out = gradeSystem();
+        EXPECT_EQ((std::array<int64_t, 3>{rowsWithCorrect(5), rowsWithCorrect(4), rowsWithCorrect(3)}), c.classes543);
+        EXPECT_TRUE(out.reserveUsed);
+    }
+}
+
 TEST_F(GradingTest, HorseCouponCountedFromItsLegs)
 {
     horseCoupons({kCouponA});

@@ -72,15 +72,36 @@ std::string fileBytes(const std::string& path)
     return s.str();
 }
 
-TEST_F(GradingWindow, NoSystemIsRefusedAndNothingChanges)
+TEST_F(GradingWindow, NoSystemIsRefusedAfterTheGridAndLabelsAreReset)
 {
+    // A winner entered while a system existed, then the system gone and the
+    // horse regrouped: "Rätta" still prepares the window, then refuses.
+    groupCouponOfA(kCouponA);
+    open();
+    pressLabel(w().rr[2][3]);
+    ASSERT_EQ(w().rr[2][3]->color(), clFuchsia);
+    w().closeForm();
+    markStartNumber(2, 303);  // start number 3 of leg 2 to C
+    KupongsystemFinns = 0;
+    clearDialogLog();
+
     Rattad = 1;
     w().N[5]->setText(QStringLiteral("1 st"));
+    w().N[7]->setText(QStringLiteral("2 st"));
+    w().Rettlista->setRowCount(3);
+    w().Rettlista->setCells(0, 1, QStringLiteral("   1"));
+    w().Rettlista->setCells(0, 0, QString());
     open();
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Det finns inget system att rätta.")});
     EXPECT_FALSE(w().isVisible());
-    EXPECT_EQ(Rattad, 1);
-    EXPECT_EQ(text(w().N[5]), "1 st");
+    EXPECT_EQ(Rattad, 0);
+    EXPECT_EQ(text(w().N[5]), "");
+    EXPECT_EQ(text(w().N[7]), "");
+    EXPECT_EQ(w().Rettlista->rowCount(), 6);
+    EXPECT_EQ(w().Rettlista->cells(0, 1).toStdString(), "");
+    EXPECT_EQ(w().Rettlista->cells(0, 0).toStdString(), "  Kup");
+    EXPECT_EQ(w().rr[2][3]->color(), clAqua) << "the winner repainted in its present group";
+    EXPECT_EQ(RattRad[2], 3);
 }
 
 TEST_F(GradingWindow, GroupCouponGradedWithPayoutAndSavedAsResultFile)

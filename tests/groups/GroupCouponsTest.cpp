@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
@@ -174,6 +175,39 @@ TEST(GroupCoupons, ExchangeSortKeepsItsOwnOrderForEqualRows)
         }
         exchangeSortByRows(rows.data(), id.data(), n);
         EXPECT_EQ(std::vector<uint32_t>(id.begin() + 1, id.end()), c.order);
+    }
+}
+
+// Long lists as the row engine's merge makes them (up to 5,500 coupons, few
+// or many distinct row counts, ascending runs that exchange at every place)
+// against the exchanges written out one comparison at a time.
+TEST(GroupCoupons, ExchangeSortOfLongListsMakesEveryExchangeOfThePlainLoops)
+{
+    std::mt19937 rng(5500);
+    auto u = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    for (int prov = 0; prov < 40; ++prov) {
+        SCOPED_TRACE(prov);
+        const int n = prov < 4 ? prov : u(2, 5500);
+        const int olika = u(1, 4) == 1 ? n + 1 : u(1, 200);
+        std::vector<int32_t> rows(n + 1);
+        for (int i = 1; i <= n; ++i)
+            rows[i] = 1 + u(0, olika - 1) * u(1, 3);
+        if (prov % 5 == 0)
+            std::sort(rows.begin() + 1, rows.end());  // every later place holds more rows
+        std::vector<uint32_t> id(n + 1);
+        for (int i = 0; i <= n; ++i)
+            id[i] = static_cast<uint32_t>(i);
+        std::vector<int32_t> plainRows = rows;
+        std::vector<uint32_t> plainId = id;
+        for (int p = 1; p < n; ++p)
+            for (int q = p + 1; q <= n; ++q)
+                if (plainRows[q] > plainRows[p]) {
+                    std::swap(plainRows[p], plainRows[q]);
+                    std::swap(plainId[p], plainId[q]);
+                }
+        exchangeSortByRows(rows.data(), id.data(), n);
+        ASSERT_EQ(rows, plainRows);
+        ASSERT_EQ(id, plainId);
     }
 }
 

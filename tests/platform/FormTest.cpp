@@ -245,3 +245,40 @@ TEST_F(FormTest, StayOnTop)
     EXPECT_TRUE(f.stayOnTop());
     EXPECT_TRUE(f.isVisible());
 }
+
+TEST_F(FormTest, OnlyAResizableFrameChangesSizeAndTheControlsKeepTheirPlaces)
+{
+    Form fixedForm(QStringLiteral("TFixed"), 300, 200);
+    EXPECT_FALSE(fixedForm.resizable());
+    fixedForm.resize(500, 400);
+    EXPECT_EQ(fixedForm.size(), QSize(300, 200));
+
+    Form f(QStringLiteral("TSizeable"), 300, 200);
+    auto* control = new QWidget(f.client());
+    control->setGeometry(10, 20, 50, 30);
+    f.setResizable(true);
+    EXPECT_TRUE(f.resizable());
+    f.show();
+    settle();
+    EXPECT_EQ(f.size(), QSize(300, 200)) << "opens at the client size";
+    auto* area = f.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+
+    f.resize(500, 400);
+    settle();
+    EXPECT_EQ(f.size(), QSize(500, 400));
+    EXPECT_EQ(area->size(), QSize(500, 400));
+    EXPECT_EQ(f.clientWidth(), 300);
+    EXPECT_EQ(f.clientHeight(), 200);
+    EXPECT_EQ(control->mapTo(&f, QPoint(0, 0)), QPoint(10, 20));
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    // The colour of the window fills what the client does not cover.
+    EXPECT_EQ(QColor(f.grab().toImage().pixel(450, 350)), QColor(255, 255, 232));
+
+    f.resize(200, 120);
+    settle();
+    EXPECT_EQ(f.size(), QSize(200, 120));
+    EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(control->mapTo(&f, QPoint(0, 0)), QPoint(10, 20));
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "conditions/RowEngine.h"
@@ -219,8 +220,9 @@ TEST_F(SingleRowBuilderTest, RowDifferenceFiveStopsAtTheSmallestLeg)
                 EXPECT_NE(rows[i][L], rows[j][L]);
 }
 
-// Each family on its own: every built row obeys it, and without it some row does not.
-TEST_F(SingleRowBuilderTest, EachFamilyHoldsForEveryRow)
+// Each family on its own keeps exactly the rows of its plain reading (none
+// broken, none good removed), and without it some row does not hold.
+TEST_F(SingleRowBuilderTest, EachFamilyKeepsExactlyItsRows)
 {
     struct Case {
         const char* name;
@@ -321,20 +323,20 @@ TEST_F(SingleRowBuilderTest, EachFamilyHoldsForEveryRow)
                  OvrigaUdda[k] = 1;
          },
          [](const Row& r) { return std::count_if(r.begin() + 1, r.end(), [](int n) { return n % 2 == 1; }) < 3; }},
-        {"Utdelning: estimated payout above 1,000,000 kr removed",
+        {"Utdelning: estimated payout above 812,500 kr removed, the rows of exactly 812,500 kept",
          [](SingleRowSettings& s) {
              s.utdelning = true;
              StreckFinns = 1;
              for (int L = 1; L <= 5; ++L)
                  for (int n = 1; n <= 4; ++n)
                      StreckProcent[L][n] = 10 * n;
-             UtdelningHogst = 1000000;
+             UtdelningHogst = 812500;  // 3.25e11 / (10 x 10 x 10 x 20 x 20)
          },
          [](const Row& r) {
              double q = 1;
              for (int L = 1; L <= 5; ++L)
                  q *= 10 * r[L];
-             return 3.25e11 / q <= 1000000;
+             return 3.25e11 / q <= 812500;
          }},
     };
     for (const auto& c : cases) {
@@ -346,10 +348,22 @@ TEST_F(SingleRowBuilderTest, EachFamilyHoldsForEveryRow)
         EXPECT_FALSE(std::all_of(freeRows.begin(), freeRows.end(), c.holds)) << c.name;
 
         c.set(s);
-        const auto res = build(s, 200, stopAt(400000));
-        EXPECT_GE(res.rows, 1) << c.name;
-        for (const auto& r : builtRows())
-            EXPECT_TRUE(c.holds(r)) << c.name << " row " << r[1] << r[2] << r[3] << r[4] << r[5];
+        // The plain reading of the family over all 1,024 rows of the system.
+        std::set<Row> plain;
+        for (int i = 0; i < 1024; ++i) {
+            Row r{};
+            for (int L = 1; L <= 5; ++L)
+                r[L] = 1 + (i >> (2 * (L - 1)) & 3);
+            if (c.holds(r))
+                plain.insert(r);
+        }
+        ASSERT_LT(plain.size(), 1024u) << c.name;
+        // With row difference 1 every row the family lets through can be
+        // drawn, so asking for exactly that many must end with all of them.
+        const auto res = build(s, static_cast<int32_t>(plain.size()), stopAt(400000));
+        EXPECT_EQ(res.outcome, SingleRowOutcome::Built) << c.name;
+        const auto rows = builtRows();
+        EXPECT_EQ(std::set<Row>(rows.begin(), rows.end()), plain) << c.name;
     }
 }
 

@@ -318,6 +318,28 @@ TEST_F(DataWindow, RowMovesNeedOwnOrderThenGoBeforeOrAfterTheTarget)
     EXPECT_TRUE(platform::shownTexts().isEmpty());
 }
 
+TEST_F(DataWindow, ADropOnTheRowPanelGoesBeforeOnTheUpperLineAndAfterOnTheLower)
+{
+    fullStartList();
+    show();
+    Data->Button3->click();
+    Data->Button5->click();
+    ASSERT_EQ(Data->H[1][3]->geometry().right(), 75);
+    // Horse 7 into the gap between the name and the driver of horse 3, on the
+    // upper line far right of the left edge: before horse 3.
+    drag(Data->H[1][7], QPoint(5, 5), Data->Row[1][3], QPoint(78, 5));
+    EXPECT_EQ(rowsOnScreen(1), (std::vector<int>{1, 2, 7, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15}));
+    // The same horse onto the lower line of horse 5, at its left edge: after it.
+    drag(Data->H[1][7], QPoint(5, 5), Data->Row[1][5], QPoint(3, 25));
+    EXPECT_EQ(rowsOnScreen(1), (std::vector<int>{1, 2, 3, 4, 5, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15}));
+    // Fourteen pixels below the top is still the upper line; fifteen is not.
+    drag(Data->H[1][7], QPoint(5, 5), Data->Row[1][2], QPoint(117, 14));
+    EXPECT_EQ(rowsOnScreen(1), (std::vector<int>{1, 7, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15}));
+    drag(Data->H[1][7], QPoint(5, 5), Data->Row[1][4], QPoint(117, 15));
+    EXPECT_EQ(rowsOnScreen(1), (std::vector<int>{1, 2, 3, 4, 7, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15}));
+    EXPECT_TRUE(platform::shownTexts().isEmpty());
+}
+
 TEST_F(DataWindow, BackgroundDropBeforeOwnOrderShowsItsMessage)
 {
     fullStartList();

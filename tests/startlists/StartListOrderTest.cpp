@@ -244,19 +244,19 @@ TEST_F(StartListOrder, DropRuleOfTheRowParts)
 {
     const struct {
         RowPart part;
-        int leg, nr, x;
+        int leg, nr, y;
         uint8_t before;
     } cases[] = {
-        {RowPart::Panel, 1, 1, 0, 1},   {RowPart::Panel, 1, 1, 14, 1}, {RowPart::Panel, 1, 1, 15, 0},
-        {RowPart::Name, 2, 3, 90, 1},   {RowPart::Driver, 2, 3, 0, 1}, {RowPart::Points, 2, 3, 0, 1},
-        {RowPart::Odds, 2, 3, 0, 0},    {RowPart::Stake, 2, 3, 0, 0},  {RowPart::Box, 2, 3, 0, 0},
-        {RowPart::Points, 5, 8, 0, 0},  {RowPart::Points, 5, 9, 0, 0}, {RowPart::Points, 5, 11, 0, 0},
-        {RowPart::Points, 5, 10, 0, 1}, {RowPart::Points, 4, 8, 0, 1}, {RowPart::Driver, 4, 1, 0, 0},
-        {RowPart::Driver, 4, 2, 0, 1},  {RowPart::Driver, 3, 1, 0, 1},
+        {RowPart::Panel, 1, 1, 0, 1},   {RowPart::Panel, 1, 1, 14, 1},  {RowPart::Panel, 1, 1, 15, 0},
+        {RowPart::Panel, 1, 1, 29, 0},  {RowPart::Name, 2, 3, 90, 1},   {RowPart::Driver, 2, 3, 0, 1},
+        {RowPart::Points, 2, 3, 0, 1},  {RowPart::Odds, 2, 3, 0, 0},    {RowPart::Stake, 2, 3, 0, 0},
+        {RowPart::Box, 2, 3, 0, 0},     {RowPart::Points, 5, 8, 0, 0},  {RowPart::Points, 5, 9, 0, 0},
+        {RowPart::Points, 5, 11, 0, 0}, {RowPart::Points, 5, 10, 0, 1}, {RowPart::Points, 4, 8, 0, 1},
+        {RowPart::Driver, 4, 1, 0, 0},  {RowPart::Driver, 4, 2, 0, 1},  {RowPart::Driver, 3, 1, 0, 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(dropBefore(c.part, c.leg, c.nr, c.x), c.before)
-            << static_cast<int>(c.part) << " " << c.leg << " " << c.nr << " " << c.x;
+        EXPECT_EQ(dropBefore(c.part, c.leg, c.nr, c.y), c.before)
+            << static_cast<int>(c.part) << " " << c.leg << " " << c.nr << " " << c.y;
 }
 
 TEST_F(StartListOrder, BackgroundDrop)

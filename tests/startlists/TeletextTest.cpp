@@ -86,6 +86,37 @@ TEST(Page575, OneGameGivesHeadingsTurnoverAndHorseLines)
     EXPECT_EQ(t.namn[5][12], "12 Namn 5-12");
 }
 
+// The blank before a one-digit start number, running or scratched, at both
+// ends of each width: leg 1 runs the horse, leg 2 has it scratched (the red
+// text is the start number, a blank and the name).
+TEST(Page575, NamesOfOneAndTwoDigitStartNumbersRunningAndScratched)
+{
+    const struct {
+        int nr;
+        const char* namn;
+    } rows[] = {{1, " 1 Åsa"}, {9, " 9 Åsa"}, {10, "10 Åsa"}, {15, "15 Åsa"}};
+    Game575 g;
+    for (const auto& r : rows) {
+        g.horse[1][r.nr] = {Horse575::Running, "Åsa", "12"};
+        g.horse[2][r.nr] = {Horse575::Scratched, "Åsa", ""};
+    }
+    const Page575Result res = parsePage575(*validPage575(page575({g})));
+    ASSERT_FALSE(res.refusal);
+    ASSERT_EQ(res.games.size(), 1u);
+    initialiseTables();
+    storeTeletextGames(res.games);
+    for (const auto& r : rows)
+        for (int leg : {1, 2}) {
+            SCOPED_TRACE("start number " + std::to_string(r.nr) + (leg == 1 ? " running" : " scratched"));
+            EXPECT_EQ(res.games[0].namn[leg][r.nr], r.namn);
+            EXPECT_EQ(BanaData[1].Namn[leg][r.nr], r.namn);
+            EXPECT_EQ(BanaData[1].Namn2[leg][r.nr], r.namn);
+            EXPECT_EQ(BanaData[1].Finns[leg][r.nr], 1);
+            EXPECT_EQ(BanaData[1].Struken[leg][r.nr], leg == 2 ? 1 : 0);
+            EXPECT_EQ(BanaData[1].StreckText[leg][r.nr], leg == 2 ? "" : "12");
+        }
+}
+
 TEST(Page575, StoringThreeGamesFillsThreeSlotsAndLeavesTheRest)
 {
     initialiseTables();

@@ -206,13 +206,12 @@ TEST_F(TeletextWindows, FetchOfPage574WritesReadsAndShowsTheList)
     EXPECT_NE(server->requests().at(0).find("Accept: text/html, */*"), std::string::npos);
 }
 
-TEST_F(TeletextWindows, FailedFetchesOfPage574WriteNoFile)
+TEST_F(TeletextWindows, FailedFetchesOfPage574WriteNoFileAndKeepTheDate)
 {
     struct Case {
         const char* what;
         std::string page;  // empty: the request fails
         const char* rubrikbana;
-        const char* datum;  // SpelDatum afterwards
     };
     Page57x noNames(6);
     for (int j = 1; j <= 6; ++j)
@@ -220,14 +219,19 @@ TEST_F(TeletextWindows, FailedFetchesOfPage574WriteNoFile)
     Page57x shortTable(6);
     shortTable.shortLeg = 6;
     shortTable.stakeTable = false;
+    Page57x noDate(6);
+    noDate.date = "";
     std::string noV65 = page574(Page57x(6));
     for (std::size_t p = noV65.find("V65-"); p != std::string::npos; p = noV65.find("V65-"))
         noV65.replace(p, 4, "V6x-");
+    // A page that fails after giving a date (or an empty one) leaves the
+    // race-day date of the system as it was.
     const Case cases[] = {
-        {"request", "", MsgRequestFailed574, "start"},
-        {"no V65-1", noV65, MsgNoData, "start"},
-        {"no names in leg 6", page574(noNames), MsgFetchFailed574, "lördag 12 januari"},
-        {"short table", page574(shortTable), MsgFetchFailed574, "lördag 12 januari"},
+        {"request", "", MsgRequestFailed574},
+        {"no V65-1", noV65, MsgNoData},
+        {"empty date", page574(noDate), MsgFetchFailed574},
+        {"no names in leg 6", page574(noNames), MsgFetchFailed574},
+        {"short table", page574(shortTable), MsgFetchFailed574},
     };
     auto server = serve();
     ATG->showModeless();
@@ -237,7 +241,7 @@ TEST_F(TeletextWindows, FailedFetchesOfPage574WriteNoFile)
         QTest::mouseClick(ATG->Button2, Qt::LeftButton);
         EXPECT_EQ(ATG->Rubrikbana->text(), QString::fromUtf8(c.rubrikbana)) << c.what;
         EXPECT_EQ(ATG->Rubriktid->text(), QStringLiteral("Försök senare.")) << c.what;
-        EXPECT_EQ(SpelDatum, c.datum) << c.what;
+        EXPECT_EQ(SpelDatum, "start") << c.what;
         EXPECT_FALSE(dataFileExists(StartlistaFileName)) << c.what;
         EXPECT_EQ(StartlistaInlast, 0) << c.what;
         EXPECT_EQ(ATG->HamtningOk, 0) << c.what;
@@ -483,7 +487,8 @@ TEST_F(TeletextWindows, SevenLegFetchOutcomes)
         {"no V75-1", noV75, "", nullptr, MsgNoData, false, false},
         {"short table", page573(shortTable), "", nullptr, MsgV75Failed, true, false},
         {"572 not fetched", page573(good), "", MsgV75StakesRequestFailed, nullptr, true, false},
-        {"no stake table", page573(good), page572(noStakes), nullptr, nullptr, true, false},
+        // A stake page without its table says so like a stake page that did not come.
+        {"no stake table", page573(good), page572(noStakes), MsgV75StakesRequestFailed, nullptr, true, false},
         {"start number 16", page573(good), page572(outOfRange), MsgV75StakesUnreadable, MsgV75Done, true, true},
         {"without odds", page573WithoutOdds(good), "", nullptr, MsgV75DoneWithoutStakes, true, true},
     };

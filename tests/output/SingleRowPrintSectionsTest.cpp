@@ -1,0 +1,119 @@
+// Which condition families the printout of a single-row system lists: each
+// family's section needs its box in the printout window and its box under
+// "Aktiva begränsningar" of the second single-row window; a coupon system
+// does not look at the second window's boxes.
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "OutputFixture.h"
+#include "app/Huvf.h"
+#include "core/Windows.h"
+#include "output/Skrivaut.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "singlerows/Reducrader.h"
+#include "support/ProgramFixture.h"
+
+using namespace sitrel;
+using namespace sitrel::test;
+using platform::RecordingCanvas;
+
+namespace {
+
+// The title that shows each family's section on the page.
+const QString kWinners = QStringLiteral("Vinnare");
+const QString kAbcd = QStringLiteral("Villkor på ABCD");
+const QString kStartNumbers = QStringLiteral("Villkor på startnr finns ej");
+const QString kPoints = QStringLiteral("Inget villkor på chansvärdering/poäng är aktivt");
+const QString kOthers = QStringLiteral("Övriga villkor på startnr, 0 st");
+const QString kWinChances = QStringLiteral("Vinstchanser utan ev. tilläggsvillkor och reduc.");
+
+class SingleRowPrintSections : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        auto rec = std::make_unique<RecordingCanvas>(4961, 7016, 210, 297, 600);
+        recording = rec.get();
+        platform::setPrinterForTests(std::move(rec));
+        markExampleSystem();
+    }
+    void TearDown() override { platform::setPrinterForTests(nullptr); }
+
+    // "Skriv" in the printout window, every one of its boxes ticked; the
+    // section titles of the job in the order printed.
+    std::string printedTitles()
+    {
+        const std::size_t jobs = recording->jobs.size();
+        QTimer::singleShot(0, Skriva, [] {
+            for (platform::CheckBox* box :
+                 {Skriva->Kollarank, Skriva->Kollavinnare, Skriva->Kollavillkor, Skriva->Kollastartnr,
+                  Skriva->Kollapoeng, Skriva->Kollaovrigt, Skriva->Kollachanser})
+                box->setChecked(true);
+            Skriva->Button2->click();
+            Skriva->closeForm();
+        });
+        V65x->Button3->click();
+        EXPECT_EQ(recording->jobs.size(), jobs + 1);
+        EXPECT_TRUE(platform::shownTexts().isEmpty()) << platform::shownTexts().join(QLatin1Char('|')).toStdString();
+        QStringList titles;
+        const int job = static_cast<int>(recording->jobs.size()) - 1;
+        for (const auto& t : recording->texts)
+            if (t.job == job && (t.text == kWinners || t.text == kAbcd || t.text == kStartNumbers ||
+                                 t.text == kPoints || t.text == kOthers || t.text == kWinChances))
+                titles << t.text;
+        return titles.join(QLatin1Char('|')).toStdString();
+    }
+
+    RecordingCanvas* recording = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SingleRowPrintSections, TheSecondWindowsBoxesChooseTheFamiliesOfASingleRowSystem)
+{
+    setSingleRows({{1, 2, 3, 7, 1}, {4, 2, 5, 7, 2}});
+    const TReducerader& r = *Reducerader;
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {"the boxes as they start", [] {}, {kWinners, kAbcd, kStartNumbers, kWinChances}},
+        {"Vinnare off", [&r] { r.CBVinnare->setChecked(false); }, {kAbcd, kStartNumbers, kWinChances}},
+        {"Villkor off", [&r] { r.CBVillkor->setChecked(false); }, {kWinners, kStartNumbers, kWinChances}},
+        {"Startnummer off", [&r] { r.CBStartnr->setChecked(false); }, {kWinners, kAbcd, kWinChances}},
+        {"ABCD-listan off", [&r] { r.CBABCD->setChecked(false); }, {kWinners, kAbcd, kStartNumbers}},
+        {"Chans/poäng and Övrigt on",
+         [&r] {
+             r.CBChans->setChecked(true);
+             r.CBOvrigt->setChecked(true);
+         },
+         {kWinners, kAbcd, kStartNumbers, kPoints, kOthers, kWinChances}},
+    };
+    for (const Case& c : cases) {
+        r.CBVinnare->setChecked(true);
+        r.CBVillkor->setChecked(true);
+        r.CBABCD->setChecked(true);
+        r.CBStartnr->setChecked(true);
+        r.CBChans->setChecked(false);
+        r.CBOvrigt->setChecked(false);
+        c.set();
+        EXPECT_EQ(printedTitles(), c.titles.join(QLatin1Char('|')).toStdString()) << c.what;
+    }
+}
+
+TEST_F(SingleRowPrintSections, ACouponSystemIgnoresTheSecondWindowsBoxes)
+{
+    setHorseCoupons({{{1, 4}, {2}, {3}, {7}, {1}}});
+    const TReducerader& r = *Reducerader;
+    for (platform::CheckBox* box : {r.CBVinnare, r.CBVillkor, r.CBABCD, r.CBStartnr, r.CBChans, r.CBOvrigt})
+        box->setChecked(false);
+    EXPECT_EQ(printedTitles(), (QStringList{kWinners, kAbcd, kStartNumbers, kPoints, kOthers, kWinChances})
+                                   .join(QLatin1Char('|'))
+                                   .toStdString());
+}
