@@ -1,7 +1,7 @@
 // A start-list file of any content, read both ways: the reader either
-// refuses it with the failing line or gives values inside their bounds; a
-// list read as a saved "*.slc" writes back to 302 lines that read again to
-// the same lines.
+// refuses it with the failing line or gives values inside their bounds,
+// which applied leave the tables inside theirs; a list read as a saved
+// "*.slc" writes back to 302 lines that read again to the same lines.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,6 +33,23 @@ void checkBounds(const sitrel::StartListValues& v, sitrel::StartListFileKind kin
     }
 }
 
+// What an applied list leaves in the tables that other windows and the
+// system file read.
+void checkTables()
+{
+    using namespace sitrel;
+    for (int leg = 1; leg <= 6; ++leg) {
+        if (PropAntal[leg] > 10)
+            __builtin_trap();
+        for (int j = 1; j <= 15; ++j)
+            if (StreckProcent[leg][j] < 0 || StreckProcent[leg][j] > 100 || HastFinns[leg][j] > 1 ||
+                StartStruken[leg][j] > 1 || StartTurordning[leg][j] < 0 || StartTurordning[leg][j] > 15)
+                __builtin_trap();
+    }
+    if (StartlistaInlast != 1)
+        __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -54,9 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         }
         checkBounds(*r.values, kind);
+        applyStartList(*r.values, kind);
+        checkTables();
         if (kind != StartListFileKind::Saved)
             continue;
-        applyStartList(*r.values, kind);
         const std::vector<std::string> written = savedStartListLines();
         if (written.size() != 302)
             __builtin_trap();

@@ -1,6 +1,6 @@
 // A system file of any bytes: the reader refuses it with a line and a fault
 // inside the file, or stages it with every value that indexes a table or
-// counts inside its bounds.
+// counts, and every text, inside its bounds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 __builtin_trap();
             if (c.streckProcent[L][n] < 0 || c.streckProcent[L][n] > 100)
                 __builtin_trap();
-            if (c.reservNr[L][n] < 1 || c.reservNr[L][n] > 15)
+            if (c.reservNr[L][n] > 15 || c.reservOrdning[L][n] > 15)
+                __builtin_trap();
+            if (c.reservPlats[L][n] < 1 || c.reservPlats[L][n] > 15)
                 __builtin_trap();
         }
         if (c.rank[L].rad[0][1] == 0 && L >= 6)
@@ -55,6 +57,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int k = 1; k <= AbcAntal; ++k)
         if (c.abcListaIndex[k] > AbcAntal)
             __builtin_trap();
+    // No text beyond what a line holds, no composition cell beyond its width.
+    const auto chars = [](const std::string& t) {
+        std::size_t n = 0;
+        for (const char ch : t)
+            n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80 ? 1 : 0;
+        return n;
+    };
+    for (int L = 1; L <= 5; ++L)
+        for (int n = 1; n <= 15; ++n)
+            if (chars(c.hastNamn[L][n]) > kSystemFileMaxLineChars || chars(c.namn2[L][n]) > kSystemFileMaxLineChars)
+                __builtin_trap();
+    for (int r = 0; r <= AbcAntal; ++r)
+        for (const std::string& cell : c.abcLista[r])
+            if (chars(cell) > kSystemFileMaxCellChars)
+                __builtin_trap();
+    if (chars(c.namn) > 50 || chars(c.datum) > 50 || chars(c.mainCaption) > kSystemFileMaxLineChars)
+        __builtin_trap();
     if (c.ovrigaGruppAntal > 20 || c.startnrVillkorAnvandAntal > MaxVillkor || c.poangVillkorAktivAntal > MaxVillkor)
         __builtin_trap();
     return 0;

@@ -179,8 +179,8 @@ TEST(ReportLimits, FilesBeyondTheBoundsAreRefusedWithTheirReason)
     std::filesystem::resize_file(path, 10 * TextReportMaxFileBytes);
     const TextReportLoad big = loadTextReport(path);
     EXPECT_FALSE(big.loaded);
-    EXPECT_EQ(big.notices, std::vector<std::string>{"Filen " + path +
-                                                    " kunde inte läsas. Filen är större än 4194304 byte."});
+    EXPECT_EQ(big.notices,
+              std::vector<std::string>{"Filen " + path + " kunde inte läsas. Filen är större än 4194304 byte."});
 }
 
 class ReportLimitsWindow : public ProgramFixture {};
@@ -196,7 +196,8 @@ TEST_F(ReportLimitsWindow, RefusedFileLeavesTheMemoAsItWas)
     std::ofstream(path, std::ios::binary) << std::string(1u << 20, '\n');
     platform::pushFileAnswer(QString::fromStdString(path));
     QTest::mouseClick(Textfil->Button2, Qt::LeftButton);
-    EXPECT_EQ(platform::shownTexts(),
-              QStringList{QString::fromStdString("Filen " + path + " kunde inte läsas. Filen har fler än 4000 rader.")});
+    EXPECT_EQ(
+        platform::shownTexts(),
+        QStringList{QString::fromStdString("Filen " + path + " kunde inte läsas. Filen har fler än 4000 rader.")});
     EXPECT_EQ(Textfil->MemoTextfil->lines(), before);
 }

@@ -538,18 +538,20 @@ TEST(TextFile, AReaderRefusesMoreLinesOrLongerLinesThanItsLimitsBeforeMakingThem
     const ReadLimits limits{1000, SIZE_MAX, 3, 4};
     const struct {
         std::string bytes;
-        std::size_t lines;  // taken, or
-        std::string reason; // the refusal after "kunde inte läsas. "
+        std::size_t lines;   // taken, or
+        std::string reason;  // the refusal after "kunde inte läsas. "
     } cases[] = {
         {"", 0, ""},
-        {"a\r\nb\nc\r", 3, ""},           // a line end at the end starts no line
+        {"a\r\nb\nc\r", 3, ""},  // a line end at the end starts no line
         {"a\r\nb\nc\r\n\r\n", 0, "Filen har fler än 3 rader."},
         {"a\nb\nc\nd", 0, "Filen har fler än 3 rader."},  // the last line has no line end
         {"\n\n\n\n", 0, "Filen har fler än 3 rader."},
         {"abcd\n\xE5\xE4\xF6\xE9", 2, ""},  // code page: one byte, one character
-        {"\xEF\xBB\xBF" "abcd\nåäöé", 2, ""},  // UTF-8: characters, not bytes
+        {"\xEF\xBB\xBF"
+         "abcd\nåäöé",
+         2, ""},  // UTF-8: characters, not bytes
         {"abcd\nabcde", 0, "Rad 2 är längre än 4 tecken."},
-        {"\xEF\xBB\xBFåäöé\r\n", 1, ""}, // after a byte-order mark too
+        {"\xEF\xBB\xBFåäöé\r\n", 1, ""},  // after a byte-order mark too
         {"\xEF\xBB\xBF\n\nåäöéx", 0, "Rad 3 är längre än 4 tecken."},
         {std::string("\xFF\xFE", 2) + std::string("a\0b\0c\0d\0e\0", 10), 0, "Rad 1 är längre än 4 tecken."},
     };

@@ -117,7 +117,6 @@ TEST_F(CommentNoteWindow, RefusedFileLeavesTheNoteAsItWas)
     writeBytes(path, std::string(CommentNoteMaxBytes, '\n'));
     pushFileAnswer(qpath(path));
     QTest::mouseClick(Kommentar->Button2, Qt::LeftButton);
-    EXPECT_EQ(shownTexts(),
-              QStringList{qpath("Filen " + path + " kunde inte läsas. Filen har fler än 10000 rader.")});
+    EXPECT_EQ(shownTexts(), QStringList{qpath("Filen " + path + " kunde inte läsas. Filen har fler än 10000 rader.")});
     EXPECT_EQ(Kommentar->Memo1->toPlainText(), QStringLiteral("min text"));
 }

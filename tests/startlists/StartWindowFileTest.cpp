@@ -30,12 +30,9 @@ TEST(StartWindowFile, ReaderTakesTheFilesOneLine)
         std::string bytes;
         std::optional<bool> shown;
     } cases[] = {
-        {"", std::nullopt},
-        {"Visa ej ruta.\r\n", false},
-        {"Visa ej ruta.", false},
-        {"\xEF\xBB\xBFVisa ej ruta.\r\n", false},
-        {"Visa ruta.\r\n", true},
-        {"\r\nVisa ej ruta.\r\n", true},
+        {"", std::nullopt},       {"Visa ej ruta.\r\n", false},
+        {"Visa ej ruta.", false}, {"\xEF\xBB\xBFVisa ej ruta.\r\n", false},
+        {"Visa ruta.\r\n", true}, {"\r\nVisa ej ruta.\r\n", true},
     };
     for (const auto& c : cases) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;

@@ -207,17 +207,17 @@ TEST(SystemFileParse, Block28MayBeMissingButNothingMayFollowIt)
         EXPECT_TRUE(p.content->kommentarerLasta);
     }
     // A line after the last block: an empty one, a word, the whole file again.
-    auto doubled = f.lines;
+    auto empty = f.lines, word = f.lines, doubled = f.lines;
+    empty.push_back("");
+    word.push_back("not a number");
     doubled.insert(doubled.end(), f.lines.begin(), f.lines.end());
-    for (const auto& lines :
-         {[&] { auto l = f.lines; l.push_back(""); return l; }(),
-          [&] { auto l = f.lines; l.push_back("not a number"); return l; }(), doubled}) {
-        const auto p = parseLines(lines);
+    for (const auto* lines : {&empty, &word, &doubled}) {
+        const auto p = parseLines(*lines);
         ASSERT_TRUE(p.refusal);
         EXPECT_FALSE(p.content);
         EXPECT_EQ(p.refusal->line, static_cast<std::size_t>(f.at.lines + 1));
-        EXPECT_EQ(p.refusal->message(), std::string(TextSystemNotLoaded) + "\nRad " +
-                                            std::to_string(f.at.lines + 1) + ": filen fortsätter efter sista blocket.");
+        EXPECT_EQ(p.refusal->message(), std::string(TextSystemNotLoaded) + "\nRad " + std::to_string(f.at.lines + 1) +
+                                            ": filen fortsätter efter sista blocket.");
     }
 }
 
