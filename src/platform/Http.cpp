@@ -8,11 +8,15 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace sitrel::platform {
 
@@ -123,45 +127,118 @@ struct Transfer {
     bool stopped = false;
 };
 
-// Runs the transfer of one prepared handle to its end, asking the poll (when
-// given) between waits on the network. curl's own limits (connect and total
-// time, size) end it as they would a blocking transfer.
+// One prepared handle on a multi handle of its own: run drives it to its end
+// (curl's own limits, connect and total time and size, end it as they would
+// a blocking transfer), or until the stop flag is set; wake, from another
+// thread, makes run look at the flag at once.
+class MultiTransfer {
+public:
+    explicit MultiTransfer(CURL* c) : m_c(c), m_multi(curl_multi_init())
+    {
+        m_added = m_multi && curl_multi_add_handle(m_multi, c) == CURLM_OK;
+    }
+    ~MultiTransfer()
+    {
+        if (m_added)
+            curl_multi_remove_handle(m_multi, m_c);
+        if (m_multi)
+            curl_multi_cleanup(m_multi);
+    }
+    MultiTransfer(const MultiTransfer&) = delete;
+    MultiTransfer& operator=(const MultiTransfer&) = delete;
+
+    Transfer run(const std::atomic<bool>& stop)
+    {
+        Transfer t;
+        if (!m_added) {
+            t.code = CURLE_OUT_OF_MEMORY;
+            return t;
+        }
+        for (;;) {
+            int running = 0;
+            if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
+                t.code = CURLE_RECV_ERROR;
+                return t;
+            }
+            if (running == 0) {
+                int queued = 0;
+                t.code = CURLE_RECV_ERROR;  // a transfer that ends without its message
+                while (CURLMsg* m = curl_multi_info_read(m_multi, &queued))
+                    if (m->msg == CURLMSG_DONE && m->easy_handle == m_c)
+                        t.code = m->data.result;
+                return t;
+            }
+            if (stop) {
+                t.stopped = true;
+                return t;
+            }
+            // Waits for the network at most until curl's next timeout.
+            if (curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+                t.code = CURLE_RECV_ERROR;
+                return t;
+            }
+        }
+    }
+
+    void wake()
+    {
+        if (m_multi)
+            curl_multi_wakeup(m_multi);
+    }
+
+private:
+    CURL* m_c;
+    CURLM* m_multi;
+    bool m_added = false;
+};
+
+// Runs the transfer of one prepared handle to its end. With a poll, the
+// transfer runs on a thread of its own while the calling thread asks the
+// poll every interval: the poll may run the caller's event loop, which then
+// cannot hold up the network, and a poll that answers true ends the
+// transfer at once. The handle is used by one thread at a time.
 Transfer runTransfer(CURL* c, const HttpPoll& poll)
 {
+    MultiTransfer transfer(c);
+    std::atomic<bool> stop{false};
+    if (!poll)
+        return transfer.run(stop);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool finished = false;
     Transfer t;
-    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
-    if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) {
-        t.code = CURLE_OUT_OF_MEMORY;
-        return t;
-    }
-    struct Detach {
-        CURLM* m;
-        CURL* c;
-        ~Detach() { curl_multi_remove_handle(m, c); }
-    } detach{multi.get(), c};
+    std::thread worker([&] {
+        Transfer result = transfer.run(stop);
+        std::lock_guard<std::mutex> lock(mutex);
+        t = result;
+        finished = true;
+        changed.notify_one();
+    });
+    // Whatever way this frame is left (a poll may throw), the transfer ends
+    // before what it uses goes.
+    struct Join {
+        std::atomic<bool>& stop;
+        MultiTransfer& transfer;
+        std::thread& worker;
+        ~Join()
+        {
+            stop = true;
+            transfer.wake();
+            worker.join();
+        }
+    } join{stop, transfer, worker};
     for (;;) {
-        int running = 0;
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
-            t.code = CURLE_RECV_ERROR;
-            return t;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait_for(lock, std::chrono::milliseconds(kHttpPollIntervalMs), [&] { return finished; });
+            if (finished)
+                return t;
         }
-        if (running == 0) {
-            int queued = 0;
-            t.code = CURLE_RECV_ERROR;  // a transfer that ends without its message
-            while (CURLMsg* m = curl_multi_info_read(multi.get(), &queued))
-                if (m->msg == CURLMSG_DONE && m->easy_handle == c)
-                    t.code = m->data.result;
-            return t;
-        }
-        if (poll && poll()) {
-            t.stopped = true;
-            return t;
-        }
-        // Waits for the network at most until curl's next timeout, and at
-        // most a poll interval when the caller polls.
-        if (curl_multi_poll(multi.get(), nullptr, 0, poll ? kHttpPollIntervalMs : 1000, nullptr) != CURLM_OK) {
-            t.code = CURLE_RECV_ERROR;
-            return t;
+        if (poll()) {
+            Transfer stopped;
+            stopped.stopped = true;
+            return stopped;
         }
     }
 }

@@ -6,8 +6,9 @@
 // plus the one in the file named by SITREL_CA_FILE when that is set (local
 // test servers). A connect and a total time limit keep a dead network from
 // freezing the caller. Redirects are not followed. A caller that must stay
-// responsive gives a poll, which is asked every few milliseconds while the
-// request waits on the network and can end it at once.
+// responsive gives a poll: the request then runs on a thread of its own
+// while the caller's thread asks the poll every few milliseconds (it may run
+// the caller's event loop), and a poll that answers true ends it at once.
 #include <functional>
 #include <string>
 #include <string_view>

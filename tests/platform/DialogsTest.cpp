@@ -16,6 +16,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Guarded.h"
 
 using namespace sitrel::platform;
 
@@ -108,7 +109,10 @@ TEST_F(DialogsTest, ExceptionInAHandlerShowsItsTextAndTheProgramGoesOn)
     Form f(QStringLiteral("TV65x"), 200, 100);
     auto* b = new Button(&f, QStringLiteral("Button1"), 0, 0, 80, 20, QStringLiteral("Fel"));
     int runs = 0;
-    QObject::connect(b, &QPushButton::clicked, [&] {
+    // Connected as every handler is, through the guard: an exception must not
+    // unwind through Qt's mouse handling (the application's own last resort
+    // is tested in GuardedTest).
+    connectGuarded(b, &QPushButton::clicked, &f, [&] {
         ++runs;
         throw std::runtime_error("'abc' är inget giltigt heltal");
     });

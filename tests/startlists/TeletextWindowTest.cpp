@@ -201,6 +201,7 @@ TEST_F(TeletextWindows, ATricklingServerHoldsTheUpdateNoLongerThanItsOneDeadline
     AntalBanor = 4;
     V65x->show();
     Data->showModeless();
+    QCoreApplication::processEvents();  // the windows' first paint, before the clock runs
     const QString caption = Data->windowTitle();
 
     // While the update waits, the program goes on handling its events (a
@@ -218,9 +219,10 @@ TEST_F(TeletextWindows, ATricklingServerHoldsTheUpdateNoLongerThanItsOneDeadline
     const double took = secondsSince(start);
     ticker.stop();
 
-    // One deadline for the four paths (each path alone once had four seconds).
+    // One deadline for the four paths (each path alone once had four
+    // seconds, sixteen in all); the fetch ends at it, not before.
     EXPECT_GE(took, kTeletextUpdateMs / 1000.0 - 0.5);
-    EXPECT_LT(took, kTeletextUpdateMs / 1000.0 + 3.0);
+    EXPECT_LT(took, 2 * kTeletextUpdateMs / 1000.0);
     EXPECT_EQ(server->requests().size(), 1u);
     EXPECT_GE(ticks, 5);
     EXPECT_EQ(captionMeanwhile, QString::fromUtf8(MsgFetching));
@@ -252,6 +254,7 @@ TEST_F(TeletextWindows, AClickOrClosingTheWindowEndsTheFetchWithNothingChanged)
         BanaData[1].Rubrik = "earlier";
         AntalBanor = 4;
         Data->showModeless();
+        QCoreApplication::processEvents();
         const QString caption = Data->windowTitle();
         clearDialogLog();
         bool ran = false;
@@ -262,9 +265,12 @@ TEST_F(TeletextWindows, AClickOrClosingTheWindowEndsTheFetchWithNothingChanged)
         const Clock::time_point start = Clock::now();
         fetchTeletextTracks();
         const double took = secondsSince(start);
+        // Ended by the player, before the deadline (which would have shown
+        // "Hämtningen misslyckades.").
         EXPECT_TRUE(ran);
-        EXPECT_LT(took, kTeletextUpdateMs / 1000.0 / 2);
+        EXPECT_LT(took, kTeletextUpdateMs / 1000.0);
         EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QStringLiteral("|")).toStdString();
+        EXPECT_EQ(server->requests().size(), static_cast<std::size_t>(&c - cases) + 1) << "one path, not four";
         EXPECT_EQ(BanaData[1].Rubrik, "earlier");
         EXPECT_EQ(AntalBanor, 4);
         EXPECT_FALSE(V65x->LVeljbana->isVisible());
