@@ -113,7 +113,8 @@ private:
 
 bool isUtf8(std::string_view s)
 {
-    return sitrel::platform::decodeBody(s, "text/plain; charset=utf-8") == s.substr(s.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0);
+    return sitrel::platform::decodeBody(s, "text/plain; charset=utf-8") ==
+           s.substr(s.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0);
 }
 
 }  // namespace
@@ -136,9 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (selector & 2)
         poll = [&polls] { return ++polls >= 3; };
 
-    const HttpResult r = httpsGet(server.hostAndPort(), "/SenasteV5.txt",
-                                  {{"Accept", "text/plain"}, {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}},
-                                  limits, poll);
+    const HttpResult r =
+        httpsGet(server.hostAndPort(), "/SenasteV5.txt",
+                 {{"Accept", "text/plain"}, {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}}, limits, poll);
 
     if (r.ok != r.error.empty())
         __builtin_trap();

@@ -24,10 +24,10 @@ struct HttpHeader {
 };
 
 struct HttpResult {
-    bool ok = false;    // a 2xx answer arrived and its body was read
-    long status = 0;    // the HTTP status, 0 when no answer arrived
-    std::string body;   // the body decoded to UTF-8 (also set on an error status)
-    std::string error;  // why the request failed; empty when ok
+    bool ok = false;       // a 2xx answer arrived and its body was read
+    long status = 0;       // the HTTP status, 0 when no answer arrived
+    std::string body;      // the body decoded to UTF-8 (also set on an error status)
+    std::string error;     // why the request failed; empty when ok
     bool stopped = false;  // the caller's poll ended the request
 };
 

@@ -111,8 +111,7 @@ void HamtaTexttvBanor()
     {
         FetchInProgress fetching;
         for (const char* path : Page575Paths) {
-            const long left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            const long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0)
                 break;
             platform::HttpLimits limits = teletextLimits();

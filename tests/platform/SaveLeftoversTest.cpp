@@ -231,8 +231,7 @@ TEST(SaveLeftovers, AnInPlaceSaveKilledHalfWayIsUndoneAtTheNextOpenOrSave)
         void (*next)(const HardLinked&);
     };
     const Case cases[] = {
-        {"reading the name that was saved",
-         [](const HardLinked& h) { readTextLines(h.first, {1u << 20}); }},
+        {"reading the name that was saved", [](const HardLinked& h) { readTextLines(h.first, {1u << 20}); }},
         {"reading the other name", [](const HardLinked& h) { TextLineReader(h.second, 1u << 20); }},
         {"a save of another file in the folder",
          [](const HardLinked& h) { writeTextLines(h.folder + "/other.txt", {"x"}); }},
