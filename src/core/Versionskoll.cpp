@@ -12,15 +12,15 @@ namespace sitrel {
 
 namespace {
 
-QLabel* labelVersionskoll()
+platform::Label* labelVersionskoll()
 {
     QWidget* main = platform::Form::mainForm();
-    return main ? platform::findControl<QLabel>(main, QStringLiteral("LabelVersionskoll")) : nullptr;
+    return main ? platform::findControl<platform::Label>(main, QStringLiteral("LabelVersionskoll")) : nullptr;
 }
 
 void setLabelVisible(bool visible)
 {
-    if (QLabel* label = labelVersionskoll())
+    if (platform::Label* label = labelVersionskoll())
         label->setVisible(visible);
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -240,6 +242,8 @@ QRect lineEditContents(const QLineEdit* e)
 
 QSize captionRoom(const QWidget* w)
 {
+    if (auto* l = qobject_cast<const Label*>(w))
+        return l->wordWrap() ? QSize() : l->contentsRect().size();
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         if (l->wordWrap() || l->textFormat() == Qt::RichText)
             return {};
@@ -267,6 +271,8 @@ QSize captionRoom(const QWidget* w)
 namespace {
 QString captionOf(const QWidget* w)
 {
+    if (auto* l = qobject_cast<const Label*>(w))
+        return l->text();
     if (auto* l = qobject_cast<const QLabel*>(w))
         return l->text();
     if (auto* b = qobject_cast<const QAbstractButton*>(w))
@@ -317,14 +323,72 @@ bool lineEditShowsWhole(const QLineEdit* edit, const QString& text)
 }
 
 // ---- Label ----
-Label::Label(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text)
-    : QLabel(clientOf(parent))
+namespace {
+// What assistive technology reads of a label: static text named by its text.
+class LabelAccessible : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const Label*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* labelAccessible(const QString& className, QObject* object)
 {
-    // Names come from outside: never read a caption as markup.
-    setTextFormat(Qt::PlainText);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setText(text);
+    if (className == QLatin1String(Label::staticMetaObject.className()) && object && object->isWidgetType())
+        return new LabelAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+}  // namespace
+
+Label::Label(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text)
+    : QWidget(clientOf(parent)), m_text(text)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(labelAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
     place(this, name, x, y, w, h);
+}
+
+void Label::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    update();
+    // Asking for the accessible interface creates one; only do so for a listener.
+    if (QAccessible::isActive() && accessibleName().isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void Label::setAlignment(Qt::Alignment align)
+{
+    if (align == m_align)
+        return;
+    m_align = align;
+    update();
+}
+
+void Label::setWordWrap(bool on)
+{
+    if (on == m_wordWrap)
+        return;
+    m_wordWrap = on;
+    update();
+}
+
+int Label::textFlags() const
+{
+    const Qt::LayoutDirection dir = m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    return int(QStyle::visualAlignment(dir, m_align)) | (m_wordWrap ? int(Qt::TextWordWrap) : 0) |
+           (dir == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
 }
 
 void Label::setColor(const QColor& color)
@@ -345,11 +409,14 @@ void Label::setTransparent(bool on)
 
 void Label::paintEvent(QPaintEvent* e)
 {
-    if (!m_transparent && !autoFillBackground()) {
-        QPainter p(this);
+    QPainter p(this);
+    if (!m_transparent && !autoFillBackground())
         p.fillRect(e->rect(), palette().brush(backgroundRole()));
-    }
-    QLabel::paintEvent(e);
+    if (m_text.isEmpty())
+        return;
+    QStyleOption opt;
+    opt.initFrom(this);
+    style()->drawItemText(&p, contentsRect(), textFlags(), opt.palette, isEnabled(), m_text, foregroundRole());
 }
 
 void Label::setFontColor(const QColor& color)

@@ -47,7 +47,7 @@ TEST_F(Build, RowEngineBuildsHorseCoupons)
         bool eventFilter(QObject* o, QEvent* e) override
         {
             if (e->type() == QEvent::Paint) {
-                out->append(static_cast<QLabel*>(o)->text());
+                out->append(static_cast<platform::Label*>(o)->text());
                 const QCursor* c = QApplication::overrideCursor();
                 *wait = *wait && c && c->shape() == Qt::WaitCursor;
             }
@@ -270,8 +270,7 @@ TEST_F(Build, HiddenOtherRulesButtonTicksItsSwitchAndShowsTheEditor)
     EXPECT_TRUE(V65x->Button17->isHidden());
     EXPECT_TRUE(V65x->Vlkovrigt->isChecked());
     EXPECT_TRUE(ovrigavillkor->isVisible());
-    for (QLabel* count : {static_cast<QLabel*>(V65x->LabelRadantal), static_cast<QLabel*>(V65x->LabelKup),
-                          static_cast<QLabel*>(V65x->LRaderoreduc)})
+    for (platform::Label* count : {V65x->LabelRadantal, V65x->LabelKup, V65x->LRaderoreduc})
         EXPECT_EQ(count->text(), QStringLiteral("x")) << count->objectName().toStdString();
     expectNoSystemShown();
 

@@ -112,6 +112,9 @@ std::vector<std::string> englishWords(Form* f)
     look(f, f->windowTitle());
     // The windows it owns are looked at on their own.
     const auto own = [f](const QWidget* w) { return w->window() == f; };
+    for (const Label* l : f->findChildren<Label*>())
+        if (own(l))
+            look(l, l->text());
     for (const QLabel* l : f->findChildren<QLabel*>())
         if (own(l))
             look(l, l->text());

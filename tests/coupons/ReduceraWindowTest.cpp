@@ -22,7 +22,7 @@ Shown shown()
     EXPECT_EQ(text(r.LRaderefterreduc), text(m.Prisrader));
     EXPECT_EQ(text(r.LKupongerefterreduc), text(m.LabelKup));
     EXPECT_EQ(text(r.LReducprocent), text(m.LReducgrad));
-    for (const QLabel* l : {m.Pris1, m.Pris3, m.Pris4, m.Prisrader, m.Prisavg, m.Pristot})
+    for (const platform::Label* l : {m.Pris1, m.Pris3, m.Pris4, m.Prisrader, m.Prisavg, m.Pristot})
         EXPECT_TRUE(l->isVisible()) << l->objectName().toStdString();
     return {text(r.LRaderefterreduc), text(r.LKupongerefterreduc), text(r.LReducprocent), text(m.Prisavg),
             text(m.Pristot)};

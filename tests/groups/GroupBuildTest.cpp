@@ -85,7 +85,7 @@ TEST_F(GroupBuild, NejOnACompositionGivesFiveCouponsAcrossTheFeeBands)
         bool eventFilter(QObject* o, QEvent* e) override
         {
             if (e->type() == QEvent::Paint)
-                out->append(static_cast<QLabel*>(o)->text());
+                out->append(static_cast<platform::Label*>(o)->text());
             return false;
         }
     } spy;

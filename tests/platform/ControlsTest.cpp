@@ -1,4 +1,6 @@
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -61,6 +63,74 @@ TEST_F(ControlsTest, LabelShowsTextAsPlainTextAndKeepsColours)
     EXPECT_EQ(QColor(img.pixel(img.width() - 2, img.height() - 2)), clLime);
     EXPECT_EQ(l->geometry(), QRect(10, 10, 100, 20));
     EXPECT_EQ(l->parentWidget(), form.client());
+}
+
+// A label paints its text exactly as a plain-text QLabel of the same font,
+// colours, alignment and wrapping would: every pixel the same.
+TEST_F(ControlsTest, LabelPaintsItsTextAsAPlainTextQLabelDoes)
+{
+    struct Case {
+        const char* text;
+        Qt::Alignment align;
+        bool wrap;
+        bool filled;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"Avd 1", Qt::AlignLeft | Qt::AlignTop, false, false, true},
+        {"15", Qt::AlignCenter, false, true, true},
+        {"Över 5 500 kuponger", Qt::AlignRight | Qt::AlignVCenter, false, true, true},
+        {"en text som är längre än etiketten och bryts på flera rader", Qt::AlignLeft | Qt::AlignTop, true, false,
+         true},
+        {"Rad 1\nRad 2", Qt::AlignHCenter | Qt::AlignBottom, false, true, true},
+        {"a & b <i>", Qt::AlignLeft | Qt::AlignVCenter, false, false, true},
+        {"Släckt", Qt::AlignCenter, false, true, false},
+        {"\u05e9\u05dc\u05d5\u05dd", Qt::AlignLeft | Qt::AlignTop, false, false, true},
+        {"", Qt::AlignCenter, false, true, true},
+    };
+    const QFont font = pixelFont(QStringLiteral("Arial"), 13, true, false);
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        auto* ours = new Label(&form, QStringLiteral("LOurs"), 10, 10, 120, 44, text);
+        auto* theirs = new QLabel(form.client());
+        theirs->setGeometry(10, 60, 120, 44);
+        theirs->setTextFormat(Qt::PlainText);
+        theirs->setText(text);
+        for (QWidget* w : {static_cast<QWidget*>(ours), static_cast<QWidget*>(theirs)}) {
+            w->setFont(font);
+            w->setEnabled(c.enabled);
+        }
+        ours->setAlignment(c.align);
+        ours->setWordWrap(c.wrap);
+        theirs->setAlignment(c.align);
+        theirs->setWordWrap(c.wrap);
+        if (c.filled) {
+            ours->setColors(clYellow, clNavy);
+            theirs->setPalette(ours->palette());
+            theirs->setAutoFillBackground(ours->autoFillBackground());
+        } else {
+            ours->setFontColor(clMaroon);
+            theirs->setPalette(ours->palette());
+        }
+        const QImage a = ours->grab().toImage();
+        const QImage b = theirs->grab().toImage();
+        EXPECT_EQ(a, b) << c.text;
+        EXPECT_EQ(ours->text(), text);
+        delete ours;
+        delete theirs;
+    }
+}
+
+// A label tells assistive technology its text as a static text.
+TEST_F(ControlsTest, LabelReadsAsStaticTextNamedByItsText)
+{
+    auto* l = new Label(&form, QStringLiteral("LNamn"), 10, 10, 100, 20, QStringLiteral("Häst"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(l);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::StaticText);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Häst"));
+    l->setText(QStringLiteral("Vinnare"));
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Vinnare"));
 }
 
 TEST_F(ControlsTest, FilledLabelsShowTheirColoursInTheWindowAndTransparentOnesTheWindowBehind)

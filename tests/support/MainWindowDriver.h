@@ -137,7 +137,7 @@ inline void typeOver(QLineEdit* e, const QString& text)
 
 // ---- What the window shows -----------------------------------------------
 
-inline std::string text(const QLabel* l) { return l->text().toStdString(); }
+inline std::string text(const platform::Label* l) { return l->text().toStdString(); }
 
 inline std::string cell(int col, int row) { return V65x->ABClista->cells(col, row).toStdString(); }
 

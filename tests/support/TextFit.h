@@ -37,6 +37,8 @@ inline std::string controlPath(const QWidget* w)
 
 inline QString shownText(const QWidget* w)
 {
+    if (auto* l = qobject_cast<const sitrel::platform::Label*>(w))
+        return l->text();
     if (auto* l = qobject_cast<const QLabel*>(w))
         return l->text();
     if (auto* b = qobject_cast<const QAbstractButton*>(w))

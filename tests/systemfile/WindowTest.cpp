@@ -68,9 +68,8 @@ std::string stateFingerprint()
 {
     SystemFileControls unused;
     std::string s;
-    for (const QLabel* l : {static_cast<QLabel*>(V65x->LabelKup), static_cast<QLabel*>(V65x->LabelRadantal),
-                            static_cast<QLabel*>(V65x->Maxrader), static_cast<QLabel*>(V65x->Lantalraderutan),
-                            static_cast<QLabel*>(V65x->Prisrader), static_cast<QLabel*>(V65x->Labelantalvlk)})
+    for (const platform::Label* l : {V65x->LabelKup, V65x->LabelRadantal, V65x->Maxrader, V65x->Lantalraderutan,
+                                     V65x->Prisrader, V65x->Labelantalvlk})
         s += l->text().toStdString() + "|";
     s += V65x->windowTitle().toStdString() + "|" + V65x->ABClista->cells(0, 1).toStdString() + "|";
     s += std::to_string(KupongsystemFinns) + std::to_string(EnkelraderFinns) + std::to_string(SystemSparat) + "|";
