@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <deque>
 
@@ -106,17 +107,32 @@ void showSwedishStyleNames(QFontDialog& dlg)
     }
 }
 
-// The font the system draws for `initial`: a family the system lacks
-// ("System", "Tahoma") and a style it names otherwise ("Normal" for "Book")
-// would leave the dialog on its first family and its first style, so that OK
-// alone would change the font.
+// The font the system draws for `initial`, named as the dialog lists it: a
+// family the system lacks ("System", "Tahoma") or a style it names otherwise
+// ("Book" or "Condensed" for a plain face) would leave the dialog on its first
+// family's first style ("Bold Oblique"), so that OK alone would change the
+// font. The style is the family's listed style of the same slant and the
+// nearest weight.
 QFont fontAsDrawn(const QFont& initial)
 {
     const QFontInfo drawn(initial);
     QFont f(initial);
     f.setFamily(drawn.family());
-    if (!drawn.styleName().isEmpty())
-        f.setStyleName(drawn.styleName());
+    QString best;
+    int bestDistance = 0;
+    for (const QString& style : QFontDatabase::styles(drawn.family())) {
+        // As the dialog makes the font of a style.
+        const QFontInfo styled(QFontDatabase::font(drawn.family(), style, 10));
+        if (styled.italic() != drawn.italic())
+            continue;
+        const int distance = std::abs(styled.weight() - drawn.weight());
+        if (best.isEmpty() || distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    if (!best.isEmpty())
+        f.setStyleName(best);
     return f;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Guarded.h"
+#include "platform/Style.h"
 
 using namespace sitrel::platform;
 
@@ -231,7 +232,13 @@ TEST_F(DialogsTest, FontDialogOpensOnTheFontAsDrawn)
         f.setItalic(italic);
         return f;
     };
-    const QFont cases[] = {pixels("System", 13),
+    // The windows' own fonts, as the program makes them ("System" is drawn
+    // with a condensed face whose styles are "Book", "Bold", "Oblique" and
+    // "Bold Oblique"), and fonts named directly.
+    const QFont cases[] = {pixelFont(QStringLiteral("System"), 13),
+                           pixelFont(QStringLiteral("Tahoma"), 11, true),
+                           pointFont(QStringLiteral("Courier New"), 10),
+                           pixels("System", 13),
                            pixels("Tahoma", 11),
                            points("Courier New", 10),
                            points("Arial", 9, true),
