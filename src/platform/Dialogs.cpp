@@ -4,13 +4,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <deque>
 
@@ -18,6 +24,7 @@
 #include "platform/Poll.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
+#include "platform/Translations.h"
 
 namespace sitrel::platform {
 
@@ -48,6 +55,87 @@ void warnUnscripted(const QString& what, const QString& text)
 
 QWidget* dialogParent() { return QApplication::activeWindow(); }
 
+// The room a window manager's frame takes beside the caption: its icon, three
+// buttons and their padding (120 pixels under Openbox at 100 dots per inch).
+constexpr int kCaptionFrameRoom = 130;
+
+// The caption's width in the window manager's bold title font. That font is
+// not Qt's to know; the wider of the box's own font and the system's title
+// font stands in for it.
+int captionWidth(const QWidget& w)
+{
+    int widest = 0;
+    for (QFont f : {w.font(), QFontDatabase::systemFont(QFontDatabase::TitleFont)}) {
+        f.setBold(true);
+        widest = std::max(widest, QFontMetrics(f).horizontalAdvance(w.windowTitle()));
+    }
+    return widest;
+}
+
+// Shows a font style name in Swedish; the list keeps the font file's name,
+// by which the dialog finds the font.
+class SwedishStyleDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale&) const override
+    {
+        return swedishFontStyle(value.toString());
+    }
+};
+
+// Qt's font dialog lays out the style's edit and list in the third column of
+// its grid, under the style's heading.
+void showSwedishStyleNames(QFontDialog& dlg)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dlg.layout());
+    if (!grid)
+        return;
+    const auto widgetAt = [grid](int row, int column) -> QWidget* {
+        QLayoutItem* item = grid->itemAtPosition(row, column);
+        return item ? item->widget() : nullptr;
+    };
+    if (auto* list = qobject_cast<QListView*>(widgetAt(2, 2)))
+        list->setItemDelegate(new SwedishStyleDelegate(list));
+    if (auto* edit = qobject_cast<QLineEdit*>(widgetAt(1, 2))) {
+        // The edit only shows the style chosen in the list.
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+            const QString swedish = swedishFontStyle(text);
+            if (swedish != text)
+                edit->setText(swedish);
+        });
+        edit->setText(swedishFontStyle(edit->text()));
+    }
+}
+
+// The font the system draws for `initial`, named as the dialog lists it: a
+// family the system lacks ("System", "Tahoma") or a style it names otherwise
+// ("Book" or "Condensed" for a plain face) would leave the dialog on its first
+// family's first style ("Bold Oblique"), so that OK alone would change the
+// font. The style is the family's listed style of the same slant and the
+// nearest weight.
+QFont fontAsDrawn(const QFont& initial)
+{
+    const QFontInfo drawn(initial);
+    QFont f(initial);
+    f.setFamily(drawn.family());
+    QString best;
+    int bestDistance = 0;
+    for (const QString& style : QFontDatabase::styles(drawn.family())) {
+        // As the dialog makes the font of a style.
+        const QFontInfo styled(QFontDatabase::font(drawn.family(), style, 10));
+        if (styled.italic() != drawn.italic())
+            continue;
+        const int distance = std::abs(styled.weight() - drawn.weight());
+        if (best.isEmpty() || distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    if (!best.isEmpty())
+        f.setStyleName(best);
+    return f;
+}
+
 // Qt sizes a message box to its layout, wrapping lines past 500 pixels, and
 // leaves room for the caption by its own guess of the title font, which the
 // frame's icon and buttons outgrow ("Si... 5"). A spacer across a row of its
@@ -60,9 +148,7 @@ void widenMessageBox(QMessageBox& box)
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!grid || !label)
         return;
-    QFont titleFont = box.font();
-    titleFont.setBold(true);
-    const int titleRoom = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 100;
+    const int titleRoom = captionWidth(box) + kCaptionFrameRoom;
     const bool wraps = label->wordWrap();
     label->setWordWrap(false);
     grid->invalidate();
@@ -297,7 +383,8 @@ std::unique_ptr<QFileDialog> makeFileDialog(bool save, QWidget* parent, const Fi
 std::unique_ptr<QFontDialog> makeFontDialog(QWidget* parent, const QFont& initial)
 {
     auto dlg = std::make_unique<QFontDialog>(parent ? parent : dialogParent());
-    dlg->setCurrentFont(initial);
+    dlg->setCurrentFont(fontAsDrawn(initial));
+    showSwedishStyleNames(*dlg);
     return dlg;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QRegularExpression>
+#include <QStringList>
 #include <cstring>
 
 namespace sitrel::platform {
@@ -340,6 +342,99 @@ constexpr Entry kEntries[] = {
     {"QFontDatabase", "Oblique", "Lutande"},
 };
 }  // namespace
+
+namespace {
+
+// The words of font style names, in lower case, and their Swedish.
+struct StyleWord {
+    const char* english;
+    const char* swedish;
+};
+constexpr StyleWord kStyleWords[] = {
+    {"thin", "hårfin"},        {"hairline", "hårfin"},      {"light", "tunn"},
+    {"book", "normal"},        {"regular", "normal"},       {"roman", "normal"},
+    {"plain", "normal"},       {"normal", "normal"},        {"medium", "medium"},
+    {"bold", "fet"},           {"black", "svart"},          {"heavy", "kraftig"},
+    {"italic", "kursiv"},      {"oblique", "lutande"},      {"slanted", "lutande"},
+    {"inclined", "lutande"},   {"condensed", "smal"},       {"narrow", "smal"},
+    {"compressed", "smal"},    {"expanded", "bred"},        {"extended", "bred"},
+    {"wide", "bred"},          {"outline", "kontur"},       {"shadow", "skugga"},
+    {"semibold", "halvfet"},   {"demibold", "halvfet"},     {"extrabold", "extrafet"},
+    {"ultrabold", "ultrafet"}, {"extralight", "extratunn"}, {"ultralight", "ultratunn"},
+};
+// Prefixes that make one word with the word after them ("Semi Bold", "ExtraLight").
+constexpr StyleWord kStylePrefixes[] = {{"semi", "halv"}, {"demi", "halv"}, {"extra", "extra"}, {"ultra", "ultra"}};
+
+const char* styleWord(const QString& lower)
+{
+    for (const StyleWord& w : kStyleWords)
+        if (lower == QLatin1String(w.english))
+            return w.swedish;
+    return nullptr;
+}
+
+// The words a prefix joins: weights and widths ("Demi Oblique" stays two words).
+bool takesPrefix(const QString& lower)
+{
+    for (const char* w :
+         {"bold", "light", "black", "condensed", "expanded", "extended", "narrow", "compressed", "wide"})
+        if (lower == QLatin1String(w))
+            return true;
+    return false;
+}
+
+const char* stylePrefix(const QString& lower)
+{
+    for (const StyleWord& w : kStylePrefixes)
+        if (lower == QLatin1String(w.english))
+            return w.swedish;
+    return nullptr;
+}
+}  // namespace
+
+QString swedishFontStyle(const QString& style)
+{
+    // Words are parted by blanks and hyphens, and inside a word at a capital
+    // after a small letter ("SemiBold", "BoldItalic").
+    static const QRegularExpression gaps(QStringLiteral("[\\s-]+"));
+    static const QRegularExpression camel(QStringLiteral("(?<=[a-z])(?=[A-Z])"));
+    QStringList words;
+    for (const QString& part : style.split(gaps, Qt::SkipEmptyParts))
+        words += part.split(camel, Qt::SkipEmptyParts);
+    QStringList out;
+    bool known = false;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString lower = words[i].toLower();
+        QString swedish;
+        if (const char* prefix = stylePrefix(lower)) {
+            const QString after = i + 1 < words.size() ? words[i + 1].toLower() : QString();
+            const char* next = takesPrefix(after) ? styleWord(after) : nullptr;
+            if (next) {
+                swedish = QString::fromUtf8(prefix) + QString::fromUtf8(next);
+                ++i;
+            } else if (lower == QLatin1String("semi") || lower == QLatin1String("demi")) {
+                swedish = QStringLiteral("halvfet");  // "Demi" alone names the half-bold weight
+            }
+        } else if (const char* w = styleWord(lower)) {
+            swedish = QString::fromUtf8(w);
+        }
+        if (swedish.isEmpty()) {
+            out += words[i];
+        } else {
+            out += swedish;
+            known = true;
+        }
+    }
+    if (!known)
+        return style;
+    // "Normal" says nothing beside another word: "Book Oblique" is "Lutande".
+    if (out.size() > 1)
+        out.removeAll(QStringLiteral("normal"));
+    QString joined = out.join(QLatin1Char(' '));
+    if (!joined.isEmpty())
+        joined[0] = joined[0].toUpper();
+    return joined;
+}
 
 QString SwedishFallbackTranslator::translate(const char* context, const char* sourceText, const char*, int) const
 {

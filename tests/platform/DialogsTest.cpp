@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QLabel>
 #include <QMessageBox>
@@ -17,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Guarded.h"
+#include "platform/Style.h"
 
 using namespace sitrel::platform;
 
@@ -159,10 +162,16 @@ TEST_F(DialogsTest, StandardDialogsSpeakSwedish)
 }
 
 // Every box of the seam has room for its caption beside the frame's icon and
-// three buttons (about 100 pixels past the caption's text) and shows each of
-// its lines whole, up to the width of the screen.
+// three buttons and shows each of its lines whole, up to the width of the
+// screen. Under Openbox (Clearlooks, 100 dots per inch) "Sitrel för V5" was
+// cut in a box 182 pixels wide and whole from 200 on: the frame takes about
+// 120 pixels beside the caption's text, whose width is measured here in the
+// application's bold font.
 TEST_F(DialogsTest, MessageBoxesHaveRoomForTheirCaptionAndTheirLines)
 {
+    QFont appTitle = QApplication::font();
+    appTitle.setBold(true);
+    const int captionText = QFontMetrics(appTitle).horizontalAdvance(kAppCaption);
     const QString path = QStringLiteral("/home/spelare/.local/share/Sitrel/V5/Systemfiler/lördagens-stora-system.V5");
     struct Case {
         DialogKind kind;
@@ -184,7 +193,8 @@ TEST_F(DialogsTest, MessageBoxesHaveRoomForTheirCaptionAndTheirLines)
         QApplication::processEvents();
         QFont titleFont = box->font();
         titleFont.setBold(true);
-        EXPECT_GE(box->width(), QFontMetrics(titleFont).horizontalAdvance(kAppCaption) + 100);
+        EXPECT_GE(box->width(), QFontMetrics(titleFont).horizontalAdvance(kAppCaption) + 120);
+        EXPECT_GE(box->width(), captionText + 120);
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_NE(label, nullptr);
         for (const QString& line : c.text.split(QLatin1Char('\n')))
@@ -201,4 +211,48 @@ TEST_F(DialogsTest, MessageBoxesHaveRoomForTheirCaptionAndTheirLines)
     EXPECT_LE(wide->width(), wide->screen()->availableGeometry().width());
     EXPECT_LE(wide->width(), screenSize().width());
     EXPECT_GT(wide->width(), 500) << "as wide as the screen allows, not Qt's usual 500 pixels";
+}
+
+// The font dialog opens on the font the system draws for the window's font:
+// a family the system lacks ("System", "Tahoma") or a style it names
+// otherwise ("Book" for a plain font) once left the dialog on its first
+// family's first style ("Bold Oblique"), so that OK alone changed the font.
+TEST_F(DialogsTest, FontDialogOpensOnTheFontAsDrawn)
+{
+    const auto pixels = [](const char* family, int px, bool bold = false, bool italic = false) {
+        QFont f(QString::fromLatin1(family));
+        f.setPixelSize(px);
+        f.setBold(bold);
+        f.setItalic(italic);
+        return f;
+    };
+    const auto points = [](const char* family, int pt, bool bold = false, bool italic = false) {
+        QFont f(QString::fromLatin1(family), pt);
+        f.setBold(bold);
+        f.setItalic(italic);
+        return f;
+    };
+    // The windows' own fonts, as the program makes them ("System" is drawn
+    // with a condensed face whose styles are "Book", "Bold", "Oblique" and
+    // "Bold Oblique"), and fonts named directly.
+    const QFont cases[] = {pixelFont(QStringLiteral("System"), 13),
+                           pixelFont(QStringLiteral("Tahoma"), 11, true),
+                           pointFont(QStringLiteral("Courier New"), 10),
+                           pixels("System", 13),
+                           pixels("Tahoma", 11),
+                           points("Courier New", 10),
+                           points("Arial", 9, true),
+                           points("DejaVu Sans", 12),
+                           points("Times New Roman", 10, false, true),
+                           points("DejaVu Sans", 10, true, true)};
+    for (const QFont& initial : cases) {
+        SCOPED_TRACE(initial.toString().toStdString());
+        const std::unique_ptr<QFontDialog> dlg = makeFontDialog(nullptr, initial);
+        const QFontInfo want(initial);
+        const QFontInfo got(dlg->currentFont());
+        EXPECT_EQ(got.family(), want.family());
+        EXPECT_EQ(got.bold(), want.bold());
+        EXPECT_EQ(got.italic(), want.italic());
+        EXPECT_EQ(got.pointSize(), want.pointSize());
+    }
 }

@@ -8,14 +8,17 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -26,6 +29,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
+#include "platform/Translations.h"
 #include "support/TestSupport.h"
 
 using namespace sitrel::platform;
@@ -88,7 +92,9 @@ std::vector<std::string> englishIn(const std::vector<std::pair<std::string, QStr
             "hidden|font|style|effects|strikeout|underline|sample|writing|any|latin|greek|cyrillic|"
             "hebrew|arabic|simplified|traditional|chinese|japanese|korean|vietnamese|runic|"
             "armenian|syriac|bengali|georgian|tibetan|sinhala|select|apply|reset|help|yes|no|"
-            "envelope|postcard|double|comm|general|advanced|preview|document|collated|uncollated)\\b"),
+            "envelope|postcard|double|comm|general|advanced|preview|document|collated|uncollated|"
+            "bold|italic|oblique|regular|book|roman|light|thin|black|heavy|condensed|narrow|expanded|demi|semi|"
+            "extralight|semibold|demibold|extrabold)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     std::vector<std::string> found;
     for (const auto& [where, text] : texts) {
@@ -156,14 +162,67 @@ TEST(StandardDialogs, FileDialogsSpeakSwedish)
     }
 }
 
+// The style names come from the font files, so the sweep takes every family
+// the dialog offers and reads its styles as the list shows them, and the
+// edit above the list. (Family names are names, and are left out.)
 TEST(StandardDialogs, FontDialogSpeaksSwedish)
 {
     const std::unique_ptr<QFontDialog> dlg = makeFontDialog(nullptr, QFont(QStringLiteral("Liberation Sans"), 10));
     dlg->show();
     settle();
-    const std::vector<std::string> words = englishIn(textsOf(dlg.get()));
+    auto texts = textsOf(dlg.get());
+    auto* grid = qobject_cast<QGridLayout*>(dlg->layout());
+    ASSERT_NE(grid, nullptr);
+    auto* families = qobject_cast<QListView*>(grid->itemAtPosition(2, 0)->widget());
+    auto* styles = qobject_cast<QListView*>(grid->itemAtPosition(2, 2)->widget());
+    auto* styleEdit = qobject_cast<QLineEdit*>(grid->itemAtPosition(1, 2)->widget());
+    ASSERT_TRUE(families && styles && styleEdit) << "the font dialog's layout changed";
+    int styleNames = 0;
+    for (int f = 0; f < families->model()->rowCount(); ++f) {
+        families->setCurrentIndex(families->model()->index(f, 0));
+        const QString family = families->model()->index(f, 0).data().toString();
+        for (int r = 0; r < styles->model()->rowCount(); ++r) {
+            const QModelIndex i = styles->model()->index(r, 0);
+            auto* delegate = qobject_cast<QStyledItemDelegate*>(styles->itemDelegateForIndex(i));
+            ASSERT_NE(delegate, nullptr);
+            texts.emplace_back("style list of " + family.toStdString(), delegate->displayText(i.data(), QLocale()));
+            styles->setCurrentIndex(i);
+            texts.emplace_back("style edit of " + family.toStdString(), styleEdit->text());
+            ++styleNames;
+        }
+    }
+    EXPECT_GT(styleNames, 0);
+    const std::vector<std::string> words = englishIn(texts);
     EXPECT_TRUE(words.empty()) << ::testing::PrintToString(words);
     dlg->reject();
+}
+
+TEST(StandardDialogs, FontStyleNamesReadInSwedish)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Bold", "Fet"},
+        {"Bold Oblique", "Fet lutande"},
+        {"Book", "Normal"},
+        {"Book Oblique", "Lutande"},
+        {"Regular", "Normal"},
+        {"Roman", "Normal"},
+        {"Condensed Bold Italic", "Smal fet kursiv"},
+        {"Demi", "Halvfet"},
+        {"Demi Oblique", "Halvfet lutande"},
+        {"ExtraLight", "Extratunn"},
+        {"SemiBold Italic", "Halvfet kursiv"},
+        {"Semi-Bold", "Halvfet"},
+        {"Medium Italic", "Medium kursiv"},
+        {"Light Italic", "Tunn kursiv"},
+        {"W3", "W3"},                   // no word known: kept
+        {"Fet kursiv", "Fet kursiv"},   // already Swedish
+        {"Retina Bold", "Retina fet"},  // a word not known stays as it is
+        {"", ""},
+    };
+    for (const auto& [english, swedish] : cases) {
+        EXPECT_EQ(swedishFontStyle(QString::fromUtf8(english)).toStdString(), swedish) << english;
+        EXPECT_EQ(swedishFontStyle(QString::fromUtf8(swedish)).toStdString(), swedish);
+    }
 }
 
 TEST(StandardDialogs, PrinterDialogAndItsPropertiesSpeakSwedish)
