@@ -9,6 +9,16 @@
 
 namespace sitrel::platform {
 
+namespace {
+// A control whose window already gives it the font keeps the inherited one:
+// a font of its own would cost every control a resolved copy of it.
+void giveFont(QWidget* w, const QFont& font)
+{
+    if (w->font() != font)
+        w->setFont(font);
+}
+}  // namespace
+
 ControlFactory::ControlFactory(QWidget* parent, const QString& family, int pixelHeight)
     : m_parent(parent), m_family(family), m_pixelHeight(pixelHeight)
 {}
@@ -29,7 +39,7 @@ Label* ControlFactory::label(const QString& name, int x, int y, int w, int h, co
                              int style) const
 {
     auto* l = new Label(m_parent, name, x, y, w, h, text);
-    l->setFont(font(style));
+    giveFont(l, font(style));
     l->setAlignment(align);
     return l;
 }
@@ -45,21 +55,21 @@ Label* ControlFactory::box(const QString& name, int x, int y, int w, int h, cons
 Button* ControlFactory::button(const QString& name, int x, int y, int w, int h, const QString& caption, int style) const
 {
     auto* b = new Button(m_parent, name, x, y, w, h, caption);
-    b->setFont(font(style));
+    giveFont(b, font(style));
     return b;
 }
 
 CheckBox* ControlFactory::checkBox(const QString& name, int x, int y, int w, int h, const QString& caption) const
 {
     auto* c = new CheckBox(m_parent, name, x, y, w, h, caption);
-    c->setFont(font());
+    giveFont(c, font());
     return c;
 }
 
 RadioButton* ControlFactory::radioButton(const QString& name, int x, int y, int w, int h, const QString& caption) const
 {
     auto* r = new RadioButton(m_parent, name, x, y, w, h, caption);
-    r->setFont(font());
+    giveFont(r, font());
     return r;
 }
 
@@ -98,7 +108,7 @@ static QString widestNumber(const QLineEdit* e, int digits)
 Edit* ControlFactory::edit(const QString& name, int x, int y, int w, int h, const QString& text) const
 {
     auto* e = new Edit(m_parent, name, x, y, w, h, text);
-    e->setFont(font());
+    giveFont(e, font());
     return e;
 }
 
