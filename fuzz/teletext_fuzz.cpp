@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const TeletextGame& g : r.games)
             for (int leg = 1; leg <= 5; ++leg)
                 for (int j = 1; j <= 15; ++j) {
-                    if (g.streckProcent[leg][j] < 0 || g.streckProcent[leg][j] > 999)
+                    // A stake is a percentage, as every file that keeps it
+                    // takes it.
+                    if (g.streckProcent[leg][j] < 0 || g.streckProcent[leg][j] > 100)
                         __builtin_trap();
                     if (g.finns[leg][j] > 1 || g.struken[leg][j] > g.finns[leg][j])
                         __builtin_trap();
@@ -32,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             storeTeletextGames(r.games);
             if (AntalBanor != static_cast<int>(r.games.size()))
                 __builtin_trap();
+            for (int i = 1; i <= AntalBanor; ++i)
+                for (int leg = 1; leg <= 7; ++leg)
+                    for (int j = 1; j <= 15; ++j)
+                        if (BanaData[i].StreckProcent[leg][j] < 0 || BanaData[i].StreckProcent[leg][j] > 100)
+                            __builtin_trap();
             for (int i = 1; i <= MaxTeletextGames; ++i)
                 (void)trackButtonCaption(i);
         }
