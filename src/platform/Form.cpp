@@ -79,14 +79,11 @@ Form::Form(const QString& className, int clientWidth, int clientHeight, QWidget*
     setScreen(startScreen(this));
     setFont(pixelFont(QStringLiteral("Tahoma"), 11));
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("__formScrollArea"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(false);
-    m_client = new QWidget;
+    // The client area sits straight on the window; a scroll area is put
+    // between them only for a window that can get scroll bars.
+    m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("__formClient"));
     m_client->setFixedSize(clientWidth, clientHeight);
-    m_scroll->setWidget(m_client);
     setFormColor(clWindowColor);
 
     // A screen smaller than the 800 x 600 the windows are laid out for gets scroll bars.
@@ -107,7 +104,10 @@ void Form::setFormColor(const QColor& color)
 {
     // Every layer between the frame and the controls shows the colour, so no
     // other colour shows through at the edges or behind scroll bars.
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_scroll), m_scroll->viewport(), m_client}) {
+    QList<QWidget*> layers{this, m_client};
+    if (m_scroll)
+        layers << m_scroll << m_scroll->viewport();
+    for (QWidget* w : layers) {
         QPalette pal = w->palette();
         pal.setColor(QPalette::Window, color);
         w->setPalette(pal);
@@ -137,13 +137,34 @@ void Form::updateWindowSize()
     } else {
         setFixedSize(w, h);
     }
-    m_scroll->setGeometry(0, 0, width(), height());
+    if (m_scroll)
+        m_scroll->setGeometry(0, 0, width(), height());
+}
+
+void Form::ensureScrollArea()
+{
+    if (m_scroll)
+        return;
+    const QColor color = formColor();
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("__formScrollArea"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setGeometry(rect());
+    m_scroll->setWidget(m_client);
+    setFormColor(color);
+    m_scroll->show();
 }
 
 void Form::setScrollBarsVisible(bool horizontal, bool vertical)
 {
     m_horizontalBar = horizontal;
     m_verticalBar = vertical;
+    if (!m_scroll && !horizontal && !vertical && !m_resizable) {
+        updateWindowSize();
+        return;
+    }
+    ensureScrollArea();
     // A resizable frame shows a bar whenever it has become too small.
     const Qt::ScrollBarPolicy otherwise = m_resizable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     m_scroll->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : otherwise);
@@ -167,7 +188,8 @@ void Form::setResizable(bool on)
 void Form::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_scroll->setGeometry(rect());
+    if (m_scroll)
+        m_scroll->setGeometry(rect());
 }
 
 bool Form::horizontalScrollBarVisible() const { return m_horizontalBar; }

@@ -111,6 +111,7 @@ private:
     void applyPositionOnShow();
     void activateByRule();
     void updateWindowSize();
+    void ensureScrollArea();
     void setNativeOwner();
 
     QScrollArea* m_scroll = nullptr;

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 #include "platform/ControlFactory.h"
@@ -111,13 +112,22 @@ TEST(FormColour, ColoursFormScrollAreaAndClientAlike)
     Form form{QStringLiteral("TColour"), 200, 100};
     EXPECT_EQ(form.formColor(), clWindowColor);
     form.setFormColor(clConditionWindow);
-    const QWidget* scroll = form.findChild<QWidget*>(QStringLiteral("__formScrollArea"));
+    EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("__formScrollArea")), nullptr) << "no bars, no scroll area";
+    // A window that can get bars puts a scroll area in between, in the window's colour.
+    form.setResizable(true);
+    const auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("__formScrollArea"));
     ASSERT_NE(scroll, nullptr);
-    for (const QWidget* w : {static_cast<const QWidget*>(&form), scroll, static_cast<const QWidget*>(form.client())}) {
+    for (const QWidget* w :
+         {static_cast<const QWidget*>(&form), static_cast<const QWidget*>(scroll),
+          static_cast<const QWidget*>(scroll->viewport()), static_cast<const QWidget*>(form.client())}) {
         EXPECT_EQ(w->palette().color(QPalette::Window), clConditionWindow) << w->objectName().toStdString();
         EXPECT_TRUE(w->autoFillBackground());
     }
     EXPECT_EQ(form.formColor(), clConditionWindow);
+    form.setFormColor(clWindowColor);
+    for (const QWidget* w : {static_cast<const QWidget*>(scroll), static_cast<const QWidget*>(scroll->viewport()),
+                             static_cast<const QWidget*>(form.client())})
+        EXPECT_EQ(w->palette().color(QPalette::Window), clWindowColor) << w->objectName().toStdString();
 }
 
 TEST(GroupColour, EachGroupHasItsColourAndNoGroupIsWhite)

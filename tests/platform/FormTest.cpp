@@ -83,9 +83,15 @@ TEST_F(FormTest, ScrollBarsOnScreensBelow800By600)
         Form f(QStringLiteral("TV65x"), 772, 559);
         EXPECT_EQ(f.horizontalScrollBarVisible(), c.h) << c.screen.width() << "x" << c.screen.height();
         EXPECT_EQ(f.verticalScrollBarVisible(), c.v) << c.screen.width() << "x" << c.screen.height();
+        // Only a window that gets bars has a scroll area between it and its client.
         auto* area = f.findChild<QScrollArea*>();
-        ASSERT_NE(area, nullptr);
-        EXPECT_EQ(area->horizontalScrollBarPolicy(), c.h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        EXPECT_EQ(area != nullptr, c.h || c.v) << c.screen.width() << "x" << c.screen.height();
+        if (area) {
+            EXPECT_EQ(area->horizontalScrollBarPolicy(), c.h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+            EXPECT_EQ(f.client()->parentWidget(), area->viewport());
+        } else {
+            EXPECT_EQ(f.client()->parentWidget(), &f);
+        }
         EXPECT_LE(f.width(), std::max(c.screen.width(), 772));
         if (c.h) {
             EXPECT_EQ(f.width(), std::min(772, c.screen.width()));
@@ -281,4 +287,20 @@ TEST_F(FormTest, OnlyAResizableFrameChangesSizeAndTheControlsKeepTheirPlaces)
     EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(control->mapTo(&f, QPoint(0, 0)), QPoint(10, 20));
+}
+
+// A window without scroll bars has nothing between it and its controls that
+// could take the focus: shown and active, its first control has the focus, so
+// typing goes where the player looks.
+TEST_F(FormTest, AShownWindowGivesTheFocusToItsFirstControl)
+{
+    Form f(QStringLiteral("TFokus"), 300, 200);
+    auto* first = new Edit(&f, QStringLiteral("Edit1"), 10, 10, 100, 20);
+    new Edit(&f, QStringLiteral("Edit2"), 10, 40, 100, 20);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+    EXPECT_EQ(first->text(), QStringLiteral("abc"));
 }
