@@ -37,21 +37,10 @@
 using namespace sitrel;
 using sitrel::platform::Label;
 
+using sitrel::test::fileBytes;
+using sitrel::test::writeBytes;
+
 namespace {
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 class Startup : public ::testing::Test {
 protected:
@@ -474,7 +463,7 @@ TEST_F(Startup, FirstStartWritesTheStartWindowSetting)
     ASSERT_FALSE(std::filesystem::exists(folder));
     startProgram();
     EXPECT_EQ(Datamapp, folder);
-    EXPECT_EQ(readBytes(folder + "Startruta.txt"), "Visa ruta.\r\n");
+    EXPECT_EQ(fileBytes(folder + "Startruta.txt"), "Visa ruta.\r\n");
     EXPECT_EQ(VisaStartruta, 1);
 }
 
@@ -485,7 +474,7 @@ TEST_F(Startup, ExistingSettingIsReadAtStart)
     writeBytes(folder + "Startruta.txt", "Visa ej ruta.\r\n");
     startProgram();
     EXPECT_EQ(VisaStartruta, 0);
-    EXPECT_EQ(readBytes(folder + "Startruta.txt"), "Visa ej ruta.\r\n");
+    EXPECT_EQ(fileBytes(folder + "Startruta.txt"), "Visa ej ruta.\r\n");
 }
 
 TEST_F(Startup, StartWindowSettingReadRules)
@@ -512,14 +501,14 @@ TEST_F(Startup, StartWindowSettingReadRules)
         VisaStartruta = c.expected == 0 ? 1 : 0;
         settleDataFolderAndStartWindow();
         EXPECT_EQ(VisaStartruta, c.expected) << '"' << c.bytes << '"';
-        EXPECT_EQ(readBytes(path), c.fileAfter) << '"' << c.bytes << '"';
+        EXPECT_EQ(fileBytes(path), c.fileAfter) << '"' << c.bytes << '"';
     }
     // A missing file in an existing folder is written with the default.
     std::filesystem::remove(path);
     VisaStartruta = 0;
     settleDataFolderAndStartWindow();
     EXPECT_EQ(VisaStartruta, 1);
-    EXPECT_EQ(readBytes(path), "Visa ruta.\r\n");
+    EXPECT_EQ(fileBytes(path), "Visa ruta.\r\n");
 }
 
 TEST_F(Startup, AnOversizedStartWindowFileIsRefusedAndStartUpGoesOn)
@@ -535,7 +524,7 @@ TEST_F(Startup, AnOversizedStartWindowFileIsRefusedAndStartUpGoesOn)
     EXPECT_EQ(platform::dialogLog()[0].text.toStdString(),
               "Filen " + folder + "Startruta.txt kunde inte läsas. Filen är större än 4096 byte.");
     EXPECT_EQ(VisaStartruta, 1);
-    EXPECT_EQ(readBytes(folder + "Startruta.txt"), huge);  // left for the player to look at
+    EXPECT_EQ(fileBytes(folder + "Startruta.txt"), huge);  // left for the player to look at
     EXPECT_TRUE(V65x->isVisible());
 }
 
@@ -569,7 +558,7 @@ TEST_F(Startup, SavesKilledInAnEarlierRunAreClearedAtStart)
     ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 5);
 
     startProgram();
-    EXPECT_EQ(readBytes(folder + "ledger-copy.eko"), "old ledger\r\n");
+    EXPECT_EQ(fileBytes(folder + "ledger-copy.eko"), "old ledger\r\n");
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder))
         names.push_back(e.path().filename().string());

@@ -22,8 +22,11 @@
 #include "platform/Printer.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
 
 namespace sitrel::test {
+using sitrel::test::fileBytes;
+
 namespace {
 
 using namespace platform;
@@ -63,14 +66,6 @@ protected:
 
     RecordingCanvas* recording = nullptr;
 };
-
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST_F(GradingWindow, NoSystemIsRefusedAfterTheGridAndLabelsAreReset)
 {

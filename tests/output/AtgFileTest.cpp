@@ -33,14 +33,6 @@ AtgFileRequest exampleRequest()
     return r;
 }
 
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class AtgFile : public OutputTest {
 protected:
     void SetUp() override

@@ -33,14 +33,6 @@ std::string crlf(std::initializer_list<const char*> lines)
     return s;
 }
 
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 const char* const kIssuer = "<issuer company=\"Sitrel\" version=\"20.1\" product=\"Sitrel for V5\">";
 
 class AtgWindow : public ProgramFixture {

@@ -39,14 +39,6 @@ protected:
     OwnTextLimits limits{145, 600};
 };
 
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST_F(OwnText, SaveAndLoadBack)
 {
     OwnTextFont f;

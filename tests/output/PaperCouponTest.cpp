@@ -17,6 +17,7 @@
 #include "platform/CanvasTarget.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
+#include "support/TestSupport.h"
 
 using namespace sitrel;
 using namespace sitrel::test;
@@ -46,14 +47,6 @@ std::set<std::pair<int, int>> flagged(const KupongRutor& g)
             if (g.box[r][c])
                 out.insert({c, r});
     return out;
-}
-
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 class PaperCoupon : public OutputTest {};

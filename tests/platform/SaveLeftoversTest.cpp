@@ -24,21 +24,10 @@
 
 using namespace sitrel::platform;
 
+using sitrel::test::fileBytes;
+using sitrel::test::writeBytes;
+
 namespace {
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 std::vector<std::string> entriesOf(const std::string& folder)
 {
@@ -148,7 +137,7 @@ TEST(SaveLeftovers, AKilledSavesTemporaryNamesItsWriterAndTheNextSaveRemovesItAt
     ASSERT_EQ(left.size(), 1u);
     const std::string deadName = left[0];
     EXPECT_TRUE(startsWith(deadName, std::string(kSaveTempPrefix) + std::to_string(killed) + "-")) << deadName;
-    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(fileBytes(path), old);
 
     // A save running in another process, and one with this process's id but
     // another start time (the id reused by a later process).
@@ -172,7 +161,7 @@ TEST(SaveLeftovers, AKilledSavesTemporaryNamesItsWriterAndTheNextSaveRemovesItAt
     endChild(running);
     clearInterruptedSaves(folder);
     EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"other.V5", "system.V5"}));
-    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(fileBytes(path), old);
 }
 
 TEST(SaveLeftovers, OnlyOurOwnPlainFilesAreTouched)
@@ -186,7 +175,7 @@ TEST(SaveLeftovers, OnlyOurOwnPlainFilesAreTouched)
     const std::vector<std::string> before = entriesOf(folder);
     clearInterruptedSaves(folder);
     EXPECT_EQ(entriesOf(folder), before);
-    EXPECT_EQ(readBytes(folder + "/notes.txt"), "mine");
+    EXPECT_EQ(fileBytes(folder + "/notes.txt"), "mine");
 }
 
 namespace {
@@ -241,10 +230,10 @@ TEST(SaveLeftovers, AnInPlaceSaveKilledHalfWayIsUndoneAtTheNextOpenOrSave)
         SCOPED_TRACE(c.what);
         const HardLinked h = hardLinked(std::string("inplace-") + std::to_string(&c - cases), old);
         killDuringSave(h.first, newText, [&] {
-            const std::string now = readBytes(h.second);
+            const std::string now = fileBytes(h.second);
             return now.size() >= old.size() && now != old;
         });
-        const std::string broken = readBytes(h.second);
+        const std::string broken = fileBytes(h.second);
         ASSERT_NE(broken, old);
         ASSERT_NE(broken, newText);
         std::vector<std::string> copies;
@@ -255,8 +244,8 @@ TEST(SaveLeftovers, AnInPlaceSaveKilledHalfWayIsUndoneAtTheNextOpenOrSave)
 
         c.next(h);
 
-        EXPECT_EQ(readBytes(h.first), old);
-        EXPECT_EQ(readBytes(h.second), old);
+        EXPECT_EQ(fileBytes(h.first), old);
+        EXPECT_EQ(fileBytes(h.second), old);
         struct stat st {};
         ASSERT_EQ(stat(h.second.c_str(), &st), 0);
         EXPECT_EQ(st.st_ino, h.inode);
@@ -287,7 +276,7 @@ TEST(SaveLeftovers, TheCopyOfASaveStillRunningIsNotWrittenBack)
     writeBytes(h.first, "half");
     EXPECT_EQ(readTextLines(h.second, {4096}), std::vector<std::string>{"half"});
     clearInterruptedSaves(h.folder);
-    EXPECT_EQ(readBytes(h.first), "half");
+    EXPECT_EQ(fileBytes(h.first), "half");
     EXPECT_EQ(entriesOf(h.folder).size(), 3u);
     copy.drop();
     EXPECT_EQ(entriesOf(h.folder), (std::vector<std::string>{"a.V5", "b.V5"}));
@@ -306,7 +295,7 @@ TEST(SaveLeftovers, ACopyWhoseFileIsGoneOrThatIsDamagedIsRemovedAlone)
     writeBytes(folder + "/" + recoveryCopyName(st.st_dev, st.st_ino), "SITREL-RESTORE 999999999 1 9\nold");
     clearInterruptedSaves(folder);
     EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"keep.txt"});
-    EXPECT_EQ(readBytes(folder + "/keep.txt"), "keep");
+    EXPECT_EQ(fileBytes(folder + "/keep.txt"), "keep");
 
     writeBytes(folder + "/" + recoveryCopyName(st.st_dev, st.st_ino), "garbage");
     EXPECT_EQ(readTextLines(folder + "/keep.txt", {4096}), std::vector<std::string>{"keep"});
@@ -333,6 +322,6 @@ TEST(SaveLeftovers, AnInPlaceSaveWhoseCopyCannotBeKeptIsRefusedAndChangesNothing
     }
     setrlimit(RLIMIT_FSIZE, &was);
     EXPECT_TRUE(startsWith(message, "Filen " + h.first + " kunde inte sparas. ")) << message;
-    EXPECT_EQ(readBytes(h.second), old);
+    EXPECT_EQ(fileBytes(h.second), old);
     EXPECT_EQ(entriesOf(h.folder), (std::vector<std::string>{"a.V5", "b.V5"}));
 }

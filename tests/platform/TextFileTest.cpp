@@ -22,21 +22,10 @@
 
 using namespace sitrel::platform;
 
+using sitrel::test::fileBytes;
+using sitrel::test::writeBytes;
+
 namespace {
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 std::vector<std::string> entriesOf(const std::string& folder)
 {
@@ -167,7 +156,7 @@ TEST(TextFile, WrittenLinesAreCodePage1252WithCrLfAndReadBack)
     const std::string path = sitrel::test::testTempDir() + "/lines.txt";
     const std::vector<std::string> lines = {"Visa ej ruta.", "", "Åsa Öberg 12 €", "x"};
     writeTextLines(path, lines);
-    EXPECT_EQ(readBytes(path),
+    EXPECT_EQ(fileBytes(path),
               "Visa ej ruta.\r\n\r\n\xC5sa \xD6"
               "berg 12 \x80\r\nx\r\n");
     EXPECT_EQ(readTextLines(path, {1 << 20}), lines);
@@ -201,7 +190,7 @@ TEST(TextFile, SavingReplacesTheFileAndLeavesNoTemporaryFile)
     writeBytes(path, "old contents\r\n");
     chmod(path.c_str(), 0640);
     writeTextLines(path, {"V5 v9 ur"});
-    EXPECT_EQ(readBytes(path), "V5 v9 ur\r\n");
+    EXPECT_EQ(fileBytes(path), "V5 v9 ur\r\n");
     EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"system.V5"});
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -232,7 +221,7 @@ TEST(TextFile, AWriteThatFailsMidwayKeepsTheOldFile)
 
     // The system's reason follows, in Swedish.
     EXPECT_EQ(message, "Filen " + path + " kunde inte sparas. Filen är för stor.");
-    EXPECT_EQ(readBytes(path), "old\r\n");
+    EXPECT_EQ(fileBytes(path), "old\r\n");
     EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"ledger.eko"});
 }
 
@@ -290,7 +279,7 @@ TEST(TextFile, SavingIntoAReadOnlyFolderKeepsTheOldFile)
         EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save went through; 2: another error";
     }
     chmod(folder.c_str(), 0755);
-    EXPECT_EQ(readBytes(path), "old\r\n");
+    EXPECT_EQ(fileBytes(path), "old\r\n");
     EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"inst.kmo"});
 }
 
@@ -369,7 +358,7 @@ TEST(TextFile, EveryFailingSystemCallKeepsTheOldFileAndLeavesNoTemporary)
             }
         }
         EXPECT_EQ(message, "Filen " + path + " kunde inte sparas. " + systemReason(c.err));
-        EXPECT_EQ(readBytes(path), old);
+        EXPECT_EQ(fileBytes(path), old);
         EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"system.V5"});
     }
 }
@@ -388,7 +377,7 @@ TEST(TextFile, AReadOnlyFileIsRefusedAndKept)
         } catch (const FileSaveError& e) {
             EXPECT_EQ(e.text(), "Filen " + path + " kunde inte sparas. Åtkomst nekad.");
         }
-        EXPECT_EQ(readBytes(path), "old\r\n");
+        EXPECT_EQ(fileBytes(path), "old\r\n");
         struct stat st {};
         ASSERT_EQ(stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
@@ -410,7 +399,7 @@ TEST(TextFile, ASaveThroughASymbolicLinkWritesTheFileItPointsTo)
     for (const char* name : {"absolute.str", "relative.str", "chain.str"}) {
         SCOPED_TRACE(name);
         writeTextLines(links + "/" + name, {name});
-        EXPECT_EQ(readBytes(real + "/a.str"), std::string(name) + "\r\n");
+        EXPECT_EQ(fileBytes(real + "/a.str"), std::string(name) + "\r\n");
         struct stat st {};
         ASSERT_EQ(lstat((links + "/" + name).c_str(), &st), 0);
         EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -419,7 +408,7 @@ TEST(TextFile, ASaveThroughASymbolicLinkWritesTheFileItPointsTo)
     }
     // A link to a file not yet made: the file is made where the link points.
     writeTextLines(links + "/dangling.str", {"ny"});
-    EXPECT_EQ(readBytes(real + "/new.str"), "ny\r\n");
+    EXPECT_EQ(fileBytes(real + "/new.str"), "ny\r\n");
 
     std::vector<std::string> inReal = entriesOf(real);
     std::sort(inReal.begin(), inReal.end());
@@ -448,8 +437,8 @@ TEST(TextFile, AFileWithASecondHardLinkStaysOneFile)
     // Shorter and longer than the old text: both names see the new one.
     for (const std::string& text : {std::string("kort"), std::string(9000, 'n')}) {
         writeTextFile(first, text);
-        EXPECT_EQ(readBytes(first), text);
-        EXPECT_EQ(readBytes(second), text);
+        EXPECT_EQ(fileBytes(first), text);
+        EXPECT_EQ(fileBytes(second), text);
         struct stat after {};
         ASSERT_EQ(stat(second.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
@@ -457,15 +446,15 @@ TEST(TextFile, AFileWithASecondHardLinkStaysOneFile)
     }
 
     // A write that fails part-way puts the old bytes back for both names.
-    const std::string old = readBytes(first);
+    const std::string old = fileBytes(first);
     g_writes = 0;
     {
         SaveFault restore;
         saveSystemCalls().write = &writeHalfThenNoSpace;
         EXPECT_THROW(writeTextFile(second, std::string(20000, 'x')), FileSaveError);
     }
-    EXPECT_EQ(readBytes(first), old);
-    EXPECT_EQ(readBytes(second), old);
+    EXPECT_EQ(fileBytes(first), old);
+    EXPECT_EQ(fileBytes(second), old);
     std::vector<std::string> names = entriesOf(folder);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.V5", "b.V5"}));

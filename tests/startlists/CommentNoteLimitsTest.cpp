@@ -20,15 +20,12 @@
 using namespace sitrel;
 using namespace sitrel::platform;
 
+using sitrel::test::writeBytes;
+
 namespace {
 
 std::string tempPath(const std::string& name) { return test::testTempDir() + "/" + name; }
 QString qpath(const std::string& p) { return QString::fromStdString(p); }
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 }  // namespace
 

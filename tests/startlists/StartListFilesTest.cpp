@@ -21,15 +21,9 @@
 
 using namespace sitrel;
 
-namespace {
+using sitrel::test::fileBytes;
 
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+namespace {
 
 std::string tempPath(const std::string& name) { return test::testTempDir() + "/" + name; }
 

@@ -13,15 +13,9 @@
 
 using namespace sitrel;
 
-namespace {
+using sitrel::test::fileBytes;
 
-std::string bytesOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+namespace {
 
 TEST(StartWindowSetting, WritesTheLineExactly)
 {
@@ -32,11 +26,11 @@ TEST(StartWindowSetting, WritesTheLineExactly)
 
     saveStartWindowSetting(false);
     EXPECT_EQ(VisaStartruta, 0);
-    EXPECT_EQ(bytesOf(path), "Visa ej ruta.\r\n");
+    EXPECT_EQ(fileBytes(path), "Visa ej ruta.\r\n");
 
     saveStartWindowSetting(true);
     EXPECT_EQ(VisaStartruta, 1);
-    EXPECT_EQ(bytesOf(path), "Visa ruta.\r\n");
+    EXPECT_EQ(fileBytes(path), "Visa ruta.\r\n");
 }
 
 TEST(StartWindowSetting, AFailedWriteIsReportedAfterTheFlagChanged)

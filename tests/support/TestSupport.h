@@ -12,4 +12,9 @@ void prepareTestEnvironment();
 // The temporary folder made for this process.
 const std::string& testTempDir();
 
+// A file's bytes as they stand on disk (empty when it cannot be read).
+std::string fileBytes(const std::string& path);
+// Writes exactly these bytes to the file, replacing what it held.
+void writeBytes(const std::string& path, const std::string& bytes);
+
 }  // namespace sitrel::test

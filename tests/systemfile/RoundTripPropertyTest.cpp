@@ -69,14 +69,6 @@ private:
     std::mt19937 gen_;
 };
 
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> fileLines(const std::string& path)
 {
     return platform::readTextLines(path, platform::ReadLimits{kSystemFileMaxBytes});

@@ -37,14 +37,6 @@ namespace {
 
 std::string tempPath(const std::string& name) { return testTempDir() + "/" + name; }
 
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> fileLines(const std::string& path)
 {
     return platform::readTextLines(path, platform::ReadLimits{kSystemFileMaxBytes});
