@@ -80,12 +80,7 @@ void BM_PasteComment(benchmark::State& state)
     static sitrel::TKommentar window;
     pasteInto(state, window);
 }
-BENCHMARK(BM_PasteComment)
-    ->Arg(LongLines)
-    ->Arg(ShortLines)
-    ->Arg(OneLine)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteComment)->Arg(LongLines)->Arg(ShortLines)->Arg(OneLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PasteOwnText(benchmark::State& state)
 {
@@ -93,11 +88,6 @@ void BM_PasteOwnText(benchmark::State& state)
     static sitrel::TEgentext window;
     pasteInto(state, window);
 }
-BENCHMARK(BM_PasteOwnText)
-    ->Arg(LongLines)
-    ->Arg(ShortLines)
-    ->Arg(OneLine)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteOwnText)->Arg(LongLines)->Arg(ShortLines)->Arg(OneLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

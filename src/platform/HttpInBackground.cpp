@@ -19,13 +19,13 @@ HttpInBackground::HttpInBackground(std::string hostAndPort, std::string path, st
                                    HttpLimits limits, Done done, QObject* parent)
     : QObject(parent), m_done(std::move(done))
 {
-    m_worker = std::thread([this, hostAndPort = std::move(hostAndPort), path = std::move(path),
-                            headers = std::move(headers), limits] {
-        // The poll only looks at the stop flag: this thread has no events.
-        m_result = httpsGet(hostAndPort, path, headers, limits, [this] { return m_stop.load(); });
-        if (!m_stop)
-            QMetaObject::invokeMethod(this, &HttpInBackground::deliver, Qt::QueuedConnection);
-    });
+    m_worker = std::thread(
+        [this, hostAndPort = std::move(hostAndPort), path = std::move(path), headers = std::move(headers), limits] {
+            // The poll only looks at the stop flag: this thread has no events.
+            m_result = httpsGet(hostAndPort, path, headers, limits, [this] { return m_stop.load(); });
+            if (!m_stop)
+                QMetaObject::invokeMethod(this, &HttpInBackground::deliver, Qt::QueuedConnection);
+        });
 }
 
 HttpInBackground::~HttpInBackground()

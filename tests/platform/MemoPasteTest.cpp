@@ -84,8 +84,8 @@ TEST_F(MemoPaste, APasteBeyondTheBoundsIsRefusedAndChangesNothing)
         QString text;
     };
     const Case cases[] = {
-        {"a line too long", QStringLiteral("xxxx")},    // "abxxxx"
-        {"too many lines", QStringLiteral("\n\n")},     // four lines
+        {"a line too long", QStringLiteral("xxxx")},  // "abxxxx"
+        {"too many lines", QStringLiteral("\n\n")},   // four lines
         {"a long line of a mebibyte", QString(1 << 20, QLatin1Char('x'))},
     };
     for (const Case& c : cases) {

@@ -37,21 +37,35 @@ struct Fetch {
     std::function<Form*()> window;
     std::function<QPushButton*()> button;
     std::vector<const char*> paths;
-    const char* failureBox;                // the box of a failed fetch, or null
-    std::function<QString()> told;         // the label that tells a failure or a stop, or null: a box
-    const char* failureText;               // what that label says after a failure
+    const char* failureBox;         // the box of a failed fetch, or null
+    std::function<QString()> told;  // the label that tells a failure or a stop, or null: a box
+    const char* failureText;        // what that label says after a failure
 };
 
 std::vector<Fetch> fetches()
 {
     return {
-        {"Uppdatera (page 575)", [] { return static_cast<Form*>(Data); }, [] { return Data->Button20; },
-         {Page575Paths[0], Page575Paths[1], Page575Paths[2], Page575Paths[3]}, MsgFetchFailed575, nullptr, nullptr},
-        {"pages 573 and 572", [] { return static_cast<Form*>(Form1); }, [] { return Form1->Button2; },
-         {Page573Path, Page572Path}, MsgV75RequestFailed, [] { return Form1->Labellista->text(); },
+        {"Uppdatera (page 575)",
+         [] { return static_cast<Form*>(Data); },
+         [] { return Data->Button20; },
+         {Page575Paths[0], Page575Paths[1], Page575Paths[2], Page575Paths[3]},
+         MsgFetchFailed575,
+         nullptr,
+         nullptr},
+        {"pages 573 and 572",
+         [] { return static_cast<Form*>(Form1); },
+         [] { return Form1->Button2; },
+         {Page573Path, Page572Path},
+         MsgV75RequestFailed,
+         [] { return Form1->Labellista->text(); },
          MsgV75NoConnection},
-        {"page 574", [] { return static_cast<Form*>(ATG); }, [] { return ATG->Button2; }, {Page574Path}, nullptr,
-         [] { return ATG->Rubrikbana->text(); }, MsgRequestFailed574},
+        {"page 574",
+         [] { return static_cast<Form*>(ATG); },
+         [] { return ATG->Button2; },
+         {Page574Path},
+         nullptr,
+         [] { return ATG->Rubrikbana->text(); },
+         MsgRequestFailed574},
     };
 }
 
@@ -120,17 +134,17 @@ TEST_F(FetchBesideEventLoop, TheWindowAnswersWhileAPageIsAwaitedAndTheFailureIsT
         QPushButton* button = f.button();
         for (const int at : {300, 600})
             QTimer::singleShot(at, [button] {
-                QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier,
-                                                                  QStringLiteral(" ")));
-                QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier,
-                                                                  QStringLiteral(" ")));
+                QCoreApplication::postEvent(
+                    button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+                QCoreApplication::postEvent(
+                    button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
             });
         QElapsedTimer took;
         took.start();
         const qint64 pause = longestPause([&] { QTest::mouseClick(button, Qt::LeftButton); });
         const qint64 tookMs = took.elapsed();
-        std::printf("%s: the fetch took %lld ms, the longest pause %lld ms\n", f.what,
-                    static_cast<long long>(tookMs), static_cast<long long>(pause));
+        std::printf("%s: the fetch took %lld ms, the longest pause %lld ms\n", f.what, static_cast<long long>(tookMs),
+                    static_cast<long long>(pause));
         EXPECT_GE(tookMs, 1100) << "the fetch did not wait for the server";
         EXPECT_LT(pause, 400) << "the window froze while the page was awaited";
 
