@@ -1,12 +1,15 @@
 #include "core/Versionskoll.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/VersionAnswer.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
-#include "platform/Http.h"
+#include "platform/HttpInBackground.h"
 
 namespace sitrel {
 
@@ -24,6 +27,21 @@ void setLabelVisible(bool visible)
         label->setVisible(visible);
 }
 
+// The check under way, if any; owned by the application so that it is
+// stopped before the application goes.
+QPointer<platform::HttpInBackground> g_check;
+
+void answerCame(const platform::HttpResult& svar)
+{
+    if (!svar.ok) {
+        setLabelVisible(true);
+        return;
+    }
+    if (versionAnswerShown(svar.body) && VersionskollAntal == 0)
+        platform::showMessage(QString::fromStdString(versionAnswerText(svar.body)));
+    ++VersionskollAntal;
+}
+
 }  // namespace
 
 bool VersionskollVisarSvar(const QString& svar) { return versionAnswerShown(svar.toStdString()); }
@@ -39,15 +57,17 @@ void Versionskoll()
     // The answer is a line or two of text; a larger one is no answer.
     platform::HttpLimits limits;
     limits.maxBodyBytes = kVersionAnswerMaxBytes;
-    const platform::HttpResult svar = platform::httpsGet(settings::versionServer(), "/SenasteV5.txt", headers, limits);
-    if (!svar.ok) {
-        setLabelVisible(true);
-        return;
+    // Nothing waits for the answer: the program starts and the player works
+    // while it comes, and the label or the box follows it. A check still
+    // under way gives way to this one.
+    if (g_check) {
+        g_check->cancel();
+        g_check->deleteLater();
     }
-
-    if (versionAnswerShown(svar.body) && VersionskollAntal == 0)
-        platform::showMessage(QString::fromStdString(versionAnswerText(svar.body)));
-    ++VersionskollAntal;
+    g_check = new platform::HttpInBackground(settings::versionServer(), "/SenasteV5.txt", headers, limits, &answerCame,
+                                             QCoreApplication::instance());
 }
+
+bool versionCheckRunning() { return g_check && g_check->running(); }
 
 }  // namespace sitrel

@@ -10,8 +10,13 @@ namespace sitrel {
 // maker's server for "/SenasteV5.txt" over HTTPS. A failure of any kind shows
 // the main window's LabelVersionskoll and nothing else; an answer without the
 // program's version from its fourth character on is shown in a plain box, by
-// the first successful check of the run only.
+// the first successful check of the run only. The request runs beside the
+// event loop and this returns at once: the label or the box follows when
+// the answer comes.
 void Versionskoll();
+
+// A check was started and its answer has not been handled yet.
+bool versionCheckRunning();
 
 // Whether a successful answer is to be shown: the version text counts as
 // present only when it begins at the fourth character or later

@@ -38,6 +38,14 @@ struct OwnTextLimits {
 // Files larger than these are refused as damaged.
 inline constexpr std::uintmax_t OwnTextMaxSettingsBytes = 4096;
 inline constexpr std::uintmax_t OwnTextMaxTextBytes = 1u << 20;
+// What the memo takes from a paste: what "inst2.mmo" holds, in lines as
+// entered that it lays out well under a second (one unbroken line of
+// 256 KiB takes seconds to wrap). A paste beyond them is refused.
+inline constexpr std::size_t OwnTextMaxLines = 10000;
+inline constexpr std::size_t OwnTextMaxLineChars = 10000;
+inline constexpr const char* MsgOwnTextPasteTooLarge =
+    "Texten får inte plats i den egna texten. Den får ha högst 10000 rader med högst 10000 tecken och vara högst "
+    "1 MB.";
 
 // The seven lines of "inst1.mmo".
 std::vector<std::string> ownTextSettingsLines(const OwnTextFont& font, int32_t memoWidth);

@@ -78,6 +78,8 @@ TEgentext::TEgentext() : Form(QStringLiteral("TEgentext"), 560, 420)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setColor(clWhite);
     Memo1->setLines({QStringLiteral("Plats för egen text.")});
+    Memo1->setBounds({static_cast<qsizetype>(OwnTextMaxLines), static_cast<qsizetype>(OwnTextMaxLineChars),
+                      static_cast<qsizetype>(OwnTextMaxTextBytes), QString::fromUtf8(MsgOwnTextPasteTooLarge)});
     setMemoWidth(kMemoWidth);
 
     Kopiera = f.button(QStringLiteral("Kopiera"), 12, 350, 100, 26, QStringLiteral("Kopiera"));
@@ -145,7 +147,7 @@ void TEgentext::KopieraClick()
     setClipboardText(selected);
 }
 
-void TEgentext::KlistraClick() { Memo1->insertPlainText(clipboardText()); }
+void TEgentext::KlistraClick() { Memo1->pasteText(clipboardText()); }
 
 void TEgentext::Button1Click()
 {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -23,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "platform/Dialogs.h"
 #include "platform/Form.h"
 
 namespace sitrel::platform {
@@ -949,6 +951,58 @@ QStringList Memo::displayedLines() const
     if (out.size() == 1 && out.front().isEmpty())
         return {};
     return out;
+}
+
+bool Memo::fits(const QString& text, const MemoBounds& bounds)
+{
+    qsizetype lines = 1;
+    qsizetype lineChars = 0;
+    qsizetype bytes = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            if (bounds.maxLines > 0 && ++lines > bounds.maxLines)
+                return false;
+            bytes += 2;
+            lineChars = 0;
+            continue;
+        }
+        if (c.isLowSurrogate())
+            continue;  // a pair is one character, written as one byte
+        ++bytes;
+        if (bounds.maxLineChars > 0 && ++lineChars > bounds.maxLineChars)
+            return false;
+    }
+    if (!text.isEmpty())
+        bytes += 2;
+    return bounds.maxFileBytes <= 0 || bytes <= bounds.maxFileBytes;
+}
+
+bool Memo::pasteText(const QString& text)
+{
+    QString insert = text;
+    insert.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QChar end : {QChar(u'\r'), QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator)})
+        insert.replace(end, QLatin1Char('\n'));
+    QTextCursor cursor = textCursor();
+    // The memo as it would stand afterwards, counted before anything changes
+    // (a memo's positions are those of its plain text).
+    QString after = toPlainText();
+    after.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), insert);
+    if (!fits(after, m_bounds)) {
+        showMessage(m_bounds.refusal);
+        return false;
+    }
+    cursor.insertText(insert);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    return true;
+}
+
+void Memo::insertFromMimeData(const QMimeData* source)
+{
+    if (isReadOnly() || !source || !source->hasText())
+        return;
+    pasteText(source->text());
 }
 
 void Memo::setWordWrap(bool on) { setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap); }

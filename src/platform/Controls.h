@@ -289,6 +289,16 @@ private:
     int m_defaultColWidth = 64;
 };
 
+// What a memo may hold, as the file that keeps it holds it: its lines as
+// entered, the characters of a line, and the file's bytes (one a character
+// in the code page, CR LF after each line). 0 leaves a bound open.
+struct MemoBounds {
+    qsizetype maxLines = 0;
+    qsizetype maxLineChars = 0;
+    qsizetype maxFileBytes = 0;
+    QString refusal;  // shown when a paste would go beyond them
+};
+
 // A memo: plain text with soft wrap; lines() as entered, displayedLines() as shown.
 class Memo : public QPlainTextEdit {
     Q_OBJECT
@@ -299,8 +309,23 @@ public:
     QStringList displayedLines() const;
     void setWordWrap(bool on);
     void setColor(const QColor& color);
+
+    // Pastes and drops beyond these are refused with their message.
+    void setBounds(const MemoBounds& bounds) { m_bounds = bounds; }
+    // Puts text in place of the selection, at the cursor, when the memo then
+    // stays within its bounds; otherwise shows the refusal and changes
+    // nothing. Line ends of any kind become the memo's.
+    bool pasteText(const QString& text);
+    // Whether text (lines split at '\n') stays within the bounds.
+    static bool fits(const QString& text, const MemoBounds& bounds);
 signals:
     void changed();
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    MemoBounds m_bounds;
 };
 
 // A scroll bar; changed() on every change of the position, also from code.

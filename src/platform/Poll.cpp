@@ -160,6 +160,37 @@ InputHoldPause::~InputHoldPause()
 
 bool BuildGuard::stopRequested() const { return g_hold && g_hold->stop; }
 
+void BuildGuard::dropHeldInput()
+{
+    if (g_hold)
+        g_hold->held.clear();
+}
+
+FetchHold::FetchHold(QWidget* captionWindow, const QString& caption) : m_window(captionWindow)
+{
+    m_guard.emplace(true);
+    if (m_window) {
+        m_caption = m_window->windowTitle();
+        m_window->setWindowTitle(caption);
+    }
+}
+
+FetchHold::~FetchHold() { end(true); }
+
+void FetchHold::end(bool replayInput)
+{
+    if (!m_guard)
+        return;
+    if (!replayInput)
+        m_guard->dropHeldInput();
+    m_guard.reset();
+    if (m_window)
+        m_window->setWindowTitle(m_caption);
+    m_window.clear();
+}
+
+bool inputHeld() { return g_hold != nullptr; }
+
 bool pollStop()
 {
     ++g_pollCount;

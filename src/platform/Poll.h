@@ -5,7 +5,13 @@
 // in the middle of a build; paint events go through. A window asked to close
 // meanwhile stays open and is closed when the build ends. The wait cursor is
 // shown.
+#include <QPointer>
+#include <QString>
+#include <optional>
+
 #include "platform/StopPoll.h"
+
+class QWidget;
 
 namespace sitrel::platform {
 
@@ -18,6 +24,32 @@ public:
     BuildGuard(const BuildGuard&) = delete;
     BuildGuard& operator=(const BuildGuard&) = delete;
     bool stopRequested() const;
+    // Forgets the input held so far: it was meant for the window as it was
+    // before, and a box that follows must not take it. Windows asked to
+    // close are still closed.
+    void dropHeldInput();
+};
+
+// A fetch from the network under the hold of the long builds: the windows
+// paint, a click or closing a window stops it (HttpResult::stopped), other
+// input waits. A window given shows the caption meanwhile. Input held during
+// the fetch reaches its windows only when end(true) is called (or the hold
+// is simply left); a fetch that ends with a box or a failure calls
+// end(false) first, so that nothing typed while waiting lands behind or in
+// the box.
+class FetchHold {
+public:
+    explicit FetchHold(QWidget* captionWindow = nullptr, const QString& caption = {});
+    ~FetchHold();
+    FetchHold(const FetchHold&) = delete;
+    FetchHold& operator=(const FetchHold&) = delete;
+    // Ends the hold (once; later calls do nothing).
+    void end(bool replayInput);
+
+private:
+    std::optional<BuildGuard> m_guard;
+    QPointer<QWidget> m_window;
+    QString m_caption;
 };
 
 // Lets input through while a dialog the build itself shows is open (the user
@@ -38,6 +70,10 @@ private:
 bool pollStop();
 // pollStop as the engine's PollFn.
 PollFn stopPoll();
+
+// Whether a build or a fetch holds input now (code that would show a box
+// from the event loop waits until it ends).
+bool inputHeld();
 
 // ---- test seam ----
 // The n-th call of pollStop from now answers stop (and later ones too, as after

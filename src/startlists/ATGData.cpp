@@ -13,6 +13,7 @@
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/Poll.h"
 #include "platform/Printer.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
@@ -212,8 +213,12 @@ void TATG::Button2Click()
 {
     HamtningOk = 1;
     Rubriktid->setText(QString::fromUtf8(MsgFetching));
-    Rubriktid->repaint();
-    const auto fail = [this](const char* text) {
+    // The page is waited for beside the event loop: the window paints, a
+    // click stops the fetch, and what was typed meanwhile is dropped when
+    // the fetch fails.
+    platform::FetchHold fetching;
+    const auto fail = [this, &fetching](const char* text) {
+        fetching.end(false);
         Rubrikbana->setText(QString::fromUtf8(text));
         Rubriktid->setText(QString::fromUtf8(MsgTryLater));
         HamtningOk = 0;
@@ -221,6 +226,10 @@ void TATG::Button2Click()
 
     const platform::HttpResult answer = teletextGet(
         Page574Path, {{"Accept", "text/html, */*"}, {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}});
+    if (answer.stopped) {
+        fail(MsgFetchStopped);
+        return;
+    }
     if (!answer.ok) {
         fail(MsgRequestFailed574);
         return;
@@ -230,6 +239,7 @@ void TATG::Button2Click()
         fail(page.failure->c_str());
         return;
     }
+    fetching.end(true);
     // One spelling for the file this fetch writes and the reader reads.
     if (!page.fileLines.empty() && !tryWrite(Datamapp + StartlistaFileName, page.fileLines)) {
         fail(MsgFetchFailed574);

@@ -45,6 +45,9 @@ inline constexpr platform::ReadLimits CommentNoteReadLimits{CommentNoteMaxBytes,
                                                             CommentNoteMaxLineChars};
 inline constexpr const char* MsgCommentNoteTooLarge =
     "Kommentaren kan inte sparas. Den får ha högst 10000 rader med högst 10000 tecken och vara högst 1 MB.";
+// A paste or drop that would take the note beyond its bounds is refused.
+inline constexpr const char* MsgCommentPasteTooLarge =
+    "Texten får inte plats i kommentaren. Den får ha högst 10000 rader med högst 10000 tecken och vara högst 1 MB.";
 
 std::vector<std::string> commentSettingsLines(const CommentFont& font);
 

@@ -5,6 +5,7 @@
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/Poll.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "startlists/Infostartlistor.h"
@@ -75,11 +76,29 @@ void TForm1::Button2Click()
 
     Label11->setText(QString::fromUtf8(MsgFetching));
     Labellista->hide();
-    Label11->repaint();
 
+    // Each page is waited for beside the event loop: the window paints, a
+    // click stops the fetch, and what was typed meanwhile is dropped when a
+    // box or a failure follows.
+    platform::FetchHold fetching;
+    const auto box = [&fetching](const char* text) {
+        fetching.end(false);
+        platform::showMessage(QString::fromUtf8(text));
+    };
+    const auto stopped = [&](const platform::HttpResult& answer) {
+        if (!answer.stopped)
+            return false;
+        fetching.end(false);
+        status(MsgFetchStopped);
+        return true;
+    };
     const platform::HttpResult page573 = teletextGet(Page573Path, headers);
+    if (stopped(page573)) {
+        Label11->hide();
+        return;
+    }
     if (!page573.ok) {
-        platform::showMessage(QString::fromUtf8(MsgV75RequestFailed));
+        box(MsgV75RequestFailed);
         Label11->hide();
         status(MsgV75NoConnection);
         return;
@@ -89,17 +108,20 @@ void TForm1::Button2Click()
         Label11->setText(platform::outsideText(read.heading));
     switch (read.outcome) {
     case Page573Outcome::EmptyStamp:
-        platform::showMessage(QString::fromUtf8(MsgV75RequestFailed));
+        box(MsgV75RequestFailed);
         Label11->hide();
         return;
     case Page573Outcome::NoData:
+        fetching.end(false);
         status(MsgNoData);
         Label11->hide();
         return;
     case Page573Outcome::Failed:
+        fetching.end(false);
         status(MsgV75Failed);
         return;
     case Page573Outcome::WithoutOdds:
+        fetching.end(true);
         if (save(read.lines))
             status(MsgV75DoneWithoutStakes);
         return;
@@ -109,8 +131,10 @@ void TForm1::Button2Click()
 
     Labellista->setText(QString::fromUtf8(MsgV75ListsFound));
     const platform::HttpResult page572 = teletextGet(Page572Path, headers);
+    if (stopped(page572))
+        return;
     if (!page572.ok) {
-        platform::showMessage(QString::fromUtf8(MsgV75StakesRequestFailed));
+        box(MsgV75StakesRequestFailed);
         return;
     }
     const Page572Result stakes = addPage572Stakes(read.lines, page572.body);
@@ -118,15 +142,17 @@ void TForm1::Button2Click()
     case Page572Outcome::NoStakeTable:
         // A stake page without its table is a stake fetch that failed: said
         // as when the page did not come, and nothing is written.
-        platform::showMessage(QString::fromUtf8(MsgV75StakesRequestFailed));
+        box(MsgV75StakesRequestFailed);
         return;
     case Page572Outcome::Failed:
+        fetching.end(false);
         status(MsgV75Failed);
         return;
     case Page572Outcome::Unreadable:
-        platform::showMessage(QString::fromUtf8(MsgV75StakesUnreadable));
+        box(MsgV75StakesUnreadable);
         break;
     case Page572Outcome::Read:
+        fetching.end(true);
         break;
     }
     if (save(stakes.lines))

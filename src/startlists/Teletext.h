@@ -81,6 +81,8 @@ std::string trackButtonCaption(int slot);
 
 inline constexpr const char* Page574Path = "/svttext/web/pages/574.html";
 inline constexpr const char* MsgFetching = "Hämtar. Vänta ...";
+// A fetch the player stopped with a click or by closing its window.
+inline constexpr const char* MsgFetchStopped = "Hämtningen avbröts.";
 inline constexpr const char* MsgRequestFailed574 = "Hämtningen mislyckades.";
 inline constexpr const char* MsgFetchFailed574 = "Hämtningen misslyckades.";
 inline constexpr const char* MsgNoData = "Data ej tillgängligt.";

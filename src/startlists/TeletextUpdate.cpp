@@ -30,7 +30,8 @@ platform::HttpLimits teletextLimits()
 
 platform::HttpResult teletextGet(std::string_view path, const std::vector<platform::HttpHeader>& headers)
 {
-    return platform::httpsGet(settings::teletextServer(), path, headers, teletextLimits());
+    return platform::httpsGet(settings::teletextServer(), path, headers, teletextLimits(),
+                              [] { return platform::pollStop(); });
 }
 
 namespace {
@@ -67,36 +68,6 @@ void updateTrackButtons()
     }
 }
 
-namespace {
-
-// While the update waits on the network: the start-list window says so in
-// its caption, it keeps painting, a click ends the fetch (the stop of the
-// long builds), and so does closing the window; other input waits.
-class FetchInProgress {
-public:
-    FetchInProgress() : m_guard(true), m_window(windowNamed(QStringLiteral("TData")))
-    {
-        if (m_window) {
-            m_caption = m_window->windowTitle();
-            m_window->setWindowTitle(QString::fromUtf8(MsgFetching));
-        }
-    }
-    ~FetchInProgress()
-    {
-        if (m_window)
-            m_window->setWindowTitle(m_caption);
-    }
-    FetchInProgress(const FetchInProgress&) = delete;
-    FetchInProgress& operator=(const FetchInProgress&) = delete;
-
-private:
-    platform::BuildGuard m_guard;
-    QPointer<QWidget> m_window;
-    QString m_caption;
-};
-
-}  // namespace
-
 void HamtaTexttvBanor()
 {
     const std::vector<platform::HttpHeader> headers = {
@@ -108,37 +79,46 @@ void HamtaTexttvBanor()
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kTeletextUpdateMs);
     std::optional<std::string> page;
-    {
-        FetchInProgress fetching;
-        for (const char* path : Page575Paths) {
-            const long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0)
-                break;
-            platform::HttpLimits limits = teletextLimits();
-            limits.totalTimeoutMs = left;
-            limits.connectTimeoutMs = std::min(limits.connectTimeoutMs, left);
-            const platform::HttpResult answer = platform::httpsGet(settings::teletextServer(), path, headers, limits,
-                                                                   [] { return platform::pollStop(); });
-            // Stopped by the player: nothing changes, as after a failed
-            // fetch, and there is nothing to tell.
-            if (answer.stopped)
-                return;
-            if (!answer.ok)
-                continue;
-            page = validPage575(answer.body);
-            if (page)
-                break;
+    // While it waits on the network the start-list window says so in its
+    // caption and keeps painting; a click ends the fetch, and so does
+    // closing the window; other input waits, and is dropped when a box
+    // follows.
+    platform::FetchHold fetching(windowNamed(QStringLiteral("TData")), QString::fromUtf8(MsgFetching));
+    const auto fail = [&fetching](const char* text) {
+        fetching.end(false);
+        platform::showMessage(QString::fromUtf8(text));
+    };
+    for (const char* path : Page575Paths) {
+        const long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            break;
+        platform::HttpLimits limits = teletextLimits();
+        limits.totalTimeoutMs = left;
+        limits.connectTimeoutMs = std::min(limits.connectTimeoutMs, left);
+        const platform::HttpResult answer =
+            platform::httpsGet(settings::teletextServer(), path, headers, limits, [] { return platform::pollStop(); });
+        // Stopped by the player: nothing changes, as after a failed fetch,
+        // and the player is told that it stopped.
+        if (answer.stopped) {
+            fail(MsgFetchStopped);
+            return;
         }
+        if (!answer.ok)
+            continue;
+        page = validPage575(answer.body);
+        if (page)
+            break;
     }
     if (!page) {
-        platform::showMessage(QString::fromUtf8(MsgFetchFailed575));
+        fail(MsgFetchFailed575);
         return;
     }
     const Page575Result read = parsePage575(*page);
     if (read.refusal) {
-        platform::showMessage(QString::fromUtf8(*read.refusal));
+        fail(read.refusal->c_str());
         return;
     }
+    fetching.end(!read.moreThanTen);
     storeTeletextGames(read.games);
     if (V65x && V65x->LVeljbana)
         V65x->LVeljbana->show();

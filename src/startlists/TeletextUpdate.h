@@ -17,7 +17,9 @@ platform::HttpLimits teletextLimits();
 
 // GET of a teletext page from the teletext server (settings), HTTPS with the
 // certificate verified; each caller gives its own client's headers. A TLS
-// failure or a status other than 2xx is a failed request.
+// failure or a status other than 2xx is a failed request. It waits beside
+// the event loop: under a platform::FetchHold the windows paint meanwhile
+// and a click stops it (the result says stopped).
 platform::HttpResult teletextGet(std::string_view path, const std::vector<platform::HttpHeader>& headers);
 
 // The whole fetch of page 575 (all four paths) ends within this time.
@@ -27,7 +29,8 @@ inline constexpr long kTeletextUpdateMs = 4000;
 // stores up to ten games in BanaData, shows "Välj bana!" and sets the track
 // buttons. A failure shows its message and changes nothing. While it waits
 // on the network the windows paint, and a click or closing a window ends the
-// fetch with nothing changed and nothing shown.
+// fetch with nothing changed and "Hämtningen avbröts." shown. Input held
+// during the fetch is dropped when a box follows it.
 void HamtaTexttvBanor();
 
 // The start-list window's "Uppdatera": the update under the hourglass.

@@ -1,5 +1,9 @@
 #include "core/Versionskoll.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
@@ -10,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/LocalTlsServer.h"
+#include "platform/Poll.h"
 #include "support/TestSupport.h"
 
 using namespace sitrel;
@@ -18,6 +23,17 @@ using sitrel::test::LocalTlsServer;
 using sitrel::test::TestCertificate;
 
 namespace {
+
+// The answer of a check comes through the event loop: runs it until the
+// check has handled its answer (or far past every time limit of the check).
+void waitForTheCheck()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (versionCheckRunning() && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(versionCheckRunning());
+}
 
 // A main window with just the label the check shows on failure.
 class VersionCheck : public ::testing::Test {
@@ -43,6 +59,7 @@ protected:
     {
         setenv("SITREL_VERSION_SERVER", server.hostAndPort().c_str(), 1);
         Versionskoll();
+        waitForTheCheck();
     }
 
     std::string dir;
@@ -108,6 +125,7 @@ TEST_F(VersionCheck, FailuresShowTheLabelAndNoBox)
         setenv("SITREL_VERSION_SERVER", where.c_str(), 1);
         label->setVisible(false);
         Versionskoll();
+        waitForTheCheck();
         EXPECT_TRUE(label->isVisible());
         EXPECT_EQ(VersionskollAntal, 0);
         EXPECT_TRUE(dialogLog().empty());
@@ -150,6 +168,7 @@ TEST(VersionCheckAtStart, TheMainWindowsShowRunsTheCheck)
     LocalTlsServer server(cert, {200, "text/plain", "Version 21.0 finns."});
     setenv("SITREL_VERSION_SERVER", server.hostAndPort().c_str(), 1);
     startProgram();
+    waitForTheCheck();
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_FALSE(V65x->LabelVersionskoll->isVisible());
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Version 21.0 finns.")});
@@ -161,9 +180,81 @@ TEST(VersionCheckAtStart, NoServerShowsTheLabelAndTheProgramStarts)
     setTestMode(true);
     clearDialogLog();
     startProgram();  // the test environment points the check at a closed port
+    waitForTheCheck();
     EXPECT_TRUE(V65x->isVisible());
     EXPECT_TRUE(V65x->LabelVersionskoll->isVisible());
     EXPECT_TRUE(shownTexts().isEmpty());
+}
+
+// A server that takes the request and then says nothing for two seconds
+// (a network that swallows packets looks the same to the program): the
+// start does not wait for it, the window goes on answering while the check
+// waits, and the answer is shown when it comes.
+TEST(VersionCheckAtStart, AStallingServerNeitherDelaysTheStartNorFreezesTheWindow)
+{
+    setTestMode(true);
+    clearDialogLog();
+    const auto cert = TestCertificate::make(sitrel::test::testTempDir(), "stallserver", "IP:127.0.0.1");
+    setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
+    LocalTlsServer::Reply reply{200, "text/plain", "Version 21.0 finns."};
+    reply.stallMs = 2000;
+    LocalTlsServer server(cert, reply);
+    setenv("SITREL_VERSION_SERVER", server.hostAndPort().c_str(), 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    startProgram();
+    const qint64 startMs = clock.elapsed();
+    EXPECT_LT(startMs, 1500) << "the start waited for the server";
+    EXPECT_TRUE(V65x->isVisible());
+    EXPECT_FALSE(V65x->LabelVersionskoll->isVisible());
+    EXPECT_TRUE(shownTexts().isEmpty());
+
+    // The longest time between two ticks of a timer is the longest time the
+    // window did not answer.
+    qint64 lastTick = clock.elapsed();
+    qint64 longestGap = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    });
+    ticker.start(10);
+    waitForTheCheck();
+    ticker.stop();
+    EXPECT_GE(clock.elapsed(), 1800) << "the answer came before the server gave it";
+    EXPECT_LT(longestGap, 500);
+    std::printf("start-up %lld ms; longest time without an answer while the check waited %lld ms\n",
+                static_cast<long long>(startMs), static_cast<long long>(longestGap));
+
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Version 21.0 finns.")});
+    EXPECT_FALSE(V65x->LabelVersionskoll->isVisible());
+    EXPECT_EQ(VersionskollAntal, 1);
+}
+
+// An answer that comes while a fetch holds the player's input waits for its
+// end: its box never opens in the middle of the work.
+TEST_F(VersionCheck, AnAnswerWaitsForTheEndOfAFetchThatHoldsInput)
+{
+    LocalTlsServer server(cert, {200, "text/plain", "Ny version finns!"});
+    setenv("SITREL_VERSION_SERVER", server.hostAndPort().c_str(), 1);
+    {
+        FetchHold holding;
+        Versionskoll();
+        QElapsedTimer waited;
+        waited.start();
+        while (server.requests().empty() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Time for the answer to arrive and be offered to the window.
+        while (waited.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(versionCheckRunning());
+        EXPECT_TRUE(dialogLog().empty());
+        EXPECT_EQ(VersionskollAntal, 0);
+    }
+    waitForTheCheck();
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Ny version finns!")});
+    EXPECT_EQ(VersionskollAntal, 1);
 }
 
 TEST(VersionCheckRule, PositionRule)

@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 #include "output/xtratext.h"
 #include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 #include "support/ProgramFixture.h"
 #include "support/TestSupport.h"
@@ -220,6 +221,48 @@ TEST_F(OwnTextWindow, ClipboardEraseAndTillbaka)
     EXPECT_TRUE(w->Memo1->toPlainText().isEmpty());
     press(w->Tillbaka);
     EXPECT_FALSE(w->isVisible());
+}
+
+// "Klistra in från clipboard" and Ctrl+V take what "inst2.mmo" may hold, in
+// lines the memo lays out at once; more is refused with the reason and the
+// text stays as it was.
+TEST_F(OwnTextWindow, APasteBeyondTheTextsBoundsIsRefused)
+{
+    struct Case {
+        const char* what;
+        QString paste;
+        bool taken;
+    };
+    const QString line(int(OwnTextMaxLineChars), QLatin1Char('x'));
+    const Case cases[] = {
+        {"one line of 256 KiB", QString(256 * 1024, QLatin1Char('x')), false},
+        {"a line one character too long", QLatin1Char('\n') + line + QLatin1Char('x'), false},
+        {"one line too many", QString(int(OwnTextMaxLines), QLatin1Char('\n')), false},
+        {"more than 1 MiB in full lines", QString(QLatin1Char('\n') + line).repeated(105), false},
+        {"a full line", QLatin1Char('\n') + line, true},
+        {"256 KiB in lines of 100 characters",
+         QString(QLatin1Char('\n') + QString(99, QLatin1Char('y'))).repeated(2622), true},
+    };
+    for (const bool button : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (button ? " (button)" : " (Ctrl+V)"));
+            w->Memo1->setPlainText(QStringLiteral("min text"));
+            w->Memo1->moveCursor(QTextCursor::End);
+            platform::clearDialogLog();
+            platform::setClipboardText(c.paste);
+            if (button)
+                press(w->Klistra);
+            else
+                w->Memo1->paste();
+            if (c.taken) {
+                EXPECT_TRUE(platform::dialogLog().empty());
+                EXPECT_EQ(w->Memo1->toPlainText(), QStringLiteral("min text") + c.paste);
+            } else {
+                EXPECT_EQ(platform::shownTexts(), QStringList{QString::fromUtf8(MsgOwnTextPasteTooLarge)});
+                EXPECT_EQ(w->Memo1->toPlainText(), QStringLiteral("min text"));
+            }
+        }
+    }
 }
 
 }  // namespace

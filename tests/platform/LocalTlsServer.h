@@ -105,7 +105,8 @@ public:
         int status = 200;
         std::string contentType = "text/plain";  // empty: no Content-Type header
         std::string body;
-        int dripMs = 0;  // above 0: the body goes out a byte at a time, this far apart
+        int dripMs = 0;   // above 0: the body goes out a byte at a time, this far apart
+        int stallMs = 0;  // above 0: the request is read, then nothing is sent for this long
     };
 
     // maxTls: 0 for the library's highest, else e.g. TLS1_1_VERSION.
@@ -218,6 +219,9 @@ private:
                 if (route != routes_.end())
                     reply = route->second;
             }
+            // A server that stalls: ends early when the server goes.
+            for (int waited = 0; waited < reply.stallMs && !stop_; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\n";
             if (!reply.contentType.empty())
                 out += "Content-Type: " + reply.contentType + "\r\n";

@@ -10,6 +10,7 @@
 
 #include "core/Globals.h"
 #include "core/Windows.h"
+#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 #include "startlists/CommentFile.h"
@@ -116,4 +117,53 @@ TEST_F(CommentNoteWindow, RefusedFileLeavesTheNoteAsItWas)
     QTest::mouseClick(Kommentar->Button2, Qt::LeftButton);
     EXPECT_EQ(shownTexts(), QStringList{qpath("Filen " + path + " kunde inte läsas. Filen har fler än 10000 rader.")});
     EXPECT_EQ(Kommentar->Memo1->toPlainText(), QStringLiteral("min text"));
+}
+
+// A paste into the note (Ctrl+V) takes what "Spara" and "Hämta" take, and
+// says why it refuses more; what the player wrote stays as it was.
+TEST_F(CommentNoteWindow, APasteBeyondTheNotesBoundsIsRefusedAndOneAtThemIsTaken)
+{
+    Kommentar->showModeless();
+    struct Case {
+        const char* what;
+        QString paste;
+        bool taken;
+    };
+    const QString line(int(CommentNoteMaxLineChars), QLatin1Char('x'));
+    const QString before = QStringLiteral("min text\n");
+    // After the note's first line, 104 full lines and a shorter one: 1 MiB
+    // exactly with the line ends of the file.
+    QStringList atTheBound;
+    for (int i = 0; i < 104; ++i)
+        atTheBound << line;
+    atTheBound << QString(int(CommentNoteMaxBytes) - 10 - 104 * (line.size() + 2) - 2, QLatin1Char('y'));
+    const Case cases[] = {
+        {"one line of 1 MiB", QString(int(CommentNoteMaxBytes), QLatin1Char('x')), false},
+        {"a line one character too long", line + QLatin1Char('x'), false},
+        {"one line more than the note holds", QString(int(CommentNoteMaxLines) - 1, QLatin1Char('\n')), false},
+        {"a byte more than 1 MiB", atTheBound.join(QLatin1Char('\n')) + QLatin1Char('y'), false},
+        {"a full line", line, true},
+        {"1 MiB in long lines", atTheBound.join(QLatin1Char('\n')), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Kommentar->Memo1->setPlainText(before);
+        Kommentar->Memo1->moveCursor(QTextCursor::End);
+        clearDialogLog();
+        setClipboardText(c.paste);
+        Kommentar->Memo1->paste();
+        if (c.taken) {
+            EXPECT_TRUE(dialogLog().empty());
+            EXPECT_EQ(Kommentar->Memo1->toPlainText(), before + c.paste);
+            EXPECT_TRUE(commentNoteFits([] {
+                std::vector<std::string> lines;
+                for (const QString& l : Kommentar->Memo1->lines())
+                    lines.push_back(l.toStdString());
+                return lines;
+            }()));
+        } else {
+            EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgCommentPasteTooLarge)});
+            EXPECT_EQ(Kommentar->Memo1->toPlainText(), before);
+        }
+    }
 }

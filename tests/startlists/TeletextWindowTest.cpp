@@ -234,7 +234,7 @@ TEST_F(TeletextWindows, ATricklingServerHoldsTheUpdateNoLongerThanItsOneDeadline
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(TeletextWindows, AClickOrClosingTheWindowEndsTheFetchWithNothingChanged)
+TEST_F(TeletextWindows, AClickOrClosingTheWindowEndsTheFetchWithNothingChangedAndSaysSo)
 {
     struct Case {
         const char* what;
@@ -266,10 +266,10 @@ TEST_F(TeletextWindows, AClickOrClosingTheWindowEndsTheFetchWithNothingChanged)
         fetchTeletextTracks();
         const double took = secondsSince(start);
         // Ended by the player, before the deadline (which would have shown
-        // "Hämtningen misslyckades.").
+        // "Hämtningen misslyckades."), and the player is told it stopped.
         EXPECT_TRUE(ran);
         EXPECT_LT(took, kTeletextUpdateMs / 1000.0);
-        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QStringLiteral("|")).toStdString();
+        EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgFetchStopped)});
         EXPECT_EQ(server->requests().size(), static_cast<std::size_t>(&c - cases) + 1) << "one path, not four";
         EXPECT_EQ(BanaData[1].Rubrik, "earlier");
         EXPECT_EQ(AntalBanor, 4);

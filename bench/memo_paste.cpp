@@ -1,0 +1,93 @@
+// Pastes into the two memos that keep a file: the comment note
+// ("Kommentar") and the own text ("Egen text"). The largest pastes the memos
+// take (1 MiB in full 10,000-character lines, 1 MiB in short lines) and the
+// refusal of a paste beyond the bounds (one line of 1 MiB), each with the
+// window painted afterwards, as the player waits for it.
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "output/OwnText.h"
+#include "output/xtratext.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "startlists/CommentFile.h"
+#include "startlists/Kommtxt.h"
+
+namespace {
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_memo_paste";
+    static char* argv[] = {name, nullptr};
+    static sitrel::platform::Application* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static char folder[] = "/tmp/sitrel-bench-XXXXXX";
+        if (mkdtemp(folder))
+            setenv("LOCALAPPDATA", folder, 1);
+        // The refusal's box is logged, not shown: the bench times the memo.
+        sitrel::platform::setTestMode(true);
+        return new sitrel::platform::Application(argc, argv);
+    }();
+    (void)app;
+}
+
+enum Text { LongLines = 0, ShortLines = 1, OneLine = 2 };
+
+// About 1 MiB as the file counts it (CR LF after each line).
+QString text(int kind)
+{
+    switch (kind) {
+    case LongLines: {
+        const QString line(10000, QLatin1Char('x'));
+        QStringList lines;
+        for (int i = 0; i < 104; ++i)
+            lines << line;
+        return lines.join(QLatin1Char('\n'));
+    }
+    case ShortLines:
+        return QString(QString(98, QLatin1Char('y')) + QLatin1Char('\n')).repeated(9999) + QStringLiteral("slut");
+    default:
+        return QString(1 << 20, QLatin1Char('z'));
+    }
+}
+
+template <class Window>
+void pasteInto(benchmark::State& state, Window& window)
+{
+    const QString paste = text(static_cast<int>(state.range(0)));
+    window.show();
+    QApplication::processEvents();
+    bool taken = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.Memo1->clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        taken = window.Memo1->pasteText(paste);
+        QApplication::processEvents();  // laid out and painted
+    }
+    state.counters["chars"] = static_cast<double>(window.Memo1->toPlainText().size());
+    state.counters["taken"] = taken ? 1 : 0;
+    window.hide();
+}
+
+void BM_PasteComment(benchmark::State& state)
+{
+    ensureApplication();
+    static sitrel::TKommentar window;
+    pasteInto(state, window);
+}
+BENCHMARK(BM_PasteComment)->Arg(LongLines)->Arg(ShortLines)->Arg(OneLine)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PasteOwnText(benchmark::State& state)
+{
+    ensureApplication();
+    static sitrel::TEgentext window;
+    pasteInto(state, window);
+}
+BENCHMARK(BM_PasteOwnText)->Arg(LongLines)->Arg(ShortLines)->Arg(OneLine)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
