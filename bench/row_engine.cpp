@@ -463,23 +463,13 @@ void everyFamilyAtItsMost()
 
 // A plain engine for comparison: the rows of the marks, group row by group
 // row, tested family by family with the state of each position carried to the
-// next (hits, sums, products, payout, start-number counts) and the obvious
-// pruning: a prefix goes when a standalone start-number condition with no mark
-// after it is forbidden, or a Krav sum or product has passed its highest
-// bound (points never lower a sum, factors never lower a product). Count mode
-// stops there; build mode hands the rows to the engine's own merge.
+// next (hits, sums, products, payout) in flat per-condition arrays the
+// compiler can vectorise, and the obvious pruning: a prefix goes when a
+// standalone start-number condition with no mark after it is forbidden, or a
+// Krav sum or product has passed its highest bound (points never lower a sum,
+// factors never lower a product). Count mode stops there; build mode hands
+// the rows to the engine's own merge.
 struct PlainEngine {
-    struct StartCondition {
-        uint8_t forbidden = 0;  // bit h: h hits forbidden
-        int group = 0;          // 0: standalone
-        int lastPosition = 0;   // the last position with a mark on a possible start number
-        bool mark[8][16] = {};  // [position][start number]
-    };
-    struct PointCondition {
-        bool krav = false;
-        double lowest = 0, highest = 0;
-        uint8_t points[8][16] = {};  // [position][start number]
-    };
     struct NumberGroup {
         bool member[16] = {};
         bool krav = false, taBort = false;
@@ -487,11 +477,24 @@ struct PlainEngine {
     };
 
     std::array<int, 8> ordning{};
-    bool startNumbers = false, points = false, payout = false, otherRules = false;
-    std::vector<StartCondition> starts;
+    bool otherRules = false;
+    // Start-number conditions k = 0..nStart-1.
+    size_t nStart = 0;
+    std::vector<uint8_t> mark;         // [(t * 16 + n) * nStart + k]: 1 when marked
+    std::vector<uint8_t> forbidden;    // [k]: bit h when h hits are forbidden
+    std::vector<uint8_t> settled;      // [t * nStart + k]: standalone, no mark after position t
+    std::vector<uint8_t> groupMember;  // [g * nStart + k]
     int groupLowest[4] = {}, groupHighest[4] = {};
     bool groupActive[4] = {};
-    std::vector<PointCondition> sums, products;
+    // Sums and products.
+    size_t nSum = 0, nProd = 0;
+    std::vector<int32_t> sumPoints;  // [(t * 16 + n) * nSum + k]
+    std::vector<int32_t> sumLowest, sumHighest;
+    std::vector<int32_t> sumKrav;  // -1 Krav, 0 Ta bort: the width of the values, for the vectoriser
+    std::vector<double> factor;  // [(t * 16 + n) * nProd + k]
+    std::vector<double> productLowest, productHighest;
+    std::vector<int64_t> productKrav;  // -1 Krav, 0 Ta bort
+    // Payout and other rules.
     double stake[8][16] = {};
     double qmin = -1e300, qmax = 1e300;
     std::vector<NumberGroup> numberGroups;
@@ -518,68 +521,94 @@ struct PlainEngine {
     {
         ordning = enumerationOrder();
         selectGroupRows();
-        startNumbers = b.startNumbers;
-        points = b.points;
         otherRules = b.otherRules;
-        for (int c = 1; startNumbers && c <= MaxVillkor; ++c) {
+        std::vector<int> deltar;
+        for (int c = 1; b.startNumbers && c <= MaxVillkor; ++c) {
             if (StartnrVillkorAnvand[c] != 1 || StartnrVillkorAktiv[c] != 1)
                 continue;
-            StartCondition v;
             int reach = 0;
-            for (int t = 1; t <= 7; ++t) {
+            for (int L = 1; L <= 7; ++L) {
                 bool i = false;
-                for (int n = 1; n <= 15; ++n) {
-                    v.mark[t][n] = StartnrVillkorMarkering[ordning[t]][n][c] == 1;
-                    if (v.mark[t][n] && Rank[ordning[t]][0][n] != 0)
-                        i = true;
-                    if (v.mark[t][n] && Rank[ordning[t]][0][n] >= 1 && Rank[ordning[t]][0][n] <= 4)
-                        v.lastPosition = t;
-                }
+                for (int n = 1; n <= 15; ++n)
+                    i = i || (StartnrVillkorMarkering[L][n][c] == 1 && Rank[L][0][n] != 0);
                 reach += i;
             }
+            uint8_t f = 0;
             for (int h = 0; h <= 7; ++h)
                 if (StartnrVillkorForbjudet[h][c] == 1)
-                    v.forbidden |= static_cast<uint8_t>(1u << h);
-            if ((v.forbidden & ((2u << reach) - 1u)) == 0)
+                    f |= static_cast<uint8_t>(1u << h);
+            if ((f & ((2u << reach) - 1u)) == 0)
                 continue;
-            for (int g = 1; g <= 3; ++g)
-                if (GruppvillkorAktiv[g] != 0 && GruppvillkorMedlem[g][c] != 0)
-                    v.group = g;  // only one group per condition in these systems
-            starts.push_back(v);
+            deltar.push_back(c);
+            forbidden.push_back(f);
         }
-        for (int g = 1; startNumbers && g <= 3; ++g) {
+        nStart = deltar.size();
+        mark.assign(8 * 16 * nStart, 0);
+        settled.assign(8 * nStart, 0);
+        groupMember.assign(4 * nStart, 0);
+        for (size_t k = 0; k < nStart; ++k) {
+            const int c = deltar[k];
+            bool iGrupp = false;
+            for (int g = 1; g <= 3; ++g) {
+                groupMember[g * nStart + k] = GruppvillkorAktiv[g] != 0 && GruppvillkorMedlem[g][c] != 0;
+                iGrupp = iGrupp || groupMember[g * nStart + k];
+            }
+            int sista = 0;
+            for (int t = 1; t <= 7; ++t)
+                for (int n = 1; n <= 15; ++n) {
+                    mark[(t * 16 + n) * nStart + k] = StartnrVillkorMarkering[ordning[t]][n][c] == 1;
+                    if (StartnrVillkorMarkering[ordning[t]][n][c] == 1 && Rank[ordning[t]][0][n] >= 1 &&
+                        Rank[ordning[t]][0][n] <= 4)
+                        sista = t;
+                }
+            for (int t = sista; t <= 7 && !iGrupp; ++t)
+                settled[t * nStart + k] = 1;
+        }
+        for (int g = 1; b.startNumbers && g <= 3; ++g) {
             groupActive[g] = GruppvillkorAktiv[g] != 0;
             groupLowest[g] = readGroupBound(GruppvillkorGransText[2 * g - 2]) & 0xFF;
             groupHighest[g] = readGroupBound(GruppvillkorGransText[2 * g - 1]) & 0xFF;
         }
-        for (int c = 1; points && c <= MaxVillkor; ++c) {
-            auto fill = [&](PointCondition& v, bool faktor) {
-                for (int t = 1; t <= 7; ++t)
-                    for (int n = 1; n <= 15; ++n) {
-                        const uint8_t p = PoangVillkorPoang[ordning[t]][n][c];
-                        v.points[t][n] = faktor && p == 0 ? 1 : p;
-                    }
-            };
+        std::vector<int> summor, produkter;
+        for (int c = 1; b.points && c <= MaxVillkor; ++c) {
             if (PoangVillkorSummaAktiv[c] == 1 && (PoangVillkorSummaKrav[c] == 0 || PoangVillkorSummaKrav[c] == 1)) {
-                PointCondition v;
-                v.krav = PoangVillkorSummaKrav[c] == 1;
-                v.lowest = PoangVillkorSummaLagst[c];
-                v.highest = PoangVillkorSummaHogst[c];
-                fill(v, false);
-                sums.push_back(v);
+                summor.push_back(c);
+                sumKrav.push_back(PoangVillkorSummaKrav[c] == 1 ? -1 : 0);
+                sumLowest.push_back(PoangVillkorSummaLagst[c]);
+                sumHighest.push_back(PoangVillkorSummaHogst[c]);
             }
             if (PoangVillkorProduktAktiv[c] == 1 &&
                 (PoangVillkorProduktKrav[c] == 0 || PoangVillkorProduktKrav[c] == 1)) {
-                PointCondition v;
-                v.krav = PoangVillkorProduktKrav[c] == 1;
-                v.lowest = productBound(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c],
-                                        PoangVillkorProduktLagst[c]);
-                v.highest = productBound(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c],
-                                         PoangVillkorProduktHogst[c]);
-                fill(v, true);
-                products.push_back(v);
+                produkter.push_back(c);
+                productKrav.push_back(PoangVillkorProduktKrav[c] == 1 ? -1 : 0);
+                productLowest.push_back(productBound(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c],
+                                                     PoangVillkorProduktLagst[c]));
+                productHighest.push_back(productBound(PoangVillkorProduktHogstTal[c],
+                                                      PoangVillkorProduktHogstNollor[c], PoangVillkorProduktHogst[c]));
             }
         }
+        // Whole blocks of 16 lanes, so that the loops over the conditions
+        // have a trip count the compiler can vectorise; the lanes past the
+        // conditions are Krav over every value and never remove.
+        nSum = (summor.size() + 15) / 16 * 16;
+        nProd = (produkter.size() + 15) / 16 * 16;
+        sumKrav.resize(nSum, -1);
+        sumLowest.resize(nSum, -1000000);
+        sumHighest.resize(nSum, 1000000);
+        productKrav.resize(nProd, -1);
+        productLowest.resize(nProd, -1e300);
+        productHighest.resize(nProd, 1e300);
+        sumPoints.assign(8 * 16 * nSum, 0);
+        factor.assign(8 * 16 * nProd, 1.0);
+        for (int t = 1; t <= 7; ++t)
+            for (int n = 1; n <= 15; ++n) {
+                for (size_t k = 0; k < summor.size(); ++k)
+                    sumPoints[(t * 16 + n) * nSum + k] = PoangVillkorPoang[ordning[t]][n][summor[k]];
+                for (size_t k = 0; k < produkter.size(); ++k) {
+                    const uint8_t p = PoangVillkorPoang[ordning[t]][n][produkter[k]];
+                    factor[(t * 16 + n) * nProd + k] = p == 0 ? 1.0 : p;
+                }
+            }
         for (int t = 1; t <= 7; ++t)
             for (int n = 1; n <= 15; ++n)
                 stake[t][n] = 1.0;
@@ -606,7 +635,6 @@ struct PlainEngine {
             if (b.payout && UtdelningHogst >= 1 && UtdelningHogst <= 99999999)
                 qmin = static_cast<double>(static_cast<long double>(UtdelningKonstant) / UtdelningHogst);
         }
-        payout = qmin > -1e300 || qmax < 1e300;
         for (int g = 1; otherRules && g <= 20; ++g) {
             NumberGroup v;
             bool medlem = false;
@@ -661,16 +689,116 @@ struct PlainEngine {
     // Accepted codes into RadKoder[1..]; the count, or -1 past the table's end.
     int32_t run()
     {
-        const size_t nStart = starts.size(), nSum = sums.size(), nProd = products.size();
         // State after position t, for t = 0..7.
         std::vector<uint8_t> hits(8 * nStart);
-        std::vector<int> summa(8 * nSum);
+        std::vector<int32_t> summa(8 * nSum);
         std::vector<double> produkt(8 * nProd, 1.0);
         double q[8] = {1.0};
         int row[8] = {};
         int32_t antal = 0;
         const uint8_t* vald = gruppRadPlan(GruppRadPlan::Vald);
         std::vector<uint8_t> lista[8];
+
+        // Carries the state to position t with start number n; false when
+        // every row of the prefix goes.
+        auto step = [&](int t, int n) {
+            row[t] = n;
+            int dod = 0;
+            {
+                const uint8_t* a = hits.data() + (t - 1) * nStart;
+                uint8_t* h = hits.data() + t * nStart;
+                const uint8_t* m = mark.data() + (t * 16 + n) * nStart;
+                const uint8_t* s = settled.data() + t * nStart;
+                for (size_t k = 0; k < nStart; ++k) {
+                    h[k] = static_cast<uint8_t>(a[k] + m[k]);
+                    dod |= s[k] & (forbidden[k] >> h[k]);
+                }
+            }
+            int32_t sumDod = 0;
+            for (size_t b = 0; b < nSum; b += 16) {
+                const int32_t* __restrict a = summa.data() + (t - 1) * nSum + b;
+                int32_t* __restrict s = summa.data() + t * nSum + b;
+                const int32_t* __restrict p = sumPoints.data() + (t * 16 + n) * nSum + b;
+                const int32_t* __restrict krav = sumKrav.data() + b;
+                const int32_t* __restrict hogst = sumHighest.data() + b;
+                for (int k = 0; k < 16; ++k) {
+                    s[k] = a[k] + p[k];
+                    sumDod |= krav[k] & -static_cast<int32_t>(s[k] > hogst[k]);
+                }
+            }
+            int64_t productDod = 0;
+            for (size_t b = 0; b < nProd; b += 16) {
+                const double* __restrict a = produkt.data() + (t - 1) * nProd + b;
+                double* __restrict s = produkt.data() + t * nProd + b;
+                const double* __restrict p = factor.data() + (t * 16 + n) * nProd + b;
+                const int64_t* __restrict krav = productKrav.data() + b;
+                const double* __restrict hogst = productHighest.data() + b;
+                for (int k = 0; k < 16; ++k) {
+                    s[k] = a[k] * p[k];
+                    productDod |= krav[k] & -static_cast<int64_t>(s[k] > hogst[k]);
+                }
+            }
+            dod |= (sumDod != 0) | (productDod != 0);
+            q[t] = q[t - 1] * stake[t][n];
+            return (dod & 1) == 0;
+        };
+        // The rest of the test of a row whose state step(7, ...) carried.
+        auto accepts = [&]() {
+            const uint8_t* h = hits.data() + 7 * nStart;
+            int uppfyllda[4] = {};
+            const uint8_t* medlem1 = groupMember.data() + nStart;
+            const uint8_t* medlem2 = medlem1 + nStart;
+            const uint8_t* medlem3 = medlem2 + nStart;
+            for (size_t k = 0; k < nStart; ++k) {
+                const int uppfylld = ~(forbidden[k] >> h[k]) & 1;
+                uppfyllda[1] += medlem1[k] & uppfylld;
+                uppfyllda[2] += medlem2[k] & uppfylld;
+                uppfyllda[3] += medlem3[k] & uppfylld;
+            }
+            for (int g = 1; g <= 3; ++g)
+                if (groupActive[g] && (uppfyllda[g] < groupLowest[g] || uppfyllda[g] > groupHighest[g]))
+                    return false;
+            if (q[7] < qmin || q[7] > qmax)
+                return false;
+            int32_t sumFel = 0;
+            for (size_t b = 0; b < nSum; b += 16) {
+                const int32_t* __restrict s = summa.data() + 7 * nSum + b;
+                const int32_t* __restrict krav = sumKrav.data() + b;
+                const int32_t* __restrict lagst = sumLowest.data() + b;
+                const int32_t* __restrict hogst = sumHighest.data() + b;
+                for (int k = 0; k < 16; ++k)
+                    sumFel |= krav[k] ^ -static_cast<int32_t>((lagst[k] <= s[k]) & (s[k] <= hogst[k]));
+            }
+            int64_t productFel = 0;
+            for (size_t b = 0; b < nProd; b += 16) {
+                const double* __restrict p = produkt.data() + 7 * nProd + b;
+                const int64_t* __restrict krav = productKrav.data() + b;
+                const double* __restrict lagst = productLowest.data() + b;
+                const double* __restrict hogst = productHighest.data() + b;
+                for (int k = 0; k < 16; ++k)
+                    productFel |= krav[k] ^ -static_cast<int64_t>((lagst[k] <= p[k]) & (p[k] <= hogst[k]));
+            }
+            const bool fel = sumFel != 0 || productFel != 0;
+            if (fel)
+                return false;
+            return !otherRules || otherRulesPass(row);
+        };
+        auto rek = [&](auto&& self, int t, int32_t kod) -> bool {
+            for (const uint8_t n : lista[t]) {
+                if (!step(t, n))
+                    continue;
+                const int32_t k = kod | (n << (4 * (7 - t)));
+                if (t < 7) {
+                    if (!self(self, t + 1, k))
+                        return false;
+                } else if (accepts()) {
+                    if (antal >= MaxRader)
+                        return false;
+                    RadKoder[++antal] = k;
+                }
+            }
+            return true;
+        };
         for (int i = 1; i <= GruppRadAntal; ++i) {
             if (vald[i] != 1)
                 continue;
@@ -683,78 +811,7 @@ struct PlainEngine {
                         lista[t].push_back(static_cast<uint8_t>(n));
                 tom = tom || lista[t].empty();
             }
-            if (tom)
-                continue;
-            // Carries the state to position t with start number n; false
-            // when every row of the prefix goes.
-            auto step = [&](int t, int n) {
-                row[t] = n;
-                bool lever = true;
-                for (size_t k = 0; k < nStart; ++k) {
-                    const StartCondition& v = starts[k];
-                    const uint8_t h = hits[(t - 1) * nStart + k] + (v.mark[t][n] ? 1 : 0);
-                    hits[t * nStart + k] = h;
-                    if (v.group == 0 && v.lastPosition <= t && ((v.forbidden >> h) & 1))
-                        lever = false;
-                }
-                for (size_t k = 0; k < nSum; ++k) {
-                    const int s = summa[(t - 1) * nSum + k] + sums[k].points[t][n];
-                    summa[t * nSum + k] = s;
-                    if (sums[k].krav && s > sums[k].highest)
-                        lever = false;
-                }
-                for (size_t k = 0; k < nProd; ++k) {
-                    const double p = produkt[(t - 1) * nProd + k] * products[k].points[t][n];
-                    produkt[t * nProd + k] = p;
-                    if (products[k].krav && p > products[k].highest)
-                        lever = false;
-                }
-                q[t] = q[t - 1] * stake[t][n];
-                return lever;
-            };
-            auto accepts = [&]() {
-                const uint8_t* h = hits.data() + 7 * nStart;
-                int uppfyllda[4] = {};
-                for (size_t k = 0; k < nStart; ++k) {
-                    const bool forbjuden = (starts[k].forbidden >> h[k]) & 1;
-                    if (starts[k].group == 0 && forbjuden)
-                        return false;
-                    uppfyllda[starts[k].group] += !forbjuden;
-                }
-                for (int g = 1; g <= 3; ++g)
-                    if (groupActive[g] && (uppfyllda[g] < groupLowest[g] || uppfyllda[g] > groupHighest[g]))
-                        return false;
-                if (q[7] < qmin || q[7] > qmax)
-                    return false;
-                for (size_t k = 0; k < nSum; ++k) {
-                    const int s = summa[7 * nSum + k];
-                    if (sums[k].krav != (sums[k].lowest <= s && s <= sums[k].highest))
-                        return false;
-                }
-                for (size_t k = 0; k < nProd; ++k) {
-                    const double p = produkt[7 * nProd + k];
-                    if (products[k].krav != (products[k].lowest <= p && p <= products[k].highest))
-                        return false;
-                }
-                return !otherRules || otherRulesPass(row);
-            };
-            auto rek = [&](auto&& self, int t, int32_t kod) -> bool {
-                for (const uint8_t n : lista[t]) {
-                    if (!step(t, n))
-                        continue;
-                    const int32_t k = kod | (n << (4 * (7 - t)));
-                    if (t < 7) {
-                        if (!self(self, t + 1, k))
-                            return false;
-                    } else if (accepts()) {
-                        if (antal >= MaxRader)
-                            return false;
-                        RadKoder[++antal] = k;
-                    }
-                }
-                return true;
-            };
-            if (!rek(rek, 1, 0))
+            if (!tom && !rek(rek, 1, 0))
                 return -1;
         }
         return antal;
