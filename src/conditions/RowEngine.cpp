@@ -73,6 +73,9 @@ struct Preparation {
     alignas(32) int16_t sumHighest[MaxSums];
     alignas(32) int16_t sumKravMask[MaxSums];  // -1 Krav, 0 Ta bort
     alignas(32) int16_t sumPoints[8][16][MaxSums];
+    // The least and greatest points positions t+1..7 add to a row (t = 1..6).
+    alignas(32) int16_t sumRestLeast[7][MaxSums];
+    alignas(32) int16_t sumRestMost[7][MaxSums];
 
     // Point products, in blocks of ProductLanes lanes; unused lanes never remove.
     int productCount = 0;
@@ -81,6 +84,11 @@ struct Preparation {
     alignas(32) double productHighest[MaxProducts];
     alignas(32) int64_t productKravMask[MaxProducts];  // -1 Krav, 0 Ta bort
     alignas(32) double productFactor[8][16][MaxProducts];
+    // The least and greatest factor positions t+1..7 multiply a row by (t =
+    // 1..6); 0 and infinity for a condition whose products can exceed 2^53,
+    // where the rounding of a product may depend on its order.
+    alignas(32) double productRestLeast[7][MaxProducts];
+    alignas(32) double productRestMost[7][MaxProducts];
 
     // Payout interval.
     bool payoutLowestActive = false;
@@ -100,7 +108,10 @@ struct Preparation {
     uint8_t forbiddenNumber[15];
     uint8_t forbiddenMultiplicity[15];  // bit m: multiplicity m removes the row
     int numberGroupCount = 0;
-    uint64_t numberGroupMask[20];  // nibble mask of the members
+    uint64_t numberGroupMask[20];      // nibble mask of the members
+    uint16_t numberGroupNumbers[20];  // bit n: start number n is a member
+    uint16_t numberGroupRemoves[20];  // bit c: a count of c members removes the row
+    uint16_t forbiddenAt[9];          // bit n: multiplicity m of start number n removes (m = 0..8)
     int numberGroupLowest[20];
     int numberGroupHighest[20];
     bool numberGroupKrav[20];
@@ -118,6 +129,11 @@ struct Level {
     ConditionSet snPlane[9];
     alignas(32) int16_t summa[MaxSums];
     alignas(32) double produkt[MaxProducts];
+    // Bit j: some condition of lanes 8j..8j+7 can still remove a row of this
+    // state; the others are decided for every row that follows it, and their
+    // sums and products are no longer carried.
+    uint32_t sumOpen;
+    uint32_t productOpen;
     double q;
     uint64_t antal;  // multiplicity of each start number, 4 bits each
     int32_t kod;
@@ -460,6 +476,71 @@ void leaveOutRedundant(Preparation& f)
     }
 }
 
+// The least and greatest points and factors the positions after t can still
+// add to a row, over the start numbers each position can hold, for deciding a
+// point condition as soon as every row of a state lies on one side of it.
+void prepareRestBounds(Preparation& f)
+{
+    const int sumLanes = f.sumBlocks * SumLanes;
+    const int productLanes = f.productBlocks * ProductLanes;
+    int16_t sumLeast[MaxSums] = {}, sumMost[MaxSums] = {};
+    double productLeast[MaxProducts], productMost[MaxProducts];
+    for (int k = 0; k < productLanes; ++k)
+        productLeast[k] = productMost[k] = 1.0;
+    for (int t = 7; t >= 2; --t) {
+        const uint16_t mojliga = possibleNumbers(f.ordning[t]);
+        if (mojliga != 0) {
+            for (int k = 0; k < sumLanes; ++k) {
+                int16_t mi = std::numeric_limits<int16_t>::max(), ma = std::numeric_limits<int16_t>::min();
+                for (int n = 1; n <= 15; ++n)
+                    if ((mojliga >> n) & 1) {
+                        mi = std::min(mi, f.sumPoints[t][n][k]);
+                        ma = std::max(ma, f.sumPoints[t][n][k]);
+                    }
+                sumLeast[k] = static_cast<int16_t>(sumLeast[k] + mi);
+                sumMost[k] = static_cast<int16_t>(sumMost[k] + ma);
+            }
+            for (int k = 0; k < productLanes; ++k) {
+                double mi = std::numeric_limits<double>::infinity(), ma = 0;
+                for (int n = 1; n <= 15; ++n)
+                    if ((mojliga >> n) & 1) {
+                        mi = std::min(mi, f.productFactor[t][n][k]);
+                        ma = std::max(ma, f.productFactor[t][n][k]);
+                    }
+                productLeast[k] *= mi;
+                productMost[k] *= ma;
+            }
+        }
+        std::memcpy(f.sumRestLeast[t - 1], sumLeast, sizeof sumLeast);
+        std::memcpy(f.sumRestMost[t - 1], sumMost, sizeof sumMost);
+        std::memcpy(f.productRestLeast[t - 1], productLeast, sizeof productLeast);
+        std::memcpy(f.productRestMost[t - 1], productMost, sizeof productMost);
+    }
+    // A product is exact while it stays below 2^53; beyond that the rounding
+    // of each step could make a state's bounds differ from its rows' products.
+    double radMost[MaxProducts];
+    for (int k = 0; k < productLanes; ++k)
+        radMost[k] = f.productRestMost[1][k];
+    {
+        const uint16_t mojliga = possibleNumbers(f.ordning[1]);
+        for (int k = 0; k < productLanes; ++k) {
+            double ma = 1.0;
+            for (int n = 1; n <= 15; ++n)
+                if ((mojliga >> n) & 1)
+                    ma = std::max(ma, f.productFactor[1][n][k]);
+            radMost[k] *= ma;
+        }
+    }
+    for (int k = 0; k < productLanes; ++k) {
+        if (radMost[k] <= 9007199254740992.0)
+            continue;
+        for (int t = 1; t <= 6; ++t) {
+            f.productRestLeast[t][k] = 0;
+            f.productRestMost[t][k] = std::numeric_limits<double>::infinity();
+        }
+    }
+}
+
 // The preparation, steps 1 to 12, in their order. Returns false when a table
 // bound would be crossed (the stake sum of a leg is 0 while it holds a stake).
 bool prepare(const ConditionSwitches& switches, Preparation& f)
@@ -692,6 +773,25 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
         }
     }
     leaveOutRedundant(f);
+    prepareRestBounds(f);
+    for (int i = 0; i < f.numberGroupCount; ++i) {
+        f.numberGroupNumbers[i] = 0;
+        for (int n = 1; n <= 15; ++n)
+            if ((f.numberGroupMask[i] >> (4 * (n - 1))) & 1)
+                f.numberGroupNumbers[i] = static_cast<uint16_t>(f.numberGroupNumbers[i] | (1u << n));
+        f.numberGroupRemoves[i] = 0;
+        for (int c = 0; c <= 15; ++c) {
+            const bool inom = f.numberGroupLowest[i] <= c && c <= f.numberGroupHighest[i];
+            if ((f.numberGroupTaBort[i] && inom) || (f.numberGroupKrav[i] && !inom))
+                f.numberGroupRemoves[i] = static_cast<uint16_t>(f.numberGroupRemoves[i] | (1u << c));
+        }
+    }
+    for (int m = 0; m <= 8; ++m) {
+        f.forbiddenAt[m] = 0;
+        for (int i = 0; i < f.forbiddenNumberCount; ++i)
+            if ((f.forbiddenMultiplicity[i] >> m) & 1)
+                f.forbiddenAt[m] = static_cast<uint16_t>(f.forbiddenAt[m] | (1u << f.forbiddenNumber[i]));
+    }
 
     // Where the marks of the standalone conditions end, over the start numbers
     // each position can hold.
@@ -744,6 +844,14 @@ inline bool anySet(V v)
     return (w[0] | w[1]) != 0;
 }
 
+template <typename V>
+inline bool allSet(V v)
+{
+    uint64_t w[2];
+    std::memcpy(w, &v, sizeof w);
+    return (w[0] & w[1]) == ~uint64_t{0};
+}
+
 enum class RowVerdict { Accepted, Removed, Error };
 
 // Other start-number rules for one row, given the multiplicities of all seven legs.
@@ -785,6 +893,79 @@ inline RowVerdict testOtherRules(const Preparation& f, uint64_t antal)
         }
     }
     return RowVerdict::Accepted;
+}
+
+// The other start-number rules for the rows of one state of positions 1..6
+// at once: `antal` holds the multiplicities of positions 1..6 without the
+// pinned legs, and the row with start number n at position 7 adds one to
+// nibble n - 1. Returns bit n for each start number n whose row
+// testOtherRules removes. The test splits into what the state decides and
+// what start number n changes: one multiplicity, one number-group count per
+// group, the count of odd start numbers and, for a start number already
+// there once, the count of pairs.
+inline uint32_t otherRulesRemoved(const Preparation& f, uint64_t antal)
+{
+    constexpr uint32_t Udda = 0xAAAA;  // start numbers 1, 3, ..., 15
+    uint32_t bort = 0;
+    for (int i = 0; i < f.numberGroupCount; ++i) {
+        const int c = nibbleSum(antal & f.numberGroupMask[i]);
+        const uint32_t tar = f.numberGroupRemoves[i];
+        if ((tar >> (c + 1)) & 1)
+            bort |= f.numberGroupNumbers[i];
+        if ((tar >> c) & 1)
+            bort |= ~uint32_t{f.numberGroupNumbers[i]};
+    }
+    if (f.forbiddenNumberCount > 0 || f.equalMask || f.equal1 || f.anyPair) {
+        // Start numbers by their multiplicity so far (a state of six
+        // positions leaves at most 6 and, for start number 1, at most 4).
+        uint32_t medAntal[8] = {};
+        for (int n = 1; n <= 15; ++n)
+            medAntal[(antal >> (4 * (n - 1))) & 7] |= 1u << n;
+        // Forbidden multiplicities: the start numbers whose multiplicity so
+        // far is forbidden remove every row but the one that raises it; those
+        // whose next multiplicity is forbidden remove the row that raises it.
+        uint32_t nu = 0, nasta = 0, finns = 0;
+        for (int m = 0; m <= 7; ++m) {
+            nu |= medAntal[m] & f.forbiddenAt[m];
+            nasta |= medAntal[m] & f.forbiddenAt[m + 1];
+            if (medAntal[m])
+                finns |= 1u << m;
+        }
+        bort |= nasta;
+        if (nu & (nu - 1))
+            return ~uint32_t{0};
+        if (nu)
+            bort |= ~nu;
+        if (f.equalMask || f.equal1 || f.anyPair) {
+            const int par = bitCount(((antal >> 1) | (antal >> 2) | (antal >> 3)) & NibbleBit0);
+            auto parRemoves = [&](int p) {
+                if (f.equal1 && p == 0)
+                    return true;
+                for (int r = 1; r <= 3; ++r)
+                    if ((f.pairs[r] == 1 && p < r) || (f.pairs[r] == 2 && p >= r))
+                        return true;
+                return false;
+            };
+            const bool parUtan = parRemoves(par), parMed = parRemoves(par + 1);
+            for (int m = 0; m <= 6; ++m) {
+                if (medAntal[m] == 0)
+                    continue;
+                // The row's multiplicities: this start number's m becomes m + 1.
+                const bool ensam = (medAntal[m] & (medAntal[m] - 1)) == 0;
+                const uint32_t rad = (ensam ? finns & ~(1u << m) : finns) | (1u << (m + 1));
+                if ((rad & f.equalMask) != 0 || (m == 1 ? parMed : parUtan))
+                    bort |= medAntal[m];
+            }
+        }
+    }
+    if (f.anyOdd) {
+        const int u = nibbleSum(antal & OddNibbles);
+        if (u <= 5 && f.odd[u])
+            bort |= ~Udda;
+        if (u + 1 <= 5 && f.odd[u + 1])
+            bort |= Udda;
+    }
+    return bort;
 }
 
 struct LegList {
@@ -931,6 +1112,8 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     level[0].q = 1.0;
     for (int k = 0; k < MaxProducts; ++k)
         level[0].produkt[k] = 1.0;
+    level[0].sumOpen = sumFamily ? (1u << (sumLaneCount / 8)) - 1u : 0u;
+    level[0].productOpen = productFamily ? (1u << (productLaneCount / 8)) - 1u : 0u;
 
     // The sum bounds less the sum of positions 1..6, clamped to what the
     // points of position 7 (0..255) can meet.
@@ -948,14 +1131,38 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                 for (int w = 0; w < 2; ++w)
                     b.snPlane[j].w[w] = (a.snPlane[j].w[w] & ~h.w[w]) | (a.snPlane[j + 1].w[w] & h.w[w]);
         }
+        // Point conditions: each lane is carried while it is open, and
+        // decided as soon as the least and greatest value its rows can still
+        // reach lie on one side of its bounds. A lane that removes every row
+        // of the state makes the state dead: none of its rows is accepted or
+        // reaches a later test.
+        bool dod = false;
         if (sumFamily) {
             const int16_t* p = f.sumPoints[t][n];
-            for (int k = 0; k < sumLaneCount; k += 8)
-                store(b.summa + k, load<V8s>(a.summa + k) + load<V8s>(p + k));
+            uint32_t open = 0;
+            V8s fel{};
+            for (uint32_t m = a.sumOpen; m; m &= m - 1) {
+                const int k = 8 * std::countr_zero(m);
+                const V8s summa = load<V8s>(a.summa + k) + load<V8s>(p + k);
+                store(b.summa + k, summa);
+                const V8s minst = summa + load<V8s>(f.sumRestLeast[t] + k);
+                const V8s mest = summa + load<V8s>(f.sumRestMost[t] + k);
+                const V8s lagst = load<V8s>(f.sumLowest + k);
+                const V8s hogst = load<V8s>(f.sumHighest + k);
+                const V8s krav = load<V8s>(f.sumKravMask + k);
+                const V8s inne = (minst >= lagst) & (mest <= hogst);
+                const V8s ute = (mest < lagst) | (minst > hogst);
+                fel |= (krav & ute) | (~krav & inne);
+                if (!allSet(inne | ute))
+                    open |= m & -m;
+            }
+            b.sumOpen = open;
+            dod = anySet(fel);
             if (t == 6) {
                 const V8s minus1 = V8s{} - 1;
                 const V8s tak = V8s{} + 256;
-                for (int k = 0; k < sumLaneCount; k += 8) {
+                for (uint32_t m = open; m; m &= m - 1) {
+                    const int k = 8 * std::countr_zero(m);
                     const V8s s6 = load<V8s>(b.summa + k);
                     V8s lo = load<V8s>(f.sumLowest + k) - s6;
                     V8s hi = load<V8s>(f.sumHighest + k) - s6;
@@ -970,13 +1177,35 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         }
         if (productFamily) {
             const double* p = f.productFactor[t][n];
-            for (int k = 0; k < productLaneCount; k += 2)
-                store(b.produkt + k, load<V2d>(a.produkt + k) * load<V2d>(p + k));
+            uint32_t open = 0;
+            V2l fel{};
+            for (uint32_t m = a.productOpen; m; m &= m - 1) {
+                const int k0 = 8 * std::countr_zero(m);
+                V2l avgjord = V2l{} - 1;
+                for (int k = k0; k < k0 + 8; k += 2) {
+                    const V2d v = load<V2d>(a.produkt + k) * load<V2d>(p + k);
+                    store(b.produkt + k, v);
+                    const V2d minst = v * load<V2d>(f.productRestLeast[t] + k);
+                    const V2d mest = v * load<V2d>(f.productRestMost[t] + k);
+                    const V2d lagst = load<V2d>(f.productLowest + k);
+                    const V2d hogst = load<V2d>(f.productHighest + k);
+                    const V2l krav = load<V2l>(f.productKravMask + k);
+                    const V2l inne = (minst >= lagst) & (mest <= hogst);
+                    const V2l ute = (mest < lagst) | (minst > hogst);
+                    fel |= (krav & ute) | (~krav & inne);
+                    avgjord &= inne | ute;
+                }
+                if (!allSet(avgjord))
+                    open |= m & -m;
+            }
+            b.productOpen = open;
+            dod = dod || anySet(fel);
         }
         if (payoutFamily)
             b.q = a.q * f.stakeFactor[t][n];
         b.antal = a.antal + (uint64_t{1} << (4 * (n - 1)));
         b.kod = a.kod | (n << (4 * (7 - t)));
+        return dod;
     };
 
     // Payout bounds that are off never remove (Q is a finite product of
@@ -984,6 +1213,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     const double qmin = f.payoutHighestActive ? f.qmin : -std::numeric_limits<double>::infinity();
     const double qmax = f.payoutLowestActive ? f.qmax : std::numeric_limits<double>::infinity();
     const bool otherRowTests = otherFamily && otherRulesTestRows(f);
+    const bool pruning = f.anySettled || sumFamily || productFamily;
 
     // Build mode: the accepted rows of each state of positions 1..6 also go
     // into a map of code values as one 16-bit slice, which the merge then
@@ -1066,13 +1296,14 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
             kvar &= ~bort;
         }
 
-        if (sumFamily && kvar) {
+        if (sumFamily && n6.sumOpen && kvar) {
             for (uint32_t m = kvar; m; m &= m - 1) {
                 const int n = std::countr_zero(m);
                 // Lane k fails when "inside" differs from Krav.
                 const int16_t* p = f.sumPoints[7][n];
                 V8s bort{};
-                for (int k = 0; k < sumLaneCount; k += 8) {
+                for (uint32_t o = n6.sumOpen; o; o &= o - 1) {
+                    const int k = 8 * std::countr_zero(o);
                     const V8s pv = load<V8s>(p + k);
                     const V8s inom = (load<V8s>(sumLo + k) <= pv) & (pv <= load<V8s>(sumHi + k));
                     bort |= inom ^ load<V8s>(f.sumKravMask + k);
@@ -1082,15 +1313,19 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
             }
         }
 
-        if (productFamily && kvar) {
+        if (productFamily && n6.productOpen && kvar) {
             for (uint32_t m = kvar; m; m &= m - 1) {
                 const int n = std::countr_zero(m);
                 const double* a = f.productFactor[7][n];
                 V2l bort{};
-                for (int k = 0; k < productLaneCount; k += 2) {
-                    const V2d v = load<V2d>(n6.produkt + k) * load<V2d>(a + k);
-                    const V2l inom = (load<V2d>(f.productLowest + k) <= v) & (v <= load<V2d>(f.productHighest + k));
-                    bort |= inom ^ load<V2l>(f.productKravMask + k);
+                for (uint32_t o = n6.productOpen; o; o &= o - 1) {
+                    const int k0 = 8 * std::countr_zero(o);
+                    for (int k = k0; k < k0 + 8; k += 2) {
+                        const V2d v = load<V2d>(n6.produkt + k) * load<V2d>(a + k);
+                        const V2l inom =
+                            (load<V2d>(f.productLowest + k) <= v) & (v <= load<V2d>(f.productHighest + k));
+                        bort |= inom ^ load<V2l>(f.productKravMask + k);
+                    }
                 }
                 if (anySet(bort))
                     kvar &= ~(1u << n);
@@ -1101,7 +1336,10 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         // run when it reaches this test; the rows before it are accepted.
         bool fel = false;
         if (otherFamily && kvar) {
-            if (otherRowTests) {
+            if (otherRowTests && (n6.antal & 0xF) >= 2) {
+                // Every row holds start number 1 in the pinned legs: no error.
+                kvar &= ~otherRulesRemoved(f, n6.antal - 2);
+            } else if (otherRowTests) {
                 for (uint32_t m = kvar; m; m &= m - 1) {
                     const int n = std::countr_zero(m);
                     const RowVerdict b = testOtherRules(f, n6.antal + (uint64_t{1} << (4 * (n - 1))));
@@ -1179,7 +1417,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
             continue;  // no row of the marks lies in this group row
 
         int idx[8] = {};
-        if (!f.anySettled) {
+        if (!pruning) {
             for (int t = 1; t <= 6; ++t)
                 advance(t, pos[t]->nr[0]);
             for (;;) {
@@ -1201,13 +1439,12 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         }
         // A prefix whose rows the start-number test removes whatever follows
         // it (a standalone condition whose marks all lie before and whose count
-        // is forbidden) is skipped whole: none of its rows would be accepted or
-        // reach another test.
+        // is forbidden), or a point condition whatever follows it, is skipped
+        // whole: none of its rows would be accepted or reach another test.
         for (int t = 1;;) {  // t: the first position whose state is out of date
             int u = t;
             for (; u <= 6; ++u) {
-                advance(u, pos[u]->nr[idx[u]]);
-                if (settledForbidden(f, level[u], u))
+                if (advance(u, pos[u]->nr[idx[u]]) || (f.anySettled && settledForbidden(f, level[u], u)))
                     break;
             }
             if (u == 7) {
