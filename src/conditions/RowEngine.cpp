@@ -84,11 +84,12 @@ struct Preparation {
     alignas(32) double productHighest[MaxProducts];
     alignas(32) int64_t productKravMask[MaxProducts];  // -1 Krav, 0 Ta bort
     alignas(32) double productFactor[8][16][MaxProducts];
-    // The least and greatest factor positions t+1..7 multiply a row by (t =
-    // 1..6); 0 and infinity for a condition whose products can exceed 2^53,
-    // where the rounding of a product may depend on its order.
-    alignas(32) double productRestLeast[7][MaxProducts];
-    alignas(32) double productRestMost[7][MaxProducts];
+    // The greatest and least factor positions t+1..7 multiply a row by (t =
+    // 1..6), in this order for a Krav and in the other for a Ta bort, so that
+    // one formula serves both; 0 and infinity for a condition whose products
+    // can exceed 2^53, where the rounding of a product may depend on its order.
+    alignas(32) double productRestFirst[7][MaxProducts];
+    alignas(32) double productRestSecond[7][MaxProducts];
 
     // Payout interval.
     bool payoutLowestActive = false;
@@ -513,14 +514,17 @@ void prepareRestBounds(Preparation& f)
         }
         std::memcpy(f.sumRestLeast[t - 1], sumLeast, sizeof sumLeast);
         std::memcpy(f.sumRestMost[t - 1], sumMost, sizeof sumMost);
-        std::memcpy(f.productRestLeast[t - 1], productLeast, sizeof productLeast);
-        std::memcpy(f.productRestMost[t - 1], productMost, sizeof productMost);
+        for (int k = 0; k < productLanes; ++k) {
+            const bool krav = f.productKravMask[k] != 0;
+            f.productRestFirst[t - 1][k] = krav ? productMost[k] : productLeast[k];
+            f.productRestSecond[t - 1][k] = krav ? productLeast[k] : productMost[k];
+        }
     }
     // A product is exact while it stays below 2^53; beyond that the rounding
     // of each step could make a state's bounds differ from its rows' products.
     double radMost[MaxProducts];
     for (int k = 0; k < productLanes; ++k)
-        radMost[k] = f.productRestMost[1][k];
+        radMost[k] = std::max(f.productRestFirst[1][k], f.productRestSecond[1][k]);
     {
         const uint16_t mojliga = possibleNumbers(f.ordning[1]);
         for (int k = 0; k < productLanes; ++k) {
@@ -535,8 +539,9 @@ void prepareRestBounds(Preparation& f)
         if (radMost[k] <= 9007199254740992.0)
             continue;
         for (int t = 1; t <= 6; ++t) {
-            f.productRestLeast[t][k] = 0;
-            f.productRestMost[t][k] = std::numeric_limits<double>::infinity();
+            const bool krav = f.productKravMask[k] != 0;
+            f.productRestFirst[t][k] = krav ? std::numeric_limits<double>::infinity() : 0.0;
+            f.productRestSecond[t][k] = krav ? 0.0 : std::numeric_limits<double>::infinity();
         }
     }
 }
@@ -968,6 +973,13 @@ inline uint32_t otherRulesRemoved(const Preparation& f, uint64_t antal)
     return bort;
 }
 
+// The answers of otherRulesRemoved by the multiplicities they were given.
+struct OtherRulesMemo {
+    uint64_t antal;
+    uint32_t bort;
+};
+constexpr int OtherMemoBits = 13;
+
 struct LegList {
     uint8_t nr[16];
     int32_t nr32[16];  // the same start numbers, for the store of a whole position
@@ -1185,15 +1197,20 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                 for (int k = k0; k < k0 + 8; k += 2) {
                     const V2d v = load<V2d>(a.produkt + k) * load<V2d>(p + k);
                     store(b.produkt + k, v);
-                    const V2d minst = v * load<V2d>(f.productRestLeast[t] + k);
-                    const V2d mest = v * load<V2d>(f.productRestMost[t] + k);
+                    // For a Krav, u and w are the greatest and least product
+                    // of the rows that follow: g is "some row may lie
+                    // inside", and h "every row lies inside"; for a Ta bort
+                    // the other way round. Flipped by Krav, g is "every row
+                    // is removed" and, when h is not, the lane is decided.
+                    const V2d u = v * load<V2d>(f.productRestFirst[t] + k);
+                    const V2d w = v * load<V2d>(f.productRestSecond[t] + k);
                     const V2d lagst = load<V2d>(f.productLowest + k);
                     const V2d hogst = load<V2d>(f.productHighest + k);
                     const V2l krav = load<V2l>(f.productKravMask + k);
-                    const V2l inne = (minst >= lagst) & (mest <= hogst);
-                    const V2l ute = (mest < lagst) | (minst > hogst);
-                    fel |= (krav & ute) | (~krav & inne);
-                    avgjord &= inne | ute;
+                    const V2l g = ((u >= lagst) & (w <= hogst)) ^ krav;
+                    const V2l h = ((w >= lagst) & (u <= hogst)) ^ krav;
+                    fel |= g;
+                    avgjord &= g | ~h;
                 }
                 if (!allSet(avgjord))
                     open |= m & -m;
@@ -1214,6 +1231,14 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     const double qmax = f.payoutLowestActive ? f.qmax : std::numeric_limits<double>::infinity();
     const bool otherRowTests = otherFamily && otherRulesTestRows(f);
     const bool pruning = f.anySettled || sumFamily || productFamily;
+    std::unique_ptr<OtherRulesMemo[]> otherMemoStorage;
+    OtherRulesMemo* otherMemo = nullptr;
+    if (otherRowTests) {
+        otherMemoStorage.reset(new OtherRulesMemo[size_t{1} << OtherMemoBits]);
+        otherMemo = otherMemoStorage.get();
+        for (size_t i = 0; i < (size_t{1} << OtherMemoBits); ++i)
+            otherMemo[i].antal = ~uint64_t{0};  // no state has these multiplicities
+    }
 
     // Build mode: the accepted rows of each state of positions 1..6 also go
     // into a map of code values as one 16-bit slice, which the merge then
@@ -1338,7 +1363,16 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         if (otherFamily && kvar) {
             if (otherRowTests && (n6.antal & 0xF) >= 2) {
                 // Every row holds start number 1 in the pinned legs: no error.
-                kvar &= ~otherRulesRemoved(f, n6.antal - 2);
+                // The answer depends on the multiplicities alone, which many
+                // states share (the same start numbers in other groups or
+                // another order), so it is kept by them.
+                const uint64_t a = n6.antal - 2;
+                OtherRulesMemo& e = otherMemo[(a * 0x9E3779B97F4A7C15ull) >> (64 - OtherMemoBits)];
+                if (e.antal != a) {
+                    e.antal = a;
+                    e.bort = otherRulesRemoved(f, a);
+                }
+                kvar &= ~e.bort;
             } else if (otherRowTests) {
                 for (uint32_t m = kvar; m; m &= m - 1) {
                     const int n = std::countr_zero(m);
