@@ -849,6 +849,18 @@ inline bool anySet(V v)
     return (w[0] | w[1]) != 0;
 }
 
+// A comparison's result as a plain mask of all-ones and zero lanes. Left to
+// itself the compiler may keep it as a truth value and, where the machine has
+// no matching select, turn each use into scalar code lane by lane.
+template <typename V>
+inline V mask(V v)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    asm("" : "+x"(v));
+#endif
+    return v;
+}
+
 template <typename V>
 inline bool allSet(V v)
 {
@@ -1207,8 +1219,8 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                     const V2d lagst = load<V2d>(f.productLowest + k);
                     const V2d hogst = load<V2d>(f.productHighest + k);
                     const V2l krav = load<V2l>(f.productKravMask + k);
-                    const V2l g = ((u >= lagst) & (w <= hogst)) ^ krav;
-                    const V2l h = ((w >= lagst) & (u <= hogst)) ^ krav;
+                    const V2l g = (mask(u >= lagst) & mask(w <= hogst)) ^ krav;
+                    const V2l h = (mask(w >= lagst) & mask(u <= hogst)) ^ krav;
                     fel |= g;
                     avgjord &= g | ~h;
                 }
