@@ -1042,6 +1042,27 @@ __attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparati
         kvar &= ~bort;
     }
     if (testedGroupCount > 0) {
+        // A member is fulfilled whatever position 7 holds when neither plane
+        // forbids it, and for some start number when not both do, so each
+        // row's count lies between those two: a group whose bounds hold both
+        // lets every row through, one whose bounds the whole range misses
+        // removes every row, and only the others are tested row by row.
+        int open[3];
+        int openCount = 0;
+        for (int t = 0; t < testedGroupCount; ++t) {
+            const int g = testedGroups[t];
+            const uint64_t ma = f.members[g].w[0], mb = f.members[g].w[1];
+            const int alltid = bitCount(ma & ~(p0a | p1a)) + bitCount(mb & ~(p0b | p1b));
+            const int ibland = bitCount(ma & ~(p0a & p1a)) + bitCount(mb & ~(p0b & p1b));
+            if (ibland < f.groupLowest[g] || alltid > f.groupHighest[g])
+                return 0;
+            if (alltid < f.groupLowest[g] || ibland > f.groupHighest[g])
+                open[openCount++] = g;
+        }
+        testedGroups = open;
+        testedGroupCount = openCount;
+    }
+    if (testedGroupCount > 0) {
         uint32_t bort = 0;
         for (uint32_t m = kvar; m; m &= m - 1) {
             const int n = std::countr_zero(m);
