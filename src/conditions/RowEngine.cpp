@@ -154,6 +154,17 @@ inline int bitCount(uint64_t x)
     return static_cast<int>((x * 0x0101010101010101ull) >> 56);
 }
 
+// Bit n of a 16-bit mask as 1 in nibble n.
+inline uint64_t spreadToNibbles(uint32_t m)
+{
+    uint64_t x = m & 0xFFFFu;
+    x = (x | (x << 24)) & 0x000000FF000000FFull;
+    x = (x | (x << 12)) & 0x000F000F000F000Full;
+    x = (x | (x << 6)) & 0x0303030303030303ull;
+    x = (x | (x << 3)) & 0x1111111111111111ull;
+    return x;
+}
+
 inline int nibbleSum(uint64_t x)
 {
     // Every partial sum stays below 16 (a row has seven legs), so no carry
@@ -1046,38 +1057,49 @@ __attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparati
         // forbids it, and for some start number when not both do, so each
         // row's count lies between those two: a group whose bounds hold both
         // lets every row through, one whose bounds the whole range misses
-        // removes every row, and only the others are tested row by row.
-        int open[3];
-        int openCount = 0;
+        // removes every row, and only the others are counted row by row.
+        uint32_t bort = 0;
         for (int t = 0; t < testedGroupCount; ++t) {
             const int g = testedGroups[t];
             const uint64_t ma = f.members[g].w[0], mb = f.members[g].w[1];
             const int alltid = bitCount(ma & ~(p0a | p1a)) + bitCount(mb & ~(p0b | p1b));
             const int ibland = bitCount(ma & ~(p0a & p1a)) + bitCount(mb & ~(p0b & p1b));
-            if (ibland < f.groupLowest[g] || alltid > f.groupHighest[g])
+            const int lagst = f.groupLowest[g], hogst = f.groupHighest[g];
+            if (ibland < lagst || alltid > hogst)
                 return 0;
-            if (alltid < f.groupLowest[g] || ibland > f.groupHighest[g])
-                open[openCount++] = g;
-        }
-        testedGroups = open;
-        testedGroupCount = openCount;
-    }
-    if (testedGroupCount > 0) {
-        uint32_t bort = 0;
-        for (uint32_t m = kvar; m; m &= m - 1) {
-            const int n = std::countr_zero(m);
-            // Forbidden: the conditions not hit at position 7 by plane 0,
-            // the ones hit by plane 1.
-            const ConditionSet& h = f.snHits[7][n];
-            const uint64_t fa = (p0a & ~h.w[0]) | (p1a & h.w[0]);
-            const uint64_t fb = (p0b & ~h.w[1]) | (p1b & h.w[1]);
-            bool b = false;
-            for (int t = 0; t < testedGroupCount; ++t) {
-                const int g = testedGroups[t];
-                const int fulfilled = bitCount(~fa & f.members[g].w[0]) + bitCount(~fb & f.members[g].w[1]);
-                b = b | (fulfilled < f.groupLowest[g]) | (fulfilled > f.groupHighest[g]);
+            if (alltid >= lagst && ibland <= hogst)
+                continue;
+            if (ibland - alltid <= 15) {
+                // The members that depend on position 7, each adding one to
+                // the count of the start numbers that fulfil it: marking it
+                // where only plane 1 forbids it, not marking it where only
+                // plane 0 does. The counts go in one nibble per start number.
+                uint64_t extra = 0;
+                auto add = [&](uint64_t medTraff, uint64_t utanTraff, int bas) {
+                    for (uint64_t w = medTraff; w; w &= w - 1)
+                        extra += spreadToNibbles(f.snMarked7[bas + std::countr_zero(w)]);
+                    for (uint64_t w = utanTraff; w; w &= w - 1)
+                        extra += spreadToNibbles(~f.snMarked7[bas + std::countr_zero(w)] & 0xFFFFu);
+                };
+                add(ma & p0a & ~p1a, ma & p1a & ~p0a, 0);
+                add(mb & p0b & ~p1b, mb & p1b & ~p0b, 64);
+                for (uint32_t m = kvar; m; m &= m - 1) {
+                    const int n = std::countr_zero(m);
+                    const int fulfilled = alltid + static_cast<int>((extra >> (4 * n)) & 0xF);
+                    bort |= static_cast<uint32_t>((fulfilled < lagst) | (fulfilled > hogst)) << n;
+                }
+                continue;
             }
-            bort |= static_cast<uint32_t>(b) << n;
+            for (uint32_t m = kvar; m; m &= m - 1) {
+                const int n = std::countr_zero(m);
+                // Forbidden: the conditions not hit at position 7 by plane 0,
+                // the ones hit by plane 1.
+                const ConditionSet& h = f.snHits[7][n];
+                const uint64_t fa = (p0a & ~h.w[0]) | (p1a & h.w[0]);
+                const uint64_t fb = (p0b & ~h.w[1]) | (p1b & h.w[1]);
+                const int fulfilled = bitCount(~fa & ma) + bitCount(~fb & mb);
+                bort |= static_cast<uint32_t>((fulfilled < lagst) | (fulfilled > hogst)) << n;
+            }
         }
         kvar &= ~bort;
     }
