@@ -1106,6 +1106,89 @@ __attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparati
     return kvar;
 }
 
+// Carries the point conditions from state a to state b (position t holding
+// start number n): each lane while it is open, deciding it as soon as the
+// least and greatest value its rows can still reach lie on one side of its
+// bounds. True when a lane removes every row of the state b: none of its
+// rows is accepted or reaches a later test. At position 6 also the sum bounds
+// of position 7. Kept out of line: the enumeration of a system without point
+// conditions stays as small as it was.
+__attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& a, Level& b, int t, int n,
+                                             int16_t* sumLo, int16_t* sumHi)
+{
+    bool dod = false;
+    if (f.sumBlocks > 0) {
+        const int16_t* p = f.sumPoints[t][n];
+        uint32_t open = 0;
+        V8s fel{};
+        for (uint32_t m = a.sumOpen; m; m &= m - 1) {
+            const int k = 8 * std::countr_zero(m);
+            const V8s summa = load<V8s>(a.summa + k) + load<V8s>(p + k);
+            store(b.summa + k, summa);
+            const V8s minst = summa + load<V8s>(f.sumRestLeast[t] + k);
+            const V8s mest = summa + load<V8s>(f.sumRestMost[t] + k);
+            const V8s lagst = load<V8s>(f.sumLowest + k);
+            const V8s hogst = load<V8s>(f.sumHighest + k);
+            const V8s krav = load<V8s>(f.sumKravMask + k);
+            const V8s inne = (minst >= lagst) & (mest <= hogst);
+            const V8s ute = (mest < lagst) | (minst > hogst);
+            fel |= (krav & ute) | (~krav & inne);
+            if (!allSet(inne | ute))
+                open |= m & -m;
+        }
+        b.sumOpen = open;
+        dod = anySet(fel);
+        if (t == 6) {
+            const V8s minus1 = V8s{} - 1;
+            const V8s tak = V8s{} + 256;
+            for (uint32_t m = open; m; m &= m - 1) {
+                const int k = 8 * std::countr_zero(m);
+                const V8s s6 = load<V8s>(b.summa + k);
+                V8s lo = load<V8s>(f.sumLowest + k) - s6;
+                V8s hi = load<V8s>(f.sumHighest + k) - s6;
+                lo = lo < minus1 ? minus1 : lo;
+                lo = lo > tak ? tak : lo;
+                hi = hi < minus1 ? minus1 : hi;
+                hi = hi > tak ? tak : hi;
+                store(sumLo + k, lo);
+                store(sumHi + k, hi);
+            }
+        }
+    }
+    if (f.productBlocks > 0) {
+        const double* p = f.productFactor[t][n];
+        uint32_t open = 0;
+        V2l fel{};
+        for (uint32_t m = a.productOpen; m; m &= m - 1) {
+            const int k0 = 8 * std::countr_zero(m);
+            V2l avgjord = V2l{} - 1;
+            for (int k = k0; k < k0 + 8; k += 2) {
+                const V2d v = load<V2d>(a.produkt + k) * load<V2d>(p + k);
+                store(b.produkt + k, v);
+                // For a Krav, u and w are the greatest and least product
+                // of the rows that follow: g is "some row may lie
+                // inside", and h "every row lies inside"; for a Ta bort
+                // the other way round. Flipped by Krav, g is "every row
+                // is removed" and, when h is not, the lane is decided.
+                const V2d u = v * load<V2d>(f.productRestFirst[t] + k);
+                const V2d w = v * load<V2d>(f.productRestSecond[t] + k);
+                const V2d lagst = load<V2d>(f.productLowest + k);
+                const V2d hogst = load<V2d>(f.productHighest + k);
+                const V2l krav = load<V2l>(f.productKravMask + k);
+                const V2l g = (mask(u >= lagst) & mask(w <= hogst)) ^ krav;
+                const V2l h = (mask(w >= lagst) & mask(u <= hogst)) ^ krav;
+                fel |= g;
+                avgjord &= g | ~h;
+            }
+            if (!allSet(avgjord))
+                open |= m & -m;
+        }
+        b.productOpen = open;
+        dod = dod || anySet(fel);
+    }
+    return dod;
+}
+
 // A standalone condition with no mark after position t whose count so far is
 // forbidden: every row of the prefix goes.
 inline bool settledForbidden(const Preparation& f, const Level& a, int t)
@@ -1147,6 +1230,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
 
     const bool sumFamily = switches.points && f.sumCount > 0;
     const bool productFamily = switches.points && f.productCount > 0;
+    const bool pointFamily = sumFamily || productFamily;
     const bool payoutFamily = f.payoutLowestActive || f.payoutHighestActive;
     const bool otherFamily = f.otherRules;
     int testedGroups[3];
@@ -1198,81 +1282,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                 for (int w = 0; w < 2; ++w)
                     b.snPlane[j].w[w] = (a.snPlane[j].w[w] & ~h.w[w]) | (a.snPlane[j + 1].w[w] & h.w[w]);
         }
-        // Point conditions: each lane is carried while it is open, and
-        // decided as soon as the least and greatest value its rows can still
-        // reach lie on one side of its bounds. A lane that removes every row
-        // of the state makes the state dead: none of its rows is accepted or
-        // reaches a later test.
-        bool dod = false;
-        if (sumFamily) {
-            const int16_t* p = f.sumPoints[t][n];
-            uint32_t open = 0;
-            V8s fel{};
-            for (uint32_t m = a.sumOpen; m; m &= m - 1) {
-                const int k = 8 * std::countr_zero(m);
-                const V8s summa = load<V8s>(a.summa + k) + load<V8s>(p + k);
-                store(b.summa + k, summa);
-                const V8s minst = summa + load<V8s>(f.sumRestLeast[t] + k);
-                const V8s mest = summa + load<V8s>(f.sumRestMost[t] + k);
-                const V8s lagst = load<V8s>(f.sumLowest + k);
-                const V8s hogst = load<V8s>(f.sumHighest + k);
-                const V8s krav = load<V8s>(f.sumKravMask + k);
-                const V8s inne = (minst >= lagst) & (mest <= hogst);
-                const V8s ute = (mest < lagst) | (minst > hogst);
-                fel |= (krav & ute) | (~krav & inne);
-                if (!allSet(inne | ute))
-                    open |= m & -m;
-            }
-            b.sumOpen = open;
-            dod = anySet(fel);
-            if (t == 6) {
-                const V8s minus1 = V8s{} - 1;
-                const V8s tak = V8s{} + 256;
-                for (uint32_t m = open; m; m &= m - 1) {
-                    const int k = 8 * std::countr_zero(m);
-                    const V8s s6 = load<V8s>(b.summa + k);
-                    V8s lo = load<V8s>(f.sumLowest + k) - s6;
-                    V8s hi = load<V8s>(f.sumHighest + k) - s6;
-                    lo = lo < minus1 ? minus1 : lo;
-                    lo = lo > tak ? tak : lo;
-                    hi = hi < minus1 ? minus1 : hi;
-                    hi = hi > tak ? tak : hi;
-                    store(sumLo + k, lo);
-                    store(sumHi + k, hi);
-                }
-            }
-        }
-        if (productFamily) {
-            const double* p = f.productFactor[t][n];
-            uint32_t open = 0;
-            V2l fel{};
-            for (uint32_t m = a.productOpen; m; m &= m - 1) {
-                const int k0 = 8 * std::countr_zero(m);
-                V2l avgjord = V2l{} - 1;
-                for (int k = k0; k < k0 + 8; k += 2) {
-                    const V2d v = load<V2d>(a.produkt + k) * load<V2d>(p + k);
-                    store(b.produkt + k, v);
-                    // For a Krav, u and w are the greatest and least product
-                    // of the rows that follow: g is "some row may lie
-                    // inside", and h "every row lies inside"; for a Ta bort
-                    // the other way round. Flipped by Krav, g is "every row
-                    // is removed" and, when h is not, the lane is decided.
-                    const V2d u = v * load<V2d>(f.productRestFirst[t] + k);
-                    const V2d w = v * load<V2d>(f.productRestSecond[t] + k);
-                    const V2d lagst = load<V2d>(f.productLowest + k);
-                    const V2d hogst = load<V2d>(f.productHighest + k);
-                    const V2l krav = load<V2l>(f.productKravMask + k);
-                    const V2l g = (mask(u >= lagst) & mask(w <= hogst)) ^ krav;
-                    const V2l h = (mask(w >= lagst) & mask(u <= hogst)) ^ krav;
-                    fel |= g;
-                    avgjord &= g | ~h;
-                }
-                if (!allSet(avgjord))
-                    open |= m & -m;
-            }
-            b.productOpen = open;
-            dod = dod || anySet(fel);
-        }
+        const bool dod = pointFamily && advancePoints(f, a, b, t, n, sumLo, sumHi);
         if (payoutFamily)
             b.q = a.q * f.stakeFactor[t][n];
         b.antal = a.antal + (uint64_t{1} << (4 * (n - 1)));
@@ -1285,7 +1295,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     const double qmin = f.payoutHighestActive ? f.qmin : -std::numeric_limits<double>::infinity();
     const double qmax = f.payoutLowestActive ? f.qmax : std::numeric_limits<double>::infinity();
     const bool otherRowTests = otherFamily && otherRulesTestRows(f);
-    const bool pruning = f.anySettled || sumFamily || productFamily;
+    const bool pruning = f.anySettled || pointFamily;
     std::unique_ptr<OtherRulesMemo[]> otherMemoStorage;
     OtherRulesMemo* otherMemo = nullptr;
     if (otherRowTests) {
