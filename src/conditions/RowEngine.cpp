@@ -1282,12 +1282,10 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                 for (int w = 0; w < 2; ++w)
                     b.snPlane[j].w[w] = (a.snPlane[j].w[w] & ~h.w[w]) | (a.snPlane[j + 1].w[w] & h.w[w]);
         }
-        const bool dod = pointFamily && advancePoints(f, a, b, t, n, sumLo, sumHi);
         if (payoutFamily)
             b.q = a.q * f.stakeFactor[t][n];
         b.antal = a.antal + (uint64_t{1} << (4 * (n - 1)));
         b.kod = a.kod | (n << (4 * (7 - t)));
-        return dod;
     };
 
     // Payout bounds that are off never remove (Q is a finite product of
@@ -1543,7 +1541,11 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         for (int t = 1;;) {  // t: the first position whose state is out of date
             int u = t;
             for (; u <= 6; ++u) {
-                if (advance(u, pos[u]->nr[idx[u]]) || (f.anySettled && settledForbidden(f, level[u], u)))
+                const int n = pos[u]->nr[idx[u]];
+                advance(u, n);
+                if (pointFamily && advancePoints(f, level[u - 1], level[u], u, n, sumLo, sumHi))
+                    break;
+                if (f.anySettled && settledForbidden(f, level[u], u))
                     break;
             }
             if (u == 7) {
