@@ -130,11 +130,12 @@ struct Level {
     ConditionSet snPlane[9];
     alignas(32) int16_t summa[MaxSums];
     alignas(32) double produkt[MaxProducts];
-    // Bit j: some condition of lanes 8j..8j+7 can still remove a row of this
-    // state; the others are decided for every row that follows it, and their
-    // sums and products are no longer carried.
+    // Bit j: some condition of the sum lanes 8j..8j+7, or of the product
+    // lanes 2j and 2j+1, can still remove a row of this state; the others are
+    // decided for every row that follows it, and their sums and products are
+    // no longer carried.
     uint32_t sumOpen;
-    uint32_t productOpen;
+    uint64_t productOpen;
     double q;
     uint64_t antal;  // multiplicity of each start number, 4 bits each
     int32_t kod;
@@ -1157,31 +1158,27 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
     }
     if (f.productBlocks > 0) {
         const double* p = f.productFactor[t][n];
-        uint32_t open = 0;
+        uint64_t open = 0;
         V2l fel{};
-        for (uint32_t m = a.productOpen; m; m &= m - 1) {
-            const int k0 = 8 * std::countr_zero(m);
-            V2l avgjord = V2l{} - 1;
-            for (int k = k0; k < k0 + 8; k += 2) {
-                const V2d v = load<V2d>(a.produkt + k) * load<V2d>(p + k);
-                store(b.produkt + k, v);
-                // For a Krav, u and w are the greatest and least product
-                // of the rows that follow: g is "some row may lie
-                // inside", and h "every row lies inside"; for a Ta bort
-                // the other way round. Flipped by Krav, g is "every row
-                // is removed" and, when h is not, the lane is decided.
-                const V2d u = v * load<V2d>(f.productRestFirst[t] + k);
-                const V2d w = v * load<V2d>(f.productRestSecond[t] + k);
-                const V2d lagst = load<V2d>(f.productLowest + k);
-                const V2d hogst = load<V2d>(f.productHighest + k);
-                const V2l krav = load<V2l>(f.productKravMask + k);
-                const V2l g = (mask(u >= lagst) & mask(w <= hogst)) ^ krav;
-                const V2l h = (mask(w >= lagst) & mask(u <= hogst)) ^ krav;
-                fel |= g;
-                avgjord &= g | ~h;
-            }
-            if (!allSet(avgjord))
-                open |= m & -m;
+        for (uint64_t m = a.productOpen; m; m &= m - 1) {
+            const int k = 2 * std::countr_zero(m);
+            const V2d v = load<V2d>(a.produkt + k) * load<V2d>(p + k);
+            store(b.produkt + k, v);
+            // For a Krav, u and w are the greatest and least product of the
+            // rows that follow: g is "some row may lie inside", and h "every
+            // row lies inside"; for a Ta bort the other way round. Flipped by
+            // Krav, g is "every row is removed" and, when h is not, the lane
+            // is decided.
+            const V2d u = v * load<V2d>(f.productRestFirst[t] + k);
+            const V2d w = v * load<V2d>(f.productRestSecond[t] + k);
+            const V2d lagst = load<V2d>(f.productLowest + k);
+            const V2d hogst = load<V2d>(f.productHighest + k);
+            const V2l krav = load<V2l>(f.productKravMask + k);
+            const V2l g = (mask(u >= lagst) & mask(w <= hogst)) ^ krav;
+            const V2l h = (mask(w >= lagst) & mask(u <= hogst)) ^ krav;
+            fel |= g;
+            if (!allSet(g | ~h))
+                open |= m & (~m + 1);
         }
         b.productOpen = open;
         dod = dod || anySet(fel);
@@ -1264,7 +1261,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     for (int k = 0; k < MaxProducts; ++k)
         level[0].produkt[k] = 1.0;
     level[0].sumOpen = sumFamily ? (1u << (sumLaneCount / 8)) - 1u : 0u;
-    level[0].productOpen = productFamily ? (1u << (productLaneCount / 8)) - 1u : 0u;
+    level[0].productOpen = productFamily ? (uint64_t{1} << (productLaneCount / 2)) - 1u : 0u;
 
     // The sum bounds less the sum of positions 1..6, clamped to what the
     // points of position 7 (0..255) can meet.
@@ -1406,14 +1403,11 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                 const int n = std::countr_zero(m);
                 const double* a = f.productFactor[7][n];
                 V2l bort{};
-                for (uint32_t o = n6.productOpen; o; o &= o - 1) {
-                    const int k0 = 8 * std::countr_zero(o);
-                    for (int k = k0; k < k0 + 8; k += 2) {
-                        const V2d v = load<V2d>(n6.produkt + k) * load<V2d>(a + k);
-                        const V2l inom =
-                            (load<V2d>(f.productLowest + k) <= v) & (v <= load<V2d>(f.productHighest + k));
-                        bort |= inom ^ load<V2l>(f.productKravMask + k);
-                    }
+                for (uint64_t o = n6.productOpen; o; o &= o - 1) {
+                    const int k = 2 * std::countr_zero(o);
+                    const V2d v = load<V2d>(n6.produkt + k) * load<V2d>(a + k);
+                    const V2l inom = (load<V2d>(f.productLowest + k) <= v) & (v <= load<V2d>(f.productHighest + k));
+                    bort |= inom ^ load<V2l>(f.productKravMask + k);
                 }
                 if (anySet(bort))
                     kvar &= ~(1u << n);
