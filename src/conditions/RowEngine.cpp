@@ -1063,8 +1063,9 @@ __attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparati
         for (int t = 0; t < testedGroupCount; ++t) {
             const int g = testedGroups[t];
             const uint64_t ma = f.members[g].w[0], mb = f.members[g].w[1];
-            const int alltid = bitCount(ma & ~(p0a | p1a)) + bitCount(mb & ~(p0b | p1b));
-            const int ibland = bitCount(ma & ~(p0a & p1a)) + bitCount(mb & ~(p0b & p1b));
+            // Counted only in the words that hold members.
+            const int alltid = (ma ? bitCount(ma & ~(p0a | p1a)) : 0) + (mb ? bitCount(mb & ~(p0b | p1b)) : 0);
+            const int ibland = (ma ? bitCount(ma & ~(p0a & p1a)) : 0) + (mb ? bitCount(mb & ~(p0b & p1b)) : 0);
             const int lagst = f.groupLowest[g], hogst = f.groupHighest[g];
             if (ibland < lagst || alltid > hogst)
                 return 0;
@@ -1418,7 +1419,14 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         // run when it reaches this test; the rows before it are accepted.
         bool fel = false;
         if (otherFamily && kvar) {
-            if (otherRowTests && (n6.antal & 0xF) >= 2) {
+            if (!otherRowTests) {
+                const uint64_t ettor = n6.antal & 0xF;  // start number 1 in positions 1..6
+                const uint32_t felaktiga = ettor >= 2 ? 0u : ettor == 1 ? kvar & ~2u : kvar;
+                if (felaktiga) {
+                    kvar &= (1u << std::countr_zero(felaktiga)) - 1u;
+                    fel = true;
+                }
+            } else if ((n6.antal & 0xF) >= 2) {
                 // Every row holds start number 1 in the pinned legs: no error.
                 // The answer depends on the multiplicities alone, which many
                 // states share (the same start numbers in other groups or
@@ -1430,7 +1438,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                     e.bort = otherRulesRemoved(f, a);
                 }
                 kvar &= ~e.bort;
-            } else if (otherRowTests) {
+            } else {
                 for (uint32_t m = kvar; m; m &= m - 1) {
                     const int n = std::countr_zero(m);
                     const RowVerdict b = testOtherRules(f, n6.antal + (uint64_t{1} << (4 * (n - 1))));
@@ -1441,13 +1449,6 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                     }
                     if (b == RowVerdict::Removed)
                         kvar &= ~(1u << n);
-                }
-            } else {
-                const uint64_t ettor = n6.antal & 0xF;  // start number 1 in positions 1..6
-                const uint32_t felaktiga = ettor >= 2 ? 0u : ettor == 1 ? kvar & ~2u : kvar;
-                if (felaktiga) {
-                    kvar &= (1u << std::countr_zero(felaktiga)) - 1u;
-                    fel = true;
                 }
             }
         }
