@@ -491,7 +491,7 @@ struct PlainEngine {
     std::vector<int32_t> sumPoints;  // [(t * 16 + n) * nSum + k]
     std::vector<int32_t> sumLowest, sumHighest;
     std::vector<int32_t> sumKrav;  // -1 Krav, 0 Ta bort: the width of the values, for the vectoriser
-    std::vector<double> factor;  // [(t * 16 + n) * nProd + k]
+    std::vector<double> factor;    // [(t * 16 + n) * nProd + k]
     std::vector<double> productLowest, productHighest;
     std::vector<int64_t> productKrav;  // -1 Krav, 0 Ta bort
     // Payout and other rules.
@@ -583,8 +583,8 @@ struct PlainEngine {
                 productKrav.push_back(PoangVillkorProduktKrav[c] == 1 ? -1 : 0);
                 productLowest.push_back(productBound(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c],
                                                      PoangVillkorProduktLagst[c]));
-                productHighest.push_back(productBound(PoangVillkorProduktHogstTal[c],
-                                                      PoangVillkorProduktHogstNollor[c], PoangVillkorProduktHogst[c]));
+                productHighest.push_back(productBound(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c],
+                                                      PoangVillkorProduktHogst[c]));
             }
         }
         // Whole blocks of 16 lanes, so that the loops over the conditions
@@ -977,9 +977,8 @@ int printChecksums()
         f.arrange();
         ByggKuponger = f.bygg ? 1 : 0;
         const RowEngineResult r = runCase(f);
-        std::printf("%-36s outcome %d accepted %7d coupons %5d checksum %016llx\n", f.namn,
-                    static_cast<int>(r.outcome), r.accepted, r.coupons,
-                    static_cast<unsigned long long>(checksum(r)));
+        std::printf("%-36s outcome %d accepted %7d coupons %5d checksum %016llx\n", f.namn, static_cast<int>(r.outcome),
+                    r.accepted, r.coupons, static_cast<unsigned long long>(checksum(r)));
     }
     return 0;
 }

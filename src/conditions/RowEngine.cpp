@@ -109,7 +109,7 @@ struct Preparation {
     uint8_t forbiddenNumber[15];
     uint8_t forbiddenMultiplicity[15];  // bit m: multiplicity m removes the row
     int numberGroupCount = 0;
-    uint64_t numberGroupMask[20];      // nibble mask of the members
+    uint64_t numberGroupMask[20];     // nibble mask of the members
     uint16_t numberGroupNumbers[20];  // bit n: start number n is a member
     uint16_t numberGroupRemoves[20];  // bit c: a count of c members removes the row
     uint16_t forbiddenAt[9];          // bit n: multiplicity m of start number n removes (m = 0..8)
