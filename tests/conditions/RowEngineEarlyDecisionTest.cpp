@@ -51,7 +51,8 @@ TEST(RowEngineEarlyDecision, GroupCountsWithManyMembersOpenAtTheLastPosition)
     };
     const Fall fall[] = {{"0", "24"}, {"24", "24"}, {"20", "24"}, {"16", "16"}, {"9", "15"}, {"0", "8"}, {"1", "23"}};
     for (const Fall& g : fall) {
-        fiveLegSystem({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}});
+        fiveLegSystem(
+            {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}});
         for (int c = 1; c <= 24; ++c) {
             StartnrVillkorMarkering[5][1][c] = 1;
             for (int n = 2; n <= 15; ++n)
@@ -94,7 +95,8 @@ TEST(RowEngineEarlyDecision, PointBoundsAtTheEdgesOfTheReachableValues)
         std::mt19937 slump(seed);
         for (int L = 1; L <= 7; ++L)
             for (int n = 1; n <= 15; ++n)
-                PoangVillkorPoang[L][n][1] = static_cast<uint8_t>(n % 2 == 0 && slump() % 2 == 0 ? slump() % 8 : 200 + slump() % 56);
+                PoangVillkorPoang[L][n][1] =
+                    static_cast<uint8_t>(n % 2 == 0 && slump() % 2 == 0 ? slump() % 8 : 200 + slump() % 56);
         for (int L = 6; L <= 7; ++L)
             for (int n = 1; n <= 15; ++n)
                 PoangVillkorPoang[L][n][1] = static_cast<uint8_t>(240 + L + n % 3);
@@ -129,8 +131,8 @@ TEST(RowEngineEarlyDecision, PointBoundsAtTheEdgesOfTheReachableValues)
 
         // Sums: the bounds themselves.
         const int s0 = *sMin, s1 = *sMax;
-        const std::pair<int, int> sumFall[] = {{s0, s1},         {s0 + 1, s1},     {s0, s1 - 1}, {s0 - 1, s0},
-                                               {s0 + 1, s1 - 1}, {s1, s1 + 5},     {s1 + 1, 2000}, {s0 + 3, s0 + 3},
+        const std::pair<int, int> sumFall[] = {{s0, s1},         {s0 + 1, s1},    {s0, s1 - 1},   {s0 - 1, s0},
+                                               {s0 + 1, s1 - 1}, {s1, s1 + 5},    {s1 + 1, 2000}, {s0 + 3, s0 + 3},
                                                {-5, s0 - 1},     {s1 - 2, s1 - 2}};
         for (const int krav : {1, 0}) {
             for (const auto& [lo, hi] : sumFall) {
@@ -173,11 +175,15 @@ TEST(RowEngineEarlyDecision, PointBoundsAtTheEdgesOfTheReachableValues)
             return Grans{static_cast<int32_t>(std::ceil(v / std::pow(10.0, n))), n};
         };
         const double lagstaP = *pMin, hogstaP = *pMax;
-        const std::pair<Grans, Grans> prodFall[] = {
-            {Grans{1, 0}, uppat(hogstaP, 9)},  {Grans{1, 0}, nedat(hogstaP, 9)},  {uppat(lagstaP, 0), uppat(hogstaP, 9)},
-            {nedat(hogstaP, 9), Grans{2000000000, 12}}, {uppat(hogstaP, 9), Grans{2000000000, 12}},
-            {Grans{0, 0}, uppat(lagstaP, 0)},  {nedat(hogstaP * 0.9, 9), uppat(hogstaP * 0.95, 9)},
-            {nedat(lagstaP * 3, 0), uppat(lagstaP * 5, 0)}, {uppat(lagstaP, 0), nedat(lagstaP * 40, 0)}};
+        const std::pair<Grans, Grans> prodFall[] = {{Grans{1, 0}, uppat(hogstaP, 9)},
+                                                    {Grans{1, 0}, nedat(hogstaP, 9)},
+                                                    {uppat(lagstaP, 0), uppat(hogstaP, 9)},
+                                                    {nedat(hogstaP, 9), Grans{2000000000, 12}},
+                                                    {uppat(hogstaP, 9), Grans{2000000000, 12}},
+                                                    {Grans{0, 0}, uppat(lagstaP, 0)},
+                                                    {nedat(hogstaP * 0.9, 9), uppat(hogstaP * 0.95, 9)},
+                                                    {nedat(lagstaP * 3, 0), uppat(lagstaP * 5, 0)},
+                                                    {uppat(lagstaP, 0), nedat(lagstaP * 40, 0)}};
         for (const int krav : {1, 0}) {
             for (const auto& [lo, hi] : prodFall) {
                 lagUpp(seed);
@@ -196,8 +202,8 @@ TEST(RowEngineEarlyDecision, PointBoundsAtTheEdgesOfTheReachableValues)
                         return (b0 <= p && p <= b1) == (krav == 1);
                     },
                     "seed " + std::to_string(seed) + " product " + (krav ? "Krav " : "Ta bort ") +
-                        std::to_string(lo.tal) + "e" + std::to_string(lo.nollor) + ".." + std::to_string(hi.tal) +
-                        "e" + std::to_string(hi.nollor));
+                        std::to_string(lo.tal) + "e" + std::to_string(lo.nollor) + ".." + std::to_string(hi.tal) + "e" +
+                        std::to_string(hi.nollor));
             }
         }
     }
