@@ -16,6 +16,12 @@
 //  AllInA: the 656,250-row condition on one group row (all in A).
 //  HundredRejecting: 100 start-number conditions that each can remove rows,
 //    with the other families of the worst case.
+//  EveryFamilyAtItsMost: every family at its most at once, bounds at and
+//    near the edges of what the rows reach (about 607,000 rows accepted; the
+//    build meets the coupon limit).
+//  .../plain/...: the same systems through a plain engine, for comparison.
+//  --checksums: every case once with a checksum of what it leaves, to compare
+//    before and after a change of the engine.
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +29,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +42,7 @@
 
 #include "conditions/RowEngine.h"
 #include "core/Globals.h"
+#include "groups/GroupCoupons.h"
 
 using namespace sitrel;
 
@@ -71,6 +81,8 @@ uint32_t nextRandom(uint32_t& s)
     s = s * 1664525u + 1013904223u;
     return s >> 8;
 }
+
+const ConditionSwitches OnlyStartNumbers{true, false, false, false};
 
 void allFamilies()
 {
@@ -304,27 +316,565 @@ void hundredRejecting()
     }
 }
 
-const ConditionSwitches OnlyStartNumbers{true, false, false, false};
+// Every family at its most at once, with bounds at and near the edges of what
+// the rows reach, so that few rows go but hardly a condition can be left out
+// before the enumeration: the system of fullSystem; 100 start-number
+// conditions (40 standalone forbidding the counts at the top of their reach,
+// 20 in each of the three groups with the group bounds near their edges); 100
+// point conditions, each with a sum and a product test, Krav and Ta bort mixed;
+// the payout interval near both ends; 20 number groups, forbidden
+// multiplicities for every start number, equal and odd counts and pairs.
+void everyFamilyAtItsMost()
+{
+    fullSystem();
+    uint32_t s = 2718;
+    for (int c = 1; c <= 100; ++c) {
+        const bool standalone = c <= 40;
+        for (int L = 1; L <= 5; ++L) {
+            const int antal = standalone ? 2 + static_cast<int>(nextRandom(s) % 3) : 5;
+            for (int k = 0; k < antal;) {
+                const int n = 1 + static_cast<int>(nextRandom(s) % 15);
+                if (StartnrVillkorMarkering[L][n][c] == 0) {
+                    StartnrVillkorMarkering[L][n][c] = 1;
+                    ++k;
+                }
+            }
+        }
+        if (standalone) {
+            StartnrVillkorForbjudet[5][c] = 1;
+            StartnrVillkorForbjudet[4][c] = c % 8 == 0 ? 1 : 0;
+        } else {
+            StartnrVillkorForbjudet[0][c] = StartnrVillkorForbjudet[5][c] = 1;
+            GruppvillkorMedlem[1 + (c - 41) / 20][c] = 1;
+        }
+        StartnrVillkorAnvand[c] = StartnrVillkorAktiv[c] = 1;
+    }
+    const char* granser[6] = {"11", "20", "13", "20", "10", "19"};
+    for (int g = 1; g <= 3; ++g) {
+        GruppvillkorAktiv[g] = 1;
+        GruppvillkorGransText[2 * g - 2] = granser[2 * g - 2];
+        GruppvillkorGransText[2 * g - 1] = granser[2 * g - 1];
+    }
+
+    // Points 0..100; per condition the least and greatest sum and product a
+    // row reaches (legs 6 and 7 score 0, which multiplies by 1).
+    auto productBound = [](double v, bool uppat, int32_t& tal, int32_t& nollor) {
+        if (v < 2e9) {
+            tal = static_cast<int32_t>(uppat ? std::ceil(v) : std::floor(v));
+            nollor = 0;
+        } else {
+            tal = static_cast<int32_t>(uppat ? std::ceil(v / 1e6) : std::floor(v / 1e6));
+            nollor = 6;
+        }
+    };
+    for (int c = 1; c <= 100; ++c) {
+        int minSumma = 0, maxSumma = 0;
+        double minProdukt = 1, maxProdukt = 1;
+        for (int L = 1; L <= 5; ++L) {
+            int mi = 1000, ma = -1;
+            for (int n = 1; n <= 15; ++n) {
+                const int p = static_cast<int>(nextRandom(s) % 101);
+                PoangVillkorPoang[L][n][c] = static_cast<uint8_t>(p);
+                mi = std::min(mi, p);
+                ma = std::max(ma, p);
+            }
+            minSumma += mi;
+            maxSumma += ma;
+            int fmi = 1000, fma = 0;
+            for (int n = 1; n <= 15; ++n) {
+                const int v = PoangVillkorPoang[L][n][c] == 0 ? 1 : PoangVillkorPoang[L][n][c];
+                fmi = std::min(fmi, v);
+                fma = std::max(fma, v);
+            }
+            minProdukt *= fmi;
+            maxProdukt *= fma;
+        }
+        const int d = static_cast<int>(c % 5) * 2;  // 0 is at the edge itself
+        PoangVillkorSummaAktiv[c] = PoangVillkorProduktAktiv[c] = 1;
+        if (c % 3 != 0) {  // Krav inside the reachable range
+            PoangVillkorSummaKrav[c] = 1;
+            PoangVillkorSummaLagst[c] = minSumma + d;
+            PoangVillkorSummaHogst[c] = maxSumma - 2 * d;
+        } else if (c % 2 == 0) {  // Ta bort at the top
+            PoangVillkorSummaKrav[c] = 0;
+            PoangVillkorSummaLagst[c] = maxSumma - d;
+            PoangVillkorSummaHogst[c] = maxSumma + 40;
+        } else {  // Ta bort at the bottom
+            PoangVillkorSummaKrav[c] = 0;
+            PoangVillkorSummaLagst[c] = minSumma - 40;
+            PoangVillkorSummaHogst[c] = minSumma + d;
+        }
+        // A product's top is far narrower than its bottom: the bounds there
+        // lie within 15 % of the greatest product.
+        const int e = c % 4;  // 0 is at the edge itself
+        if (e != 1) {
+            PoangVillkorProduktKrav[c] = 1;
+            productBound(minProdukt * (1 + 3 * e), true, PoangVillkorProduktLagstTal[c],
+                         PoangVillkorProduktLagstNollor[c]);
+            productBound(maxProdukt * (1 - 0.05 * e), false, PoangVillkorProduktHogstTal[c],
+                         PoangVillkorProduktHogstNollor[c]);
+        } else {
+            PoangVillkorProduktKrav[c] = 0;
+            productBound(maxProdukt * 0.85, true, PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c]);
+            productBound(maxProdukt * 2, false, PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c]);
+        }
+    }
+
+    // Stakes of 2 % on one start number per leg and 6..8 % on the others:
+    // factors 2 and 6..8. The interval cuts the rows of two long shots or of
+    // one long shot among favourites (Q below 3,250 at the highest payout)
+    // and the rows of the favourites alone (Q above 80 % of the greatest).
+    StreckFinns = 1;
+    double maxQ = 1;
+    for (int L = 1; L <= 5; ++L) {
+        int summa = 0;
+        for (int n = 1; n <= 15; ++n)
+            summa += StreckProcent[L][n] = n == L ? 2 : 6 + (n * 7 + L * 3) % 3;
+        int ma = 0;
+        for (int n = 1; n <= 15; ++n)
+            ma = std::max(ma, StreckProcent[L][n]);
+        maxQ *= std::nearbyint(ma * 100.0 / summa);
+    }
+    UtdelningLagst = static_cast<int32_t>(UtdelningKonstant / (0.8 * maxQ));
+    UtdelningHogst = 99999999;
+
+    // Twenty number groups of three or four start numbers, Krav and Ta bort
+    // at the top of the count.
+    for (int g = 1; g <= 20; ++g) {
+        const int antal = 3 + g % 2;
+        for (int k = 0; k < antal; ++k)
+            OvrigaGruppMedlem[1 + (g * 4 + 5 * k) % 15][g] = 1;
+        if (g % 2 == 0) {
+            OvrigaGruppKrav[g] = 1;
+            OvrigaGruppLagst[g] = 0;
+            OvrigaGruppHogst[g] = 4;
+        } else {
+            OvrigaGruppTaBort[g] = 1;
+            OvrigaGruppLagst[g] = 5;
+            OvrigaGruppHogst[g] = 5;
+        }
+    }
+    for (int n = 1; n <= 15; ++n)
+        OvrigaForbjudetAntal[n][4] = OvrigaForbjudetAntal[n][5] = 1;
+    OvrigaLika[4] = OvrigaLika[5] = 1;
+    OvrigaUdda[0] = 1;
+    OvrigaPar[3] = 2;
+}
+
+// A plain engine for comparison: the rows of the marks, group row by group
+// row, tested family by family with the state of each position carried to the
+// next (hits, sums, products, payout) in flat per-condition arrays the
+// compiler can vectorise, and the obvious pruning: a prefix goes when a
+// standalone start-number condition with no mark after it is forbidden, or a
+// Krav sum or product has passed its highest bound (points never lower a sum,
+// factors never lower a product). Count mode stops there; build mode hands
+// the rows to the engine's own merge.
+struct PlainEngine {
+    struct NumberGroup {
+        bool member[16] = {};
+        bool krav = false, taBort = false;
+        int lowest = 0, highest = 0;
+    };
+
+    std::array<int, 8> ordning{};
+    bool otherRules = false;
+    // Start-number conditions k = 0..nStart-1.
+    size_t nStart = 0;
+    std::vector<uint8_t> mark;         // [(t * 16 + n) * nStart + k]: 1 when marked
+    std::vector<uint8_t> forbidden;    // [k]: bit h when h hits are forbidden
+    std::vector<uint8_t> settled;      // [t * nStart + k]: standalone, no mark after position t
+    std::vector<uint8_t> groupMember;  // [g * nStart + k]
+    int groupLowest[4] = {}, groupHighest[4] = {};
+    bool groupActive[4] = {};
+    // Sums and products.
+    size_t nSum = 0, nProd = 0;
+    std::vector<int32_t> sumPoints;  // [(t * 16 + n) * nSum + k]
+    std::vector<int32_t> sumLowest, sumHighest;
+    std::vector<int32_t> sumKrav;  // -1 Krav, 0 Ta bort: the width of the values, for the vectoriser
+    std::vector<double> factor;    // [(t * 16 + n) * nProd + k]
+    std::vector<double> productLowest, productHighest;
+    std::vector<int64_t> productKrav;  // -1 Krav, 0 Ta bort
+    // Payout and other rules.
+    double stake[8][16] = {};
+    double qmin = -1e300, qmax = 1e300;
+    std::vector<NumberGroup> numberGroups;
+
+    static double productBound(int32_t t, int32_t z, double old)
+    {
+        switch (z) {
+        case 0:
+            return t;
+        case 3:
+            return static_cast<int32_t>(static_cast<uint32_t>(t) * 1000u);
+        case 6:
+            return static_cast<double>(t) * 1e6;
+        case 9:
+            return static_cast<double>(t) * 1e9;
+        case 12:
+            return static_cast<double>(t) * 1e12;
+        default:
+            return old;
+        }
+    }
+
+    bool prepare(const ConditionSwitches& b)
+    {
+        ordning = enumerationOrder();
+        selectGroupRows();
+        otherRules = b.otherRules;
+        std::vector<int> deltar;
+        for (int c = 1; b.startNumbers && c <= MaxVillkor; ++c) {
+            if (StartnrVillkorAnvand[c] != 1 || StartnrVillkorAktiv[c] != 1)
+                continue;
+            int reach = 0;
+            for (int L = 1; L <= 7; ++L) {
+                bool i = false;
+                for (int n = 1; n <= 15; ++n)
+                    i = i || (StartnrVillkorMarkering[L][n][c] == 1 && Rank[L][0][n] != 0);
+                reach += i;
+            }
+            uint8_t f = 0;
+            for (int h = 0; h <= 7; ++h)
+                if (StartnrVillkorForbjudet[h][c] == 1)
+                    f |= static_cast<uint8_t>(1u << h);
+            if ((f & ((2u << reach) - 1u)) == 0)
+                continue;
+            deltar.push_back(c);
+            forbidden.push_back(f);
+        }
+        nStart = deltar.size();
+        mark.assign(8 * 16 * nStart, 0);
+        settled.assign(8 * nStart, 0);
+        groupMember.assign(4 * nStart, 0);
+        for (size_t k = 0; k < nStart; ++k) {
+            const int c = deltar[k];
+            bool iGrupp = false;
+            for (int g = 1; g <= 3; ++g) {
+                groupMember[g * nStart + k] = GruppvillkorAktiv[g] != 0 && GruppvillkorMedlem[g][c] != 0;
+                iGrupp = iGrupp || groupMember[g * nStart + k];
+            }
+            int sista = 0;
+            for (int t = 1; t <= 7; ++t)
+                for (int n = 1; n <= 15; ++n) {
+                    mark[(t * 16 + n) * nStart + k] = StartnrVillkorMarkering[ordning[t]][n][c] == 1;
+                    if (StartnrVillkorMarkering[ordning[t]][n][c] == 1 && Rank[ordning[t]][0][n] >= 1 &&
+                        Rank[ordning[t]][0][n] <= 4)
+                        sista = t;
+                }
+            for (int t = sista; t <= 7 && !iGrupp; ++t)
+                settled[t * nStart + k] = 1;
+        }
+        for (int g = 1; b.startNumbers && g <= 3; ++g) {
+            groupActive[g] = GruppvillkorAktiv[g] != 0;
+            groupLowest[g] = readGroupBound(GruppvillkorGransText[2 * g - 2]) & 0xFF;
+            groupHighest[g] = readGroupBound(GruppvillkorGransText[2 * g - 1]) & 0xFF;
+        }
+        std::vector<int> summor, produkter;
+        for (int c = 1; b.points && c <= MaxVillkor; ++c) {
+            if (PoangVillkorSummaAktiv[c] == 1 && (PoangVillkorSummaKrav[c] == 0 || PoangVillkorSummaKrav[c] == 1)) {
+                summor.push_back(c);
+                sumKrav.push_back(PoangVillkorSummaKrav[c] == 1 ? -1 : 0);
+                sumLowest.push_back(PoangVillkorSummaLagst[c]);
+                sumHighest.push_back(PoangVillkorSummaHogst[c]);
+            }
+            if (PoangVillkorProduktAktiv[c] == 1 &&
+                (PoangVillkorProduktKrav[c] == 0 || PoangVillkorProduktKrav[c] == 1)) {
+                produkter.push_back(c);
+                productKrav.push_back(PoangVillkorProduktKrav[c] == 1 ? -1 : 0);
+                productLowest.push_back(productBound(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c],
+                                                     PoangVillkorProduktLagst[c]));
+                productHighest.push_back(productBound(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c],
+                                                      PoangVillkorProduktHogst[c]));
+            }
+        }
+        // Whole blocks of 16 lanes, so that the loops over the conditions
+        // have a trip count the compiler can vectorise; the lanes past the
+        // conditions are Krav over every value and never remove.
+        nSum = (summor.size() + 15) / 16 * 16;
+        nProd = (produkter.size() + 15) / 16 * 16;
+        sumKrav.resize(nSum, -1);
+        sumLowest.resize(nSum, -1000000);
+        sumHighest.resize(nSum, 1000000);
+        productKrav.resize(nProd, -1);
+        productLowest.resize(nProd, -1e300);
+        productHighest.resize(nProd, 1e300);
+        sumPoints.assign(8 * 16 * nSum, 0);
+        factor.assign(8 * 16 * nProd, 1.0);
+        for (int t = 1; t <= 7; ++t)
+            for (int n = 1; n <= 15; ++n) {
+                for (size_t k = 0; k < summor.size(); ++k)
+                    sumPoints[(t * 16 + n) * nSum + k] = PoangVillkorPoang[ordning[t]][n][summor[k]];
+                for (size_t k = 0; k < produkter.size(); ++k) {
+                    const uint8_t p = PoangVillkorPoang[ordning[t]][n][produkter[k]];
+                    factor[(t * 16 + n) * nProd + k] = p == 0 ? 1.0 : p;
+                }
+            }
+        for (int t = 1; t <= 7; ++t)
+            for (int n = 1; n <= 15; ++n)
+                stake[t][n] = 1.0;
+        if (StreckFinns == 1) {
+            for (int t = 1; t <= 7; ++t) {
+                const int L = ordning[t];
+                if (L > 5)
+                    continue;
+                int64_t summa = 0;
+                for (int n = 1; n <= 15; ++n)
+                    summa += StreckProcent[L][n];
+                for (int n = 1; n <= 15; ++n) {
+                    if (StreckProcent[L][n] <= 0)
+                        continue;
+                    if (summa == 0)
+                        return false;
+                    const double v = std::nearbyint(static_cast<double>(StreckProcent[L][n]) * 100.0 /
+                                                    static_cast<double>(summa));  // half to even
+                    stake[t][n] = v == 0 ? 1 : v;
+                }
+            }
+            if (b.payout && UtdelningLagst >= 1 && UtdelningLagst <= 100000000)
+                qmax = static_cast<double>(static_cast<long double>(UtdelningKonstant) / UtdelningLagst);
+            if (b.payout && UtdelningHogst >= 1 && UtdelningHogst <= 99999999)
+                qmin = static_cast<double>(static_cast<long double>(UtdelningKonstant) / UtdelningHogst);
+        }
+        for (int g = 1; otherRules && g <= 20; ++g) {
+            NumberGroup v;
+            bool medlem = false;
+            for (int n = 1; n <= 15; ++n)
+                medlem = (v.member[n] = OvrigaGruppMedlem[n][g] == 1) || medlem;
+            v.krav = OvrigaGruppKrav[g] == 1;
+            v.taBort = OvrigaGruppTaBort[g] == 1;
+            v.lowest = OvrigaGruppLagst[g];
+            v.highest = OvrigaGruppHogst[g];
+            if (medlem && (v.krav || v.taBort) && (v.highest < 7 || v.lowest > 0))
+                numberGroups.push_back(v);
+        }
+        return true;
+    }
+
+    bool otherRulesPass(const int* row) const
+    {
+        int m[16] = {};
+        for (int t = 1; t <= 7; ++t)
+            if (ordning[t] <= 5)
+                ++m[row[t]];
+        for (int n = 1; n <= 15; ++n)
+            if (OvrigaForbjudetAntal[n][m[n]] == 1)
+                return false;
+        for (const NumberGroup& g : numberGroups) {
+            int antal = 0;
+            for (int n = 1; n <= 15; ++n)
+                antal += g.member[n] ? m[n] : 0;
+            const bool inom = g.lowest <= antal && antal <= g.highest;
+            if ((g.taBort && inom) || (g.krav && !inom))
+                return false;
+        }
+        int par = 0, udda = 0, maxm = 0;
+        for (int n = 1; n <= 15; ++n) {
+            par += m[n] > 1;
+            maxm = std::max(maxm, m[n]);
+            if (n % 2 == 1)
+                udda += m[n];
+            if (m[n] >= 2 && m[n] <= 6 && OvrigaLika[m[n]] == 1)
+                return false;
+        }
+        if (OvrigaLika[1] == 1 && maxm <= 1)
+            return false;
+        if (udda <= 5 && OvrigaUdda[udda] == 1)
+            return false;
+        for (int r = 1; r <= 3; ++r)
+            if ((OvrigaPar[r] == 1 && par < r) || (OvrigaPar[r] == 2 && par >= r))
+                return false;
+        return true;
+    }
+
+    // Accepted codes into RadKoder[1..]; the count, or -1 past the table's end.
+    int32_t run()
+    {
+        // State after position t, for t = 0..7.
+        std::vector<uint8_t> hits(8 * nStart);
+        std::vector<int32_t> summa(8 * nSum);
+        std::vector<double> produkt(8 * nProd, 1.0);
+        double q[8] = {1.0};
+        int row[8] = {};
+        int32_t antal = 0;
+        const uint8_t* vald = gruppRadPlan(GruppRadPlan::Vald);
+        std::vector<uint8_t> lista[8];
+
+        // Carries the state to position t with start number n; false when
+        // every row of the prefix goes.
+        auto step = [&](int t, int n) {
+            row[t] = n;
+            int dod = 0;
+            {
+                const uint8_t* a = hits.data() + (t - 1) * nStart;
+                uint8_t* h = hits.data() + t * nStart;
+                const uint8_t* m = mark.data() + (t * 16 + n) * nStart;
+                const uint8_t* s = settled.data() + t * nStart;
+                for (size_t k = 0; k < nStart; ++k) {
+                    h[k] = static_cast<uint8_t>(a[k] + m[k]);
+                    dod |= s[k] & (forbidden[k] >> h[k]);
+                }
+            }
+            int32_t sumDod = 0;
+            for (size_t b = 0; b < nSum; b += 16) {
+                const int32_t* __restrict a = summa.data() + (t - 1) * nSum + b;
+                int32_t* __restrict s = summa.data() + t * nSum + b;
+                const int32_t* __restrict p = sumPoints.data() + (t * 16 + n) * nSum + b;
+                const int32_t* __restrict krav = sumKrav.data() + b;
+                const int32_t* __restrict hogst = sumHighest.data() + b;
+                for (int k = 0; k < 16; ++k) {
+                    s[k] = a[k] + p[k];
+                    sumDod |= krav[k] & -static_cast<int32_t>(s[k] > hogst[k]);
+                }
+            }
+            int64_t productDod = 0;
+            for (size_t b = 0; b < nProd; b += 16) {
+                const double* __restrict a = produkt.data() + (t - 1) * nProd + b;
+                double* __restrict s = produkt.data() + t * nProd + b;
+                const double* __restrict p = factor.data() + (t * 16 + n) * nProd + b;
+                const int64_t* __restrict krav = productKrav.data() + b;
+                const double* __restrict hogst = productHighest.data() + b;
+                for (int k = 0; k < 16; ++k) {
+                    s[k] = a[k] * p[k];
+                    productDod |= krav[k] & -static_cast<int64_t>(s[k] > hogst[k]);
+                }
+            }
+            dod |= (sumDod != 0) | (productDod != 0);
+            q[t] = q[t - 1] * stake[t][n];
+            return (dod & 1) == 0;
+        };
+        // The rest of the test of a row whose state step(7, ...) carried.
+        auto accepts = [&]() {
+            const uint8_t* h = hits.data() + 7 * nStart;
+            int uppfyllda[4] = {};
+            const uint8_t* medlem1 = groupMember.data() + nStart;
+            const uint8_t* medlem2 = medlem1 + nStart;
+            const uint8_t* medlem3 = medlem2 + nStart;
+            for (size_t k = 0; k < nStart; ++k) {
+                const int uppfylld = ~(forbidden[k] >> h[k]) & 1;
+                uppfyllda[1] += medlem1[k] & uppfylld;
+                uppfyllda[2] += medlem2[k] & uppfylld;
+                uppfyllda[3] += medlem3[k] & uppfylld;
+            }
+            for (int g = 1; g <= 3; ++g)
+                if (groupActive[g] && (uppfyllda[g] < groupLowest[g] || uppfyllda[g] > groupHighest[g]))
+                    return false;
+            if (q[7] < qmin || q[7] > qmax)
+                return false;
+            int32_t sumFel = 0;
+            for (size_t b = 0; b < nSum; b += 16) {
+                const int32_t* __restrict s = summa.data() + 7 * nSum + b;
+                const int32_t* __restrict krav = sumKrav.data() + b;
+                const int32_t* __restrict lagst = sumLowest.data() + b;
+                const int32_t* __restrict hogst = sumHighest.data() + b;
+                for (int k = 0; k < 16; ++k)
+                    sumFel |= krav[k] ^ -static_cast<int32_t>((lagst[k] <= s[k]) & (s[k] <= hogst[k]));
+            }
+            int64_t productFel = 0;
+            for (size_t b = 0; b < nProd; b += 16) {
+                const double* __restrict p = produkt.data() + 7 * nProd + b;
+                const int64_t* __restrict krav = productKrav.data() + b;
+                const double* __restrict lagst = productLowest.data() + b;
+                const double* __restrict hogst = productHighest.data() + b;
+                for (int k = 0; k < 16; ++k)
+                    productFel |= krav[k] ^ -static_cast<int64_t>((lagst[k] <= p[k]) & (p[k] <= hogst[k]));
+            }
+            const bool fel = sumFel != 0 || productFel != 0;
+            if (fel)
+                return false;
+            return !otherRules || otherRulesPass(row);
+        };
+        auto rek = [&](auto&& self, int t, int32_t kod) -> bool {
+            for (const uint8_t n : lista[t]) {
+                if (!step(t, n))
+                    continue;
+                const int32_t k = kod | (n << (4 * (7 - t)));
+                if (t < 7) {
+                    if (!self(self, t + 1, k))
+                        return false;
+                } else if (accepts()) {
+                    if (antal >= MaxRader)
+                        return false;
+                    RadKoder[++antal] = k;
+                }
+            }
+            return true;
+        };
+        for (int i = 1; i <= GruppRadAntal; ++i) {
+            if (vald[i] != 1)
+                continue;
+            bool tom = false;
+            for (int t = 1; t <= 7; ++t) {
+                lista[t].clear();
+                const int L = ordning[t];
+                for (int n = 1; n <= 15; ++n)
+                    if (Rank[L][0][n] == gruppRadPlan(L)[i])
+                        lista[t].push_back(static_cast<uint8_t>(n));
+                tom = tom || lista[t].empty();
+            }
+            if (!tom && !rek(rek, 1, 0))
+                return -1;
+        }
+        return antal;
+    }
+};
+
+RowEngineResult runPlainEngine(const ConditionSwitches& b)
+{
+    PlainEngine e;
+    if (!e.prepare(b))
+        return RowEngineResult{RowEngineOutcome::Failed, 0, 0};
+    const int32_t antal = e.run();
+    if (antal < 0)
+        return RowEngineResult{RowEngineOutcome::Failed, MaxRader, 0};
+    RaderGodkanda = antal;
+    if (ByggKuponger == 0)
+        return RowEngineResult{RowEngineOutcome::Counted, antal, 0};
+    if (antal == 0)
+        return RowEngineResult{RowEngineOutcome::NoRows, 0, 0};
+    return buildHorseCoupons(antal, e.ordning, [](RowEnginePhase, int32_t) { return false; });
+}
 
 struct Case {
     const char* namn;
     void (*arrange)();
     const ConditionSwitches* switches;
     bool bygg;
+    bool plain;  // the plain engine of the comparison
 };
 
 const Case Cases[] = {
-    {"WorstCase/build", worstCase, &AllOn, true},
-    {"WorstCase/count", worstCase, &AllOn, false},
-    {"SixHundredThousand/build", sixHundredThousand, &OnlyStartNumbers, true},
-    {"SixHundredThousand/count", sixHundredThousand, &OnlyStartNumbers, false},
-    {"FullBuild/build", allFamilies, &AllOn, true},
-    {"FullBuild/count", allFamilies, &AllOn, false},
-    {"AllInA/build", allInA, &OnlyStartNumbers, true},
-    {"AllInA/count", allInA, &OnlyStartNumbers, false},
-    {"HundredRejecting/build", hundredRejecting, &AllOn, true},
-    {"HundredRejecting/count", hundredRejecting, &AllOn, false},
+    {"WorstCase/build", worstCase, &AllOn, true, false},
+    {"WorstCase/count", worstCase, &AllOn, false, false},
+    {"SixHundredThousand/build", sixHundredThousand, &OnlyStartNumbers, true, false},
+    {"SixHundredThousand/count", sixHundredThousand, &OnlyStartNumbers, false, false},
+    {"FullBuild/build", allFamilies, &AllOn, true, false},
+    {"FullBuild/count", allFamilies, &AllOn, false, false},
+    {"AllInA/build", allInA, &OnlyStartNumbers, true, false},
+    {"AllInA/count", allInA, &OnlyStartNumbers, false, false},
+    {"HundredRejecting/build", hundredRejecting, &AllOn, true, false},
+    {"HundredRejecting/count", hundredRejecting, &AllOn, false, false},
+    {"EveryFamilyAtItsMost/build", everyFamilyAtItsMost, &AllOn, true, false},
+    {"EveryFamilyAtItsMost/count", everyFamilyAtItsMost, &AllOn, false, false},
+    {"WorstCase/plain/build", worstCase, &AllOn, true, true},
+    {"WorstCase/plain/count", worstCase, &AllOn, false, true},
+    {"SixHundredThousand/plain/build", sixHundredThousand, &OnlyStartNumbers, true, true},
+    {"SixHundredThousand/plain/count", sixHundredThousand, &OnlyStartNumbers, false, true},
+    {"FullBuild/plain/build", allFamilies, &AllOn, true, true},
+    {"FullBuild/plain/count", allFamilies, &AllOn, false, true},
+    {"AllInA/plain/build", allInA, &OnlyStartNumbers, true, true},
+    {"AllInA/plain/count", allInA, &OnlyStartNumbers, false, true},
+    {"HundredRejecting/plain/build", hundredRejecting, &AllOn, true, true},
+    {"HundredRejecting/plain/count", hundredRejecting, &AllOn, false, true},
+    {"EveryFamilyAtItsMost/plain/build", everyFamilyAtItsMost, &AllOn, true, true},
+    {"EveryFamilyAtItsMost/plain/count", everyFamilyAtItsMost, &AllOn, false, true},
 };
+
+RowEngineResult runCase(const Case& f)
+{
+    if (f.plain)
+        return runPlainEngine(*f.switches);
+    return runRowEngine(*f.switches, [](RowEnginePhase, int32_t) { return false; });
+}
 
 // The warm figures of the same calls, beside the first ones.
 void BM_Warm(benchmark::State& state, const Case* f)
@@ -333,7 +883,7 @@ void BM_Warm(benchmark::State& state, const Case* f)
     RowEngineResult r;
     for (auto _ : state) {
         ByggKuponger = f->bygg ? 1 : 0;
-        r = runRowEngine(*f->switches, [](RowEnginePhase, int32_t) { return false; });
+        r = runCase(*f);
         benchmark::DoNotOptimize(r);
     }
     state.counters["accepted"] = r.accepted;
@@ -373,7 +923,7 @@ int firstBuild(const char* namn)
         timespec c0{}, c1{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         const auto t0 = std::chrono::steady_clock::now();
-        const RowEngineResult r = runRowEngine(*f.switches, [](RowEnginePhase, int32_t) { return false; });
+        const RowEngineResult r = runCase(f);
         const auto t1 = std::chrono::steady_clock::now();
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
         rusage efter{};
@@ -386,6 +936,51 @@ int firstBuild(const char* namn)
         return 0;
     }
     return 2;
+}
+
+// What a call leaves, as one number: the accepted codes in their order (the
+// merge sorts them in place in build mode), the coupons with their rows and
+// the outcome. Equal for the engine and the plain engine, and unchanged by any
+// change of the engine that keeps its results.
+uint64_t checksum(const RowEngineResult& r)
+{
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&](int64_t v) {
+        h ^= static_cast<uint64_t>(v);
+        h *= 1099511628211ull;
+    };
+    add(static_cast<int>(r.outcome));
+    add(r.accepted);
+    add(r.coupons);
+    if (r.outcome == RowEngineOutcome::Counted) {
+        for (int32_t i = 1; i <= r.accepted; ++i)
+            add(RadKoder[i]);
+    } else if (r.outcome == RowEngineOutcome::Built) {
+        std::vector<int32_t> koder(RadKoder + 1, RadKoder + 1 + r.accepted);
+        std::sort(koder.begin(), koder.end());
+        for (const int32_t k : koder)
+            add(k);
+        for (int32_t c = 1; c <= AntalKuponger; ++c) {
+            add(RaderPerKupong[c]);
+            for (int L = 0; L <= 7; ++L)
+                add(RadTabell[L][c]);
+        }
+    }
+    return h;
+}
+
+// Every case once, with its checksum: what must stay the same when the
+// engine changes.
+int printChecksums()
+{
+    for (const Case& f : Cases) {
+        f.arrange();
+        ByggKuponger = f.bygg ? 1 : 0;
+        const RowEngineResult r = runCase(f);
+        std::printf("%-36s outcome %d accepted %7d coupons %5d checksum %016llx\n", f.namn, static_cast<int>(r.outcome),
+                    r.accepted, r.coupons, static_cast<unsigned long long>(checksum(r)));
+    }
+    return 0;
 }
 
 std::string ownProgram()
@@ -470,6 +1065,8 @@ int main(int argc, char** argv)
     // A child of BM_First: one first build, no benchmark machinery.
     if (argc == 2 && std::strncmp(argv[1], "--first=", 8) == 0)
         return firstBuild(argv[1] + 8);
+    if (argc == 2 && std::strcmp(argv[1], "--checksums") == 0)
+        return printChecksums();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -73,6 +73,9 @@ struct Preparation {
     alignas(32) int16_t sumHighest[MaxSums];
     alignas(32) int16_t sumKravMask[MaxSums];  // -1 Krav, 0 Ta bort
     alignas(32) int16_t sumPoints[8][16][MaxSums];
+    // The least and greatest points positions t+1..7 add to a row (t = 1..6).
+    alignas(32) int16_t sumRestLeast[7][MaxSums];
+    alignas(32) int16_t sumRestMost[7][MaxSums];
 
     // Point products, in blocks of ProductLanes lanes; unused lanes never remove.
     int productCount = 0;
@@ -81,6 +84,12 @@ struct Preparation {
     alignas(32) double productHighest[MaxProducts];
     alignas(32) int64_t productKravMask[MaxProducts];  // -1 Krav, 0 Ta bort
     alignas(32) double productFactor[8][16][MaxProducts];
+    // The greatest and least factor positions t+1..7 multiply a row by (t =
+    // 1..6), in this order for a Krav and in the other for a Ta bort, so that
+    // one formula serves both; 0 and infinity for a condition whose products
+    // can exceed 2^53, where the rounding of a product may depend on its order.
+    alignas(32) double productRestFirst[7][MaxProducts];
+    alignas(32) double productRestSecond[7][MaxProducts];
 
     // Payout interval.
     bool payoutLowestActive = false;
@@ -100,7 +109,10 @@ struct Preparation {
     uint8_t forbiddenNumber[15];
     uint8_t forbiddenMultiplicity[15];  // bit m: multiplicity m removes the row
     int numberGroupCount = 0;
-    uint64_t numberGroupMask[20];  // nibble mask of the members
+    uint64_t numberGroupMask[20];     // nibble mask of the members
+    uint16_t numberGroupNumbers[20];  // bit n: start number n is a member
+    uint16_t numberGroupRemoves[20];  // bit c: a count of c members removes the row
+    uint16_t forbiddenAt[9];          // bit n: multiplicity m of start number n removes (m = 0..8)
     int numberGroupLowest[20];
     int numberGroupHighest[20];
     bool numberGroupKrav[20];
@@ -118,6 +130,12 @@ struct Level {
     ConditionSet snPlane[9];
     alignas(32) int16_t summa[MaxSums];
     alignas(32) double produkt[MaxProducts];
+    // Bit j: some condition of the sum lanes 8j..8j+7, or of the product
+    // lanes 2j and 2j+1, can still remove a row of this state; the others are
+    // decided for every row that follows it, and their sums and products are
+    // no longer carried.
+    uint32_t sumOpen;
+    uint64_t productOpen;
     double q;
     uint64_t antal;  // multiplicity of each start number, 4 bits each
     int32_t kod;
@@ -135,6 +153,17 @@ inline int bitCount(uint64_t x)
     x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
     x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
     return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
+// Bit n of a 16-bit mask as 1 in nibble n.
+inline uint64_t spreadToNibbles(uint32_t m)
+{
+    uint64_t x = m & 0xFFFFu;
+    x = (x | (x << 24)) & 0x000000FF000000FFull;
+    x = (x | (x << 12)) & 0x000F000F000F000Full;
+    x = (x | (x << 6)) & 0x0303030303030303ull;
+    x = (x | (x << 3)) & 0x1111111111111111ull;
+    return x;
 }
 
 inline int nibbleSum(uint64_t x)
@@ -460,6 +489,75 @@ void leaveOutRedundant(Preparation& f)
     }
 }
 
+// The least and greatest points and factors the positions after t can still
+// add to a row, over the start numbers each position can hold, for deciding a
+// point condition as soon as every row of a state lies on one side of it.
+void prepareRestBounds(Preparation& f)
+{
+    const int sumLanes = f.sumBlocks * SumLanes;
+    const int productLanes = f.productBlocks * ProductLanes;
+    int16_t sumLeast[MaxSums] = {}, sumMost[MaxSums] = {};
+    double productLeast[MaxProducts], productMost[MaxProducts];
+    for (int k = 0; k < productLanes; ++k)
+        productLeast[k] = productMost[k] = 1.0;
+    for (int t = 7; t >= 2; --t) {
+        const uint16_t mojliga = possibleNumbers(f.ordning[t]);
+        if (mojliga != 0) {
+            for (int k = 0; k < sumLanes; ++k) {
+                int16_t mi = std::numeric_limits<int16_t>::max(), ma = std::numeric_limits<int16_t>::min();
+                for (int n = 1; n <= 15; ++n)
+                    if ((mojliga >> n) & 1) {
+                        mi = std::min(mi, f.sumPoints[t][n][k]);
+                        ma = std::max(ma, f.sumPoints[t][n][k]);
+                    }
+                sumLeast[k] = static_cast<int16_t>(sumLeast[k] + mi);
+                sumMost[k] = static_cast<int16_t>(sumMost[k] + ma);
+            }
+            for (int k = 0; k < productLanes; ++k) {
+                double mi = std::numeric_limits<double>::infinity(), ma = 0;
+                for (int n = 1; n <= 15; ++n)
+                    if ((mojliga >> n) & 1) {
+                        mi = std::min(mi, f.productFactor[t][n][k]);
+                        ma = std::max(ma, f.productFactor[t][n][k]);
+                    }
+                productLeast[k] *= mi;
+                productMost[k] *= ma;
+            }
+        }
+        std::memcpy(f.sumRestLeast[t - 1], sumLeast, sizeof sumLeast);
+        std::memcpy(f.sumRestMost[t - 1], sumMost, sizeof sumMost);
+        for (int k = 0; k < productLanes; ++k) {
+            const bool krav = f.productKravMask[k] != 0;
+            f.productRestFirst[t - 1][k] = krav ? productMost[k] : productLeast[k];
+            f.productRestSecond[t - 1][k] = krav ? productLeast[k] : productMost[k];
+        }
+    }
+    // A product is exact while it stays below 2^53; beyond that the rounding
+    // of each step could make a state's bounds differ from its rows' products.
+    double radMost[MaxProducts];
+    for (int k = 0; k < productLanes; ++k)
+        radMost[k] = std::max(f.productRestFirst[1][k], f.productRestSecond[1][k]);
+    {
+        const uint16_t mojliga = possibleNumbers(f.ordning[1]);
+        for (int k = 0; k < productLanes; ++k) {
+            double ma = 1.0;
+            for (int n = 1; n <= 15; ++n)
+                if ((mojliga >> n) & 1)
+                    ma = std::max(ma, f.productFactor[1][n][k]);
+            radMost[k] *= ma;
+        }
+    }
+    for (int k = 0; k < productLanes; ++k) {
+        if (radMost[k] <= 9007199254740992.0)
+            continue;
+        for (int t = 1; t <= 6; ++t) {
+            const bool krav = f.productKravMask[k] != 0;
+            f.productRestFirst[t][k] = krav ? std::numeric_limits<double>::infinity() : 0.0;
+            f.productRestSecond[t][k] = krav ? 0.0 : std::numeric_limits<double>::infinity();
+        }
+    }
+}
+
 // The preparation, steps 1 to 12, in their order. Returns false when a table
 // bound would be crossed (the stake sum of a leg is 0 while it holds a stake).
 bool prepare(const ConditionSwitches& switches, Preparation& f)
@@ -692,6 +790,25 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
         }
     }
     leaveOutRedundant(f);
+    prepareRestBounds(f);
+    for (int i = 0; i < f.numberGroupCount; ++i) {
+        f.numberGroupNumbers[i] = 0;
+        for (int n = 1; n <= 15; ++n)
+            if ((f.numberGroupMask[i] >> (4 * (n - 1))) & 1)
+                f.numberGroupNumbers[i] = static_cast<uint16_t>(f.numberGroupNumbers[i] | (1u << n));
+        f.numberGroupRemoves[i] = 0;
+        for (int c = 0; c <= 15; ++c) {
+            const bool inom = f.numberGroupLowest[i] <= c && c <= f.numberGroupHighest[i];
+            if ((f.numberGroupTaBort[i] && inom) || (f.numberGroupKrav[i] && !inom))
+                f.numberGroupRemoves[i] = static_cast<uint16_t>(f.numberGroupRemoves[i] | (1u << c));
+        }
+    }
+    for (int m = 0; m <= 8; ++m) {
+        f.forbiddenAt[m] = 0;
+        for (int i = 0; i < f.forbiddenNumberCount; ++i)
+            if ((f.forbiddenMultiplicity[i] >> m) & 1)
+                f.forbiddenAt[m] = static_cast<uint16_t>(f.forbiddenAt[m] | (1u << f.forbiddenNumber[i]));
+    }
 
     // Where the marks of the standalone conditions end, over the start numbers
     // each position can hold.
@@ -744,6 +861,26 @@ inline bool anySet(V v)
     return (w[0] | w[1]) != 0;
 }
 
+// A comparison's result as a plain mask of all-ones and zero lanes. Left to
+// itself the compiler may keep it as a truth value and, where the machine has
+// no matching select, turn each use into scalar code lane by lane.
+template <typename V>
+inline V mask(V v)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    asm("" : "+x"(v));
+#endif
+    return v;
+}
+
+template <typename V>
+inline bool allSet(V v)
+{
+    uint64_t w[2];
+    std::memcpy(w, &v, sizeof w);
+    return (w[0] & w[1]) == ~uint64_t{0};
+}
+
 enum class RowVerdict { Accepted, Removed, Error };
 
 // Other start-number rules for one row, given the multiplicities of all seven legs.
@@ -786,6 +923,86 @@ inline RowVerdict testOtherRules(const Preparation& f, uint64_t antal)
     }
     return RowVerdict::Accepted;
 }
+
+// The other start-number rules for the rows of one state of positions 1..6
+// at once: `antal` holds the multiplicities of positions 1..6 without the
+// pinned legs, and the row with start number n at position 7 adds one to
+// nibble n - 1. Returns bit n for each start number n whose row
+// testOtherRules removes. The test splits into what the state decides and
+// what start number n changes: one multiplicity, one number-group count per
+// group, the count of odd start numbers and, for a start number already
+// there once, the count of pairs.
+inline uint32_t otherRulesRemoved(const Preparation& f, uint64_t antal)
+{
+    constexpr uint32_t Udda = 0xAAAA;  // start numbers 1, 3, ..., 15
+    uint32_t bort = 0;
+    for (int i = 0; i < f.numberGroupCount; ++i) {
+        const int c = nibbleSum(antal & f.numberGroupMask[i]);
+        const uint32_t tar = f.numberGroupRemoves[i];
+        if ((tar >> (c + 1)) & 1)
+            bort |= f.numberGroupNumbers[i];
+        if ((tar >> c) & 1)
+            bort |= ~uint32_t{f.numberGroupNumbers[i]};
+    }
+    if (f.forbiddenNumberCount > 0 || f.equalMask || f.equal1 || f.anyPair) {
+        // Start numbers by their multiplicity so far (a state of six
+        // positions leaves at most 6 and, for start number 1, at most 4).
+        uint32_t medAntal[8] = {};
+        for (int n = 1; n <= 15; ++n)
+            medAntal[(antal >> (4 * (n - 1))) & 7] |= 1u << n;
+        // Forbidden multiplicities: the start numbers whose multiplicity so
+        // far is forbidden remove every row but the one that raises it; those
+        // whose next multiplicity is forbidden remove the row that raises it.
+        uint32_t nu = 0, nasta = 0, finns = 0;
+        for (int m = 0; m <= 7; ++m) {
+            nu |= medAntal[m] & f.forbiddenAt[m];
+            nasta |= medAntal[m] & f.forbiddenAt[m + 1];
+            if (medAntal[m])
+                finns |= 1u << m;
+        }
+        bort |= nasta;
+        if (nu & (nu - 1))
+            return ~uint32_t{0};
+        if (nu)
+            bort |= ~nu;
+        if (f.equalMask || f.equal1 || f.anyPair) {
+            const int par = bitCount(((antal >> 1) | (antal >> 2) | (antal >> 3)) & NibbleBit0);
+            auto parRemoves = [&](int p) {
+                if (f.equal1 && p == 0)
+                    return true;
+                for (int r = 1; r <= 3; ++r)
+                    if ((f.pairs[r] == 1 && p < r) || (f.pairs[r] == 2 && p >= r))
+                        return true;
+                return false;
+            };
+            const bool parUtan = parRemoves(par), parMed = parRemoves(par + 1);
+            for (int m = 0; m <= 6; ++m) {
+                if (medAntal[m] == 0)
+                    continue;
+                // The row's multiplicities: this start number's m becomes m + 1.
+                const bool ensam = (medAntal[m] & (medAntal[m] - 1)) == 0;
+                const uint32_t rad = (ensam ? finns & ~(1u << m) : finns) | (1u << (m + 1));
+                if ((rad & f.equalMask) != 0 || (m == 1 ? parMed : parUtan))
+                    bort |= medAntal[m];
+            }
+        }
+    }
+    if (f.anyOdd) {
+        const int u = nibbleSum(antal & OddNibbles);
+        if (u <= 5 && f.odd[u])
+            bort |= ~Udda;
+        if (u + 1 <= 5 && f.odd[u + 1])
+            bort |= Udda;
+    }
+    return bort;
+}
+
+// The answers of otherRulesRemoved by the multiplicities they were given.
+struct OtherRulesMemo {
+    uint64_t antal;
+    uint32_t bort;
+};
+constexpr int OtherMemoBits = 13;
 
 struct LegList {
     uint8_t nr[16];
@@ -837,25 +1054,137 @@ __attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparati
         kvar &= ~bort;
     }
     if (testedGroupCount > 0) {
+        // A member is fulfilled whatever position 7 holds when neither plane
+        // forbids it, and for some start number when not both do, so each
+        // row's count lies between those two: a group whose bounds hold both
+        // lets every row through, one whose bounds the whole range misses
+        // removes every row, and only the others are counted row by row.
         uint32_t bort = 0;
-        for (uint32_t m = kvar; m; m &= m - 1) {
-            const int n = std::countr_zero(m);
-            // Forbidden: the conditions not hit at position 7 by plane 0,
-            // the ones hit by plane 1.
-            const ConditionSet& h = f.snHits[7][n];
-            const uint64_t fa = (p0a & ~h.w[0]) | (p1a & h.w[0]);
-            const uint64_t fb = (p0b & ~h.w[1]) | (p1b & h.w[1]);
-            bool b = false;
-            for (int t = 0; t < testedGroupCount; ++t) {
-                const int g = testedGroups[t];
-                const int fulfilled = bitCount(~fa & f.members[g].w[0]) + bitCount(~fb & f.members[g].w[1]);
-                b = b | (fulfilled < f.groupLowest[g]) | (fulfilled > f.groupHighest[g]);
+        for (int t = 0; t < testedGroupCount; ++t) {
+            const int g = testedGroups[t];
+            const uint64_t ma = f.members[g].w[0], mb = f.members[g].w[1];
+            // Counted only in the words that hold members.
+            const int alltid = (ma ? bitCount(ma & ~(p0a | p1a)) : 0) + (mb ? bitCount(mb & ~(p0b | p1b)) : 0);
+            const int ibland = (ma ? bitCount(ma & ~(p0a & p1a)) : 0) + (mb ? bitCount(mb & ~(p0b & p1b)) : 0);
+            const int lagst = f.groupLowest[g], hogst = f.groupHighest[g];
+            if (ibland < lagst || alltid > hogst)
+                return 0;
+            if (alltid >= lagst && ibland <= hogst)
+                continue;
+            if (ibland - alltid <= 15) {
+                // The members that depend on position 7, each adding one to
+                // the count of the start numbers that fulfil it: marking it
+                // where only plane 1 forbids it, not marking it where only
+                // plane 0 does. The counts go in one nibble per start number.
+                uint64_t extra = 0;
+                auto add = [&](uint64_t medTraff, uint64_t utanTraff, int bas) {
+                    for (uint64_t w = medTraff; w; w &= w - 1)
+                        extra += spreadToNibbles(f.snMarked7[bas + std::countr_zero(w)]);
+                    for (uint64_t w = utanTraff; w; w &= w - 1)
+                        extra += spreadToNibbles(~f.snMarked7[bas + std::countr_zero(w)] & 0xFFFFu);
+                };
+                add(ma & p0a & ~p1a, ma & p1a & ~p0a, 0);
+                add(mb & p0b & ~p1b, mb & p1b & ~p0b, 64);
+                for (uint32_t m = kvar; m; m &= m - 1) {
+                    const int n = std::countr_zero(m);
+                    const int fulfilled = alltid + static_cast<int>((extra >> (4 * n)) & 0xF);
+                    bort |= static_cast<uint32_t>((fulfilled < lagst) | (fulfilled > hogst)) << n;
+                }
+                continue;
             }
-            bort |= static_cast<uint32_t>(b) << n;
+            for (uint32_t m = kvar; m; m &= m - 1) {
+                const int n = std::countr_zero(m);
+                // Forbidden: the conditions not hit at position 7 by plane 0,
+                // the ones hit by plane 1.
+                const ConditionSet& h = f.snHits[7][n];
+                const uint64_t fa = (p0a & ~h.w[0]) | (p1a & h.w[0]);
+                const uint64_t fb = (p0b & ~h.w[1]) | (p1b & h.w[1]);
+                const int fulfilled = bitCount(~fa & ma) + bitCount(~fb & mb);
+                bort |= static_cast<uint32_t>((fulfilled < lagst) | (fulfilled > hogst)) << n;
+            }
         }
         kvar &= ~bort;
     }
     return kvar;
+}
+
+// Carries the point conditions from state a to state b (position t holding
+// start number n): each lane while it is open, deciding it as soon as the
+// least and greatest value its rows can still reach lie on one side of its
+// bounds. True when a lane removes every row of the state b: none of its
+// rows is accepted or reaches a later test. At position 6 also the sum bounds
+// of position 7. Kept out of line: the enumeration of a system without point
+// conditions stays as small as it was.
+__attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& a, Level& b, int t, int n,
+                                             int16_t* sumLo, int16_t* sumHi)
+{
+    bool dod = false;
+    if (f.sumBlocks > 0) {
+        const int16_t* p = f.sumPoints[t][n];
+        uint32_t open = 0;
+        V8s fel{};
+        for (uint32_t m = a.sumOpen; m; m &= m - 1) {
+            const int k = 8 * std::countr_zero(m);
+            const V8s summa = load<V8s>(a.summa + k) + load<V8s>(p + k);
+            store(b.summa + k, summa);
+            const V8s minst = summa + load<V8s>(f.sumRestLeast[t] + k);
+            const V8s mest = summa + load<V8s>(f.sumRestMost[t] + k);
+            const V8s lagst = load<V8s>(f.sumLowest + k);
+            const V8s hogst = load<V8s>(f.sumHighest + k);
+            const V8s krav = load<V8s>(f.sumKravMask + k);
+            const V8s inne = (minst >= lagst) & (mest <= hogst);
+            const V8s ute = (mest < lagst) | (minst > hogst);
+            fel |= (krav & ute) | (~krav & inne);
+            if (!allSet(inne | ute))
+                open |= m & -m;
+        }
+        b.sumOpen = open;
+        dod = anySet(fel);
+        if (t == 6) {
+            const V8s minus1 = V8s{} - 1;
+            const V8s tak = V8s{} + 256;
+            for (uint32_t m = open; m; m &= m - 1) {
+                const int k = 8 * std::countr_zero(m);
+                const V8s s6 = load<V8s>(b.summa + k);
+                V8s lo = load<V8s>(f.sumLowest + k) - s6;
+                V8s hi = load<V8s>(f.sumHighest + k) - s6;
+                lo = lo < minus1 ? minus1 : lo;
+                lo = lo > tak ? tak : lo;
+                hi = hi < minus1 ? minus1 : hi;
+                hi = hi > tak ? tak : hi;
+                store(sumLo + k, lo);
+                store(sumHi + k, hi);
+            }
+        }
+    }
+    if (f.productBlocks > 0) {
+        const double* p = f.productFactor[t][n];
+        uint64_t open = 0;
+        V2l fel{};
+        for (uint64_t m = a.productOpen; m; m &= m - 1) {
+            const int k = 2 * std::countr_zero(m);
+            const V2d v = load<V2d>(a.produkt + k) * load<V2d>(p + k);
+            store(b.produkt + k, v);
+            // For a Krav, u and w are the greatest and least product of the
+            // rows that follow: g is "some row may lie inside", and h "every
+            // row lies inside"; for a Ta bort the other way round. Flipped by
+            // Krav, g is "every row is removed" and, when h is not, the lane
+            // is decided.
+            const V2d u = v * load<V2d>(f.productRestFirst[t] + k);
+            const V2d w = v * load<V2d>(f.productRestSecond[t] + k);
+            const V2d lagst = load<V2d>(f.productLowest + k);
+            const V2d hogst = load<V2d>(f.productHighest + k);
+            const V2l krav = load<V2l>(f.productKravMask + k);
+            const V2l g = (mask(u >= lagst) & mask(w <= hogst)) ^ krav;
+            const V2l h = (mask(w >= lagst) & mask(u <= hogst)) ^ krav;
+            fel |= g;
+            if (!allSet(g | ~h))
+                open |= m & (~m + 1);
+        }
+        b.productOpen = open;
+        dod = dod || anySet(fel);
+    }
+    return dod;
 }
 
 // A standalone condition with no mark after position t whose count so far is
@@ -899,6 +1228,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
 
     const bool sumFamily = switches.points && f.sumCount > 0;
     const bool productFamily = switches.points && f.productCount > 0;
+    const bool pointFamily = sumFamily || productFamily;
     const bool payoutFamily = f.payoutLowestActive || f.payoutHighestActive;
     const bool otherFamily = f.otherRules;
     int testedGroups[3];
@@ -931,6 +1261,8 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     level[0].q = 1.0;
     for (int k = 0; k < MaxProducts; ++k)
         level[0].produkt[k] = 1.0;
+    level[0].sumOpen = sumFamily ? (1u << (sumLaneCount / 8)) - 1u : 0u;
+    level[0].productOpen = productFamily ? (uint64_t{1} << (productLaneCount / 2)) - 1u : 0u;
 
     // The sum bounds less the sum of positions 1..6, clamped to what the
     // points of position 7 (0..255) can meet.
@@ -948,31 +1280,6 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                 for (int w = 0; w < 2; ++w)
                     b.snPlane[j].w[w] = (a.snPlane[j].w[w] & ~h.w[w]) | (a.snPlane[j + 1].w[w] & h.w[w]);
         }
-        if (sumFamily) {
-            const int16_t* p = f.sumPoints[t][n];
-            for (int k = 0; k < sumLaneCount; k += 8)
-                store(b.summa + k, load<V8s>(a.summa + k) + load<V8s>(p + k));
-            if (t == 6) {
-                const V8s minus1 = V8s{} - 1;
-                const V8s tak = V8s{} + 256;
-                for (int k = 0; k < sumLaneCount; k += 8) {
-                    const V8s s6 = load<V8s>(b.summa + k);
-                    V8s lo = load<V8s>(f.sumLowest + k) - s6;
-                    V8s hi = load<V8s>(f.sumHighest + k) - s6;
-                    lo = lo < minus1 ? minus1 : lo;
-                    lo = lo > tak ? tak : lo;
-                    hi = hi < minus1 ? minus1 : hi;
-                    hi = hi > tak ? tak : hi;
-                    store(sumLo + k, lo);
-                    store(sumHi + k, hi);
-                }
-            }
-        }
-        if (productFamily) {
-            const double* p = f.productFactor[t][n];
-            for (int k = 0; k < productLaneCount; k += 2)
-                store(b.produkt + k, load<V2d>(a.produkt + k) * load<V2d>(p + k));
-        }
         if (payoutFamily)
             b.q = a.q * f.stakeFactor[t][n];
         b.antal = a.antal + (uint64_t{1} << (4 * (n - 1)));
@@ -984,6 +1291,15 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     const double qmin = f.payoutHighestActive ? f.qmin : -std::numeric_limits<double>::infinity();
     const double qmax = f.payoutLowestActive ? f.qmax : std::numeric_limits<double>::infinity();
     const bool otherRowTests = otherFamily && otherRulesTestRows(f);
+    const bool pruning = f.anySettled || pointFamily;
+    std::unique_ptr<OtherRulesMemo[]> otherMemoStorage;
+    OtherRulesMemo* otherMemo = nullptr;
+    if (otherRowTests) {
+        otherMemoStorage.reset(new OtherRulesMemo[size_t{1} << OtherMemoBits]);
+        otherMemo = otherMemoStorage.get();
+        for (size_t i = 0; i < (size_t{1} << OtherMemoBits); ++i)
+            otherMemo[i].antal = ~uint64_t{0};  // no state has these multiplicities
+    }
 
     // Build mode: the accepted rows of each state of positions 1..6 also go
     // into a map of code values as one 16-bit slice, which the merge then
@@ -1066,13 +1382,14 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
             kvar &= ~bort;
         }
 
-        if (sumFamily && kvar) {
+        if (sumFamily && n6.sumOpen && kvar) {
             for (uint32_t m = kvar; m; m &= m - 1) {
                 const int n = std::countr_zero(m);
                 // Lane k fails when "inside" differs from Krav.
                 const int16_t* p = f.sumPoints[7][n];
                 V8s bort{};
-                for (int k = 0; k < sumLaneCount; k += 8) {
+                for (uint32_t o = n6.sumOpen; o; o &= o - 1) {
+                    const int k = 8 * std::countr_zero(o);
                     const V8s pv = load<V8s>(p + k);
                     const V8s inom = (load<V8s>(sumLo + k) <= pv) & (pv <= load<V8s>(sumHi + k));
                     bort |= inom ^ load<V8s>(f.sumKravMask + k);
@@ -1082,12 +1399,13 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
             }
         }
 
-        if (productFamily && kvar) {
+        if (productFamily && n6.productOpen && kvar) {
             for (uint32_t m = kvar; m; m &= m - 1) {
                 const int n = std::countr_zero(m);
                 const double* a = f.productFactor[7][n];
                 V2l bort{};
-                for (int k = 0; k < productLaneCount; k += 2) {
+                for (uint64_t o = n6.productOpen; o; o &= o - 1) {
+                    const int k = 2 * std::countr_zero(o);
                     const V2d v = load<V2d>(n6.produkt + k) * load<V2d>(a + k);
                     const V2l inom = (load<V2d>(f.productLowest + k) <= v) & (v <= load<V2d>(f.productHighest + k));
                     bort |= inom ^ load<V2l>(f.productKravMask + k);
@@ -1101,7 +1419,26 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         // run when it reaches this test; the rows before it are accepted.
         bool fel = false;
         if (otherFamily && kvar) {
-            if (otherRowTests) {
+            if (!otherRowTests) {
+                const uint64_t ettor = n6.antal & 0xF;  // start number 1 in positions 1..6
+                const uint32_t felaktiga = ettor >= 2 ? 0u : ettor == 1 ? kvar & ~2u : kvar;
+                if (felaktiga) {
+                    kvar &= (1u << std::countr_zero(felaktiga)) - 1u;
+                    fel = true;
+                }
+            } else if ((n6.antal & 0xF) >= 2) {
+                // Every row holds start number 1 in the pinned legs: no error.
+                // The answer depends on the multiplicities alone, which many
+                // states share (the same start numbers in other groups or
+                // another order), so it is kept by them.
+                const uint64_t a = n6.antal - 2;
+                OtherRulesMemo& e = otherMemo[(a * 0x9E3779B97F4A7C15ull) >> (64 - OtherMemoBits)];
+                if (e.antal != a) {
+                    e.antal = a;
+                    e.bort = otherRulesRemoved(f, a);
+                }
+                kvar &= ~e.bort;
+            } else {
                 for (uint32_t m = kvar; m; m &= m - 1) {
                     const int n = std::countr_zero(m);
                     const RowVerdict b = testOtherRules(f, n6.antal + (uint64_t{1} << (4 * (n - 1))));
@@ -1112,13 +1449,6 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                     }
                     if (b == RowVerdict::Removed)
                         kvar &= ~(1u << n);
-                }
-            } else {
-                const uint64_t ettor = n6.antal & 0xF;  // start number 1 in positions 1..6
-                const uint32_t felaktiga = ettor >= 2 ? 0u : ettor == 1 ? kvar & ~2u : kvar;
-                if (felaktiga) {
-                    kvar &= (1u << std::countr_zero(felaktiga)) - 1u;
-                    fel = true;
                 }
             }
         }
@@ -1179,7 +1509,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
             continue;  // no row of the marks lies in this group row
 
         int idx[8] = {};
-        if (!f.anySettled) {
+        if (!pruning) {
             for (int t = 1; t <= 6; ++t)
                 advance(t, pos[t]->nr[0]);
             for (;;) {
@@ -1201,13 +1531,16 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         }
         // A prefix whose rows the start-number test removes whatever follows
         // it (a standalone condition whose marks all lie before and whose count
-        // is forbidden) is skipped whole: none of its rows would be accepted or
-        // reach another test.
+        // is forbidden), or a point condition whatever follows it, is skipped
+        // whole: none of its rows would be accepted or reach another test.
         for (int t = 1;;) {  // t: the first position whose state is out of date
             int u = t;
             for (; u <= 6; ++u) {
-                advance(u, pos[u]->nr[idx[u]]);
-                if (settledForbidden(f, level[u], u))
+                const int n = pos[u]->nr[idx[u]];
+                advance(u, n);
+                if (pointFamily && advancePoints(f, level[u - 1], level[u], u, n, sumLo, sumHi))
+                    break;
+                if (f.anySettled && settledForbidden(f, level[u], u))
                     break;
             }
             if (u == 7) {
