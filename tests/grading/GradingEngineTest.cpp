@@ -187,23 +187,49 @@ TEST_F(GradingTest, NextLegAndBestClass)
     groupCouponOfA(kCouponA);
     gradeSystem();
     EXPECT_EQ(rowsWithCorrect(0), 6);
-    EXPECT_EQ(NestaAvd, 1);
-    EXPECT_EQ(BastaKlass, 0);
 
-    winners({2, 3, 0, 0, 0});
-    ASSERT_TRUE(gradeSystem().nextLegFound);
-    EXPECT_EQ(NestaAvd, 3);
-    EXPECT_EQ(BastaKlass, 2);
-    // Each horse of leg 3 winning gives one row with three correct legs.
-    for (int h : {4, 5, 6})
-        EXPECT_EQ(RaknaNestaAvd(h), 1) << h;
-    EXPECT_EQ(RaknaNestaAvd(9), 0);
-
-    winners({2, 0, 3, 0, 0});
-    EXPECT_FALSE(gradeSystem().nextLegFound);
-    EXPECT_EQ(NestaAvd, 3) << "kept from before";
-    winners({2, 3, 5, 7, 8});
-    EXPECT_FALSE(gradeSystem().nextLegFound);
+    // The next leg is the first without a winner when no later leg has one;
+    // the outlook counts, per horse of that leg, the rows one better than
+    // the best class so far. Without a next leg both values stay as they were.
+    struct Case {
+        std::array<int, 5> winners;
+        bool found;
+        int nextLeg, bestClass;
+        std::vector<std::pair<int, int64_t>> outlook;  // horse of the next leg, rows; every other horse 0
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0}, true, 1, 0, {{1, 3}, {2, 3}}},
+        {{2, 0, 0, 0, 0}, true, 2, 1, {{3, 3}}},
+        {{2, 3, 0, 0, 0}, true, 3, 2, {{4, 1}, {5, 1}, {6, 1}}},
+        {{2, 3, 5, 0, 0}, true, 4, 3, {{7, 1}}},
+        {{2, 3, 5, 7, 0}, true, 5, 4, {{8, 1}}},
+        {{9, 3, 5, 7, 0}, true, 5, 3, {{8, 2}}},
+        {{2, 0, 3, 0, 0}, false, 0, 0, {}},
+        {{0, 0, 0, 0, 8}, false, 0, 0, {}},
+        {{2, 3, 5, 0, 8}, false, 0, 0, {}},
+        {{2, 3, 5, 7, 8}, false, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.winners));
+        winners(c.winners);
+        NestaAvd = 7;  // what an earlier grading left
+        BastaKlass = 6;
+        ASSERT_EQ(gradeSystem().nextLegFound, c.found);
+        if (!c.found) {
+            EXPECT_EQ(NestaAvd, 7) << "kept from before";
+            EXPECT_EQ(BastaKlass, 6) << "kept from before";
+            continue;
+        }
+        EXPECT_EQ(NestaAvd, c.nextLeg);
+        EXPECT_EQ(BastaKlass, c.bestClass);
+        for (int h = 1; h <= 15; ++h) {
+            int64_t rows = 0;
+            for (const auto& [horse, n] : c.outlook)
+                if (horse == h)
+                    rows = n;
+            EXPECT_EQ(RaknaNestaAvd(h), rows) << "horse " << h;
+        }
+    }
 }
 
 TEST_F(GradingTest, WinningsHoldSixtyFourBits)

@@ -279,6 +279,22 @@ TEST_F(SingleRowBuilderTest, EachFamilyKeepsExactlyItsRows)
              GruppvillkorGransText[0] = std::string("1");
          },
          [](const Row& r) { return r[3] == 4; }},
+        {"Startnummer: group 1 wants exactly one of its two members fulfilled, both bounds on that count",
+         [](SingleRowSettings& s) {
+             s.startnr = true;
+             for (int c = 1; c <= 2; ++c) {
+                 StartnrVillkorAktiv[c] = 1;
+                 StartnrVillkorMarkering[2 + c][4][c] = 1;  // leg 3, then leg 4
+                 for (int h = 0; h <= 1; ++h)
+                     StartnrVillkorOmojligt[h][c] = 0;
+                 StartnrVillkorForbjudet[0][c] = 1;  // fulfilled only with start number 4 there
+                 GruppvillkorMedlem[1][c] = 1;
+             }
+             GruppvillkorAktiv[1] = 1;
+             GruppvillkorGransText[0] = std::string("1");
+             GruppvillkorGransText[1] = std::string("1");
+         },
+         [](const Row& r) { return (r[3] == 4) != (r[4] == 4); }},
         {"Poängvillkor: point sum at most 8",
          [](SingleRowSettings& s) {
              s.chans = true;
@@ -323,6 +339,36 @@ TEST_F(SingleRowBuilderTest, EachFamilyKeepsExactlyItsRows)
                  OvrigaUdda[k] = 1;
          },
          [](const Row& r) { return std::count_if(r.begin() + 1, r.end(), [](int n) { return n % 2 == 1; }) < 3; }},
+        {"Övrigt: start number 3 in exactly one leg forbidden",
+         [](SingleRowSettings& s) {
+             s.ovrigt = true;
+             OvrigaForbjudetAntal[3][1] = 1;
+         },
+         [](const Row& r) { return std::count(r.begin() + 1, r.end(), 3) != 1; }},
+        {"Övrigt: number group of 1 and 2 demanded in 2 to 3 legs",
+         [](SingleRowSettings& s) {
+             s.ovrigt = true;
+             OvrigaGruppMedlem[1][1] = OvrigaGruppMedlem[2][1] = 1;
+             OvrigaGruppKrav[1] = 1;
+             OvrigaGruppLagst[1] = 2;
+             OvrigaGruppHogst[1] = 3;
+         },
+         [](const Row& r) {
+             const auto n = std::count_if(r.begin() + 1, r.end(), [](int v) { return v <= 2; });
+             return n >= 2 && n <= 3;
+         }},
+        {"Övrigt: number group of 4 removed in 1 to 2 legs",
+         [](SingleRowSettings& s) {
+             s.ovrigt = true;
+             OvrigaGruppMedlem[4][3] = 1;
+             OvrigaGruppTaBort[3] = 1;
+             OvrigaGruppLagst[3] = 1;
+             OvrigaGruppHogst[3] = 2;
+         },
+         [](const Row& r) {
+             const auto n = std::count(r.begin() + 1, r.end(), 4);
+             return n < 1 || n > 2;
+         }},
         {"Utdelning: estimated payout above 812,500 kr removed, the rows of exactly 812,500 kept",
          [](SingleRowSettings& s) {
              s.utdelning = true;
