@@ -25,10 +25,14 @@ struct Model {
     const ConditionSwitches& b;
     std::array<int, 8> ordning{};
 
-    bool startNumbersPass(const EngineRow& r) const
+    // The start-number conditions that take part: used, active, and with a
+    // forbidden count no greater than the number of legs they mark a
+    // start number of. Found once per system.
+    std::vector<int> deltar{};
+
+    void findTakingConditions()
     {
-        int8_t forb[MaxVillkor + 1] = {};
-        std::vector<int> deltar;
+        deltar.clear();
         for (int c = 1; c <= MaxVillkor; ++c) {
             if (StartnrVillkorAnvand[c] != 1 || StartnrVillkorAktiv[c] != 1)
                 continue;
@@ -42,13 +46,19 @@ struct Model {
             bool tar = false;
             for (int k = 0; k <= reach; ++k)
                 tar = tar || StartnrVillkorForbjudet[k][c] == 1;
-            if (!tar)
-                continue;
+            if (tar)
+                deltar.push_back(c);
+        }
+    }
+
+    bool startNumbersPass(const EngineRow& r) const
+    {
+        int8_t forb[MaxVillkor + 1] = {};
+        for (int c : deltar) {
             int hits = 0;
             for (int L = 1; L <= 7; ++L)
                 hits += StartnrVillkorMarkering[L][r[L]][c] == 1;
             forb[c] = StartnrVillkorForbjudet[hits][c] == 1;
-            deltar.push_back(c);
         }
         for (int c : deltar) {
             bool medlem = false;
@@ -185,6 +195,7 @@ struct Model {
     std::vector<int32_t> acceptedCodes()
     {
         ordning = enumerationOrder();
+        findTakingConditions();
         std::vector<int32_t> ut;
         for (int i = 1; i <= GruppRadAntal; ++i) {
             bool vald = true;
@@ -640,6 +651,151 @@ TEST(RowEngineModel, WideRandomSystemsInBothModes)
     EXPECT_GT(medRader, 120) << fleraKuponger << " " << tommaFamiljer;
     EXPECT_GT(fleraKuponger, 80);
     EXPECT_GT(tommaFamiljer, 10);
+}
+
+// The legs whose marked start numbers condition c marks some of.
+int reachOf(int c)
+{
+    int reach = 0;
+    for (int L = 1; L <= 7; ++L) {
+        bool i = false;
+        for (int n = 1; n <= 15; ++n)
+            i = i || (StartnrVillkorMarkering[L][n][c] == 1 && Rank[L][0][n] != 0);
+        reach += i;
+    }
+    return reach;
+}
+
+int hitsOf(int c, const EngineRow& r)
+{
+    int h = 0;
+    for (int L = 1; L <= 7; ++L)
+        h += StartnrVillkorMarkering[L][r[L]][c] == 1;
+    return h;
+}
+
+// The start-number family at its limits: 65 to 100 conditions that take
+// part, at any places of the table, their forbidden counts set around the
+// hits of a reference row of the system ("at most", "at least", "not one
+// more" and the like, most with a little room beyond the reference's
+// count), so that the rows around it stand at the edge of a forbidden count
+// of many conditions at once, and the reference row passes them all. How
+// many conditions mark the leg the engine walks last varies from draw to
+// draw: from a few at the edge of a row at once to dozens. Some conditions
+// belong to the three groups, whose bounds lie on or near the reference
+// row's count of fulfilled members.
+void randomManyConditionsSystem(std::mt19937& rng)
+{
+    auto u = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    initialiseTables();
+    for (int L = 1; L <= 5; ++L) {
+        const int antal = u(1, 5);
+        std::vector<int> nr(15);
+        for (int i = 0; i < 15; ++i)
+            nr[i] = i + 1;
+        std::shuffle(nr.begin(), nr.end(), rng);
+        const int grupper = u(1, 4);
+        for (int i = 0; i < antal; ++i)
+            markStartNumber(L, nr[i], u(1, grupper));
+    }
+    countFrame();
+    for (int i = 1; i <= GruppRadAntal; ++i)
+        if (u(0, 15) == 0)
+            gruppRadPlan(10 + u(0, 2))[i] = 0;
+
+    const int sista = enumerationOrder()[7];
+    const auto rader = everyRow();
+    const EngineRow referens = rader[static_cast<std::size_t>(u(0, static_cast<int>(rader.size()) - 1))];
+
+    std::vector<int> villkor(MaxVillkor);
+    for (int c = 1; c <= MaxVillkor; ++c)
+        villkor[static_cast<std::size_t>(c - 1)] = c;
+    std::shuffle(villkor.begin(), villkor.end(), rng);
+    villkor.resize(static_cast<std::size_t>(u(0, 2) == 0 ? MaxVillkor : u(65, MaxVillkor)));
+    const int tathet = u(1, 3);  // quarters of a leg's start numbers marked
+    const int sistaAndel =
+        std::array{1, 3, 8, 20}[static_cast<std::size_t>(u(0, 3))];  // of 20: conditions marking the last leg
+    const int gruppAndel = std::array{0, 4, 12}[static_cast<std::size_t>(u(0, 2))];  // of 20: conditions in groups
+    const int tata = std::array{0, 1, 3}[static_cast<std::size_t>(u(0, 2))];  // of 20: conditions allowing no more
+    for (int c : villkor) {
+        for (int L = 1; L <= 5; ++L) {
+            const bool marker = L != sista || u(0, 19) < sistaAndel;
+            for (int n = 1; n <= 15; ++n)
+                StartnrVillkorMarkering[L][n][c] = marker && (L == sista ? u(0, 2) == 0 : u(0, 3) < tathet);
+        }
+        StartnrVillkorMarkering[6][1][c] = u(0, 5) == 0;
+        StartnrVillkorMarkering[7][1][c] = u(0, 5) == 0;
+        if (reachOf(c) == 0)
+            StartnrVillkorMarkering[6][1][c] = 1;
+        const int reach = reachOf(c);
+        const int h = hitsOf(c, referens);
+        const int slack = u(0, 19) < tata ? 0 : u(1, 3);  // counts beyond the reference's that stay allowed
+        auto forbid = [c](int from, int to) {
+            for (int k = std::max(from, 0); k <= std::min(to, 7); ++k)
+                StartnrVillkorForbjudet[k][c] = 1;
+        };
+        switch (u(0, 4)) {
+        case 0:  // at most h + slack
+            forbid(h + 1 + slack, 7);
+            break;
+        case 1:  // at least h - slack
+            forbid(0, h - 1 - slack);
+            break;
+        case 2:  // not one more than that
+            forbid(h + 1 + slack, h + 1 + slack);
+            break;
+        case 3:  // neither one less nor one more
+            forbid(h - 1 - slack, h - 1 - slack);
+            forbid(h + 1 + slack, h + 1 + slack);
+            break;
+        default:  // any counts outside the slack
+            for (int k = 0; k <= 7; ++k)
+                StartnrVillkorForbjudet[k][c] = (k < h - slack || k > h + slack) && u(0, 3) == 0;
+        }
+        // Every drawn condition takes part: when no forbidden count was
+        // drawn within its reach, one there beside the reference's count.
+        bool tar = false;
+        for (int k = 0; k <= reach; ++k)
+            tar = tar || StartnrVillkorForbjudet[k][c] == 1;
+        if (!tar)
+            StartnrVillkorForbjudet[h < reach ? std::min(h + 1 + slack, reach) : std::max(h - 1 - slack, 0)][c] = 1;
+        StartnrVillkorAnvand[c] = 1;
+        StartnrVillkorAktiv[c] = 1;
+        if (u(0, 19) < gruppAndel)
+            for (int g = 1; g <= 3; ++g)
+                GruppvillkorMedlem[g][c] = u(0, 1);
+    }
+    for (int g = 1; g <= 3; ++g) {
+        GruppvillkorAktiv[g] = gruppAndel > 0 && u(0, 1) == 0;
+        int f = 0;  // the reference row's fulfilled members
+        for (int c : villkor)
+            f += GruppvillkorMedlem[g][c] == 1 && StartnrVillkorForbjudet[hitsOf(c, referens)][c] == 0;
+        GruppvillkorGransText[2 * g - 2] = std::to_string(std::max(0, f - u(0, 2)));
+        GruppvillkorGransText[2 * g - 1] = std::to_string(u(0, 5) == 0 ? 100 : f + u(0, 2));
+    }
+}
+
+TEST(RowEngineModel, HundredStartNumberConditionsAtTheirEdgesInBothModes)
+{
+    std::mt19937 rng(65100);
+    int medRader = 0, fleraKuponger = 0;
+    for (int prov = 0; prov < 300; ++prov) {
+        SCOPED_TRACE(prov);
+        randomManyConditionsSystem(rng);
+        const ConditionSwitches b{true, rng() % 4 == 0, rng() % 4 == 0, rng() % 4 == 0};
+        Model taking{b};
+        taking.findTakingConditions();
+        ASSERT_GT(taking.deltar.size(), 64u);
+        const int n = compareSystem(b);
+        if (::testing::Test::HasFailure())
+            return;
+        medRader += n > 0;
+        fleraKuponger += n > 1;
+    }
+    // Most draws keep rows (the reference row passes every condition), and
+    // some make several coupons.
+    EXPECT_GT(medRader, 250) << fleraKuponger;
+    EXPECT_GT(fleraKuponger, 10);
 }
 
 TEST(RowEngineModel, CouponLimitAtItsExactPlace)

@@ -122,11 +122,26 @@ TEST(ViewerNavigation, StepsOfTheFourSpinButtons)
         std::optional<int32_t> result;
     };
     const Case cases[] = {
-        {20, 25, 10, true, 25},          {25, 25, 100, false, 1}, {1, 25, 1, false, std::nullopt},
-        {25, 25, 1, true, std::nullopt}, {24, 25, 1, true, 25},   {2, 25, 1, false, 1},
-        {15, 25, 10, true, 25},          {14, 25, 10, true, 24},  {11, 25, 10, false, 1},
-        {10, 25, 10, false, 1},          {1, 25, 10, false, 1},   {1, 5000, 1000, true, 1001},
-        {2500, 5000, 1000, false, 1500}, {1, 0, 10, true, 0},     {1, 0, 1000, true, 0},
+        {20, 25, 10, true, 25},
+        {25, 25, 100, false, 1},
+        {1, 25, 1, false, std::nullopt},
+        {25, 25, 1, true, std::nullopt},
+        {24, 25, 1, true, 25},
+        {2, 25, 1, false, 1},
+        {15, 25, 10, true, 25},
+        {14, 25, 10, true, 24},
+        {16, 25, 10, true, 25},
+        {11, 25, 10, false, 1},
+        {12, 25, 10, false, 2},
+        {4901, 5000, 100, true, 5000},
+        {4900, 5000, 100, true, 5000},
+        {4899, 5000, 100, true, 4999},
+        {10, 25, 10, false, 1},
+        {1, 25, 10, false, 1},
+        {1, 5000, 1000, true, 1001},
+        {2500, 5000, 1000, false, 1500},
+        {1, 0, 10, true, 0},
+        {1, 0, 1000, true, 0},
         {1, 0, 1, true, std::nullopt},
     };
     for (const Case& c : cases)

@@ -56,26 +56,35 @@ TEST_F(GradingTest, FixedReserveTakesTheScratchedHorsesEntry)
 }
 
 // Leg 3 plays 4, 5 and 6 with 5 scratched; the other legs are correct. A
-// replaced 5 no longer counts as itself, only its reserve 9 does; a 5 that
-// finds no candidate keeps its own entry. The coupon keeps its six rows.
+// replaced 5 no longer counts as itself, only its reserve does; a 5 that
+// finds no candidate keeps its own entry. A fixed reserve (R1 or R2) that
+// the coupon already plays takes the entry all the same, so that horse
+// counts twice (R2 too, when R1 is the scratched horse itself); an entry of
+// the reserve order that the coupon plays gives way to the next. The coupon
+// keeps its six rows.
 TEST_F(GradingTest, ScratchedHorsesEntryGoesToItsReserve)
 {
     const struct {
-        bool reserve;  // fixed reserve 9, else no candidate at all
+        int r1, r2;  // fixed reserves of leg 3 (0: none)
+        int order1;  // first entry of leg 3's reserve order, the others empty (0: none)
         int winner;
         std::array<int64_t, 3> classes543;
     } cases[] = {
-        {true, 5, {0, 3, 3}}, {true, 9, {1, 3, 2}}, {true, 4, {1, 3, 2}}, {false, 5, {1, 3, 2}}, {false, 9, {0, 3, 3}},
+        {9, 0, 0, 5, {0, 3, 3}}, {9, 0, 0, 9, {1, 3, 2}}, {9, 0, 0, 4, {1, 3, 2}}, {0, 0, 0, 5, {1, 3, 2}},
+        {0, 0, 0, 9, {0, 3, 3}}, {4, 0, 0, 4, {2, 3, 1}}, {5, 4, 0, 4, {2, 3, 1}}, {5, 4, 0, 5, {0, 3, 3}},
+        {0, 0, 4, 4, {1, 3, 2}}, {0, 0, 4, 5, {1, 3, 2}}, {0, 0, 9, 9, {1, 3, 2}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.reserve ? "reserve 9" : "no candidate") + ", winner " + std::to_string(c.winner));
+        SCOPED_TRACE("R1 " + std::to_string(c.r1) + ", R2 " + std::to_string(c.r2) + ", order from " +
+                     std::to_string(c.order1) + ", winner " + std::to_string(c.winner));
         freshTables();
         groupCouponOfA(kCouponA);
         for (int p = 1; p <= 15; ++p)
             Turordning[3][p] = 0;
-        ReservLage = c.reserve ? ReservLageKod::FastaReserver : ReservLageKod::IngaReserver;
-        FastaReserver[3][1] = 9;
-        FastaReserver[3][2] = 0;
+        Turordning[3][1] = static_cast<uint8_t>(c.order1);
+        ReservLage = ReservLageKod::FastaReserver;
+        FastaReserver[3][1] = static_cast<uint8_t>(c.r1);
+        FastaReserver[3][2] = static_cast<uint8_t>(c.r2);
         scratch(3, 5);
         winners({2, 3, c.winner, 7, 8});
         const GradingOutcome out = gradeSystem();
@@ -126,7 +135,8 @@ TEST_F(GradingTest, SingleRowsReplaceFromTheFirstTenCandidates)
 }
 
 // Places 1 to 8 hold nothing usable: a single row loses its horse, a coupon
-// takes the horse of place 9.
+// takes the horse of place 9; a single row takes place 8 when it is usable,
+// a coupon place 15.
 TEST_F(GradingTest, PlaceNineServesCouponsButNotSingleRows)
 {
     for (int p = 1; p <= 15; ++p)
@@ -139,9 +149,18 @@ TEST_F(GradingTest, PlaceNineServesCouponsButNotSingleRows)
     scratch(1, 1);
     EXPECT_EQ(singleRowHorse(1, 1, EnkelradKandidater), 0);
     EXPECT_EQ(singleRowHorse(1, 1, KandidatAntal), 12);
+    Strukna[1][9] = 0;  // place 8, the last of a single row's ten candidates
+    EXPECT_EQ(singleRowHorse(1, 1, EnkelradKandidater), 9);
+    Strukna[1][9] = 1;
     const CouponLeg leg = gradeCouponLeg(1, setOf({1}), 12, KandidatAntal, ScratchedEntry::Moves);
     EXPECT_EQ(leg.horses, 1);
     EXPECT_EQ(leg.correct, 1);
+    // The order's last place, the seventeenth candidate, still serves a coupon.
+    Turordning[1][9] = 0;
+    Turordning[1][15] = 13;
+    EXPECT_EQ(gradeCouponLeg(1, setOf({1}), 13, KandidatAntal, ScratchedEntry::Moves).correct, 1);
+    Turordning[1][9] = 12;
+    Turordning[1][15] = 0;
     singleRows({{1, 1, 1, 1, 1}});
     winners({0, 1, 1, 1, 1});
     gradeSystem();
@@ -187,23 +206,49 @@ TEST_F(GradingTest, NextLegAndBestClass)
     groupCouponOfA(kCouponA);
     gradeSystem();
     EXPECT_EQ(rowsWithCorrect(0), 6);
-    EXPECT_EQ(NestaAvd, 1);
-    EXPECT_EQ(BastaKlass, 0);
 
-    winners({2, 3, 0, 0, 0});
-    ASSERT_TRUE(gradeSystem().nextLegFound);
-    EXPECT_EQ(NestaAvd, 3);
-    EXPECT_EQ(BastaKlass, 2);
-    // Each horse of leg 3 winning gives one row with three correct legs.
-    for (int h : {4, 5, 6})
-        EXPECT_EQ(RaknaNestaAvd(h), 1) << h;
-    EXPECT_EQ(RaknaNestaAvd(9), 0);
-
-    winners({2, 0, 3, 0, 0});
-    EXPECT_FALSE(gradeSystem().nextLegFound);
-    EXPECT_EQ(NestaAvd, 3) << "kept from before";
-    winners({2, 3, 5, 7, 8});
-    EXPECT_FALSE(gradeSystem().nextLegFound);
+    // The next leg is the first without a winner when no later leg has one;
+    // the outlook counts, per horse of that leg, the rows one better than
+    // the best class so far. Without a next leg both values stay as they were.
+    struct Case {
+        std::array<int, 5> winners;
+        bool found;
+        int nextLeg, bestClass;
+        std::vector<std::pair<int, int64_t>> outlook;  // horse of the next leg, rows; every other horse 0
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0}, true, 1, 0, {{1, 3}, {2, 3}}},
+        {{2, 0, 0, 0, 0}, true, 2, 1, {{3, 3}}},
+        {{2, 3, 0, 0, 0}, true, 3, 2, {{4, 1}, {5, 1}, {6, 1}}},
+        {{2, 3, 5, 0, 0}, true, 4, 3, {{7, 1}}},
+        {{2, 3, 5, 7, 0}, true, 5, 4, {{8, 1}}},
+        {{9, 3, 5, 7, 0}, true, 5, 3, {{8, 2}}},
+        {{2, 0, 3, 0, 0}, false, 0, 0, {}},
+        {{0, 0, 0, 0, 8}, false, 0, 0, {}},
+        {{2, 3, 5, 0, 8}, false, 0, 0, {}},
+        {{2, 3, 5, 7, 8}, false, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.winners));
+        winners(c.winners);
+        NestaAvd = 7;  // what an earlier grading left
+        BastaKlass = 6;
+        ASSERT_EQ(gradeSystem().nextLegFound, c.found);
+        if (!c.found) {
+            EXPECT_EQ(NestaAvd, 7) << "kept from before";
+            EXPECT_EQ(BastaKlass, 6) << "kept from before";
+            continue;
+        }
+        EXPECT_EQ(NestaAvd, c.nextLeg);
+        EXPECT_EQ(BastaKlass, c.bestClass);
+        for (int h = 1; h <= 15; ++h) {
+            int64_t rows = 0;
+            for (const auto& [horse, n] : c.outlook)
+                if (horse == h)
+                    rows = n;
+            EXPECT_EQ(RaknaNestaAvd(h), rows) << "horse " << h;
+        }
+    }
 }
 
 TEST_F(GradingTest, WinningsHoldSixtyFourBits)

@@ -993,3 +993,100 @@ TEST_F(Printout, StakeDistributionOfSingleRows)
     const int o = y + 9 * s;
     EXPECT_TRUE(drawnAt(rec, "Enkelrader", 1, Lm, o + s - static_cast<int>(std::nearbyint(0.1 * s)), true));
 }
+
+namespace {
+
+// The sections whose first line looks ahead for the room the section needs.
+enum class LookAhead { StartNumbers, GroupCondition, OtherRules };
+
+// The ranking grid of the example system (group A only), then one section:
+// a start-number condition, the same with group condition 1 holding it, or
+// other rules with three start numbers of forbidden counts.
+void lookAheadSystem(LookAhead section, UtskriftVal& v)
+{
+    markExampleSystem();
+    setHorseCoupons({{{1, 4, 12}, {2}, {3, 5}, {7}, {1, 2}}});
+    v.vinnare = v.villkor = v.poeng = v.chanser = v.procenten = v.avskrifter = v.egenText = false;
+    v.startnr = section != LookAhead::OtherRules;
+    v.ovrigt = section == LookAhead::OtherRules;
+    StartnrVillkorAktivAntal = 1;
+    StartnrVillkorAnvand[1] = StartnrVillkorAktiv[1] = 1;
+    StartnrVillkorMarkering[1][4][1] = 1;
+    StartnrVillkorForbjudet[0][1] = 1;
+    if (section == LookAhead::GroupCondition) {
+        GruppvillkorAktiv[1] = 1;
+        GruppvillkorMedlem[1][1] = 1;
+    }
+    OvrigaForbjudetAntal[3][0] = OvrigaForbjudetAntal[5][1] = OvrigaForbjudetAntal[12][2] = 1;
+}
+
+// An A4-shaped page at 600 dpi of the given height in pixels.
+RecordingCanvas pageOfHeight(int heightPx)
+{
+    return RecordingCanvas(4961, heightPx, 210, static_cast<int>(std::lround(heightPx * 297.0 / 7016)), 600);
+}
+
+}  // namespace
+
+// Each look-ahead at its exact edge. The ranking grid ends 14 lines below
+// the top margin; a section begins a line below what stands above it and
+// needs, before the page end: the start-number boxes their 9.5 lines and
+// two more, a group condition five lines below the boxes' end, the other
+// rules a line for each start number with forbidden counts and three more.
+// Each page is cut so that the room below the section's first line is
+// exactly that (the section stays) or a pixel less (the section starts the
+// next page, at the top margin): a look-ahead a line too short or too long
+// puts the section on the wrong page.
+TEST_F(Printout, SectionsLookAheadToTheirExactRoom)
+{
+    struct Case {
+        LookAhead section;
+        bool fits;  // the room is exactly what the section needs, else a pixel less
+        int pageHeight;
+    };
+    const Case cases[] = {
+        {LookAhead::StartNumbers, true, 3363},   {LookAhead::StartNumbers, false, 3362},
+        {LookAhead::GroupCondition, true, 3788}, {LookAhead::GroupCondition, false, 3787},
+        {LookAhead::OtherRules, true, 2740},     {LookAhead::OtherRules, false, 2739},
+    };
+    const char* names[] = {"start-number boxes", "group condition", "other rules"};
+    const char* titles[] = {"Villkor på startnr, 1 st aktiv", "Gruppvillkor 1", "Övriga villkor på startnr"};
+    // The room below the lowest line the section needs, and where its first line stands when it fits.
+    const auto room = [](LookAhead section, const RecordingCanvas& rec, const Sidmatt& m, int& firstLine) {
+        const int s = m.s, bottom = rec.pageHeight() - m.B;
+        const auto lines = [&](double n) { return static_cast<int>(std::nearbyint(n * s)); };
+        firstLine = m.T + 15 * s;  // the line below the ranking grid's end
+        switch (section) {
+        case LookAhead::StartNumbers:
+            return bottom - (firstLine + lines(9.5) + 2 * s);
+        case LookAhead::GroupCondition: {
+            // The start-number boxes above it stay on the first page.
+            if (firstLine + lines(9.5) + 2 * s > bottom)
+                return -1000000;
+            const int o = static_cast<int>(std::nearbyint(9 * s + firstLine + lines(1.5) - m.W));
+            firstLine = o + s;
+            return bottom - (o + 5 * s);
+        }
+        case LookAhead::OtherRules:
+            return bottom - (firstLine + (3 + 3) * s);
+        }
+        return 0;
+    };
+    for (const Case& c : cases) {
+        const int sec = static_cast<int>(c.section);
+        SCOPED_TRACE(std::string(names[sec]) + (c.fits ? " fitting exactly" : " a pixel short"));
+        initialiseTables();
+        UtskriftVal v = tenPoint();
+        lookAheadSystem(c.section, v);
+        RecordingCanvas rec = pageOfHeight(c.pageHeight);
+        const Measures k(rec, v);
+        int y = 0;
+        const int r = room(c.section, rec, k.m, y);
+        ASSERT_EQ(r, c.fits ? 0 : -1) << "the page cut of this case";
+        ASSERT_EQ(print(rec, v), UtskriftUtfall::Utskriven);
+        if (c.fits)
+            EXPECT_TRUE(drawnAt(rec, titles[sec], 1, k.m.Lm, y, true));
+        else
+            EXPECT_TRUE(drawnAt(rec, titles[sec], 2, k.m.Lm, k.m.T, true));
+    }
+}

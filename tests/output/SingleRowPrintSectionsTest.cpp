@@ -88,6 +88,12 @@ TEST_F(SingleRowPrintSections, TheSecondWindowsBoxesChooseTheFamiliesOfASingleRo
         {"Villkor off", [&r] { r.CBVillkor->setChecked(false); }, {kWinners, kStartNumbers, kWinChances}},
         {"Startnummer off", [&r] { r.CBStartnr->setChecked(false); }, {kWinners, kAbcd, kWinChances}},
         {"ABCD-listan off", [&r] { r.CBABCD->setChecked(false); }, {kWinners, kAbcd, kStartNumbers}},
+        {"Chans/poäng on alone",
+         [&r] { r.CBChans->setChecked(true); },
+         {kWinners, kAbcd, kStartNumbers, kPoints, kWinChances}},
+        {"Övrigt on alone",
+         [&r] { r.CBOvrigt->setChecked(true); },
+         {kWinners, kAbcd, kStartNumbers, kOthers, kWinChances}},
         {"Chans/poäng and Övrigt on",
          [&r] {
              r.CBChans->setChecked(true);

@@ -228,8 +228,9 @@ TEST_F(SingleRowBuilderTest, EachFamilyKeepsExactlyItsRows)
         const char* name;
         std::function<void(SingleRowSettings&)> set;
         std::function<bool(const Row&)> holds;
+        int horses = 4;  // start numbers 1 to horses marked in every leg
     };
-    // 1, 2 in A; 3, 4 in B.
+    // 1, 2 in A; 3, 4 (and 5) in B.
     auto groupOf = [](int n) { return n <= 2 ? 1 : 2; };
     const std::vector<Case> cases = {
         {"Vinnare: two A legs (the pinned ones only) removed",
@@ -279,6 +280,22 @@ TEST_F(SingleRowBuilderTest, EachFamilyKeepsExactlyItsRows)
              GruppvillkorGransText[0] = std::string("1");
          },
          [](const Row& r) { return r[3] == 4; }},
+        {"Startnummer: group 1 wants exactly one of its two members fulfilled, both bounds on that count",
+         [](SingleRowSettings& s) {
+             s.startnr = true;
+             for (int c = 1; c <= 2; ++c) {
+                 StartnrVillkorAktiv[c] = 1;
+                 StartnrVillkorMarkering[2 + c][4][c] = 1;  // leg 3, then leg 4
+                 for (int h = 0; h <= 1; ++h)
+                     StartnrVillkorOmojligt[h][c] = 0;
+                 StartnrVillkorForbjudet[0][c] = 1;  // fulfilled only with start number 4 there
+                 GruppvillkorMedlem[1][c] = 1;
+             }
+             GruppvillkorAktiv[1] = 1;
+             GruppvillkorGransText[0] = std::string("1");
+             GruppvillkorGransText[1] = std::string("1");
+         },
+         [](const Row& r) { return (r[3] == 4) != (r[4] == 4); }},
         {"Poängvillkor: point sum at most 8",
          [](SingleRowSettings& s) {
              s.chans = true;
@@ -292,6 +309,37 @@ TEST_F(SingleRowBuilderTest, EachFamilyKeepsExactlyItsRows)
                      PoangVillkorPoang[L][n][1] = static_cast<uint8_t>(n);
          },
          [](const Row& r) { return r[1] + r[2] + r[3] + r[4] + r[5] <= 8; }},
+        {"Poängvillkor: point sum 12 to 14 demanded",
+         [](SingleRowSettings& s) {
+             s.chans = true;
+             PoangVillkorAktiv[1] = 1;
+             PoangVillkorSummaAktiv[1] = 1;
+             PoangVillkorSummaKrav[1] = 1;
+             PoangVillkorSummaLagst[1] = 12;
+             PoangVillkorSummaHogst[1] = 14;
+             for (int L = 1; L <= 5; ++L)
+                 for (int n = 1; n <= 4; ++n)
+                     PoangVillkorPoang[L][n][1] = static_cast<uint8_t>(n);
+         },
+         [](const Row& r) {
+             const int sum = r[1] + r[2] + r[3] + r[4] + r[5];
+             return sum >= 12 && sum <= 14;
+         }},
+        {"Poängvillkor: point product at most 24 demanded",
+         [](SingleRowSettings& s) {
+             s.chans = true;
+             PoangVillkorAktiv[1] = 1;
+             PoangVillkorProduktAktiv[1] = 1;
+             PoangVillkorProduktKrav[1] = 1;
+             PoangVillkorProduktLagstTal[1] = 1;
+             PoangVillkorProduktLagstNollor[1] = 0;
+             PoangVillkorProduktHogstTal[1] = 24;
+             PoangVillkorProduktHogstNollor[1] = 0;
+             for (int L = 1; L <= 5; ++L)
+                 for (int n = 1; n <= 4; ++n)
+                     PoangVillkorPoang[L][n][1] = static_cast<uint8_t>(n);
+         },
+         [](const Row& r) { return r[1] * r[2] * r[3] * r[4] * r[5] <= 24; }},
         {"Poängvillkor: point product 16 or more removed",
          [](SingleRowSettings& s) {
              s.chans = true;
@@ -323,6 +371,42 @@ TEST_F(SingleRowBuilderTest, EachFamilyKeepsExactlyItsRows)
                  OvrigaUdda[k] = 1;
          },
          [](const Row& r) { return std::count_if(r.begin() + 1, r.end(), [](int n) { return n % 2 == 1; }) < 3; }},
+        {"Övrigt: rows with no start number in two legs or more removed (five horses a leg)",
+         [](SingleRowSettings& s) {
+             s.ovrigt = true;
+             OvrigaLika[1] = 1;
+         },
+         [](const Row& r) { return std::set<int>(r.begin() + 1, r.end()).size() < 5; }, 5},
+        {"Övrigt: start number 3 in exactly one leg forbidden",
+         [](SingleRowSettings& s) {
+             s.ovrigt = true;
+             OvrigaForbjudetAntal[3][1] = 1;
+         },
+         [](const Row& r) { return std::count(r.begin() + 1, r.end(), 3) != 1; }},
+        {"Övrigt: number group of 1 and 2 demanded in 2 to 3 legs",
+         [](SingleRowSettings& s) {
+             s.ovrigt = true;
+             OvrigaGruppMedlem[1][1] = OvrigaGruppMedlem[2][1] = 1;
+             OvrigaGruppKrav[1] = 1;
+             OvrigaGruppLagst[1] = 2;
+             OvrigaGruppHogst[1] = 3;
+         },
+         [](const Row& r) {
+             const auto n = std::count_if(r.begin() + 1, r.end(), [](int v) { return v <= 2; });
+             return n >= 2 && n <= 3;
+         }},
+        {"Övrigt: number group of 4 removed in 1 to 2 legs",
+         [](SingleRowSettings& s) {
+             s.ovrigt = true;
+             OvrigaGruppMedlem[4][3] = 1;
+             OvrigaGruppTaBort[3] = 1;
+             OvrigaGruppLagst[3] = 1;
+             OvrigaGruppHogst[3] = 2;
+         },
+         [](const Row& r) {
+             const auto n = std::count(r.begin() + 1, r.end(), 4);
+             return n < 1 || n > 2;
+         }},
         {"Utdelning: estimated payout above 812,500 kr removed, the rows of exactly 812,500 kept",
          [](SingleRowSettings& s) {
              s.utdelning = true;
@@ -338,26 +422,49 @@ TEST_F(SingleRowBuilderTest, EachFamilyKeepsExactlyItsRows)
                  q *= 10 * r[L];
              return 3.25e11 / q <= 812500;
          }},
+        {"Utdelning: estimated payout below 812,500 kr removed, the rows of exactly 812,500 kept",
+         [](SingleRowSettings& s) {
+             s.utdelning = true;
+             StreckFinns = 1;
+             for (int L = 1; L <= 5; ++L)
+                 for (int n = 1; n <= 4; ++n)
+                     StreckProcent[L][n] = 10 * n;
+             UtdelningLagst = 812500;
+         },
+         [](const Row& r) {
+             double q = 1;
+             for (int L = 1; L <= 5; ++L)
+                 q *= 10 * r[L];
+             return 3.25e11 / q >= 812500;
+         }},
     };
     for (const auto& c : cases) {
-        markLegs(
-            {1, 2, 3, 4}, [](int) { return 25; }, groupOf);
+        initialiseTables();
+        for (int L = 1; L <= 5; ++L)
+            for (int n = 1; n <= c.horses; ++n) {
+                markStartNumber(L, groupOf(n) * 100 + n);
+                HastPoang[L][n] = 25;
+            }
         SingleRowSettings s = seeded();
         const auto free = build(s, 200);
         const auto freeRows = builtRows();
         EXPECT_FALSE(std::all_of(freeRows.begin(), freeRows.end(), c.holds)) << c.name;
 
         c.set(s);
-        // The plain reading of the family over all 1,024 rows of the system.
+        // The plain reading of the family over every row of the system
+        // (1,024 of four horses a leg).
         std::set<Row> plain;
-        for (int i = 0; i < 1024; ++i) {
+        int all = 1;
+        for (int L = 1; L <= 5; ++L)
+            all *= c.horses;
+        for (int i = 0; i < all; ++i) {
             Row r{};
-            for (int L = 1; L <= 5; ++L)
-                r[L] = 1 + (i >> (2 * (L - 1)) & 3);
+            for (int L = 1, rest = i; L <= 5; ++L, rest /= c.horses)
+                r[L] = 1 + rest % c.horses;
             if (c.holds(r))
                 plain.insert(r);
         }
-        ASSERT_LT(plain.size(), 1024u) << c.name;
+        ASSERT_LT(plain.size(), static_cast<std::size_t>(all)) << c.name;
         // With row difference 1 every row the family lets through can be
         // drawn, so asking for exactly that many must end with all of them.
         const auto res = build(s, static_cast<int32_t>(plain.size()), stopAt(400000));
