@@ -54,7 +54,6 @@ std::string readBoundedBytes(const std::string& path, std::uintmax_t maxBytes)
     return bytes;
 }
 
-
 // Counts the lines and their characters before any line is made, so that a
 // file of millions of short lines or one endless line costs one pass.
 void checkLineLimits(std::string_view text, const ReadLimits& limits, const std::string& path)

@@ -365,8 +365,10 @@ State stateOf(int fileFd, int copyFd, const Header& h)
         const std::size_t len = static_cast<std::size_t>(std::min<std::uintmax_t>(kChunk, size - at));
         if (!readAt(fileFd, f.data(), len, static_cast<off_t>(at)))
             return State::Foreign;
-        const std::size_t oldLen = at < h.oldCount ? static_cast<std::size_t>(std::min<std::uintmax_t>(len, h.oldCount - at)) : 0;
-        const std::size_t newLen = at < h.newCount ? static_cast<std::size_t>(std::min<std::uintmax_t>(len, h.newCount - at)) : 0;
+        const std::size_t oldLen =
+            at < h.oldCount ? static_cast<std::size_t>(std::min<std::uintmax_t>(len, h.oldCount - at)) : 0;
+        const std::size_t newLen =
+            at < h.newCount ? static_cast<std::size_t>(std::min<std::uintmax_t>(len, h.newCount - at)) : 0;
         if (oldLen && !readAt(copyFd, o.data(), oldLen, static_cast<off_t>(h.size + at)))
             return State::Foreign;
         if (newLen && !readAt(copyFd, n.data(), newLen, static_cast<off_t>(h.size + h.oldCount + at)))
@@ -430,6 +432,8 @@ void handleCopy(int dirFd, const struct stat& folder, const std::string& folderP
         return;
     }
     FdGuard t(::openat(dirFd, h->name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (t.get() < 0 && errno != ENOENT && errno != ELOOP)
+        return;  // not writable now (its permissions, the disk): tried again later
     struct stat ts {};
     if (t.get() < 0 || ::fstat(t.get(), &ts) != 0 || !S_ISREG(ts.st_mode) || ts.st_dev != h->device ||
         ts.st_ino != h->inode || birthOf(t.get()) != std::make_pair(h->birthSec, h->birthNsec)) {

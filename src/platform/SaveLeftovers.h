@@ -89,8 +89,8 @@ void syncFolder(const std::string& folder);
 // Who this machine is and whether one of its writers still runs. A test
 // stands in for a second machine, or a writer this machine cannot see.
 struct WriterCheck {
-    std::string (*machine)();                                // 32 hex digits
-    bool (*alive)(long pid, unsigned long long start);       // a writer of this machine
+    std::string (*machine)();                           // 32 hex digits
+    bool (*alive)(long pid, unsigned long long start);  // a writer of this machine
 };
 WriterCheck& writerCheck();
 // How old a leftover of another machine must be before it is cleared.

@@ -296,7 +296,8 @@ TEST(SaveLeftovers, ACopyThatIsDamagedOrOfAnOlderFormIsLeftAndChangesNothing)
     writeBytes(folder + "/keep.txt", "keep");
     struct stat st {};
     ASSERT_EQ(stat((folder + "/keep.txt").c_str(), &st), 0);
-    const std::string named = std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
+    const std::string named =
+        std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
     const struct {
         std::string name;
         std::string bytes;
@@ -368,8 +369,7 @@ struct Notices {
 
 // An in-place save of h.first killed half-way: the file neither old nor new,
 // one recovery copy beside it.
-void killInPlaceSave(const HardLinked& h, const std::string& old, const std::string& newText,
-                     void (*setUp)() = nullptr)
+void killInPlaceSave(const HardLinked& h, const std::string& old, const std::string& newText, void (*setUp)() = nullptr)
 {
     killDuringSave(
         h.first, newText,
@@ -483,16 +483,17 @@ TEST(SaveLeftovers, APlantedCopyNeverRewritesAFile)
     writeBytes(d, dText);
     struct stat st {};
     ASSERT_EQ(::stat(d.c_str(), &st), 0);
-    const std::string named = std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
+    const std::string named =
+        std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
     // The older form with a writer that is gone, and the present form naming
     // D.V5 with bytes that D.V5 could not hold after a killed save of it.
     std::string header = "SITREL-RESTORE 2 " + writerCheck().machine() + " 999999999 1 ";
     struct stat fst {};
     ASSERT_EQ(::stat(folder.c_str(), &fst), 0);
-    for (const unsigned long long v : {static_cast<unsigned long long>(fst.st_dev),
-                                       static_cast<unsigned long long>(fst.st_ino),
-                                       static_cast<unsigned long long>(st.st_dev),
-                                       static_cast<unsigned long long>(st.st_ino), 0ull, 0ull, 15ull, 15ull})
+    for (const unsigned long long v :
+         {static_cast<unsigned long long>(fst.st_dev), static_cast<unsigned long long>(fst.st_ino),
+          static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino), 0ull, 0ull, 15ull,
+          15ull})
         header += std::to_string(v) + " ";
     header += "442e5635\n";  // "D.V5"
     writeBytes(folder + "/" + named, "SITREL-RESTORE 999999 1 15\nplanted bytes!!");
@@ -538,8 +539,8 @@ namespace {
 int g_linkCalls = 0;
 int linkTakenOnce(const char* from, const char* to)
 {
-    if (g_linkCalls++ == 0 && startsWith(std::string(to).substr(std::string(to).find_last_of('/') + 1),
-                                         std::string(kRecoveryPrefix))) {
+    if (g_linkCalls++ == 0 &&
+        startsWith(std::string(to).substr(std::string(to).find_last_of('/') + 1), std::string(kRecoveryPrefix))) {
         // Someone took the name first.
         writeBytes(to, "not ours");
         errno = EEXIST;
@@ -578,7 +579,8 @@ TEST(SaveLeftovers, LeftoversOfAnotherMachineStayUntilTheyAreADayOld)
     const std::string folder = freshFolder("other-machine");
     const std::string path = folder + "/system.V5";
     writeBytes(path, "old\r\n");
-    killDuringSave(path, std::string(200000, 'n'), [&] { return !tempsOf(folder).empty(); }, asOtherMachine);
+    killDuringSave(
+        path, std::string(200000, 'n'), [&] { return !tempsOf(folder).empty(); }, asOtherMachine);
     const std::vector<std::string> temps = tempsOf(folder);
     ASSERT_EQ(temps.size(), 1u);
     EXPECT_TRUE(startsWith(temps[0], std::string(kSaveTempPrefix) + otherMachine() + "-")) << temps[0];
@@ -620,4 +622,226 @@ TEST(SaveLeftovers, AWriterThisMachineCountsAsAliveKeepsItsLeftovers)
     EXPECT_EQ(fileBytes(h.first), half);
     readTextLines(h.second, {1u << 22});
     EXPECT_EQ(fileBytes(h.first), old);
+}
+
+namespace {
+
+std::string g_marker;
+// The child's write: half of what it is given, then a mark for the test and
+// a pause in the middle of the save, then the rest as usual.
+ssize_t writeHalfAndPause(int fd, const void* data, std::size_t size)
+{
+    static bool paused = false;
+    if (paused)
+        return ::write(fd, data, size);
+    paused = true;
+    const ssize_t n = ::write(fd, data, size / 2);
+    writeBytes(g_marker, "x");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    return n;
+}
+
+// A child that saves text to path; its exit status says whether the save
+// said done (0) or refused (1).
+pid_t saveInChild(const std::string& path, const std::string& text, WriteCall write = nullptr)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (write)
+            saveSystemCalls().write = write;
+        try {
+            writeTextFile(path, text);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    return child;
+}
+
+int exitOf(pid_t child)
+{
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(SaveLock, ASecondSaveOfTheFileWaitsForTheFirstAndBothEndWhole)
+{
+    // One process is half-way through its in-place write when a second saves
+    // the same file: the second waits, so the file ends as the second's bytes.
+    const std::string first = lines('f', 6000);
+    const std::string second = lines('s', 3000);
+    const HardLinked h = hardLinked("lock-wait", lines('o', 100));
+    g_marker = h.folder + "-marker";
+    ::unlink(g_marker.c_str());
+    const pid_t child = saveInChild(h.first, first, &writeHalfAndPause);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (::access(g_marker.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_NO_THROW(writeTextFile(h.second, second));
+    EXPECT_EQ(exitOf(child), 0);
+    EXPECT_EQ(fileBytes(h.first), second);
+    EXPECT_TRUE(copiesOf(h.folder).empty());
+}
+
+TEST(SaveLock, TwoProcessesSavingAtOnceNeverLeaveADamagedFile)
+{
+    for (const bool hardLink : {true, false}) {
+        for (int round = 0; round < 10; ++round) {
+            SCOPED_TRACE(std::to_string(round) + (hardLink ? " linked" : " single"));
+            const std::string a = lines('a', 8000);
+            const std::string b = lines('b', 5000);
+            const std::string folder = freshFolder("lock-race-" + std::to_string(hardLink) + std::to_string(round));
+            const std::string path = folder + "/s.V5";
+            writeBytes(path, "old\r\n");
+            if (hardLink) {
+                ASSERT_EQ(::link(path.c_str(), (folder + "/t.V5").c_str()), 0);
+            }
+            const pid_t one = saveInChild(path, a);
+            const pid_t two = saveInChild(path, b);
+            const int oneExit = exitOf(one);
+            const int twoExit = exitOf(two);
+            EXPECT_EQ(oneExit, 0);
+            EXPECT_EQ(twoExit, 0);
+            const std::string now = fileBytes(path);
+            EXPECT_TRUE(now == a || now == b) << now.size() << " bytes";
+        }
+    }
+}
+
+TEST(SaveLock, ASaveHeldTooLongRefusesTheSecondWithAReasonAndChangesNothing)
+{
+    const std::string old = lines('o', 100);
+    const HardLinked h = hardLinked("lock-held", old);
+    // Another program holds the file's save lock and does not let go.
+    const pid_t holder = liveChild([&] {
+        const int fd = ::open(h.first.c_str(), O_RDWR);
+        if (fd < 0 || !lockForSave(fd, 0))
+            ::_exit(1);
+    });
+    std::string message;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        writeTextFile(h.second, "ny\r\n");
+    } catch (const FileSaveError& e) {
+        message = e.text();
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    endChild(holder);
+    EXPECT_EQ(message, "Filen " + h.second + " kunde inte sparas. " + kSaveBusyReason);
+    EXPECT_GE(waited, std::chrono::milliseconds(kSaveLockWaitMs));
+    EXPECT_EQ(fileBytes(h.first), old);
+    EXPECT_EQ(entriesOf(h.folder), (std::vector<std::string>{"a.V5", "b.V5"}));
+    // Once it has let go, the save goes through.
+    EXPECT_NO_THROW(writeTextFile(h.second, "ny\r\n"));
+    EXPECT_EQ(fileBytes(h.first), "ny\r\n");
+}
+
+namespace {
+
+// The steps of a save as a disk sees them, by the kind of file each touches:
+// "file" (the saved file), "temp", "copy" (the recovery copy) or "folder".
+std::vector<std::string> g_steps;
+
+std::string kindOf(const std::string& path)
+{
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (startsWith(name, std::string(kSaveTempPrefix)))
+        return "temp";
+    if (startsWith(name, std::string(kRecoveryPrefix)))
+        return "copy";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return "folder";
+    return "file";
+}
+
+std::string pathOfFd(int fd)
+{
+    char link[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link);
+    return n > 0 ? std::string(link, static_cast<std::size_t>(n)) : std::string();
+}
+
+void step(const std::string& s)
+{
+    if (g_steps.empty() || g_steps.back() != s)  // a write in several calls is one step
+        g_steps.push_back(s);
+}
+
+ssize_t recordWrite(int fd, const void* data, std::size_t size)
+{
+    step("write " + kindOf(pathOfFd(fd)));
+    return ::write(fd, data, size);
+}
+int recordFsync(int fd)
+{
+    step("fsync " + kindOf(pathOfFd(fd)));
+    return ::fsync(fd);
+}
+int recordRename(const char* from, const char* to)
+{
+    step("rename " + kindOf(from) + " " + kindOf(to));
+    return ::rename(from, to);
+}
+int recordLink(const char* from, const char* to)
+{
+    step("link " + kindOf(from) + " " + kindOf(to));
+    return ::link(from, to);
+}
+int recordUnlink(const char* path)
+{
+    step("unlink " + kindOf(path));
+    return ::unlink(path);
+}
+
+struct Recording {
+    SaveSystemCalls saved = saveSystemCalls();
+    Recording()
+    {
+        g_steps.clear();
+        saveSystemCalls() = {&recordWrite, &recordFsync, &::close, &recordRename, &recordLink, &recordUnlink};
+    }
+    ~Recording() { saveSystemCalls() = saved; }
+};
+
+}  // namespace
+
+TEST(SaveOrder, EachStepReachesTheDiskBeforeTheStepThatReliesOnIt)
+{
+    using Steps = std::vector<std::string>;
+    {
+        SCOPED_TRACE("a save by rename: the new bytes are synced before they take the name");
+        const std::string folder = freshFolder("order-rename");
+        writeBytes(folder + "/s.V5", "old\r\n");
+        Recording r;
+        writeTextFile(folder + "/s.V5", "new\r\n");
+        EXPECT_EQ(g_steps, (Steps{"write temp", "fsync temp", "rename temp file", "fsync folder"}));
+    }
+    {
+        SCOPED_TRACE(
+            "in place: the copy is synced before it is named, named before the file changes, "
+            "and removed only once the new bytes are synced");
+        const HardLinked h = hardLinked("order-inplace", lines('o', 10));
+        Recording r;
+        writeTextFile(h.first, lines('n', 20));
+        EXPECT_EQ(g_steps, (Steps{"fsync temp", "link temp copy", "unlink temp", "fsync folder", "write file",
+                                  "fsync file", "unlink copy", "fsync folder"}));
+    }
+    {
+        SCOPED_TRACE("a restore: the old bytes are synced before the copy goes");
+        const std::string old = lines('o', 4000);
+        const HardLinked h = hardLinked("order-restore", old);
+        killDuringSave(h.first, lines('n', 12000), [&] {
+            const std::string now = fileBytes(h.second);
+            return now.size() >= old.size() && now != old && !copiesOf(h.folder).empty();
+        });
+        Recording r;
+        readTextLines(h.second, {1u << 22});
+        EXPECT_EQ(g_steps, (Steps{"fsync file", "unlink copy", "fsync folder"}));
+        EXPECT_EQ(fileBytes(h.first), old);
+    }
 }
