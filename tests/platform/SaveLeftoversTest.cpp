@@ -399,6 +399,38 @@ std::string otherMachine() { return std::string(32, 'e'); }
 
 }  // namespace
 
+namespace {
+
+// Rewrites the one copy in folder as if it had been made for the inode of
+// path (same length of header: the number is padded with zeros); false when
+// the number does not fit.
+bool pointCopyAt(const std::string& folder, const std::string& path)
+{
+    const std::string name = copiesOf(folder).at(0);
+    std::string bytes = fileBytes(folder + "/" + name);
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    // Fields: magic, form, machine, pid, start, folder device and inode,
+    // file device and inode, ...
+    std::size_t at = 0;
+    for (int field = 0; field < 8; ++field)
+        at = bytes.find(' ', at) + 1;
+    const std::size_t end = bytes.find(' ', at);
+    std::string inode = std::to_string(st.st_ino);
+    if (inode.size() > end - at)
+        return false;
+    inode.insert(0, end - at - inode.size(), '0');
+    bytes.replace(at, end - at, inode);
+    ::unlink((folder + "/" + name).c_str());
+    const std::string tail = name.substr(name.find_last_of('-'));
+    writeBytes(folder + "/" + std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" +
+                   std::to_string(st.st_ino) + tail,
+               bytes);
+    return true;
+}
+
+}  // namespace
+
 TEST(SaveLeftovers, ACopyIsNeverWrittenIntoANewFileThatGotTheFreedInode)
 {
     // Both names of the file are deleted after the killed save, and a new
@@ -414,8 +446,10 @@ TEST(SaveLeftovers, ACopyIsNeverWrittenIntoANewFileThatGotTheFreedInode)
         const std::string fresh = h.folder + "/" + newName;
         const std::string small = "V5 ny fil med 22 byte\n";
         writeBytes(fresh, small);
-        if (inodeOf(fresh) != h.inode)
-            GTEST_SKIP() << "this file system gave the new file another inode";
+        // Another process may have taken the freed inode first: the copy is
+        // then pointed at the new file's inode, as the reuse would have left it.
+        if (inodeOf(fresh) != h.inode && !pointCopyAt(h.folder, fresh))
+            GTEST_SKIP() << "the new inode number is longer than the old one";
         Notices notices;
         EXPECT_EQ(readTextLines(fresh, {1u << 22}), std::vector<std::string>{"V5 ny fil med 22 byte"});
         clearInterruptedSaves(h.folder);
