@@ -879,3 +879,32 @@ TEST(SaveOrder, EachStepReachesTheDiskBeforeTheStepThatReliesOnIt)
         EXPECT_EQ(fileBytes(h.first), old);
     }
 }
+
+TEST(SaveLeftovers, ACopyMovedToAnotherFolderIsLeftThereEvenBesideItsOwnFile)
+{
+    // The same file under the same name in two folders; the copy of a save
+    // killed in the first is moved into the second (a sync tool, a player
+    // tidying up). It was made for the first folder's entry: it stays.
+    const std::string old = lines('o', 4000);
+    const std::string a = freshFolder("moved-from");
+    const std::string b = freshFolder("moved-to");
+    writeBytes(a + "/x.V5", old);
+    ASSERT_EQ(::link((a + "/x.V5").c_str(), (b + "/x.V5").c_str()), 0);
+    killDuringSave(a + "/x.V5", lines('n', 12000), [&] {
+        const std::string now = fileBytes(b + "/x.V5");
+        return now.size() >= old.size() && now != old && !copiesOf(a).empty();
+    });
+    const std::string copy = copiesOf(a).at(0);
+    ASSERT_EQ(::rename((a + "/" + copy).c_str(), (b + "/" + copy).c_str()), 0);
+    const std::string half = fileBytes(b + "/x.V5");
+    Notices notices;
+    readTextLines(b + "/x.V5", {1u << 22});
+    EXPECT_EQ(fileBytes(b + "/x.V5"), half);
+    EXPECT_EQ(copiesOf(b), std::vector<std::string>{copy});
+    EXPECT_EQ(notices.texts().size(), 1u);
+    // Moved back, it restores its file.
+    ASSERT_EQ(::rename((b + "/" + copy).c_str(), (a + "/" + copy).c_str()), 0);
+    readTextLines(a + "/x.V5", {1u << 22});
+    EXPECT_EQ(fileBytes(b + "/x.V5"), old);
+    EXPECT_TRUE(copiesOf(a).empty());
+}
