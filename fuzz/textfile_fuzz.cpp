@@ -1,7 +1,8 @@
 // Any bytes read from a text file: decoding, line splitting and the way back
 // to code page 1252 must never crash, and decoding a 1252 encoding of the
 // decoded text must give the same text back. Any bytes cut for showing stay
-// within 200 characters and the ellipsis, with no control character left.
+// within 200 characters and the ellipsis, with no control character left
+// (bidi controls included).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,6 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (next >= 0x80 && next < 0xA0)
                 __builtin_trap();  // a C1 control
         }
+    }
+    for (std::size_t i = 0; i + 2 < shown.size(); ++i) {
+        const auto b1 = static_cast<unsigned char>(shown[i + 1]);
+        const auto b2 = static_cast<unsigned char>(shown[i + 2]);
+        if (static_cast<unsigned char>(shown[i]) != 0xE2)
+            continue;
+        if ((b1 == 0x80 && (b2 == 0x8E || b2 == 0x8F || (b2 >= 0xAA && b2 <= 0xAE))) ||
+            (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9))
+            __builtin_trap();  // U+200E/F, U+202A-E, U+2066-9
     }
     if (chars > kOutsideTextChars + 1)
         __builtin_trap();

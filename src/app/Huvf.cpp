@@ -1,5 +1,6 @@
 #include "app/Huvf.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -23,6 +24,7 @@
 #include "platform/Application.h"
 #include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
+#include "platform/Dialogs.h"
 #include "platform/SaveLeftovers.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
@@ -48,6 +50,16 @@ CheckBox* makeSwitch(const ControlFactory& f, const char* name, int x, int y)
     CheckBox* c = f.checkBox(QString::fromLatin1(name), x, y, 55, 18, QStringLiteral("aktiv"));
     c->setColor(clWindowColor);
     return c;
+}
+
+// A recovery copy of an interrupted save that matches no file was left: the
+// player is told which file it belongs to. The note may come from a file
+// read anywhere, so the box is shown from the window's event loop.
+void showLeftoverNotice(const std::string& text)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [t = QString::fromStdString(text)] { showInformation(t); }, Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -451,6 +463,7 @@ void settleDataFolderAndStartWindow()
     Datamapp = dataFolderPath();
     // Saves of an earlier run that were killed left their temporary files
     // (and perhaps a file half written in place) here: cleared at once.
+    setLeftoverNotice(&showLeftoverNotice);
     clearInterruptedSaves(Datamapp);
     // A file without a line is taken as a missing one and written anew.
     if (const std::optional<bool> shown = readStartWindowSetting(Datamapp)) {

@@ -3,9 +3,6 @@
 #include "core/FontSettingLines.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "core/Globals.h"
 #include "platform/TextFile.h"
@@ -21,21 +18,12 @@ FileBytes readSmallFile(const std::string& path, std::uintmax_t limit, std::stri
 {
     if (!platform::fileExists(path))
         return FileBytes::Missing;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > limit)
+    try {
+        bytes = platform::readFileBytes(path, limit);
+    } catch (const platform::FileReadError&) {
         return FileBytes::Refused;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return FileBytes::Refused;
-    bytes.clear();
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && bytes.size() <= limit)
-        bytes.append(buffer, n);
-    const bool failed = std::ferror(f) != 0 || bytes.size() > limit;
-    std::fclose(f);
-    return failed ? FileBytes::Refused : FileBytes::Read;
+    }
+    return FileBytes::Read;
 }
 
 }  // namespace

@@ -72,15 +72,17 @@ std::optional<std::string> textReportLimitRefusal(int32_t from, int32_t to);
 // The path a saved or loaded report takes: the extension becomes ".txt".
 std::string textReportPath(const std::string& chosen);
 
-// What "Hämta" reads into the memo: the largest report the program writes
-// has 3,499 lines (100 conditions of each family, 120 compositions and 100
-// coupons) and no line over 147 characters (fifteen horses with their
-// points or percentages); a file beyond these bounds is no report and is
-// refused before the memo is touched. 4 MiB holds such a report in any of
-// the encodings the reader takes.
-inline constexpr std::size_t TextReportMaxLines = 4000;
-inline constexpr std::size_t TextReportMaxLineChars = 256;
-inline constexpr std::uintmax_t TextReportMaxFileBytes = 4u << 20;
+// What "Hämta" reads into the memo: any text file, not only a report, so
+// the bounds are those of what a memo fills without stalling, the same as
+// the comment note's: up to 1 MiB in at most 10,000 lines of at most 10,000
+// characters (the largest such file fills the memo well under a second;
+// a million empty lines, or one unbroken line of a million characters,
+// would take seconds to minutes). The largest report the program writes
+// (3,499 lines), a long grading result and a text with one paragraph per
+// line fit.
+inline constexpr std::size_t TextReportMaxLines = 10000;
+inline constexpr std::size_t TextReportMaxLineChars = 10000;
+inline constexpr std::uintmax_t TextReportMaxFileBytes = 1u << 20;
 inline constexpr platform::ReadLimits TextReportReadLimits{TextReportMaxFileBytes, SIZE_MAX, TextReportMaxLines,
                                                            TextReportMaxLineChars};
 

@@ -1,37 +1,58 @@
 #pragma once
-// What a save that died leaves behind, and how the next run finds and clears
-// it. The safe writer names its temporary files after the process that
-// writes them (process id and the process's start time), so that one whose
-// writer is gone can be told from one still being written. A save over a
-// file with a second hard link writes the file in place; before the first
-// byte changes, the old bytes are kept in a recovery copy beside it, which
-// goes only once the new bytes are synced. A recovery copy whose writer is
-// gone means the in-place write may have stopped half-way: the old bytes are
-// written back.
+// What a save that died leaves behind, how the next run finds and clears
+// it, and the lock that lets one save of a file run at a time.
+//
+// The safe writer (platform/SafeWrite.h) names its temporary files after the
+// machine (its boot id) and the process that writes them (process id and
+// start time): one whose writer is gone on this machine is removed at once,
+// one of another machine (a second computer on a shared folder, a sandboxed
+// copy of the program) only when it is a day old, since this machine cannot
+// see whether that writer still runs.
+//
+// A save over a file with a second hard link writes the file in place.
+// Before the first byte changes, the old and the new bytes are kept in a
+// recovery copy beside it under an unguessable name; the copy goes only
+// once the new bytes are synced. The copy is bound to the one file and
+// moment it was made for: the folder (device and inode), the file's name in
+// it, the file's device, inode and birth time, and the bytes the file may
+// hold while the write runs (each byte old or new). Its old bytes go back
+// only into a file that matches all of that; a copy that matches nothing is
+// left where it is and the player is told once which file it belongs to.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include <sys/stat.h>
 
+#include "platform/FileIo.h"
+
 namespace sitrel::platform {
 
+// The name prefixes of the writer's temporary files and recovery copies.
+inline constexpr std::string_view kSaveTempPrefix = ".sitrel-save-";
+inline constexpr std::string_view kRecoveryPrefix = ".sitrel-restore-";
+
 // The mkstemp pattern of a temporary file of this process's saves in folder:
-// ".sitrel-save-<pid>-<start>-XXXXXX".
+// ".sitrel-save-<machine>-<pid>-<start>-XXXXXX".
 std::string saveTempPattern(const std::string& folder);
 
 // Clears what dead saves left in folder: their temporary files are removed,
-// and a recovery copy is written back into its file (found by its inode in
-// the folder) and removed, or removed alone when the file is gone. Files of
-// saves still running (here or in another process) and files of other users
-// are left alone. Temporary files of the older unnamed form are removed once
-// they are an hour old. Never throws.
+// and each recovery copy whose file matches it is written back (or dropped
+// when the file already holds its old or its whole new bytes). Files of
+// saves still running, of another machine younger than a day, of other
+// users, and copies that match no file are left alone. Never throws.
 void clearInterruptedSaves(const std::string& folder);
 
 // Called before a file is read: when an in-place save of it died, its old
-// bytes go back first. Never throws; a copy that cannot be written back
-// stays for the next try.
-void restoreInterruptedSave(const std::string& path);
+// bytes go back first. A copy larger than maxBytes (the reader's own bound)
+// is not read. Never throws; a copy that cannot be written back stays.
+void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes);
+
+// Where the one-sentence notice about a copy that was left goes (the
+// program shows it in a box). Without a receiver the notice is dropped.
+using LeftoverNotice = void (*)(const std::string& text);
+void setLeftoverNotice(LeftoverNotice receiver);
 
 // The recovery copy of one in-place save.
 class InPlaceRecovery {
@@ -41,10 +62,11 @@ public:
     InPlaceRecovery(const InPlaceRecovery&) = delete;
     InPlaceRecovery& operator=(const InPlaceRecovery&) = delete;
 
-    // Keeps oldBytes, the whole content of the file described by st, in
-    // folder, synced to the disk. 0 or the errno of the failure (then
-    // nothing is left behind).
-    int keep(const std::string& folder, const struct stat& st, std::string_view oldBytes);
+    // Keeps the old and the new bytes of the file `name` in folder (open as
+    // fileFd, described by st), synced to the disk, before the file is
+    // changed. 0 or the errno of the failure (then nothing is left behind).
+    int keep(const std::string& folder, const std::string& name, int fileFd, const struct stat& st,
+             std::string_view oldBytes, std::string_view newBytes);
     // The new bytes are synced (or the old ones put back): the copy goes.
     void drop();
 
@@ -53,13 +75,25 @@ private:
     std::string m_path;
 };
 
+// Takes the write lock of an open file (an open-file-description lock, which
+// another process, and another computer on a network folder that passes
+// locks on, sees), waiting at most waitMs. False when another save holds it.
+bool lockForSave(int fd, int waitMs);
+
 // The folder part of a path ("." for a bare name).
 std::string folderOf(const std::string& path);
 // Makes a rename or removal in folder last (fsync of the folder).
 void syncFolder(const std::string& folder);
 
 // ---- test seam ----
-// The file name of the recovery copy of a file with this device and inode.
-std::string recoveryCopyName(dev_t device, ino_t inode);
+// Who this machine is and whether one of its writers still runs. A test
+// stands in for a second machine, or a writer this machine cannot see.
+struct WriterCheck {
+    std::string (*machine)();                           // 32 hex digits
+    bool (*alive)(long pid, unsigned long long start);  // a writer of this machine
+};
+WriterCheck& writerCheck();
+// How old a leftover of another machine must be before it is cleared.
+inline constexpr long kForeignLeftoverSeconds = 24 * 3600;
 
 }  // namespace sitrel::platform

@@ -3,9 +3,6 @@
 #include "core/FontSettingLines.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "platform/DataFolder.h"
 #include "platform/TextFile.h"
@@ -39,19 +36,14 @@ CommentSettingsLoad loadCommentSettings(const std::string& folder, const Comment
     if (!platform::fileExists(path))
         return load;
     load.found = true;
-    // The size is checked before the file is read; a larger or unreadable
-    // file counts as one that did not read through.
+    // A larger or unreadable file counts as one that did not read through.
     std::string bytes;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    std::ifstream in(path, std::ios::binary);
-    if (ec || size > CommentSettingsMaxBytes || !in) {
+    try {
+        bytes = platform::readFileBytes(path, CommentSettingsMaxBytes);
+    } catch (const platform::FileReadError&) {
         load.settings.font.points = CommentFallbackPoints;
         return load;
     }
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
     load.settings = readCommentSettings(bytes, current);
     return load;
 }

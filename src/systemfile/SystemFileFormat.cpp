@@ -752,12 +752,21 @@ void readBlocks(Cursor& in, SystemFileContent& f)
     f.kommentarerLasta = true;
     // 28 holds the captions again, which the load does not use; it may be
     // missing. Nothing may follow it: a file with more lines (two systems
-    // in one, a damaged end) is not the system it seems to be.
+    // in one, a damaged end) is not the system it seems to be. Empty or
+    // blank lines are no more lines, and an editor's end-of-file byte
+    // (Ctrl-Z) may close the file.
     for (int i = 0; i < 2; ++i)
         if (!in.tryLine(l))
             return;
-    if (in.tryLine(l))
-        in.refuse("filen fortsätter efter sista blocket");
+    bool ended = false;
+    while (in.tryLine(l)) {
+        const auto text = l.find_first_not_of(" \t");
+        const bool blank = text == std::string_view::npos;
+        const bool endByte = !blank && l.substr(text) == "\x1A";
+        if (ended || !(blank || endByte))
+            in.refuse("filen fortsätter efter sista blocket");
+        ended = endByte;
+    }
 }
 
 }  // namespace

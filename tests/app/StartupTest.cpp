@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <map>
 #include <sstream>
 #include <string>
@@ -544,12 +546,16 @@ TEST_F(Startup, SavesKilledInAnEarlierRunAreClearedAtStart)
         std::string tmp = platform::saveTempPattern(folder.substr(0, folder.size() - 1));
         const int fd = ::mkstemp(tmp.data());
         (void)::write(fd, "half", 4);
+        const int file = ::open((folder + "ledger.eko").c_str(), O_RDWR);
         struct stat st {};
-        ::stat((folder + "ledger.eko").c_str(), &st);
+        ::fstat(file, &st);
         platform::InPlaceRecovery copy;
-        if (fd < 0 || copy.keep(folder.substr(0, folder.size() - 1), st, "old ledger\r\n") != 0)
+        if (fd < 0 || file < 0 ||
+            copy.keep(folder.substr(0, folder.size() - 1), "ledger.eko", file, st, "old ledger\r\n",
+                      "new ledger text\r\n") != 0)
             ::_exit(1);
-        std::ofstream(folder + "ledger.eko", std::ios::binary | std::ios::trunc) << "new le";
+        if (::pwrite(file, "new le", 6, 0) != 6)  // the new bytes' first part, as a killed save leaves them
+            ::_exit(1);
         ::_exit(0);  // ends without dropping the copy, as a killed save does
     }
     int status = 1;

@@ -7,6 +7,9 @@
 #include "GradingFixture.h"
 #include "grading/GradingTexts.h"
 #include "grading/ReserveOrder.h"
+#include "output/TextReport.h"
+#include "platform/TextFile.h"
+#include "support/TestSupport.h"
 
 namespace sitrel::test {
 namespace {
@@ -351,6 +354,23 @@ TEST_F(GradingTest, ResultFileOfSingleRowsWithoutPayouts)
         (std::vector<std::string>{"Lördag  2024-05-04", "", "Storlek: 120 rader", "", "Rätt rad: 2, 2, 2, 2, 2, 0, 0",
                                   "", "   7 rätt: 0 st", "   6 rätt: 0 st", "   5 rätt: 3 st", "", "   Vinst:  ? kr",
                                   "", "Rad 5:       5 rätt", "Rad 99:      5 rätt", "Rad 100:     5 rätt"}));
+}
+
+// A long result file the program writes itself opens again in the text
+// report's "Hämta": 4,100 winning rows make 4,112 lines.
+TEST_F(GradingTest, LongResultFileOpensInTheTextReport)
+{
+    std::vector<std::array<int, 5>> rows(4100, {2, 2, 2, 2, 2});
+    singleRows(rows);
+    winners({2, 2, 2, 2, 2});
+    gradeSystem();
+    const std::vector<std::string> lines = resultFileLines();
+    ASSERT_EQ(lines.size(), 4112u);
+    const std::string path = testTempDir() + "/lang-rattning.txt";
+    platform::writeTextLines(path, lines);
+    const TextReportLoad load = loadTextReport(path);
+    ASSERT_TRUE(load.loaded) << (load.notices.empty() ? "" : load.notices[0]);
+    EXPECT_EQ(load.lines, lines);
 }
 
 TEST(ReserveOrderClicks, SequencesOfClicks)

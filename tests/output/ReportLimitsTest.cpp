@@ -162,10 +162,10 @@ TEST(ReportLimits, FilesBeyondTheBoundsAreRefusedWithTheirReason)
     } cases[] = {
         {std::string(TextReportMaxLines, '\n'), ""},
         {std::string(TextReportMaxLineChars, 'x'), ""},
-        {std::string(TextReportMaxLines + 1, '\n'), "Filen har fler än 4000 rader."},
-        {std::string(10 * TextReportMaxLines, '\n'), "Filen har fler än 4000 rader."},
-        {"rad 1\r\n" + std::string(TextReportMaxLineChars + 1, 'x'), "Rad 2 är längre än 256 tecken."},
-        {std::string(10 * TextReportMaxLineChars, 'x'), "Rad 1 är längre än 256 tecken."},
+        {std::string(TextReportMaxLines + 1, '\n'), "Filen har fler än 10000 rader."},
+        {std::string(10 * TextReportMaxLines, '\n'), "Filen har fler än 10000 rader."},
+        {"rad 1\r\n" + std::string(TextReportMaxLineChars + 1, 'x'), "Rad 2 är längre än 10000 tecken."},
+        {std::string(10 * TextReportMaxLineChars, 'x'), "Rad 1 är längre än 10000 tecken."},
     };
     for (const auto& c : cases) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
@@ -180,7 +180,29 @@ TEST(ReportLimits, FilesBeyondTheBoundsAreRefusedWithTheirReason)
     const TextReportLoad big = loadTextReport(path);
     EXPECT_FALSE(big.loaded);
     EXPECT_EQ(big.notices,
-              std::vector<std::string>{"Filen " + path + " kunde inte läsas. Filen är större än 4194304 byte."});
+              std::vector<std::string>{"Filen " + path + " kunde inte läsas. Filen är större än 1048576 byte."});
+}
+
+// Any text file opens, not only reports: one paragraph per line, a line as
+// long as the memo takes, and as many lines as it takes.
+TEST(ReportLimits, OrdinaryTextsOpen)
+{
+    const std::string dir = testTempDir() + "/vanlig-text";
+    std::filesystem::create_directories(dir);
+    std::string paragraph;
+    while (paragraph.size() < 1500)
+        paragraph += "Hästen gick fint i sista varvet och vann med en längd. ";
+    const std::vector<std::vector<std::string>> texts = {
+        std::vector<std::string>(300, paragraph),
+        {"rubrik", std::string(TextReportMaxLineChars, 'x')},
+        std::vector<std::string>(TextReportMaxLines, "rad"),
+    };
+    for (const auto& text : texts) {
+        platform::writeTextLines(dir + "/text.txt", text);
+        const TextReportLoad l = loadTextReport(dir + "/text.txt");
+        ASSERT_TRUE(l.loaded) << (l.notices.empty() ? "" : l.notices[0]);
+        EXPECT_EQ(l.lines, text);
+    }
 }
 
 class ReportLimitsWindow : public ProgramFixture {};
@@ -198,6 +220,6 @@ TEST_F(ReportLimitsWindow, RefusedFileLeavesTheMemoAsItWas)
     QTest::mouseClick(Textfil->Button2, Qt::LeftButton);
     EXPECT_EQ(
         platform::shownTexts(),
-        QStringList{QString::fromStdString("Filen " + path + " kunde inte läsas. Filen har fler än 4000 rader.")});
+        QStringList{QString::fromStdString("Filen " + path + " kunde inte läsas. Filen har fler än 10000 rader.")});
     EXPECT_EQ(Textfil->MemoTextfil->lines(), before);
 }

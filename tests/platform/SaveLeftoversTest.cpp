@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
@@ -65,10 +66,12 @@ ssize_t writeHalfAndHang(int fd, const void* data, std::size_t size)
 // A child process that saves `text` to `path` and hangs in the middle of
 // the write; killed once `ready` holds (or after ten seconds).
 template <class Ready>
-pid_t killDuringSave(const std::string& path, const std::string& text, Ready ready)
+pid_t killDuringSave(const std::string& path, const std::string& text, Ready ready, void (*setUp)() = nullptr)
 {
     const pid_t child = ::fork();
     if (child == 0) {
+        if (setUp)
+            setUp();
         saveSystemCalls().write = &writeHalfAndHang;
         try {
             writeTextFile(path, text);
@@ -136,7 +139,8 @@ TEST(SaveLeftovers, AKilledSavesTemporaryNamesItsWriterAndTheNextSaveRemovesItAt
     std::vector<std::string> left = tempsOf(folder);
     ASSERT_EQ(left.size(), 1u);
     const std::string deadName = left[0];
-    EXPECT_TRUE(startsWith(deadName, std::string(kSaveTempPrefix) + std::to_string(killed) + "-")) << deadName;
+    const std::string mine = std::string(kSaveTempPrefix) + writerCheck().machine() + "-";
+    EXPECT_TRUE(startsWith(deadName, mine + std::to_string(killed) + "-")) << deadName;
     EXPECT_EQ(fileBytes(path), old);
 
     // A save running in another process, and one with this process's id but
@@ -145,7 +149,7 @@ TEST(SaveLeftovers, AKilledSavesTemporaryNamesItsWriterAndTheNextSaveRemovesItAt
         std::string name = saveTempPattern(folder);
         ::close(::mkstemp(name.data()));
     });
-    const std::string reused = std::string(kSaveTempPrefix) + std::to_string(::getpid()) + "-1-Ab3xY9";
+    const std::string reused = mine + std::to_string(::getpid()) + "-1-Ab3xY9";
     writeBytes(folder + "/" + reused, "x");
     left = tempsOf(folder);
     ASSERT_EQ(left.size(), 3u);
@@ -154,7 +158,7 @@ TEST(SaveLeftovers, AKilledSavesTemporaryNamesItsWriterAndTheNextSaveRemovesItAt
     writeTextLines(folder + "/other.V5", {"V5 v9 ur"});
     const std::vector<std::string> after = tempsOf(folder);
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_TRUE(startsWith(after[0], std::string(kSaveTempPrefix) + std::to_string(running) + "-")) << after[0];
+    EXPECT_TRUE(startsWith(after[0], mine + std::to_string(running) + "-")) << after[0];
 
     // Once that writer is gone, its file goes too; the start-up sweep is the
     // same call.
@@ -269,37 +273,49 @@ TEST(SaveLeftovers, TheCopyOfASaveStillRunningIsNotWrittenBack)
     // A copy kept by a writer that is alive (this process), over a file the
     // writer has begun to change: nobody else may undo it.
     const HardLinked h = hardLinked("running", "old\r\n");
+    const int fd = ::open(h.first.c_str(), O_RDWR);
     struct stat st {};
-    ASSERT_EQ(stat(h.first.c_str(), &st), 0);
+    ASSERT_EQ(fstat(fd, &st), 0);
     InPlaceRecovery copy;
-    ASSERT_EQ(copy.keep(h.folder, st, "old\r\n"), 0);
-    writeBytes(h.first, "half");
+    ASSERT_EQ(copy.keep(h.folder, "a.V5", fd, st, "old\r\n", "half done\r\n"), 0);
+    ASSERT_EQ(::pwrite(fd, "half", 4, 0), 4);
+    ::close(fd);
     EXPECT_EQ(readTextLines(h.second, {4096}), std::vector<std::string>{"half"});
     clearInterruptedSaves(h.folder);
-    EXPECT_EQ(fileBytes(h.first), "half");
+    EXPECT_EQ(fileBytes(h.first), "half\n");
     EXPECT_EQ(entriesOf(h.folder).size(), 3u);
     copy.drop();
     EXPECT_EQ(entriesOf(h.folder), (std::vector<std::string>{"a.V5", "b.V5"}));
 }
 
-TEST(SaveLeftovers, ACopyWhoseFileIsGoneOrThatIsDamagedIsRemovedAlone)
+TEST(SaveLeftovers, ACopyThatIsDamagedOrOfAnOlderFormIsLeftAndChangesNothing)
 {
-    const std::string folder = freshFolder("orphans");
+    // Without a whole header nothing binds the copy to a file, and it may
+    // still be the only intact old version of one: it stays, its file too.
+    const std::string folder = freshFolder("damaged");
     writeBytes(folder + "/keep.txt", "keep");
     struct stat st {};
     ASSERT_EQ(stat((folder + "/keep.txt").c_str(), &st), 0);
-    // A dead writer's copy of a file no longer in the folder; a copy of
-    // keep.txt that is cut short (the count of old bytes does not match) and
-    // one without the header.
-    writeBytes(folder + "/" + recoveryCopyName(st.st_dev, st.st_ino + 1000), "SITREL-RESTORE 999999999 1 3\nold");
-    writeBytes(folder + "/" + recoveryCopyName(st.st_dev, st.st_ino), "SITREL-RESTORE 999999999 1 9\nold");
+    const std::string named =
+        std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
+    const struct {
+        std::string name;
+        std::string bytes;
+    } copies[] = {
+        {named, "SITREL-RESTORE 999999999 1 3\nold"},
+        {named + "-0123456789abcdef0123456789abcdef", "garbage"},
+        {named + "-00000000000000000000000000000000", "SITREL-RESTORE 2 " + std::string(32, 'a') + " 9 9 1 2"},
+    };
+    for (const auto& c : copies)
+        writeBytes(folder + "/" + c.name, c.bytes);
+    const std::vector<std::string> before = entriesOf(folder);
     clearInterruptedSaves(folder);
-    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"keep.txt"});
-    EXPECT_EQ(fileBytes(folder + "/keep.txt"), "keep");
-
-    writeBytes(folder + "/" + recoveryCopyName(st.st_dev, st.st_ino), "garbage");
     EXPECT_EQ(readTextLines(folder + "/keep.txt", {4096}), std::vector<std::string>{"keep"});
-    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"keep.txt"});
+    writeTextLines(folder + "/other.txt", {"x"});
+    EXPECT_EQ(fileBytes(folder + "/keep.txt"), "keep");
+    std::vector<std::string> after = entriesOf(folder);
+    after.erase(std::remove(after.begin(), after.end(), "other.txt"), after.end());
+    EXPECT_EQ(after, before);
 }
 
 TEST(SaveLeftovers, AnInPlaceSaveWhoseCopyCannotBeKeptIsRefusedAndChangesNothing)
@@ -324,4 +340,571 @@ TEST(SaveLeftovers, AnInPlaceSaveWhoseCopyCannotBeKeptIsRefusedAndChangesNothing
     EXPECT_TRUE(startsWith(message, "Filen " + h.first + " kunde inte sparas. ")) << message;
     EXPECT_EQ(fileBytes(h.second), old);
     EXPECT_EQ(entriesOf(h.folder), (std::vector<std::string>{"a.V5", "b.V5"}));
+}
+
+namespace {
+
+std::vector<std::string> copiesOf(const std::string& folder)
+{
+    std::vector<std::string> out;
+    for (const std::string& n : entriesOf(folder))
+        if (startsWith(n, std::string(kRecoveryPrefix)))
+            out.push_back(n);
+    return out;
+}
+
+std::vector<std::string> g_notices;
+void keepNotice(const std::string& text) { g_notices.push_back(text); }
+
+// Collects the notices about copies left while it lives.
+struct Notices {
+    Notices()
+    {
+        g_notices.clear();
+        setLeftoverNotice(&keepNotice);
+    }
+    ~Notices() { setLeftoverNotice(nullptr); }
+    const std::vector<std::string>& texts() const { return g_notices; }
+};
+
+// An in-place save of h.first killed half-way: the file neither old nor new,
+// one recovery copy beside it.
+void killInPlaceSave(const HardLinked& h, const std::string& old, const std::string& newText, void (*setUp)() = nullptr)
+{
+    killDuringSave(
+        h.first, newText,
+        [&] {
+            const std::string now = fileBytes(h.second);
+            return now.size() >= old.size() && now != old && !copiesOf(h.folder).empty();
+        },
+        setUp);
+    ASSERT_NE(fileBytes(h.second), old);
+    ASSERT_EQ(copiesOf(h.folder).size(), 1u);
+}
+
+ino_t inodeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+void makeOld(const std::string& path)
+{
+    const time_t then = ::time(nullptr) - kForeignLeftoverSeconds - 60;
+    const timeval times[2] = {{then, 0}, {then, 0}};
+    ::utimes(path.c_str(), times);
+}
+
+std::string otherMachine() { return std::string(32, 'e'); }
+
+}  // namespace
+
+namespace {
+
+// Rewrites the one copy in folder as if it had been made for the inode of
+// path (same length of header: the number is padded with zeros); false when
+// the number does not fit.
+bool pointCopyAt(const std::string& folder, const std::string& path)
+{
+    const std::string name = copiesOf(folder).at(0);
+    std::string bytes = fileBytes(folder + "/" + name);
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    // Fields: magic, form, machine, pid, start, folder device and inode,
+    // file device and inode, ...
+    std::size_t at = 0;
+    for (int field = 0; field < 8; ++field)
+        at = bytes.find(' ', at) + 1;
+    const std::size_t end = bytes.find(' ', at);
+    std::string inode = std::to_string(st.st_ino);
+    if (inode.size() > end - at)
+        return false;
+    inode.insert(0, end - at - inode.size(), '0');
+    bytes.replace(at, end - at, inode);
+    ::unlink((folder + "/" + name).c_str());
+    const std::string tail = name.substr(name.find_last_of('-'));
+    writeBytes(folder + "/" + std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" +
+                   std::to_string(st.st_ino) + tail,
+               bytes);
+    return true;
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, ACopyIsNeverWrittenIntoANewFileThatGotTheFreedInode)
+{
+    // Both names of the file are deleted after the killed save, and a new
+    // small file gets the freed inode (ext4 hands it out again at once),
+    // under a new name and under the old one.
+    const std::string old = lines('o', 4000);
+    for (const char* newName : {"C1.V5", "a.V5"}) {
+        SCOPED_TRACE(newName);
+        const HardLinked h = hardLinked(std::string("reuse-") + newName, old);
+        killInPlaceSave(h, old, lines('n', 12000));
+        ::unlink(h.first.c_str());
+        ::unlink(h.second.c_str());
+        const std::string fresh = h.folder + "/" + newName;
+        const std::string small = "V5 ny fil med 22 byte\n";
+        writeBytes(fresh, small);
+        // Another process may have taken the freed inode first: the copy is
+        // then pointed at the new file's inode, as the reuse would have left it.
+        if (inodeOf(fresh) != h.inode && !pointCopyAt(h.folder, fresh))
+            GTEST_SKIP() << "the new inode number is longer than the old one";
+        Notices notices;
+        EXPECT_EQ(readTextLines(fresh, {1u << 22}), std::vector<std::string>{"V5 ny fil med 22 byte"});
+        clearInterruptedSaves(h.folder);
+        EXPECT_EQ(fileBytes(fresh), small);
+        EXPECT_EQ(copiesOf(h.folder).size(), 1u) << "the copy may be the only old version left";
+        ASSERT_EQ(notices.texts().size(), 1u);
+        EXPECT_NE(notices.texts()[0].find("hör till filen a.V5"), std::string::npos) << notices.texts()[0];
+    }
+}
+
+TEST(SaveLeftovers, AGoodSaveThroughANameInAnotherFolderIsNeverUndone)
+{
+    const std::string old = lines('o', 4000);
+    const std::string a = freshFolder("first-folder");
+    const std::string b = freshFolder("second-folder");
+    writeBytes(a + "/big.V5", old);
+    ASSERT_EQ(::link((a + "/big.V5").c_str(), (b + "/hard.V5").c_str()), 0);
+    const HardLinked h{a, a + "/big.V5", b + "/hard.V5", inodeOf(a + "/big.V5")};
+    killDuringSave(h.first, lines('n', 12000), [&] {
+        const std::string now = fileBytes(h.second);
+        return now.size() >= old.size() && now != old && !copiesOf(a).empty();
+    });
+    // Opened through the other folder the copy is out of sight; the player
+    // saves good bytes through that name.
+    writeTextLines(h.second, {"bra"});
+    EXPECT_EQ(fileBytes(h.second), "bra\r\n");
+    Notices notices;
+    EXPECT_EQ(readTextLines(h.first, {1u << 22}), std::vector<std::string>{"bra"});
+    writeTextLines(a + "/other.V5", {"x"});
+    EXPECT_EQ(fileBytes(h.first), "bra\r\n");
+    EXPECT_EQ(fileBytes(h.second), "bra\r\n");
+    EXPECT_EQ(copiesOf(a).size(), 1u);
+    ASSERT_EQ(notices.texts().size(), 1u);
+    EXPECT_NE(notices.texts()[0].find("hör till filen big.V5"), std::string::npos) << notices.texts()[0];
+}
+
+TEST(SaveLeftovers, ACopiedFolderKeepsItsCopyAndTheOriginalIsStillRestored)
+{
+    const std::string old = lines('o', 4000);
+    const HardLinked h = hardLinked("original", old);
+    killInPlaceSave(h, old, lines('n', 12000));
+    const std::string copied = sitrel::test::testTempDir() + "/copied";
+    ASSERT_EQ(std::system(("cp -a '" + h.folder + "' '" + copied + "'").c_str()), 0);
+    const std::string damaged = fileBytes(copied + "/a.V5");
+    Notices notices;
+    // The first save in the copied folder: the copy there names the other
+    // folder, so it is neither written back nor removed.
+    writeTextLines(copied + "/a.V5", {"ny"});
+    EXPECT_EQ(fileBytes(copied + "/a.V5"), "ny\r\n");
+    EXPECT_EQ(copiesOf(copied).size(), 1u);
+    EXPECT_EQ(fileBytes(copied + "/b.V5"), "ny\r\n");  // cp -a keeps the two names one file
+    EXPECT_EQ(notices.texts().size(), 1u);
+    // The original folder still gets its old bytes back.
+    EXPECT_EQ(fileBytes(h.second), damaged);
+    readTextLines(h.second, {1u << 22});
+    EXPECT_EQ(fileBytes(h.first), old);
+    EXPECT_TRUE(copiesOf(h.folder).empty());
+}
+
+TEST(SaveLeftovers, APlantedCopyNeverRewritesAFile)
+{
+    const std::string folder = freshFolder("planted");
+    const std::string d = folder + "/D.V5";
+    const std::string dText = lines('d', 10);
+    writeBytes(d, dText);
+    struct stat st {};
+    ASSERT_EQ(::stat(d.c_str(), &st), 0);
+    const std::string named =
+        std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
+    // The older form with a writer that is gone, and the present form naming
+    // D.V5 with bytes that D.V5 could not hold after a killed save of it.
+    std::string header = "SITREL-RESTORE 2 " + writerCheck().machine() + " 999999999 1 ";
+    struct stat fst {};
+    ASSERT_EQ(::stat(folder.c_str(), &fst), 0);
+    for (const unsigned long long v :
+         {static_cast<unsigned long long>(fst.st_dev), static_cast<unsigned long long>(fst.st_ino),
+          static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino), 0ull, 0ull, 15ull,
+          15ull})
+        header += std::to_string(v) + " ";
+    header += "442e5635\n";  // "D.V5"
+    writeBytes(folder + "/" + named, "SITREL-RESTORE 999999 1 15\nplanted bytes!!");
+    writeBytes(folder + "/" + named + "-" + std::string(32, '1'), header + "planted bytes!!" + "other  bytes!!!");
+    writeTextLines(folder + "/E.V5", {"e"});
+    readTextLines(d, {4096});
+    clearInterruptedSaves(folder);
+    EXPECT_EQ(fileBytes(d), dText);
+    EXPECT_EQ(copiesOf(folder).size(), 2u);
+}
+
+TEST(SaveLeftovers, AHugeSparseCopyIsNotReadAndCostsNoMemory)
+{
+    const std::string folder = freshFolder("huge");
+    const std::string d = folder + "/D.V5";
+    writeBytes(d, "d\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(d.c_str(), &st), 0);
+    const std::string name = std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" +
+                             std::to_string(st.st_ino) + "-" + std::string(32, '2');
+    for (const std::string& copy : {folder + "/" + name, folder + "/" + name.substr(0, name.size() - 33)}) {
+        writeBytes(copy, "SITREL-RESTORE 2 " + writerCheck().machine() + " 999999999 1 1 1 1 1 0 0 68719476736 4 " +
+                             "442e5635\n");
+        ASSERT_EQ(::truncate(copy.c_str(), 64ll << 30), 0);
+    }
+    // Readers and saves go on as if the copies were not there; a limit on the
+    // address space turns any attempt to hold them into a failure.
+    rlimit was{};
+    getrlimit(RLIMIT_AS, &was);
+    rlimit small = was;
+    small.rlim_cur = 8ull << 30;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &small), 0);
+    EXPECT_NO_THROW(readTextLines(d, {1u << 20}));
+    EXPECT_NO_THROW(writeTextLines(folder + "/E.V5", {"e"}));
+    EXPECT_NO_THROW(clearInterruptedSaves(folder));
+    setrlimit(RLIMIT_AS, &was);
+    EXPECT_EQ(fileBytes(d), "d\r\n");
+    EXPECT_EQ(copiesOf(folder).size(), 2u);
+}
+
+namespace {
+
+int g_linkCalls = 0;
+int linkTakenOnce(const char* from, const char* to)
+{
+    if (g_linkCalls++ == 0 &&
+        startsWith(std::string(to).substr(std::string(to).find_last_of('/') + 1), std::string(kRecoveryPrefix))) {
+        // Someone took the name first.
+        writeBytes(to, "not ours");
+        errno = EEXIST;
+        return -1;
+    }
+    return ::link(from, to);
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, ACopysNameIsUnguessableAndATakenNameIsPassedBy)
+{
+    const HardLinked h = hardLinked("taken", lines('o', 10));
+    const SaveSystemCalls saved = saveSystemCalls();
+    g_linkCalls = 0;
+    saveSystemCalls().link = &linkTakenOnce;
+    struct Restore {
+        SaveSystemCalls calls;
+        ~Restore() { saveSystemCalls() = calls; }
+    } restore{saved};
+    EXPECT_NO_THROW(writeTextFile(h.first, "ny\r\n"));
+    EXPECT_EQ(fileBytes(h.second), "ny\r\n");
+    const std::vector<std::string> left = copiesOf(h.folder);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(fileBytes(h.folder + "/" + left[0]), "not ours");
+    // 128 random bits after the file's device and inode.
+    const std::string tail = left[0].substr(left[0].find_last_of('-') + 1);
+    EXPECT_EQ(tail.size(), 32u);
+}
+
+TEST(SaveLeftovers, LeftoversOfAnotherMachineStayUntilTheyAreADayOld)
+{
+    // A second computer saves in a shared folder; its writer's process is
+    // not one this machine can see (the child is dead here).
+    static const auto asOtherMachine = [] { writerCheck().machine = &otherMachine; };
+    const std::string folder = freshFolder("other-machine");
+    const std::string path = folder + "/system.V5";
+    writeBytes(path, "old\r\n");
+    killDuringSave(
+        path, std::string(200000, 'n'), [&] { return !tempsOf(folder).empty(); }, asOtherMachine);
+    const std::vector<std::string> temps = tempsOf(folder);
+    ASSERT_EQ(temps.size(), 1u);
+    EXPECT_TRUE(startsWith(temps[0], std::string(kSaveTempPrefix) + otherMachine() + "-")) << temps[0];
+    writeTextLines(folder + "/other.V5", {"x"});
+    EXPECT_EQ(tempsOf(folder), temps);
+    makeOld(folder + "/" + temps[0]);
+    clearInterruptedSaves(folder);
+    EXPECT_TRUE(tempsOf(folder).empty());
+
+    // Its in-place save: the half-written file is not undone while the copy
+    // is young (the writer may still be writing), and is once it is old.
+    const std::string old = lines('o', 4000);
+    const HardLinked h = hardLinked("other-machine-inplace", old);
+    killInPlaceSave(h, old, lines('n', 12000), asOtherMachine);
+    const std::string half = fileBytes(h.first);
+    readTextLines(h.second, {1u << 22});
+    clearInterruptedSaves(h.folder);
+    EXPECT_EQ(fileBytes(h.first), half);
+    ASSERT_EQ(copiesOf(h.folder).size(), 1u);
+    makeOld(h.folder + "/" + copiesOf(h.folder)[0]);
+    readTextLines(h.second, {1u << 22});
+    EXPECT_EQ(fileBytes(h.first), old);
+    EXPECT_TRUE(copiesOf(h.folder).empty());
+}
+
+TEST(SaveLeftovers, AWriterThisMachineCountsAsAliveKeepsItsLeftovers)
+{
+    // The liveness check is the one seam: while it says the writer runs,
+    // nothing of the dead child's is touched.
+    const std::string old = lines('o', 4000);
+    const HardLinked h = hardLinked("alive-seam", old);
+    killInPlaceSave(h, old, lines('n', 12000));
+    const std::string half = fileBytes(h.first);
+    const WriterCheck saved = writerCheck();
+    writerCheck().alive = [](long, unsigned long long) { return true; };
+    readTextLines(h.second, {1u << 22});
+    clearInterruptedSaves(h.folder);
+    writerCheck() = saved;
+    EXPECT_EQ(fileBytes(h.first), half);
+    readTextLines(h.second, {1u << 22});
+    EXPECT_EQ(fileBytes(h.first), old);
+}
+
+namespace {
+
+std::string g_marker;
+// The child's write: half of what it is given, then a mark for the test and
+// a pause in the middle of the save, then the rest as usual.
+ssize_t writeHalfAndPause(int fd, const void* data, std::size_t size)
+{
+    static bool paused = false;
+    if (paused)
+        return ::write(fd, data, size);
+    paused = true;
+    const ssize_t n = ::write(fd, data, size / 2);
+    writeBytes(g_marker, "x");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    return n;
+}
+
+// A child that saves text to path; its exit status says whether the save
+// said done (0) or refused (1).
+pid_t saveInChild(const std::string& path, const std::string& text, WriteCall write = nullptr)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (write)
+            saveSystemCalls().write = write;
+        try {
+            writeTextFile(path, text);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    return child;
+}
+
+int exitOf(pid_t child)
+{
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(SaveLock, ASecondSaveOfTheFileWaitsForTheFirstAndBothEndWhole)
+{
+    // One process is half-way through its in-place write when a second saves
+    // the same file: the second waits, so the file ends as the second's bytes.
+    const std::string first = lines('f', 6000);
+    const std::string second = lines('s', 3000);
+    const HardLinked h = hardLinked("lock-wait", lines('o', 100));
+    g_marker = h.folder + "-marker";
+    ::unlink(g_marker.c_str());
+    const pid_t child = saveInChild(h.first, first, &writeHalfAndPause);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (::access(g_marker.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_NO_THROW(writeTextFile(h.second, second));
+    EXPECT_EQ(exitOf(child), 0);
+    EXPECT_EQ(fileBytes(h.first), second);
+    EXPECT_TRUE(copiesOf(h.folder).empty());
+}
+
+TEST(SaveLock, TwoProcessesSavingAtOnceNeverLeaveADamagedFile)
+{
+    for (const bool hardLink : {true, false}) {
+        for (int round = 0; round < 10; ++round) {
+            SCOPED_TRACE(std::to_string(round) + (hardLink ? " linked" : " single"));
+            const std::string a = lines('a', 8000);
+            const std::string b = lines('b', 5000);
+            const std::string folder = freshFolder("lock-race-" + std::to_string(hardLink) + std::to_string(round));
+            const std::string path = folder + "/s.V5";
+            writeBytes(path, "old\r\n");
+            if (hardLink) {
+                ASSERT_EQ(::link(path.c_str(), (folder + "/t.V5").c_str()), 0);
+            }
+            const pid_t one = saveInChild(path, a);
+            const pid_t two = saveInChild(path, b);
+            const int oneExit = exitOf(one);
+            const int twoExit = exitOf(two);
+            EXPECT_EQ(oneExit, 0);
+            EXPECT_EQ(twoExit, 0);
+            const std::string now = fileBytes(path);
+            EXPECT_TRUE(now == a || now == b) << now.size() << " bytes";
+        }
+    }
+}
+
+TEST(SaveLock, ASaveHeldTooLongRefusesTheSecondWithAReasonAndChangesNothing)
+{
+    const std::string old = lines('o', 100);
+    const HardLinked h = hardLinked("lock-held", old);
+    // Another program holds the file's save lock and does not let go.
+    const pid_t holder = liveChild([&] {
+        const int fd = ::open(h.first.c_str(), O_RDWR);
+        if (fd < 0 || !lockForSave(fd, 0))
+            ::_exit(1);
+    });
+    std::string message;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        writeTextFile(h.second, "ny\r\n");
+    } catch (const FileSaveError& e) {
+        message = e.text();
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    endChild(holder);
+    EXPECT_EQ(message, "Filen " + h.second + " kunde inte sparas. " + kSaveBusyReason);
+    EXPECT_GE(waited, std::chrono::milliseconds(kSaveLockWaitMs));
+    EXPECT_EQ(fileBytes(h.first), old);
+    EXPECT_EQ(entriesOf(h.folder), (std::vector<std::string>{"a.V5", "b.V5"}));
+    // Once it has let go, the save goes through.
+    EXPECT_NO_THROW(writeTextFile(h.second, "ny\r\n"));
+    EXPECT_EQ(fileBytes(h.first), "ny\r\n");
+}
+
+namespace {
+
+// The steps of a save as a disk sees them, by the kind of file each touches:
+// "file" (the saved file), "temp", "copy" (the recovery copy) or "folder".
+std::vector<std::string> g_steps;
+
+std::string kindOf(const std::string& path)
+{
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (startsWith(name, std::string(kSaveTempPrefix)))
+        return "temp";
+    if (startsWith(name, std::string(kRecoveryPrefix)))
+        return "copy";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return "folder";
+    return "file";
+}
+
+std::string pathOfFd(int fd)
+{
+    char link[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link);
+    return n > 0 ? std::string(link, static_cast<std::size_t>(n)) : std::string();
+}
+
+void step(const std::string& s)
+{
+    if (g_steps.empty() || g_steps.back() != s)  // a write in several calls is one step
+        g_steps.push_back(s);
+}
+
+ssize_t recordWrite(int fd, const void* data, std::size_t size)
+{
+    step("write " + kindOf(pathOfFd(fd)));
+    return ::write(fd, data, size);
+}
+int recordFsync(int fd)
+{
+    step("fsync " + kindOf(pathOfFd(fd)));
+    return ::fsync(fd);
+}
+int recordRename(const char* from, const char* to)
+{
+    step("rename " + kindOf(from) + " " + kindOf(to));
+    return ::rename(from, to);
+}
+int recordLink(const char* from, const char* to)
+{
+    step("link " + kindOf(from) + " " + kindOf(to));
+    return ::link(from, to);
+}
+int recordUnlink(const char* path)
+{
+    step("unlink " + kindOf(path));
+    return ::unlink(path);
+}
+
+struct Recording {
+    SaveSystemCalls saved = saveSystemCalls();
+    Recording()
+    {
+        g_steps.clear();
+        saveSystemCalls() = {&recordWrite, &recordFsync, &::close, &recordRename, &recordLink, &recordUnlink};
+    }
+    ~Recording() { saveSystemCalls() = saved; }
+};
+
+}  // namespace
+
+TEST(SaveOrder, EachStepReachesTheDiskBeforeTheStepThatReliesOnIt)
+{
+    using Steps = std::vector<std::string>;
+    {
+        SCOPED_TRACE("a save by rename: the new bytes are synced before they take the name");
+        const std::string folder = freshFolder("order-rename");
+        writeBytes(folder + "/s.V5", "old\r\n");
+        Recording r;
+        writeTextFile(folder + "/s.V5", "new\r\n");
+        EXPECT_EQ(g_steps, (Steps{"write temp", "fsync temp", "rename temp file", "fsync folder"}));
+    }
+    {
+        SCOPED_TRACE(
+            "in place: the copy is synced before it is named, named before the file changes, "
+            "and removed only once the new bytes are synced");
+        const HardLinked h = hardLinked("order-inplace", lines('o', 10));
+        Recording r;
+        writeTextFile(h.first, lines('n', 20));
+        EXPECT_EQ(g_steps, (Steps{"fsync temp", "link temp copy", "unlink temp", "fsync folder", "write file",
+                                  "fsync file", "unlink copy", "fsync folder"}));
+    }
+    {
+        SCOPED_TRACE("a restore: the old bytes are synced before the copy goes");
+        const std::string old = lines('o', 4000);
+        const HardLinked h = hardLinked("order-restore", old);
+        killDuringSave(h.first, lines('n', 12000), [&] {
+            const std::string now = fileBytes(h.second);
+            return now.size() >= old.size() && now != old && !copiesOf(h.folder).empty();
+        });
+        Recording r;
+        readTextLines(h.second, {1u << 22});
+        EXPECT_EQ(g_steps, (Steps{"fsync file", "unlink copy", "fsync folder"}));
+        EXPECT_EQ(fileBytes(h.first), old);
+    }
+}
+
+TEST(SaveLeftovers, ACopyMovedToAnotherFolderIsLeftThereEvenBesideItsOwnFile)
+{
+    // The same file under the same name in two folders; the copy of a save
+    // killed in the first is moved into the second (a sync tool, a player
+    // tidying up). It was made for the first folder's entry: it stays.
+    const std::string old = lines('o', 4000);
+    const std::string a = freshFolder("moved-from");
+    const std::string b = freshFolder("moved-to");
+    writeBytes(a + "/x.V5", old);
+    ASSERT_EQ(::link((a + "/x.V5").c_str(), (b + "/x.V5").c_str()), 0);
+    killDuringSave(a + "/x.V5", lines('n', 12000), [&] {
+        const std::string now = fileBytes(b + "/x.V5");
+        return now.size() >= old.size() && now != old && !copiesOf(a).empty();
+    });
+    const std::string copy = copiesOf(a).at(0);
+    ASSERT_EQ(::rename((a + "/" + copy).c_str(), (b + "/" + copy).c_str()), 0);
+    const std::string half = fileBytes(b + "/x.V5");
+    Notices notices;
+    readTextLines(b + "/x.V5", {1u << 22});
+    EXPECT_EQ(fileBytes(b + "/x.V5"), half);
+    EXPECT_EQ(copiesOf(b), std::vector<std::string>{copy});
+    EXPECT_EQ(notices.texts().size(), 1u);
+    // Moved back, it restores its file.
+    ASSERT_EQ(::rename((b + "/" + copy).c_str(), (a + "/" + copy).c_str()), 0);
+    readTextLines(a + "/x.V5", {1u << 22});
+    EXPECT_EQ(fileBytes(b + "/x.V5"), old);
+    EXPECT_TRUE(copiesOf(a).empty());
 }

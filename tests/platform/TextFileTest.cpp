@@ -16,6 +16,7 @@
 #include <sys/time.h>
 #include <sys/wait.h>
 
+#include "platform/SaveLeftovers.h"
 #include "platform/SystemReason.h"
 #include "platform/TextFile.h"
 #include "support/TestSupport.h"
@@ -460,11 +461,14 @@ TEST(TextFile, AFileWithASecondHardLinkStaysOneFile)
     EXPECT_EQ(names, (std::vector<std::string>{"a.V5", "b.V5"}));
 }
 
-TEST(TextFile, OwnTemporaryFilesAnHourOldAreRemovedAtTheNextSave)
+TEST(TextFile, OwnTemporaryFilesThatNameNoMachineAreRemovedADayOldAtTheNextSave)
 {
     const std::string folder = freshFolder("leftovers");
     const std::string stale = ".sitrel-save-Ab3xY9";
     const std::string fresh = ".sitrel-save-Qw7rT2";
+    // Without a machine in the name the writer may run on another computer
+    // sharing the folder: two hours is no age for that.
+    const std::string hoursOld = ".sitrel-save-Hr2old";
     // Names not of our own making stay, however old.
     const std::vector<std::string> others = {".sitrel-save-toolong", "sitrel-save-Ab3xY9", ".sitrel-save-ab_cd!",
                                              "notes.txt"};
@@ -472,10 +476,14 @@ TEST(TextFile, OwnTemporaryFilesAnHourOldAreRemovedAtTheNextSave)
         writeBytes(folder + "/" + n, "x");
     writeBytes(folder + "/" + stale, "half a save");
     writeBytes(folder + "/" + fresh, "a save still running");
+    writeBytes(folder + "/" + hoursOld, "a save on another computer");
+    const time_t dayAgo = time(nullptr) - kForeignLeftoverSeconds - 60;
+    const timeval aDayAgo[2] = {{dayAgo, 0}, {dayAgo, 0}};
     const timeval twoHoursAgo[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
     for (const std::string& n : others)
-        utimes((folder + "/" + n).c_str(), twoHoursAgo);
-    utimes((folder + "/" + stale).c_str(), twoHoursAgo);
+        utimes((folder + "/" + n).c_str(), aDayAgo);
+    utimes((folder + "/" + stale).c_str(), aDayAgo);
+    utimes((folder + "/" + hoursOld).c_str(), twoHoursAgo);
     // A link by our name is not followed nor removed.
     ASSERT_EQ(symlink("notes.txt", (folder + "/.sitrel-save-Lnk123").c_str()), 0);
 
@@ -485,6 +493,7 @@ TEST(TextFile, OwnTemporaryFilesAnHourOldAreRemovedAtTheNextSave)
     std::sort(names.begin(), names.end());
     std::vector<std::string> expected = others;
     expected.push_back(fresh);
+    expected.push_back(hoursOld);
     expected.push_back(".sitrel-save-Lnk123");
     expected.push_back("system.V5");
     std::sort(expected.begin(), expected.end());
@@ -600,6 +609,26 @@ TEST(TextFile, OutsideTextIsCutAndCleanedForShowing)
         cut += "ö";
     EXPECT_EQ(boundedOutsideText(many), cut + ell);
     EXPECT_EQ(boundedOutsideText(std::string(1 << 20, 'x')).size(), 200u + ell.size());
+}
+
+TEST(TextFile, OutsideTextLosesEveryBidiControl)
+{
+    // Each embedding, override, isolate and mark could turn the box's text
+    // around; each becomes a blank like any other control.
+    const char32_t bidi[] = {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0x200E, 0x200F};
+    for (const char32_t cp : bidi) {
+        std::string in = "Version ";
+        appendUtf8(in, cp);
+        in += "21.0";
+        EXPECT_EQ(boundedOutsideText(in), "Version  21.0") << std::hex << static_cast<unsigned>(cp);
+    }
+    // Their neighbours are ordinary text and stay.
+    const char32_t kept[] = {0x202F, 0x2065, 0x200D, 0x2010};
+    for (const char32_t cp : kept) {
+        std::string in;
+        appendUtf8(in, cp);
+        EXPECT_EQ(boundedOutsideText(in), in) << std::hex << static_cast<unsigned>(cp);
+    }
 }
 
 TEST(TextFile, DecimalReaderTakesCommaPointAndExponent)

@@ -206,17 +206,38 @@ TEST(SystemFileParse, Block28MayBeMissingButNothingMayFollowIt)
         ASSERT_FALSE(p.refusal) << kept << p.refusal->message();
         EXPECT_TRUE(p.content->kommentarerLasta);
     }
-    // A line after the last block: an empty one, a word, the whole file again.
-    auto empty = f.lines, word = f.lines, doubled = f.lines;
-    empty.push_back("");
-    word.push_back("not a number");
-    doubled.insert(doubled.end(), f.lines.begin(), f.lines.end());
-    for (const auto* lines : {&empty, &word, &doubled}) {
-        const auto p = parseLines(*lines);
+    // After the last block, empty or blank lines and an end-of-file byte
+    // (Ctrl-Z) are no more lines; anything else is, even after them.
+    const std::string whole = joinLines(f.lines);
+    const std::size_t next = static_cast<std::size_t>(f.at.lines + 1);
+    const struct {
+        const char* what;
+        std::string tail;
+        std::size_t refusedAt;  // 0: accepted
+    } cases[] = {
+        {"an empty line", "\r\n", 0},
+        {"blank lines", "  \r\n\t\r\n \t", 0},
+        {"an end-of-file byte", "\x1A", 0},
+        {"empty lines and an end-of-file byte", "\r\n\r\n\x1A", 0},
+        {"an end-of-file byte on its own line", "\x1A\r\n", 0},
+        {"a word", "not a number\r\n", next},
+        {"a word after empty lines", "\r\n\r\nx", next + 2},
+        {"a line after the end-of-file byte", "\x1A\r\n0", next + 1},
+        {"two end-of-file bytes", "\x1A\x1A", next},
+        {"the whole file again", whole, next},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto p = parseBytes(whole + c.tail);
+        if (c.refusedAt == 0) {
+            ASSERT_FALSE(p.refusal) << p.refusal->message();
+            EXPECT_TRUE(p.content->kommentarerLasta);
+            continue;
+        }
         ASSERT_TRUE(p.refusal);
         EXPECT_FALSE(p.content);
-        EXPECT_EQ(p.refusal->line, static_cast<std::size_t>(f.at.lines + 1));
-        EXPECT_EQ(p.refusal->message(), std::string(TextSystemNotLoaded) + "\nRad " + std::to_string(f.at.lines + 1) +
+        EXPECT_EQ(p.refusal->line, c.refusedAt);
+        EXPECT_EQ(p.refusal->message(), std::string(TextSystemNotLoaded) + "\nRad " + std::to_string(c.refusedAt) +
                                             ": filen fortsätter efter sista blocket.");
     }
 }

@@ -1,0 +1,59 @@
+#include "platform/FileIo.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace sitrel::platform {
+
+namespace {
+
+SaveSystemCalls g_saveCalls{&::write, &::fsync, &::close, &::rename, &::link, &::unlink};
+
+}  // namespace
+
+FileSaveError::FileSaveError(const std::string& path, const std::string& reason)
+    : TextError("Filen " + path + " kunde inte sparas. " + reason), path_(path)
+{}
+
+FileReadError::FileReadError(const std::string& path, const std::string& reason)
+    : TextError("Filen " + path + " kunde inte läsas. " + reason), path_(path)
+{}
+
+FdGuard::~FdGuard()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+FdGuard& FdGuard::operator=(FdGuard&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+int writeAll(int fd, std::string_view bytes, WriteCall write)
+{
+    if (!write)
+        write = &::write;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+SaveSystemCalls& saveSystemCalls() { return g_saveCalls; }
+
+}  // namespace sitrel::platform

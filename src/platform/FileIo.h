@@ -1,0 +1,92 @@
+#pragma once
+// What every file job of the platform shares: the errors a read or a save
+// reports, one descriptor guard, one write-all loop, and the system calls of
+// the safe writer and its recovery copies as a seam, so that tests can make
+// each of them fail or record their order.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+namespace sitrel::platform {
+
+// An error whose text is carried whole with its length: a text quoted from a
+// file may hold a NUL byte, at which what() would end. Show text(), not what().
+class TextError : public std::runtime_error {
+public:
+    explicit TextError(std::string text) : std::runtime_error(text), text_(std::move(text)) {}
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// A file could not be written. The text is "Filen <path> kunde inte sparas."
+// followed by the system's reason.
+class FileSaveError : public TextError {
+public:
+    FileSaveError(const std::string& path, const std::string& reason);
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A file could not be opened or read, or is larger than its format allows.
+// The text is "Filen <path> kunde inte läsas." followed by the reason.
+class FileReadError : public TextError {
+public:
+    FileReadError(const std::string& path, const std::string& reason);
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Closes a descriptor on every way out unless released.
+class FdGuard {
+public:
+    explicit FdGuard(int fd = -1) : fd_(fd) {}
+    ~FdGuard();
+    FdGuard(const FdGuard&) = delete;
+    FdGuard& operator=(const FdGuard&) = delete;
+    FdGuard(FdGuard&& other) noexcept : fd_(other.release()) {}
+    FdGuard& operator=(FdGuard&& other) noexcept;
+    int get() const { return fd_; }
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+// Writes all bytes at the descriptor's position with `write` (the plain
+// system call unless given): 0, or the errno of the failure. A write that
+// stops without an error counts as an input/output error rather than
+// looping for ever.
+using WriteCall = ssize_t (*)(int fd, const void* data, std::size_t size);
+int writeAll(int fd, std::string_view bytes, WriteCall write = nullptr);
+
+// ---- test seam ----
+// The system calls by which a save writes, syncs, names and removes files,
+// the target's and its temporary's and recovery copies' alike (a recovery
+// copy's own bytes are written with the plain write). A test may replace
+// any of them to make it fail, or wrap it to record the order of the steps.
+struct SaveSystemCalls {
+    ssize_t (*write)(int fd, const void* data, std::size_t size);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+    int (*link)(const char* from, const char* to);
+    int (*unlink)(const char* path);
+};
+SaveSystemCalls& saveSystemCalls();
+
+}  // namespace sitrel::platform

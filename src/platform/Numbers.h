@@ -1,0 +1,24 @@
+#pragma once
+// Numbers as a player types them and the system's files hold them.
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace sitrel::platform {
+
+// A decimal number as a user or a file writes it: decimal comma or point,
+// an optional sign and exponent ("12,5", "-0.25", "1,5e3", "2E-2");
+// surrounding blanks are allowed. Empty text, thousands separators, two
+// separators, and values beyond the range of double give no value.
+std::optional<double> parseDecimal(std::string_view text);
+
+// A whole number as the system's edits and files hold one: blanks (spaces)
+// before it, an optional sign, then ASCII digits up to the very end of the
+// text. Empty text, a sign alone, any other character (a blank after the
+// digits too) and a value outside [min, max] give no value.
+std::optional<int64_t> parseInteger(std::string_view text, int64_t min = std::numeric_limits<int32_t>::min(),
+                                    int64_t max = std::numeric_limits<int32_t>::max());
+
+}  // namespace sitrel::platform

@@ -1,0 +1,209 @@
+#include "platform/SafeWrite.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/CodePage.h"
+#include "platform/SaveLeftovers.h"
+#include "platform/SystemReason.h"
+
+namespace sitrel::platform {
+
+namespace {
+
+// The file a save through path really writes: symbolic links are followed
+// to the end, even one that points to a file not yet made.
+std::string resolveLinks(const std::string& path)
+{
+    std::string p = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat ls {};
+        if (::lstat(p.c_str(), &ls) != 0 || !S_ISLNK(ls.st_mode))
+            return p;
+        std::string link(4096, '\0');
+        const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+        if (n < 0)
+            throw FileSaveError(path, systemReason(errno));
+        link.resize(static_cast<std::size_t>(n));
+        p = (!link.empty() && link[0] == '/') ? link : folderOf(p) + "/" + link;
+    }
+    throw FileSaveError(path, systemReason(ELOOP));
+}
+
+// A file with more than one name: written in place (through f, which holds
+// the save's lock), so that every name keeps seeing the same file. That
+// cannot be atomic, so the old and new bytes are first kept in a recovery
+// copy beside it (synced), which goes once the new bytes are synced: a save
+// killed half-way is undone at the next open of the file or the next save in
+// the folder. The new size is reserved before the first byte changes, and a
+// failed write puts the old bytes back at once.
+void writeInPlace(const std::string& path, const std::string& target, FdGuard& f, const std::string& bytes)
+{
+    SaveSystemCalls& calls = saveSystemCalls();
+    struct stat st {};
+    if (::fstat(f.get(), &st) != 0)
+        throw FileSaveError(path, systemReason(errno));
+    std::string old(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < old.size()) {
+        const ssize_t n = ::pread(f.get(), old.data() + got, old.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw FileSaveError(path, systemReason(n < 0 ? errno : EIO));
+        got += static_cast<std::size_t>(n);
+    }
+    if (bytes.size() > old.size()) {
+        const int rc = ::fallocate(f.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size()));
+        if (rc != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+            throw FileSaveError(path, systemReason(errno));
+    }
+    InPlaceRecovery recovery;
+    const std::string name = target.substr(target.find_last_of('/') + 1);
+    if (const int err = recovery.keep(folderOf(target), name, f.get(), st, old, bytes); err != 0)
+        throw FileSaveError(path, systemReason(err));
+    int err = 0;
+    if (::lseek(f.get(), 0, SEEK_SET) != 0)
+        err = errno;
+    if (err == 0)
+        err = writeAll(f.get(), bytes, calls.write);
+    if (err == 0 && ::ftruncate(f.get(), static_cast<off_t>(bytes.size())) != 0)
+        err = errno;
+    if (err == 0 && calls.fsync(f.get()) != 0)
+        err = errno;
+    if (err != 0) {
+        // The old bytes go back with the plain write; the seam stands for the
+        // faults of the new text's write.
+        const bool back = ::lseek(f.get(), 0, SEEK_SET) == 0 && writeAll(f.get(), old) == 0 &&
+                          ::ftruncate(f.get(), static_cast<off_t>(old.size())) == 0 && ::fsync(f.get()) == 0;
+        // The copy stays unless the old bytes are whole on the disk again.
+        if (back)
+            recovery.drop();
+        throw FileSaveError(path, systemReason(err));
+    }
+    recovery.drop();
+    if (calls.close(f.release()) != 0)
+        throw FileSaveError(path, systemReason(errno));
+}
+
+// The save's lock on the file now at target, or none when there is no file
+// yet. A rename by another save may put a new file under the name while
+// this one waits: the lock is then taken again on that one.
+FdGuard lockedTarget(const std::string& path, const std::string& target)
+{
+    for (int attempt = 0;; ++attempt) {
+        FdGuard f(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+        if (f.get() < 0 && errno == EACCES)
+            f = FdGuard(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+        if (f.get() < 0) {
+            if (errno == ENOENT)
+                return FdGuard();
+            throw FileSaveError(path, systemReason(errno));
+        }
+        if (!lockForSave(f.get(), kSaveLockWaitMs))
+            throw FileSaveError(path, kSaveBusyReason);
+        struct stat held {};
+        struct stat now {};
+        if (::fstat(f.get(), &held) != 0)
+            throw FileSaveError(path, systemReason(errno));
+        if (::stat(target.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino)
+            return f;
+        if (attempt == 20)
+            throw FileSaveError(path, kSaveBusyReason);
+    }
+}
+
+// Writes the bytes to a temporary file beside the target and renames it
+// over the target.
+void writeBytesSafely(const std::string& path, const std::string& bytes)
+{
+    SaveSystemCalls& calls = saveSystemCalls();
+    const std::string target = resolveLinks(path);
+    const std::string folder = folderOf(target);
+    // What saves that died here left goes first (a half-written file gets
+    // its old bytes back before anything else reads or replaces it).
+    clearInterruptedSaves(folder);
+    struct stat st {};
+    bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists) {
+        if (!S_ISREG(st.st_mode))
+            throw FileSaveError(path, "Det är ingen vanlig fil.");
+        // A file without any write permission is protected by whoever set it
+        // so, and the superuser is held to that too.
+        if ((st.st_mode & 0222) == 0)
+            throw FileSaveError(path, systemReason(EACCES));
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            throw FileSaveError(path, systemReason(errno));
+    }
+    // Held until the new bytes are in place: a second save of the file waits.
+    FdGuard lock = exists ? lockedTarget(path, target) : FdGuard();
+    exists = lock.get() >= 0;
+    if (exists && ::fstat(lock.get(), &st) != 0)
+        throw FileSaveError(path, systemReason(errno));
+    if (exists && st.st_nlink > 1) {
+        writeInPlace(path, target, lock, bytes);
+        return;
+    }
+
+    std::string tmp = saveTempPattern(folder);
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        throw FileSaveError(path, systemReason(errno));
+
+    auto fail = [&](int err) {
+        ::close(fd);
+        calls.unlink(tmp.c_str());
+        throw FileSaveError(path, systemReason(err));
+    };
+
+    // A replaced file keeps its permissions and, where the user may set it,
+    // its owner; a new one gets the usual ones.
+    mode_t mode;
+    if (exists) {
+        mode = st.st_mode & 07777;
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+            (void)::fchown(fd, st.st_uid, st.st_gid);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0)
+        fail(errno);
+    if (const int err = writeAll(fd, bytes, calls.write); err != 0)
+        fail(err);
+    if (calls.fsync(fd) != 0)
+        fail(errno);
+    if (calls.close(fd) != 0) {
+        const int err = errno;
+        calls.unlink(tmp.c_str());
+        throw FileSaveError(path, systemReason(err));
+    }
+    if (calls.rename(tmp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        calls.unlink(tmp.c_str());
+        throw FileSaveError(path, systemReason(err));
+    }
+    syncFolder(folder);
+}
+
+}  // namespace
+
+void writeTextLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const auto& line : lines) {
+        bytes += encodeCp1252(line);
+        bytes += "\r\n";
+    }
+    writeBytesSafely(path, bytes);
+}
+
+void writeTextFile(const std::string& path, std::string_view utf8Text)
+{
+    writeBytesSafely(path, encodeCp1252(utf8Text));
+}
+
+}  // namespace sitrel::platform

@@ -1,0 +1,36 @@
+#pragma once
+// The one safe writer: every save of the program goes through here.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FileIo.h"
+
+namespace sitrel::platform {
+
+// Writes the lines, each followed by CR LF, in code page 1252. The text goes
+// to a temporary file beside the target, which is then renamed over it, so
+// a failed write leaves the old file as it was. Throws FileSaveError.
+//
+// What the player set on the file is respected: a read-only file is refused;
+// through a symbolic link the file it points to is written (beside itself);
+// permissions (and, where allowed, the owner) stay. A file with a second hard
+// link cannot be replaced by a rename without splitting the names apart, so
+// it is written in place: its old bytes are kept in a recovery copy beside it
+// until the new ones are synced, space is reserved first, and a failed write
+// puts the old bytes back. One save of a file runs at a time: a save of a
+// file that another save (of this or another program) is writing waits up to
+// kSaveLockWaitMs and is then refused. What an earlier save that died in
+// this folder left (platform/SaveLeftovers.h) is cleared first.
+void writeTextLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Writes UTF-8 text as it stands (no line ends added) in code page 1252,
+// the same safe way.
+void writeTextFile(const std::string& path, std::string_view utf8Text);
+
+inline constexpr int kSaveLockWaitMs = 3000;
+// The reason of a save refused because another one runs.
+inline constexpr const char* kSaveBusyReason = "Filen sparas just nu av ett annat program. Försök igen om en stund.";
+
+}  // namespace sitrel::platform
