@@ -76,8 +76,12 @@ public:
     // innermost modal form running, else the active form, else the main form.
     void showModeless();
     int showModal();
-    // The window this one is kept above while shown (nullptr for the main form).
+    // The window this one belongs to while shown (nullptr for the main form).
     QWidget* owner() const;
+    // Whether the window manager keeps the window above its owner: always
+    // while it runs modal; a modeless window only when it has no minimise
+    // button (minimised, it would take its owner along).
+    bool ownerKeepsAbove() const;
     bool isModalShowing() const { return m_modalLoop != nullptr; }
     // Hides a modal form with this result (a plain hide/close gives 0, "cancel").
     void setModalResult(int result);
@@ -113,6 +117,7 @@ private:
     void updateWindowSize();
     void ensureScrollArea();
     void setNativeOwner();
+    void fitWindowTypeToOwner();
 
     QScrollArea* m_scroll = nullptr;
     QWidget* m_client = nullptr;
