@@ -21,7 +21,6 @@ using namespace platform;
 
 namespace {
 
-
 SpinEdit* spin(const ControlFactory& f, const QString& name, const QString& caption, int y, SpinRange range, int value)
 {
     f.label(name + QStringLiteral("Label"), 8, y + 2, 110, 18, caption);

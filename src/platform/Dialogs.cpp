@@ -424,9 +424,8 @@ bool readyToPrint(QWidget* parent)
     const std::optional<QString> file = saveFileDialog(parent, o);
     if (!file)
         return false;
-    if (QFileInfo::exists(*file) &&
-        askYesNo(QStringLiteral("Ska filen ") + QFileInfo(*file).fileName() + QStringLiteral(" skrivas över?")) !=
-            Answer::Yes)
+    if (QFileInfo::exists(*file) && askYesNo(QStringLiteral("Ska filen ") + QFileInfo(*file).fileName() +
+                                             QStringLiteral(" skrivas över?")) != Answer::Yes)
         return false;
     real->setPdfFile(*file);
     return true;

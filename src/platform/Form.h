@@ -3,6 +3,8 @@
 // colour, placement rules, created once and hidden on close. Every window but
 // the main one is owned by the main window (a window manager keeps an owned
 // window above its owner); a modal window is owned by its opener while it runs.
+// A modeless window with a minimise button is left to the window manager as a
+// window of its own, so that it minimises without taking its owner along.
 #include <QColor>
 #include <QSize>
 #include <QString>

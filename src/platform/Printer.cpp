@@ -166,8 +166,7 @@ void PaintDeviceCanvas::drawLine(int x1, int y1, int x2, int y2)
 // ---- QPrinterCanvas ----
 QPrinterCanvas::QPrinterCanvas() : QPrinterCanvas(!QPrinterInfo::availablePrinters().isEmpty()) {}
 
-QPrinterCanvas::QPrinterCanvas(bool printersInstalled)
-    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+QPrinterCanvas::QPrinterCanvas(bool printersInstalled) : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     m_printer->setFullPage(false);
     if (!printersInstalled) {

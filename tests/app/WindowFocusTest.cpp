@@ -31,8 +31,11 @@ protected:
 TEST_F(SmallScreenFocus, EveryWindowOpensWithTheFocusOnAControlNotOnTheScrollArea)
 {
     const std::pair<const char*, platform::Form*> windows[] = {
-        {"TV65x", V65x},           {"TData", Data},         {"TTextfil", Textfil},
-        {"TRadvillkor", Radvillkor}, {"TATGBrowser", ATGBrowser},
+        {"TV65x", V65x},
+        {"TData", Data},
+        {"TTextfil", Textfil},
+        {"TRadvillkor", Radvillkor},
+        {"TATGBrowser", ATGBrowser},
     };
     for (const auto& [name, form] : windows) {
         SCOPED_TRACE(name);

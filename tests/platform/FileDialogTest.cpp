@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <cstdio>
@@ -151,16 +153,24 @@ TEST(SwedishLocaleChild, StandardDialogsAndNumbersAreSwedish)
     std::snprintf(buf, sizeof buf, "%.2f", 210.0);
     EXPECT_STREQ(buf, "210.00");
 
-    // The print dialog's measures carry a decimal comma.
-    if (const std::unique_ptr<QPrintDialog> dlg = makePrinterDialog(nullptr)) {
-        const QList<QDoubleSpinBox*> measures = dlg->findChildren<QDoubleSpinBox*>();
-        for (QDoubleSpinBox* m : measures) {
-            if (m->decimals() > 0) {
-                EXPECT_TRUE(m->text().contains(QLatin1Char(','))) << m->objectName().toStdString() << ": "
-                                                                   << m->text().toStdString();
-            }
-        }
-    }
+    // The print dialog's page measures carry a decimal comma: its properties
+    // (a modal dialog of its own, read and closed from inside its loop).
+    const std::unique_ptr<QPrintDialog> dlg = makePrinterDialog(nullptr);
+    ASSERT_NE(dlg, nullptr);
+    auto* properties = dlg->findChild<QPushButton*>(QStringLiteral("properties"));
+    ASSERT_NE(properties, nullptr);
+    QStringList measures;
+    QTimer::singleShot(0, dlg.get(), [&] {
+        for (QDoubleSpinBox* m : dlg->findChildren<QDoubleSpinBox*>())
+            measures << m->objectName() + QLatin1Char('=') + m->text();
+        for (QDialog* d : dlg->findChildren<QDialog*>())
+            if (d->isVisible())
+                d->reject();
+    });
+    properties->click();
+    ASSERT_FALSE(measures.isEmpty());
+    for (const QString& m : measures)
+        EXPECT_TRUE(m.contains(QLatin1Char(',')) && !m.contains(QLatin1Char('.'))) << m.toStdString();
 }
 
 TEST(FileDialog, SwedishWhateverTheLocale)

@@ -156,4 +156,3 @@ TEST_F(KeyboardTest, EnterPressesTheFocusedButtonOnly)
     EXPECT_EQ(okClicks.count(), 3);
     EXPECT_EQ(backClicks.count(), 1);
 }
-
