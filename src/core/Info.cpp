@@ -134,10 +134,8 @@ void TInformation::Button4Click()
 void TInformation::Button2Click()
 {
     platform::Canvas& p = platform::printer();
-    if (!p.isAvailable()) {
-        platform::showMessage(QStringLiteral("Ingen skrivare är installerad."));
+    if (!platform::readyToPrint(this))
         return;
-    }
     const int H = p.pageHeight();
     const int W = p.pageWidth();
     const int hMm = p.pageHeightMm();

@@ -145,10 +145,8 @@ void TStreckf::Button2Click()
 void TStreckf::Button5Click()
 {
     Canvas& p = printer();
-    if (!p.isAvailable()) {
-        showMessage(QStringLiteral("Ingen skrivare är installerad."));
+    if (!readyToPrint(this))
         return;
-    }
     SpreadCells cells{};
     for (int leg = 1; leg <= 7; ++leg)
         for (int n = 1; n <= 15; ++n)

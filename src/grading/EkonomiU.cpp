@@ -152,10 +152,8 @@ void TEkonomi::Button5Click()
 void TEkonomi::Button4Click()
 {
     Canvas& p = printer();
-    if (!p.isAvailable()) {
-        showMessage(QStringLiteral("Ingen skrivare är installerad."));
+    if (!readyToPrint(this))
         return;
-    }
     const int S = p.fontSize();
     const int H = p.pageHeight();
     const int W = p.pageWidth();

@@ -511,10 +511,8 @@ void TRetta2::Button3Click()
         return;
     }
     Canvas& p = printer();
-    if (!p.isAvailable()) {
-        showMessage(QStringLiteral("Ingen skrivare är installerad."));
+    if (!readyToPrint(this))
         return;
-    }
     const QString refusal = printGradingResult(p);
     if (!refusal.isEmpty())
         showMessage(refusal);

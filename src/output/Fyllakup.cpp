@@ -21,8 +21,6 @@ using namespace platform;
 
 namespace {
 
-const QString kIngenSkrivare = QStringLiteral("Ingen skrivare är installerad.");
-
 SpinEdit* spin(const ControlFactory& f, const QString& name, const QString& caption, int y, SpinRange range, int value)
 {
     f.label(name + QStringLiteral("Label"), 8, y + 2, 110, 18, caption);
@@ -240,10 +238,8 @@ void TFyllikup::KnappskrivClick()
         return;
     }
     Canvas& p = printer();
-    if (!p.isAvailable()) {
-        showMessage(kIngenSkrivare);
+    if (!readyToPrint(this))
         return;
-    }
     KupongUtskrift job;
     job.kind = sort();
     job.settings = installning();
@@ -263,10 +259,8 @@ void TFyllikup::KnappskrivClick()
 void TFyllikup::Button4Click()
 {
     Canvas& p = printer();
-    if (!p.isAvailable()) {
-        showMessage(kIngenSkrivare);
+    if (!readyToPrint(this))
         return;
-    }
     KupongUtskrift job;
     job.kind = sort();
     job.settings = installning();

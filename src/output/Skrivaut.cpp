@@ -266,10 +266,8 @@ UtskriftVal TSkriva::utskriftVal() const
 void TSkriva::Button2Click()
 {
     Canvas& p = printer();
-    if (!p.isAvailable()) {
-        showMessage(QStringLiteral("Ingen skrivare är installerad."));
+    if (!readyToPrint(this))
         return;
-    }
     UtskriftData input;
     if (V65x) {
         for (int r = 1; r < V65x->ABClista->rowCount(); ++r)

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include <QLocale>
 #include <stdexcept>
 
 #include "platform/Dialogs.h"
@@ -16,6 +17,12 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // The standard dialogs (file, font, printer) and buttons speak Swedish like
     // the rest of the program: Qt's own translation catalogue.
     installSwedishTranslations();
+    // Swedish whatever the machine's locale: the standard dialogs' dates,
+    // sizes, type names and decimal commas. Only the default locale changes:
+    // QLocale::system() stays the player's own, for what follows the player's
+    // own number format, and the C library's locale is left alone, so the
+    // numbers the program writes into its files stay as they are.
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -473,6 +473,33 @@ Button::Button(QWidget* parent, const QString& name, int x, int y, int w, int h,
     place(this, name, x, y, w, h);
 }
 
+void Button::keyPressEvent(QKeyEvent* e)
+{
+    // Not the default-button machinery (the windows are no dialogs and have
+    // none): only the button with the focus is pressed, once per key press.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat() &&
+        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        e->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
+bool selectsAllOnFocus(Qt::FocusReason reason)
+{
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::OtherFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // ---- Edit ----
 Edit::Edit(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text)
     : QLineEdit(clientOf(parent))
@@ -501,6 +528,13 @@ void Edit::setMaxLength(int length)
 {
     m_maxLength = length;
     setValidator(new MaxLengthValidator(length, this));
+}
+
+void Edit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (selectsAllOnFocus(e->reason()))
+        selectAll();
 }
 
 void Edit::focusOutEvent(QFocusEvent* e)
@@ -622,7 +656,11 @@ void SpinEdit::stepDown()
 bool SpinEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_edit) {
-        if (event->type() == QEvent::FocusOut) {
+        if (event->type() == QEvent::FocusIn) {
+            // The edit's own focus handling keeps a selection made here.
+            if (selectsAllOnFocus(static_cast<QFocusEvent*>(event)->reason()))
+                m_edit->selectAll();
+        } else if (event->type() == QEvent::FocusOut) {
             // Leaving the field brings its value into the bounds.
             const int v = value();
             if (checkValue(v) != v)

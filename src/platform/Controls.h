@@ -132,11 +132,22 @@ private:
     QWidget* m_w;
 };
 
+// Enter and Return press a focused button, as Space does (and as they do in
+// the message boxes and the standard dialogs).
 class Button : public QPushButton {
     Q_OBJECT
 public:
     Button(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& caption = QString());
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
+
+// Whether an edit that gets the focus for this reason selects its whole text,
+// so that typing replaces it: by the keyboard (Tab, Backtab, a shortcut), by
+// the window's opening or activation, or by code; a mouse click places the
+// cursor instead.
+bool selectsAllOnFocus(Qt::FocusReason reason);
 
 // changed() on every change of the text, by the user or by code.
 // exited() when the focus leaves the edit.
@@ -155,6 +166,7 @@ signals:
     void exited();
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:

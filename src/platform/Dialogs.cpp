@@ -1,8 +1,14 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QMimeDatabase>
 #include <QFontDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -12,6 +18,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -163,6 +170,70 @@ void widenMessageBox(QMessageBox& box)
     grid->addItem(new QSpacerItem(room - m.left() - m.right(), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
+
+// Icons and type names for the file dialog from the file's name alone. Qt's
+// own provider opens a file to guess its type from the content; a special
+// file that blocks on reading (/proc/kmsg, a FIFO, a device) or a slow
+// network folder would then hold the dialog's file list, and with it the
+// window, for good.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (isDrive(info))
+            return QFileIconProvider::icon(Drive);
+        if (info.isDir())
+            return QFileIconProvider::icon(Folder);
+        const QIcon fallback = QFileIconProvider::icon(File);
+        if (!info.isFile())
+            return fallback;
+        const QMimeType mime = byName(info);
+        return QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(), fallback));
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (isDrive(info))
+            return QStringLiteral("Enhet");
+        if (info.isDir())
+            return QStringLiteral("Mapp");
+        if (!info.isFile())
+            return QStringLiteral("Okänd");
+        const QMimeType mime = byName(info);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    static bool isDrive(const QFileInfo& info) { return info.isRoot(); }
+    QMimeType byName(const QFileInfo& info) const
+    {
+        return m_mimes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+    QMimeDatabase m_mimes;
+};
+
+// Qt's file list writes sizes and dates in the machine's locale; the program
+// shows them as it shows everything, in Swedish (the default locale).
+class SwedishFileListModel : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale swedish;
+        switch (index.column()) {
+        case 1:
+            return files->isDir(source) ? QString() : swedish.formattedDataSize(files->size(source));
+        case 3:
+            return swedish.toString(files->lastModified(source), QLocale::ShortFormat);
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
 
 // Brings an answer into the set the box offers.
 Answer fitAnswer(Answer a, std::initializer_list<Answer> allowed, Answer fallback)
@@ -324,8 +395,40 @@ bool printerDialog(QWidget* parent)
         if (dlg->exec() == QDialog::Accepted)
             answer = Answer::Ok;
     }
+    if (answer == Answer::Ok)
+        if (QPrinterCanvas* real = realPrinter())
+            real->setChosenInDialog();
     logShown(DialogKind::Printer, QString(), printer().printerName(), answer, scripted);
     return answer == Answer::Ok;
+}
+
+bool readyToPrint(QWidget* parent)
+{
+    Canvas& p = printer();
+    if (!p.isAvailable()) {
+        showMessage(QStringLiteral("Ingen skrivare är installerad."));
+        return false;
+    }
+    QPrinterCanvas* real = realPrinter();
+    if (!real || !real->asksForPdfFile())
+        return true;
+    FileDialogOptions o;
+    o.filter = QStringLiteral("PDF-fil (*.pdf)|*.pdf");
+    o.defaultExt = QStringLiteral("pdf");
+    o.title = QStringLiteral("Skriv ut till PDF-fil");
+    const QString last = real->qprinter().outputFileName();
+    if (!last.isEmpty()) {
+        o.initialDir = QFileInfo(last).absolutePath();
+        o.fileName = QFileInfo(last).fileName();
+    }
+    const std::optional<QString> file = saveFileDialog(parent, o);
+    if (!file)
+        return false;
+    if (QFileInfo::exists(*file) && askYesNo(QStringLiteral("Ska filen ") + QFileInfo(*file).fileName() +
+                                             QStringLiteral(" skrivas över?")) != Answer::Yes)
+        return false;
+    real->setPdfFile(*file);
+    return true;
 }
 
 std::unique_ptr<QMessageBox> makeMessageBox(DialogKind kind, const QString& caption, const QString& text,
@@ -373,6 +476,12 @@ std::unique_ptr<QFileDialog> makeFileDialog(bool save, QWidget* parent, const Fi
     dlg->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg->setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Before the list's first names reach the window (they come through the
+    // event loop): no file is ever opened to name its type. The dialog does
+    // not own its provider; one serves every dialog for the whole run.
+    static auto* const nameOnly = new NameOnlyIconProvider;
+    dlg->setIconProvider(nameOnly);
+    dlg->setProxyModel(new SwedishFileListModel(dlg.get()));
     if (!o.defaultExt.isEmpty())
         dlg->setDefaultSuffix(o.defaultExt);
     if (!o.fileName.isEmpty())

@@ -64,6 +64,11 @@ std::optional<QString> saveFileDialog(QWidget* parent, const FileDialogOptions& 
 std::optional<QFont> fontDialog(QWidget* parent, const QFont& initial);
 // Printer dialog on the program-wide printer (Printer.h): true when accepted.
 bool printerDialog(QWidget* parent);
+// What every "Skriv" asks before it prints: false, after saying so, when no
+// printer is installed and not even a PDF file can be written; where the PDF
+// printer stands in for a missing one, the PDF file to write (false when the
+// player cancels, or will not write over a file that is there).
+bool readyToPrint(QWidget* parent = nullptr);
 
 // Text from a file, a page or a server as a box or a label may show it: cut
 // to 200 characters followed by "…", control characters as blanks. Every such

@@ -149,6 +149,9 @@ void Form::ensureScrollArea()
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("__formScrollArea"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The scroll area is no control of the window: it scrolls by its bars and
+    // the wheel, and the focus goes past it to the window's first control.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(false);
     m_scroll->setGeometry(rect());
     m_scroll->setWidget(m_client);
@@ -299,9 +302,32 @@ void Form::setNativeOwner()
         mine->setTransientParent(theirs);
 }
 
+void Form::fitWindowTypeToOwner()
+{
+    const Qt::WindowFlags flags = windowFlags();
+    const Qt::WindowFlags type = flags & Qt::WindowType_Mask;
+    if (type != Qt::Dialog && type != Qt::Window)
+        return;  // a borderless tool window keeps its type
+    const Qt::WindowFlags wanted = ownerKeepsAbove() ? Qt::Dialog : Qt::Window;
+    if (type != wanted)
+        setWindowFlags((flags & ~Qt::WindowType_Mask) | wanted);
+}
+
+bool Form::ownerKeepsAbove() const
+{
+    if (!owner())
+        return false;
+    // A window manager minimises a window that it keeps above its owner
+    // together with the owner (and all the owner's other windows), so a
+    // window that can be minimised on its own is a window of its own while it
+    // runs modeless; a modal one stays above its opener.
+    return m_modalOpener || !windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+}
+
 void Form::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
+        fitWindowTypeToOwner();
         applyPositionOnShow();
         setNativeOwner();
     }
@@ -310,6 +336,9 @@ void Form::setVisible(bool visible)
 
 void Form::showModeless()
 {
+    // A minimised window comes back from the button that opens it.
+    if (windowState().testFlag(Qt::WindowMinimized))
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -3,6 +3,8 @@
 // colour, placement rules, created once and hidden on close. Every window but
 // the main one is owned by the main window (a window manager keeps an owned
 // window above its owner); a modal window is owned by its opener while it runs.
+// A modeless window with a minimise button is left to the window manager as a
+// window of its own, so that it minimises without taking its owner along.
 #include <QColor>
 #include <QSize>
 #include <QString>
@@ -76,8 +78,12 @@ public:
     // innermost modal form running, else the active form, else the main form.
     void showModeless();
     int showModal();
-    // The window this one is kept above while shown (nullptr for the main form).
+    // The window this one belongs to while shown (nullptr for the main form).
     QWidget* owner() const;
+    // Whether the window manager keeps the window above its owner: always
+    // while it runs modal; a modeless window only when it has no minimise
+    // button (minimised, it would take its owner along).
+    bool ownerKeepsAbove() const;
     bool isModalShowing() const { return m_modalLoop != nullptr; }
     // Hides a modal form with this result (a plain hide/close gives 0, "cancel").
     void setModalResult(int result);
@@ -113,6 +119,7 @@ private:
     void updateWindowSize();
     void ensureScrollArea();
     void setNativeOwner();
+    void fitWindowTypeToOwner();
 
     QScrollArea* m_scroll = nullptr;
     QWidget* m_client = nullptr;

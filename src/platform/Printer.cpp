@@ -164,10 +164,19 @@ void PaintDeviceCanvas::drawLine(int x1, int y1, int x2, int y2)
 }
 
 // ---- QPrinterCanvas ----
-QPrinterCanvas::QPrinterCanvas() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+QPrinterCanvas::QPrinterCanvas() : QPrinterCanvas(!QPrinterInfo::availablePrinters().isEmpty()) {}
+
+QPrinterCanvas::QPrinterCanvas(bool printersInstalled) : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     m_printer->setFullPage(false);
-    if (QPrinterInfo::defaultPrinter().isNull() && !QPrinterInfo::availablePrinters().isEmpty())
+    if (!printersInstalled) {
+        // The PDF printer every player's platform offers stands in.
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setResolution(600);
+        m_asksForPdfFile = true;
+        return;
+    }
+    if (QPrinterInfo::defaultPrinter().isNull())
         m_printer->setPrinterName(QPrinterInfo::availablePrinters().constFirst().printerName());
 }
 
@@ -182,8 +191,8 @@ void QPrinterCanvas::setPdfFile(const QString& path)
 
 bool QPrinterCanvas::isAvailable() const
 {
-    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
-        return true;
+    if (m_printer->outputFormat() == QPrinter::PdfFormat)
+        return m_asksForPdfFile || !m_printer->outputFileName().isEmpty();
     return !QPrinterInfo::availablePrinters().isEmpty();
 }
 

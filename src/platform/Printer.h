@@ -149,13 +149,22 @@ private:
 
 // A real printer through CUPS, or a PDF file: a paint-device canvas over a
 // QPrinter.
+// Where no printer is installed, the printer is a PDF writer, whose file is
+// asked for at each print (readyToPrint in Dialogs.h) until the printer
+// dialog has made a choice.
 class QPrinterCanvas : public PaintDeviceCanvas {
 public:
     QPrinterCanvas();
+    // The machine's printers as given (tests: a machine without any).
+    explicit QPrinterCanvas(bool printersInstalled);
     ~QPrinterCanvas() override;
     QPrinter& qprinter() { return *m_printer; }
     // Print into a PDF file instead of a printer.
     void setPdfFile(const QString& path);
+    // Whether each print asks for the PDF file to write.
+    bool asksForPdfFile() const { return m_asksForPdfFile; }
+    // The printer dialog chose a printer or a file: no more asking.
+    void setChosenInDialog() { m_asksForPdfFile = false; }
 
     bool isAvailable() const override;
     QString printerName() const override;
@@ -177,6 +186,7 @@ protected:
 
 private:
     std::unique_ptr<QPrinter> m_printer;
+    bool m_asksForPdfFile = false;
 };
 
 // Pages rendered into images, white with black ink: tests look at a printout

@@ -323,10 +323,8 @@ void TATG::Button1Click()
         platform::showMessage(QStringLiteral("Det finns inget att skriva ut."));
         return;
     }
-    if (!p.isAvailable()) {
-        platform::showMessage(QStringLiteral("Ingen skrivare är installerad."));
+    if (!platform::readyToPrint(this))
         return;
-    }
     const int H = p.pageHeight();
     const int W = p.pageWidth();
     const int hMm = p.pageHeightMm();

@@ -3,6 +3,9 @@
 // out and putting them back.
 #include "CouponWindows.h"
 
+#include <QApplication>
+#include <QTest>
+
 #include "app/Huvf.h"
 #include "coupons/CouponList.h"
 
@@ -259,6 +262,38 @@ TEST_F(CouponReductionWindow, InfoShowsTheHelpText)
                 EXPECT_EQ(Reducinfo->windowTitle(), QStringLiteral("Om reducering"));
                 EXPECT_EQ(Reducinfo->Memo1->lines(), ReducinfoText());
                 EXPECT_TRUE(Reducinfo->Memo1->isReadOnly());
+            });
+    });
+}
+
+// The player's hands on the window: it opens with "Max antal rader" focused
+// and selected, so typing 400 gives 400 (not 1195400, clamped back to 1195);
+// Tab reaches "OK" and Enter presses it. In "Om reducering" Tab reaches
+// "Tillbaka" and Enter closes the window.
+TEST_F(CouponReductionWindow, KeysTypeOverTheMaximumAndEnterPressesTheFocusedButton)
+{
+    built({751, 300, 96, 48});
+    openReducera([] {
+        TReducera& r = *Reducera;
+        QApplication::setActiveWindow(&r);
+        ASSERT_EQ(QApplication::focusWidget(), r.SMaxrader->lineEdit());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("400"));
+        EXPECT_EQ(r.SMaxrader->text(), QStringLiteral("400"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), r.Button6);
+        QTest::keyClick(r.Button6, Qt::Key_Return);
+        expectShown({"396", "2", "67 %", "14", "410"});
+
+        ASSERT_NE(Reducinfo, nullptr);
+        whileOpen(
+            Reducinfo, [&r] { click(r.Button2); },
+            [] {
+                QApplication::setActiveWindow(Reducinfo);
+                for (int i = 0; i < 5 && QApplication::focusWidget() != Reducinfo->Button1; ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), Reducinfo->Button1);
+                QTest::keyClick(Reducinfo->Button1, Qt::Key_Return);
+                EXPECT_FALSE(Reducinfo->isVisible());
             });
     });
 }

@@ -2,6 +2,7 @@
 // the grid, and the print on the recording canvas.
 #include "grading/EkonomiU.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -215,6 +216,26 @@ TEST_F(LedgerWindow, FontChoiceGoesToThePrinterEvenWhenCancelled)
     window->Button5Click();  // cancelled: the dialog's font stays MS Sans Serif 8 pt
     EXPECT_EQ(printer().font().name, QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(printer().fontSize(), 8);
+}
+
+// On a machine without a printer the ledger, which has no printer button of
+// its own, prints to the PDF file asked for at "Skriv".
+TEST_F(LedgerWindow, WithoutAPrinterSkrivWritesThePdfFileAskedFor)
+{
+    setPrinterForTests(std::make_unique<QPrinterCanvas>(false));
+    type(1, 1, QStringLiteral("2026-12-15"));
+    type(1, 2, QStringLiteral("96"));
+    pushFileAnswer(dir.filePath(QStringLiteral("ekonomi")));
+    window->Button4Click();
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+    QFile pdf(dir.filePath(QStringLiteral("ekonomi.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+
+    pushAnswer(Answer::Cancel);  // cancelled: nothing printed, nothing said
+    window->Button4Click();
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(pendingAnswers(), 0);
 }
 
 class LedgerInProgram : public test::ProgramFixture {};

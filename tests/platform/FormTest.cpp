@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "platform/Controls.h"
@@ -303,4 +305,84 @@ TEST_F(FormTest, AShownWindowGivesTheFocusToItsFirstControl)
     EXPECT_EQ(QApplication::focusWidget(), first);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
     EXPECT_EQ(first->text(), QStringLiteral("abc"));
+}
+
+// A window with a scroll area (a screen below 800 x 600, or a frame the
+// player can resize) still gives the focus to its first control: the scroll
+// area takes none, by opening, Tab or Backtab.
+TEST_F(FormTest, TheScrollAreaNeverTakesTheFocus)
+{
+    struct Case {
+        const char* what;
+        QSize screen;
+        bool resizable;
+    };
+    for (const Case& c : {Case{"640 x 480", QSize(640, 480), false}, Case{"800 x 600 resizable", QSize(800, 600), true},
+                          Case{"800 x 480", QSize(800, 480), false}}) {
+        SCOPED_TRACE(c.what);
+        setScreenSizeForTests(c.screen);
+        Form f(QStringLiteral("TFokus"), 900, 700);
+        f.setResizable(c.resizable);
+        auto* first = new Edit(&f, QStringLiteral("Edit1"), 10, 10, 100, 20);
+        auto* last = new Edit(&f, QStringLiteral("Edit2"), 10, 40, 100, 20);
+        ASSERT_NE(f.findChild<QScrollArea*>(), nullptr);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_EQ(QApplication::focusWidget(), first);
+        for (const auto& [key, wanted] : {std::pair{Qt::Key_Tab, last}, std::pair{Qt::Key_Tab, first},
+                                          std::pair{Qt::Key_Backtab, last}, std::pair{Qt::Key_Backtab, first}}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            EXPECT_EQ(QApplication::focusWidget(), wanted);
+        }
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+        EXPECT_EQ(first->text(), QStringLiteral("abc"));
+        f.hide();
+    }
+}
+
+// A window manager minimises a window that it keeps above its owner together
+// with the owner. A modeless window with a minimise button is therefore a
+// window of its own, which the player minimises alone and which comes back,
+// shown and active, from the button that opens it; a window without one, and
+// every window while it runs modal, stays above its owner.
+TEST_F(FormTest, AWindowWithAMinimiseButtonMinimisesAloneAndComesBackWhenOpened)
+{
+    Form main(QStringLiteral("TV65x"), 400, 300);
+    Form::setMainForm(&main);
+    main.show();
+    Form data(QStringLiteral("TData"), 200, 100);
+    Form fixed(QStringLiteral("TFast"), 200, 100);
+    fixed.setWindowFlags(fixed.windowFlags() & ~Qt::WindowMinimizeButtonHint);
+    ASSERT_TRUE(data.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+
+    data.showModeless();
+    EXPECT_EQ(data.windowType(), Qt::Window);
+    EXPECT_TRUE(data.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    data.showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(data.isMinimized());
+    EXPECT_FALSE(main.isMinimized());
+    data.showModeless();
+    QApplication::processEvents();
+    EXPECT_FALSE(data.isMinimized());
+    EXPECT_TRUE(data.isVisible());
+    EXPECT_EQ(Form::activeForm(), &data);
+    data.hide();
+
+    fixed.showModeless();
+    EXPECT_EQ(fixed.windowType(), Qt::Dialog);
+    ASSERT_NE(fixed.windowHandle(), nullptr);
+    EXPECT_EQ(fixed.windowHandle()->transientParent(), main.windowHandle());
+    fixed.hide();
+
+    // Modal, the same window stays above its opener, and is its own again after.
+    QTimer::singleShot(0, &data, [&] {
+        EXPECT_EQ(data.windowType(), Qt::Dialog);
+        data.closeForm();
+    });
+    data.showModal();
+    data.showModeless();
+    EXPECT_EQ(data.windowType(), Qt::Window);
+    EXPECT_TRUE(data.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
 }

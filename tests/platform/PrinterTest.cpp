@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/Dialogs.h"
 #include "platform/Printer.h"
 
 using namespace sitrel::platform;
@@ -118,4 +119,104 @@ TEST(Printer, PrintsToAPdfFile)
     EXPECT_GE(data.count("/Type /Page\n") + data.count("/Type /Page\r") + data.count("/Type /Page ") +
                   data.count("/Type /Page/"),
               1);
+}
+
+namespace {
+// Each test leaves the program's printer as it found it.
+struct NoPrinterMachine : ::testing::Test {
+    void SetUp() override
+    {
+        clearScript();
+        clearDialogLog();
+        auto canvas = std::make_unique<QPrinterCanvas>(false);
+        pdf = canvas.get();
+        setPrinterForTests(std::move(canvas));
+    }
+    void TearDown() override
+    {
+        setPrinterForTests(nullptr);
+        clearScript();
+    }
+    QPrinterCanvas* pdf = nullptr;
+};
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+// Where no printer is installed the PDF printer is the default: every print
+// asks for its file (".pdf" added) and writes the pages there; nothing says
+// that no printer is installed.
+TEST_F(NoPrinterMachine, ThePdfPrinterIsTheDefaultAndAsksForItsFileAtEachPrint)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_TRUE(printerInstalled());
+    for (const QString& name : {QStringLiteral("ekonomi"), QStringLiteral("system")}) {
+        pushFileAnswer(dir.filePath(name));
+        ASSERT_TRUE(readyToPrint());
+        EXPECT_EQ(pendingAnswers(), 0);
+        printSmallJob(printer());
+        EXPECT_TRUE(bytesOf(dir.filePath(name + QStringLiteral(".pdf"))).startsWith("%PDF")) << name.toStdString();
+    }
+    EXPECT_TRUE(shownTexts().isEmpty());
+    int asked = 0;
+    for (const ShownDialog& d : dialogLog())
+        asked += d.kind == DialogKind::SaveFile && d.text.contains(QStringLiteral("*.pdf")) ? 1 : 0;
+    EXPECT_EQ(asked, 2);
+}
+
+// Cancelling the file, or refusing to write over a file that is there, prints
+// nothing and says nothing more.
+TEST_F(NoPrinterMachine, CancelOrNoToOverwritePrintsNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString there = dir.filePath(QStringLiteral("gammal.pdf"));
+    {
+        QFile f(there);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("gammal");
+    }
+    pushAnswer(Answer::Cancel);
+    EXPECT_FALSE(readyToPrint());
+    pushFileAnswer(there);
+    pushAnswer(Answer::No);
+    EXPECT_FALSE(readyToPrint());
+    EXPECT_EQ(bytesOf(there), QByteArrayLiteral("gammal"));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Ska filen gammal.pdf skrivas över?")});
+    pushFileAnswer(there);
+    pushAnswer(Answer::Yes);
+    ASSERT_TRUE(readyToPrint());
+    printSmallJob(printer());
+    EXPECT_TRUE(bytesOf(there).startsWith("%PDF"));
+}
+
+// A choice in the printer dialog ends the asking: the PDF file chosen there
+// is printed to as it is.
+TEST_F(NoPrinterMachine, AChoiceInThePrinterDialogEndsTheAsking)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    pdf->setPdfFile(dir.filePath(QStringLiteral("vald.pdf")));
+    pushAnswer(Answer::Ok);
+    ASSERT_TRUE(printerDialog(nullptr));
+    EXPECT_FALSE(pdf->asksForPdfFile());
+    EXPECT_TRUE(readyToPrint());
+    EXPECT_EQ(dialogLog().back().kind, DialogKind::Printer);
+}
+
+// Where not even a PDF file can be written, the print says so and stops.
+TEST(Printer, WithoutAnyPrinterThePrintSaysSo)
+{
+    clearDialogLog();
+    auto none = std::make_unique<RecordingCanvas>();
+    none->setAvailable(false);
+    setPrinterForTests(std::move(none));
+    EXPECT_FALSE(readyToPrint());
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Ingen skrivare är installerad.")});
+    setPrinterForTests(nullptr);
 }
