@@ -12,6 +12,8 @@
 #include "app/HuvfSwitches.h"
 #include "core/Info.h"
 #include "app/Marking.h"
+#include "app/MarkingClear.h"
+#include "app/Recount.h"
 #include "core/Settings.h"
 #include "core/Versionskoll.h"
 #include "app/HuvfCoupons.h"
@@ -95,6 +97,13 @@ TV65x::TV65x() : MainWindowControls(QStringLiteral("TV65x"), 772, 559)
     onShow = [this] { FormShow(); };
     onCloseQuery = [this] { return FormCloseQuery(); };
 }
+
+void TV65x::RaknaRaderInomRamen() { sitrel::RaknaRaderInomRamen(); }
+void TV65x::BeraknaSystem() { sitrel::BeraknaSystem(); }
+void TV65x::ReduceraRader() { sitrel::ReduceraRader(); }
+void TV65x::KonstrueraGruppkuponger() { sitrel::KonstrueraGruppkuponger(); }
+void TV65x::NollaRank() { sitrel::NollaRank(); }
+void TV65x::markeraRankAvd(int leg) { sitrel::markeraRankAvd(leg); }
 
 void TV65x::buildCommandRows()
 {

@@ -23,15 +23,8 @@ void markeraRankAvd(int leg)
     // Rank is updated first; the repaint works from the old and the pressed
     // group alone, as the displays need nothing else of it.
     const MarkChange ch = markStartNumber(leg, KlickadMarkering);
-    if (ch.valid) {
-        MarkRepaintEvent e;
-        e.kind = MarkRepaint::StartNumber;
-        e.leg = ch.leg;
-        e.startNumber = ch.startNumber;
-        e.oldGroup = ch.oldGroup;
-        e.pressedGroup = ch.pressedGroup;
-        repaintMarkDisplays(e);
-    }
+    if (ch.valid)
+        notifyMarkDisplays(&MarkDisplay::startNumberPressed, ch.leg, ch.startNumber, ch.oldGroup, ch.pressedGroup);
     RaknaRaderInomRamen();
     RaknaMarkeradeHastar();
 }

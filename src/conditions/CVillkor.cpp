@@ -7,7 +7,6 @@
 
 #include "conditions/Ordn.h"
 #include "conditions/PoangFil.h"
-#include "core/HubCalls.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Info.h"
@@ -641,7 +640,7 @@ void TChansvillkor::Button9Click()
 void TChansvillkor::Button3Click()
 {
     ByggKuponger = 0;
-    hub::ReduceraRader();
+    V65x->ReduceraRader();
     SystemKasserat = 0;
 }
 

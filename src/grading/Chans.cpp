@@ -2,8 +2,6 @@
 
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
-#include "core/HubCalls.h"
-#include "core/MainWindowDisplay.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"
 #include "grading/Grading.h"
@@ -70,11 +68,7 @@ class ChansRowCountDisplay : public MarkDisplay {
 public:
     explicit ChansRowCountDisplay(TChans& w) : m_w(w) {}
 
-    void repaint(const MarkRepaintEvent& e) override
-    {
-        if (e.kind == MarkRepaint::SingleRowCount)
-            m_w.EditNRader->setText(QString::number(e.singleRows));
-    }
+    void singleRowCount(int32_t rows) override { m_w.EditNRader->setText(QString::number(rows)); }
 
 private:
     TChans& m_w;
@@ -95,7 +89,6 @@ TChans::TChans() : Form(QStringLiteral("TChans"), 734, 315)
     buildResults();
 
     onShow = [this] { FormShow(); };
-    setNollaChansResultat([this] { NollaChansResultat(); });
     m_display = std::make_unique<ChansRowCountDisplay>(*this);
     registerMarkDisplay(m_display.get());
 }

@@ -8,8 +8,6 @@
 #include "conditions/PoangFil.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
-#include "core/HubCalls.h"
-#include "core/MainWindowDisplay.h"
 #include "core/Windows.h"
 #include "grading/Chans.h"
 #include "grading/Grading.h"
@@ -195,7 +193,8 @@ void TRetta2::buildResultPanels(const ControlFactory& f)
         Utd[k] = e;
         connectGuarded(e, &Edit::changed, this, [this] {
             NollaVinst();
-            NollaChansResultat();
+            if (Chans)
+                Chans->NollaChansResultat();
         });
         connectGuarded(e, &Edit::exited, this, [this, k] { UtdEditExit(k); });
     }
@@ -408,7 +407,8 @@ void TRetta2::NollaVinst()
 void TRetta2::NollaRattning()
 {
     NollaVinst();
-    NollaChansResultat();
+    if (Chans)
+        Chans->NollaChansResultat();
     Visaantal->hide();
     for (int k = 7; k >= 0; --k)
         N[k]->setText(QString());

@@ -5,7 +5,6 @@
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
-#include "core/HubCalls.h"
 #include "core/MainWindowDisplay.h"
 #include "core/Windows.h"
 #include "groups/AbcdConditions.h"
@@ -190,7 +189,7 @@ void Button12Click()
         return;
     clearAbcdConditions();
     V65x->Labelantalvlk->setText(QString::fromStdString(abcdCountText()));
-    hub::RaknaRaderInomRamen();
+    V65x->RaknaRaderInomRamen();
     NollaAbcdVillkorRader();
 }
 

@@ -1,7 +1,6 @@
 #include "singlerows/Infoutdeln.h"
 
 #include "core/Globals.h"
-#include "core/HubCalls.h"
 #include "core/MainWindowDisplay.h"
 #include "core/Windows.h"
 #include "platform/ControlFactory.h"

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "conditions/RowEngine.h"
-#include "core/HubCalls.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Windows.h"
@@ -420,7 +419,7 @@ void TReducerader::Button3Click()
 void TReducerader::Button4Click()
 {
     if (V65x && V65x->LRaderoreduc->text() == QStringLiteral("x"))
-        hub::BeraknaSystem();
+        V65x->BeraknaSystem();
     if (streckoreduc)
         streckoreduc->showModeless();
 }

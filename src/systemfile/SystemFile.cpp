@@ -8,11 +8,9 @@
 #include "conditions/Grpvlk.h"
 #include "conditions/PoangFil.h"
 #include "conditions/Radvlk.h"
-#include "core/HubCalls.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
-#include "core/MainWindowDisplay.h"
 #include "core/Settings.h"
 #include "core/Windows.h"
 #include "coupons/Reduc.h"
@@ -96,7 +94,7 @@ public:
         NollaRankVisning();
         m.Labelantalvlk->setText(QStringLiteral("Villkor, 0 st"));
         NollaAbcdVillkorRader();
-        hub::RaknaRaderInomRamen();
+        V65x->RaknaRaderInomRamen();
         m.NejPanel->setCaption(QStringLiteral("0 Nej"));
         m.LabelKup->setText(QStringLiteral("XX"));
     }
@@ -246,9 +244,9 @@ public:
     void rebuildCoupons(uint8_t kupongTyp) override
     {
         if (kupongTyp == 0)
-            hub::ReduceraRader();
+            V65x->ReduceraRader();
         else
-            hub::KonstrueraGruppkuponger();
+            V65x->KonstrueraGruppkuponger();
     }
 
     void keptCouponsShown() override { RaknaKupongerOchPris(); }
