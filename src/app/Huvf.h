@@ -34,6 +34,8 @@ public:
     void markeraRankAvd(int leg) override;
 
 private:
+    // Connects every control to what it runs (app/HuvfWiring.cpp).
+    void connectControls();
     void buildCommandRows();
     void buildRankGrid();
     void buildConditionsAndCounts();

@@ -142,7 +142,6 @@ void createWindows()
     Reservinfo = new TReservinfo();
     txtInfo = new TtxtInfo();
     Slump = new TSlump();
-    connectTeletextWindows(*main);
     streckoreduc = new Tstreckoreduc();
     runCreationWork([] { streckoreduc->FormCreate(); });
     Inforeducering = new TInforeducering();

@@ -18,6 +18,7 @@
 #include "platform/Shell.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 
 namespace sitrel {
 
@@ -52,8 +53,6 @@ std::optional<int32_t> heltalText(const QString& text)
 }
 
 int c() { return PoangVillkorAktuellt; }
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -837,14 +836,12 @@ void TChansvillkor::Button4Click()
 
 // ---------------------------------------------------------------------------
 
-void connectPoangvillkor(MainWindowControls& main)
+void Button14Click()
 {
-    platform::connectGuarded(main.Button14, &QPushButton::clicked, &main, [&main] {
-        if (!main.VlkvinstchJA->isChecked())
-            main.VlkvinstchJA->setChecked(true);
-        if (Chansvillkor)
-            Chansvillkor->showModeless();
-    });
+    if (!V65x->VlkvinstchJA->isChecked())
+        V65x->VlkvinstchJA->setChecked(true);
+    if (Chansvillkor)
+        Chansvillkor->showModeless();
 }
 
 }  // namespace sitrel

@@ -72,7 +72,7 @@ void recountPanel(int panel)
 TRadvillkor::TRadvillkor() : Form(QStringLiteral("TRadvillkor"), 436, 524)
 {
     setWindowTitle(QStringLiteral("Villkor på startnummer"));
-    setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Keep);
     setPosition(Position::MainFormCenter);
     setFormColor(clConditionWindow);
 

@@ -24,33 +24,6 @@ int naraste(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
 
-void connectHelpButtons(MainWindowControls& main)
-{
-    // "Komma igång": modal.
-    platform::connectGuarded(main.Button1, &QPushButton::clicked, &main, [] {
-        if (Information)
-            Information->showModal();
-    });
-    // The web-site button; the shell's result is not looked at.
-    platform::connectGuarded(main.KnHemsida, &QPushButton::clicked, &main,
-                             [] { platform::openUrl(QString::fromStdString(settings::webAddress())); });
-    // "Radera", right of the client area: link the file controls, then modal.
-    platform::connectGuarded(main.Button6, &QPushButton::clicked, &main, [] {
-        KopplaRaderaFonster();
-        if (Radera)
-            Radera->showModal();
-    });
-    // "V5 / V4" and "©", hidden: modeless.
-    platform::connectGuarded(main.Button30, &QPushButton::clicked, &main, [] {
-        if (V5V4)
-            V5V4->showModeless();
-    });
-    platform::connectGuarded(main.CKnapp, &QPushButton::clicked, &main, [] {
-        if (AboutBox)
-            AboutBox->showModeless();
-    });
-}
-
 QStringList KommaIgangText()
 {
     const QString webb = QString::fromStdString(settings::webAddress());

@@ -21,6 +21,8 @@
 #include "platform/Printer.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "platform/WaitCursor.h"
+#include "platform/Utf8.h"
 #include "systemfile/SystemFile.h"
 
 namespace sitrel {
@@ -37,8 +39,6 @@ constexpr int kMarkLeft = 30;
 constexpr int kScratchLeft = 300;
 constexpr int kOrderLeft = 533;
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
 // The size at which the widest number of a grid ("15") stands whole in its
 // cells; every cell of the grid gets it, so no later number is cut.
 void fitGridFont(Label* sample, const std::vector<Label*>& cells)
@@ -50,14 +50,6 @@ void fitGridFont(Label* sample, const std::vector<Label*>& cells)
     for (Label* l : cells)
         l->setFont(sample->font());
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -581,11 +573,6 @@ void RattaHuvudfonster()
         return;
     }
     w.showModeless();
-}
-
-void connectGradingButton(MainWindowControls& main)
-{
-    connectGuarded(main.Button5, &QPushButton::clicked, &main, [] { RattaHuvudfonster(); });
 }
 
 }  // namespace sitrel

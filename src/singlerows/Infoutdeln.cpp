@@ -15,8 +15,7 @@ using namespace platform;
 TInfoutd::TInfoutd() : Form(QStringLiteral("TInfoutd"), 372, 200)
 {
     setWindowTitle(QStringLiteral("Utdelningsintervall"));
-    setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
 

@@ -73,8 +73,7 @@ private:
 TProcent::TProcent() : Form(QStringLiteral("TProcent"), 530, 330)
 {
     setWindowTitle(QStringLiteral("Streckfördelning"));
-    setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setPosition(Position::MainFormCenter);
     setFormColor(clWindowColor);
 
@@ -235,8 +234,7 @@ void TProcent::VisaMouseDown(int n)
 TInfoStreck::TInfoStreck() : Form(QStringLiteral("TInfoStreck"), 380, 250)
 {
     setWindowTitle(QStringLiteral("Streck och Streck-100"));
-    setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
 

@@ -83,7 +83,7 @@ private:
 TReduceraF::TReduceraF() : Form(QStringLiteral("TReduceraF"), 625, 549)
 {
     setWindowTitle(QStringLiteral("Reducera"));
-    setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::WindowMinimizeButtonHint);
+    setBorderIcons(MinimizeButton::Add, FrameHint::None);
     setPosition(Position::MainFormCenter);
     setFormColor(clWindowColor);
 

@@ -43,8 +43,7 @@ constexpr auto kCountInterval = std::chrono::milliseconds(5);
 TReducerader::TReducerader() : Form(QStringLiteral("TReducerader"), 580, 446)
 {
     setWindowTitle(QStringLiteral("Beräkna enkelrader"));
-    setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setFormColor(spreadWindowColor());
 
     const ControlFactory f(this, QStringLiteral("Arial"), 12);

@@ -129,14 +129,6 @@ bool LasStartlistaFil()
     return true;
 }
 
-void connectTeletextWindows(MainWindowControls& main)
-{
-    platform::connectGuarded(main.Button18, &QPushButton::clicked, &main, [] {
-        if (ATG)
-            ATG->showModal();
-    });
-}
-
 TATG::TATG() : Form(QStringLiteral("TATG"), 598, 514)
 {
     using namespace platform;

@@ -191,7 +191,7 @@ public:
 TData::TData() : Form(QStringLiteral("TData"), kClientWidth, kClientHeight)
 {
     setWindowTitle(QStringLiteral("Startlistor, insatsfördelning och odds"));
-    setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Keep);
     setFormColor(clWindowColor);
 
     buildRows();
@@ -823,16 +823,6 @@ void KnBanaClick(int k)
     OrdnaEfterStreck();
     Data->placeRows(1, 5);
     Data->showModeless();
-}
-
-void connectStartListButtons(MainWindowControls& main)
-{
-    connectGuarded(main.Button31, &QPushButton::clicked, &main, [] { Button31Click(); });
-    connectGuarded(main.Button26, &QPushButton::clicked, &main, [] { ShowDataClick(); });
-    connectGuarded(main.Button15, &QPushButton::clicked, &main, [] { ShowDataClick(); });
-    for (int k = 1; k <= 10; ++k)
-        connectGuarded(main.KnBana[k], &QPushButton::clicked, &main, [k] { KnBanaClick(k); });
-    connectStartlistaButtons(main);
 }
 
 }  // namespace sitrel

@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Poll.h"
+#include "platform/WaitCursor.h"
 #include "startlists/Datavisa.h"
 #include "startlists/Teletext.h"
 
@@ -140,14 +141,8 @@ void HamtaTexttvBanor()
 
 void fetchTeletextTracks()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        HamtaTexttvBanor();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    const platform::WaitCursor wait;
+    HamtaTexttvBanor();
 }
 
 }  // namespace sitrel
