@@ -3,7 +3,8 @@
 # and the floors below it. The floors, bottom to top, are written here once:
 FLOORS=(platform core coupons groups conditions startlists singlerows output systemfile grading app)
 # Fails, naming each file and include, when a file reaches a floor above its
-# own. Usage: scripts/layers.sh [source folder, default src]
+# own, in either include form ("core/X.h" or <core/X.h>).
+# Usage: scripts/layers.sh [source folder, default src]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="${1:-src}"
@@ -28,7 +29,8 @@ while IFS= read -r file; do
       echo "layers: $file includes $inc, a floor above $floor" >&2
       bad=1
     fi
-  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+  done < <(sed -n -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' \
+    -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/\1/p' "$file")
 done < <(find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 if [ "$bad" -ne 0 ]; then
   echo "Layering check failed: the floors are ${FLOORS[*]} (bottom to top)." >&2

@@ -4,10 +4,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # The code is held to no warnings.
 export SITREL_WERROR=ON
-bash scripts/build.sh
-# The sources keep the committed format and the one-way floors.
+# The quick checks first, so that a slip fails in seconds: the sources keep
+# the committed format and the one-way floors.
+bash scripts/setup.sh
 bash scripts/format.sh --check
 bash scripts/layers.sh
+bash scripts/build.sh
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300
 cd ..

@@ -208,13 +208,4 @@ void BereknaeraderClick()
 void NamnChange() { SystemNamn = toSystemText(V65x->Namn->text().toStdString(), 50); }
 void DatumChange() { SystemDatum = toSystemText(V65x->Datum->text().toStdString(), 50); }
 
-void connectBuildControls(TV65x& main)
-{
-    platform::connectGuarded(main.Berekna, &QPushButton::clicked, &main, [] { BereknaClick(); });
-    platform::connectGuarded(main.Bereknaerader, &QPushButton::clicked, &main, [] { BereknaeraderClick(); });
-    platform::connectGuarded(main.Namn, &Edit::changed, &main, [] { NamnChange(); });
-    platform::connectGuarded(main.Datum, &Edit::changed, &main, [] { DatumChange(); });
-    connectAbcdRows(main);
-}
-
 }  // namespace sitrel

@@ -6,8 +6,6 @@
 
 namespace sitrel {
 
-class TV65x;
-
 // "Flerkupong": refuses without a mark in every leg, else BeraknaSystem.
 void BereknaClick();
 // Asks before single rows are dropped, prepares the labels and builds.
@@ -31,8 +29,5 @@ void BereknaeraderClick();
 // SystemNamn and SystemDatum.
 void NamnChange();
 void DatumChange();
-
-// Connects "Flerkupong", Namn, Datum and the ABCD-condition strips.
-void connectBuildControls(TV65x& main);
 
 }  // namespace sitrel

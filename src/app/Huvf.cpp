@@ -7,20 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "conditions/CVillkor.h"
-#include "app/Build.h"
 #include "core/Globals.h"
-#include "app/HuvfSwitches.h"
-#include "core/Info.h"
+#include "app/Build.h"
 #include "app/Marking.h"
+#include "app/MarkingClear.h"
+#include "app/Recount.h"
 #include "core/Settings.h"
 #include "core/Versionskoll.h"
-#include "app/HuvfCoupons.h"
-#include "grading/Chans.h"
-#include "grading/Rettar2.h"
 #include "groups/Abclista.h"
-#include "output/ATGfilin.h"
-#include "output/Skrivaut.h"
 #include "platform/Application.h"
 #include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
@@ -28,7 +22,6 @@
 #include "platform/SaveLeftovers.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
-#include "startlists/Datavisa.h"
 #include "startlists/StartWindowSetting.h"
 #include "systemfile/SystemFile.h"
 
@@ -69,7 +62,7 @@ TV65x::TV65x() : MainWindowControls(QStringLiteral("TV65x"), 772, 559)
     setWindowTitle(QStringLiteral("Sitrel för V5 version ") + QString::fromUtf8(ProgramversionKomma) +
                    QStringLiteral("     ") + QString::fromStdString(settings::webAddress()));
     setPosition(Position::ScreenCenter);
-    setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Keep);
 
     // Decorations first, so that the controls lie above them.
     const ControlFactory f = ui(this);
@@ -87,18 +80,7 @@ TV65x::TV65x() : MainWindowControls(QStringLiteral("TV65x"), 772, 559)
     buildAbcdStrips();
     buildCompositionList();
     buildUnreachable();
-    connectHelpButtons(*this);
-    connectMarkingControls(*this);
-    connectPoangvillkor(*this);
-    connectConditionSwitches(*this);
-    connectBuildControls(*this);
-    connectCouponButtons(*this);
-    connectOutputButtons(*this);
-    connectPrintButtons(*this);
-    connectStartListButtons(*this);
-    connectSystemFileButtons(*this);
-    connectGradingButton(*this);
-    connectChansButtons(*this);
+    connectControls();
 
     OpenDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
     SaveDialogRank.filter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
@@ -107,6 +89,13 @@ TV65x::TV65x() : MainWindowControls(QStringLiteral("TV65x"), 772, 559)
     onShow = [this] { FormShow(); };
     onCloseQuery = [this] { return FormCloseQuery(); };
 }
+
+void TV65x::RaknaRaderInomRamen() { sitrel::RaknaRaderInomRamen(); }
+void TV65x::BeraknaSystem() { sitrel::BeraknaSystem(); }
+void TV65x::ReduceraRader() { sitrel::ReduceraRader(); }
+void TV65x::KonstrueraGruppkuponger() { sitrel::KonstrueraGruppkuponger(); }
+void TV65x::NollaRank() { sitrel::NollaRank(); }
+void TV65x::markeraRankAvd(int leg) { sitrel::markeraRankAvd(leg); }
 
 void TV65x::buildCommandRows()
 {

@@ -24,7 +24,18 @@ public:
     // The close query: the two questions before the program ends.
     bool FormCloseQuery();
 
+    // The procedures the other windows start, each the app/ procedure of
+    // the same name.
+    void RaknaRaderInomRamen() override;
+    void BeraknaSystem() override;
+    void ReduceraRader() override;
+    void KonstrueraGruppkuponger() override;
+    void NollaRank() override;
+    void markeraRankAvd(int leg) override;
+
 private:
+    // Connects every control to what it runs (app/HuvfWiring.cpp).
+    void connectControls();
     void buildCommandRows();
     void buildRankGrid();
     void buildConditionsAndCounts();

@@ -33,17 +33,4 @@ void SeKupongerClick()
     }
 }
 
-void connectCouponButtons(TV65x& main)
-{
-    platform::connectGuarded(main.KnReducera, &QPushButton::clicked, &main, [] {
-        if (Reducera)
-            Reducera->showModal();
-    });
-    platform::connectGuarded(main.Button4, &QPushButton::clicked, &main, [] { SeKupongerClick(); });
-    platform::connectGuarded(main.Button13, &QPushButton::clicked, &main, [] {
-        if (Reserver)
-            Reserver->showModal();
-    });
-}
-
 }  // namespace sitrel

@@ -4,10 +4,6 @@
 
 namespace sitrel {
 
-class TV65x;
-
-void connectCouponButtons(TV65x& main);
-
 // "Se kuponger": the single-row list while single rows exist, else the
 // viewer of the coupon type, filled with the first kept coupon.
 void SeKupongerClick();

@@ -35,12 +35,4 @@ void Button17Click()
         ovrigavillkor->showModeless();
 }
 
-void connectConditionSwitches(TV65x& main)
-{
-    for (platform::CheckBox* box : {main.VlkstartnrJA, main.VlkvinstchJA, main.Vlkovrigt})
-        platform::connectGuarded(box, &QCheckBox::toggled, &main, [] { KasseraSystemVidBrytare(); });
-    platform::connectGuarded(main.Button16, &QPushButton::clicked, &main, [] { Button16Click(); });
-    platform::connectGuarded(main.Button17, &QPushButton::clicked, &main, [] { Button17Click(); });
-}
-
 }  // namespace sitrel

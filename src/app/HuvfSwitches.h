@@ -6,8 +6,6 @@
 
 namespace sitrel {
 
-class TV65x;
-
 // Drops the built system after a change of a condition switch: the row
 // shares, the coupon system, the single rows, the saved flag and the row
 // counts become invalid, "x" goes into the three count labels and the three
@@ -20,8 +18,5 @@ void Button16Click();
 
 // "Övrigt" (hidden): the same for Vlkovrigt and the other start-number rules.
 void Button17Click();
-
-// Connects VlkstartnrJA, VlkvinstchJA, Vlkovrigt, "Startnummer" and "Övrigt".
-void connectConditionSwitches(TV65x& main);
 
 }  // namespace sitrel

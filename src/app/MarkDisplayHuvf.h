@@ -13,7 +13,12 @@ class TV65x;
 class HuvfMarkDisplay : public MarkDisplay {
 public:
     explicit HuvfMarkDisplay(TV65x& window) : m_window(window) {}
-    void repaint(const MarkRepaintEvent& event) override;
+    void startNumberPressed(int leg, int startNumber, int oldGroup, int pressedGroup) override;
+    void clearGridAndRows() override;
+    void paintGridFromRank(int firstLeg, int lastLeg) override;
+    void rowsInFrame(int32_t rows) override;
+    void rowsWithoutConditions(int32_t rows) override;
+    void markedHorses(int32_t horses) override;
 
 private:
     TV65x& m_window;

@@ -5,8 +5,6 @@
 
 namespace sitrel {
 
-class TV65x;
-
 namespace platform {
 class Label;
 }
@@ -35,11 +33,5 @@ void R4101MouseDown(platform::Label* sender);
 void R5101MouseDown(platform::Label* sender);
 void R6101MouseDown(platform::Label* sender);
 void R7101MouseDown(platform::Label* sender);
-
-// Binds the rank grid, the winners selectors, the composition list, "Nej på
-// alla" and the two "0" buttons of the marks and the "Nej" flags, and
-// registers the main window's display of the marks. Called once by the main
-// window's constructor.
-void connectMarkingControls(TV65x& window);
 
 }  // namespace sitrel

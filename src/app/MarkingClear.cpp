@@ -33,9 +33,7 @@ void NollaRank()
     showMarkedHorses(0);
     avmarkeraGruppvillkorAktiva();
     FargaRankData();
-    MarkRepaintEvent stake;
-    stake.kind = MarkRepaint::ResetStakeWindow;
-    repaintMarkDisplays(stake);
+    notifyMarkDisplays(&MarkDisplay::resetStakeWindow);
 }
 
 void Button7Click()

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "app/Huvf.h"
 #include "core/MarkDisplay.h"
+#include "grading/Chans.h"
 #include "groups/RecountEngine.h"
 #include "core/Windows.h"
 #include "groups/Vinnare.h"
@@ -19,11 +20,8 @@ void NollaReduceraF(bool rowSharesValid)
 {
     if (ReduceraF && ReduceraF->isVisible())
         ReduceraF->closeForm();
-    if (rowSharesValid) {
-        MarkRepaintEvent e;
-        e.kind = MarkRepaint::ResetSingleRowShares;
-        repaintMarkDisplays(e);
-    }
+    if (rowSharesValid)
+        notifyMarkDisplays(&MarkDisplay::resetSingleRowShares);
 }
 
 void RaknaABClista(const CompositionListUpdate& list)
@@ -46,8 +44,9 @@ void RaknaABClista(const CompositionListUpdate& list)
 
 void RaknaRaderInomRamen()
 {
-    // Step 1.
-    NollaChansResultat();
+    // Step 1 (the win-chance window has nothing to empty before it is built).
+    if (Chans)
+        Chans->NollaChansResultat();
 
     // Steps 2 to 9 on the tables; what they leave is shown below in the
     // recount's order.

@@ -4,7 +4,6 @@
 #include "app/Marking.h"
 #include "app/MarkingClear.h"
 #include "app/Recount.h"
-#include "core/HubCalls.h"
 #include "core/Windows.h"
 
 #include "conditions/CVillkor.h"
@@ -77,17 +76,6 @@ void runCreationWork(const std::function<void()>& work)
 
 void createWindows()
 {
-    // The subsystems' windows start the main window's procedures through the
-    // hub; they are in place before any window's creation work runs.
-    hub::Calls calls;
-    calls.RaknaRaderInomRamen = &RaknaRaderInomRamen;
-    calls.BeraknaSystem = &BeraknaSystem;
-    calls.ReduceraRader = &ReduceraRader;
-    calls.KonstrueraGruppkuponger = &KonstrueraGruppkuponger;
-    calls.NollaRank = &NollaRank;
-    calls.markeraRankAvd = &markeraRankAvd;
-    hub::install(calls);
-
     // The first window is the main window: the others place themselves
     // relative to it, and its close ends the program.
     auto* main = new TV65x();
@@ -154,7 +142,6 @@ void createWindows()
     Reservinfo = new TReservinfo();
     txtInfo = new TtxtInfo();
     Slump = new TSlump();
-    connectTeletextWindows(*main);
     streckoreduc = new Tstreckoreduc();
     runCreationWork([] { streckoreduc->FormCreate(); });
     Inforeducering = new TInforeducering();

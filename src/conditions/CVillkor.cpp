@@ -7,7 +7,6 @@
 
 #include "conditions/Ordn.h"
 #include "conditions/PoangFil.h"
-#include "core/HubCalls.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Info.h"
@@ -19,6 +18,7 @@
 #include "platform/Shell.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 
 namespace sitrel {
 
@@ -53,8 +53,6 @@ std::optional<int32_t> heltalText(const QString& text)
 }
 
 int c() { return PoangVillkorAktuellt; }
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -641,7 +639,7 @@ void TChansvillkor::Button9Click()
 void TChansvillkor::Button3Click()
 {
     ByggKuponger = 0;
-    hub::ReduceraRader();
+    V65x->ReduceraRader();
     SystemKasserat = 0;
 }
 
@@ -838,14 +836,12 @@ void TChansvillkor::Button4Click()
 
 // ---------------------------------------------------------------------------
 
-void connectPoangvillkor(MainWindowControls& main)
+void Button14Click()
 {
-    platform::connectGuarded(main.Button14, &QPushButton::clicked, &main, [&main] {
-        if (!main.VlkvinstchJA->isChecked())
-            main.VlkvinstchJA->setChecked(true);
-        if (Chansvillkor)
-            Chansvillkor->showModeless();
-    });
+    if (!V65x->VlkvinstchJA->isChecked())
+        V65x->VlkvinstchJA->setChecked(true);
+    if (Chansvillkor)
+        Chansvillkor->showModeless();
 }
 
 }  // namespace sitrel

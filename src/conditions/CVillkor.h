@@ -7,8 +7,6 @@
 
 namespace sitrel {
 
-class MainWindowControls;
-
 class TChansvillkor : public platform::Form {
     Q_OBJECT
 public:
@@ -155,8 +153,8 @@ private:
     void valjNollor(platform::RadioButton* const radios[5], int nollor);
 };
 
-// Wires the main window's "Poängvillkor": ticks its switch when unticked,
-// then shows the editor.
-void connectPoangvillkor(MainWindowControls& main);
+// The main window's "Poängvillkor": ticks its switch when unticked, then
+// shows the editor.
+void Button14Click();
 
 }  // namespace sitrel

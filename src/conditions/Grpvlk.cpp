@@ -26,8 +26,7 @@ const char* const kGransNamn[6] = {"E1L", "E1H", "E2L", "E2H", "E3L", "E3H"};
 TGruppvillkor::TGruppvillkor() : Form(QStringLiteral("TGruppvillkor"), 633, 184)
 {
     setWindowTitle(QStringLiteral("Gruppvillkor"));
-    setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setStayOnTop(true);
     setFormColor(clConditionWindow);
 

@@ -2,7 +2,6 @@
 
 #include "conditions/Grpvlk.h"
 #include "conditions/StartNumberConditions.h"
-#include "core/HubCalls.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MainWindowDisplay.h"
@@ -73,7 +72,7 @@ void recountPanel(int panel)
 TRadvillkor::TRadvillkor() : Form(QStringLiteral("TRadvillkor"), 436, 524)
 {
     setWindowTitle(QStringLiteral("Villkor på startnummer"));
-    setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Keep);
     setPosition(Position::MainFormCenter);
     setFormColor(clConditionWindow);
 
@@ -334,7 +333,7 @@ void TRadvillkor::aktiv2Click() { aktivClick(2); }
 void TRadvillkor::Button3Click()
 {
     ByggKuponger = 0;
-    hub::ReduceraRader();
+    V65x->ReduceraRader();
 }
 
 void TRadvillkor::Button9Click()

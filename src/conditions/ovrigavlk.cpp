@@ -1,7 +1,6 @@
 #include "conditions/ovrigavlk.h"
 
 #include "conditions/StartNumberConditions.h"
-#include "core/HubCalls.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Info.h"
@@ -374,7 +373,7 @@ void Tovrigavillkor::partbClick(int N)
 void Tovrigavillkor::Button3Click()
 {
     ByggKuponger = 0;
-    hub::ReduceraRader();
+    V65x->ReduceraRader();
     SystemKasserat = 0;
 }
 

@@ -1,13 +1,13 @@
 #include "core/Info.h"
 
-#include <cmath>
-
 #include "core/Aboutb.h"
 #include "core/MainWindowControls.h"
+#include "core/InfoPrint.h"
 #include "core/InfoV5V4.h"
 #include "core/Settings.h"
 #include "core/Suddafil.h"
 #include "core/Windows.h"
+#include "platform/CanvasTarget.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
@@ -16,40 +16,6 @@
 #include "platform/Style.h"
 
 namespace sitrel {
-
-namespace {
-
-// Halves go to the even neighbour (the default rounding mode).
-int naraste(double v) { return static_cast<int>(std::nearbyint(v)); }
-
-}  // namespace
-
-void connectHelpButtons(MainWindowControls& main)
-{
-    // "Komma igång": modal.
-    platform::connectGuarded(main.Button1, &QPushButton::clicked, &main, [] {
-        if (Information)
-            Information->showModal();
-    });
-    // The web-site button; the shell's result is not looked at.
-    platform::connectGuarded(main.KnHemsida, &QPushButton::clicked, &main,
-                             [] { platform::openUrl(QString::fromStdString(settings::webAddress())); });
-    // "Radera", right of the client area: link the file controls, then modal.
-    platform::connectGuarded(main.Button6, &QPushButton::clicked, &main, [] {
-        KopplaRaderaFonster();
-        if (Radera)
-            Radera->showModal();
-    });
-    // "V5 / V4" and "©", hidden: modeless.
-    platform::connectGuarded(main.Button30, &QPushButton::clicked, &main, [] {
-        if (V5V4)
-            V5V4->showModeless();
-    });
-    platform::connectGuarded(main.CKnapp, &QPushButton::clicked, &main, [] {
-        if (AboutBox)
-            AboutBox->showModeless();
-    });
-}
 
 QStringList KommaIgangText()
 {
@@ -136,45 +102,18 @@ void TInformation::Button2Click()
     platform::Canvas& p = platform::printer();
     if (!platform::readyToPrint(this))
         return;
-    const int H = p.pageHeight();
-    const int W = p.pageWidth();
-    const int hMm = p.pageHeightMm();
-    const int wMm = p.pageWidthMm();
+    // The line step follows the printer's font before the print; the print
+    // itself is in the dialog's font, which the printer keeps.
     const int s = p.fontSize();
     const QString tooSmall = QStringLiteral("För liten skrivyta. Välj mindre tecken.");
-    if (hMm <= 0 || wMm <= 0) {
+    if (p.pageHeightMm() <= 0 || p.pageWidthMm() <= 0) {
         platform::showMessage(tooSmall);
         return;
     }
-
-    const double pv = static_cast<double>(H) / hMm;
-    const double ph = static_cast<double>(W) / wMm;
-    const double f = s * pv / 2.54;
-    const int radsteg = naraste(f + f / 6);
-
     p.setFont(FontDialogInfo);
-
-    const int top = naraste(20 * pv);
-    const int bottom = top;
-    const int left = naraste(20 * ph);
-
-    // A page that holds no line (a step of 0 or taller than the page less its
-    // margins) is refused like a too narrow one, so that printing always ends.
-    const int raderPerSida = radsteg > 0 ? naraste(static_cast<double>(H - top - bottom) / radsteg) : 0;
-    if (raderPerSida < 1 || p.textWidth(QString::fromUtf8(InfoProvrad)) > W - 2 * left) {
+    platform::CanvasTarget target(p);
+    if (!printInfoLines(target, s, Info->displayedLines()))
         platform::showMessage(tooSmall);
-        return;
-    }
-
-    const QStringList rader = Info->displayedLines();
-    p.beginDoc();
-    for (int i = 0; i < rader.size(); ++i) {
-        const int t = i % raderPerSida;
-        if (t == 0 && i > 0)
-            p.newPage();
-        p.textOut(left, top + t * radsteg, rader[i]);
-    }
-    p.endDoc();
 }
 
 }  // namespace sitrel

@@ -8,8 +8,6 @@
 
 namespace sitrel {
 
-class MainWindowControls;
-
 class TInformation : public platform::Form {
     Q_OBJECT
 public:
@@ -29,10 +27,6 @@ public:
     void Button3Click();
     void Button4Click();
 };
-
-// Connects the main window's buttons that open the help, about, V4 and
-// file-deletion windows, and its web-site button.
-void connectHelpButtons(MainWindowControls& main);
 
 // The getting-started text, one entry per line.
 QStringList KommaIgangText();

@@ -3,8 +3,11 @@
 // and switches are also the shared display of the system's state, so every
 // control is a public member under its own name, and the subsystems' windows
 // read and set them through the registry (V65x in core/Windows.h). The main
-// window itself, TV65x, which builds these controls and holds its own
-// procedures, lives on the top floor (app/Huvf.h).
+// window's procedures that the other windows start (the recount, the builds,
+// the clear of the marks, the marking of a leg) are virtual functions here:
+// they call into several subsystems, so the main window itself, TV65x, which
+// builds these controls, implements them on the top floor (app/Huvf.h), and a
+// subsystem's window writes V65x->ReduceraRader().
 
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -30,6 +33,20 @@ public:
             return nullptr;
         }
     }
+
+    // ---- the main window's procedures that the other windows start ----
+    // The recount after a change of the marks or conditions (app/Recount.h).
+    virtual void RaknaRaderInomRamen() = 0;
+    // The build after a question about dropping single rows (app/Build.h).
+    virtual void BeraknaSystem() = 0;
+    // The row engine with its window side, in the mode of ByggKuponger.
+    virtual void ReduceraRader() = 0;
+    // The group-coupon builder with its window side.
+    virtual void KonstrueraGruppkuponger() = 0;
+    // The question and the clear of every mark (app/MarkingClear.h).
+    virtual void NollaRank() = 0;
+    // Marks KlickadMarkering in leg 1..7 (app/Marking.h).
+    virtual void markeraRankAvd(int leg) = 0;
 
     // ---- command rows ----
     platform::Button* Button31 = nullptr;   // "Startlistor"

@@ -7,24 +7,6 @@
 
 namespace sitrel {
 
-namespace {
-
-std::function<void()>& chansResultatWork()
-{
-    static std::function<void()> work;
-    return work;
-}
-
-}  // namespace
-
-void NollaChansResultat()
-{
-    if (chansResultatWork())
-        chansResultatWork()();
-}
-
-void setNollaChansResultat(std::function<void()> work) { chansResultatWork() = std::move(work); }
-
 void showSystemCountsCrossed()
 {
     V65x->LabelKup->setText(QStringLiteral("x"));

@@ -1,17 +1,8 @@
 #pragma once
-// What the main window shows of the built system, and the win-chance results,
-// as every subsystem's window updates them: a dropped or crossed-out system,
-// and the emptying of the win-chance result labels.
-
-#include <functional>
+// What the main window shows of the built system as every subsystem's
+// window updates it: a dropped or crossed-out system.
 
 namespace sitrel {
-
-// Empties the result labels of the win-chance window. Until that window is
-// built there is nothing to empty; the window sets the work with
-// setNollaChansResultat when it is created.
-void NollaChansResultat();
-void setNollaChansResultat(std::function<void()> work);
 
 // The main window's side of dropping a built system: "x" in LabelKup,
 // LabelRadantal and LRaderoreduc, the three price values hidden.

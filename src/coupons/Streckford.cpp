@@ -17,8 +17,7 @@ TStreckf::TStreckf() : Form(QStringLiteral("TStreckf"), 729, 317)
 {
     setWindowTitle(QStringLiteral("Streckfördelning"));
     setPosition(Position::MainFormCenter);
-    setWindowFlags((windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setFormColor(clSilver);
 
     const ControlFactory f(this, QStringLiteral("Arial"), 12);

@@ -2,8 +2,6 @@
 
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
-#include "core/HubCalls.h"
-#include "core/MainWindowDisplay.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"
 #include "grading/Grading.h"
@@ -14,6 +12,7 @@
 #include "platform/Guarded.h"
 #include "platform/Poll.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 
 namespace sitrel {
 
@@ -26,8 +25,6 @@ const QColor kChansColor(0, 160, 0);
 // Columns of the correct-row grid and its rows (legs 1..5; 6 and 7 hidden).
 int markLeft(int n) { return 36 + 18 * (n - 1); }
 int markTop(int L) { return 46 + 18 * (L - 1); }
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -55,13 +52,6 @@ void toggleMark(Label* const (&labels)[8][16], int L, int n, int g)
 
 void Button27Click() { Chans->showModeless(); }
 
-void connectChansButtons(MainWindowControls& main)
-{
-    for (Button* b : {main.Button27, main.Button33, main.Button38, main.Button39, main.Button40, main.Button41,
-                      main.Button42, main.Button45, main.Button46, main.Button47, main.Button48})
-        connectGuarded(b, &QPushButton::clicked, &main, [] { Button27Click(); });
-}
-
 namespace {
 
 // The row count of the system that the single-row builders and the loader
@@ -70,11 +60,7 @@ class ChansRowCountDisplay : public MarkDisplay {
 public:
     explicit ChansRowCountDisplay(TChans& w) : m_w(w) {}
 
-    void repaint(const MarkRepaintEvent& e) override
-    {
-        if (e.kind == MarkRepaint::SingleRowCount)
-            m_w.EditNRader->setText(QString::number(e.singleRows));
-    }
+    void singleRowCount(int32_t rows) override { m_w.EditNRader->setText(QString::number(rows)); }
 
 private:
     TChans& m_w;
@@ -85,8 +71,7 @@ private:
 TChans::TChans() : Form(QStringLiteral("TChans"), 734, 315)
 {
     setWindowTitle(QStringLiteral("Vinstchans och vinstchansvärde med reducerat system"));
-    setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint & ~Qt::WindowMinimizeButtonHint) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setPosition(Position::MainFormCenter);
     setFormColor(kChansColor);
 
@@ -95,7 +80,6 @@ TChans::TChans() : Form(QStringLiteral("TChans"), 734, 315)
     buildResults();
 
     onShow = [this] { FormShow(); };
-    setNollaChansResultat([this] { NollaChansResultat(); });
     m_display = std::make_unique<ChansRowCountDisplay>(*this);
     registerMarkDisplay(m_display.get());
 }

@@ -13,7 +13,6 @@
 
 namespace sitrel {
 
-class MainWindowControls;
 class MarkDisplay;
 
 class TChans : public platform::Form {
@@ -84,7 +83,6 @@ QString markLabelName(const QString& prefix, int L, int n);
 // The main window's hidden "Chans" buttons (Button27, Button33, Button38 to
 // Button42, Button45 to Button48): one handler, which shows this window.
 void Button27Click();
-void connectChansButtons(MainWindowControls& main);
 
 // The toggle of one mark label, shared by the grading window and the
 // win-chance window: a marked label becomes white and empty; an empty one

@@ -12,6 +12,7 @@
 #include "platform/Printer.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 
 namespace sitrel {
 
@@ -25,8 +26,6 @@ const QString kNarrow = QStringLiteral("För liten skrivyta. Ändra tecken/pappe
 const QString kSample = QStringLiteral("123456789  12345678  12345678  12345678 123456789101234567891012345");
 const int kColumnWidths[LedgerColumns] = {71, 60, 60, 60, 244};
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
 int rounded(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
@@ -34,8 +33,7 @@ int rounded(double v) { return static_cast<int>(std::nearbyint(v)); }
 TEkonomi::TEkonomi() : Form(QStringLiteral("TEkonomi"), 556, 308)
 {
     setWindowTitle(QStringLiteral("Ekonomi"));
-    setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint & ~Qt::WindowMinimizeButtonHint) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
 

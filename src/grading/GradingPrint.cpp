@@ -10,14 +10,15 @@
 #include "grading/Grading.h"
 #include "grading/GradingTexts.h"
 #include "platform/Printer.h"
+#include "platform/Utf8.h"
 
 namespace sitrel {
+
+using platform::qs;
 
 namespace {
 
 int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

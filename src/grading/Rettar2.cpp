@@ -8,8 +8,6 @@
 #include "conditions/PoangFil.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
-#include "core/HubCalls.h"
-#include "core/MainWindowDisplay.h"
 #include "core/Windows.h"
 #include "grading/Chans.h"
 #include "grading/Grading.h"
@@ -23,6 +21,8 @@
 #include "platform/Printer.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "platform/WaitCursor.h"
+#include "platform/Utf8.h"
 #include "systemfile/SystemFile.h"
 
 namespace sitrel {
@@ -39,8 +39,6 @@ constexpr int kMarkLeft = 30;
 constexpr int kScratchLeft = 300;
 constexpr int kOrderLeft = 533;
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
 // The size at which the widest number of a grid ("15") stands whole in its
 // cells; every cell of the grid gets it, so no later number is cut.
 void fitGridFont(Label* sample, const std::vector<Label*>& cells)
@@ -52,14 +50,6 @@ void fitGridFont(Label* sample, const std::vector<Label*>& cells)
     for (Label* l : cells)
         l->setFont(sample->font());
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -195,7 +185,8 @@ void TRetta2::buildResultPanels(const ControlFactory& f)
         Utd[k] = e;
         connectGuarded(e, &Edit::changed, this, [this] {
             NollaVinst();
-            NollaChansResultat();
+            if (Chans)
+                Chans->NollaChansResultat();
         });
         connectGuarded(e, &Edit::exited, this, [this, k] { UtdEditExit(k); });
     }
@@ -408,7 +399,8 @@ void TRetta2::NollaVinst()
 void TRetta2::NollaRattning()
 {
     NollaVinst();
-    NollaChansResultat();
+    if (Chans)
+        Chans->NollaChansResultat();
     Visaantal->hide();
     for (int k = 7; k >= 0; --k)
         N[k]->setText(QString());
@@ -579,11 +571,6 @@ void RattaHuvudfonster()
         return;
     }
     w.showModeless();
-}
-
-void connectGradingButton(MainWindowControls& main)
-{
-    connectGuarded(main.Button5, &QPushButton::clicked, &main, [] { RattaHuvudfonster(); });
 }
 
 }  // namespace sitrel

@@ -13,8 +13,6 @@
 
 namespace sitrel {
 
-class MainWindowControls;
-
 class TRetta2 : public platform::Form {
     Q_OBJECT
 public:
@@ -98,6 +96,5 @@ private:
 // The main window's "Rätta": prepares the coupon grid and the winner marks
 // and shows the grading window, or says that there is no system to grade.
 void RattaHuvudfonster();
-void connectGradingButton(MainWindowControls& main);
 
 }  // namespace sitrel

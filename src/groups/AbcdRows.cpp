@@ -5,7 +5,6 @@
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
-#include "core/HubCalls.h"
 #include "core/MainWindowDisplay.h"
 #include "core/Windows.h"
 #include "groups/AbcdConditions.h"
@@ -83,6 +82,8 @@ void vaxlaForbjudet(int r)
     RaknaAbcdVillkorUtanAntal();
 }
 
+}  // namespace
+
 void hitLetterPressed(int r, int L, int g)
 {
     AbcdVillkorKlickKod = 10 * g + L;
@@ -123,8 +124,6 @@ void hitCountPressed(int r, int k)
         break;
     }
 }
-
-}  // namespace
 
 void VisaAbcdVillkorRader()
 {
@@ -190,23 +189,8 @@ void Button12Click()
         return;
     clearAbcdConditions();
     V65x->Labelantalvlk->setText(QString::fromStdString(abcdCountText()));
-    hub::RaknaRaderInomRamen();
+    V65x->RaknaRaderInomRamen();
     NollaAbcdVillkorRader();
-}
-
-void connectAbcdRows(MainWindowControls& main)
-{
-    platform::connectGuarded(main.RullistV, &ScrollBar::changed, &main, [] { VisaAbcdVillkorRader(); });
-    for (int r = 1; r <= 4; ++r) {
-        for (int L = 1; L <= 7; ++L)
-            for (int g = 1; g <= 4; ++g)
-                platform::connectGuarded(main.V[r][L][g], &Label::pressed, &main,
-                                         [r, L, g](Qt::MouseButton) { hitLetterPressed(r, L, g); });
-        for (int k = 0; k <= 7; ++k)
-            platform::connectGuarded(main.VAntal[r][k], &Label::pressed, &main,
-                                     [r, k](Qt::MouseButton) { hitCountPressed(r, k); });
-    }
-    platform::connectGuarded(main.Button12, &QPushButton::clicked, &main, [] { Button12Click(); });
 }
 
 }  // namespace sitrel

@@ -6,8 +6,6 @@
 
 namespace sitrel {
 
-class MainWindowControls;
-
 // Paints the numbers, the 112 hit letters and the 32 hit counts of the four
 // display rows from the condition tables (RullistV chooses the conditions).
 void VisaAbcdVillkorRader();
@@ -32,7 +30,9 @@ void NollaAbcdVillkorRader();
 // The "0" button of the ABCD panel: the question, then the clear.
 void Button12Click();
 
-// Connects RullistV, the 144 labels of the strips and Button12.
-void connectAbcdRows(MainWindowControls& main);
+// A press on hit letter g (1 A .. 4 D) of leg L in display row r, and on
+// hit count k (0..7) of display row r: the toggle of that row.
+void hitLetterPressed(int r, int L, int g);
+void hitCountPressed(int r, int k);
 
 }  // namespace sitrel

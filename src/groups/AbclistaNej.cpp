@@ -5,7 +5,6 @@
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
-#include "core/HubCalls.h"
 #include "core/MainWindowDisplay.h"
 #include "core/Windows.h"
 #include "platform/Controls.h"

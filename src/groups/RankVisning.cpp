@@ -4,42 +4,22 @@
 
 namespace sitrel {
 
-namespace {
-
-void paintLegs(int first, int last)
-{
-    MarkRepaintEvent e;
-    e.kind = MarkRepaint::PaintGridFromRank;
-    e.firstLeg = first;
-    e.lastLeg = last;
-    repaintMarkDisplays(e);
-}
-
-void send(MarkRepaint kind)
-{
-    MarkRepaintEvent e;
-    e.kind = kind;
-    repaintMarkDisplays(e);
-}
-
-}  // namespace
-
 void FargaRankHuvud()
 {
-    paintLegs(1, 3);
+    notifyMarkDisplays(&MarkDisplay::paintGridFromRank, 1, 3);
     FargaRankHuvudAvd4till7();
 }
 
-void FargaRankHuvudAvd4till7() { paintLegs(4, 7); }
+void FargaRankHuvudAvd4till7() { notifyMarkDisplays(&MarkDisplay::paintGridFromRank, 4, 7); }
 
-void FargaRankData() { send(MarkRepaint::PaintStartListRows); }
+void FargaRankData() { notifyMarkDisplays(&MarkDisplay::paintStartListRows); }
 
 void NollaRankVisning()
 {
-    send(MarkRepaint::ClearGridAndRows);
+    notifyMarkDisplays(&MarkDisplay::clearGridAndRows);
     NollaRankProcent();
 }
 
-void NollaRankProcent() { send(MarkRepaint::ClearStakeControls); }
+void NollaRankProcent() { notifyMarkDisplays(&MarkDisplay::clearStakeControls); }
 
 }  // namespace sitrel

@@ -2,7 +2,6 @@
 
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
-#include "core/HubCalls.h"
 #include "core/MainWindowDisplay.h"
 #include "core/SystemDrop.h"
 #include "core/Windows.h"

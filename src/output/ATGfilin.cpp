@@ -16,32 +16,14 @@
 #include "platform/Shell.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "platform/WaitCursor.h"
+#include "platform/Utf8.h"
 
 namespace sitrel {
 
 using namespace platform;
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-// The hourglass for the whole run, restored however the run ends. It is
-// lifted while a dialog waits for the player, who then points and types.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-    class Lifted {
-    public:
-        Lifted() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-        ~Lifted() { QApplication::restoreOverrideCursor(); }
-        Lifted(const Lifted&) = delete;
-        Lifted& operator=(const Lifted&) = delete;
-    };
-};
 
 void openSetting(const std::string& address)
 {
@@ -56,8 +38,7 @@ TATGFilform::TATGFilform() : Form(QStringLiteral("TATGFilform"), 658, 323)
 {
     setWindowTitle(QStringLiteral("ATG-fil"));
     setPosition(Position::MainFormCenter);
-    setWindowFlags((windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setFormColor(clCream);
 
     const ControlFactory f(this, QStringLiteral("MS Sans Serif"), 11);
@@ -219,17 +200,5 @@ void TATGFilform::Button2Click() { closeForm(); }
 void TATGFilform::Button3Click() { openSetting(settings::bankcodeDoc1()); }
 
 void TATGFilform::Button4Click() { openSetting(settings::bankcodeDoc2()); }
-
-void connectOutputButtons(MainWindowControls& main)
-{
-    connectGuarded(main.LATGfil, &QPushButton::clicked, &main, [] {
-        if (ATGFilform)
-            ATGFilform->showModeless();
-    });
-    connectGuarded(main.Button11, &QPushButton::clicked, &main, [] {
-        if (Textfil)
-            Textfil->showModeless();
-    });
-}
 
 }  // namespace sitrel

@@ -11,8 +11,6 @@
 
 namespace sitrel {
 
-class MainWindowControls;
-
 class TATGFilform : public platform::Form {
     Q_OBJECT
 public:
@@ -62,8 +60,5 @@ public:
     platform::RadioButton* RBV5 = nullptr;
     platform::RadioButton* RBV4 = nullptr;
 };
-
-// The main window's "Spara ATG-fil" and "Textfil".
-void connectOutputButtons(MainWindowControls& main);
 
 }  // namespace sitrel

@@ -34,8 +34,7 @@ TFyllikup::TFyllikup() : Form(QStringLiteral("TFyllikup"), 640, 430)
 {
     setWindowTitle(QStringLiteral("Fylla i V5 kuponger"));
     setPosition(Position::MainFormCenter);
-    setWindowFlags((windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setFormColor(clCream);
     const ControlFactory f(this, QStringLiteral("MS Sans Serif"), 11);
 

@@ -23,8 +23,7 @@ TSkriva::TSkriva() : Form(QStringLiteral("TSkriva"), 560, 400)
 {
     setWindowTitle(QStringLiteral("Skriva ut systemet på papper"));
     setPosition(Position::MainFormCenter);
-    setWindowFlags((windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setFormColor(clCream);
     const ControlFactory f(this, QStringLiteral("MS Sans Serif"), 11);
 
@@ -291,18 +290,6 @@ void TSkriva::Button2Click()
         showMessage(QString::fromUtf8(TextKupongnumrenArFel));
     else if (r == UtskriftUtfall::ForLitenYta)
         showInformation(QString::fromUtf8(TextForLitenSkrivyta));
-}
-
-void connectPrintButtons(MainWindowControls& main)
-{
-    connectGuarded(main.Button3, &QPushButton::clicked, &main, [] {
-        if (Skriva)
-            Skriva->showModal();
-    });
-    connectGuarded(main.Button2, &QPushButton::clicked, &main, [] {
-        if (Fyllikup)
-            Fyllikup->showModal();
-    });
 }
 
 }  // namespace sitrel

@@ -67,8 +67,4 @@ public:
     platform::Button* Button5 = nullptr;
 };
 
-// The main window's "Pappersk. PDF" and "Fylla i kup.".
-class MainWindowControls;
-void connectPrintButtons(MainWindowControls& main);
-
 }  // namespace sitrel

@@ -13,6 +13,7 @@
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 
 namespace sitrel {
 
@@ -22,8 +23,6 @@ int32_t TextfilFran = 0;
 int32_t TextfilTill = 0;
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 QStringList toQt(const std::vector<std::string>& lines)
 {
@@ -51,8 +50,7 @@ TTextfil::TTextfil() : Form(QStringLiteral("TTextfil"), 620, 470)
 {
     setWindowTitle(QStringLiteral("Textfil"));
     setPosition(Position::MainFormCenter);
-    setWindowFlags((windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setFormColor(clCream);
 
     const ControlFactory f(this, QStringLiteral("MS Sans Serif"), 11);
@@ -230,8 +228,7 @@ TtxtInfo::TtxtInfo() : Form(QStringLiteral("TtxtInfo"), 420, 260)
 {
     setWindowTitle(QStringLiteral("Information om textfilen"));
     setPosition(Position::MainFormCenter);
-    setWindowFlags((windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setFormColor(clCream);
 
     const ControlFactory f(this, QStringLiteral("MS Sans Serif"), 11);

@@ -42,8 +42,7 @@ TVeljbana::TVeljbana(QWidget* parent) : Form(QStringLiteral("TVeljbana"), 417, 3
 {
     setWindowTitle(QStringLiteral("Välja bana och veckodag"));
     setPosition(Position::MainFormCenter);
-    setWindowFlags((windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setFormColor(clCream);
 
     const ControlFactory f(this, QStringLiteral("MS Sans Serif"), 11);

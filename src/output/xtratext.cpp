@@ -62,8 +62,7 @@ TEgentext::TEgentext() : Form(QStringLiteral("TEgentext"), 560, 420)
 {
     setWindowTitle(QStringLiteral("Egen text"));
     setPosition(Position::MainFormCenter);
-    setWindowFlags((windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setFormColor(clCream);
 
     const ControlFactory f(this, QStringLiteral("MS Sans Serif"), 11);

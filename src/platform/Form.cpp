@@ -225,6 +225,20 @@ void Form::setStayOnTop(bool on)
         show();  // changing flags hides a window
 }
 
+void Form::setBorderIcons(MinimizeButton minimize, FrameHint frame)
+{
+    Qt::WindowFlags flags = windowFlags() & ~Qt::WindowMaximizeButtonHint;
+    if (minimize == MinimizeButton::Remove)
+        flags &= ~Qt::WindowMinimizeButtonHint;
+    else if (minimize == MinimizeButton::Add)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (frame == FrameHint::FixedSize)
+        flags |= Qt::MSWindowsFixedSizeDialogHint;
+    else if (frame == FrameHint::TitleAndClose)
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
+}
+
 bool Form::stayOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
 void Form::setBorderlessToolWindow(bool on)

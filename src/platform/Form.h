@@ -59,6 +59,14 @@ public:
     bool horizontalScrollBarVisible() const;
     bool verticalScrollBarVisible() const;
 
+    // The buttons on the window's border: never a maximise button; the
+    // minimise button kept as the window type gives it, removed or added; and
+    // the frame hint, a fixed-size dialog frame (the usual), none, or a
+    // caption with only the title and the close button.
+    enum class MinimizeButton { Keep, Remove, Add };
+    enum class FrameHint { FixedSize, None, TitleAndClose };
+    void setBorderIcons(MinimizeButton minimize, FrameHint frame = FrameHint::FixedSize);
+
     void setStayOnTop(bool on);
     bool stayOnTop() const;
     // No frame, no caption bar and no taskbar entry: a window that floats

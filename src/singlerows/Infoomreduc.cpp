@@ -11,8 +11,7 @@ using namespace platform;
 TInforeducering::TInforeducering() : Form(QStringLiteral("TInforeducering"), 419, 566)
 {
     setWindowTitle(QStringLiteral("Reducering med enkelrader"));
-    setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
 

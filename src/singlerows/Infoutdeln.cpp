@@ -1,7 +1,6 @@
 #include "singlerows/Infoutdeln.h"
 
 #include "core/Globals.h"
-#include "core/HubCalls.h"
 #include "core/MainWindowDisplay.h"
 #include "core/Windows.h"
 #include "platform/ControlFactory.h"
@@ -16,8 +15,7 @@ using namespace platform;
 TInfoutd::TInfoutd() : Form(QStringLiteral("TInfoutd"), 372, 200)
 {
     setWindowTitle(QStringLiteral("Utdelningsintervall"));
-    setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
 

@@ -1,6 +1,5 @@
 #include "singlerows/Procent.h"
 
-#include "core/HubCalls.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
@@ -31,32 +30,26 @@ class ProcentMarkDisplay : public MarkDisplay {
 public:
     explicit ProcentMarkDisplay(TProcent& w) : m_w(w) {}
 
-    void repaint(const MarkRepaintEvent& e) override
+    void startNumberPressed(int leg, int startNumber, int oldGroup, int pressedGroup) override
     {
-        switch (e.kind) {
-        case MarkRepaint::StartNumber:
-            if (e.leg >= 1 && e.leg <= 7 && e.startNumber >= 1 && e.startNumber <= 15)
-                paint(e.leg, e.startNumber, e.pressedGroup != e.oldGroup ? groupColor(e.pressedGroup) : clWhite);
-            break;
-        case MarkRepaint::ClearStakeControls:
-            paintAllWhite();
-            break;
-        case MarkRepaint::PaintGridFromRank:
-            for (int L = std::max(e.firstLeg, 1); L <= std::min(e.lastLeg, 7); ++L)
-                for (int g = 1; g <= 4; ++g)
-                    for (int n = 1; n <= 15; ++n)
-                        if (Rank[L].rad[g][n] == 1)
-                            paint(L, n, groupColor(g));
-            break;
-        case MarkRepaint::ResetStakeWindow:
-            paintAllWhite();
-            for (int L = 1; L <= 7; ++L)
+        if (leg >= 1 && leg <= 7 && startNumber >= 1 && startNumber <= 15)
+            paint(leg, startNumber, pressedGroup != oldGroup ? groupColor(pressedGroup) : clWhite);
+    }
+    void clearStakeControls() override { paintAllWhite(); }
+    void paintGridFromRank(int firstLeg, int lastLeg) override
+    {
+        for (int L = std::max(firstLeg, 1); L <= std::min(lastLeg, 7); ++L)
+            for (int g = 1; g <= 4; ++g)
                 for (int n = 1; n <= 15; ++n)
-                    m_w.o[L][n]->setText(QStringLiteral("   0"));
-            break;
-        default:
-            break;
-        }
+                    if (Rank[L].rad[g][n] == 1)
+                        paint(L, n, groupColor(g));
+    }
+    void resetStakeWindow() override
+    {
+        paintAllWhite();
+        for (int L = 1; L <= 7; ++L)
+            for (int n = 1; n <= 15; ++n)
+                m_w.o[L][n]->setText(QStringLiteral("   0"));
     }
 
 private:
@@ -80,8 +73,7 @@ private:
 TProcent::TProcent() : Form(QStringLiteral("TProcent"), 530, 330)
 {
     setWindowTitle(QStringLiteral("Streckfördelning"));
-    setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setPosition(Position::MainFormCenter);
     setFormColor(clWindowColor);
 
@@ -206,7 +198,7 @@ void TProcent::Button3Click()
         return;
     }
     if (ProcentPerHastGiltig == 0)
-        hub::BeraknaSystem();
+        V65x->BeraknaSystem();
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n)
             o[L][n]->setText(padded(ProcentPerHast[L][n]));
@@ -242,8 +234,7 @@ void TProcent::VisaMouseDown(int n)
 TInfoStreck::TInfoStreck() : Form(QStringLiteral("TInfoStreck"), 380, 250)
 {
     setWindowTitle(QStringLiteral("Streck och Streck-100"));
-    setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
 

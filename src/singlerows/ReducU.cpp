@@ -1,7 +1,6 @@
 #include "singlerows/ReducU.h"
 
 #include "conditions/RowEngine.h"
-#include "core/HubCalls.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
@@ -41,33 +40,30 @@ class ReduceraFMarkDisplay : public MarkDisplay {
 public:
     explicit ReduceraFMarkDisplay(TReduceraF& w) : m_w(w) {}
 
-    void repaint(const MarkRepaintEvent& e) override
+    void startNumberPressed(int leg, int startNumber, int oldGroup, int pressedGroup) override
     {
-        switch (e.kind) {
-        case MarkRepaint::StartNumber:
-            if (e.leg >= 1 && e.leg <= 7 && e.startNumber >= 1 && e.startNumber <= 15)
-                paint(e.leg, e.startNumber, e.pressedGroup != e.oldGroup ? groupColor(e.pressedGroup) : clWhite);
-            break;
-        case MarkRepaint::ClearStakeControls:
-            for (int L = 1; L <= 7; ++L)
+        if (leg >= 1 && leg <= 7 && startNumber >= 1 && startNumber <= 15)
+            paint(leg, startNumber, pressedGroup != oldGroup ? groupColor(pressedGroup) : clWhite);
+    }
+    void clearStakeControls() override
+    {
+        for (int L = 1; L <= 7; ++L)
+            for (int n = 1; n <= 15; ++n)
+                paint(L, n, clWhite);
+    }
+    void paintGridFromRank(int firstLeg, int lastLeg) override
+    {
+        for (int L = std::max(firstLeg, 1); L <= std::min(lastLeg, 7); ++L)
+            for (int g = 1; g <= 4; ++g)
                 for (int n = 1; n <= 15; ++n)
-                    paint(L, n, clWhite);
-            break;
-        case MarkRepaint::PaintGridFromRank:
-            for (int L = std::max(e.firstLeg, 1); L <= std::min(e.lastLeg, 7); ++L)
-                for (int g = 1; g <= 4; ++g)
-                    for (int n = 1; n <= 15; ++n)
-                        if (Rank[L].rad[g][n] == 1)
-                            paint(L, n, groupColor(g));
-            break;
-        case MarkRepaint::ResetSingleRowShares:
-            for (int L = 1; L <= 7; ++L)
-                for (int n = 1; n <= 15; ++n)
-                    m_w.o[L][n]->setText(QStringLiteral("   0"));
-            break;
-        default:
-            break;
-        }
+                    if (Rank[L].rad[g][n] == 1)
+                        paint(L, n, groupColor(g));
+    }
+    void resetSingleRowShares() override
+    {
+        for (int L = 1; L <= 7; ++L)
+            for (int n = 1; n <= 15; ++n)
+                m_w.o[L][n]->setText(QStringLiteral("   0"));
     }
 
 private:
@@ -87,7 +83,7 @@ private:
 TReduceraF::TReduceraF() : Form(QStringLiteral("TReduceraF"), 625, 549)
 {
     setWindowTitle(QStringLiteral("Reducera"));
-    setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::WindowMinimizeButtonHint);
+    setBorderIcons(MinimizeButton::Add, FrameHint::None);
     setPosition(Position::MainFormCenter);
     setFormColor(clWindowColor);
 
@@ -317,7 +313,7 @@ void TReduceraF::Button2Click()
 void TReduceraF::Button3Click()
 {
     if (ProcentPerHastGiltig == 0)
-        hub::BeraknaSystem();
+        V65x->BeraknaSystem();
     VisaProcentPerHastIReduceraF();
 }
 

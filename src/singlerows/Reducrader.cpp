@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "conditions/RowEngine.h"
-#include "core/HubCalls.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Windows.h"
@@ -44,8 +43,7 @@ constexpr auto kCountInterval = std::chrono::milliseconds(5);
 TReducerader::TReducerader() : Form(QStringLiteral("TReducerader"), 580, 446)
 {
     setWindowTitle(QStringLiteral("Beräkna enkelrader"));
-    setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setFormColor(spreadWindowColor());
 
     const ControlFactory f(this, QStringLiteral("Arial"), 12);
@@ -420,7 +418,7 @@ void TReducerader::Button3Click()
 void TReducerader::Button4Click()
 {
     if (V65x && V65x->LRaderoreduc->text() == QStringLiteral("x"))
-        hub::BeraknaSystem();
+        V65x->BeraknaSystem();
     if (streckoreduc)
         streckoreduc->showModeless();
 }

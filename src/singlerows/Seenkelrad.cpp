@@ -27,8 +27,7 @@ int legTop(int L) { return 72 + 20 * (L - 1); }
 TSeenkelrader::TSeenkelrader() : Form(QStringLiteral("TSeenkelrader"), 598, 222)
 {
     setWindowTitle(QStringLiteral("Enkelrader"));
-    setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
 

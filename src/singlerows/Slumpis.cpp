@@ -12,8 +12,7 @@ using namespace platform;
 TSlump::TSlump() : Form(QStringLiteral("TSlump"), 376, 323)
 {
     setWindowTitle(QStringLiteral("Slump"));
-    setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setPosition(Position::MainFormCenter);
     setFormColor(clWhite);
 

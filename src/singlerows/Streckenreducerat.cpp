@@ -14,7 +14,7 @@ using namespace platform;
 TStreckreducerat::TStreckreducerat() : Form(QStringLiteral("TStreckreducerat"), 579, 185)
 {
     setWindowTitle(QStringLiteral("Streckfördelningen i det reducerade systemet (procent)"));
-    setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
+    setBorderIcons(MinimizeButton::Remove, FrameHint::None);
     setResizable(true);
     setFormColor(spreadWindowColor());
 

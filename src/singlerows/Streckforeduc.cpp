@@ -71,7 +71,7 @@ void showSpreadGrid(SpreadGrid& g, const int32_t (&value)[8][16])
 Tstreckoreduc::Tstreckoreduc() : Form(QStringLiteral("Tstreckoreduc"), 579, 181)
 {
     setWindowTitle(QStringLiteral("Streckfördelningen i det oreducerade systemet (procent)"));
-    setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
+    setBorderIcons(MinimizeButton::Remove, FrameHint::None);
     setResizable(true);
     setFormColor(spreadWindowColor());
 

@@ -3,13 +3,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Settings.h"
 #include "core/Windows.h"
+#include "platform/CanvasTarget.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
@@ -19,6 +19,7 @@
 #include "platform/TextFile.h"
 #include "startlists/Infostartlistor.h"
 #include "startlists/StartListFile.h"
+#include "startlists/StartListPrint.h"
 #include "startlists/Teletext.h"
 #include "startlists/TeletextUpdate.h"
 
@@ -70,8 +71,6 @@ bool tryWrite(const std::string& path, const std::vector<std::string>& lines)
         return false;
     }
 }
-
-int naraste(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The path with its extension replaced by ".slc".
 QString withSlc(const QString& path)
@@ -128,14 +127,6 @@ bool LasStartlistaFil()
     if (!tryWrite(Datamapp + StreckFileName, streckFileLines(StartListFileKind::Fetched)))
         platform::showMessage(QString::fromUtf8(MsgStakeFileNotSaved));
     return true;
-}
-
-void connectTeletextWindows(MainWindowControls& main)
-{
-    platform::connectGuarded(main.Button18, &QPushButton::clicked, &main, [] {
-        if (ATG)
-            ATG->showModal();
-    });
 }
 
 TATG::TATG() : Form(QStringLiteral("TATG"), 598, 514)
@@ -325,102 +316,12 @@ void TATG::Button1Click()
     }
     if (!platform::readyToPrint(this))
         return;
-    const int H = p.pageHeight();
-    const int W = p.pageWidth();
-    const int hMm = p.pageHeightMm();
-    const int wMm = p.pageWidthMm();
-    const double pv = hMm > 0 ? static_cast<double>(H) / hMm : 0;
-    const double ph = wMm > 0 ? static_cast<double>(W) / wMm : 0;
-    const double f = Utskriftsstorlek * pv / 2.54;
-    const int h = naraste(f + f / 6);
-    const int top = naraste(10 * pv);
-    const int bottom = top;
-    const int left = naraste(10 * ph);
-    const int n = f > 0 ? static_cast<int>((H - top - bottom) / (f + f / 6)) : 0;
-    if (n < 25) {
-        platform::showMessage(QStringLiteral("Texten får inte plats"));
-        return;
-    }
-
-    int widestName = 0;
-    int horses[7] = {};
-    for (int leg = 1; leg <= 6; ++leg)
-        for (int j = 1; j <= 15; ++j) {
-            widestName = std::max(widestName, p.textWidth(platform::outsideText(HastNamn[leg][j])));
-            horses[leg] += HastFinns[leg][j] == 1 ? 1 : 0;
-        }
-    int widestNumber = 0;
-    for (int j = 1; j <= 15; ++j)
-        widestNumber = std::max(widestNumber, p.textWidth(QString::number(j)));
-    const int nameX = left + p.textWidth(QStringLiteral("15 "));
-    const int oddsX = nameX + widestName + p.textWidth(QStringLiteral("  "));
-    const int stakeX = oddsX + p.textWidth(QStringLiteral("Odds  "));
-    const int E = stakeX + p.textWidth(QStringLiteral("Streck"));
-    if (W < stakeX + p.textWidth(QStringLiteral("Streck ")))
+    platform::CanvasTarget target(p);
+    const StartListPrintOutcome r = printStartList(target, Utskriftsstorlek, CBProp->isChecked(), [] {
         platform::showInformation(QStringLiteral("För liten skrivyta. Ändra tecken/pappersstorl"));
-    const int blocks = std::max(1, E > 0 ? W / E : 1);
-    const bool prop = CBProp->isChecked();
-    const int oddsEnd = oddsX + p.textWidth(QStringLiteral("Odds"));
-    const int stakeEnd = stakeX + p.textWidth(QStringLiteral("Streck")) - p.textWidth(QStringLiteral(" %"));
-
-    const auto y = [&](int line) { return top + line * h; };
-    const auto headings = [&](int block) {
-        p.textOut(oddsX + block * E, y(1), QStringLiteral("Odds"));
-        p.textOut(stakeX + block * E, y(1), QStringLiteral("Streck"));
-    };
-    const auto pageHead = [&] {
-        p.textOut(left, y(0), platform::outsideText(StartlistaRubrik));
-        p.textOut(left, y(1), platform::outsideText(HamtadTid));
-        headings(0);
-    };
-
-    p.beginDoc();
-    pageHead();
-    int block = 0;
-    int line = 3;
-    for (int leg = 1; leg <= 6; ++leg) {
-        if (line + horses[leg] + (prop ? 8 : 2) > n) {
-            ++block;
-            line = 3;
-            if (block >= blocks) {
-                p.newPage();
-                block = 0;
-                pageHead();
-            } else {
-                headings(block);
-            }
-        }
-        const int dx = block * E;
-        const QString heading = platform::outsideText(PropRader[leg][1]);
-        const bool wasBold = p.font().bold;
-        p.setFontStyle(true);
-        const QString boldPart = heading.left(10);
-        p.textOut(left + dx, y(line), boldPart);
-        const int boldWidth = p.textWidth(boldPart);
-        p.setFontStyle(wasBold);
-        p.textOut(left + dx + boldWidth, y(line), heading.mid(10));
-        ++line;
-        if (prop) {
-            for (int k = 2; k <= 5; ++k)
-                p.textOut(nameX + dx, y(line++), platform::outsideText(PropRader[leg][k]));
-            ++line;
-        }
-        for (int j = 1; j <= 15; ++j) {
-            if (HastFinns[leg][j] != 1)
-                continue;
-            const QString nr = QString::number(j);
-            p.textOut(left + widestNumber - p.textWidth(nr) + dx, y(line), nr);
-            p.textOut(nameX + dx, y(line), platform::outsideText(HastNamn[leg][j]));
-            const QString odds =
-                StartStruken[leg][j] == 1 ? QStringLiteral("Struken") : QString::number(OddsTal[leg][j]);
-            p.textOut(oddsEnd - p.textWidth(odds) + dx, y(line), odds);
-            const QString stake = QString::number(StreckProcent[leg][j]);
-            p.textOut(stakeEnd - p.textWidth(stake) + dx, y(line), stake + QStringLiteral(" %"));
-            ++line;
-        }
-        line += prop ? 2 : 1;
-    }
-    p.endDoc();
+    });
+    if (r == StartListPrintOutcome::TooLittleRoom)
+        platform::showMessage(QStringLiteral("Texten får inte plats"));
 }
 
 }  // namespace sitrel

@@ -10,8 +10,6 @@
 
 namespace sitrel {
 
-class MainWindowControls;
-
 class TATG : public platform::Form {
     Q_OBJECT
 public:
@@ -60,8 +58,5 @@ public:
 // teletext window's "Läs in senast hämtade" and the start-list window's
 // "Läs in".
 bool LasStartlistaFil();
-
-// Opens the teletext window from the main window's hidden "Startlistor".
-void connectTeletextWindows(MainWindowControls& main);
 
 }  // namespace sitrel

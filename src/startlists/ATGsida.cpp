@@ -38,8 +38,7 @@ TATGBrowser::TATGBrowser() : Form(QStringLiteral("TATGBrowser"), 507, 520)
 {
     setWindowTitle(QStringLiteral("Hämta startlistor till V5"));
     // Only the close button in the caption bar.
-    setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint & ~Qt::WindowMinimizeButtonHint) |
-                   Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setBorderIcons(MinimizeButton::Remove, FrameHint::TitleAndClose);
     setStayOnTop(true);
     setResizable(true);
     setPosition(Position::MainFormCenter);

@@ -10,7 +10,6 @@
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
-#include "core/HubCalls.h"
 #include "core/Settings.h"
 #include "core/Windows.h"
 #include "platform/Application.h"
@@ -98,35 +97,12 @@ class DataMarkDisplay : public MarkDisplay {
 public:
     explicit DataMarkDisplay(TData& window) : m_w(window) {}
 
-    void repaint(const MarkRepaintEvent& e) override
-    {
-        switch (e.kind) {
-        case MarkRepaint::StartNumber:
-            startNumber(e);
-            break;
-        case MarkRepaint::ClearGridAndRows:
-            clearRows();
-            break;
-        case MarkRepaint::PaintStartListRows:
-            paintFromRank();
-            break;
-        case MarkRepaint::Counts:
-            if (e.hasRowsInFrame)
-                m_w.Maxrader->setText(QString::number(e.rowsInFrame));
-            if (e.hasRowsWithout)
-                m_w.Lantalraderutan->setText(QString::number(e.rowsWithout));
-            if (e.hasHorses)
-                m_w.Antalkusar->setText(QString::number(e.horses));
-            break;
-        default:
-            break;
-        }
-    }
+    void rowsInFrame(int32_t rows) override { m_w.Maxrader->setText(QString::number(rows)); }
+    void rowsWithoutConditions(int32_t rows) override { m_w.Lantalraderutan->setText(QString::number(rows)); }
+    void markedHorses(int32_t horses) override { m_w.Antalkusar->setText(QString::number(horses)); }
 
-private:
-    void startNumber(const MarkRepaintEvent& e)
+    void startNumberPressed(int L, int n, int a, int g) override
     {
-        const int L = e.leg, n = e.startNumber, a = e.oldGroup, g = e.pressedGroup;
         if (L < 1 || L > 7 || n < 1 || n > 15)
             return;
         if (a >= 1 && a <= 4)
@@ -146,7 +122,7 @@ private:
         }
     }
 
-    void clearRows()
+    void clearGridAndRows() override
     {
         for (int L = 1; L <= 7; ++L)
             for (int n = 1; n <= 15; ++n) {
@@ -161,7 +137,7 @@ private:
     }
 
     // FargaRankData: every row from the group bytes of Rank.
-    void paintFromRank()
+    void paintStartListRows() override
     {
         for (int L = 1; L <= 7; ++L)
             for (int n = 1; n <= 15; ++n) {
@@ -178,6 +154,7 @@ private:
             }
     }
 
+private:
     TData& m_w;
 };
 
@@ -214,7 +191,7 @@ public:
 TData::TData() : Form(QStringLiteral("TData"), kClientWidth, kClientHeight)
 {
     setWindowTitle(QStringLiteral("Startlistor, insatsfördelning och odds"));
-    setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Keep);
     setFormColor(clWindowColor);
 
     buildRows();
@@ -650,7 +627,7 @@ void TData::Button21Click()
         Markeraflerah->showModeless();
 }
 
-void TData::Button22Click() { hub::NollaRank(); }
+void TData::Button22Click() { V65x->NollaRank(); }
 
 void TData::Button4Click()
 {
@@ -776,7 +753,7 @@ void TData::rowPressed(int leg, int nr, int part, int group)
     // A box marks on the press itself; a drag from it then marks a range.
     DragFranRuta = 1;
     KlickadMarkering = 100 * group + nr;
-    hub::markeraRankAvd(leg);
+    V65x->markeraRankAvd(leg);
 }
 
 void TData::rowDropped(int leg, int nr, int part, int y)
@@ -786,7 +763,7 @@ void TData::rowDropped(int leg, int nr, int part, int y)
     if (DragFranRuta == 1) {
         for (const MarkCall& call : MarkeraRankOmrade()) {
             KlickadMarkering = call.code;
-            hub::markeraRankAvd(call.leg);
+            V65x->markeraRankAvd(call.leg);
         }
         return;
     }
@@ -846,16 +823,6 @@ void KnBanaClick(int k)
     OrdnaEfterStreck();
     Data->placeRows(1, 5);
     Data->showModeless();
-}
-
-void connectStartListButtons(MainWindowControls& main)
-{
-    connectGuarded(main.Button31, &QPushButton::clicked, &main, [] { Button31Click(); });
-    connectGuarded(main.Button26, &QPushButton::clicked, &main, [] { ShowDataClick(); });
-    connectGuarded(main.Button15, &QPushButton::clicked, &main, [] { ShowDataClick(); });
-    for (int k = 1; k <= 10; ++k)
-        connectGuarded(main.KnBana[k], &QPushButton::clicked, &main, [k] { KnBanaClick(k); });
-    connectStartlistaButtons(main);
 }
 
 }  // namespace sitrel

@@ -17,7 +17,6 @@
 
 namespace sitrel {
 
-class MainWindowControls;
 class MarkDisplay;
 
 class TData : public platform::Form {
@@ -166,6 +165,5 @@ private:
 void Button31Click();
 void ShowDataClick();
 void KnBanaClick(int k);
-void connectStartListButtons(MainWindowControls& main);
 
 }  // namespace sitrel

@@ -13,6 +13,7 @@
 #include "platform/Guarded.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "startlists/Datavisa.h"
 #include "startlists/HN.h"
 #include "startlists/ListPoints.h"
@@ -26,8 +27,6 @@ namespace sitrel {
 using namespace platform;
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // To the nearest whole pixel, a half to the even neighbour.
 int nearestPixel(double x) { return static_cast<int>(roundHalfEven(x)); }

@@ -22,8 +22,6 @@ constexpr int kValueTop[16] = {0, 30, 53, 84, 115, 144, 173, 203, 230, 260, 290,
 constexpr int kNameTop[16] = {0, 29, 58, 87, 116, 145, 174, 203, 232, 261, 435, 290, 319, 348, 377, 406};
 constexpr int kNameTopLeg1[16] = {0, 31, 52, 81, 110, 139, 168, 197, 226, 255, 429, 284, 313, 342, 371, 400};
 
-QString qs(const std::string& s) { return outsideText(s); }
-
 }  // namespace
 
 TLegPopup* legPopup(int leg)
@@ -139,7 +137,7 @@ void TLegPopup::FormActivate()
         move(Data->left() + offset(L), Data->top() + 32);
 
     for (int n = 1; n <= 15; ++n)
-        Label1to15[n]->setText(qs(popupNameText(L, n)));
+        Label1to15[n]->setText(outsideText(popupNameText(L, n)));
 
     const bool points = Data && Data->CBPoeng->isChecked();
     const bool odds = Data && Data->CBOdds->isChecked();
@@ -148,9 +146,9 @@ void TLegPopup::FormActivate()
     const std::vector<std::string> shares = popupStr100Texts(L);
     for (int n = 1; n <= 15; ++n) {
         LP[n]->setText(points && DataPoang[L][n] >= 1 ? QString::number(DataPoang[L][n]) : QString());
-        LO[n]->setText(odds ? qs(OddsText[L][n]) : QString());
-        LS[n]->setText(stake ? qs(popupStakeText(L, n)) : QString());
-        LSP[n]->setText(str100 ? qs(shares[static_cast<std::size_t>(n)]) : QString());
+        LO[n]->setText(odds ? outsideText(OddsText[L][n]) : QString());
+        LS[n]->setText(stake ? outsideText(popupStakeText(L, n)) : QString());
+        LSP[n]->setText(str100 ? outsideText(shares[static_cast<std::size_t>(n)]) : QString());
         // Long odds get a smaller type rather than lose their first digits.
         fitCaption(LO[n]);
         fitCaption(LS[n]);

@@ -57,8 +57,7 @@ bool saveLines(const std::string& path, const std::vector<std::string>& lines)
 TKommentar::TKommentar() : Form(QStringLiteral("TKommentar"), 411, 348)
 {
     setWindowTitle(QStringLiteral("Kommentar"));
-    setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint & ~Qt::WindowMinimizeButtonHint) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setFormColor(clCream);
 
     const ControlFactory f(this, QStringLiteral("Arial"), 13);

@@ -11,7 +11,7 @@ using namespace platform;
 TMarkeraflerah::TMarkeraflerah() : Form(QStringLiteral("TMarkeraflerah"), 400, 170)
 {
     setWindowTitle(QStringLiteral("Hur man markerar flera på samma gång"));
-    setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Keep);
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
 

@@ -13,8 +13,7 @@ using namespace platform;
 TProppen::TProppen() : Form(QStringLiteral("TProppen"), 298, 175)
 {
     setWindowTitle(QStringLiteral("Proposition"));
-    setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint & ~Qt::WindowMinimizeButtonHint) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setBorderIcons(MinimizeButton::Remove);
     setStayOnTop(true);
     setPosition(Position::MainFormCenter);
     setFormColor(clWindowColor);

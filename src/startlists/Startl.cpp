@@ -159,20 +159,6 @@ void TStartlista::FormActivate()
     update();
 }
 
-void connectStartlistaButtons(MainWindowControls& main)
-{
-    connectGuarded(main.Button24, &QPushButton::clicked, &main, [] {
-        if (Startlista6)
-            Startlista6->showModeless();
-    });
-    connectGuarded(main.Button25, &QPushButton::clicked, &main, [] {
-        if (Startlista7)
-            Startlista7->showModeless();
-    });
-    for (Shape* shape : {main.Signalstreck, main.Signalodds, main.Signalhest})
-        connectGuarded(shape, &Shape::pressed, &main, [shape](Qt::MouseButton) {
-            shape->setBrushColor(shape->brushColor() == clRed ? clLime : clRed);
-        });
-}
+void SignalMouseDown(Shape* shape) { shape->setBrushColor(shape->brushColor() == clRed ? clLime : clRed); }
 
 }  // namespace sitrel

@@ -11,8 +11,6 @@
 
 namespace sitrel {
 
-class MainWindowControls;
-
 class TStartlista : public platform::Form {
     Q_OBJECT
 public:
@@ -65,8 +63,8 @@ public:
     TStartlista7() : TStartlista(7, "TStartlista7", 473, 125, 266, 348, true) {}
 };
 
-// The main window's "Avd 6" and "Avd 7" and the mouse-down of its three
-// signal shapes.
-void connectStartlistaButtons(MainWindowControls& main);
+// The mouse-down of the main window's three signal shapes: red and lime in
+// turn.
+void SignalMouseDown(platform::Shape* shape);
 
 }  // namespace sitrel

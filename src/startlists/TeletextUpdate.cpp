@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QPushButton>
 
 #include <algorithm>
 #include <chrono>
+#include <type_traits>
 
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
@@ -15,6 +15,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Poll.h"
+#include "platform/WaitCursor.h"
+#include "startlists/Datavisa.h"
 #include "startlists/Teletext.h"
 
 namespace sitrel {
@@ -34,28 +36,18 @@ platform::HttpResult teletextGet(std::string_view path, const std::vector<platfo
                               [] { return platform::pollStop(); });
 }
 
-namespace {
-
-// A window of the system by its class name.
-QWidget* windowNamed(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name)
-            return w;
-    return nullptr;
-}
-
-}  // namespace
+static_assert(MaxTeletextGames < std::extent_v<decltype(MainWindowControls::KnBana)>);
+static_assert(MaxTeletextGames < std::extent_v<decltype(TData::Knappbana)>);
 
 void updateTrackButtons()
 {
-    QWidget* windows[2] = {V65x, windowNamed(QStringLiteral("TData"))};
-    const QString prefixes[2] = {QStringLiteral("KnBana"), QStringLiteral("Knappbana")};
-    for (int w = 0; w < 2; ++w) {
-        if (!windows[w])
+    // The track buttons of the main window and of the start-list window.
+    platform::Button* const* buttons[2] = {V65x ? V65x->KnBana : nullptr, Data ? Data->Knappbana : nullptr};
+    for (platform::Button* const* row : buttons) {
+        if (!row)
             continue;
         for (int i = 1; i <= MaxTeletextGames; ++i) {
-            auto* b = platform::findControl<QPushButton>(windows[w], prefixes[w] + QString::number(i));
+            platform::Button* b = row[i];
             if (!b)
                 continue;
             if (i <= AntalBanor) {
@@ -83,7 +75,7 @@ void HamtaTexttvBanor()
     // caption and keeps painting; a click ends the fetch, and so does
     // closing the window; other input waits, and is dropped when a box
     // follows.
-    platform::FetchHold fetching(windowNamed(QStringLiteral("TData")), QString::fromUtf8(MsgFetching));
+    platform::FetchHold fetching(Data, QString::fromUtf8(MsgFetching));
     const auto fail = [&fetching](const char* text) {
         fetching.end(false);
         platform::showMessage(QString::fromUtf8(text));
@@ -129,14 +121,8 @@ void HamtaTexttvBanor()
 
 void fetchTeletextTracks()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        HamtaTexttvBanor();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    const platform::WaitCursor wait;
+    HamtaTexttvBanor();
 }
 
 }  // namespace sitrel

@@ -8,11 +8,9 @@
 #include "conditions/Grpvlk.h"
 #include "conditions/PoangFil.h"
 #include "conditions/Radvlk.h"
-#include "core/HubCalls.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
-#include "core/MainWindowDisplay.h"
 #include "core/Settings.h"
 #include "core/Windows.h"
 #include "coupons/Reduc.h"
@@ -27,6 +25,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/TextFile.h"
+#include "platform/WaitCursor.h"
+#include "platform/Utf8.h"
 #include "singlerows/Infoutdeln.h"
 #include "singlerows/ReducU.h"
 #include "singlerows/Slumpis.h"
@@ -40,8 +40,6 @@ using namespace platform;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
 // The payout-interval edits show UtdelningLagst and UtdelningHogst. Their
 // change handling takes the same values back and drops a built system, as
 // when the player types them.
@@ -52,15 +50,6 @@ void showPayoutInterval()
     Infoutd->Edit1->setText(QString::number(UtdelningLagst));
     Infoutd->Edit2->setText(QString::number(UtdelningHogst));
 }
-
-// The wait cursor for as long as the action runs, also when it fails.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 SystemFileControls currentControls()
 {
@@ -96,7 +85,7 @@ public:
         NollaRankVisning();
         m.Labelantalvlk->setText(QStringLiteral("Villkor, 0 st"));
         NollaAbcdVillkorRader();
-        hub::RaknaRaderInomRamen();
+        V65x->RaknaRaderInomRamen();
         m.NejPanel->setCaption(QStringLiteral("0 Nej"));
         m.LabelKup->setText(QStringLiteral("XX"));
     }
@@ -246,9 +235,9 @@ public:
     void rebuildCoupons(uint8_t kupongTyp) override
     {
         if (kupongTyp == 0)
-            hub::ReduceraRader();
+            V65x->ReduceraRader();
         else
-            hub::KonstrueraGruppkuponger();
+            V65x->KonstrueraGruppkuponger();
     }
 
     void keptCouponsShown() override { RaknaKupongerOchPris(); }
@@ -328,12 +317,6 @@ void Button8Click()
     }
     WaitCursor wait;
     HamtaSystem();
-}
-
-void connectSystemFileButtons(MainWindowControls& main)
-{
-    connectGuarded(main.Button9, &QPushButton::clicked, &main, [] { Button9Click(); });
-    connectGuarded(main.Button8, &QPushButton::clicked, &main, [] { Button8Click(); });
 }
 
 }  // namespace sitrel

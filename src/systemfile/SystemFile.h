@@ -5,8 +5,6 @@
 
 namespace sitrel {
 
-class MainWindowControls;
-
 // Asks for a file in SaveDialogRank, writes the whole system to it with the
 // extension ".V5" (asking before an existing file is replaced) and marks the
 // system saved. The path is used whole. A failed write raises FileSaveError
@@ -22,8 +20,5 @@ void Button9Click();
 // "Hämta system": the question before an unsaved built system is replaced,
 // then HamtaSystem under the wait cursor.
 void Button8Click();
-
-// Connects "Hämta system" and "Spara system".
-void connectSystemFileButtons(MainWindowControls& main);
 
 }  // namespace sitrel

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "conditions/Grpvlk.h"
@@ -24,9 +25,17 @@ using namespace sitrel::platform;
 
 namespace {
 
+// Records the repaints of the marks the displays receive, by name; the
+// counts are left out.
 struct RecordingDisplay : MarkDisplay {
-    std::vector<MarkRepaint> kinds;
-    void repaint(const MarkRepaintEvent& e) override { kinds.push_back(e.kind); }
+    std::vector<std::string> kinds;
+    void startNumberPressed(int, int, int, int) override { kinds.emplace_back("startNumberPressed"); }
+    void clearGridAndRows() override { kinds.emplace_back("clearGridAndRows"); }
+    void clearStakeControls() override { kinds.emplace_back("clearStakeControls"); }
+    void paintGridFromRank(int, int) override { kinds.emplace_back("paintGridFromRank"); }
+    void paintStartListRows() override { kinds.emplace_back("paintStartListRows"); }
+    void resetSingleRowShares() override { kinds.emplace_back("resetSingleRowShares"); }
+    void resetStakeWindow() override { kinds.emplace_back("resetStakeWindow"); }
 };
 
 class ClearMarksWindow : public ProgramFixture {
@@ -127,13 +136,9 @@ TEST_F(ClearMarksWindow, YesClearsTheMarksAndWhatGoesWithThem)
 
     // The other windows' displays are cleared, their start-list rows and
     // stake window repainted, in that order.
-    const std::vector<MarkRepaint> wanted = {MarkRepaint::ClearGridAndRows, MarkRepaint::ClearStakeControls,
-                                             MarkRepaint::PaintStartListRows, MarkRepaint::ResetStakeWindow};
-    std::vector<MarkRepaint> seen;
-    for (MarkRepaint k : recorder.kinds)
-        if (k != MarkRepaint::Counts)
-            seen.push_back(k);
-    EXPECT_EQ(seen, wanted);
+    const std::vector<std::string> wanted = {"clearGridAndRows", "clearStakeControls", "paintStartListRows",
+                                             "resetStakeWindow"};
+    EXPECT_EQ(recorder.kinds, wanted);
 }
 
 TEST_F(ClearMarksWindow, NothingMarkedStillAsks)

@@ -21,17 +21,23 @@ using namespace sitrel::platform;
 
 namespace {
 
-// Records every repaint the displays receive.
+// Records the changes the displays receive that these tests look at.
 struct RecordingDisplay : MarkDisplay {
-    std::vector<MarkRepaintEvent> events;
-    void repaint(const MarkRepaintEvent& e) override { events.push_back(e); }
-    int count(MarkRepaint kind) const
+    struct Press {
+        int leg, startNumber, oldGroup, pressedGroup;
+    };
+    std::vector<Press> presses;
+    int rowShareResets = 0;
+    std::vector<int32_t> horses, frameRows, rowsWithout;
+
+    void startNumberPressed(int leg, int startNumber, int oldGroup, int pressedGroup) override
     {
-        int n = 0;
-        for (const auto& e : events)
-            n += e.kind == kind;
-        return n;
+        presses.push_back({leg, startNumber, oldGroup, pressedGroup});
     }
+    void resetSingleRowShares() override { ++rowShareResets; }
+    void rowsInFrame(int32_t rows) override { frameRows.push_back(rows); }
+    void rowsWithoutConditions(int32_t rows) override { rowsWithout.push_back(rows); }
+    void markedHorses(int32_t n) override { horses.push_back(n); }
 };
 
 class MarkingWindow : public ProgramFixture {
@@ -157,39 +163,30 @@ TEST_F(MarkingWindow, EveryDisplayGetsThePressedStartNumber)
 {
     pressCell(5, 3, 9);
     pressCell(5, 1, 9);
-    ASSERT_EQ(recorder.count(MarkRepaint::StartNumber), 2);
-    std::vector<MarkRepaintEvent> presses;
-    for (const auto& e : recorder.events)
-        if (e.kind == MarkRepaint::StartNumber)
-            presses.push_back(e);
-    const MarkRepaintEvent& move = presses[1];
+    ASSERT_EQ(recorder.presses.size(), 2u);
+    const RecordingDisplay::Press& move = recorder.presses[1];
     EXPECT_EQ(move.leg, 5);
     EXPECT_EQ(move.startNumber, 9);
     EXPECT_EQ(move.oldGroup, 3);
     EXPECT_EQ(move.pressedGroup, 1);
-    // The start-list window's counts come through the same entry.
-    bool horses = false, frame = false, without = false;
-    for (const auto& e : recorder.events) {
-        if (e.kind != MarkRepaint::Counts)
-            continue;
-        if (e.hasHorses)
-            horses = e.horses == 1;
-        if (e.hasRowsInFrame)
-            frame = e.rowsInFrame == 0;
-        if (e.hasRowsWithout)
-            without = e.rowsWithout == 0;
-    }
+    // The start-list window's counts come through the same displays.
+    ASSERT_FALSE(recorder.horses.empty());
+    ASSERT_FALSE(recorder.frameRows.empty());
+    ASSERT_FALSE(recorder.rowsWithout.empty());
+    const bool horses = recorder.horses.back() == 1;
+    const bool frame = recorder.frameRows.back() == 0;
+    const bool without = recorder.rowsWithout.back() == 0;
     EXPECT_TRUE(horses && frame && without);
 }
 
 TEST_F(MarkingWindow, RowSharesResetOnlyWhenTheyBelongedToTheSystem)
 {
     pressCell(1, 1, 1);
-    EXPECT_EQ(recorder.count(MarkRepaint::ResetSingleRowShares), 0);
+    EXPECT_EQ(recorder.rowShareResets, 0);
     ProcentPerHastGiltig = 1;
     ReduceraF->showModeless();
     pressCell(1, 1, 2);
-    EXPECT_EQ(recorder.count(MarkRepaint::ResetSingleRowShares), 1);
+    EXPECT_EQ(recorder.rowShareResets, 1);
     EXPECT_EQ(ProcentPerHastGiltig, 0);
     EXPECT_FALSE(ReduceraF->isVisible());
 }

@@ -328,13 +328,10 @@ TEST_F(SingleRowWindowsTest, ColoursFollowEveryRepaint)
 
     // A load paints from the marks; the clear paints white.
     Rank[2].rad[4][7] = 1;
-    MarkRepaintEvent e;
-    e.kind = MarkRepaint::PaintGridFromRank;
-    repaintMarkDisplays(e);
+    notifyMarkDisplays(&MarkDisplay::paintGridFromRank, 1, 7);
     EXPECT_EQ(colorOf(w.p[2][7]), platform::clSilver);
     EXPECT_EQ(colorOf(p.s[2][7]), platform::clSilver);
-    e.kind = MarkRepaint::ClearStakeControls;
-    repaintMarkDisplays(e);
+    notifyMarkDisplays(&MarkDisplay::clearStakeControls);
     EXPECT_EQ(colorOf(w.p[2][7]), platform::clWhite);
     EXPECT_EQ(colorOf(p.o[2][7]), platform::clWhite);
 
@@ -342,12 +339,10 @@ TEST_F(SingleRowWindowsTest, ColoursFollowEveryRepaint)
     w.o[1][1]->setText(QStringLiteral("  40"));
     p.o[1][1]->setText(QStringLiteral("  40"));
     p.s[1][1]->setColor(platform::clFuchsia);
-    e.kind = MarkRepaint::ResetSingleRowShares;
-    repaintMarkDisplays(e);
+    notifyMarkDisplays(&MarkDisplay::resetSingleRowShares);
     EXPECT_EQ(text(w.o[1][1]), "   0");
     EXPECT_EQ(text(p.o[1][1]), "  40");
-    e.kind = MarkRepaint::ResetStakeWindow;
-    repaintMarkDisplays(e);
+    notifyMarkDisplays(&MarkDisplay::resetStakeWindow);
     EXPECT_EQ(text(p.o[1][1]), "   0");
     EXPECT_EQ(colorOf(p.s[1][1]), platform::clWhite);
 }

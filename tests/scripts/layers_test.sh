@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The layering check on small planted trees: each case writes one file with
+# one include into a fresh tree and says whether the check must pass. A file
+# reaching a floor above its own fails in either include form; its own floor,
+# a lower floor and outside headers pass.
+set -uo pipefail
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+check="$here/scripts/layers.sh"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+# file | include line | expected (pass/fail)
+cases=(
+  'core/Globals.cpp|#include "app/Huvf.h"|fail'
+  'core/Globals.cpp|#include <app/Huvf.h>|fail'
+  'core/Globals.cpp|  #  include   <grading/Chans.h>|fail'
+  'platform/Form.h|#include "core/Windows.h"|fail'
+  'coupons/Reduc.cpp|#include <groups/AbcdRows.h>|fail'
+  'core/Globals.cpp|#include "core/Windows.h"|pass'
+  'core/Globals.cpp|#include <platform/Form.h>|pass'
+  'app/Huvf.cpp|#include <grading/Chans.h>|pass'
+  'grading/Chans.cpp|#include <QString>|pass'
+  'grading/Chans.cpp|#include <gtest/gtest.h>|pass'
+  'core/Globals.cpp|// #include <app/Huvf.h> is only a comment|pass'
+)
+n=0
+for c in "${cases[@]}"; do
+  IFS='|' read -r file line expected <<<"$c"
+  n=$((n + 1))
+  tree="$work/case$n"
+  mkdir -p "$tree/$(dirname "$file")" "$tree/platform"
+  # A clean neighbour, so that the check has more than the planted file.
+  printf '#pragma once\n#include <QString>\n' >"$tree/platform/Base.h"
+  printf '#pragma once\n%s\n' "$line" >"$tree/$file"
+  out="$(bash "$check" "$tree" 2>&1)"
+  rc=$?
+  if [ "$expected" = pass ] && [ $rc -ne 0 ]; then
+    echo "FAIL: $file with '$line' should pass the check; it said: $out"
+    failures=$((failures + 1))
+  elif [ "$expected" = fail ]; then
+    if [ $rc -eq 0 ]; then
+      echo "FAIL: $file with '$line' should fail the check; it said: $out"
+      failures=$((failures + 1))
+    elif ! grep -qF "$tree/$file includes" <<<"$out"; then
+      echo "FAIL: the refusal of '$line' does not name $file: $out"
+      failures=$((failures + 1))
+    fi
+  fi
+done
+
+# A file in a folder that is not a floor is refused.
+mkdir -p "$work/stray/extras"
+printf '#pragma once\n' >"$work/stray/extras/Thing.h"
+if bash "$check" "$work/stray" >/dev/null 2>&1; then
+  echo "FAIL: a folder that is not a floor passed the check"
+  failures=$((failures + 1))
+fi
+
+# The program's own sources keep the floors.
+if ! out="$(bash "$check" "$here/src" 2>&1)"; then
+  echo "FAIL: the sources break the floors: $out"
+  failures=$((failures + 1))
+fi
+
+if [ $failures -ne 0 ]; then
+  echo "$failures layering case(s) failed"
+  exit 1
+fi
+echo "layering check cases passed"
