@@ -1,6 +1,8 @@
 // An own-text settings file of any content: the reader gives a font size and
 // a memo width inside the window's limits, and what it gives writes to seven
-// lines that read back to the same values.
+// lines that read back to the same values. The same bytes as the text file:
+// no line it gives is longer than the memo takes, and lines that "Spara"
+// accepts read back as they were written.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +23,31 @@ std::string fileBytes(const sitrel::OwnTextSettingsRead& r)
     return bytes;
 }
 
+void checkTextFile(std::string_view bytes)
+{
+    using namespace sitrel;
+    const auto lines = ownTextLinesOfBytes(bytes);
+    if (!lines)
+        return;
+    std::string written;
+    bool representable = true;
+    for (const std::string& l : *lines) {
+        std::size_t chars = 0;
+        for (const char c : l)
+            chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        if (chars > OwnTextMaxLineChars)
+            __builtin_trap();
+        const std::string encoded = platform::encodeCp1252(l);
+        representable = representable && platform::decodeTextBytes(encoded) == l;
+        written += encoded + "\r\n";
+    }
+    if (!representable || !ownTextFits(*lines))
+        return;
+    const auto again = ownTextLinesOfBytes(written);
+    if (!again || *again != *lines)
+        __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -29,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const OwnTextLimits limits{145, 600};
     const OwnTextFont start;
+    checkTextFile(bytes);
     const OwnTextSettingsRead r = readOwnTextSettings(bytes, start, 285, limits);
     if (r.font.points < OwnTextMinPoints || r.font.points > OwnTextMaxPoints)
         __builtin_trap();

@@ -26,6 +26,8 @@ FileBytes readSmallFile(const std::string& path, std::uintmax_t limit, std::stri
     return FileBytes::Read;
 }
 
+constexpr platform::ReadLimits OwnTextReadLimits{OwnTextMaxTextBytes, SIZE_MAX, SIZE_MAX, OwnTextMaxLineChars};
+
 }  // namespace
 
 std::vector<std::string> ownTextSettingsLines(const OwnTextFont& font, int32_t memoWidth)
@@ -81,13 +83,42 @@ OwnTextLoad loadOwnText(const std::string& folder, const OwnTextFont& font, int3
     load.settings = readOwnTextSettings(bytes, font, memoWidth, limits);
     if (!load.settings.ok)
         return load;
-    if (readSmallFile(folder + EgenTextFilNamn, OwnTextMaxTextBytes, bytes) != FileBytes::Read) {
+    std::optional<std::vector<std::string>> lines;
+    if (readSmallFile(folder + EgenTextFilNamn, OwnTextMaxTextBytes, bytes) == FileBytes::Read)
+        lines = ownTextLinesOfBytes(bytes);
+    if (!lines) {
         load.settings.ok = false;
         load.settings.font.points = OwnTextFallbackPoints;
         return load;
     }
-    load.lines = platform::splitLines(platform::decodeTextBytes(bytes));
+    load.lines = std::move(*lines);
     return load;
+}
+
+std::optional<std::vector<std::string>> ownTextLinesOfBytes(std::string_view bytes)
+{
+    try {
+        return platform::textLinesOfBytes(bytes, OwnTextReadLimits, EgenTextFilNamn);
+    } catch (const platform::FileReadError&) {
+        return std::nullopt;
+    }
+}
+
+bool ownTextFits(const std::vector<std::string>& displayedLines)
+{
+    // Written in the code page: one byte a character, and CR LF.
+    std::uintmax_t bytes = 0;
+    for (const std::string& l : displayedLines) {
+        std::size_t chars = 0;
+        for (const char c : l)
+            chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        if (chars > OwnTextMaxLineChars)
+            return false;
+        bytes += chars + 2;
+        if (bytes > OwnTextMaxTextBytes)
+            return false;
+    }
+    return true;
 }
 
 std::string conditionCommentsText()
@@ -109,11 +140,15 @@ std::string conditionCommentsText()
     return s;
 }
 
-void saveOwnText(const std::string& folder, const OwnTextFont& font, int32_t memoWidth,
+bool saveOwnText(const std::string& folder, const OwnTextFont& font, int32_t memoWidth,
                  const std::vector<std::string>& displayedLines)
 {
+    // Checked before either file changes: the pair is saved whole or not at all.
+    if (!ownTextFits(displayedLines))
+        return false;
     platform::writeTextLines(folder + EgenTextInstNamn, ownTextSettingsLines(font, memoWidth));
     platform::writeTextLines(folder + EgenTextFilNamn, displayedLines);
+    return true;
 }
 
 }  // namespace sitrel

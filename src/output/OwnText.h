@@ -5,6 +5,7 @@
 // hands over its font and width and takes back what a read gives.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,12 @@ inline constexpr std::size_t OwnTextMaxLineChars = 10000;
 inline constexpr const char* MsgOwnTextPasteTooLarge =
     "Texten får inte plats i den egna texten. Den får ha högst 10000 rader med högst 10000 tecken och vara högst "
     "1 MB.";
+// "inst2.mmo" holds the lines as displayed (a soft break ends a line too):
+// "Läs in" refuses a file beyond OwnTextMaxTextBytes or with a line longer
+// than OwnTextMaxLineChars, which the memo could not lay out without
+// stalling. "Spara" keeps to the same bounds, so a saved text loads.
+inline constexpr const char* MsgOwnTextTooLarge =
+    "Den egna texten kan inte sparas. Som den visas får den ha högst 10000 tecken på en rad och vara högst 1 MB.";
 
 // The seven lines of "inst1.mmo".
 std::vector<std::string> ownTextSettingsLines(const OwnTextFont& font, int32_t memoWidth);
@@ -70,6 +77,9 @@ struct OwnTextLoad {
     OwnTextSettingsRead settings;
     std::vector<std::string> lines;  // the memo's new lines
 };
+// The lines of the bytes of "inst2.mmo"; nothing when they are refused.
+std::optional<std::vector<std::string>> ownTextLinesOfBytes(std::string_view bytes);
+
 OwnTextLoad loadOwnText(const std::string& folder, const OwnTextFont& font, int32_t memoWidth,
                         const OwnTextLimits& limits);
 
@@ -80,9 +90,14 @@ OwnTextLoad loadOwnText(const std::string& folder, const OwnTextFont& font, int3
 // without a comment adds nothing.
 std::string conditionCommentsText();
 
-// "Spara": both files, overwritten without asking. Throws
+// Whether the memo's displayed lines, written as "Spara" writes them, are
+// a file that "Läs in" takes.
+bool ownTextFits(const std::vector<std::string>& displayedLines);
+
+// "Spara": both files, overwritten without asking. False, with nothing
+// written, when the lines do not fit (ownTextFits). Throws
 // platform::FileSaveError.
-void saveOwnText(const std::string& folder, const OwnTextFont& font, int32_t memoWidth,
+bool saveOwnText(const std::string& folder, const OwnTextFont& font, int32_t memoWidth,
                  const std::vector<std::string>& displayedLines);
 
 }  // namespace sitrel

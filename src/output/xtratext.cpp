@@ -182,7 +182,13 @@ void TEgentext::LesainClick()
     Memo1->setFont(memoFont());
 }
 
-void TEgentext::SparaClick() { saveOwnText(Datamapp, FontDialogMemo, Memo1->width(), toStd(Memo1->displayedLines())); }
+void TEgentext::SparaClick()
+{
+    // Text typed past the paste bounds, or wrapped into more than the file
+    // holds, would be saved but never read back.
+    if (!saveOwnText(Datamapp, FontDialogMemo, Memo1->width(), toStd(Memo1->displayedLines())))
+        showInformation(QString::fromUtf8(MsgOwnTextTooLarge));
+}
 
 void TEgentext::TillbakaClick() { closeForm(); }
 

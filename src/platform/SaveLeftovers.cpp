@@ -329,19 +329,54 @@ bool readAt(int fd, char* out, std::size_t size, off_t at)
 
 LeftoverNotice g_notice = nullptr;
 
-// Tells the player once per copy (and run) that it was left.
-void tellLeft(const std::string& folder, const std::string& copy, const std::string& file)
+// Whether the player has not yet been told of this copy in this run.
+bool firstTelling(const std::string& folder, const std::string& copy)
 {
     static std::mutex m;
     static std::set<std::string> told;
-    {
-        std::lock_guard<std::mutex> lock(m);
-        if (!told.insert(folder + "/" + copy).second)
-            return;
-    }
+    std::lock_guard<std::mutex> lock(m);
+    return told.insert(folder + "/" + copy).second;
+}
+
+// Tells the player once per copy (and run) that it was left.
+void tellLeft(const std::string& folder, const std::string& copy, const std::string& file)
+{
+    if (!firstTelling(folder, copy))
+        return;
     if (g_notice)
         g_notice("Återställningskopian " + copy + " i mappen " + folder + " hör till filen " + file +
                  " men stämmer inte med filen som den är nu, så den har lämnats kvar orörd.");
+}
+
+// A copy of an older version is named ".sitrel-restore-<device>-<inode>" and
+// holds no more than that to match it with a file, so it is never written
+// back; the player is told where it lies.
+struct OlderCopyName {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+};
+std::optional<OlderCopyName> olderCopyName(std::string_view name)
+{
+    if (name.substr(0, kRecoveryPrefix.size()) != kRecoveryPrefix)
+        return std::nullopt;
+    name.remove_prefix(kRecoveryPrefix.size());
+    const auto device = takeNumber<unsigned long long>(name);
+    if (!device || !takeChar(name, '-'))
+        return std::nullopt;
+    const auto inode = takeNumber<unsigned long long>(name);
+    if (!inode || !name.empty())
+        return std::nullopt;
+    return OlderCopyName{*device, *inode};
+}
+
+void tellOlderLeft(const std::string& folder, const std::string& copy)
+{
+    if (!firstTelling(folder, copy))
+        return;
+    if (g_notice)
+        g_notice("Återställningskopian " + folder + "/" + copy +
+                 " är gjord av en äldre version av programmet och anger inte vilken fil den hör till, så den har "
+                 "lämnats kvar orörd.");
 }
 
 enum class State { Old, New, Mixed, Foreign };
@@ -416,8 +451,16 @@ void handleCopy(int dirFd, const struct stat& folder, const std::string& folderP
     if (!readAt(c.get(), head.data(), head.size(), 0))
         return;
     const std::optional<Header> h = parseHeader(head);
-    if (!h)
-        return;  // not a copy this version made: nothing to match it with, so it stays
+    if (!h) {
+        // Not a copy this version made: nothing to match it with, so it
+        // stays. One of an older version is told of at the sweep, or when
+        // the file its name points at is opened.
+        const auto older = olderCopyName(copyName);
+        if (older && (!only || (older->device == static_cast<unsigned long long>(only->st_dev) &&
+                                older->inode == static_cast<unsigned long long>(only->st_ino))))
+            tellOlderLeft(folderPath, copyName);
+        return;
+    }
     if (only && !(h->device == only->st_dev && h->inode == only->st_ino)) {
         // A copy of another file, unless it names the opened file's name.
         return;

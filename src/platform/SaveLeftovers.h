@@ -18,6 +18,8 @@
 // hold while the write runs (each byte old or new). Its old bytes go back
 // only into a file that matches all of that; a copy that matches nothing is
 // left where it is and the player is told once which file it belongs to.
+// A copy of an older version (".sitrel-restore-<device>-<inode>") names no
+// file: it is left too, and the player is told where it lies.
 
 #include <cstdint>
 #include <string>

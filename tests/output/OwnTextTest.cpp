@@ -201,4 +201,104 @@ TEST_F(OwnText, OversizedTextFileIsAFailure)
     EXPECT_TRUE(l.lines.empty());
 }
 
+TEST_F(OwnText, ALineLongerThanTheMemoHoldsIsRefusedLikeAFileTooLarge)
+{
+    // Counted in characters as the memo counts them: "ö" is one byte in the
+    // code page and two after a UTF-8 byte-order mark.
+    const std::string longest(OwnTextMaxLineChars, 'x');
+    std::string utf8Longest = "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < OwnTextMaxLineChars; ++i)
+        utf8Longest += "\xC3\xB6";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"a line at the bound", "a\r\n" + longest + "\r\nb\r\n", true},
+        {"a line at the bound, in UTF-8", utf8Longest + "\r\n", true},
+        {"one character more", "a\r\n" + longest + "x\r\nb\r\n", false},
+        {"one character more on the last line, without its line end", "a\r\n" + longest + "x", false},
+        {"one character more after LF line ends", "a\n" + longest + "x\n", false},
+        {"one character more in UTF-8", utf8Longest + "\xC3\xB6\r\n", false},
+        {"one line of a whole megabyte", std::string(OwnTextMaxTextBytes, 'x'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        saveOwnText(folder, current, 300, {"gammal"});
+        writeBytes(folder + EgenTextFilNamn, c.bytes);
+        const OwnTextLoad l = load();
+        EXPECT_TRUE(l.settingsFound);
+        EXPECT_EQ(l.settings.ok, c.loads);
+        if (c.loads) {
+            EXPECT_EQ(l.settings.memoWidth, 300);
+            EXPECT_EQ(l.lines, platform::splitLines(platform::decodeTextBytes(c.bytes)));
+        } else {
+            EXPECT_EQ(l.settings.font.points, OwnTextFallbackPoints);
+            EXPECT_TRUE(l.lines.empty());
+        }
+        EXPECT_EQ(fileBytes(folder + EgenTextFilNamn), c.bytes) << "a read changes nothing";
+    }
+}
+
+// Displayed lines that make a file of exactly `bytes` bytes, every line as
+// long as the memo takes; `extra` characters more on the last one.
+Lines displayedLinesOf(std::uintmax_t bytes, std::size_t extra = 0)
+{
+    Lines lines;
+    std::uintmax_t left = bytes;
+    while (left > 0) {
+        const std::size_t chars = static_cast<std::size_t>(std::min<std::uintmax_t>(OwnTextMaxLineChars, left - 2));
+        lines.push_back(std::string(chars, 'w'));
+        left -= chars + 2;
+    }
+    lines.back() += std::string(extra, 'w');
+    return lines;
+}
+
+TEST_F(OwnText, WhatSavesLoadsBackAndWhatWouldNotLoadIsNotSaved)
+{
+    Lines withLongLine = {"a", std::string(OwnTextMaxLineChars + 1, 'y'), "b"};
+    Lines withLongWideLine = {std::string(OwnTextMaxLineChars, 'y') + "ö"};
+    const struct {
+        const char* what;
+        Lines lines;
+        bool saves;
+    } cases[] = {
+        {"a file of exactly the bound", displayedLinesOf(OwnTextMaxTextBytes), true},
+        {"letters that are one byte in the file",
+         {std::string(OwnTextMaxLineChars / 2, 'y') +
+          [] {
+              std::string s;
+              for (std::size_t i = 0; i < OwnTextMaxLineChars / 2; ++i)
+                  s += "å";
+              return s;
+          }()},
+         true},
+        {"one byte beyond the bound", displayedLinesOf(OwnTextMaxTextBytes, 1), false},
+        {"a line longer than the memo takes", withLongLine, false},
+        {"a line one letter too long", withLongWideLine, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(saveOwnText(folder, current, 300, {"gammal"}));
+        const std::string settingsBefore = fileBytes(folder + EgenTextInstNamn);
+        const std::string textBefore = fileBytes(folder + EgenTextFilNamn);
+        OwnTextFont other = current;
+        other.bold = true;
+        EXPECT_EQ(ownTextFits(c.lines), c.saves);
+        EXPECT_EQ(saveOwnText(folder, other, 320, c.lines), c.saves);
+        const OwnTextLoad l = load();
+        if (c.saves) {
+            EXPECT_TRUE(l.settings.ok);
+            EXPECT_EQ(l.settings.font, other);
+            EXPECT_EQ(l.settings.memoWidth, 320);
+            EXPECT_EQ(l.lines, c.lines);
+        } else {
+            EXPECT_EQ(fileBytes(folder + EgenTextInstNamn), settingsBefore) << "neither file changes";
+            EXPECT_EQ(fileBytes(folder + EgenTextFilNamn), textBefore);
+            EXPECT_EQ(l.lines, Lines{"gammal"});
+        }
+    }
+}
+
 }  // namespace

@@ -107,6 +107,36 @@ TEST_F(OwnTextWindow, ChosenFontAndWrappedLinesAreSavedAsShown)
     EXPECT_EQ(settings[6], "285");
 }
 
+TEST_F(OwnTextWindow, AMemoFilledToItsPasteBoundIsNotSavedBeyondWhatLoads)
+{
+    // A megabyte as entered: the memo takes it, but shown wrapped at its
+    // width every soft break adds a line end, and the file would be larger
+    // than "Läs in" reads. "Spara" says so and leaves both files as they were.
+    QString text;
+    for (int i = 0; i < 104; ++i)
+        text += QString(static_cast<qsizetype>(OwnTextMaxLineChars), QLatin1Char('x')) + QLatin1Char('\n');
+    text += QString(8366, QLatin1Char('x'));
+    w->Memo1->clear();
+    ASSERT_TRUE(w->Memo1->pasteText(text));
+    ASSERT_TRUE(platform::shownTexts().isEmpty());
+    writeBytes(settingsPath, "gammal\r\n");
+    writeBytes(textPath, "gammal text\r\n");
+    press(w->Spara);
+    EXPECT_EQ(platform::shownTexts(), QStringList{QString::fromUtf8(MsgOwnTextTooLarge)});
+    EXPECT_EQ(fileBytes(settingsPath), "gammal\r\n");
+    EXPECT_EQ(fileBytes(textPath), "gammal text\r\n");
+    EXPECT_EQ(w->Memo1->lines().size(), 105) << "the player's text stays in the memo";
+
+    // Less of it, however wrapped, saves and reads back as shown.
+    w->Memo1->setPlainText(QString(3 * static_cast<qsizetype>(OwnTextMaxLineChars), QLatin1Char('x')));
+    const QStringList shown = w->Memo1->displayedLines();
+    ASSERT_GT(shown.size(), 3);
+    press(w->Spara);
+    EXPECT_EQ(platform::shownTexts().size(), 1);
+    press(w->Lesain);
+    EXPECT_EQ(w->Memo1->lines(), shown);
+}
+
 TEST_F(OwnTextWindow, ReadFallbacks)
 {
     const struct {

@@ -539,6 +539,52 @@ TEST(SaveLeftovers, APlantedCopyNeverRewritesAFile)
     EXPECT_EQ(copiesOf(folder).size(), 2u);
 }
 
+TEST(SaveLeftovers, ACopyOfAnOlderVersionIsLeftAndThePlayerIsToldWhereItLies)
+{
+    // The older form names the file by device and inode alone: it is never
+    // written back, and the player learns of it once, with its own path,
+    // from whichever of these comes first.
+    const struct {
+        const char* when;
+        void (*action)(const std::string& folder);
+        bool tells;
+    } cases[] = {
+        {"an open of the file it is named after", [](const std::string& f) { readTextLines(f + "/D.V5", {4096}); },
+         true},
+        {"a save of another file in the folder", [](const std::string& f) { writeTextLines(f + "/E.V5", {"e"}); },
+         true},
+        {"the start-up sweep", [](const std::string& f) { clearInterruptedSaves(f); }, true},
+        {"an open of another file in the folder", [](const std::string& f) { readTextLines(f + "/F.V5", {4096}); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        const std::string folder = freshFolder(std::string("older-copy-") + std::to_string(&c - cases));
+        const std::string dText = lines('d', 10);
+        writeBytes(folder + "/D.V5", dText);
+        writeBytes(folder + "/F.V5", "f\r\n");
+        struct stat st {};
+        ASSERT_EQ(::stat((folder + "/D.V5").c_str(), &st), 0);
+        const std::string copy =
+            std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
+        const std::string copyText = "SITREL-RESTORE 15 0 15\nolder  bytes!!" + std::string(15, 'x');
+        writeBytes(folder + "/" + copy, copyText);
+        Notices notices;
+        c.action(folder);
+        c.action(folder);
+        EXPECT_EQ(fileBytes(folder + "/D.V5"), dText);
+        EXPECT_EQ(fileBytes(folder + "/" + copy), copyText);
+        if (!c.tells) {
+            EXPECT_TRUE(notices.texts().empty());
+            continue;
+        }
+        ASSERT_EQ(notices.texts().size(), 1u);
+        EXPECT_EQ(notices.texts()[0], "Återställningskopian " + folder + "/" + copy +
+                                          " är gjord av en äldre version av programmet och anger inte vilken fil den "
+                                          "hör till, så den har lämnats kvar orörd.");
+    }
+}
+
 TEST(SaveLeftovers, AHugeSparseCopyIsNotReadAndCostsNoMemory)
 {
     const std::string folder = freshFolder("huge");
