@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -475,9 +476,25 @@ void Form::closeEvent(QCloseEvent* event)
 
 bool Form::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && isVisible())
+    if (event->type() == QEvent::WindowActivate && isVisible()) {
         activateByRule();
+        raiseOwnWindowsOfTheirOwn();
+    }
     return QWidget::event(event);
+}
+
+// A window that minimises on its own is not kept above its owner by the
+// window manager (see ownerKeepsAbove), so the owner keeps it above itself:
+// when the owner becomes active, its shown, unminimised windows of that kind
+// are raised over it again, without taking the focus.
+void Form::raiseOwnWindowsOfTheirOwn()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* f = qobject_cast<Form*>(w);
+        if (!f || f == this || !f->isVisible() || f->isMinimized() || f->owner() != this || f->ownerKeepsAbove())
+            continue;
+        f->raise();
+    }
 }
 
 void Form::setMainForm(Form* form) { g_mainForm = form; }

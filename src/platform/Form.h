@@ -90,7 +90,8 @@ public:
     QWidget* owner() const;
     // Whether the window manager keeps the window above its owner: always
     // while it runs modal; a modeless window only when it has no minimise
-    // button (minimised, it would take its owner along).
+    // button (minimised, it would take its owner along); such a window is
+    // raised over its owner whenever the owner becomes active.
     bool ownerKeepsAbove() const;
     bool isModalShowing() const { return m_modalLoop != nullptr; }
     // Hides a modal form with this result (a plain hide/close gives 0, "cancel").
@@ -128,6 +129,7 @@ private:
     void ensureScrollArea();
     void setNativeOwner();
     void fitWindowTypeToOwner();
+    void raiseOwnWindowsOfTheirOwn();
 
     QScrollArea* m_scroll = nullptr;
     QWidget* m_client = nullptr;
