@@ -87,9 +87,9 @@ TEST_P(LedgerPageEnd, RowsFillEachPageUnderTheHeadingsAndTurnOnlyForAnotherRow)
     for (int page = 1; page <= pages; ++page) {
         const QStringList texts = canvas.pageTexts(0, page);
         ASSERT_GE(texts.size(), 5);
-        EXPECT_EQ(texts.mid(0, 5), (QStringList{QStringLiteral("Datum"), QStringLiteral("Insats"),
-                                                QStringLiteral("Vinst"), QStringLiteral("Saldo"),
-                                                QStringLiteral("Anteckningar")}));
+        EXPECT_EQ(texts.mid(0, 5),
+                  (QStringList{QStringLiteral("Datum"), QStringLiteral("Insats"), QStringLiteral("Vinst"),
+                               QStringLiteral("Saldo"), QStringLiteral("Anteckningar")}));
     }
     for (int r = 1; r <= pc.rowCount; ++r) {
         const auto* t = find(canvas, QStringLiteral("rad %1").arg(r));
@@ -168,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, LedgerTooSmall,
                              // 160 / 55.1 gives 2 lines: the heading and no row.
                              RefusalCase{"TwoLines", 360, 36, 12},
                              // A page with no size in millimetres gives no line pitch.
-                             RefusalCase{"NoMillimetres", 2540, 0, 12},
-                             RefusalCase{"ZeroPoints", 2540, 254, 0}),
+                             RefusalCase{"NoMillimetres", 2540, 0, 12}, RefusalCase{"ZeroPoints", 2540, 254, 0}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST(LedgerPrint, ANarrowPageIsSaidOnceAndStillPrinted)
