@@ -3,10 +3,11 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <cmath>
 
 #include "conditions/PoangFil.h"
 #include "core/Windows.h"
+#include "grading/LedgerPrint.h"
+#include "platform/CanvasTarget.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Printer.h"
@@ -23,10 +24,7 @@ namespace {
 const QString kFilter = QStringLiteral("Ekonomi (*.eko)|*.eko");
 const QString kTooSmall = QStringLiteral("För liten skrivyta. Välj mindre tecken.");
 const QString kNarrow = QStringLiteral("För liten skrivyta. Ändra tecken/pappersstorl");
-const QString kSample = QStringLiteral("123456789  12345678  12345678  12345678 123456789101234567891012345");
 const int kColumnWidths[LedgerColumns] = {71, 60, 60, 60, 244};
-
-int rounded(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
 
@@ -152,64 +150,11 @@ void TEkonomi::Button4Click()
     Canvas& p = printer();
     if (!readyToPrint(this))
         return;
-    const int S = p.fontSize();
-    const int H = p.pageHeight();
-    const int W = p.pageWidth();
-    const int hMm = p.pageHeightMm();
-    const int wMm = p.pageWidthMm();
-    const double v = hMm > 0 ? static_cast<double>(H) / hMm : 0;
-    const double h = wMm > 0 ? static_cast<double>(W) / wMm : 0;
-    const double f = S * v / 2.54;
-    const int pitch = rounded(f + f / 6);
-    const int top = rounded(10 * v);
-    const int bottom = top;
-    const int left = rounded(10 * h);
-    // A page must hold the heading and at least one row: a pitch of 0 or
-    // less would otherwise divide by zero, and a page of fewer lines never breaks.
-    const int L = pitch > 0 ? static_cast<int>((H - top - bottom) / (f + f / 6)) : 0;
-    if (pitch <= 0 || L < 3) {
+    CanvasTarget target(p);
+    const LedgerPrintOutcome r =
+        printLedger(target, cells(), p.fontSize(), printFontOf(FontDialog1, p.dpi()), [] { showInformation(kNarrow); });
+    if (r == LedgerPrintOutcome::TooLittleRoom)
         showMessage(kTooSmall);
-        return;
-    }
-    p.setFont(FontDialog1);
-
-    p.beginDoc();
-    if (W < p.textWidth(kSample))
-        showInformation(kNarrow);
-    int x[LedgerColumns];
-    x[0] = left;
-    x[1] = x[0] + p.textWidth(QStringLiteral("123456789  "));
-    x[2] = x[1] + p.textWidth(QStringLiteral("12345678  "));
-    x[3] = x[2] + p.textWidth(QStringLiteral("12345678  "));
-    x[4] = x[3] + p.textWidth(QStringLiteral("12345678  "));
-    const QString headings[LedgerColumns] = {QStringLiteral("Datum"), QStringLiteral("Insats"), QStringLiteral("Vinst"),
-                                             QStringLiteral("Saldo"), QStringLiteral("Anteckningar")};
-    const auto heading = [&] {
-        for (int c = 0; c < LedgerColumns; ++c)
-            p.textOut(x[c], top, headings[c]);
-    };
-
-    heading();
-    const LedgerCells c = cells();
-    int n = 1;
-    bool pageFull = false;
-    for (int r = 1; r <= LedgerRows; ++r) {
-        if (ledgerRowEmpty(c, r))
-            continue;
-        // A full page turns only when another row comes: no page of a heading alone.
-        if (pageFull) {
-            p.newPage();
-            heading();
-            n = 1;
-            pageFull = false;
-        }
-        for (int k = 1; k <= LedgerColumns; ++k)
-            p.textOut(x[k - 1], top + n * pitch, qs(c[ledgerIndex(r, k)]));
-        ++n;
-        if (n == L - 1)
-            pageFull = true;
-    }
-    p.endDoc();
 }
 
 void showLedger()

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "grading/Grading.h"
 #include "grading/GradingTexts.h"
+#include "platform/PrintTarget.h"
 #include "platform/Printer.h"
 #include "platform/Utf8.h"
 
@@ -19,6 +20,17 @@ using platform::qs;
 namespace {
 
 int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// The target in the form the layout below is written in: texts as QString.
+class Page {
+public:
+    explicit Page(platform::PrintTarget& t) : m_t(t) {}
+    void textOut(int x, int y, const QString& s) { m_t.textOut(x, y, s.toStdString()); }
+    int textWidth(const QString& s) const { return m_t.textWidth(s.toStdString()); }
+
+private:
+    platform::PrintTarget& m_t;
+};
 
 }  // namespace
 
@@ -38,42 +50,42 @@ QFont gradingPrintFont()
     return f;
 }
 
-QString printGradingResult(platform::Canvas& p)
+GradingPrintOutcome printGradingResult(platform::PrintTarget& t, int fontPoints)
 {
-    const QString tooSmall = QString::fromUtf8(TextGradingPrintTooSmall);
-    const int H = p.pageHeight();
-    const int W = p.pageWidth();
-    if (p.pageHeightMm() <= 0 || p.pageWidthMm() <= 0)
-        return tooSmall;
-    const double mmV = static_cast<double>(H) / p.pageHeightMm();
-    const double mmH = static_cast<double>(W) / p.pageWidthMm();
-    const double e = p.fontSize() * mmV / 2.54;
+    Page p(t);
+    const int H = t.pageHeight();
+    const int W = t.pageWidth();
+    if (t.pageHeightMm() <= 0 || t.pageWidthMm() <= 0)
+        return GradingPrintOutcome::TooLittleRoom;
+    const double mmV = static_cast<double>(H) / t.pageHeightMm();
+    const double mmH = static_cast<double>(W) / t.pageWidthMm();
+    const double e = fontPoints * mmV / 2.54;
     const int LH = nearest(e + e / 6);
     const int T = nearest(20 * mmV);
     const int L = nearest(20 * mmH);
     // A line height of nothing would leave the page count without end.
     if (LH <= 0)
-        return tooSmall;
+        return GradingPrintOutcome::TooLittleRoom;
     const int N = nearest(static_cast<double>(H - 2 * T) / LH);
     if (N < 14 || p.textWidth(QString::fromUtf8(TextProvrad)) > W - 2 * L)
-        return tooSmall;
+        return GradingPrintOutcome::TooLittleRoom;
     const auto at = [&](double lines) { return T + nearest(lines * LH); };
 
-    const platform::PrinterFont chosen = p.font();
-    p.beginDoc();
-    platform::PrinterFont title = chosen;
+    const platform::PrintFont chosen = t.font();
+    t.beginDoc();
+    platform::PrintFont title = chosen;
     title.bold = true;
     title.height = std::max(1, nearest(1.3 * e));
-    p.setFont(title);
+    t.setFont(title);
     p.textOut(L, T, qs(reportTitle(true)));
-    p.setFont(chosen);
+    t.setFont(chosen);
 
     p.textOut(L, at(1.5), qs(reportSizeText()));
     p.textOut(L, at(2.5), qs(reportWinnerText()));
     if (rowsWithCorrect(7) == 0 && rowsWithCorrect(6) == 0 && rowsWithCorrect(5) == 0) {
         p.textOut(L, at(3.7), QStringLiteral("Ingen vinst."));
-        p.endDoc();
-        return {};
+        t.endDoc();
+        return GradingPrintOutcome::Printed;
     }
 
     const bool known = payoutsKnown();
@@ -106,13 +118,13 @@ QString printGradingResult(platform::Canvas& p)
     int line = 7;
     for (const std::string& entry : reportEntries(true)) {
         if (++line > N) {
-            p.newPage();
+            t.newPage();
             line = 1;
         }
         p.textOut(L, at(line + offset), qs(entry));
     }
-    p.endDoc();
-    return {};
+    t.endDoc();
+    return GradingPrintOutcome::Printed;
 }
 
 }  // namespace sitrel

@@ -1,7 +1,8 @@
 #pragma once
-// The printout of the last grading on the program's printer: title, size,
-// winning row, the three top classes with their payouts, the total and the
-// list of winning rows or coupons, continued on further pages.
+// The printout of the last grading: title, size, winning row, the three top
+// classes with their payouts, the total and the list of winning rows or
+// coupons, continued on further pages. It draws on a PrintTarget, so tests
+// see its layout on the recording canvas.
 
 #include <QFont>
 #include <QString>
@@ -9,16 +10,21 @@
 namespace sitrel {
 
 namespace platform {
-class Canvas;
+class PrintTarget;
 }
+
+enum class GradingPrintOutcome {
+    Printed,
+    // The page cannot hold 14 lines or the widest coupon line: nothing is drawn.
+    TooLittleRoom,
+};
 
 // The font the grading window copies into its print font at each
 // activation: the system printout's font.
 QFont gradingPrintFont();
 
-// Prints the last grading in the canvas's current font. Refuses, with the
-// text to show and nothing printed, a page that cannot hold 14 lines or the
-// widest coupon line; returns an empty text when printed.
-QString printGradingResult(platform::Canvas& p);
+// Prints the last grading in the target's current font, whose size in points
+// is fontPoints.
+GradingPrintOutcome printGradingResult(platform::PrintTarget& target, int fontPoints);
 
 }  // namespace sitrel

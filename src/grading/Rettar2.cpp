@@ -17,6 +17,7 @@
 #include "grading/Rettainfo.h"
 #include "grading/ReserveOrder.h"
 #include "grading/WinChances.h"
+#include "platform/CanvasTarget.h"
 #include "platform/Guarded.h"
 #include "platform/Printer.h"
 #include "platform/Style.h"
@@ -505,9 +506,9 @@ void TRetta2::Button3Click()
     Canvas& p = printer();
     if (!readyToPrint(this))
         return;
-    const QString refusal = printGradingResult(p);
-    if (!refusal.isEmpty())
-        showMessage(refusal);
+    CanvasTarget target(p);
+    if (printGradingResult(target, p.fontSize()) == GradingPrintOutcome::TooLittleRoom)
+        showMessage(QString::fromUtf8(TextGradingPrintTooSmall));
 }
 
 void TRetta2::Button4Click()

@@ -9,6 +9,7 @@
 #include "conditions/PoangFil.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
+#include "platform/CanvasTarget.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Printer.h"
@@ -21,15 +22,13 @@
 #include "startlists/Prop.h"
 #include "startlists/StartListOrder.h"
 #include "startlists/StartListTexts.h"
+#include "startlists/StartListWindowPrint.h"
 
 namespace sitrel {
 
 using namespace platform;
 
 namespace {
-
-// To the nearest whole pixel, a half to the even neighbour.
-int nearestPixel(double x) { return static_cast<int>(roundHalfEven(x)); }
 
 // The chosen name with the format's extension, asked about when it exists.
 // Empty when the dialog was cancelled or the player keeps the old file.
@@ -189,123 +188,24 @@ void TData::Button14Click()
 
 void TData::Button13Click()
 {
-    const bool points = CBPoeng->isChecked();
-    const bool stake = CBStreck->isChecked();
-    const bool str100 = CBStr100->isChecked();
-    const bool odds = CBOdds->isChecked();
+    StartListWindowColumns columns;
+    columns.points = CBPoeng->isChecked();
+    columns.stake = CBStreck->isChecked();
+    columns.str100 = CBStr100->isChecked();
+    columns.odds = CBOdds->isChecked();
     BeraknaRadplatser();
 
     Canvas& pr = printer();
     const double S = pr.fontSize();
     UtskriftTeckenstorlek = S;
-    const int pageH = pr.pageHeight();
-    const int pageW = pr.pageWidth();
-    const double perMmV = static_cast<double>(pageH) / pr.pageHeightMm();
-    const double perMmW = static_cast<double>(pageW) / pr.pageWidthMm();
-    const double h = S * perMmV / 2.54;
-    const int g = nearestPixel(h + h / 6);
-    pr.setFontHeight(nearestPixel(h));
     pr.setFont(FontDialog1);
-    const int t = nearestPixel(10 * perMmV);
-    const int b = nearestPixel(10 * perMmV);
-    const int l = nearestPixel(10 * perMmW);
-    const int lines = static_cast<int>(std::floor((pageH - t - b) / (h + h / 6)));
-
     if (StartlistaInlast == 0) {
         showMessage(QStringLiteral("Det finns inget att skriva ut."));
         return;
     }
-    if (lines < 25) {
+    CanvasTarget target(pr);
+    if (printStartListWindow(target, S, columns) == StartListWindowPrintOutcome::TooLittleRoom)
         showMessage(QStringLiteral("Texten får inte plats"));
-        return;
-    }
-
-    const PrinterFont regular = pr.font();
-    int widestNumber = 0;
-    for (int n = 1; n <= 15; ++n)
-        widestNumber = std::max(widestNumber, pr.textWidth(QString::number(n)));
-    const int xNr = l + widestNumber;
-    const int xNamn = l + pr.textWidth(QStringLiteral("15 "));
-    int N = 0;
-    for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n)
-            N = std::max(N, pr.textWidth(outsideText(HastNamn[L][n])));
-    const int xPoang = xNamn + N + pr.textWidth(QStringLiteral("   "));
-    const int xStreck = xPoang + (points ? pr.textWidth(QStringLiteral("Poäng  ")) : 0);
-    const int xStr100 = xStreck + (stake ? pr.textWidth(QStringLiteral("Streck  ")) : 0);
-    const int xOdds = xStr100 + (str100 ? pr.textWidth(QStringLiteral("Str100  ")) : 0);
-
-    pr.setTitle(QStringLiteral("Startlista"));
-    pr.beginDoc();
-    const auto y = [&](int line) { return t + g * line; };
-    const auto pageHeading = [&] {
-        pr.textOut(l, t, outsideText(StartlistaRubrik));
-        pr.textOut(l, t + g, outsideText(HamtadTid));
-    };
-    const auto rightAt = [&pr](int x, int yy, const QString& text) { pr.textOut(x - pr.textWidth(text), yy, text); };
-    pageHeading();
-    int line = 3;
-    for (int L = 1; L <= 7; ++L) {
-        int c = 0;
-        for (int n = 1; n <= 15; ++n)
-            if (HastFinns[L][n] == 1)
-                ++c;
-        if (line + c + 2 > lines) {
-            pr.newPage();
-            pageHeading();
-            line = 3;
-        }
-        // The leg heading: its first ten characters in bold, the rest plain.
-        const QString prop = outsideText(PropRader[L][1]);
-        PrinterFont bold = regular;
-        bold.bold = true;
-        pr.setFont(bold);
-        const QString boldPart = prop.left(10);
-        pr.textOut(l, y(line), boldPart);
-        const int after = l + pr.textWidth(boldPart);
-        pr.setFont(regular);
-        if (prop.size() > 10)
-            pr.textOut(after, y(line), prop.mid(10));
-        if (points)
-            pr.textOut(xPoang, y(line), QStringLiteral("Poäng"));
-        if (stake)
-            pr.textOut(xStreck, y(line), QStringLiteral("Streck"));
-        if (str100)
-            pr.textOut(xStr100, y(line), QStringLiteral("Str100"));
-        if (odds)
-            pr.textOut(xOdds, y(line), QStringLiteral("Odds"));
-        ++line;
-        for (int p = 1; p <= 15; ++p) {
-            int n = 0;
-            for (int k = 1; k <= 15; ++k)
-                if (Radplats[L][k] == p) {
-                    n = k;
-                    break;
-                }
-            if (n == 0 || HastFinns[L][n] != 1)
-                continue;
-            const bool struck = StartStruken[L][n] == 1;
-            PrinterFont lineFont = regular;
-            lineFont.strikeOut = struck;
-            pr.setFont(lineFont);
-            rightAt(xNr, y(line), QString::number(n));
-            pr.textOut(xNamn, y(line), outsideText(HastNamn[L][n]));
-            if (points)
-                rightAt(xPoang + pr.textWidth(QStringLiteral("Poäng")), y(line), QString::number(DataPoang[L][n]));
-            if (stake)
-                rightAt(xStreck + pr.textWidth(QStringLiteral("Streck")), y(line),
-                        QString::number(StreckProcent[L][n]) + QStringLiteral(" %"));
-            if (str100)
-                rightAt(xStr100 + pr.textWidth(QStringLiteral("Str100")), y(line),
-                        QString::number(printStr100(L, n)) + QStringLiteral(" %"));
-            if (odds)
-                rightAt(xOdds + pr.textWidth(QStringLiteral("Odds")), y(line), QString::number(OddsTal[L][n]));
-            pr.setFont(regular);
-            ++line;
-        }
-        ++line;
-    }
-    pr.endDoc();
 }
 
 void TData::Button15Click()

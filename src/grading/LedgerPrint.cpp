@@ -1,0 +1,77 @@
+#include "grading/LedgerPrint.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/PrintTarget.h"
+
+namespace sitrel {
+
+namespace {
+
+const char* const kSample = "123456789  12345678  12345678  12345678 123456789101234567891012345";
+const char* const kHeadings[LedgerColumns] = {"Datum", "Insats", "Vinst", "Saldo", "Anteckningar"};
+
+int rounded(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+}  // namespace
+
+LedgerPrintOutcome printLedger(platform::PrintTarget& p, const LedgerCells& c, int S, const platform::PrintFont& font,
+                               const std::function<void()>& narrowPage)
+{
+    const int H = p.pageHeight();
+    const int W = p.pageWidth();
+    const int hMm = p.pageHeightMm();
+    const int wMm = p.pageWidthMm();
+    const double v = hMm > 0 ? static_cast<double>(H) / hMm : 0;
+    const double h = wMm > 0 ? static_cast<double>(W) / wMm : 0;
+    const double f = S * v / 2.54;
+    const int pitch = rounded(f + f / 6);
+    const int top = rounded(10 * v);
+    const int bottom = top;
+    const int left = rounded(10 * h);
+    // A page must hold the heading and at least one row: a pitch of 0 or
+    // less would otherwise divide by zero, and a page of fewer lines never breaks.
+    const int L = pitch > 0 ? static_cast<int>((H - top - bottom) / (f + f / 6)) : 0;
+    if (pitch <= 0 || L < 3)
+        return LedgerPrintOutcome::TooLittleRoom;
+    p.setFont(font);
+
+    p.beginDoc();
+    if (W < p.textWidth(kSample) && narrowPage)
+        narrowPage();
+    int x[LedgerColumns];
+    x[0] = left;
+    x[1] = x[0] + p.textWidth("123456789  ");
+    x[2] = x[1] + p.textWidth("12345678  ");
+    x[3] = x[2] + p.textWidth("12345678  ");
+    x[4] = x[3] + p.textWidth("12345678  ");
+    const auto heading = [&] {
+        for (int k = 0; k < LedgerColumns; ++k)
+            p.textOut(x[k], top, kHeadings[k]);
+    };
+
+    heading();
+    int n = 1;
+    bool pageFull = false;
+    for (int r = 1; r <= LedgerRows; ++r) {
+        if (ledgerRowEmpty(c, r))
+            continue;
+        // A full page turns only when another row comes: no page of a heading alone.
+        if (pageFull) {
+            p.newPage();
+            heading();
+            n = 1;
+            pageFull = false;
+        }
+        for (int k = 1; k <= LedgerColumns; ++k)
+            p.textOut(x[k - 1], top + n * pitch, c[ledgerIndex(r, k)]);
+        ++n;
+        if (n == L - 1)
+            pageFull = true;
+    }
+    p.endDoc();
+    return LedgerPrintOutcome::Printed;
+}
+
+}  // namespace sitrel

@@ -1,0 +1,136 @@
+// The start-list window's printout on the recording canvas: the room of 25
+// lines, a leg that does not fit the rest of a page starting a new one under
+// the page heading, the row order, and a scratched horse struck through.
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Globals.h"
+#include "platform/CanvasTarget.h"
+#include "platform/Printer.h"
+#include "startlists/StartListTexts.h"
+#include "startlists/StartListWindowPrint.h"
+
+namespace sitrel {
+namespace {
+
+using platform::RecordingCanvas;
+
+// 10 pixels a millimetre both ways: margins of 100 pixels; 10 points give a
+// line of round(10 * 10 / 2.54 * 7 / 6) = 46 pixels.
+constexpr int kTop = 100;
+constexpr int kPitch = 46;
+
+class StartListWindowPrint : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartlistaRubrik = "Solvalla";
+        HamtadTid = "lör 10:15";
+        // Ten horses in each of legs 1 to 7, in reverse start-number order.
+        for (int L = 1; L <= 7; ++L) {
+            PropRader[L][1] = "Avd " + std::to_string(L) + " Lopp 5";
+            for (int n = 1; n <= 15; ++n) {
+                HastFinns[L][n] = n <= 10 ? 1 : 0;
+                StartStruken[L][n] = 0;
+                HastNamn[L][n] = "Häst " + std::to_string(L) + "-" + std::to_string(n);
+                Radplats[L][n] = n <= 10 ? 11 - n : 0;
+                OddsTal[L][n] = 100 * L + n;
+            }
+        }
+        StartStruken[2][4] = 1;
+    }
+
+    static const RecordingCanvas::Text* find(const RecordingCanvas& c, const QString& text)
+    {
+        for (const auto& t : c.texts)
+            if (t.text == text)
+                return &t;
+        return nullptr;
+    }
+};
+
+struct PageCase {
+    const char* name;
+    int heightPx;
+    bool printed;
+    int pages;
+    int legsPerPage;
+};
+
+class StartListWindowPages : public StartListWindowPrint, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(StartListWindowPages, LegsFillPagesUnderThePageHeading)
+{
+    const PageCase& pc = GetParam();
+    RecordingCanvas canvas(2000, pc.heightPx, 200, pc.heightPx / 10, 600);
+    canvas.setFontSize(10);
+    platform::CanvasTarget target(canvas);
+    StartListWindowColumns columns;
+    columns.odds = true;
+    const StartListWindowPrintOutcome r = printStartListWindow(target, 10, columns);
+    if (!pc.printed) {
+        EXPECT_EQ(r, StartListWindowPrintOutcome::TooLittleRoom);
+        EXPECT_TRUE(canvas.jobs.empty());
+        EXPECT_TRUE(canvas.texts.empty());
+        return;
+    }
+    ASSERT_EQ(r, StartListWindowPrintOutcome::Printed);
+    ASSERT_EQ(canvas.jobs.size(), 1u);
+    EXPECT_EQ(canvas.jobs[0].title, QStringLiteral("Startlista"));
+    EXPECT_TRUE(canvas.jobs[0].ended);
+    EXPECT_EQ(canvas.jobs[0].pages, pc.pages);
+    for (int page = 1; page <= pc.pages; ++page) {
+        const QStringList texts = canvas.pageTexts(0, page);
+        ASSERT_GE(texts.size(), 2);
+        EXPECT_EQ(texts[0], QStringLiteral("Solvalla"));
+        EXPECT_EQ(texts[1], QStringLiteral("lör 10:15"));
+    }
+    // A leg takes its heading, ten horses and a blank line, from line 3.
+    for (int L = 1; L <= 7; ++L) {
+        const auto* heading = find(canvas, QString::fromStdString("Avd " + std::to_string(L) + " Lopp"));
+        ASSERT_NE(heading, nullptr) << L;
+        EXPECT_EQ(heading->page, (L - 1) / pc.legsPerPage + 1) << L;
+        const int line = 3 + ((L - 1) % pc.legsPerPage) * 12;
+        EXPECT_EQ(heading->y, kTop + line * kPitch) << L;
+        // Horse 10 has the first row place, horse 1 the last.
+        const auto* first = find(canvas, QString::fromStdString("Häst " + std::to_string(L) + "-10"));
+        const auto* last = find(canvas, QString::fromStdString("Häst " + std::to_string(L) + "-1"));
+        ASSERT_TRUE(first && last) << L;
+        EXPECT_EQ(first->y, kTop + (line + 1) * kPitch) << L;
+        EXPECT_EQ(last->y, kTop + (line + 10) * kPitch) << L;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, StartListWindowPages,
+                         ::testing::Values(
+                             // 1120 / 45.9: 24 lines.
+                             PageCase{"TwentyFourLines", 1320, false, 0, 0},
+                             // 1150 / 45.9: 25 lines, one leg a page.
+                             PageCase{"TwentyFiveLines", 1350, true, 7, 1},
+                             // 2340 / 45.9: 50 lines, three legs a page.
+                             PageCase{"FiftyLines", 2540, true, 3, 3}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(StartListWindowPrint, AScratchedHorsesLineIsStruckThroughAndOnlyItsLine)
+{
+    RecordingCanvas canvas(2000, 2540, 200, 254, 600);
+    canvas.setFontSize(10);
+    platform::CanvasTarget target(canvas);
+    StartListWindowColumns columns;
+    columns.odds = true;
+    ASSERT_EQ(printStartListWindow(target, 10, columns), StartListWindowPrintOutcome::Printed);
+    const auto* struck = find(canvas, QStringLiteral("Häst 2-4"));
+    const auto* next = find(canvas, QStringLiteral("Häst 2-3"));
+    const auto* odds = find(canvas, QStringLiteral("204"));
+    ASSERT_TRUE(struck && next && odds);
+    EXPECT_TRUE(struck->font.strikeOut);
+    EXPECT_TRUE(odds->font.strikeOut);
+    EXPECT_FALSE(next->font.strikeOut);
+    EXPECT_EQ(find(canvas, QStringLiteral("Poäng")), nullptr);
+    EXPECT_NE(find(canvas, QStringLiteral("Odds")), nullptr);
+}
+
+}  // namespace
+}  // namespace sitrel
