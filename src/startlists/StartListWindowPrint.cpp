@@ -38,6 +38,9 @@ StartListWindowPrintOutcome printStartListWindow(platform::PrintTarget& t0, doub
     Page pr(t0);
     const int pageH = t0.pageHeight();
     const int pageW = t0.pageWidth();
+    // Without the page's millimetres there is no scale to reckon lines in.
+    if (t0.pageHeightMm() <= 0 || t0.pageWidthMm() <= 0)
+        return StartListWindowPrintOutcome::TooLittleRoom;
     const double perMmV = static_cast<double>(pageH) / t0.pageHeightMm();
     const double perMmW = static_cast<double>(pageW) / t0.pageWidthMm();
     const double h = S * perMmV / 2.54;

@@ -23,7 +23,8 @@ struct StartListWindowColumns {
 
 enum class StartListWindowPrintOutcome {
     Printed,
-    // Fewer than 25 lines fit on a page: nothing is drawn.
+    // Fewer than 25 lines fit on a page, or the page has no millimetres:
+    // nothing is drawn.
     TooLittleRoom,
 };
 

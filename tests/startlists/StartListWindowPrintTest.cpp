@@ -54,6 +54,7 @@ protected:
 struct PageCase {
     const char* name;
     int heightPx;
+    int heightMm;
     bool printed;
     int pages;
     int legsPerPage;
@@ -64,7 +65,7 @@ class StartListWindowPages : public StartListWindowPrint, public ::testing::With
 TEST_P(StartListWindowPages, LegsFillPagesUnderThePageHeading)
 {
     const PageCase& pc = GetParam();
-    RecordingCanvas canvas(2000, pc.heightPx, 200, pc.heightPx / 10, 600);
+    RecordingCanvas canvas(2000, pc.heightPx, 200, pc.heightMm, 600);
     canvas.setFontSize(10);
     platform::CanvasTarget target(canvas);
     StartListWindowColumns columns;
@@ -106,11 +107,13 @@ TEST_P(StartListWindowPages, LegsFillPagesUnderThePageHeading)
 INSTANTIATE_TEST_SUITE_P(Pages, StartListWindowPages,
                          ::testing::Values(
                              // 1120 / 45.9: 24 lines.
-                             PageCase{"TwentyFourLines", 1320, false, 0, 0},
+                             PageCase{"TwentyFourLines", 1320, 132, false, 0, 0},
                              // 1150 / 45.9: 25 lines, one leg a page.
-                             PageCase{"TwentyFiveLines", 1350, true, 7, 1},
+                             PageCase{"TwentyFiveLines", 1350, 135, true, 7, 1},
                              // 2340 / 45.9: 50 lines, three legs a page.
-                             PageCase{"FiftyLines", 2540, true, 3, 3}),
+                             PageCase{"FiftyLines", 2540, 254, true, 3, 3},
+                             // A printer that reports no millimetres gives no scale.
+                             PageCase{"NoMillimetres", 2540, 0, false, 0, 0}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(StartListWindowPrint, AScratchedHorsesLineIsStruckThroughAndOnlyItsLine)
