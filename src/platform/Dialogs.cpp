@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeView>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -469,6 +472,9 @@ std::unique_ptr<QMessageBox> makeMessageBox(DialogKind kind, const QString& capt
     return box;
 }
 
+// Room beside the widest date, for the column's divider and rounding.
+constexpr int kDateColumnSlack = 6;
+
 std::unique_ptr<QFileDialog> makeFileDialog(bool save, QWidget* parent, const FileDialogOptions& o)
 {
     auto dlg =
@@ -482,6 +488,20 @@ std::unique_ptr<QFileDialog> makeFileDialog(bool save, QWidget* parent, const Fi
     static auto* const nameOnly = new NameOnlyIconProvider;
     dlg->setIconProvider(nameOnly);
     dlg->setProxyModel(new SwedishFileListModel(dlg.get()));
+    // The date column holds a whole Swedish date and time, not "2026-1…".
+    if (auto* list = dlg->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        constexpr int kDateColumn = 3;
+        const int textMargin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        const int wanted =
+            list->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-15 03:57")) + textMargin + kDateColumnSlack;
+        QHeaderView* header = list->header();
+        if (header->count() > kDateColumn && header->sectionSize(kDateColumn) < wanted)
+            header->resizeSection(kDateColumn, wanted);
+        // The names take what the other columns leave, so that the date is
+        // in sight without scrolling sideways.
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     if (!o.defaultExt.isEmpty())
         dlg->setDefaultSuffix(o.defaultExt);
     if (!o.fileName.isEmpty())

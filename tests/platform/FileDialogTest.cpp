@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTemporaryDir>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTreeView>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -126,6 +128,11 @@ TEST(FileDialog, ShowsSizesAndDatesInSwedish)
     EXPECT_EQ(r.size, QStringLiteral("1,46 KiB"));
     EXPECT_EQ(r.date, QStringLiteral("2026-12-15 03:57"));
     EXPECT_EQ(r.type, QStringLiteral("vanligt textdokument"));
+    // The whole date shows in its column, not cut with an ellipsis.
+    auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    const int textMargin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    EXPECT_GE(view->header()->sectionSize(3), view->fontMetrics().horizontalAdvance(r.date) + textMargin);
     dlg->hide();
 }
 
