@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "grading/Grading.h"
 #include "grading/GradingTexts.h"
+#include "platform/PrintText.h"
 #include "platform/PrintTarget.h"
 #include "platform/Printer.h"
 #include "platform/Utf8.h"
@@ -20,17 +21,6 @@ using platform::qs;
 namespace {
 
 int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
-
-// The target in the form the layout below is written in: texts as QString.
-class Page {
-public:
-    explicit Page(platform::PrintTarget& t) : m_t(t) {}
-    void textOut(int x, int y, const QString& s) { m_t.textOut(x, y, s.toStdString()); }
-    int textWidth(const QString& s) const { return m_t.textWidth(s.toStdString()); }
-
-private:
-    platform::PrintTarget& m_t;
-};
 
 }  // namespace
 
@@ -52,7 +42,7 @@ QFont gradingPrintFont()
 
 GradingPrintOutcome printGradingResult(platform::PrintTarget& t, int fontPoints)
 {
-    Page p(t);
+    platform::PrintText p(t);
     const int H = t.pageHeight();
     const int W = t.pageWidth();
     if (t.pageHeightMm() <= 0 || t.pageWidthMm() <= 0)

@@ -6,6 +6,7 @@
 
 #include "conditions/PoangFil.h"
 #include "core/Globals.h"
+#include "platform/PrintText.h"
 #include "platform/Dialogs.h"
 #include "platform/PrintTarget.h"
 #include "startlists/StartListTexts.h"
@@ -19,23 +20,12 @@ namespace {
 // To the nearest whole pixel, a half to the even neighbour.
 int nearestPixel(double x) { return static_cast<int>(roundHalfEven(x)); }
 
-// The target in the form the layout below is written in: texts as QString.
-class Page {
-public:
-    explicit Page(platform::PrintTarget& t) : m_t(t) {}
-    void textOut(int x, int y, const QString& s) { m_t.textOut(x, y, s.toStdString()); }
-    int textWidth(const QString& s) const { return m_t.textWidth(s.toStdString()); }
-
-private:
-    platform::PrintTarget& m_t;
-};
-
 }  // namespace
 
 StartListWindowPrintOutcome printStartListWindow(platform::PrintTarget& t0, double S,
                                                  const StartListWindowColumns& columns)
 {
-    Page pr(t0);
+    platform::PrintText pr(t0);
     const int pageH = t0.pageHeight();
     const int pageW = t0.pageWidth();
     // Without the page's millimetres there is no scale to reckon lines in.

@@ -1,0 +1,20 @@
+#pragma once
+// A PrintTarget seen by layout code written with QString texts: the texts go
+// to the target as UTF-8. For the printouts of the window library.
+#include <QString>
+
+#include "platform/PrintTarget.h"
+
+namespace sitrel::platform {
+
+class PrintText {
+public:
+    explicit PrintText(PrintTarget& target) : m_t(target) {}
+    void textOut(int x, int y, const QString& s) { m_t.textOut(x, y, s.toStdString()); }
+    int textWidth(const QString& s) const { return m_t.textWidth(s.toStdString()); }
+
+private:
+    PrintTarget& m_t;
+};
+
+}  // namespace sitrel::platform
