@@ -81,6 +81,8 @@ QRect availableArea(const QWidget* window)
 //   windows it owns over it, before the press is handled: a window manager
 //   raises the window pressed, also one already active, and keeps nothing
 //   above it that it does not know as its owned window (see ownerKeepsAbove).
+//   So does a part of the active form coming into sight, as when its frame
+//   was pressed.
 // - A modal window is never minimised: its opener waits for it, and a window
 //   manager that minimises it takes its owner along (a minimise button it
 //   draws whatever the window asks for). It is brought back at once, and the
@@ -100,6 +102,16 @@ protected:
             // under it: the native window's copy is taken, once a press.
             if (watched->isWindowType())
                 if (Form* f = formOf(static_cast<QWindow*>(watched)))
+                    f->raiseOwnWindows();
+            break;
+        case QEvent::Expose:
+            // A press on the frame goes to the window manager alone; raised
+            // over its windows, the active form sees parts of itself exposed
+            // that they covered (where no compositor keeps every window
+            // whole, the usual desktop of a small machine).
+            if (watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed())
+                if (Form* f = formOf(static_cast<QWindow*>(watched));
+                    f && f == Form::activeForm() && f->isActiveWindow())
                     f->raiseOwnWindows();
             break;
         case QEvent::WindowStateChange:

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QExposeEvent>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -414,9 +415,9 @@ void pressAndRelease(QWidget* window, const QPoint& at)
 // A window manager raises the window pressed, an active one too, and keeps
 // above it only what it knows as its owned windows: the owner raises its
 // modeless windows over itself at each press and release on it, before the
-// press is handled, the one active last on top. A minimised or hidden window
-// stays where it is, and a press on another window raises nothing of the
-// owner's.
+// press is handled, and when a part of it comes into sight while it is active,
+// the one active last on top. A minimised or hidden window stays where it is,
+// and a press on another window raises nothing of the owner's.
 TEST_F(FormTest, EveryPressOnTheOwnerRaisesItsModelessWindowsTheLastActiveOnTop)
 {
     Form main(QStringLiteral("TV65x"), 400, 300);
@@ -454,6 +455,15 @@ TEST_F(FormTest, EveryPressOnTheOwnerRaisesItsModelessWindowsTheLastActiveOnTop)
     settle();
     EXPECT_EQ(pressesOnMain(QPoint(300, 250)), (std::vector<QString>{QStringLiteral("TB"), QStringLiteral("TA"),
                                                                      QStringLiteral("TB"), QStringLiteral("TA")}));
+
+    // A press on the frame reaches the window manager alone: the part of the
+    // active owner it brings into sight raises them too.
+    QApplication::setActiveWindow(&main);
+    settle();
+    log.raised.clear();
+    QExposeEvent exposed(QRegion(0, 0, 50, 50));
+    QCoreApplication::sendEvent(main.windowHandle(), &exposed);
+    EXPECT_EQ(log.raised, (std::vector<QString>{QStringLiteral("TB"), QStringLiteral("TA")}));
 
     b.showMinimized();
     settle();
