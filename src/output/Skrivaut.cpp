@@ -97,10 +97,9 @@ TSkriva::TSkriva() : Form(QStringLiteral("TSkriva"), 560, 400)
         bold.setBold(true);
         NKopiorEdit->lineEdit()->setFont(bold);
     }
-    LabelPdf = f.label(QStringLiteral("LabelPdf"), 274, 252, 274, 44,
-                       QStringLiteral("En PDF-fil får du genom att trycka på \"Skrivare\"\noch där välja utskrift till "
-                                      "en PDF-fil."));
+    LabelPdf = f.label(QStringLiteral("LabelPdf"), 274, 252, 274, 44);
     LabelPdf->setWordWrap(true);
+    m_hintFont = LabelPdf->font();
 
     Button3 = f.button(QStringLiteral("Button3"), 274, 304, 86, 28, QStringLiteral("Skrivare"));
     Button1 = f.button(QStringLiteral("Button1"), 366, 304, 86, 28, QStringLiteral("Teckensnitt"));
@@ -108,10 +107,11 @@ TSkriva::TSkriva() : Form(QStringLiteral("TSkriva"), 560, 400)
     SparaKnapp = f.button(QStringLiteral("SparaKnapp"), 12, 360, 170, 28, QStringLiteral("Spara inställningarna"));
     Button5 = f.button(QStringLiteral("Button5"), 188, 360, 170, 28, QStringLiteral("Lägg till egen text"));
     Button4 = f.button(QStringLiteral("Button4"), 458, 360, 90, 28, QStringLiteral("Tillbaka"));
-    for (QWidget* w : {static_cast<QWidget*>(Button3), static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2),
-                       static_cast<QWidget*>(SparaKnapp), static_cast<QWidget*>(Button5),
-                       static_cast<QWidget*>(Button4), static_cast<QWidget*>(LabelPdf)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Button3), static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2),
+          static_cast<QWidget*>(SparaKnapp), static_cast<QWidget*>(Button5), static_cast<QWidget*>(Button4)})
         fitCaption(w);
+    showPdfHint();
 
     FontDialog1 = pixelFont(QStringLiteral("System"), 13);
 
@@ -195,8 +195,23 @@ void TSkriva::FormCreate()
         setInstallning(r.settings, r.sizeRead);
 }
 
+// How a PDF file comes about, as the printer stands: where none is installed
+// "Skriv" asks for the PDF file itself, else the printer dialog offers one.
+void TSkriva::showPdfHint()
+{
+    const QPrinterCanvas* real = realPrinter();
+    LabelPdf->setFont(m_hintFont);
+    LabelPdf->setText(real && real->asksForPdfFile()
+                          ? QStringLiteral("Utan skrivare skrivs utskriften till en PDF-fil:\n"
+                                           "\"Skriv\" frågar efter filens namn.")
+                          : QStringLiteral("En PDF-fil får du genom att trycka på \"Skrivare\"\n"
+                                           "och där välja utskrift till en PDF-fil."));
+    fitCaption(LabelPdf);
+}
+
 void TSkriva::FormActivate()
 {
+    showPdfHint();
     const bool coupons = KupongsystemFinns == 1;
     const int32_t n = coupons ? AntalValdaKuponger : AntalEnkelrader;
     LabelNKup->setText(QStringLiteral("Totalt %1 ").arg(n) +
@@ -220,7 +235,11 @@ void TSkriva::Button1Click()
     Teckenstorlek = printer().fontSize();
 }
 
-void TSkriva::Button3Click() { printerDialog(this); }
+void TSkriva::Button3Click()
+{
+    printerDialog(this);
+    showPdfHint();
+}
 
 void TSkriva::Button5Click()
 {

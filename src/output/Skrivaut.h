@@ -65,6 +65,10 @@ public:
     platform::Button* Button4 = nullptr;
     platform::Button* SparaKnapp = nullptr;
     platform::Button* Button5 = nullptr;
+
+private:
+    void showPdfHint();
+    QFont m_hintFont;
 };
 
 }  // namespace sitrel

@@ -965,21 +965,36 @@ void Memo::setLines(const QStringList& lines) { setPlainText(lines.join(QLatin1C
 
 QStringList Memo::displayedLines() const
 {
+    // A memo resized while hidden learns its new width when it is shown: its
+    // viewport is brought up to that width now, as it will be shown.
+    if (testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent resized(size(), QSize());
+        QCoreApplication::sendEvent(const_cast<Memo*>(this), &resized);
+    }
+    // The display lays out only the paragraphs it has shown, so each one is
+    // laid out here as the display does it: the document's font and wrapping
+    // at the viewport's width less the document's margins.
+    const QTextOption option = document()->defaultTextOption();
+    const bool wraps = option.wrapMode() != QTextOption::NoWrap;
+    const qreal width = viewport()->width() - 2 * document()->documentMargin();
     QStringList out;
-    // Lay the document out for the current width before reading its lines.
-    document()->documentLayout()->documentSize();
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        const QTextLayout* layout = b.layout();
         const QString text = b.text();
-        if (!layout || layout->lineCount() == 0) {
+        if (!wraps || text.isEmpty()) {
             out << text;
             continue;
         }
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
+        QTextLayout layout(text, document()->defaultFont());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
             QString part = text.mid(line.textStart(), line.textLength());
             // A soft break keeps its blank on the line before it; the display does not show it.
-            if (i + 1 < layout->lineCount()) {
+            if (i + 1 < layout.lineCount()) {
                 while (part.endsWith(QLatin1Char(' ')))
                     part.chop(1);
             }

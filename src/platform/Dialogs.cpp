@@ -405,6 +405,15 @@ bool printerDialog(QWidget* parent)
     return answer == Answer::Ok;
 }
 
+namespace {
+// A print writes over a PDF file that is there only when the player says so.
+bool mayReplace(const QString& file)
+{
+    return !QFileInfo::exists(file) || askYesNo(QStringLiteral("Ska filen ") + QFileInfo(file).fileName() +
+                                                QStringLiteral(" skrivas över?")) == Answer::Yes;
+}
+}  // namespace
+
 bool readyToPrint(QWidget* parent)
 {
     Canvas& p = printer();
@@ -413,22 +422,27 @@ bool readyToPrint(QWidget* parent)
         return false;
     }
     QPrinterCanvas* real = realPrinter();
-    if (!real || !real->asksForPdfFile())
+    if (!real)
         return true;
+    if (!real->asksForPdfFile()) {
+        // A PDF file chosen in the printer dialog is written anew by every
+        // print: each asks before it replaces the file, but for the first
+        // after the dialog, which asked itself.
+        const bool confirmed = real->takeReplaceConfirmed();
+        const QString file = real->pdfFile();
+        return file.isEmpty() || confirmed || mayReplace(file);
+    }
     FileDialogOptions o;
     o.filter = QStringLiteral("PDF-fil (*.pdf)|*.pdf");
     o.defaultExt = QStringLiteral("pdf");
     o.title = QStringLiteral("Skriv ut till PDF-fil");
-    const QString last = real->qprinter().outputFileName();
+    const QString last = real->pdfFile();
     if (!last.isEmpty()) {
         o.initialDir = QFileInfo(last).absolutePath();
         o.fileName = QFileInfo(last).fileName();
     }
     const std::optional<QString> file = saveFileDialog(parent, o);
-    if (!file)
-        return false;
-    if (QFileInfo::exists(*file) && askYesNo(QStringLiteral("Ska filen ") + QFileInfo(*file).fileName() +
-                                             QStringLiteral(" skrivas över?")) != Answer::Yes)
+    if (!file || !mayReplace(*file))
         return false;
     real->setPdfFile(*file);
     return true;
@@ -472,9 +486,6 @@ std::unique_ptr<QMessageBox> makeMessageBox(DialogKind kind, const QString& capt
     return box;
 }
 
-// Room beside the widest date, for the column's divider and rounding.
-constexpr int kDateColumnSlack = 6;
-
 std::unique_ptr<QFileDialog> makeFileDialog(bool save, QWidget* parent, const FileDialogOptions& o)
 {
     auto dlg =
@@ -488,19 +499,15 @@ std::unique_ptr<QFileDialog> makeFileDialog(bool save, QWidget* parent, const Fi
     static auto* const nameOnly = new NameOnlyIconProvider;
     dlg->setIconProvider(nameOnly);
     dlg->setProxyModel(new SwedishFileListModel(dlg.get()));
-    // The date column holds a whole Swedish date and time, not "2026-1…".
+    // Sizes, types and dates whole in their columns ("32,52 KiB", not
+    // "32,…KiB"), as wide as what the folder shows; the names take what the
+    // other columns leave, so that all is in sight without scrolling sideways.
     if (auto* list = dlg->findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        constexpr int kDateColumn = 3;
-        const int textMargin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
-        const int wanted =
-            list->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-15 03:57")) + textMargin + kDateColumnSlack;
         QHeaderView* header = list->header();
-        if (header->count() > kDateColumn && header->sectionSize(kDateColumn) < wanted)
-            header->resizeSection(kDateColumn, wanted);
-        // The names take what the other columns leave, so that the date is
-        // in sight without scrolling sideways.
         header->setStretchLastSection(false);
         header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     if (!o.defaultExt.isEmpty())
         dlg->setDefaultSuffix(o.defaultExt);

@@ -64,10 +64,13 @@ std::optional<QString> saveFileDialog(QWidget* parent, const FileDialogOptions& 
 std::optional<QFont> fontDialog(QWidget* parent, const QFont& initial);
 // Printer dialog on the program-wide printer (Printer.h): true when accepted.
 bool printerDialog(QWidget* parent);
-// What every "Skriv" asks before it prints: false, after saying so, when no
-// printer is installed and not even a PDF file can be written; where the PDF
-// printer stands in for a missing one, the PDF file to write (false when the
-// player cancels, or will not write over a file that is there).
+// The one readiness step of every print, before it draws: false, after
+// saying so, when no printer is installed and not even a PDF file can be
+// written; where the PDF printer stands in for a missing one, the PDF file to
+// write (false when the player cancels). A print to a PDF file that is there
+// asks first whether to write over it (false on anything but Ja), also when
+// the file was chosen in the printer dialog, whose own question stands for
+// the first print after it.
 bool readyToPrint(QWidget* parent = nullptr);
 
 // Text from a file, a page or a server as a box or a label may show it: cut

@@ -9,7 +9,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -24,6 +26,7 @@ QSize g_screenOverride;
 Form* g_mainForm = nullptr;
 Form* g_activeForm = nullptr;
 std::vector<Form*> g_modalForms;  // the modal forms running, the innermost last
+std::vector<Form*> g_activated;   // the forms by their last activation, the latest last
 
 // The window's hooks run inside Qt's event handling, which must not be
 // unwound through: an error in a hook is shown in the program's error box
@@ -43,6 +46,7 @@ int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // An owned window is a dialog to the platform: X11 window managers are told the
 // owner (WM_TRANSIENT_FOR) only for that type, and keep the window above it.
+// A form is created so and takes its type when it is shown (fitWindowTypeToOwner).
 Qt::WindowFlags windowTypeFor(const QWidget* owner) { return owner ? Qt::Dialog : Qt::Window; }
 
 // A form made without a parent belongs to the main form, once there is one.
@@ -61,6 +65,95 @@ QSize screenSize()
 void setScreenSizeForTests(const QSize& size) { g_screenOverride = size; }
 
 namespace {
+// The part of the screen a window may take (without the desktop's panels);
+// with a screen size given by a test, that whole screen.
+QRect availableArea(const QWidget* window)
+{
+    if (g_screenOverride.isValid() && !g_screenOverride.isEmpty())
+        return QRect(QPoint(0, 0), g_screenOverride);
+    QScreen* s = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+// What happens to the system's windows beside the activation rule, for every
+// window alike, whatever the window manager does:
+// - A press or release of a mouse button on a form raises the modeless
+//   windows it owns over it, before the press is handled: a window manager
+//   raises the window pressed, also one already active, and keeps nothing
+//   above it that it does not know as its owned window (see ownerKeepsAbove).
+//   So does a part of the active form coming into sight, as when its frame
+//   was pressed.
+// - A modal window is never minimised: its opener waits for it, and a window
+//   manager that minimises it takes its owner along (a minimise button it
+//   draws whatever the window asks for). It is brought back at once, and the
+//   owner with it.
+class WindowKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            // A press reaches the native window first, then the control
+            // under it: the native window's copy is taken, once a press.
+            if (watched->isWindowType())
+                if (Form* f = formOf(static_cast<QWindow*>(watched)))
+                    f->raiseOwnWindows();
+            break;
+        case QEvent::Expose:
+            // A press on the frame goes to the window manager alone; raised
+            // over its windows, the active form sees parts of itself exposed
+            // that they covered (where no compositor keeps every window
+            // whole, the usual desktop of a small machine).
+            if (watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed())
+                if (Form* f = formOf(static_cast<QWindow*>(watched));
+                    f && f == Form::activeForm() && f->isActiveWindow())
+                    f->raiseOwnWindows();
+            break;
+        case QEvent::WindowStateChange:
+            if (watched->isWidgetType())
+                keepModalInSight(static_cast<QWidget*>(watched));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static Form* formOf(const QWindow* window)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == window)
+                return qobject_cast<Form*>(w);
+        return nullptr;
+    }
+
+    static void keepModalInSight(QWidget* w)
+    {
+        if (!w->isWindow() || !w->isModal() || !w->isMinimized())
+            return;
+        // After the window manager's change has been taken in.
+        QTimer::singleShot(0, w, [w] {
+            if (w->isVisible() && w->isModal() && w->isMinimized())
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        });
+    }
+};
+
+void keepWindowsOnce()
+{
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    qApp->installEventFilter(new WindowKeeper(qApp));
+}
+
 // The screen Qt would take for a window not yet shown: the one under its centre.
 QScreen* startScreen(const QWidget* window)
 {
@@ -74,6 +167,7 @@ Form::Form(const QString& className, int clientWidth, int clientHeight, QWidget*
     : QWidget(ownerOf(parent), windowTypeFor(ownerOf(parent)) | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
+    keepWindowsOnce();
     setObjectName(className);
     // The screen the window starts on, fixed now: until the window is shown,
     // every font a control gets would otherwise look the screen up anew.
@@ -99,6 +193,7 @@ Form::~Form()
     if (g_activeForm == this)
         g_activeForm = nullptr;
     std::erase(g_modalForms, this);
+    std::erase(g_activated, this);
 }
 
 void Form::setFormColor(const QColor& color)
@@ -123,14 +218,14 @@ int Form::clientHeight() const { return m_client->height(); }
 
 void Form::updateWindowSize()
 {
-    const QSize screen = screenSize();
+    const QSize room = roomOnScreen();
     int w = m_client->width();
     int h = m_client->height();
-    // With its bars shown the window fits the screen and scrolls.
+    // With its bars shown the window, frame and all, fits the screen and scrolls.
     if (m_horizontalBar)
-        w = std::min(w, screen.width());
+        w = std::min(w, room.width());
     if (m_verticalBar)
-        h = std::min(h, screen.height());
+        h = std::min(h, room.height());
     if (m_resizable) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -264,18 +359,38 @@ void Form::setClientSize(int clientWidth, int clientHeight)
     updateWindowSize();
 }
 
+QMargins Form::frameMarginsNow() const
+{
+    const auto marginsOf = [](const QWidget* w) {
+        const QRect f = w->frameGeometry();
+        const QRect g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    if (windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {};
+    if (testAttribute(Qt::WA_WState_Created) && frameGeometry() != geometry())
+        return marginsOf(this);
+    // Not framed yet: the frame the main window has.
+    const Form* main = g_mainForm;
+    if (main && main != this && main->isVisible())
+        return marginsOf(main);
+    return {};
+}
+
+QSize Form::roomOnScreen() const
+{
+    const QRect area = availableArea(this);
+    const QMargins m = frameMarginsNow();
+    return QSize(area.width() - m.left() - m.right(), area.height() - m.top() - m.bottom());
+}
+
 void Form::applyPositionOnShow()
 {
     Form* main = g_mainForm;
-    int w = frameGeometry().width();
-    int h = frameGeometry().height();
-    if (!testAttribute(Qt::WA_WState_Created) || frameGeometry() == geometry()) {
-        // Not framed yet: take the frame the main window has.
-        if (main && main != this && main->isVisible()) {
-            w += main->frameGeometry().width() - main->width();
-            h += main->frameGeometry().height() - main->height();
-        }
-    }
+    const QMargins m = frameMarginsNow();
+    const int w = width() + m.left() + m.right();
+    const int h = height() + m.top() + m.bottom();
+    const QRect area = availableArea(this);
     int nx = x();
     int ny = y();
     if (m_position == Position::MainFormCenter && main && main != this) {
@@ -283,13 +398,44 @@ void Form::applyPositionOnShow()
         nx = mg.x() + (mg.width() - w) / 2;
         ny = mg.y() + (mg.height() - h) / 2;
     } else if (m_position == Position::MainFormCenter || m_position == Position::ScreenCenter) {
-        const QSize s = screenSize();
-        nx = (s.width() - w) / 2;
-        ny = (s.height() - h) / 2;
+        nx = area.x() + (area.width() - w) / 2;
+        ny = area.y() + (area.height() - h) / 2;
     } else {
         return;
     }
-    move(std::max(nx, 0), std::max(ny, 0));
+    move(std::max(nx, area.x()), std::max(ny, area.y()));
+}
+
+// The whole frame on the screen: a window larger than the room there scrolls
+// (it gets the bar it lacked), and one that reaches over an edge moves in.
+void Form::fitFrameIntoScreen()
+{
+    if (!isVisible() || isMinimized())
+        return;
+    const QSize room = roomOnScreen();
+    const bool tooWide = width() > room.width();
+    const bool tooHigh = height() > room.height();
+    if (tooWide || tooHigh)
+        setScrollBarsVisible(m_horizontalBar || tooWide, m_verticalBar || tooHigh);
+    const QRect area = availableArea(this);
+    const QRect f = frameGeometry();
+    const int nx = std::max(area.left(), std::min(f.x(), area.right() + 1 - f.width()));
+    const int ny = std::max(area.top(), std::min(f.y(), area.bottom() + 1 - f.height()));
+    if (nx != f.x() || ny != f.y())
+        move(nx, ny);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    // The frame is known once the window manager has framed the window and
+    // shows it: the placement is done again with it.
+    if (watched == m_framedWindow && event->type() == QEvent::Expose && m_placePending && isVisible() &&
+        m_framedWindow->isExposed()) {
+        m_placePending = false;
+        applyPositionOnShow();
+        fitFrameIntoScreen();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* Form::owner() const
@@ -333,10 +479,12 @@ bool Form::ownerKeepsAbove() const
     if (!owner())
         return false;
     // A window manager minimises a window that it keeps above its owner
-    // together with the owner (and all the owner's other windows), so a
-    // window that can be minimised on its own is a window of its own while it
-    // runs modeless; a modal one stays above its opener.
-    return m_modalOpener || !windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+    // together with the owner (and all the owner's other windows), and it
+    // draws a minimise button on a dialog too, whatever the window asks for.
+    // So every window is a window of its own while it runs modeless, which
+    // minimises alone and which its owner raises over itself (raiseOwnWindows);
+    // a modal one stays above its opener.
+    return m_modalOpener != nullptr;
 }
 
 void Form::setVisible(bool visible)
@@ -345,6 +493,7 @@ void Form::setVisible(bool visible)
         fitWindowTypeToOwner();
         applyPositionOnShow();
         setNativeOwner();
+        m_placePending = true;
     }
     QWidget::setVisible(visible);
 }
@@ -419,6 +568,8 @@ void Form::activateByRule()
     if (g_activeForm == this)
         return;
     g_activeForm = this;
+    std::erase(g_activated, this);
+    g_activated.push_back(this);
     runHook(onActivate);
 }
 
@@ -427,6 +578,11 @@ void Form::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    if (QWindow* native = windowHandle(); native && native != m_framedWindow) {
+        native->installEventFilter(this);
+        m_framedWindow = native;
+    }
+    fitFrameIntoScreen();
     if (g_activeForm != this)
         m_previousActive = g_activeForm;
     runHook(onShow);
@@ -478,23 +634,35 @@ bool Form::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && isVisible()) {
         activateByRule();
-        raiseOwnWindowsOfTheirOwn();
+        raiseOwnWindows();
     }
     return QWidget::event(event);
 }
 
-// A window that minimises on its own is not kept above its owner by the
-// window manager (see ownerKeepsAbove), so the owner keeps it above itself:
-// when the owner becomes active, its shown, unminimised windows of that kind
-// are raised over it again, without taking the focus.
-void Form::raiseOwnWindowsOfTheirOwn()
+// A modeless window is not kept above its owner by the window manager (see
+// ownerKeepsAbove), so the owner keeps it above itself: when the owner
+// becomes active and at every press on it, its shown, unminimised windows of
+// that kind are raised over it again, the one active last on top, without
+// taking the focus.
+void Form::raiseOwnWindows()
 {
+    std::vector<Form*> own;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* f = qobject_cast<Form*>(w);
-        if (!f || f == this || !f->isVisible() || f->isMinimized() || f->owner() != this || f->ownerKeepsAbove())
+        if (!f || f == this || !f->isVisible() || f->isMinimized() || f->owner() != this || f->ownerKeepsAbove() ||
+            f->windowType() != Qt::Window)
             continue;
-        f->raise();
+        own.push_back(f);
     }
+    // Never active yet: below those that were.
+    const auto activatedAt = [](const Form* f) {
+        const auto at = std::find(g_activated.begin(), g_activated.end(), f);
+        return at == g_activated.end() ? -1 : at - g_activated.begin();
+    };
+    std::stable_sort(own.begin(), own.end(),
+                     [&](const Form* a, const Form* b) { return activatedAt(a) < activatedAt(b); });
+    for (Form* f : own)
+        f->raise();
 }
 
 void Form::setMainForm(Form* form) { g_mainForm = form; }

@@ -1,11 +1,15 @@
 #pragma once
 // The base of every window of the system: fixed client size, the window
 // colour, placement rules, created once and hidden on close. Every window but
-// the main one is owned by the main window (a window manager keeps an owned
-// window above its owner); a modal window is owned by its opener while it runs.
-// A modeless window with a minimise button is left to the window manager as a
-// window of its own, so that it minimises without taking its owner along.
+// the main one is owned by the main window; a modal window is owned by its
+// opener while it runs, and the window manager keeps it above the opener.
+// A modeless window is left to the window manager as a window of its own, so
+// that it minimises without taking its owner along (a window manager
+// minimises an owned window with its owner, and draws a minimise button on
+// any window it likes); its owner raises it over itself instead.
 #include <QColor>
+#include <QMargins>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -13,6 +17,7 @@
 
 class QScrollArea;
 class QEventLoop;
+class QWindow;
 
 namespace sitrel::platform {
 
@@ -88,11 +93,13 @@ public:
     int showModal();
     // The window this one belongs to while shown (nullptr for the main form).
     QWidget* owner() const;
-    // Whether the window manager keeps the window above its owner: always
-    // while it runs modal; a modeless window only when it has no minimise
-    // button (minimised, it would take its owner along); such a window is
-    // raised over its owner whenever the owner becomes active.
+    // Whether the window manager keeps the window above its owner: while it
+    // runs modal. A modeless window is raised over its owner by the owner
+    // (raiseOwnWindows) whenever the owner becomes active or takes a press.
     bool ownerKeepsAbove() const;
+    // Raises the shown modeless windows this one owns over it, the one
+    // active last on top.
+    void raiseOwnWindows();
     bool isModalShowing() const { return m_modalLoop != nullptr; }
     // Hides a modal form with this result (a plain hide/close gives 0, "cancel").
     void setModalResult(int result);
@@ -116,6 +123,7 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -129,7 +137,11 @@ private:
     void ensureScrollArea();
     void setNativeOwner();
     void fitWindowTypeToOwner();
-    void raiseOwnWindowsOfTheirOwn();
+    // The frame the window manager gives (the main window's while this one
+    // has none yet), and the client size that leaves on the screen.
+    QMargins frameMarginsNow() const;
+    QSize roomOnScreen() const;
+    void fitFrameIntoScreen();
 
     QScrollArea* m_scroll = nullptr;
     QWidget* m_client = nullptr;
@@ -141,6 +153,8 @@ private:
     bool m_resizable = false;
     Form* m_previousActive = nullptr;
     QWidget* m_modalOpener = nullptr;
+    QPointer<QWindow> m_framedWindow;  // the native window whose showing is watched
+    bool m_placePending = false;       // placed again once the window is framed
 };
 
 }  // namespace sitrel::platform

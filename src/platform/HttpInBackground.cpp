@@ -1,5 +1,7 @@
 #include "platform/HttpInBackground.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -10,8 +12,18 @@ namespace sitrel::platform {
 
 namespace {
 
-// How long a delivery waits before it looks again while input is held.
+// How long a delivery waits before it looks again while it is held.
 constexpr int kHeldRetryMs = 50;
+
+// The answer comes between the player's steps: not in the middle of a build
+// or a fetch that holds input, nor over a modal window of the program, whose
+// questions the player is still answering.
+bool mustWait()
+{
+    if (inputHeld())
+        return true;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::modalWindow();
+}
 
 }  // namespace
 
@@ -23,8 +35,12 @@ HttpInBackground::HttpInBackground(std::string hostAndPort, std::string path, st
         [this, hostAndPort = std::move(hostAndPort), path = std::move(path), headers = std::move(headers), limits] {
             // The poll only looks at the stop flag: this thread has no events.
             m_result = httpsGet(hostAndPort, path, headers, limits, [this] { return m_stop.load(); });
-            if (!m_stop)
+            if (!m_stop) {
                 QMetaObject::invokeMethod(this, &HttpInBackground::deliver, Qt::QueuedConnection);
+                // Set after the delivery is posted: whoever sees it and then
+                // lets the event loop run has let the delivery try.
+                m_answered = true;
+            }
         });
 }
 
@@ -46,7 +62,7 @@ void HttpInBackground::deliver()
 {
     if (!m_running)
         return;
-    if (inputHeld()) {
+    if (mustWait()) {
         QTimer::singleShot(kHeldRetryMs, this, &HttpInBackground::deliver);
         return;
     }

@@ -22,7 +22,8 @@ public:
 
     // Starts the request at once. done runs on the window's thread from its
     // event loop, never in the middle of a build or a fetch that holds input
-    // (it waits for its end), and never after this object is gone.
+    // nor while a modal window of the program runs (it waits for their end),
+    // and never after this object is gone.
     HttpInBackground(std::string hostAndPort, std::string path, std::vector<HttpHeader> headers, HttpLimits limits,
                      Done done, QObject* parent = nullptr);
     // Stops a request still under way (within milliseconds) and drops its answer.
@@ -36,6 +37,8 @@ public:
 
     // The answer has not been handed over yet.
     bool running() const { return m_running; }
+    // The answer is here and waits to be handed over (or has been).
+    bool answered() const { return m_answered; }
 
 private:
     void deliver();
@@ -43,6 +46,7 @@ private:
     Done m_done;
     HttpResult m_result;  // written by the worker before it posts the delivery
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_answered{false};
     bool m_running = true;
     std::thread m_worker;
 };

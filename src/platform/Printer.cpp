@@ -176,8 +176,9 @@ QPrinterCanvas::QPrinterCanvas(bool printersInstalled) : m_printer(std::make_uni
         m_asksForPdfFile = true;
         return;
     }
-    if (QPrinterInfo::defaultPrinter().isNull())
-        m_printer->setPrinterName(QPrinterInfo::availablePrinters().constFirst().printerName());
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (QPrinterInfo::defaultPrinter().isNull() && !printers.isEmpty())
+        m_printer->setPrinterName(printers.constFirst().printerName());
 }
 
 QPrinterCanvas::~QPrinterCanvas() { endDoc(); }
@@ -187,6 +188,11 @@ void QPrinterCanvas::setPdfFile(const QString& path)
     m_printer->setOutputFormat(QPrinter::PdfFormat);
     m_printer->setOutputFileName(path);
     m_printer->setResolution(600);
+}
+
+QString QPrinterCanvas::pdfFile() const
+{
+    return m_printer->outputFormat() == QPrinter::PdfFormat ? m_printer->outputFileName() : QString();
 }
 
 bool QPrinterCanvas::isAvailable() const

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -161,10 +162,20 @@ public:
     QPrinter& qprinter() { return *m_printer; }
     // Print into a PDF file instead of a printer.
     void setPdfFile(const QString& path);
+    // The PDF file the next print writes (empty when printing to a printer).
+    QString pdfFile() const;
     // Whether each print asks for the PDF file to write.
     bool asksForPdfFile() const { return m_asksForPdfFile; }
-    // The printer dialog chose a printer or a file: no more asking.
-    void setChosenInDialog() { m_asksForPdfFile = false; }
+    // The printer dialog chose a printer or a file: no more asking for the
+    // file. The dialog has asked before a file there is replaced, so the
+    // next print writes it without asking again; every later one asks.
+    void setChosenInDialog()
+    {
+        m_asksForPdfFile = false;
+        m_replaceConfirmed = true;
+    }
+    // Whether the dialog's answer stands for this print (true only once).
+    bool takeReplaceConfirmed() { return std::exchange(m_replaceConfirmed, false); }
 
     bool isAvailable() const override;
     QString printerName() const override;
@@ -187,6 +198,7 @@ protected:
 private:
     std::unique_ptr<QPrinter> m_printer;
     bool m_asksForPdfFile = false;
+    bool m_replaceConfirmed = false;
 };
 
 // Pages rendered into images, white with black ink: tests look at a printout

@@ -203,6 +203,8 @@ void TData::Button13Click()
         showMessage(QStringLiteral("Det finns inget att skriva ut."));
         return;
     }
+    if (!readyToPrint(this))
+        return;
     CanvasTarget target(pr);
     if (printStartListWindow(target, S, columns) == StartListWindowPrintOutcome::TooLittleRoom)
         showMessage(QStringLiteral("Texten får inte plats"));

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -458,6 +460,35 @@ TEST_F(Startup, ScrollBarsOnASmallScreen)
     EXPECT_TRUE(V65x->horizontalScrollBarVisible());
     EXPECT_TRUE(V65x->verticalScrollBarVisible());
 }
+
+// The whole frame of the main window, title bar and scroll bars with it, lies
+// on the screen it opens on; on a small one the window scrolls. One screen a
+// process: the program starts once in each.
+class MainWindowOnScreen : public Startup, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(MainWindowOnScreen, TheWholeFrameLiesOnTheScreen)
+{
+    const QSize screen = GetParam();
+    platform::setScreenSizeForTests(screen);
+    startProgram();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const QRect frame = V65x->frameGeometry();
+    ASSERT_GT(frame.height(), V65x->height()) << "the window has a frame";
+    EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    if (screen.width() < 800) {
+        auto* area = V65x->findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        EXPECT_TRUE(V65x->rect().contains(area->horizontalScrollBar()->geometry()));
+        EXPECT_TRUE(V65x->rect().contains(area->verticalScrollBar()->geometry()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallScreens, MainWindowOnScreen, ::testing::Values(QSize(640, 480), QSize(800, 600)),
+                         [](const ::testing::TestParamInfo<QSize>& screen) {
+                             return std::to_string(screen.param.width()) + "x" + std::to_string(screen.param.height());
+                         });
 
 TEST_F(Startup, FirstStartWritesTheStartWindowSetting)
 {

@@ -1,6 +1,7 @@
-// Every window but the main one is owned by the main window, so that a window
-// manager keeps it above the main window when the player clicks there; a modal
-// window belongs to the window that opened it while it runs.
+// Every window but the main one is owned by the main window, which raises its
+// modeless windows over itself (a window manager keeps only a modal window
+// above its owner); a modal window belongs to the window that opened it while
+// it runs.
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -65,7 +66,9 @@ TEST_F(WindowOwner, EveryWindowButTheMainOneBelongsToTheMainWindow)
         QWidget* expected = f == Veljbana ? static_cast<QWidget*>(Fyllikup) : V65x;
         EXPECT_EQ(f->owner(), expected) << name;
         EXPECT_EQ(nativeOwner(f), nativeOf(expected)) << name;
-        // X11 window managers are told the owner only for these window types.
+        // Created as the main window's dialogs (X11 window managers are told
+        // the owner only for these types); shown, each takes the type of how
+        // it runs (modal: a dialog above its opener; modeless: its own).
         EXPECT_TRUE(f->windowType() == Qt::Dialog || f->windowType() == Qt::Tool) << name;
     }
     EXPECT_EQ(owned, 68);

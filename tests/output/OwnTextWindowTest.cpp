@@ -1,6 +1,7 @@
 // The window "Egen text": its two files in the data folder, "Läs in" with
 // its fallbacks, the column width, the comments of the conditions and the
 // clipboard.
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -10,9 +11,12 @@
 #include <unistd.h>
 
 #include "core/Globals.h"
+#include "OutputFixture.h"
+#include "output/Skrivaut.h"
 #include "output/xtratext.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/Printer.h"
 #include "platform/TextFile.h"
 #include "support/ProgramFixture.h"
 #include "support/TestSupport.h"
@@ -105,6 +109,54 @@ TEST_F(OwnTextWindow, ChosenFontAndWrappedLinesAreSavedAsShown)
     EXPECT_EQ(settings[2], "Fet");
     EXPECT_EQ(settings[3], "ejKursiv");
     EXPECT_EQ(settings[6], "285");
+}
+
+// Sixty pasted paragraphs, many times taller than the memo: "Spara" writes
+// and "Skriv" of the printout prints each paragraph broken at the memo's
+// width, out of view as in view, not as one long line.
+TEST_F(OwnTextWindow, ATextManyTimesTallerThanTheMemoIsSavedAndPrintedAsShown)
+{
+    QString paragraph;
+    while (paragraph.size() < 250)
+        paragraph += QStringLiteral("travhäst ");
+    paragraph = paragraph.trimmed();
+    constexpr int kParagraphs = 60;
+    w->Memo1->clear();
+    platform::setClipboardText(QStringList(kParagraphs, paragraph).join(QLatin1Char('\n')));
+    press(w->Klistra);
+    QApplication::processEvents();
+    ASSERT_EQ(w->Memo1->lines().size(), kParagraphs);
+
+    const QStringList shown = w->Memo1->displayedLines();
+    ASSERT_EQ(shown.size() % kParagraphs, 0) << shown.size() << " lines";
+    const qsizetype k = shown.size() / kParagraphs;
+    ASSERT_GT(k, 3);
+    EXPECT_EQ(shown.mid(0, k).join(u' '), paragraph);
+    for (qsizetype i = k; i < shown.size(); ++i)
+        ASSERT_EQ(shown[i], shown[i % k]) << "line " << i;
+
+    press(w->Spara);
+    std::vector<std::string> saved;
+    for (const std::string& line : platform::splitLines(fileBytes(textPath)))
+        saved.push_back(platform::decodeCp1252(line));
+    ASSERT_EQ(saved.size(), static_cast<std::size_t>(shown.size()));
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        ASSERT_EQ(saved[static_cast<std::size_t>(i)], shown[i].toStdString()) << "line " << i;
+
+    auto rec = std::make_unique<platform::RecordingCanvas>();
+    platform::RecordingCanvas* printed = rec.get();
+    platform::setPrinterForTests(std::move(rec));
+    markExampleSystem();
+    setGroupCoupons({{1, 1, 1, 1, 1}});
+    rebuildReserveOrders();
+    Skriva->Kollatext->setChecked(true);
+    Skriva->Button2Click();
+    QStringList ownText;
+    for (const auto& t : printed->texts)
+        if (t.text.startsWith(QStringLiteral("travhäst")))
+            ownText << t.text;
+    platform::setPrinterForTests(nullptr);
+    EXPECT_EQ(ownText, shown);
 }
 
 TEST_F(OwnTextWindow, AMemoFilledToItsPasteBoundIsNotSavedBeyondWhatLoads)

@@ -264,6 +264,44 @@ TEST_F(PrintWindows, PrintoutWindowPrintsAndSaysSoWithoutAPrinter)
     EXPECT_EQ(rec->jobs.size(), 2u);
 }
 
+// The hint beside "Skrivare" says how a PDF file comes about as the printer
+// stands: where none is installed "Skriv" asks for the file itself; once a
+// printer or a file is chosen in the printer dialog, or where a printer is
+// installed, the dialog offers the PDF file. The hint stands whole.
+TEST_F(PrintWindows, ThePdfHintSaysHowAPdfFileComesAbout)
+{
+    struct Case {
+        const char* what;
+        bool printersInstalled;
+        bool chosenInTheDialog;
+        bool skrivAsks;
+    };
+    const Case cases[] = {
+        {"no printer installed", false, false, true},
+        {"no printer, a file chosen in the printer dialog", false, true, false},
+        {"a printer installed", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::setPrinterForTests(std::make_unique<platform::QPrinterCanvas>(c.printersInstalled));
+        QString hint;
+        bool whole = false;
+        whileModal(
+            Skriva, [] { QTest::mouseClick(V65x->Button3, Qt::LeftButton); },
+            [&] {
+                if (c.chosenInTheDialog) {
+                    platform::pushAnswer(platform::Answer::Ok);
+                    QTest::mouseClick(Skriva->Button3, Qt::LeftButton);
+                }
+                hint = Skriva->LabelPdf->text();
+                whole = platform::captionShowsWhole(Skriva->LabelPdf);
+            });
+        EXPECT_EQ(hint.contains(QStringLiteral("\"Skriv\" frågar efter")), c.skrivAsks) << hint.toStdString();
+        EXPECT_EQ(hint.contains(QStringLiteral("\"Skrivare\"")), !c.skrivAsks) << hint.toStdString();
+        EXPECT_TRUE(whole) << hint.toStdString();
+    }
+}
+
 TEST_F(PrintWindows, SavedSettingsAreReadAtTheNextStart)
 {
     installPrinter();

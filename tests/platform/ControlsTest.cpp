@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include "platform/Controls.h"
@@ -377,6 +379,52 @@ TEST_F(ControlsTest, MemoGivesItsLinesAsDisplayed)
         EXPECT_FALSE(piece.endsWith(u' '));
     m->setWordWrap(false);
     EXPECT_EQ(m->displayedLines().size(), 3);
+}
+
+// A text many times taller than the memo: the display lays out only what it
+// shows, yet every paragraph out of view is given broken at the memo's width
+// just as the one in view, also after the memo was narrowed while hidden.
+TEST_F(ControlsTest, MemoGivesEveryParagraphAsDisplayedNotOnlyThoseInView)
+{
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 285, 120);
+    m->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    m->show();
+    QString paragraph;
+    while (paragraph.size() < 250)
+        paragraph += QStringLiteral("travhäst ");
+    paragraph = paragraph.trimmed();
+    constexpr int kParagraphs = 60;
+    m->setLines(QStringList(kParagraphs, paragraph));
+    QApplication::processEvents();  // painted: the paragraphs in view are laid out
+
+    const auto expectEachBrokenAsTheFirst = [&](const QStringList& shown) {
+        ASSERT_EQ(shown.size() % kParagraphs, 0) << shown.size() << " lines";
+        const qsizetype k = shown.size() / kParagraphs;
+        ASSERT_GT(k, 3) << "a paragraph wraps";
+        EXPECT_EQ(shown.mid(0, k).join(u' '), paragraph);
+        for (qsizetype i = k; i < shown.size(); ++i)
+            ASSERT_EQ(shown[i], shown[i % k]) << "line " << i;
+        const int room = m->viewport()->width() - 2 * int(m->document()->documentMargin());
+        for (const QString& line : shown)
+            ASSERT_LE(QFontMetrics(m->font()).horizontalAdvance(line), room) << line.toStdString();
+    };
+    // The lines the display itself gives the paragraph in view.
+    const auto linesInView = [&] {
+        QApplication::processEvents();
+        return qsizetype(m->document()->firstBlock().layout()->lineCount());
+    };
+    const QStringList wide = m->displayedLines();
+    expectEachBrokenAsTheFirst(wide);
+    EXPECT_EQ(linesInView(), wide.size() / kParagraphs);
+
+    form.hide();
+    m->resize(180, 120);
+    const QStringList narrow = m->displayedLines();
+    expectEachBrokenAsTheFirst(narrow);
+    EXPECT_GT(narrow.size(), wide.size());
+    form.show();
+    EXPECT_EQ(linesInView(), narrow.size() / kParagraphs) << "shown, the memo breaks its lines as it said";
+    EXPECT_EQ(m->displayedLines().size(), narrow.size());
 }
 
 TEST_F(ControlsTest, ScrollBarSignalsProgrammaticChanges)

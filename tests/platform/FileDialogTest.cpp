@@ -110,29 +110,45 @@ TEST(FileDialog, NamesTypesFromFileNamesAloneAndNeverOpensAFile)
 }
 
 // Sizes and dates in Swedish whatever the machine's locale: a decimal comma
-// and the date as year-month-day.
+// and the date as year-month-day; every size, type and date whole in its
+// column, not cut with an ellipsis.
 TEST(FileDialog, ShowsSizesAndDatesInSwedish)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDateTime when(QDate(2026, 12, 15), QTime(3, 57, 12));
     writeFile(dir.filePath(QStringLiteral("anteckningar.txt")), QByteArray(1500, 'x'), when);
+    writeFile(dir.filePath(QStringLiteral("utskrift.pdf")), QByteArray(33300, 'x'), when);
     FileDialogOptions o;
     o.initialDir = dir.path();
     const std::unique_ptr<QFileDialog> dlg = makeFileDialog(false, nullptr, o);
     dlg->setViewMode(QFileDialog::Detail);
     dlg->show();
-    const auto rows = listedRows(*dlg, {QStringLiteral("anteckningar.txt")});
-    ASSERT_TRUE(rows.count(QStringLiteral("anteckningar.txt")));
+    const QStringList names{QStringLiteral("anteckningar.txt"), QStringLiteral("utskrift.pdf")};
+    const auto rows = listedRows(*dlg, names);
+    for (const QString& n : names)
+        ASSERT_TRUE(rows.count(n)) << n.toStdString() << " not listed";
     const Row& r = rows.at(QStringLiteral("anteckningar.txt"));
     EXPECT_EQ(r.size, QStringLiteral("1,46 KiB"));
     EXPECT_EQ(r.date, QStringLiteral("2026-12-15 03:57"));
     EXPECT_EQ(r.type, QStringLiteral("vanligt textdokument"));
-    // The whole date shows in its column, not cut with an ellipsis.
+    EXPECT_EQ(rows.at(QStringLiteral("utskrift.pdf")).size, QStringLiteral("32,52 KiB"));
+    EXPECT_EQ(rows.at(QStringLiteral("utskrift.pdf")).type, QStringLiteral("PDF-dokument"));
     auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
     const int textMargin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
-    EXPECT_GE(view->header()->sectionSize(3), view->fontMetrics().horizontalAdvance(r.date) + textMargin);
+    const auto fits = [&](int column, const QString& text) {
+        return view->header()->sectionSize(column) >= view->fontMetrics().horizontalAdvance(text) + textMargin;
+    };
+    for (const QString& n : names) {
+        const Row& row = rows.at(n);
+        EXPECT_TRUE(fits(1, row.size)) << row.size.toStdString() << " in " << view->header()->sectionSize(1);
+        EXPECT_TRUE(fits(2, row.type)) << row.type.toStdString() << " in " << view->header()->sectionSize(2);
+        EXPECT_TRUE(fits(3, row.date)) << row.date.toStdString() << " in " << view->header()->sectionSize(3);
+    }
+    // The names keep the room the other columns leave.
+    EXPECT_GT(view->header()->sectionSize(0), 100);
     dlg->hide();
 }
 

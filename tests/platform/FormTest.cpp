@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QExposeEvent>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -118,7 +119,9 @@ TEST_F(FormTest, CentredOnTheMainFormWhenShown)
     main.setPosition(Form::Position::MainFormCenter);  // the main form itself: the screen
     main.show();
     settle();
-    EXPECT_EQ(main.pos(), QPoint((800 - 772) / 2, (600 - 559) / 2));
+    const QRect mainFrame = main.frameGeometry();
+    EXPECT_EQ(mainFrame.topLeft(), QPoint((800 - mainFrame.width()) / 2, (600 - mainFrame.height()) / 2))
+        << "the frame in the middle";
     const QSize frame = main.frameGeometry().size() - main.size();
     Form dlg(QStringLiteral("TDlg"), 300, 200);
     dlg.setPosition(Form::Position::MainFormCenter);
@@ -342,47 +345,155 @@ TEST_F(FormTest, TheScrollAreaNeverTakesTheFocus)
 }
 
 // A window manager minimises a window that it keeps above its owner together
-// with the owner. A modeless window with a minimise button is therefore a
-// window of its own, which the player minimises alone and which comes back,
-// shown and active, from the button that opens it; a window without one, and
-// every window while it runs modal, stays above its owner.
-TEST_F(FormTest, AWindowWithAMinimiseButtonMinimisesAloneAndComesBackWhenOpened)
+// with the owner, and draws a minimise button on a dialog whatever the window
+// asks for. A modeless window, with a minimise button or without, is
+// therefore a window of its own, which the player minimises alone and which
+// comes back, shown and active, from the button that opens it; while it runs
+// modal the same window stays above its opener.
+TEST_F(FormTest, AModelessWindowMinimisesAloneAndComesBackWhenOpened)
 {
     Form main(QStringLiteral("TV65x"), 400, 300);
     Form::setMainForm(&main);
     main.show();
     Form data(QStringLiteral("TData"), 200, 100);
     Form fixed(QStringLiteral("TFast"), 200, 100);
-    fixed.setWindowFlags(fixed.windowFlags() & ~Qt::WindowMinimizeButtonHint);
+    fixed.setBorderIcons(Form::MinimizeButton::Remove);
     ASSERT_TRUE(data.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    ASSERT_FALSE(fixed.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
 
-    data.showModeless();
-    EXPECT_EQ(data.windowType(), Qt::Window);
-    EXPECT_TRUE(data.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    data.showMinimized();
-    QApplication::processEvents();
-    ASSERT_TRUE(data.isMinimized());
-    EXPECT_FALSE(main.isMinimized());
-    data.showModeless();
-    QApplication::processEvents();
-    EXPECT_FALSE(data.isMinimized());
-    EXPECT_TRUE(data.isVisible());
-    EXPECT_EQ(Form::activeForm(), &data);
-    data.hide();
-
-    fixed.showModeless();
-    EXPECT_EQ(fixed.windowType(), Qt::Dialog);
-    ASSERT_NE(fixed.windowHandle(), nullptr);
-    EXPECT_EQ(fixed.windowHandle()->transientParent(), main.windowHandle());
-    fixed.hide();
+    for (Form* f : {&data, &fixed}) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        f->showModeless();
+        EXPECT_EQ(f->windowType(), Qt::Window);
+        EXPECT_FALSE(f->ownerKeepsAbove());
+        EXPECT_EQ(f->owner(), &main);
+        f->showMinimized();
+        QApplication::processEvents();
+        ASSERT_TRUE(f->isMinimized());
+        EXPECT_FALSE(main.isMinimized());
+        f->showModeless();
+        QApplication::processEvents();
+        EXPECT_FALSE(f->isMinimized());
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(Form::activeForm(), f);
+        f->hide();
+    }
 
     // Modal, the same window stays above its opener, and is its own again after.
     QTimer::singleShot(0, &data, [&] {
         EXPECT_EQ(data.windowType(), Qt::Dialog);
+        EXPECT_TRUE(data.ownerKeepsAbove());
+        ASSERT_NE(data.windowHandle(), nullptr);
+        EXPECT_EQ(data.windowHandle()->transientParent(), main.windowHandle());
         data.closeForm();
     });
     data.showModal();
     data.showModeless();
     EXPECT_EQ(data.windowType(), Qt::Window);
     EXPECT_TRUE(data.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+namespace {
+// The order in which windows are raised.
+struct RaiseLog : QObject {
+    std::vector<QString> raised;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            raised.push_back(watched->objectName());
+        return false;
+    }
+};
+
+void pressAndRelease(QWidget* window, const QPoint& at)
+{
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+}
+}  // namespace
+
+// A window manager raises the window pressed, an active one too, and keeps
+// above it only what it knows as its owned windows: the owner raises its
+// modeless windows over itself at each press and release on it, before the
+// press is handled, and when a part of it comes into sight while it is active,
+// the one active last on top. A minimised or hidden window stays where it is,
+// and a press on another window raises nothing of the owner's.
+TEST_F(FormTest, EveryPressOnTheOwnerRaisesItsModelessWindowsTheLastActiveOnTop)
+{
+    Form main(QStringLiteral("TV65x"), 400, 300);
+    Form::setMainForm(&main);
+    auto* label = new Label(&main, QStringLiteral("Label1"), 10, 10, 50, 20, QStringLiteral("x"));
+    main.show();
+    Form a(QStringLiteral("TA"), 200, 100);
+    Form b(QStringLiteral("TB"), 200, 100);
+    b.setBorderIcons(Form::MinimizeButton::Remove);
+    Form hidden(QStringLiteral("THidden"), 200, 100);
+    RaiseLog log;
+    for (Form* f : {&a, &b, &hidden})
+        f->installEventFilter(&log);
+    a.showModeless();
+    b.showModeless();
+    settle();
+
+    const auto pressesOnMain = [&](const QPoint& at) {
+        log.raised.clear();
+        pressAndRelease(&main, at);
+        settle();
+        return log.raised;
+    };
+    const std::vector<QString> aThenB{QStringLiteral("TA"), QStringLiteral("TB"), QStringLiteral("TA"),
+                                      QStringLiteral("TB")};
+    // On a control and on a blank spot, again and again with the main window active.
+    QApplication::setActiveWindow(&main);
+    settle();
+    EXPECT_EQ(pressesOnMain(label->mapTo(&main, QPoint(5, 5))), aThenB);
+    EXPECT_EQ(pressesOnMain(QPoint(300, 250)), aThenB);
+    EXPECT_EQ(pressesOnMain(QPoint(300, 250)), aThenB);
+
+    // The one active last goes on top.
+    QApplication::setActiveWindow(&a);
+    settle();
+    EXPECT_EQ(pressesOnMain(QPoint(300, 250)), (std::vector<QString>{QStringLiteral("TB"), QStringLiteral("TA"),
+                                                                     QStringLiteral("TB"), QStringLiteral("TA")}));
+
+    // A press on the frame reaches the window manager alone: the part of the
+    // active owner it brings into sight raises them too.
+    QApplication::setActiveWindow(&main);
+    settle();
+    log.raised.clear();
+    QExposeEvent exposed(QRegion(0, 0, 50, 50));
+    QCoreApplication::sendEvent(main.windowHandle(), &exposed);
+    EXPECT_EQ(log.raised, (std::vector<QString>{QStringLiteral("TB"), QStringLiteral("TA")}));
+
+    b.showMinimized();
+    settle();
+    EXPECT_EQ(pressesOnMain(QPoint(300, 250)), (std::vector<QString>{QStringLiteral("TA"), QStringLiteral("TA")}));
+
+    log.raised.clear();
+    pressAndRelease(&a, QPoint(50, 50));
+    settle();
+    EXPECT_TRUE(log.raised.empty());
+}
+
+// A window manager that minimises a modal window takes its opener along, and
+// the opener waits for the window: it comes back at once.
+TEST_F(FormTest, AModalWindowIsNotMinimised)
+{
+    Form main(QStringLiteral("TV65x"), 400, 300);
+    Form::setMainForm(&main);
+    main.show();
+    Form dlg(QStringLiteral("TDlg"), 200, 100);
+    bool minimised = false;
+    bool back = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.showMinimized();
+        minimised = dlg.isMinimized();
+        QTimer::singleShot(0, &dlg, [&] {
+            back = !dlg.isMinimized() && dlg.isVisible();
+            dlg.closeForm();
+        });
+    });
+    dlg.showModal();
+    EXPECT_TRUE(minimised);
+    EXPECT_TRUE(back);
 }

@@ -32,6 +32,9 @@ void prepareTestEnvironment()
     g_tempDir = tmpl;
     std::atexit(removeTempDir);
     setenv("LOCALAPPDATA", g_tempDir.c_str(), 1);
+    // Qt's own settings (the file dialog keeps its columns and folders there)
+    // start empty in every test and never reach the user's.
+    setenv("XDG_CONFIG_HOME", (g_tempDir + "/config").c_str(), 1);
     setenv("SITREL_VERSION_SERVER", "127.0.0.1:9", 0);
 }
 

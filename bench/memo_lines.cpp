@@ -1,0 +1,77 @@
+// The own text's lines as the memo shows them, every paragraph laid out at the
+// memo's width, as "Spara" and the printout take them: the largest texts the
+// memo takes (1 MiB in 10,000-character paragraphs of words, 1 MiB in short
+// lines) and sixty paragraphs of 250 characters, once in a fresh process.
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "output/xtratext.h"
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+
+namespace {
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_memo_lines";
+    static char* argv[] = {name, nullptr};
+    static sitrel::platform::Application* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static char folder[] = "/tmp/sitrel-bench-XXXXXX";
+        if (mkdtemp(folder))
+            setenv("LOCALAPPDATA", folder, 1);
+        sitrel::platform::setTestMode(true);
+        return new sitrel::platform::Application(argc, argv);
+    }();
+    (void)app;
+}
+
+enum Text { LongParagraphs = 0, ShortLines = 1, SixtyParagraphs = 2 };
+
+QString paragraph(int chars)
+{
+    QString p;
+    while (p.size() < chars)
+        p += QStringLiteral("travhäst ");
+    return p.left(chars);
+}
+
+QString text(int kind)
+{
+    switch (kind) {
+    case LongParagraphs:
+        return QStringList(104, paragraph(10000)).join(QLatin1Char('\n'));
+    case ShortLines:
+        return QString(QString(98, QLatin1Char('y')) + QLatin1Char('\n')).repeated(9999) + QStringLiteral("slut");
+    default:
+        return QStringList(60, paragraph(250)).join(QLatin1Char('\n'));
+    }
+}
+
+void BM_OwnTextDisplayedLines(benchmark::State& state)
+{
+    ensureApplication();
+    static sitrel::TEgentext window;
+    window.show();
+    window.Memo1->setPlainText(text(static_cast<int>(state.range(0))));
+    QApplication::processEvents();  // shown: the paragraphs in view are laid out
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        lines = window.Memo1->displayedLines().size();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+    window.hide();
+}
+BENCHMARK(BM_OwnTextDisplayedLines)
+    ->Arg(LongParagraphs)
+    ->Arg(ShortLines)
+    ->Arg(SixtyParagraphs)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

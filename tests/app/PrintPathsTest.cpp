@@ -1,0 +1,176 @@
+// Every print of the program goes through one readiness step: on a machine
+// without a printer each asks for its PDF file, asks before it writes over a
+// file that is there, and after the printer dialog has chosen a PDF file asks
+// at every later print before it replaces that file. One row a print path.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/Globals.h"
+#include "core/Info.h"
+#include "core/Windows.h"
+#include "coupons/Streckford.h"
+#include "grading/EkonomiU.h"
+#include "grading/Rettar2.h"
+#include "output/Fyllakup.h"
+#include "output/OutputFixture.h"
+#include "output/Skrivaut.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "platform/Printer.h"
+#include "startlists/ATGData.h"
+#include "startlists/Datavisa.h"
+#include "support/ProgramFixture.h"
+
+using namespace sitrel;
+using namespace sitrel::test;
+using namespace sitrel::platform;
+
+namespace {
+
+struct PrintPath {
+    const char* what;
+    std::function<Form*()> window;
+    std::function<QAbstractButton*()> button;
+    std::function<void()> somethingToPrint;
+    std::function<void()> whenShown = [] {};
+};
+
+void aCouponSystem()
+{
+    markExampleSystem();
+    setGroupCoupons({{1, 1, 1, 1, 1}});
+    rebuildReserveOrders();
+}
+
+void aStartList()
+{
+    for (int L = 1; L <= 5; ++L)
+        for (int n = 1; n <= 15; ++n) {
+            HastFinns[L][n] = 1;
+            HastNamn[L][n] = std::to_string(n) + " Häst " + std::to_string(L) + "-" + std::to_string(n);
+        }
+    StartlistaInlast = 1;
+}
+
+const PrintPath kPrintPaths[] = {
+    {"the printout: Skriv", [] { return Skriva; }, [] { return Skriva->Button2; }, aCouponSystem},
+    {"paper coupons: Skriv", [] { return Fyllikup; }, [] { return Fyllikup->Knappskriv; }, aCouponSystem},
+    {"paper coupons: the test coupon", [] { return Fyllikup; }, [] { return Fyllikup->Button4; }, [] {}},
+    {"teletext start lists: Skriv", [] { return ATG; }, [] { return ATG->Button1; }, aStartList},
+    {"the start-list window: Skriv ut", [] { return Data; }, [] { return Data->Button13; }, aStartList},
+    {"the ledger: Skriv", [] { return Ekonomi; }, [] { return Ekonomi->Button4; }, [] {}},
+    {"the grading result: Skriv", [] { return Retta2; }, [] { return Retta2->Button3; }, aCouponSystem,
+     [] {
+         // Graded, with the focus where "Rätta" left it: leaving a payout
+         // field drops the grading.
+         Retta2->Button1->setFocus();
+         Rattad = 1;
+     }},
+    {"the stake spread: Skriv", [] { return Streckf; }, [] { return Streckf->Button5; }, [] {}},
+    {"the help: Skriv", [] { return Information; }, [] { return Information->Button2; }, [] {}},
+};
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+int pdfFilesAskedFor()
+{
+    int asked = 0;
+    for (const ShownDialog& d : dialogLog())
+        asked += d.kind == DialogKind::SaveFile && d.text.contains(QStringLiteral("*.pdf")) ? 1 : 0;
+    return asked;
+}
+
+class PrintPaths : public ProgramFixture {
+protected:
+    void TearDown() override { setPrinterForTests(nullptr); }
+
+    static void press(const PrintPath& path)
+    {
+        Form* w = path.window();
+        w->show();
+        QApplication::processEvents();
+        path.whenShown();
+        QTest::mouseClick(path.button(), Qt::LeftButton);
+        w->hide();
+    }
+};
+
+TEST_F(PrintPaths, EveryPrintAsksForItsPdfFileAndBeforeItReplacesOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray old = QByteArrayLiteral("gammal");
+    int i = 0;
+    for (const PrintPath& path : kPrintPaths) {
+        SCOPED_TRACE(path.what);
+        auto canvas = std::make_unique<QPrinterCanvas>(false);
+        QPrinterCanvas* pdf = canvas.get();
+        setPrinterForTests(std::move(canvas));
+        path.somethingToPrint();
+        const QString name = QStringLiteral("utskrift%1").arg(++i);
+        const QString file = dir.filePath(name + QStringLiteral(".pdf"));
+        const QString question = QStringLiteral("Ska filen ") + name + QStringLiteral(".pdf skrivas över?");
+
+        // No printer: the print asks for its PDF file and writes it.
+        clearDialogLog();
+        pushFileAnswer(dir.filePath(name));
+        press(path);
+        EXPECT_EQ(pdfFilesAskedFor(), 1);
+        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(bytesOf(file).startsWith("%PDF"));
+
+        // The same file again: asked before it is replaced, and kept on Nej.
+        writeBytes(file, old);
+        clearDialogLog();
+        pushFileAnswer(file);
+        pushAnswer(Answer::No);
+        press(path);
+        EXPECT_EQ(shownTexts(), QStringList{question});
+        EXPECT_EQ(bytesOf(file), old);
+
+        // The printer dialog chose the file: it asked itself before the first
+        // print after it, so that one writes at once.
+        pdf->setPdfFile(file);
+        pushAnswer(Answer::Ok);
+        ASSERT_TRUE(printerDialog(nullptr));
+        clearDialogLog();
+        press(path);
+        EXPECT_EQ(pdfFilesAskedFor(), 0);
+        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(bytesOf(file).startsWith("%PDF"));
+
+        // Every later print asks before it replaces the file.
+        writeBytes(file, old);
+        clearDialogLog();
+        pushAnswer(Answer::No);
+        press(path);
+        EXPECT_EQ(shownTexts(), QStringList{question});
+        EXPECT_EQ(bytesOf(file), old);
+        clearDialogLog();
+        pushAnswer(Answer::Yes);
+        press(path);
+        EXPECT_EQ(shownTexts(), QStringList{question});
+        EXPECT_TRUE(bytesOf(file).startsWith("%PDF"));
+        EXPECT_EQ(pendingAnswers(), 0);
+        clearScript();
+    }
+}
+
+}  // namespace
