@@ -13,6 +13,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/HttpInBackground.h"
 #include "platform/LocalTlsServer.h"
 #include "platform/Poll.h"
 #include "support/TestSupport.h"
@@ -28,12 +29,25 @@ namespace {
 // check has handled its answer (or far past every time limit of the check).
 void waitForTheCheck()
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (versionCheckRunning() && waited.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_FALSE(versionCheckRunning());
+    ASSERT_TRUE(sitrel::test::runEventsUntil([] { return !versionCheckRunning(); }));
 }
+
+// Counts the times an answer that came from the network was offered to the
+// window's thread (a queued call to a background request).
+class AnswerOffers : public QObject {
+public:
+    AnswerOffers() { QCoreApplication::instance()->installEventFilter(this); }
+    ~AnswerOffers() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall && qobject_cast<HttpInBackground*>(receiver))
+            ++count;
+        return false;
+    }
+};
 
 // A main window with just the label the check shows on failure.
 class VersionCheck : public ::testing::Test {
@@ -186,10 +200,13 @@ TEST(VersionCheckAtStart, NoServerShowsTheLabelAndTheProgramStarts)
     EXPECT_TRUE(shownTexts().isEmpty());
 }
 
-// A server that takes the request and then says nothing for two seconds
-// (a network that swallows packets looks the same to the program): the
-// start does not wait for it, the window goes on answering while the check
-// waits, and the answer is shown when it comes.
+// A server that takes the request and then says nothing until the test lets
+// it answer (a network that swallows packets looks the same to the program):
+// the start does not wait for it, the window goes on answering while the
+// check waits, and the answer is shown when it comes. Ordered by events: the
+// server answers only once the window has handled a run of timer events
+// with the request taken, which a start or a window that waited for the
+// server could never let happen.
 TEST(VersionCheckAtStart, AStallingServerNeitherDelaysTheStartNorFreezesTheWindow)
 {
     setTestMode(true);
@@ -197,7 +214,7 @@ TEST(VersionCheckAtStart, AStallingServerNeitherDelaysTheStartNorFreezesTheWindo
     const auto cert = TestCertificate::make(sitrel::test::testTempDir(), "stallserver", "IP:127.0.0.1");
     setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
     LocalTlsServer::Reply reply{200, "text/plain", "Version 21.0 finns."};
-    reply.stallMs = 2000;
+    reply.stallMs = LocalTlsServer::kUntilReleased;
     LocalTlsServer server(cert, reply);
     setenv("SITREL_VERSION_SERVER", server.hostAndPort().c_str(), 1);
 
@@ -205,25 +222,33 @@ TEST(VersionCheckAtStart, AStallingServerNeitherDelaysTheStartNorFreezesTheWindo
     clock.start();
     startProgram();
     const qint64 startMs = clock.elapsed();
-    EXPECT_LT(startMs, 1500) << "the start waited for the server";
+    EXPECT_TRUE(versionCheckRunning()) << "the start waited for the server";
     EXPECT_TRUE(V65x->isVisible());
     EXPECT_FALSE(V65x->LabelVersionskoll->isVisible());
     EXPECT_TRUE(shownTexts().isEmpty());
 
-    // The longest time between two ticks of a timer is the longest time the
-    // window did not answer.
+    // Timer events handled while the server holds the request: the window
+    // answers. The longest time between two of them is printed as a figure.
+    constexpr int kTicksWhileHeld = 10;
+    int ticksWhileHeld = 0;
+    bool shownBeforeTheAnswer = false;
     qint64 lastTick = clock.elapsed();
     qint64 longestGap = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         longestGap = std::max(longestGap, clock.elapsed() - lastTick);
         lastTick = clock.elapsed();
+        if (ticksWhileHeld >= kTicksWhileHeld || server.requests().empty())
+            return;
+        shownBeforeTheAnswer = shownBeforeTheAnswer || !shownTexts().isEmpty();
+        if (++ticksWhileHeld == kTicksWhileHeld)
+            server.release();
     });
     ticker.start(10);
     waitForTheCheck();
     ticker.stop();
-    EXPECT_GE(clock.elapsed(), 1800) << "the answer came before the server gave it";
-    EXPECT_LT(longestGap, 500);
+    EXPECT_EQ(ticksWhileHeld, kTicksWhileHeld) << "the window did not answer while the check waited";
+    EXPECT_FALSE(shownBeforeTheAnswer) << "an answer came before the server gave it";
     std::printf("start-up %lld ms; longest time without an answer while the check waited %lld ms\n",
                 static_cast<long long>(startMs), static_cast<long long>(longestGap));
 
@@ -240,14 +265,11 @@ TEST_F(VersionCheck, AnAnswerWaitsForTheEndOfAFetchThatHoldsInput)
     setenv("SITREL_VERSION_SERVER", server.hostAndPort().c_str(), 1);
     {
         FetchHold holding;
+        AnswerOffers offers;
         Versionskoll();
-        QElapsedTimer waited;
-        waited.start();
-        while (server.requests().empty() && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        // Time for the answer to arrive and be offered to the window.
-        while (waited.elapsed() < 1000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // The answer arrives and is offered to the window, which holds it.
+        ASSERT_TRUE(sitrel::test::runEventsUntil([&] { return offers.count > 0; }));
+        QCoreApplication::processEvents();
         EXPECT_TRUE(versionCheckRunning());
         EXPECT_TRUE(dialogLog().empty());
         EXPECT_EQ(VersionskollAntal, 0);

@@ -23,6 +23,7 @@
 #include <sys/types.h>
 
 #include "platform/Dialogs.h"
+#include "support/TestSupport.h"
 
 using namespace sitrel::platform;
 
@@ -42,7 +43,7 @@ std::map<QString, Row> listedRows(QFileDialog& dlg, const QStringList& names)
     if (!view || !view->model())
         return rows;
     QAbstractItemModel* model = view->model();
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(sitrel::test::kHangCeilingMs);
     while (!deadline.hasExpired()) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         rows.clear();

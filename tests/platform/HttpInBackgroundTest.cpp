@@ -20,6 +20,26 @@ using sitrel::test::TestCertificate;
 
 namespace {
 
+// Counts the times the request's answer was offered to the window's
+// thread (the queued call that hands it over).
+class AnswerOffers : public QObject {
+public:
+    explicit AnswerOffers(HttpInBackground& get) : get_(get) { get_.installEventFilter(this); }
+    ~AnswerOffers() override { get_.removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++count;
+        return false;
+    }
+
+private:
+    HttpInBackground& get_;
+};
+
 class HttpInBackgroundTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -29,12 +49,9 @@ protected:
     }
 
     // Runs the event loop until the request has handed over its answer.
-    static void waitFor(const HttpInBackground& get, int ms)
+    static void waitFor(const HttpInBackground& get)
     {
-        QElapsedTimer t;
-        t.start();
-        while (get.running() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        sitrel::test::runEventsUntil([&] { return !get.running(); });
     }
 
     TestCertificate cert;
@@ -51,7 +68,7 @@ TEST_F(HttpInBackgroundTest, TheAnswerComesThroughTheEventLoop)
     });
     EXPECT_TRUE(get.running());
     EXPECT_EQ(calls, 0) << "the answer was handed over before the event loop ran";
-    waitFor(get, 10000);
+    waitFor(get);
     EXPECT_FALSE(get.running());
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(got.ok);
@@ -65,15 +82,15 @@ TEST_F(HttpInBackgroundTest, AnAnswerWaitsWhileInputIsHeld)
     HttpInBackground get(server.hostAndPort(), "/fil.txt", {}, {}, [&](const HttpResult&) { ++calls; });
     {
         BuildGuard holding;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 1500)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // The answer is offered to this thread (a queued call), which holds it.
+        AnswerOffers offers(get);
+        ASSERT_TRUE(sitrel::test::runEventsUntil([&] { return offers.count > 0; }));
+        QCoreApplication::processEvents();
         EXPECT_EQ(server.requests().size(), 1u);
         EXPECT_EQ(calls, 0);
         EXPECT_TRUE(get.running());
     }
-    waitFor(get, 5000);
+    waitFor(get);
     EXPECT_EQ(calls, 1);
 }
 
@@ -85,24 +102,25 @@ TEST_F(HttpInBackgroundTest, ARequestGivenUpEndsAtOnceWithoutItsAnswer)
     };
     for (const Case c : {Case{"destroyed", false}, Case{"cancelled, then destroyed", true}}) {
         SCOPED_TRACE(c.what);
+        // The server answers only when it goes, and the request would wait
+        // for it far longer than the ceiling below.
         LocalTlsServer::Reply reply{200, "text/plain", "sent late"};
-        reply.stallMs = 5000;
+        reply.stallMs = LocalTlsServer::kUntilReleased;
         LocalTlsServer server(cert, reply);
+        HttpLimits patient;
+        patient.totalTimeoutMs = 2 * sitrel::test::kHangCeilingMs;
         int calls = 0;
         auto get = std::make_unique<HttpInBackground>(server.hostAndPort(), "/fil.txt", std::vector<HttpHeader>{},
-                                                      HttpLimits{}, [&](const HttpResult&) { ++calls; });
+                                                      patient, [&](const HttpResult&) { ++calls; });
+        ASSERT_TRUE(sitrel::test::runEventsUntil([&] { return !server.requests().empty(); }));
         QElapsedTimer t;
         t.start();
-        while (server.requests().empty() && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        ASSERT_EQ(server.requests().size(), 1u);
-        t.restart();
         if (c.cancelFirst) {
             get->cancel();
             EXPECT_FALSE(get->running());
         }
         get.reset();
-        EXPECT_LT(t.elapsed(), 1000) << "giving up waited for the server";
+        EXPECT_LT(t.elapsed(), sitrel::test::kHangCeilingMs) << "giving up waited for the server";
         QCoreApplication::processEvents();
         EXPECT_EQ(calls, 0);
     }

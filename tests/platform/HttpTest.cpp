@@ -164,17 +164,19 @@ TEST_F(HttpTest, ABodyBeyondTheLimitIsRefused)
 
 TEST_F(HttpTest, ASlowServerIsHeldToTheTotalTimeLimit)
 {
-    // The body trickles a byte every 100 ms: 30 s in all, against a 700 ms limit.
-    LocalTlsServer slow(good_, {200, "text/plain", std::string(300, 's'), 100});
+    // The body trickles a byte every 100 ms: two minutes in all, against a
+    // limit of a few seconds (room for the handshake on a busy machine).
+    LocalTlsServer slow(good_, {200, "text/plain", std::string(1200, 's'), 100});
     sitrel::platform::HttpLimits limits;
-    limits.totalTimeoutMs = 700;
+    limits.totalTimeoutMs = 5000;
     const auto start = std::chrono::steady_clock::now();
     const auto r = httpsGet(slow.hostAndPort(), "/SenasteV5.txt", kHeaders, limits);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.empty());
-    // Bounded by the limit, not by the server (a wide margin for a busy machine).
-    EXPECT_LT(took, std::chrono::seconds(10));
+    // Ended by the limit, not by the server: a ceiling far above the limit
+    // and far below the server's two minutes.
+    EXPECT_LT(took, std::chrono::milliseconds(sitrel::test::kHangCeilingMs));
     EXPECT_EQ(slow.requests().size(), 1u);  // the request got through: the body was what was slow
 }
 

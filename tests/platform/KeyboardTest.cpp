@@ -156,3 +156,58 @@ TEST_F(KeyboardTest, EnterPressesTheFocusedButtonOnly)
     EXPECT_EQ(okClicks.count(), 3);
     EXPECT_EQ(backClicks.count(), 1);
 }
+
+// A held Enter repeats its key press: the focused button is pressed once,
+// when the key goes down.
+TEST_F(KeyboardTest, AHeldEnterPressesTheFocusedButtonOnce)
+{
+    Form f(QStringLiteral("TKnappar"), 300, 200);
+    auto* ok = new Button(&f, QStringLiteral("Button1"), 10, 40, 80, 26, QStringLiteral("OK"));
+    QSignalSpy clicks(ok, &QPushButton::clicked);
+    showActive(f);
+    ASSERT_EQ(QApplication::focusWidget(), ok);
+    struct Held {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Held& h : {Held{Qt::Key_Return, Qt::NoModifier}, Held{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        SCOPED_TRACE(h.key);
+        clicks.clear();
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            QKeyEvent e(type, h.key, h.modifiers, QString(), repeat);
+            QApplication::sendEvent(ok, &e);
+        };
+        send(QEvent::KeyPress, false);
+        for (int i = 0; i < 5; ++i) {
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+        }
+        send(QEvent::KeyRelease, false);
+        EXPECT_EQ(clicks.count(), 1);
+    }
+}
+
+// A field reached by the mouse selects nothing, whichever button gave it
+// the focus: a right press, which leaves the cursor where it was, too.
+TEST_F(KeyboardTest, AFieldReachedByARightPressSelectsNothing)
+{
+    Form f(QStringLiteral("TFalt"), 300, 200);
+    new Edit(&f, QStringLiteral("Edit1"), 10, 10, 80, 22, QStringLiteral("12"));
+    auto* spin = new SpinEdit(&f, QStringLiteral("Spin1"), 10, 40, 80, 22);
+    spin->setRange(0, 1000);
+    spin->setValue(100);
+    auto* edit = new Edit(&f, QStringLiteral("Edit3"), 10, 70, 80, 22, QStringLiteral("Solvalla"));
+    showActive(f);
+    for (QLineEdit* field : {spin->lineEdit(), static_cast<QLineEdit*>(edit)}) {
+        SCOPED_TRACE(field->text().toStdString());
+        ASSERT_NE(QApplication::focusWidget(), field);
+        QTest::mousePress(field, Qt::RightButton, Qt::NoModifier, QPoint(4, field->height() / 2));
+        const bool selected = field->hasSelectedText();
+        // The field's menu, if the press opened one, is closed unused.
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+        QTest::mouseRelease(field, Qt::RightButton, Qt::NoModifier, QPoint(4, field->height() / 2));
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_FALSE(selected);
+    }
+}

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <map>
 #include <cstdio>
@@ -29,6 +30,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/TestSupport.h"
 
 namespace sitrel::test {
 
@@ -49,7 +52,7 @@ struct TestCertificate {
                  QString::fromStdString("/CN=" + name), QStringLiteral("-addext"),
                  QString::fromStdString("subjectAltName=" + altName), QStringLiteral("-keyout"),
                  QString::fromStdString(c.keyFile), QStringLiteral("-out"), QString::fromStdString(c.certFile)});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        if (!p.waitForFinished(kHangCeilingMs) || p.exitCode() != 0)
             throw std::runtime_error("openssl req failed: " + p.readAllStandardError().toStdString());
         return c;
     }
@@ -106,8 +109,10 @@ public:
         std::string contentType = "text/plain";  // empty: no Content-Type header
         std::string body;
         int dripMs = 0;   // above 0: the body goes out a byte at a time, this far apart
-        int stallMs = 0;  // above 0: the request is read, then nothing is sent for this long
+        int stallMs = 0;  // above 0: the request is read, then nothing is sent for this long;
+                          // kUntilReleased: nothing until release() (or the server goes)
     };
+    static constexpr int kUntilReleased = -1;
 
     // maxTls: 0 for the library's highest, else e.g. TLS1_1_VERSION.
     LocalTlsServer(const TestCertificate& cert, Reply reply, int maxTls = 0) : reply_(std::move(reply))
@@ -172,6 +177,15 @@ public:
         return requests_;
     }
 
+    // Lets the replies held back (kUntilReleased) go, now and from now on:
+    // a test orders its steps by what the server has taken, not by time.
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
 private:
     void run()
     {
@@ -220,6 +234,11 @@ private:
                     reply = route->second;
             }
             // A server that stalls: ends early when the server goes.
+            if (reply.stallMs == kUntilReleased) {
+                std::unique_lock<std::mutex> lock(mutex_);
+                while (!released_ && !stop_)
+                    changed_.wait_for(lock, std::chrono::milliseconds(10));
+            }
             for (int waited = 0; waited < reply.stallMs && !stop_; waited += 10)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\n";
@@ -251,6 +270,8 @@ private:
     std::atomic<bool> stop_{false};
     std::thread thread_;
     mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool released_ = false;
     std::vector<std::string> requests_;
     std::map<std::string, Reply> routes_;
 };

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -54,34 +55,56 @@ std::string freshFolder(const std::string& name)
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
-// The child's write: the first call writes half of what it is given, and the
-// writer then waits there until it is killed.
+// The child's end of the pipe on which it tells the test that it hangs.
+int g_hangingFd = -1;
+
+// The child's write: the first call writes half of what it is given, tells
+// the test, and the writer then waits there until it is killed.
 ssize_t writeHalfAndHang(int fd, const void* data, std::size_t size)
 {
     (void)::write(fd, data, size / 2);
+    (void)::write(g_hangingFd, "x", 1);
     for (;;)
         ::pause();
 }
 
+// Waits until fd can be read (or is closed), at most the hang ceiling.
+bool waitReadable(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    int n;
+    do
+        n = ::poll(&p, 1, sitrel::test::kHangCeilingMs);
+    while (n < 0 && errno == EINTR);
+    return n > 0;
+}
+
 // A child process that saves `text` to `path` and hangs in the middle of
-// the write; killed once `ready` holds (or after ten seconds).
+// the write; killed once it says it hangs there, when `ready` must hold.
 template <class Ready>
 pid_t killDuringSave(const std::string& path, const std::string& text, Ready ready, void (*setUp)() = nullptr)
 {
+    int hanging[2];
+    EXPECT_EQ(::pipe(hanging), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-        if (setUp)
-            setUp();
+        ::close(hanging[0]);
+        g_hangingFd = hanging[1];
         saveSystemCalls().write = &writeHalfAndHang;
+        if (setUp)
+            setUp();  // may stand another hanging write in
         try {
             writeTextFile(path, text);
         } catch (...) {
         }
         ::_exit(3);  // the save ended: the test sees it in the status
     }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!ready() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ::close(hanging[1]);
+    char said = 0;
+    const bool hangs = waitReadable(hanging[0]) && ::read(hanging[0], &said, 1) == 1;
+    ::close(hanging[0]);
+    EXPECT_TRUE(hangs) << "the save never reached the middle of its write";
+    EXPECT_TRUE(ready()) << "the save hangs in the middle of its write, but not as the test needs";
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -460,6 +483,53 @@ TEST(SaveLeftovers, ACopyIsNeverWrittenIntoANewFileThatGotTheFreedInode)
     }
 }
 
+TEST(SaveLeftovers, ABackupPutBackOnTheFreedInodeKeepsTheCopy)
+{
+    // After the killed save both names go, and a backup is put back: a new
+    // file on the freed inode holding the old bytes, or the new ones, byte
+    // for byte. Only its birth time tells it from the file the copy was made
+    // for; the copy stays and the player is told.
+    const std::string old = lines('o', 4000);
+    const std::string newText = lines('n', 12000);
+    for (const bool putBackNew : {false, true}) {
+        SCOPED_TRACE(putBackNew ? "the new bytes" : "the old bytes");
+        const HardLinked h = hardLinked(std::string("backup-") + (putBackNew ? "new" : "old"), old);
+        killInPlaceSave(h, old, newText);
+        ::unlink(h.first.c_str());
+        ::unlink(h.second.c_str());
+        const std::string backup = putBackNew ? newText : old;
+        writeBytes(h.first, backup);
+        if (inodeOf(h.first) != h.inode && !pointCopyAt(h.folder, h.first))
+            GTEST_SKIP() << "the new inode number is longer than the old one";
+        Notices notices;
+        readTextLines(h.first, {1u << 22});
+        clearInterruptedSaves(h.folder);
+        EXPECT_EQ(fileBytes(h.first), backup);
+        EXPECT_EQ(copiesOf(h.folder).size(), 1u) << "the copy may be the only old version left";
+        ASSERT_EQ(notices.texts().size(), 1u);
+        EXPECT_NE(notices.texts()[0].find("hör till filen a.V5"), std::string::npos) << notices.texts()[0];
+    }
+}
+
+TEST(SaveLeftovers, AFileCutShorterThanBothItsVersionsIsLeftAsItIs)
+{
+    // Another program cut the file after the killed save: what is left is
+    // the start of the new bytes, but the save never left a file shorter
+    // than both versions, so the copy is not written into it.
+    const std::string old = lines('o', 4000);
+    const HardLinked h = hardLinked("cut-short", old);
+    killInPlaceSave(h, old, lines('n', 12000));
+    ASSERT_EQ(::truncate(h.first.c_str(), static_cast<off_t>(old.size() / 2)), 0);
+    const std::string cut = fileBytes(h.first);
+    Notices notices;
+    readTextLines(h.second, {1u << 22});
+    clearInterruptedSaves(h.folder);
+    EXPECT_EQ(fileBytes(h.first), cut);
+    EXPECT_EQ(copiesOf(h.folder).size(), 1u);
+    ASSERT_EQ(notices.texts().size(), 1u);
+    EXPECT_NE(notices.texts()[0].find("hör till filen a.V5"), std::string::npos) << notices.texts()[0];
+}
+
 TEST(SaveLeftovers, AGoodSaveThroughANameInAnotherFolderIsNeverUndone)
 {
     const std::string old = lines('o', 4000);
@@ -585,6 +655,22 @@ TEST(SaveLeftovers, ACopyOfAnOlderVersionIsLeftAndThePlayerIsToldWhereItLies)
     }
 }
 
+namespace {
+
+// The address space this process has mapped (VmSize), in bytes; 0 when the
+// system does not tell.
+unsigned long long mappedBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (startsWith(line, "VmSize:"))
+            return std::strtoull(line.c_str() + 7, nullptr, 10) * 1024;
+    return 0;
+}
+
+}  // namespace
+
 TEST(SaveLeftovers, AHugeSparseCopyIsNotReadAndCostsNoMemory)
 {
     const std::string folder = freshFolder("huge");
@@ -600,11 +686,18 @@ TEST(SaveLeftovers, AHugeSparseCopyIsNotReadAndCostsNoMemory)
         ASSERT_EQ(::truncate(copy.c_str(), 64ll << 30), 0);
     }
     // Readers and saves go on as if the copies were not there; a limit on the
-    // address space turns any attempt to hold them into a failure.
+    // address space turns any attempt to hold them into a failure. The limit
+    // is what the process has mapped so far and a few gigabytes more (the
+    // address sanitizer maps terabytes of shadow memory before the test
+    // runs), far above what the readers hold: a copy is restored only up to
+    // 64 MiB.
+    const unsigned long long mapped = mappedBytes();
+    ASSERT_GT(mapped, 0u);
     rlimit was{};
     getrlimit(RLIMIT_AS, &was);
     rlimit small = was;
-    small.rlim_cur = 8ull << 30;
+    small.rlim_cur = mapped + (4ull << 30);
+    ASSERT_TRUE(was.rlim_max == RLIM_INFINITY || small.rlim_cur <= was.rlim_max);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &small), 0);
     EXPECT_NO_THROW(readTextLines(d, {1u << 20}));
     EXPECT_NO_THROW(writeTextLines(folder + "/E.V5", {"e"}));
@@ -707,8 +800,28 @@ TEST(SaveLeftovers, AWriterThisMachineCountsAsAliveKeepsItsLeftovers)
 namespace {
 
 std::string g_marker;
+std::string g_resumed;
+std::string g_saved;
+
+// Whether process pid has the file at path open.
+bool holdsOpen(pid_t pid, const std::string& path)
+{
+    struct stat want {};
+    if (::stat(path.c_str(), &want) != 0)
+        return false;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const std::string& n : entriesOf(fds)) {
+        struct stat st {};
+        if (::stat((fds + "/" + n).c_str(), &st) == 0 && st.st_dev == want.st_dev && st.st_ino == want.st_ino)
+            return true;
+    }
+    return false;
+}
+
 // The child's write: half of what it is given, then a mark for the test and
-// a pause in the middle of the save, then the rest as usual.
+// a pause in the middle of the save until the test's own save of the file
+// has begun (it has the file open) and a moment more for it to reach the
+// lock; then a second mark, and the rest as usual.
 ssize_t writeHalfAndPause(int fd, const void* data, std::size_t size)
 {
     static bool paused = false;
@@ -717,9 +830,17 @@ ssize_t writeHalfAndPause(int fd, const void* data, std::size_t size)
     paused = true;
     const ssize_t n = ::write(fd, data, size / 2);
     writeBytes(g_marker, "x");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sitrel::test::kHangCeilingMs);
+    while (!holdsOpen(::getppid(), g_saved) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    writeBytes(g_resumed, "x");
     return n;
 }
+
+// A sync that does nothing: the lock tests are about the order of the
+// saves, and a slow disk must not hold a save past the other's wait.
+int noSync(int) { return 0; }
 
 // A child that saves text to path; its exit status says whether the save
 // said done (0) or refused (1).
@@ -729,6 +850,7 @@ pid_t saveInChild(const std::string& path, const std::string& text, WriteCall wr
     if (child == 0) {
         if (write)
             saveSystemCalls().write = write;
+        saveSystemCalls().fsync = &noSync;
         try {
             writeTextFile(path, text);
         } catch (...) {
@@ -737,6 +859,15 @@ pid_t saveInChild(const std::string& path, const std::string& text, WriteCall wr
         ::_exit(0);
     }
     return child;
+}
+
+// The test's own write in the lock tests: notes whether the child went on
+// with its save before this one wrote a byte.
+bool g_childResumedFirst = true;
+ssize_t writeAfterTheChild(int fd, const void* data, std::size_t size)
+{
+    g_childResumedFirst = g_childResumedFirst && ::access(g_resumed.c_str(), F_OK) == 0;
+    return ::write(fd, data, size);
 }
 
 int exitOf(pid_t child)
@@ -752,16 +883,30 @@ TEST(SaveLock, ASecondSaveOfTheFileWaitsForTheFirstAndBothEndWhole)
 {
     // One process is half-way through its in-place write when a second saves
     // the same file: the second waits, so the file ends as the second's bytes.
+    // Ordered by events: the child holds still until this process has
+    // begun its save, and a save that did not wait for it would write
+    // before the child goes on.
     const std::string first = lines('f', 6000);
     const std::string second = lines('s', 3000);
     const HardLinked h = hardLinked("lock-wait", lines('o', 100));
     g_marker = h.folder + "-marker";
+    g_resumed = h.folder + "-resumed";
+    g_saved = h.first;
     ::unlink(g_marker.c_str());
+    ::unlink(g_resumed.c_str());
     const pid_t child = saveInChild(h.first, first, &writeHalfAndPause);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sitrel::test::kHangCeilingMs);
     while (::access(g_marker.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_NO_THROW(writeTextFile(h.second, second));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(::access(g_marker.c_str(), F_OK), 0) << "the child never reached the middle of its save";
+    {
+        const SaveSystemCalls saved = saveSystemCalls();
+        g_childResumedFirst = true;
+        saveSystemCalls().write = &writeAfterTheChild;
+        EXPECT_NO_THROW(writeTextFile(h.second, second));
+        saveSystemCalls() = saved;
+    }
+    EXPECT_TRUE(g_childResumedFirst) << "the second save wrote while the first was half-way";
     EXPECT_EQ(exitOf(child), 0);
     EXPECT_EQ(fileBytes(h.first), second);
     EXPECT_TRUE(copiesOf(h.folder).empty());
@@ -818,6 +963,47 @@ TEST(SaveLock, ASaveHeldTooLongRefusesTheSecondWithAReasonAndChangesNothing)
     // Once it has let go, the save goes through.
     EXPECT_NO_THROW(writeTextFile(h.second, "ny\r\n"));
     EXPECT_EQ(fileBytes(h.first), "ny\r\n");
+}
+
+TEST(SaveLock, AFileRenamedOverTheNameWhileTheSaveWaitsIsTheOneSaved)
+{
+    // The file has three names. While the save of the first waits for the
+    // lock, another program renames a new file over that name and lets go:
+    // the save writes the new file under the name, and the old one, still
+    // linked under its other names, is not written in place.
+    const std::string old = lines('o', 100);
+    const HardLinked h = hardLinked("lock-renamed", old);
+    const std::string third = h.folder + "/c.V5";
+    ASSERT_EQ(::link(h.first.c_str(), third.c_str()), 0);
+    const std::string incoming = h.folder + "/ersatt.txt";
+    writeBytes(incoming, "ersatt\r\n");
+    int locked[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(locked[0]);
+        const int fd = ::open(h.first.c_str(), O_RDWR);
+        if (fd < 0 || !lockForSave(fd, 0))
+            ::_exit(1);
+        (void)::write(locked[1], "x", 1);
+        // The rename comes once the test's save has the old file open.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sitrel::test::kHangCeilingMs);
+        while (!holdsOpen(::getppid(), h.second) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (::rename(incoming.c_str(), h.first.c_str()) != 0)
+            ::_exit(2);
+        ::_exit(0);  // the lock goes with the process
+    }
+    ::close(locked[1]);
+    char said = 0;
+    ASSERT_TRUE(waitReadable(locked[0]) && ::read(locked[0], &said, 1) == 1) << "the holder took no lock";
+    ::close(locked[0]);
+    EXPECT_NO_THROW(writeTextFile(h.first, "ny\r\n"));
+    EXPECT_EQ(exitOf(holder), 0);
+    EXPECT_EQ(fileBytes(h.first), "ny\r\n");
+    EXPECT_EQ(fileBytes(h.second), old);
+    EXPECT_EQ(fileBytes(third), old);
+    EXPECT_EQ(entriesOf(h.folder), (std::vector<std::string>{"a.V5", "b.V5", "c.V5"}));
 }
 
 namespace {
@@ -923,6 +1109,55 @@ TEST(SaveOrder, EachStepReachesTheDiskBeforeTheStepThatReliesOnIt)
         readTextLines(h.second, {1u << 22});
         EXPECT_EQ(g_steps, (Steps{"fsync file", "unlink copy", "fsync folder"}));
         EXPECT_EQ(fileBytes(h.first), old);
+    }
+}
+
+namespace {
+
+// The child's write: all of what it is given (or nothing), then it tells the
+// test and waits to be killed before its copy goes.
+ssize_t writeAllAndHang(int fd, const void* data, std::size_t size)
+{
+    (void)::write(fd, data, size);
+    (void)::write(g_hangingFd, "x", 1);
+    for (;;)
+        ::pause();
+}
+ssize_t writeNothingAndHang(int, const void*, std::size_t)
+{
+    (void)::write(g_hangingFd, "x", 1);
+    for (;;)
+        ::pause();
+}
+
+}  // namespace
+
+TEST(SaveOrder, AFileAlreadyWholeIsSyncedBeforeItsCopyGoes)
+{
+    // A save killed once every new byte was written, or before the first:
+    // nothing is written back, but the copy goes only once the file's bytes
+    // are on the disk.
+    using Steps = std::vector<std::string>;
+    const std::string old = lines('o', 100);
+    const std::string newText = lines('n', 300);
+    const struct {
+        const char* what;
+        void (*setUp)();
+        const std::string& left;
+    } cases[] = {
+        {"every new byte written", [] { saveSystemCalls().write = &writeAllAndHang; }, newText},
+        {"no byte written", [] { saveSystemCalls().write = &writeNothingAndHang; }, old},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HardLinked h = hardLinked(std::string("order-whole-") + std::to_string(&c - cases), old);
+        killDuringSave(
+            h.first, newText, [&] { return fileBytes(h.second) == c.left && !copiesOf(h.folder).empty(); }, c.setUp);
+        Recording r;
+        readTextLines(h.second, {1u << 22});
+        EXPECT_EQ(g_steps, (Steps{"fsync file", "unlink copy", "fsync folder"}));
+        EXPECT_EQ(fileBytes(h.first), c.left);
+        EXPECT_TRUE(copiesOf(h.folder).empty());
     }
 }
 

@@ -1,10 +1,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include "platform/Shell.h"
+#include "support/TestSupport.h"
 
 using namespace sitrel::platform;
 
@@ -46,9 +46,9 @@ TEST(Shell, StartsTheProgramWithItsArgumentsNeverThroughAShell)
     const bool started = startExternalProgram(QStringLiteral("/usr/bin/touch"), {odd});
     setShellRecording(true);
     ASSERT_TRUE(started);
-    for (int i = 0; i < 100 && !QFile::exists(odd); ++i)
-        QThread::msleep(20);
-    EXPECT_TRUE(QFile::exists(odd)) << "the argument reached the program as one name";
+    // The program runs on its own: the test waits for what it makes.
+    EXPECT_TRUE(sitrel::test::runEventsUntil([&] { return QFile::exists(odd); }))
+        << "the argument reached the program as one name";
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("injected"))));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/usr/bin/injected")));
     setShellRecording(false);

@@ -32,6 +32,11 @@ TEST(SystemReason, TheReasonsAPlayerCanMeetReadInSwedish)
         {EMFILE, "Programmet har för många öppna filer."},
         {EFBIG, "Filen är för stor."},
         {EXDEV, "Filen kan inte flyttas mellan olika filsystem."},
+        {ENFILE, "Systemet har för många öppna filer."},
+        {EBUSY, "Enheten eller resursen är upptagen."},
+        {ETXTBSY, "Filen används av ett program."},
+        {ENOMEM, "Minnet räcker inte."},
+        {ESTALE, "Filen finns inte längre på nätverksenheten."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(systemReason(c.err), c.swedish) << std::strerror(c.err);

@@ -364,6 +364,47 @@ TEST(TextFile, EveryFailingSystemCallKeepsTheOldFileAndLeavesNoTemporary)
     }
 }
 
+namespace {
+
+// A write that takes only a few bytes per call, as a signal or a network
+// folder may leave it; every call takes a different number.
+int g_shortWrites = 0;
+ssize_t writeAFewBytes(int fd, const void* data, std::size_t size)
+{
+    ++g_shortWrites;
+    return ::write(fd, data, std::min<std::size_t>(size, static_cast<std::size_t>(3 + g_shortWrites % 7)));
+}
+
+}  // namespace
+
+TEST(TextFile, ShortWritesStillSaveExactlyTheFilesBytes)
+{
+    std::vector<std::string> lines;
+    std::string wanted;
+    for (int i = 1; i <= 60; ++i) {
+        lines.push_back("rad " + std::to_string(i));
+        wanted += lines.back() + "\r\n";
+    }
+    // By rename, and in place (the file has a second name).
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "in place" : "by rename");
+        const std::string folder = freshFolder(std::string("short-writes-") + (linked ? "linked" : "single"));
+        const std::string path = folder + "/system.V5";
+        writeBytes(path, "old\r\n");
+        if (linked) {
+            ASSERT_EQ(link(path.c_str(), (folder + "/b.V5").c_str()), 0);
+        }
+        g_shortWrites = 0;
+        {
+            SaveFault restore;
+            saveSystemCalls().write = &writeAFewBytes;
+            writeTextLines(path, lines);
+        }
+        EXPECT_GT(g_shortWrites, 60);
+        EXPECT_EQ(fileBytes(path), wanted);
+    }
+}
+
 TEST(TextFile, AReadOnlyFileIsRefusedAndKept)
 {
     for (const mode_t mode : {0444, 0400, 0555}) {

@@ -17,6 +17,16 @@ cases=(
   'core/Globals.cpp|  #  include   <grading/Chans.h>|fail'
   'platform/Form.h|#include "core/Windows.h"|fail'
   'coupons/Reduc.cpp|#include <groups/AbcdRows.h>|fail'
+  # One file per pair of neighbouring floors reaching the floor just above
+  # its own: a swap of any two neighbours in the check's order lets one pass.
+  'core/Globals.cpp|#include "coupons/CouponList.h"|fail'
+  'groups/AbcdRows.cpp|#include "conditions/RowEngine.h"|fail'
+  'conditions/RowEngine.cpp|#include "startlists/Huvud.h"|fail'
+  'startlists/Huvud.cpp|#include "singlerows/Seenkelrad.h"|fail'
+  'singlerows/Seenkelrad.cpp|#include "output/Printout.h"|fail'
+  'output/Printout.cpp|#include "systemfile/SystemFile.h"|fail'
+  'systemfile/SystemFile.cpp|#include "grading/Grading.h"|fail'
+  'grading/Grading.cpp|#include "app/Huvf.h"|fail'
   'core/Globals.cpp|#include "core/Windows.h"|pass'
   'core/Globals.cpp|#include <platform/Form.h>|pass'
   'app/Huvf.cpp|#include <grading/Chans.h>|pass'

@@ -78,32 +78,28 @@ protected:
         ProgramFixture::SetUp();
     }
 
-    // Every page: the request is taken, then nothing for stallMs, then "not found".
-    std::unique_ptr<LocalTlsServer> serveStalling(int stallMs)
+    // Every page: the request is taken, then nothing until the test lets the
+    // server answer, then "not found".
+    std::unique_ptr<LocalTlsServer> serveStalling()
     {
         LocalTlsServer::Reply reply{404, "text/html; charset=utf-8", "<html>saknas</html>"};
-        reply.stallMs = stallMs;
+        reply.stallMs = LocalTlsServer::kUntilReleased;
         auto server = std::make_unique<LocalTlsServer>(cert, reply);
         setenv("SITREL_TELETEXT_SERVER", server->hostAndPort().c_str(), 1);
         return server;
     }
 
-    // Runs the event loop for a while (a held key that comes back runs its
-    // handler here).
-    static void settle(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    // Runs what was posted so far: input held during a fetch and let go
+    // after it (a second fetch would start from here and end in it).
+    static void runPostedEvents() { QCoreApplication::processEvents(); }
 
     TestCertificate cert;
 };
 
-// The longest time between two ticks of a 10 ms timer while fn runs: the
-// longest time the window did not answer.
-qint64 longestPause(const std::function<void()>& fn)
+// The longest time between two ticks of a 10 ms timer while fn runs (the
+// longest time the window did not answer, a figure to read); each tick also
+// runs onTick.
+qint64 longestPause(const std::function<void()>& fn, const std::function<void()>& onTick)
 {
     QElapsedTimer clock;
     clock.start();
@@ -113,6 +109,7 @@ qint64 longestPause(const std::function<void()>& fn)
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         longest = std::max(longest, clock.elapsed() - last);
         last = clock.elapsed();
+        onTick();
     });
     ticker.start(10);
     fn();
@@ -120,11 +117,15 @@ qint64 longestPause(const std::function<void()>& fn)
     return std::max(longest, clock.elapsed() - last);
 }
 
+// Ordered by events: the server answers only once the window has handled a
+// run of timer events (and the player's keys) while it holds the request;
+// a window frozen by the fetch never lets it answer, and the fetch then ends
+// at its time limit with the server's answer never given.
 TEST_F(FetchBesideEventLoop, TheWindowAnswersWhileAPageIsAwaitedAndTheFailureIsToldOnce)
 {
     for (const Fetch& f : fetches()) {
         SCOPED_TRACE(f.what);
-        auto server = serveStalling(1200);
+        auto server = serveStalling();
         f.window()->showModeless();
         QCoreApplication::processEvents();
         clearDialogLog();
@@ -132,24 +133,28 @@ TEST_F(FetchBesideEventLoop, TheWindowAnswersWhileAPageIsAwaitedAndTheFailureIsT
         // Space on the button, twice over, while the page is awaited: a
         // player who thinks nothing happened.
         QPushButton* button = f.button();
-        for (const int at : {300, 600})
-            QTimer::singleShot(at, [button] {
+        constexpr int kTicksWhileHeld = 10;
+        int ticksWhileHeld = 0;
+        const auto whileHeld = [&] {
+            if (ticksWhileHeld >= kTicksWhileHeld || server->requests().empty())
+                return;
+            ++ticksWhileHeld;
+            if (ticksWhileHeld == 1 || ticksWhileHeld == 2) {
                 QCoreApplication::postEvent(
                     button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
                 QCoreApplication::postEvent(
                     button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
-            });
-        QElapsedTimer took;
-        took.start();
-        const qint64 pause = longestPause([&] { QTest::mouseClick(button, Qt::LeftButton); });
-        const qint64 tookMs = took.elapsed();
-        std::printf("%s: the fetch took %lld ms, the longest pause %lld ms\n", f.what, static_cast<long long>(tookMs),
+            }
+            if (ticksWhileHeld == kTicksWhileHeld)
+                server->release();
+        };
+        const qint64 pause = longestPause([&] { QTest::mouseClick(button, Qt::LeftButton); }, whileHeld);
+        std::printf("%s: the longest pause while the page was awaited %lld ms\n", f.what,
                     static_cast<long long>(pause));
-        EXPECT_GE(tookMs, 1100) << "the fetch did not wait for the server";
-        EXPECT_LT(pause, 400) << "the window froze while the page was awaited";
+        EXPECT_EQ(ticksWhileHeld, kTicksWhileHeld) << "the window froze while the page was awaited";
 
         const std::size_t requests = server->requests().size();
-        settle(300);
+        runPostedEvents();
         // The keys went with the failure: no second fetch, no second box.
         EXPECT_EQ(server->requests().size(), requests);
         EXPECT_EQ(shownTexts(), f.failureBox ? QStringList{QString::fromUtf8(f.failureBox)} : QStringList());
@@ -162,20 +167,30 @@ TEST_F(FetchBesideEventLoop, TheWindowAnswersWhileAPageIsAwaitedAndTheFailureIsT
     }
 }
 
+// The click comes once the server has the request (and holds its answer):
+// only the click can end the fetch before its time limit, which would say
+// it failed.
 TEST_F(FetchBesideEventLoop, AClickThatStopsAFetchSaysItStopped)
 {
     for (const Fetch& f : fetches()) {
         SCOPED_TRACE(f.what);
-        auto server = serveStalling(3000);
+        auto server = serveStalling();
         f.window()->showModeless();
         QCoreApplication::processEvents();
         clearDialogLog();
         Form* window = f.window();
-        QTimer::singleShot(300, [window] { QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, 5)); });
-        QElapsedTimer took;
-        took.start();
+        bool clicked = false;
+        QTimer clicker;
+        QObject::connect(&clicker, &QTimer::timeout, [&] {
+            if (clicked || server->requests().empty())
+                return;
+            clicked = true;
+            QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, 5));
+        });
+        clicker.start(5);
         QTest::mouseClick(f.button(), Qt::LeftButton);
-        EXPECT_LT(took.elapsed(), 2500) << "the click did not stop the fetch";
+        clicker.stop();
+        EXPECT_TRUE(clicked);
         EXPECT_EQ(server->requests().size(), 1u);
         if (f.told) {
             EXPECT_EQ(f.told(), QString::fromUtf8(MsgFetchStopped));

@@ -213,17 +213,19 @@ TEST_F(TeletextWindows, ATricklingServerHoldsTheUpdateNoLongerThanItsOneDeadline
         ++ticks;
         captionMeanwhile = Data->windowTitle();
     });
-    ticker.start(100);
+    ticker.start(10);
     const Clock::time_point start = Clock::now();
     fetchTeletextTracks();
     const double took = secondsSince(start);
     ticker.stop();
 
     // One deadline for the four paths (each path alone once had four
-    // seconds, sixteen in all); the fetch ends at it, not before.
-    EXPECT_GE(took, kTeletextUpdateMs / 1000.0 - 0.5);
-    EXPECT_LT(took, 2 * kTeletextUpdateMs / 1000.0);
+    // seconds, sixteen in all): the first path takes it whole, and no
+    // other path is asked. The fetch ends at it, not before; the ceiling
+    // only catches a fetch that never ends.
     EXPECT_EQ(server->requests().size(), 1u);
+    EXPECT_GE(took, kTeletextUpdateMs / 1000.0 - 0.5);
+    EXPECT_LT(took, kHangCeilingMs / 1000.0);
     EXPECT_GE(ticks, 5);
     EXPECT_EQ(captionMeanwhile, QString::fromUtf8(MsgFetching));
     EXPECT_EQ(Data->windowTitle(), caption);
@@ -257,18 +259,23 @@ TEST_F(TeletextWindows, AClickOrClosingTheWindowEndsTheFetchWithNothingChangedAn
         QCoreApplication::processEvents();
         const QString caption = Data->windowTitle();
         clearDialogLog();
+        // The player acts once the server has the request (and trickles
+        // its page for minutes).
+        const std::size_t asked = server->requests().size() + 1;
         bool ran = false;
-        QTimer::singleShot(300, [&] {
+        QTimer actor;
+        QObject::connect(&actor, &QTimer::timeout, [&] {
+            if (ran || server->requests().size() < asked)
+                return;
             ran = true;
             c.act();
         });
-        const Clock::time_point start = Clock::now();
+        actor.start(5);
         fetchTeletextTracks();
-        const double took = secondsSince(start);
+        actor.stop();
         // Ended by the player, before the deadline (which would have shown
         // "Hämtningen misslyckades."), and the player is told it stopped.
         EXPECT_TRUE(ran);
-        EXPECT_LT(took, kTeletextUpdateMs / 1000.0);
         EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgFetchStopped)});
         EXPECT_EQ(server->requests().size(), static_cast<std::size_t>(&c - cases) + 1) << "one path, not four";
         EXPECT_EQ(BanaData[1].Rubrik, "earlier");

@@ -1,10 +1,15 @@
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 namespace sitrel::test {
@@ -51,6 +56,19 @@ std::string fileBytes(const std::string& path)
 void writeBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+bool runEventsUntil(const std::function<bool()>& done, int ceilingMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < ceilingMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // What is awaited may come from another thread or process, which
+        // posts no event here: a short sleep keeps this loop off the CPU.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
 }
 
 }  // namespace sitrel::test

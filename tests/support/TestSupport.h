@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace sitrel::test {
@@ -16,5 +17,12 @@ const std::string& testTempDir();
 std::string fileBytes(const std::string& path);
 // Writes exactly these bytes to the file, replacing what it held.
 void writeBytes(const std::string& path, const std::string& bytes);
+
+// A bound on a wait that only catches a hang: far above what any step takes
+// on a machine however busy. Tests wait on events, never on the clock.
+inline constexpr int kHangCeilingMs = 60000;
+
+// Runs the event loop until done() holds, at most ceilingMs; returns done().
+bool runEventsUntil(const std::function<bool()>& done, int ceilingMs = kHangCeilingMs);
 
 }  // namespace sitrel::test

@@ -223,6 +223,8 @@ TEST(SystemFileParse, Block28MayBeMissingButNothingMayFollowIt)
         {"a word", "not a number\r\n", next},
         {"a word after empty lines", "\r\n\r\nx", next + 2},
         {"a line after the end-of-file byte", "\x1A\r\n0", next + 1},
+        {"an empty line after the end-of-file byte", "\x1A\r\n\r\n", next + 1},
+        {"a blank line after the end-of-file byte", "\x1A\r\n \t", next + 1},
         {"two end-of-file bytes", "\x1A\x1A", next},
         {"the whole file again", whole, next},
     };
