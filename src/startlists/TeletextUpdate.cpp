@@ -21,11 +21,17 @@
 
 namespace sitrel {
 
+namespace {
+long g_limitForTests = 0;
+}  // namespace
+
+void setTeletextLimitForTests(long ms) { g_limitForTests = ms > 0 ? ms : 0; }
+
 platform::HttpLimits teletextLimits()
 {
     platform::HttpLimits limits;
-    limits.connectTimeoutMs = 2000;
-    limits.totalTimeoutMs = 4000;
+    limits.connectTimeoutMs = g_limitForTests ? g_limitForTests : 2000;
+    limits.totalTimeoutMs = g_limitForTests ? g_limitForTests : 4000;
     limits.maxBodyBytes = MaxTeletextPageBytes;
     return limits;
 }
@@ -69,7 +75,8 @@ void HamtaTexttvBanor()
     // The four paths share one deadline, so that a server that trickles
     // its bytes holds the update no longer than a dead one.
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kTeletextUpdateMs);
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(g_limitForTests ? g_limitForTests : kTeletextUpdateMs);
     std::optional<std::string> page;
     // While it waits on the network the start-list window says so in its
     // caption and keeps painting; a click ends the fetch, and so does

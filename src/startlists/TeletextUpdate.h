@@ -25,6 +25,11 @@ platform::HttpResult teletextGet(std::string_view path, const std::vector<platfo
 // The whole fetch of page 575 (all four paths) ends within this time.
 inline constexpr long kTeletextUpdateMs = 4000;
 
+// Tests that expect a fetch to succeed give every teletext limit this many
+// milliseconds, so that a loaded machine never meets a limit they do not
+// test; 0 gives back the program's own limits.
+void setTeletextLimitForTests(long ms);
+
 // The update: fetches page 575 (four paths in turn, one deadline for all),
 // stores up to ten games in BanaData, shows "Välj bana!" and sets the track
 // buttons. A failure shows its message and changes nothing. While it waits

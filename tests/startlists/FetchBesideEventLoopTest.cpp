@@ -21,6 +21,7 @@
 #include "startlists/Datavisa.h"
 #include "startlists/Huvud.h"
 #include "startlists/Teletext.h"
+#include "startlists/TeletextUpdate.h"
 #include "support/ProgramFixture.h"
 #include "support/TestSupport.h"
 
@@ -75,6 +76,9 @@ protected:
     {
         cert = TestCertificate::make(testTempDir(), "teletext", "IP:127.0.0.1");
         setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
+        // The server answers when the test lets it: the fetch's own time
+        // limit must not end it first on a loaded machine.
+        setTeletextLimitForTests(kHangCeilingMs);
         ProgramFixture::SetUp();
     }
 

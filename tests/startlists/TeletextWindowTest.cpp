@@ -55,6 +55,9 @@ protected:
         ASSERT_EQ(::chdir(workDir.c_str()), 0);
         cert = TestCertificate::make(testTempDir(), "teletext", "IP:127.0.0.1");
         setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
+        // A fetch that should succeed never meets a time limit on a loaded
+        // machine; the one test of the deadline gives it back.
+        setTeletextLimitForTests(kHangCeilingMs);
         ProgramFixture::SetUp();
     }
     void TearDown() override
@@ -194,6 +197,7 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 TEST_F(TeletextWindows, ATricklingServerHoldsTheUpdateNoLongerThanItsOneDeadline)
 {
+    setTeletextLimitForTests(0);
     auto server = serve();
     for (const char* path : Page575Paths)
         server->route(path, trickling());
