@@ -200,10 +200,11 @@ std::string boundedOutsideText(std::string_view utf8, std::size_t maxChars)
             break;
         }
         const char32_t cp = nextUtf8(utf8, i);
-        // Bidi embeddings, overrides, isolates and marks would let the text
-        // reorder what stands around it in the box: they go like controls.
-        const bool bidi =
-            (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E || cp == 0x200F;
+        // Bidi embeddings, overrides, isolates and marks (the Arabic letter
+        // mark too) would let the text reorder what stands around it in the
+        // box: they go like controls.
+        const bool bidi = (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E ||
+                          cp == 0x200F || cp == 0x061C;
         const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029 || bidi;
         appendUtf8(out, control ? U' ' : cp);
         ++chars;

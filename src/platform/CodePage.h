@@ -33,9 +33,9 @@ std::string decodeTextBytes(std::string_view bytes);
 std::vector<std::string> splitLines(std::string_view text, std::size_t maxLines = SIZE_MAX);
 
 // Text from outside (a file, a page, a server) as it may be shown in a box or
-// a label: control characters (bidi embeddings, overrides, isolates and marks
-// too) become blanks, malformed UTF-8 becomes U+FFFD, and a text longer than
-// maxChars characters is cut there and ends in "…".
+// a label: control characters (bidi embeddings, overrides, isolates and marks,
+// U+061C among them, too) become blanks, malformed UTF-8 becomes U+FFFD, and
+// a text longer than maxChars characters is cut there and ends in "…".
 inline constexpr std::size_t kOutsideTextChars = 200;
 std::string boundedOutsideText(std::string_view utf8, std::size_t maxChars = kOutsideTextChars);
 

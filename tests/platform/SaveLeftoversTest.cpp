@@ -139,7 +139,8 @@ TEST(SaveLeftovers, AKilledSavesTemporaryNamesItsWriterAndTheNextSaveRemovesItAt
     std::vector<std::string> left = tempsOf(folder);
     ASSERT_EQ(left.size(), 1u);
     const std::string deadName = left[0];
-    const std::string mine = std::string(kSaveTempPrefix) + writerCheck().machine() + "-";
+    const std::string mine =
+        std::string(kSaveTempPrefix) + writerCheck().machine() + "-" + writerCheck().processNamespace() + "-";
     EXPECT_TRUE(startsWith(deadName, mine + std::to_string(killed) + "-")) << deadName;
     EXPECT_EQ(fileBytes(path), old);
 
@@ -410,10 +411,10 @@ bool pointCopyAt(const std::string& folder, const std::string& path)
     std::string bytes = fileBytes(folder + "/" + name);
     struct stat st {};
     ::stat(path.c_str(), &st);
-    // Fields: magic, form, machine, pid, start, folder device and inode,
-    // file device and inode, ...
+    // Fields: magic, form, machine, namespace device and inode, pid, start,
+    // folder device and inode, file device and inode, ...
     std::size_t at = 0;
-    for (int field = 0; field < 8; ++field)
+    for (int field = 0; field < 10; ++field)
         at = bytes.find(' ', at) + 1;
     const std::size_t end = bytes.find(' ', at);
     std::string inode = std::to_string(st.st_ino);

@@ -615,7 +615,8 @@ TEST(TextFile, OutsideTextLosesEveryBidiControl)
 {
     // Each embedding, override, isolate and mark could turn the box's text
     // around; each becomes a blank like any other control.
-    const char32_t bidi[] = {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0x200E, 0x200F};
+    const char32_t bidi[] = {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066,
+                             0x2067, 0x2068, 0x2069, 0x200E, 0x200F, 0x061C};
     for (const char32_t cp : bidi) {
         std::string in = "Version ";
         appendUtf8(in, cp);
@@ -623,7 +624,7 @@ TEST(TextFile, OutsideTextLosesEveryBidiControl)
         EXPECT_EQ(boundedOutsideText(in), "Version  21.0") << std::hex << static_cast<unsigned>(cp);
     }
     // Their neighbours are ordinary text and stay.
-    const char32_t kept[] = {0x202F, 0x2065, 0x200D, 0x2010};
+    const char32_t kept[] = {0x202F, 0x2065, 0x200D, 0x2010, 0x061B, 0x061D};
     for (const char32_t cp : kept) {
         std::string in;
         appendUtf8(in, cp);
