@@ -780,8 +780,9 @@ std::string writeEntry(const FileKey& key, const std::string& folder, const std:
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0)
         return {};
+    // Its bytes are written with the plain write, like a copy's.
     SaveSystemCalls& calls = saveSystemCalls();
-    bool ok = writeAll(fd, line, calls.write) == 0 && calls.fsync(fd) == 0;
+    bool ok = writeAll(fd, line) == 0 && calls.fsync(fd) == 0;
     ok = calls.close(fd) == 0 && ok;
     const std::string path = data + "/" + entryName(key);
     if (!ok || calls.rename(tmp.c_str(), path.c_str()) != 0) {
