@@ -40,8 +40,8 @@ public:
             return QObject::event(e);
         passes.push_back(Clock::now());
         if (passes.size() == 1 && typeInto)
-            QCoreApplication::postEvent(typeInto, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,
-                                                                QStringLiteral("x")));
+            QCoreApplication::postEvent(
+                typeInto, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
         QCoreApplication::postEvent(this, new QEvent(kPass));
         return true;
     }
