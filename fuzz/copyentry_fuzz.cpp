@@ -61,7 +61,8 @@ std::string bytesOf(const std::string& path)
 
 void put(const std::string& path, std::string_view bytes)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string hexOf(std::string_view s)
@@ -106,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (::stat(first.c_str(), &st) != 0 || ::stat(p.a.c_str(), &fst) != 0 ||
         ::statx(AT_FDCWD, first.c_str(), 0, STATX_BTIME, &sx) != 0)
         return 0;
-    const unsigned long long sec = (sx.stx_mask & STATX_BTIME) ? static_cast<unsigned long long>(sx.stx_btime.tv_sec) : 0;
+    const unsigned long long sec =
+        (sx.stx_mask & STATX_BTIME) ? static_cast<unsigned long long>(sx.stx_btime.tv_sec) : 0;
     const unsigned long long nsec = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_nsec : 0;
     const std::string key = std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " + std::to_string(sec) +
                             " " + std::to_string(nsec);

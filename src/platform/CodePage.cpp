@@ -14,8 +14,8 @@ constexpr char32_t kHighTable[32] = {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes one UTF-8 character at i and advances i; a malformed sequence
-// gives U+FFFD and consumes one byte.
+}  // namespace
+
 char32_t nextUtf8(std::string_view s, std::size_t& i)
 {
     const auto b0 = static_cast<unsigned char>(s[i]);
@@ -61,6 +61,8 @@ char32_t nextUtf8(std::string_view s, std::size_t& i)
     i += len;
     return cp;
 }
+
+namespace {
 
 int cp1252ByteOf(char32_t cp)
 {

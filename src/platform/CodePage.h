@@ -14,6 +14,10 @@ namespace sitrel::platform {
 // Appends the UTF-8 form of one code point (1 to 4 bytes).
 void appendUtf8(std::string& out, char32_t cp);
 
+// Decodes one UTF-8 character at i and advances i; a malformed sequence
+// gives U+FFFD and consumes one byte.
+char32_t nextUtf8(std::string_view s, std::size_t& i);
+
 // Code page 1252 bytes to UTF-8. The five bytes the code page leaves
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become U+0081 ... U+009D.
 std::string decodeCp1252(std::string_view bytes);

@@ -17,4 +17,10 @@ std::string fileBytes(const std::string& path);
 // Writes exactly these bytes to the file, replacing what it held.
 void writeBytes(const std::string& path, const std::string& bytes);
 
+// A text of `lines` lines, each the letter "a" carrying `marks` combining
+// acute accents (U+0301), as UTF-8 lines joined by CR LF. 52 lines of 9,999
+// marks after a UTF-8 byte-order mark are a file of 1.04 MB that every memo
+// reader's byte, line and line-length bounds take.
+std::string stackedMarks(int lines, int marks);
+
 }  // namespace sitrel::test
