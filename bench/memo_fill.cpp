@@ -1,10 +1,15 @@
 // "Hämta" of the text report and of the comment note: the largest files their
 // readers accept, read and filled into a memo shown on screen as the windows
 // have it (the text report's memo without wrap, the note's with). Each case
-// must stay well under a second.
+// must stay well under a second. Also letters carrying combining marks (a
+// UTF-8 file): a seeded family at the bound of 30 marks on one letter, which
+// is taken, and the file of 52 lines of a letter with 9,999 accents, which
+// is refused; the window has no event pass while a fill runs, so the time is
+// the longest stretch without one.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -84,5 +89,76 @@ void CommentNoteFill(benchmark::State& state) { fill(state, sitrel::CommentNoteR
 // the longest lines the limits take.
 BENCHMARK(TextReportFill)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CommentNoteFill)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A UTF-8 file of letters carrying marks. Arg 0..4: a seeded family at the
+// bound, the size the byte and line-length limits take: lines of 10,000
+// characters, each letter carrying 30 marks drawn from combining accents,
+// Devanagari vowel signs, joiners and emoji modifiers. Arg 9999: 52 lines of
+// "a" with 9,999 acute accents (1.04 MB), refused.
+std::string marksFile(const sitrel::platform::ReadLimits& limits, int arg)
+{
+    static const char32_t kJoiners[] = {0x0301, 0x0308, 0x0323, 0x093E, 0x094D, 0x200D, 0x1F3FB, 0x20DD};
+    std::string bytes = "\xEF\xBB\xBF";
+    if (arg == 9999) {
+        std::string line = "a";
+        for (int i = 0; i < 9999; ++i)
+            line += "\xCC\x81";
+        for (int i = 0; i < 52; ++i)
+            bytes += line + "\r\n";
+    } else {
+        std::mt19937 random(static_cast<unsigned>(arg));
+        std::uniform_int_distribution<std::size_t> pick(0, std::size(kJoiners) - 1);
+        const std::size_t perLetter = sitrel::platform::kMaxCombiningRun + 1;
+        for (;;) {
+            std::string line;
+            for (std::size_t c = 0; c + perLetter <= limits.maxLineChars; c += perLetter) {
+                sitrel::platform::appendUtf8(line, U'a' + static_cast<char32_t>(random() % 26));
+                for (std::size_t m = 1; m < perLetter; ++m)
+                    sitrel::platform::appendUtf8(line, kJoiners[pick(random)]);
+            }
+            if (bytes.size() + line.size() + 2 > limits.maxBytes)
+                break;
+            bytes += line + "\r\n";
+        }
+    }
+    return bytes;
+}
+
+void fillMarks(benchmark::State& state, const sitrel::platform::ReadLimits& limits, bool wrap)
+{
+    ensureApplication();
+    const std::string path = folder() + "/marks.txt";
+    {
+        const std::string bytes = marksFile(limits, static_cast<int>(state.range(0)));
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    sitrel::platform::Memo memo(nullptr, QStringLiteral("Memo"), 8, 8, 604, 380);
+    memo.setWordWrap(wrap);
+    memo.show();
+    std::size_t lines = 0;
+    bool refused = false;
+    for (auto _ : state) {
+        try {
+            const std::vector<std::string> read = sitrel::platform::readTextLines(path, limits);
+            QStringList list;
+            for (const auto& l : read)
+                list << QString::fromStdString(l);
+            memo.setLines(list);
+            lines = read.size();
+        } catch (const sitrel::platform::FileReadError&) {
+            refused = true;
+        }
+        QApplication::processEvents();
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["refused"] = refused ? 1 : 0;
+}
+
+void TextReportFillMarks(benchmark::State& state) { fillMarks(state, sitrel::TextReportReadLimits, false); }
+void CommentNoteFillMarks(benchmark::State& state) { fillMarks(state, sitrel::CommentNoteReadLimits, true); }
+BENCHMARK(TextReportFillMarks)->DenseRange(0, 4)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CommentNoteFillMarks)->DenseRange(0, 4)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Pastes into the two memos that keep a file: the comment note
 // ("Kommentar") and the own text ("Egen text"). The largest pastes the memos
-// take (1 MiB in full 10,000-character lines, 1 MiB in short lines) and the
-// refusal of a paste beyond the bounds (one line of 1 MiB), each with the
-// window painted afterwards, as the player waits for it.
+// take (1 MiB in full 10,000-character lines, 1 MiB in short lines, 1 MiB of
+// letters carrying 30 accents each) and the refusal of a paste beyond the
+// bounds (one line of 1 MiB; 104 lines of a letter carrying 9,999 accents),
+// each with the window painted afterwards, as the player waits for it.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -34,7 +35,24 @@ void ensureApplication()
     (void)app;
 }
 
-enum Text { LongLines = 0, ShortLines = 1, OneLine = 2 };
+enum Text { LongLines = 0, ShortLines = 1, OneLine = 2, MarksAtTheBound = 3, StackedMarks = 4 };
+
+// Lines of `lines` letters, each carrying `marks` acute accents and other
+// marks, cut to 10,000 characters a line.
+QString letterLines(int lines, int marks)
+{
+    const QString mark[] = {QString(QChar(0x0301)), QString(QChar(0x0308)), QString(QChar(0x0323))};
+    QString letter;
+    for (int m = 0; m < marks; ++m)
+        letter += mark[m % 3];
+    QString line;
+    for (int c = 0; c < 10000 / (marks + 1); ++c)
+        line += QChar(u'a' + c % 26) + letter;
+    QStringList out;
+    for (int i = 0; i < lines; ++i)
+        out << line;
+    return out.join(QLatin1Char('\n'));
+}
 
 // About 1 MiB as the file counts it (CR LF after each line).
 QString text(int kind)
@@ -49,6 +67,10 @@ QString text(int kind)
     }
     case ShortLines:
         return QString(QString(98, QLatin1Char('y')) + QLatin1Char('\n')).repeated(9999) + QStringLiteral("slut");
+    case MarksAtTheBound:
+        return letterLines(104, 30);
+    case StackedMarks:
+        return letterLines(104, 9999);
     default:
         return QString(1 << 20, QLatin1Char('z'));
     }
@@ -80,7 +102,14 @@ void BM_PasteComment(benchmark::State& state)
     static sitrel::TKommentar window;
     pasteInto(state, window);
 }
-BENCHMARK(BM_PasteComment)->Arg(LongLines)->Arg(ShortLines)->Arg(OneLine)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteComment)
+    ->Arg(LongLines)
+    ->Arg(ShortLines)
+    ->Arg(OneLine)
+    ->Arg(MarksAtTheBound)
+    ->Arg(StackedMarks)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PasteOwnText(benchmark::State& state)
 {
@@ -88,6 +117,13 @@ void BM_PasteOwnText(benchmark::State& state)
     static sitrel::TEgentext window;
     pasteInto(state, window);
 }
-BENCHMARK(BM_PasteOwnText)->Arg(LongLines)->Arg(ShortLines)->Arg(OneLine)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteOwnText)
+    ->Arg(LongLines)
+    ->Arg(ShortLines)
+    ->Arg(OneLine)
+    ->Arg(MarksAtTheBound)
+    ->Arg(StackedMarks)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

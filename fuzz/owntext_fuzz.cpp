@@ -29,6 +29,8 @@ void checkTextFile(std::string_view bytes)
     const auto lines = ownTextLinesOfBytes(bytes);
     if (!lines)
         return;
+    if (lines->size() > OwnTextMaxLines)
+        __builtin_trap();
     std::string written;
     bool representable = true;
     for (const std::string& l : *lines) {

@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 __builtin_trap();  // a C1 control
         }
     }
+    for (std::size_t i = 0; i + 1 < shown.size(); ++i)
+        if (static_cast<unsigned char>(shown[i]) == 0xD8 && static_cast<unsigned char>(shown[i + 1]) == 0x9C)
+            __builtin_trap();  // U+061C
     for (std::size_t i = 0; i + 2 < shown.size(); ++i) {
         const auto b1 = static_cast<unsigned char>(shown[i + 1]);
         const auto b2 = static_cast<unsigned char>(shown[i + 2]);

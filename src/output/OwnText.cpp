@@ -26,7 +26,8 @@ FileBytes readSmallFile(const std::string& path, std::uintmax_t limit, std::stri
     return FileBytes::Read;
 }
 
-constexpr platform::ReadLimits OwnTextReadLimits{OwnTextMaxTextBytes, SIZE_MAX, SIZE_MAX, OwnTextMaxLineChars};
+constexpr platform::ReadLimits OwnTextReadLimits{OwnTextMaxTextBytes, SIZE_MAX, OwnTextMaxLines, OwnTextMaxLineChars,
+                                                 platform::kMaxCombiningRun};
 
 }  // namespace
 
@@ -106,19 +107,7 @@ std::optional<std::vector<std::string>> ownTextLinesOfBytes(std::string_view byt
 
 bool ownTextFits(const std::vector<std::string>& displayedLines)
 {
-    // Written in the code page: one byte a character, and CR LF.
-    std::uintmax_t bytes = 0;
-    for (const std::string& l : displayedLines) {
-        std::size_t chars = 0;
-        for (const char c : l)
-            chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-        if (chars > OwnTextMaxLineChars)
-            return false;
-        bytes += chars + 2;
-        if (bytes > OwnTextMaxTextBytes)
-            return false;
-    }
-    return true;
+    return platform::linesFit(displayedLines, OwnTextReadLimits);
 }
 
 std::string conditionCommentsText()

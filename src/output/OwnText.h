@@ -46,13 +46,16 @@ inline constexpr std::size_t OwnTextMaxLines = 10000;
 inline constexpr std::size_t OwnTextMaxLineChars = 10000;
 inline constexpr const char* MsgOwnTextPasteTooLarge =
     "Texten får inte plats i den egna texten. Den får ha högst 10000 rader med högst 10000 tecken och vara högst "
-    "1 MB.";
+    "1 MB, och inget tecken får bära fler än 30 kombinerande tecken.";
 // "inst2.mmo" holds the lines as displayed (a soft break ends a line too):
-// "Läs in" refuses a file beyond OwnTextMaxTextBytes or with a line longer
-// than OwnTextMaxLineChars, which the memo could not lay out without
-// stalling. "Spara" keeps to the same bounds, so a saved text loads.
+// "Läs in" refuses a file beyond OwnTextMaxTextBytes, with more than
+// OwnTextMaxLines lines, a line longer than OwnTextMaxLineChars or a
+// character carrying more than platform::kMaxCombiningRun combining marks,
+// which the memo could not lay out without stalling. "Spara" keeps to the
+// same bounds, so a saved text loads.
 inline constexpr const char* MsgOwnTextTooLarge =
-    "Den egna texten kan inte sparas. Som den visas får den ha högst 10000 tecken på en rad och vara högst 1 MB.";
+    "Den egna texten kan inte sparas. Som den visas får den ha högst 10000 rader med högst 10000 tecken och vara "
+    "högst 1 MB.";
 
 // The seven lines of "inst1.mmo".
 std::vector<std::string> ownTextSettingsLines(const OwnTextFont& font, int32_t memoWidth);

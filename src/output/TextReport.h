@@ -79,12 +79,14 @@ std::string textReportPath(const std::string& chosen);
 // a million empty lines, or one unbroken line of a million characters,
 // would take seconds to minutes). The largest report the program writes
 // (3,499 lines), a long grading result and a text with one paragraph per
-// line fit.
+// line fit. A character carrying more combining marks than any script puts
+// on one (a line of one letter and thousands of accents takes the memo
+// seconds) is refused too.
 inline constexpr std::size_t TextReportMaxLines = 10000;
 inline constexpr std::size_t TextReportMaxLineChars = 10000;
 inline constexpr std::uintmax_t TextReportMaxFileBytes = 1u << 20;
 inline constexpr platform::ReadLimits TextReportReadLimits{TextReportMaxFileBytes, SIZE_MAX, TextReportMaxLines,
-                                                           TextReportMaxLineChars};
+                                                           TextReportMaxLineChars, platform::kMaxCombiningRun};
 
 // "Hämta": the lines of the file at textReportPath(chosen), or the notices
 // to show one after the other (nothing is loaded then).

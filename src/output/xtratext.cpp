@@ -6,6 +6,7 @@
 
 #include "core/Globals.h"
 #include "platform/Clipboard.h"
+#include "platform/CombiningMarks.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
@@ -78,7 +79,8 @@ TEgentext::TEgentext() : Form(QStringLiteral("TEgentext"), 560, 420)
     Memo1->setColor(clWhite);
     Memo1->setLines({QStringLiteral("Plats för egen text.")});
     Memo1->setBounds({static_cast<qsizetype>(OwnTextMaxLines), static_cast<qsizetype>(OwnTextMaxLineChars),
-                      static_cast<qsizetype>(OwnTextMaxTextBytes), QString::fromUtf8(MsgOwnTextPasteTooLarge)});
+                      static_cast<qsizetype>(OwnTextMaxTextBytes), QString::fromUtf8(MsgOwnTextPasteTooLarge),
+                      static_cast<qsizetype>(kMaxCombiningRun)});
     setMemoWidth(kMemoWidth);
 
     Kopiera = f.button(QStringLiteral("Kopiera"), 12, 350, 100, 26, QStringLiteral("Kopiera"));

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/Dialogs.h"
+#include "platform/Poll.h"
 #include "platform/Translations.h"
 #include "platform/TextFile.h"
 
@@ -23,6 +24,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // own number format, and the C library's locale is left alone, so the
     // numbers the program writes into its files stay as they are.
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    // A save that waits for another's lock keeps the windows painting.
+    holdInputWhileSavesWait();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

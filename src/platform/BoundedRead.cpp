@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/CodePage.h"
+#include "platform/CombiningMarks.h"
 #include "platform/SaveLeftovers.h"
 #include "platform/SystemReason.h"
 
@@ -58,16 +59,19 @@ std::string readBoundedBytes(const std::string& path, std::uintmax_t maxBytes)
 // file of millions of short lines or one endless line costs one pass.
 void checkLineLimits(std::string_view text, const ReadLimits& limits, const std::string& path)
 {
-    if (limits.maxLines == SIZE_MAX && limits.maxLineChars == SIZE_MAX)
+    if (limits.maxLines == SIZE_MAX && limits.maxLineChars == SIZE_MAX && limits.maxCombiningRun == SIZE_MAX)
         return;
+    const bool marks = limits.maxCombiningRun != SIZE_MAX;
     std::size_t lines = 0;
     std::size_t chars = 0;
+    CombiningRun run;
     const std::size_t size = text.size();
     for (std::size_t i = 0; i < size && lines < limits.keepLines;) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
             ++lines;
             chars = 0;
+            run.reset();
             i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? 2 : 1;
             if (lines > limits.maxLines)
                 throw FileReadError(path, "Filen har fler än " + std::to_string(limits.maxLines) + " rader.");
@@ -76,6 +80,12 @@ void checkLineLimits(std::string_view text, const ReadLimits& limits, const std:
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++chars > limits.maxLineChars)
             throw FileReadError(path, "Rad " + std::to_string(lines + 1) + " är längre än " +
                                           std::to_string(limits.maxLineChars) + " tecken.");
+        if (marks && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            std::size_t at = i;
+            if (run.add(nextUtf8(text, at)) > limits.maxCombiningRun)
+                throw FileReadError(path, "Rad " + std::to_string(lines + 1) + " har ett tecken med fler än " +
+                                              std::to_string(limits.maxCombiningRun) + " kombinerande tecken.");
+        }
         ++i;
         // The last line has no line end; it counts once it has a character.
         if (i == size && lines + 1 > limits.maxLines)
@@ -94,6 +104,24 @@ std::vector<std::string> textLinesOfBytes(std::string_view bytes, const ReadLimi
     const std::string text = decodeTextBytes(bytes);
     checkLineLimits(text, limits, path);
     return splitLines(text, limits.keepLines);
+}
+
+bool linesFit(const std::vector<std::string>& lines, const ReadLimits& limits)
+{
+    if (lines.size() > limits.maxLines)
+        return false;
+    std::uintmax_t bytes = 0;
+    for (const std::string& l : lines) {
+        std::size_t chars = 0;
+        for (const char c : l)
+            chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        if (chars > limits.maxLineChars)
+            return false;
+        bytes += chars + 2;
+        if (bytes > limits.maxBytes)
+            return false;
+    }
+    return true;
 }
 
 std::vector<std::string> readTextLines(const std::string& path, const ReadLimits& limits)

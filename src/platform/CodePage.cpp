@@ -14,8 +14,8 @@ constexpr char32_t kHighTable[32] = {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes one UTF-8 character at i and advances i; a malformed sequence
-// gives U+FFFD and consumes one byte.
+}  // namespace
+
 char32_t nextUtf8(std::string_view s, std::size_t& i)
 {
     const auto b0 = static_cast<unsigned char>(s[i]);
@@ -61,6 +61,8 @@ char32_t nextUtf8(std::string_view s, std::size_t& i)
     i += len;
     return cp;
 }
+
+namespace {
 
 int cp1252ByteOf(char32_t cp)
 {
@@ -200,10 +202,11 @@ std::string boundedOutsideText(std::string_view utf8, std::size_t maxChars)
             break;
         }
         const char32_t cp = nextUtf8(utf8, i);
-        // Bidi embeddings, overrides, isolates and marks would let the text
-        // reorder what stands around it in the box: they go like controls.
-        const bool bidi =
-            (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E || cp == 0x200F;
+        // Bidi embeddings, overrides, isolates and marks (the Arabic letter
+        // mark too) would let the text reorder what stands around it in the
+        // box: they go like controls.
+        const bool bidi = (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E ||
+                          cp == 0x200F || cp == 0x061C;
         const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029 || bidi;
         appendUtf8(out, control ? U' ' : cp);
         ++chars;

@@ -14,6 +14,10 @@ namespace sitrel::platform {
 // Appends the UTF-8 form of one code point (1 to 4 bytes).
 void appendUtf8(std::string& out, char32_t cp);
 
+// Decodes one UTF-8 character at i and advances i; a malformed sequence
+// gives U+FFFD and consumes one byte.
+char32_t nextUtf8(std::string_view s, std::size_t& i);
+
 // Code page 1252 bytes to UTF-8. The five bytes the code page leaves
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become U+0081 ... U+009D.
 std::string decodeCp1252(std::string_view bytes);
@@ -33,9 +37,9 @@ std::string decodeTextBytes(std::string_view bytes);
 std::vector<std::string> splitLines(std::string_view text, std::size_t maxLines = SIZE_MAX);
 
 // Text from outside (a file, a page, a server) as it may be shown in a box or
-// a label: control characters (bidi embeddings, overrides, isolates and marks
-// too) become blanks, malformed UTF-8 becomes U+FFFD, and a text longer than
-// maxChars characters is cut there and ends in "…".
+// a label: control characters (bidi embeddings, overrides, isolates and marks,
+// U+061C among them, too) become blanks, malformed UTF-8 becomes U+FFFD, and
+// a text longer than maxChars characters is cut there and ends in "…".
 inline constexpr std::size_t kOutsideTextChars = 200;
 std::string boundedOutsideText(std::string_view utf8, std::size_t maxChars = kOutsideTextChars);
 

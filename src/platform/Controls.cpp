@@ -24,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "platform/CombiningMarks.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 
@@ -1011,18 +1012,26 @@ bool Memo::fits(const QString& text, const MemoBounds& bounds)
     qsizetype lines = 1;
     qsizetype lineChars = 0;
     qsizetype bytes = 0;
-    for (const QChar c : text) {
+    CombiningRun run;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         if (c == QLatin1Char('\n')) {
             if (bounds.maxLines > 0 && ++lines > bounds.maxLines)
                 return false;
             bytes += 2;
             lineChars = 0;
+            run.reset();
             continue;
         }
         if (c.isLowSurrogate())
             continue;  // a pair is one character, written as one byte
         ++bytes;
         if (bounds.maxLineChars > 0 && ++lineChars > bounds.maxLineChars)
+            return false;
+        const char32_t cp = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                                ? QChar::surrogateToUcs4(c, text[i + 1])
+                                : c.unicode();
+        if (bounds.maxCombiningRun > 0 && run.add(cp) > static_cast<std::size_t>(bounds.maxCombiningRun))
             return false;
     }
     if (!text.isEmpty())

@@ -303,12 +303,15 @@ private:
 
 // What a memo may hold, as the file that keeps it holds it: its lines as
 // entered, the characters of a line, and the file's bytes (one a character
-// in the code page, CR LF after each line). 0 leaves a bound open.
+// in the code page, CR LF after each line); and how many characters may join
+// one base character (platform/CombiningMarks.h), which the memo could not
+// lay out quickly beyond. 0 leaves a bound open.
 struct MemoBounds {
     qsizetype maxLines = 0;
     qsizetype maxLineChars = 0;
     qsizetype maxFileBytes = 0;
     QString refusal;  // shown when a paste would go beyond them
+    qsizetype maxCombiningRun = 0;
 };
 
 // A memo: plain text with soft wrap; lines() as entered, displayedLines() as shown.

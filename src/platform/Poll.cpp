@@ -4,11 +4,14 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
 #include <memory>
 #include <vector>
+
+#include "platform/SaveLeftovers.h"
 
 namespace sitrel::platform {
 
@@ -190,6 +193,42 @@ void FetchHold::end(bool replayInput)
 }
 
 bool inputHeld() { return g_hold != nullptr; }
+
+namespace {
+
+// The hold of the saves waiting for a lock (nested waits share it). Only
+// the window thread's waits run the event loop.
+BuildGuard* g_saveWaitHold = nullptr;
+int g_saveWaits = 0;
+
+bool onWindowThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+}  // namespace
+
+void holdInputWhileSavesWait()
+{
+    SaveWaitHooks hooks;
+    hooks.begin = [] {
+        if (onWindowThread() && g_saveWaits++ == 0)
+            g_saveWaitHold = new BuildGuard;
+    };
+    hooks.step = [] { return onWindowThread() && g_saveWaitHold && pollStop(); };
+    hooks.end = [](bool locked) {
+        if (!onWindowThread() || g_saveWaits == 0 || --g_saveWaits > 0)
+            return;
+        // A refused save shows its box next: what was typed meanwhile must
+        // not land behind or in it.
+        if (!locked)
+            g_saveWaitHold->dropHeldInput();
+        delete g_saveWaitHold;
+        g_saveWaitHold = nullptr;
+    };
+    setSaveWaitHooks(hooks);
+}
 
 bool pollStop()
 {

@@ -75,6 +75,12 @@ PollFn stopPoll();
 // from the event loop waits until it ends).
 bool inputHeld();
 
+// A save that waits for another save's lock (platform/SaveLeftovers.h)
+// waits under the hold of the long builds: the windows paint, a click stops
+// the wait (the save is then refused as busy), other input waits and is
+// dropped when the save is refused. Installed once by the application.
+void holdInputWhileSavesWait();
+
 // ---- test seam ----
 // The n-th call of pollStop from now answers stop (and later ones too, as after
 // a real click); 0 turns this off.

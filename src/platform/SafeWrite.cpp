@@ -1,6 +1,7 @@
 #include "platform/SafeWrite.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,14 +38,19 @@ std::string resolveLinks(const std::string& path)
 // cannot be atomic, so the old and new bytes are first kept in a recovery
 // copy beside it (synced), which goes once the new bytes are synced: a save
 // killed half-way is undone at the next open of the file or the next save in
-// the folder. The new size is reserved before the first byte changes, and a
-// failed write puts the old bytes back at once.
+// the folder. The new size is reserved once the copy exists, before the
+// first byte changes; a failed write puts the old bytes back at once, and a
+// save that does not complete gives the reserved space back.
 void writeInPlace(const std::string& path, const std::string& target, FdGuard& f, const std::string& bytes)
 {
     SaveSystemCalls& calls = saveSystemCalls();
     struct stat st {};
     if (::fstat(f.get(), &st) != 0)
         throw FileSaveError(path, systemReason(errno));
+    // Opened for writing only (its permissions let this user write it, not
+    // read it): the old bytes cannot be kept, so nothing is changed.
+    if ((::fcntl(f.get(), F_GETFL) & O_ACCMODE) == O_WRONLY)
+        throw FileSaveError(path, kWriteOnlyReason);
     std::string old(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t got = 0;
     while (got < old.size()) {
@@ -55,16 +61,24 @@ void writeInPlace(const std::string& path, const std::string& target, FdGuard& f
             throw FileSaveError(path, systemReason(n < 0 ? errno : EIO));
         got += static_cast<std::size_t>(n);
     }
-    if (bytes.size() > old.size()) {
-        const int rc = ::fallocate(f.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size()));
-        if (rc != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
-            throw FileSaveError(path, systemReason(errno));
-    }
     InPlaceRecovery recovery;
     const std::string name = target.substr(target.find_last_of('/') + 1);
     if (const int err = recovery.keep(folderOf(target), name, f.get(), st, old, bytes); err != 0)
         throw FileSaveError(path, systemReason(err));
+    // Blocks past the old end, reserved or written, go again with a
+    // truncation to the old size (also one to the size the file has).
+    const auto giveBack = [&] { return ::ftruncate(f.get(), static_cast<off_t>(old.size())) == 0; };
     int err = 0;
+    if (bytes.size() > old.size() &&
+        ::fallocate(f.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS) {
+        err = errno;
+        // Not a byte of the file changed: what the reservation took goes
+        // back, and the copy is not needed.
+        giveBack();
+        recovery.drop();
+        throw FileSaveError(path, systemReason(err));
+    }
     if (::lseek(f.get(), 0, SEEK_SET) != 0)
         err = errno;
     if (err == 0)
@@ -76,8 +90,8 @@ void writeInPlace(const std::string& path, const std::string& target, FdGuard& f
     if (err != 0) {
         // The old bytes go back with the plain write; the seam stands for the
         // faults of the new text's write.
-        const bool back = ::lseek(f.get(), 0, SEEK_SET) == 0 && writeAll(f.get(), old) == 0 &&
-                          ::ftruncate(f.get(), static_cast<off_t>(old.size())) == 0 && ::fsync(f.get()) == 0;
+        const bool back =
+            ::lseek(f.get(), 0, SEEK_SET) == 0 && writeAll(f.get(), old) == 0 && giveBack() && ::fsync(f.get()) == 0;
         // The copy stays unless the old bytes are whole on the disk again.
         if (back)
             recovery.drop();
@@ -125,6 +139,8 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
     // What saves that died here left goes first (a half-written file gets
     // its old bytes back before anything else reads or replaces it).
     clearInterruptedSaves(folder);
+    // And one killed while writing the file through its name in another folder.
+    restoreThroughEntry(target, UINTMAX_MAX);
     struct stat st {};
     bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists) {

@@ -18,8 +18,9 @@ namespace sitrel::platform {
 // permissions (and, where allowed, the owner) stay. A file with a second hard
 // link cannot be replaced by a rename without splitting the names apart, so
 // it is written in place: its old bytes are kept in a recovery copy beside it
-// until the new ones are synced, space is reserved first, and a failed write
-// puts the old bytes back. One save of a file runs at a time: a save of a
+// until the new ones are synced, space is reserved before the first byte
+// changes, and a failed write puts the old bytes back and gives the space
+// back. One save of a file runs at a time: a save of a
 // file that another save (of this or another program) is writing waits up to
 // kSaveLockWaitMs and is then refused. What an earlier save that died in
 // this folder left (platform/SaveLeftovers.h) is cleared first.
@@ -32,5 +33,9 @@ void writeTextFile(const std::string& path, std::string_view utf8Text);
 inline constexpr int kSaveLockWaitMs = 3000;
 // The reason of a save refused because another one runs.
 inline constexpr const char* kSaveBusyReason = "Filen sparas just nu av ett annat program. Försök igen om en stund.";
+// The reason of a save refused because a file written in place may be
+// written but not read, so that its old bytes cannot be kept first.
+inline constexpr const char* kWriteOnlyReason =
+    "Filen får skrivas men inte läsas, så dess gamla innehåll kan inte sparas undan innan den skrivs över.";
 
 }  // namespace sitrel::platform

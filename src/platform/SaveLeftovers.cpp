@@ -1,5 +1,7 @@
 #include "platform/SaveLeftovers.h"
 
+#include "platform/DataFolder.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -23,16 +25,23 @@ namespace sitrel::platform {
 namespace {
 
 // The first line of a recovery copy: the magic and the form, then the
-// writer, the folder, the file, the name and the two byte counts.
-constexpr std::string_view kRecoveryMagic = "SITREL-RESTORE 2 ";
+// writer, the folder, the file, the name and the two byte counts. Form 2
+// named its writer without the process namespace.
+constexpr std::string_view kRecoveryMagic = "SITREL-RESTORE 3 ";
+constexpr std::string_view kRecoveryMagicForm2 = "SITREL-RESTORE 2 ";
 constexpr std::size_t kMaxHeaderBytes = 4096;
 constexpr std::size_t kChunk = 1 << 16;
 // Copies are never larger than the largest file the program reads; a sweep
 // knows no reader, so it takes this bound.
 constexpr std::uintmax_t kLargestRestorable = 64ull * 1024 * 1024;
 
+// The process namespace of a writer that did not say, or of this process
+// when it cannot tell: matches no writer.
+const std::string kUnknownSpace = "0-0";
+
 struct Writer {
     std::string machine;
+    std::string space = kUnknownSpace;  // its process namespace, "<device>-<inode>"
     long pid = 0;
     unsigned long long start = 0;
 };
@@ -127,13 +136,39 @@ std::string bootId()
     return id;
 }
 
+// The process namespace this process runs in, as the kernel names it: the
+// device and inode of /proc/self/ns/pid. Process ids and start times are
+// those of /proc, so it is only told when /proc is this namespace's own (a
+// sandbox that keeps the outer /proc would show another namespace's
+// processes under our ids); otherwise, and where the kernel does not say,
+// the namespace is unknown and every writer counts as another machine's.
+std::string processNamespace()
+{
+    static long cachedPid = 0;
+    static std::string cached;
+    const long pid = ::getpid();
+    if (cachedPid == pid)
+        return cached;
+    cachedPid = pid;
+    cached = kUnknownSpace;
+    struct stat self {};
+    struct stat byId {};
+    struct stat ns {};
+    const std::string own = "/proc/" + std::to_string(pid);
+    if (::stat("/proc/self", &self) == 0 && ::stat(own.c_str(), &byId) == 0 && self.st_dev == byId.st_dev &&
+        self.st_ino == byId.st_ino && ::stat("/proc/self/ns/pid", &ns) == 0 && ns.st_ino != 0)
+        cached = std::to_string(static_cast<unsigned long long>(ns.st_dev)) + "-" +
+                 std::to_string(static_cast<unsigned long long>(ns.st_ino));
+    return cached;
+}
+
 bool processAlive(long pid, unsigned long long start)
 {
     const auto s = startTimeOf(pid);
     return s && *s == start;
 }
 
-WriterCheck g_writerCheck{&bootId, &processAlive};
+WriterCheck g_writerCheck{&bootId, &processAlive, &processNamespace};
 
 const std::string kUnknownMachine(32, '0');
 
@@ -146,21 +181,37 @@ Writer self()
         cachedPid = pid;
         cachedStart = startTimeOf(pid).value_or(0);
     }
-    return {g_writerCheck.machine(), cachedPid, cachedStart};
+    return {g_writerCheck.machine(), g_writerCheck.processNamespace(), cachedPid, cachedStart};
 }
 
-// May what this writer left be cleared now? A writer of this machine when it
-// is gone; one of another machine (or of a machine that cannot tell) only
-// once its file is a day old.
+// May what this writer left be cleared now? A writer of this machine and
+// process namespace when it is gone; one of another machine or namespace
+// (or of one that cannot tell) only once its file is a day old, since its
+// process ids are not ours to look up.
 bool writerGone(const Writer& w, time_t modified)
 {
     const std::string here = g_writerCheck.machine();
-    if (w.machine == here && here != kUnknownMachine)
+    const std::string space = g_writerCheck.processNamespace();
+    if (w.machine == here && here != kUnknownMachine && w.space == space && space != kUnknownSpace)
         return !g_writerCheck.alive(w.pid, w.start);
     return ::time(nullptr) - modified > kForeignLeftoverSeconds;
 }
 
-// The writer of ".sitrel-save-<machine>-<pid>-<start>-XXXXXX".
+// A process namespace "<device>-<inode>" taken off the front of s.
+std::optional<std::string> takeSpace(std::string_view& s)
+{
+    const auto device = takeNumber<unsigned long long>(s);
+    if (!device || !takeChar(s, '-'))
+        return std::nullopt;
+    const auto inode = takeNumber<unsigned long long>(s);
+    if (!inode)
+        return std::nullopt;
+    return std::to_string(*device) + "-" + std::to_string(*inode);
+}
+
+// The writer of ".sitrel-save-<machine>-<namespace>-<pid>-<start>-XXXXXX",
+// or of the form before it, ".sitrel-save-<machine>-<pid>-<start>-XXXXXX",
+// whose namespace is unknown.
 std::optional<Writer> writerOfTemp(std::string_view name)
 {
     if (name.substr(0, kSaveTempPrefix.size()) != kSaveTempPrefix)
@@ -169,13 +220,26 @@ std::optional<Writer> writerOfTemp(std::string_view name)
     auto machine = takeMachine(name);
     if (!machine || !takeChar(name, '-'))
         return std::nullopt;
+    std::string space = kUnknownSpace;
+    {
+        std::string_view rest = name;
+        auto named = takeSpace(rest);
+        // The namespace is followed by two more numbers; the older form has
+        // only the id and the start time before the six random characters.
+        std::string_view probe = rest;
+        if (named && takeChar(probe, '-') && takeNumber<long>(probe) && takeChar(probe, '-') &&
+            takeNumber<unsigned long long>(probe) && takeChar(probe, '-')) {
+            space = std::move(*named);
+            name = rest.substr(1);
+        }
+    }
     const auto pid = takeNumber<long>(name);
     if (!pid || !takeChar(name, '-'))
         return std::nullopt;
     const auto start = takeNumber<unsigned long long>(name);
     if (!start || !takeChar(name, '-') || name.size() != 6 || !std::all_of(name.begin(), name.end(), isAlnum))
         return std::nullopt;
-    return Writer{std::move(*machine), *pid, *start};
+    return Writer{std::move(*machine), std::move(space), *pid, *start};
 }
 
 // A temporary of an older version: ".sitrel-save-XXXXXX" or
@@ -257,7 +321,8 @@ struct Header {
 std::optional<Header> parseHeader(std::string_view s)
 {
     const auto end = s.find('\n');
-    if (end == std::string_view::npos || s.substr(0, kRecoveryMagic.size()) != kRecoveryMagic)
+    const bool form2 = s.substr(0, kRecoveryMagicForm2.size()) == kRecoveryMagicForm2;
+    if (end == std::string_view::npos || (!form2 && s.substr(0, kRecoveryMagic.size()) != kRecoveryMagic))
         return std::nullopt;
     Header h;
     h.size = end + 1;
@@ -266,6 +331,16 @@ std::optional<Header> parseHeader(std::string_view s)
     if (!machine || !takeChar(l, ' '))
         return std::nullopt;
     h.writer.machine = std::move(*machine);
+    if (!form2) {
+        // "<device> <inode>" of the writer's process namespace.
+        const auto device = takeNumber<unsigned long long>(l);
+        if (!device || !takeChar(l, ' '))
+            return std::nullopt;
+        const auto inode = takeNumber<unsigned long long>(l);
+        if (!inode || !takeChar(l, ' '))
+            return std::nullopt;
+        h.writer.space = std::to_string(*device) + "-" + std::to_string(*inode);
+    }
     const auto pid = takeNumber<long>(l);
     if (!pid || !takeChar(l, ' '))
         return std::nullopt;
@@ -302,7 +377,10 @@ std::string headerLine(const Writer& w, const struct stat& folder, const struct 
                        const std::string& name)
 {
     std::string h(kRecoveryMagic);
-    h += w.machine + " " + std::to_string(w.pid) + " " + std::to_string(w.start);
+    std::string space = w.space;
+    if (const auto dash = space.find('-'); dash != std::string::npos)
+        space[dash] = ' ';
+    h += w.machine + " " + space + " " + std::to_string(w.pid) + " " + std::to_string(w.start);
     for (const unsigned long long v :
          {static_cast<unsigned long long>(folder.st_dev), static_cast<unsigned long long>(folder.st_ino),
           static_cast<unsigned long long>(file.st_dev), static_cast<unsigned long long>(file.st_ino),
@@ -328,6 +406,7 @@ bool readAt(int fd, char* out, std::size_t size, off_t at)
 }
 
 LeftoverNotice g_notice = nullptr;
+SaveWaitHooks g_waitHooks{};
 
 // Whether the player has not yet been told of this copy in this run.
 bool firstTelling(const std::string& folder, const std::string& copy)
@@ -435,21 +514,58 @@ bool writeOldBack(int fileFd, int copyFd, const Header& h)
     return ::ftruncate(fileFd, static_cast<off_t>(h.oldCount)) == 0 && saveSystemCalls().fsync(fileFd) == 0;
 }
 
+// Tells the player, once per copy and file, that the file opened through
+// another name is half-written and which copy holds its old bytes.
+void tellHalfWritten(const std::string& file, const std::string& copyPath)
+{
+    if (!firstTelling(file, copyPath))
+        return;
+    if (g_notice)
+        g_notice("Filen " + file +
+                 " kan vara ofullständigt sparad. Dess tidigare innehåll finns kvar i "
+                 "återställningskopian " +
+                 copyPath + ".");
+}
+
+// Whether the file at openedAs is the very file of the copy (device, inode
+// and birth time) and holds part old, part new bytes of it.
+bool isHalfWritten(const std::string& openedAs, int copyFd, const Header& h)
+{
+    FdGuard f(::open(openedAs.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    return f.get() >= 0 && ::fstat(f.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == h.device &&
+           st.st_ino == h.inode && birthOf(f.get()) == std::make_pair(h.birthSec, h.birthNsec) &&
+           stateOf(f.get(), copyFd, h) == State::Mixed;
+}
+
+void forgetEntry(const Header& h, const std::string& copyName);
+
+// What became of a recovery copy that was looked at.
+enum class CopyOutcome {
+    NotOurs,  // no copy this version made, or a copy of another file
+    Kept,     // its save still runs, or it cannot be dealt with now: tried again later
+    Left,     // it matches no file as it is now: it stays, and the player is told
+    Used,     // written back, or its file is whole: removed
+};
+
 // One recovery copy in the folder dirFd (at folderPath): written back into
 // its file, dropped when the file is whole, or left. `only`, when set, is
 // the file being opened: copies of other files are not looked at then.
-void handleCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName,
-                std::uintmax_t maxBytes, const struct stat* only)
+// `openedAs`, when set, is the name in another folder through which that
+// file is opened: a half-written file there whose copy cannot be written
+// back through its own folder is told of.
+CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName,
+                       std::uintmax_t maxBytes, const struct stat* only, const std::string* openedAs = nullptr)
 {
     struct stat cs {};
     if (!isOwnPlainFile(dirFd, copyName.c_str(), cs))
-        return;
+        return CopyOutcome::NotOurs;
     FdGuard c(::openat(dirFd, copyName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (c.get() < 0)
-        return;
+        return CopyOutcome::Kept;
     std::string head(std::min<std::size_t>(kMaxHeaderBytes, static_cast<std::size_t>(cs.st_size)), '\0');
     if (!readAt(c.get(), head.data(), head.size(), 0))
-        return;
+        return CopyOutcome::Kept;
     const std::optional<Header> h = parseHeader(head);
     if (!h) {
         // Not a copy this version made: nothing to match it with, so it
@@ -459,49 +575,57 @@ void handleCopy(int dirFd, const struct stat& folder, const std::string& folderP
         if (older && (!only || (older->device == static_cast<unsigned long long>(only->st_dev) &&
                                 older->inode == static_cast<unsigned long long>(only->st_ino))))
             tellOlderLeft(folderPath, copyName);
-        return;
+        return CopyOutcome::NotOurs;
     }
     if (only && !(h->device == only->st_dev && h->inode == only->st_ino)) {
         // A copy of another file, unless it names the opened file's name.
-        return;
+        return CopyOutcome::NotOurs;
     }
     if (!writerGone(h->writer, cs.st_mtime))
-        return;  // a save still running
+        return CopyOutcome::Kept;  // a save still running
     const std::string copyPath = folderPath + "/" + copyName;
     const bool whole = h->oldCount <= kLargestRestorable && h->newCount <= kLargestRestorable &&
                        static_cast<std::uintmax_t>(cs.st_size) == h->size + h->oldCount + h->newCount;
     if (!whole || h->oldCount > maxBytes || folder.st_dev != h->folderDevice || folder.st_ino != h->folderInode) {
         tellLeft(folderPath, copyName, h->name);
-        return;
+        return CopyOutcome::Left;
     }
     FdGuard t(::openat(dirFd, h->name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (t.get() < 0 && errno != ENOENT && errno != ELOOP)
-        return;  // not writable now (its permissions, the disk): tried again later
+        return CopyOutcome::Kept;  // not writable now (its permissions, the disk): tried again later
     struct stat ts {};
     if (t.get() < 0 || ::fstat(t.get(), &ts) != 0 || !S_ISREG(ts.st_mode) || ts.st_dev != h->device ||
         ts.st_ino != h->inode || birthOf(t.get()) != std::make_pair(h->birthSec, h->birthNsec)) {
-        tellLeft(folderPath, copyName, h->name);
-        return;
+        // Its own folder no longer leads to the file: the copy is never
+        // written through another name, but one that shows the file half
+        // written is told where the old bytes are.
+        if (openedAs && isHalfWritten(*openedAs, c.get(), *h))
+            tellHalfWritten(*openedAs, copyPath);
+        else
+            tellLeft(folderPath, copyName, h->name);
+        return CopyOutcome::Left;
     }
     if (!lockForSave(t.get(), 0))
-        return;  // another save of the file runs now
+        return CopyOutcome::Kept;  // another save of the file runs now
     switch (stateOf(t.get(), c.get(), *h)) {
     case State::Foreign:
         tellLeft(folderPath, copyName, h->name);
-        return;
+        return CopyOutcome::Left;
     case State::Mixed:
         if (!writeOldBack(t.get(), c.get(), *h))
-            return;  // tried again at the next open or save
+            return CopyOutcome::Kept;  // tried again at the next open or save
         break;
     case State::Old:
     case State::New:
         // Whole already; its bytes go to the disk before the copy goes.
         if (saveSystemCalls().fsync(t.get()) != 0)
-            return;
+            return CopyOutcome::Kept;
         break;
     }
     saveSystemCalls().unlink(copyPath.c_str());
     syncFolderFd(dirFd);
+    forgetEntry(*h, copyName);
+    return CopyOutcome::Used;
 }
 
 struct CloseDir {
@@ -517,6 +641,198 @@ std::vector<std::string> namesIn(DIR* d)
 }
 
 bool isCopyName(const std::string& n) { return n.rfind(kRecoveryPrefix, 0) == 0; }
+
+// ---- where a copy lies, for a file opened through a name in another folder ----
+//
+// An in-place save notes its copy in the data folder under the file's
+// device, inode and birth time: ".sitrel-copy-<device>-<inode>-<sec>-<nsec>",
+// one line "SITREL-COPY 1 <computer> <device> <inode> <sec> <nsec> <folder>
+// <copy>" (folder and copy name in hex). The entry only points: whether the
+// copy is written back is decided by the copy's own checks, in its folder.
+
+constexpr std::string_view kEntryPrefix = ".sitrel-copy-";
+constexpr std::string_view kEntryMagic = "SITREL-COPY 1 ";
+// The line holds a folder path of up to 4,096 bytes in hex and little more.
+constexpr std::size_t kMaxEntryBytes = 3 * 4096;
+
+struct FileKey {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    unsigned long long birthSec = 0;
+    unsigned long long birthNsec = 0;
+    bool operator==(const FileKey&) const = default;
+};
+
+struct Entry {
+    std::string computer;
+    FileKey key;
+    std::string folder;  // absolute
+    std::string copy;    // the copy's name in it
+};
+
+FileKey keyOf(const struct stat& st, std::pair<long long, unsigned> birth)
+{
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+            static_cast<unsigned long long>(birth.first), birth.second};
+}
+
+// This computer across boots (/etc/machine-id), or this boot where it has
+// none: an entry of a computer that shares the data folder points at
+// folders as that computer sees them, so it is not followed here.
+const std::string& computerId()
+{
+    static const std::string id = [] {
+        std::string out;
+        FdGuard f(::open("/etc/machine-id", O_RDONLY | O_CLOEXEC));
+        char buffer[64];
+        const ssize_t n = f.get() < 0 ? -1 : ::read(f.get(), buffer, sizeof buffer);
+        for (ssize_t i = 0; i < n && out.size() < 32 && isHex(buffer[i]); ++i)
+            out += buffer[i];
+        return out.size() == 32 ? out : bootId();
+    }();
+    return id;
+}
+
+// The data folder without its closing "/"; empty when there is none to name.
+std::string dataFolder()
+{
+    std::string d = dataFolderPath();
+    while (d.size() > 1 && d.back() == '/')
+        d.pop_back();
+    return d.empty() || d[0] != '/' ? std::string() : d;
+}
+
+std::string entryName(const FileKey& k)
+{
+    return std::string(kEntryPrefix) + std::to_string(k.device) + "-" + std::to_string(k.inode) + "-" +
+           std::to_string(k.birthSec) + "-" + std::to_string(k.birthNsec);
+}
+
+std::optional<Entry> parseEntry(std::string_view s)
+{
+    if (s.size() > kMaxEntryBytes || s.empty() || s.back() != '\n' || s.substr(0, kEntryMagic.size()) != kEntryMagic)
+        return std::nullopt;
+    std::string_view l = s.substr(kEntryMagic.size(), s.size() - kEntryMagic.size() - 1);
+    Entry e;
+    auto computer = takeMachine(l);
+    if (!computer || !takeChar(l, ' '))
+        return std::nullopt;
+    e.computer = std::move(*computer);
+    for (unsigned long long* v : {&e.key.device, &e.key.inode, &e.key.birthSec, &e.key.birthNsec}) {
+        const auto got = takeNumber<unsigned long long>(l);
+        if (!got || !takeChar(l, ' '))
+            return std::nullopt;
+        *v = *got;
+    }
+    const auto blank = l.find(' ');
+    if (blank == std::string_view::npos)
+        return std::nullopt;
+    auto folder = bytesOfHex(l.substr(0, blank));
+    auto copy = bytesOfHex(l.substr(blank + 1));
+    if (!folder || folder->empty() || (*folder)[0] != '/' || folder->size() > 4096 ||
+        folder->find('\0') != std::string::npos)
+        return std::nullopt;
+    if (!copy || copy->size() > 255 || copy->rfind(kRecoveryPrefix, 0) != 0 || copy->find('/') != std::string::npos ||
+        copy->find('\0') != std::string::npos)
+        return std::nullopt;
+    e.folder = std::move(*folder);
+    e.copy = std::move(*copy);
+    return e;
+}
+
+// The entry at path when it is a plain file of this user within its bound,
+// of this computer; none otherwise.
+std::optional<Entry> readEntry(const std::string& path)
+{
+    FdGuard f(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        static_cast<std::uintmax_t>(st.st_size) > kMaxEntryBytes)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    if (!readAt(f.get(), bytes.data(), bytes.size(), 0))
+        return std::nullopt;
+    std::optional<Entry> e = parseEntry(bytes);
+    if (!e || e->computer != computerId())
+        return std::nullopt;
+    return e;
+}
+
+void removeEntry(const std::string& path)
+{
+    saveSystemCalls().unlink(path.c_str());
+    syncFolder(folderOf(path));
+}
+
+// Notes where the copy of the file lies, the way a save writes (a synced
+// temporary renamed over the entry). The entry's path, or empty where the
+// data folder is missing or cannot be written: the copy is then found only
+// through its own folder.
+std::string writeEntry(const FileKey& key, const std::string& folder, const std::string& copy)
+{
+    const std::string data = dataFolder();
+    if (data.empty())
+        return {};
+    const std::string line = std::string(kEntryMagic) + computerId() + " " + std::to_string(key.device) + " " +
+                             std::to_string(key.inode) + " " + std::to_string(key.birthSec) + " " +
+                             std::to_string(key.birthNsec) + " " + hexOf(folder) + " " + hexOf(copy) + "\n";
+    std::string tmp = saveTempPattern(data);
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return {};
+    // Its bytes are written with the plain write, like a copy's.
+    SaveSystemCalls& calls = saveSystemCalls();
+    bool ok = writeAll(fd, line) == 0 && calls.fsync(fd) == 0;
+    ok = calls.close(fd) == 0 && ok;
+    const std::string path = data + "/" + entryName(key);
+    if (!ok || calls.rename(tmp.c_str(), path.c_str()) != 0) {
+        calls.unlink(tmp.c_str());
+        return {};
+    }
+    syncFolder(data);
+    return path;
+}
+
+// The copy has been used: its entry, when it still points at it, goes.
+void forgetEntry(const Header& h, const std::string& copyName)
+{
+    const std::string data = dataFolder();
+    if (data.empty())
+        return;
+    const std::string path =
+        data + "/" +
+        entryName({static_cast<unsigned long long>(h.device), static_cast<unsigned long long>(h.inode),
+                   static_cast<unsigned long long>(h.birthSec), h.birthNsec});
+    if (const auto e = readEntry(path); e && e->copy == copyName)
+        removeEntry(path);
+}
+
+// Looks at the copy an entry points at. An entry whose copy is gone, or
+// which points at no copy of its file, goes.
+void followEntry(const Entry& e, const std::string& entryPath, std::uintmax_t maxBytes, const struct stat* only,
+                 const std::string* openedAs)
+{
+    std::unique_ptr<DIR, CloseDir> d(::opendir(e.folder.c_str()));
+    if (!d) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            removeEntry(entryPath);
+        return;  // otherwise out of reach now (a folder not mounted): tried again later
+    }
+    const int dirFd = ::dirfd(d.get());
+    struct stat fst {};
+    struct stat cs {};
+    if (::fstat(dirFd, &fst) != 0)
+        return;
+    if (::fstatat(dirFd, e.copy.c_str(), &cs, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            removeEntry(entryPath);
+        return;
+    }
+    if (handleCopy(dirFd, fst, e.folder, e.copy, maxBytes, only, openedAs) == CopyOutcome::NotOurs)
+        removeEntry(entryPath);
+}
+
+bool isEntryName(const std::string& n) { return n.rfind(kEntryPrefix, 0) == 0; }
 
 }  // namespace
 
@@ -543,25 +859,37 @@ void setLeftoverNotice(LeftoverNotice receiver) { g_notice = receiver; }
 std::string saveTempPattern(const std::string& folder)
 {
     const Writer me = self();
-    return folder + "/" + std::string(kSaveTempPrefix) + me.machine + "-" + std::to_string(me.pid) + "-" +
-           std::to_string(me.start) + "-XXXXXX";
+    return folder + "/" + std::string(kSaveTempPrefix) + me.machine + "-" + me.space + "-" + std::to_string(me.pid) +
+           "-" + std::to_string(me.start) + "-XXXXXX";
 }
+
+void setSaveWaitHooks(const SaveWaitHooks& hooks) { g_waitHooks = hooks; }
 
 bool lockForSave(int fd, int waitMs)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    bool waiting = false;
+    bool locked = false;
     for (;;) {
         struct flock fl {};
         fl.l_type = F_WRLCK;
         fl.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
-            return true;
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR)
-            return true;  // a file system without locks: nothing to wait for
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0 || (errno != EAGAIN && errno != EACCES && errno != EINTR)) {
+            locked = true;  // taken, or a file system without locks: nothing to wait for
+            break;
+        }
         if (std::chrono::steady_clock::now() >= until)
-            return false;
+            break;
+        if (!waiting && g_waitHooks.begin)
+            g_waitHooks.begin();
+        waiting = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (g_waitHooks.step && g_waitHooks.step())
+            break;  // the player asked to stop waiting
     }
+    if (waiting && g_waitHooks.end)
+        g_waitHooks.end(locked);
+    return locked;
 }
 
 void clearInterruptedSaves(const std::string& folder)
@@ -587,6 +915,15 @@ void clearInterruptedSaves(const std::string& folder)
     for (const std::string& n : names)
         if (isCopyName(n))
             handleCopy(dirFd, fst, folder, n, kLargestRestorable, nullptr);
+    // The data folder's entries lead to copies anywhere: the sweep there at
+    // start-up clears what saves killed in any folder left.
+    for (const std::string& n : names) {
+        if (!isEntryName(n))
+            continue;
+        const std::string path = folder + "/" + n;
+        if (const auto e = readEntry(path); e && path.substr(path.find_last_of('/') + 1) == entryName(e->key))
+            followEntry(*e, path, kLargestRestorable, nullptr, nullptr);
+    }
 }
 
 void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes)
@@ -609,6 +946,23 @@ void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes)
     for (const std::string& n : namesIn(d.get()))
         if (isCopyName(n))
             handleCopy(dirFd, fst, folder, n, maxBytes, &st);
+    restoreThroughEntry(path, maxBytes);
+}
+
+void restoreThroughEntry(const std::string& path, std::uintmax_t maxBytes)
+{
+    FdGuard f(::open(path.c_str(), O_PATH | O_CLOEXEC));
+    struct stat st {};
+    if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const std::string data = dataFolder();
+    if (data.empty())
+        return;
+    const FileKey key = keyOf(st, birthOf(f.get()));
+    const std::string entry = data + "/" + entryName(key);
+    // The usual case costs one failed open: no entry, nothing to do.
+    if (const auto e = readEntry(entry); e && e->key == key)
+        followEntry(*e, entry, maxBytes, &st, &path);
 }
 
 int InPlaceRecovery::keep(const std::string& folder, const std::string& name, int fileFd, const struct stat& st,
@@ -655,6 +1009,10 @@ int InPlaceRecovery::keep(const std::string& folder, const std::string& name, in
     syncFolder(folder);
     m_folder = folder;
     m_path = path;
+    // Found from any name of the file, in any folder.
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr), &std::free);
+    if (real)
+        m_entry = writeEntry(keyOf(st, birthOf(fileFd)), real.get(), path.substr(path.find_last_of('/') + 1));
     return 0;
 }
 
@@ -665,6 +1023,9 @@ void InPlaceRecovery::drop()
     saveSystemCalls().unlink(m_path.c_str());
     syncFolder(m_folder);
     m_path.clear();
+    if (!m_entry.empty())
+        removeEntry(m_entry);
+    m_entry.clear();
 }
 
 }  // namespace sitrel::platform

@@ -3,11 +3,13 @@
 // it, and the lock that lets one save of a file run at a time.
 //
 // The safe writer (platform/SafeWrite.h) names its temporary files after the
-// machine (its boot id) and the process that writes them (process id and
-// start time): one whose writer is gone on this machine is removed at once,
-// one of another machine (a second computer on a shared folder, a sandboxed
-// copy of the program) only when it is a day old, since this machine cannot
-// see whether that writer still runs.
+// machine (its boot id), the process namespace (a sandboxed or container-run
+// copy of the program has one of its own, with process ids of its own) and
+// the process that writes them (process id and start time): one whose writer
+// is gone on this machine and in this namespace is removed at once, one of
+// another machine or namespace (a second computer on a shared folder, a
+// sandboxed copy of the program) only when it is a day old, since this
+// process cannot see whether that writer still runs.
 //
 // A save over a file with a second hard link writes the file in place.
 // Before the first byte changes, the old and the new bytes are kept in a
@@ -20,6 +22,13 @@
 // left where it is and the player is told once which file it belongs to.
 // A copy of an older version (".sitrel-restore-<device>-<inode>") names no
 // file: it is left too, and the player is told where it lies.
+//
+// A file with names in two folders may be opened through the one its copy
+// does not lie beside: the copy is also noted in the data folder under the
+// file's device, inode and birth time, so that it is found whichever name
+// opens the file (where the data folder is missing or cannot be written,
+// only through its own folder). The note only points; the copy's own checks
+// decide.
 
 #include <cstdint>
 #include <string>
@@ -36,7 +45,8 @@ inline constexpr std::string_view kSaveTempPrefix = ".sitrel-save-";
 inline constexpr std::string_view kRecoveryPrefix = ".sitrel-restore-";
 
 // The mkstemp pattern of a temporary file of this process's saves in folder:
-// ".sitrel-save-<machine>-<pid>-<start>-XXXXXX".
+// ".sitrel-save-<machine>-<namespace>-<pid>-<start>-XXXXXX", the namespace
+// as "<device>-<inode>" ("0-0" when it cannot be told).
 std::string saveTempPattern(const std::string& folder);
 
 // Clears what dead saves left in folder: their temporary files are removed,
@@ -50,6 +60,13 @@ void clearInterruptedSaves(const std::string& folder);
 // bytes go back first. A copy larger than maxBytes (the reader's own bound)
 // is not read. Never throws; a copy that cannot be written back stays.
 void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes);
+
+// The part of restoreInterruptedSave that finds a copy in another folder
+// (the file has a name there too) through the note of it in the data folder;
+// the copy is written back through its own folder's name of the file, and
+// where that name no longer leads to the file, the player is told which
+// copy holds the old bytes. Never throws.
+void restoreThroughEntry(const std::string& path, std::uintmax_t maxBytes);
 
 // Where the one-sentence notice about a copy that was left goes (the
 // program shows it in a box). Without a receiver the notice is dropped.
@@ -75,12 +92,26 @@ public:
 private:
     std::string m_folder;
     std::string m_path;
+    std::string m_entry;  // where the data folder notes the copy, if it could
 };
 
 // Takes the write lock of an open file (an open-file-description lock, which
 // another process, and another computer on a network folder that passes
 // locks on, sees), waiting at most waitMs. False when another save holds it.
+// While it waits, the wait hooks run (the window side keeps its windows
+// painting); a step that answers true ends the wait without the lock.
 bool lockForSave(int fd, int waitMs);
+
+// What the window side does while a save waits for another save's lock:
+// begin when the wait starts, step every ten milliseconds (true: the player
+// asked to stop waiting), end when it is over (with whether the lock was
+// taken). Without hooks the wait only sleeps.
+struct SaveWaitHooks {
+    void (*begin)() = nullptr;
+    bool (*step)() = nullptr;
+    void (*end)(bool locked) = nullptr;
+};
+void setSaveWaitHooks(const SaveWaitHooks& hooks);
 
 // The folder part of a path ("." for a bare name).
 std::string folderOf(const std::string& path);
@@ -88,11 +119,13 @@ std::string folderOf(const std::string& path);
 void syncFolder(const std::string& folder);
 
 // ---- test seam ----
-// Who this machine is and whether one of its writers still runs. A test
-// stands in for a second machine, or a writer this machine cannot see.
+// Who this machine is, whether one of its writers still runs, and which
+// process namespace this process is in. A test stands in for a second
+// machine or namespace, or a writer this machine cannot see.
 struct WriterCheck {
     std::string (*machine)();                           // 32 hex digits
-    bool (*alive)(long pid, unsigned long long start);  // a writer of this machine
+    bool (*alive)(long pid, unsigned long long start);  // a writer of this machine and namespace
+    std::string (*processNamespace)();                  // "<device>-<inode>", "0-0" when unknown
 };
 WriterCheck& writerCheck();
 // How old a leftover of another machine must be before it is cleared.

@@ -53,23 +53,6 @@ std::vector<std::string> readCommentNote(const std::string& path)
     return platform::readTextLines(path, CommentNoteReadLimits);
 }
 
-bool commentNoteFits(const std::vector<std::string>& lines)
-{
-    if (lines.size() > CommentNoteMaxLines)
-        return false;
-    std::uintmax_t bytes = 0;
-    for (const std::string& l : lines) {
-        // The file is in the code page: one byte a character, and CR LF.
-        std::size_t chars = 0;
-        for (const char c : l)
-            chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-        if (chars > CommentNoteMaxLineChars)
-            return false;
-        bytes += chars + 2;
-        if (bytes > CommentNoteMaxBytes)
-            return false;
-    }
-    return true;
-}
+bool commentNoteFits(const std::vector<std::string>& lines) { return platform::linesFit(lines, CommentNoteReadLimits); }
 
 }  // namespace sitrel

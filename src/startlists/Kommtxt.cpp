@@ -64,7 +64,8 @@ TKommentar::TKommentar() : Form(QStringLiteral("TKommentar"), 411, 348)
     Memo1 = f.memo(QStringLiteral("Memo1"), 9, 8, 393, 297);
     // The note takes what "Hämta" reads back.
     Memo1->setBounds({static_cast<qsizetype>(CommentNoteMaxLines), static_cast<qsizetype>(CommentNoteMaxLineChars),
-                      static_cast<qsizetype>(CommentNoteMaxBytes), QString::fromUtf8(MsgCommentPasteTooLarge)});
+                      static_cast<qsizetype>(CommentNoteMaxBytes), QString::fromUtf8(MsgCommentPasteTooLarge),
+                      static_cast<qsizetype>(platform::kMaxCombiningRun)});
     Button3 = f.button(QStringLiteral("Button3"), 9, 316, 62, 24, QStringLiteral("Rensa"));
     Button2 = f.button(QStringLiteral("Button2"), 75, 316, 62, 24, QStringLiteral("Hämta"));
     SparaKnapp = f.button(QStringLiteral("SparaKnapp"), 141, 316, 62, 24, QStringLiteral("Spara"));

@@ -754,12 +754,14 @@ void readBlocks(Cursor& in, SystemFileContent& f)
     // missing. Nothing may follow it: a file with more lines (two systems
     // in one, a damaged end) is not the system it seems to be. Empty or
     // blank lines are no more lines, and an editor's end-of-file byte
-    // (Ctrl-Z) may close the file.
+    // (Ctrl-Z) may close the file; they count against the file's line bound.
     for (int i = 0; i < 2; ++i)
         if (!in.tryLine(l))
             return;
     bool ended = false;
     while (in.tryLine(l)) {
+        if (in.lineNumber() > kSystemFileMaxLines)
+            in.refuse("filen har fler än " + std::to_string(kSystemFileMaxLines) + " rader");
         const auto text = l.find_first_not_of(" \t");
         const bool blank = text == std::string_view::npos;
         const bool endByte = !blank && l.substr(text) == "\x1A";

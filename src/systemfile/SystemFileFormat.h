@@ -38,6 +38,32 @@ inline constexpr std::size_t kSystemFileMaxLineChars = 1000;
 // composition of at most 21 characters, a row count, a "Kvar" percentage.
 inline constexpr std::size_t kSystemFileMaxCellChars = 21;
 
+// The most lines a system file can have: the header and every block at its
+// largest (every coupon, every condition in use, a million single rows,
+// block 28). Blank lines after the last block count against it too, so a
+// file padded with millions of them is refused like any file too long.
+inline constexpr std::size_t kSystemFileMaxLines = [] {
+    constexpr std::size_t v = MaxVillkor;
+    std::size_t n = 1;                                                              // header
+    n += 7 * 15 * 2 + 7 * 15 + 7 * 15;                                              // blocks 2 to 4
+    n += 4 + 2 + 5;                                                                 // 5, 6, 7
+    n += 5 * (1 + 15 * 7);                                                          // 8
+    n += 9;                                                                         // 9
+    n += 7 * (1 + 15 + 4 * (1 + 15));                                               // 10
+    n += 8 * 4 * 2;                                                                 // 11
+    n += 5 * AbcAntal + 1 + (AbcAntal + 1) * 3;                                     // 12, 13
+    n += MaxKuponger;                                                               // 14
+    n += 8 * 5 * (v + 1) + 8 * (v + 1) * 2;                                         // 15, 16
+    n += 8 + 7 * (15 * 3 + 2) + 3 + 3;                                              // 17 to 20
+    n += 1 + v + v * (8 + 8 + 8 * 16);                                              // 21
+    n += 1 + v + v + v * (2 + 7 * 15);                                              // 22
+    n += 15 * 8 + 15 * 20 + 20 * 4 + 1;                                             // 23
+    n += v * 9 + 7 + 8 + 3;                                                         // 24
+    n += 1 + 7 * 15 * 2 + 7 + 1 + 7 * static_cast<std::size_t>(SystemFileMaxRows);  // 25
+    n += v * 3 + 6 + 3 * 3 + v * 2 + 2;                                             // 26 to 28
+    return n;
+}();
+
 // Window values that the file carries besides the tables.
 struct SystemFileControls {
     std::string mainCaption;      // TV65x

@@ -592,7 +592,8 @@ TEST_F(Startup, SavesKilledInAnEarlierRunAreClearedAtStart)
     int status = 1;
     ::waitpid(earlierRun, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 5);
+    // The temporary, the copy, and the data folder's note of the copy.
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 6);
 
     startProgram();
     EXPECT_EQ(fileBytes(folder + "ledger-copy.eko"), "old ledger\r\n");

@@ -221,6 +221,11 @@ TEST_F(OwnText, ALineLongerThanTheMemoHoldsIsRefusedLikeAFileTooLarge)
         {"one character more after LF line ends", "a\n" + longest + "x\n", false},
         {"one character more in UTF-8", utf8Longest + "\xC3\xB6\r\n", false},
         {"one line of a whole megabyte", std::string(OwnTextMaxTextBytes, 'x'), false},
+        {"as many lines as a paste takes", std::string(OwnTextMaxLines, '\n'), true},
+        {"one line more", std::string(OwnTextMaxLines + 1, '\n'), false},
+        {"a mebibyte of line feeds", std::string(1u << 20, '\n'), false},
+        {"letters carrying 30 accents", "\xEF\xBB\xBF" + test::stackedMarks(3, 30), true},
+        {"letters carrying 9,999 accents", "\xEF\xBB\xBF" + test::stackedMarks(52, 9999), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

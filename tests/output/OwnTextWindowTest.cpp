@@ -308,6 +308,23 @@ TEST_F(OwnTextWindow, ClipboardEraseAndTillbaka)
 // "Klistra in från clipboard" and Ctrl+V take what "inst2.mmo" may hold, in
 // lines the memo lays out at once; more is refused with the reason and the
 // text stays as it was.
+TEST_F(OwnTextWindow, ReadRefusesATextTheMemoCouldNotShowWithoutStalling)
+{
+    // A mebibyte of line feeds, and letters carrying thousands of accents:
+    // "Läs in" empties the memo and reads nothing, as for any damaged file.
+    const std::string files[] = {std::string(1u << 20, '\n'), "\xEF\xBB\xBF" + stackedMarks(52, 9999)};
+    for (const std::string& bytes : files) {
+        w->Memo1->setPlainText(QStringLiteral("min text"));
+        w->FontDialogMemo = OwnTextFont{};
+        ASSERT_TRUE(saveOwnText(Datamapp, w->FontDialogMemo, w->Memo1->width(), {"gammal"}));
+        writeBytes(textPath, bytes);
+        press(w->Lesain);
+        EXPECT_TRUE(w->Memo1->toPlainText().isEmpty());
+        EXPECT_EQ(w->FontDialogMemo.points, OwnTextFallbackPoints);
+        EXPECT_TRUE(platform::dialogLog().empty());
+    }
+}
+
 TEST_F(OwnTextWindow, APasteBeyondTheTextsBoundsIsRefused)
 {
     struct Case {
@@ -321,6 +338,9 @@ TEST_F(OwnTextWindow, APasteBeyondTheTextsBoundsIsRefused)
         {"a line one character too long", QLatin1Char('\n') + line + QLatin1Char('x'), false},
         {"one line too many", QString(int(OwnTextMaxLines), QLatin1Char('\n')), false},
         {"more than 1 MiB in full lines", QString(QLatin1Char('\n') + line).repeated(105), false},
+        {"104 letters carrying 9,999 accents each", QLatin1Char('\n') + QString::fromStdString(stackedMarks(104, 9999)),
+         false},
+        {"a letter carrying 30 accents", QString::fromStdString(stackedMarks(1, 30)), true},
         {"a full line", QLatin1Char('\n') + line, true},
         {"256 KiB in lines of 100 characters",
          QString(QLatin1Char('\n') + QString(99, QLatin1Char('y'))).repeated(2622), true},

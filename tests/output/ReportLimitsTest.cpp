@@ -166,6 +166,8 @@ TEST(ReportLimits, FilesBeyondTheBoundsAreRefusedWithTheirReason)
         {std::string(10 * TextReportMaxLines, '\n'), "Filen har fler än 10000 rader."},
         {"rad 1\r\n" + std::string(TextReportMaxLineChars + 1, 'x'), "Rad 2 är längre än 10000 tecken."},
         {std::string(10 * TextReportMaxLineChars, 'x'), "Rad 1 är längre än 10000 tecken."},
+        {"\xEF\xBB\xBF" + stackedMarks(2, 30), ""},
+        {"\xEF\xBB\xBF" + stackedMarks(52, 9999), "Rad 1 har ett tecken med fler än 30 kombinerande tecken."},
     };
     for (const auto& c : cases) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
@@ -206,6 +208,22 @@ TEST(ReportLimits, OrdinaryTextsOpen)
 }
 
 class ReportLimitsWindow : public ProgramFixture {};
+
+// "Hämta" with a file of 1.04 MB in which every letter carries 9,999
+// accents, which the memo would take seconds to lay out: refused at once.
+TEST_F(ReportLimitsWindow, AFileOfLettersCarryingThousandsOfAccentsIsRefused)
+{
+    QTest::mouseClick(V65x->Button11, Qt::LeftButton);
+    const QStringList before = Textfil->MemoTextfil->lines();
+    const std::string path = testTempDir() + "/accenter.txt";
+    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF" + stackedMarks(52, 9999);
+    platform::pushFileAnswer(QString::fromStdString(path));
+    QTest::mouseClick(Textfil->Button2, Qt::LeftButton);
+    EXPECT_EQ(platform::shownTexts(),
+              QStringList{QString::fromStdString(
+                  "Filen " + path + " kunde inte läsas. Rad 1 har ett tecken med fler än 30 kombinerande tecken.")});
+    EXPECT_EQ(Textfil->MemoTextfil->lines(), before);
+}
 
 // "Hämta" with a file of a million line ends: the box says why and the memo
 // keeps what it showed.

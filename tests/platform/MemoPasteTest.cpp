@@ -44,6 +44,20 @@ TEST(MemoBounds, CountsLinesCharactersAndTheFilesBytes)
     EXPECT_TRUE(Memo::fits(QString(100000, QLatin1Char('x')), MemoBounds{})) << "open bounds";
 }
 
+TEST(MemoBounds, CountsTheMarksOnOneCharacter)
+{
+    MemoBounds twoMarks;
+    twoMarks.maxCombiningRun = 2;
+    const QString acute(QChar(0x0301));
+    const QString astralMark = QString::fromUcs4(U"\U0001D167");  // a mark in two UTF-16 units
+    EXPECT_TRUE(Memo::fits(QStringLiteral("a") + acute + acute, twoMarks));
+    EXPECT_FALSE(Memo::fits(QStringLiteral("a") + acute + acute + acute, twoMarks));
+    EXPECT_FALSE(Memo::fits(QStringLiteral("a") + acute + astralMark + acute, twoMarks));
+    EXPECT_TRUE(Memo::fits(QStringLiteral("a") + acute + acute + QStringLiteral("e") + acute + acute, twoMarks));
+    EXPECT_TRUE(Memo::fits(QStringLiteral("a") + acute + acute + QStringLiteral("\n") + acute + acute, twoMarks));
+    EXPECT_TRUE(Memo::fits(QStringLiteral("a") + acute.repeated(100), MemoBounds{})) << "open bounds";
+}
+
 class MemoPaste : public ::testing::Test {
 protected:
     void SetUp() override

@@ -14,13 +14,20 @@
 #include <fstream>
 #include <poll.h>
 #include <sstream>
+#include <linux/capability.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "platform/DataFolder.h"
 #include "platform/SaveLeftovers.h"
+#include "platform/SystemReason.h"
 #include "platform/TextFile.h"
 #include "support/TestSupport.h"
 
@@ -162,7 +169,8 @@ TEST(SaveLeftovers, AKilledSavesTemporaryNamesItsWriterAndTheNextSaveRemovesItAt
     std::vector<std::string> left = tempsOf(folder);
     ASSERT_EQ(left.size(), 1u);
     const std::string deadName = left[0];
-    const std::string mine = std::string(kSaveTempPrefix) + writerCheck().machine() + "-";
+    const std::string mine =
+        std::string(kSaveTempPrefix) + writerCheck().machine() + "-" + writerCheck().processNamespace() + "-";
     EXPECT_TRUE(startsWith(deadName, mine + std::to_string(killed) + "-")) << deadName;
     EXPECT_EQ(fileBytes(path), old);
 
@@ -433,10 +441,10 @@ bool pointCopyAt(const std::string& folder, const std::string& path)
     std::string bytes = fileBytes(folder + "/" + name);
     struct stat st {};
     ::stat(path.c_str(), &st);
-    // Fields: magic, form, machine, pid, start, folder device and inode,
-    // file device and inode, ...
+    // Fields: magic, form, machine, namespace device and inode, pid, start,
+    // folder device and inode, file device and inode, ...
     std::size_t at = 0;
-    for (int field = 0; field < 8; ++field)
+    for (int field = 0; field < 10; ++field)
         at = bytes.find(' ', at) + 1;
     const std::size_t end = bytes.find(' ', at);
     std::string inode = std::to_string(st.st_ino);
@@ -1188,4 +1196,581 @@ TEST(SaveLeftovers, ACopyMovedToAnotherFolderIsLeftThereEvenBesideItsOwnFile)
     readTextLines(a + "/x.V5", {1u << 22});
     EXPECT_EQ(fileBytes(b + "/x.V5"), old);
     EXPECT_TRUE(copiesOf(a).empty());
+}
+
+// ---- a second instance in its own process namespace ----
+
+namespace {
+
+constexpr int kNoNamespace = 77;  // the machine does not allow one
+
+// Starts work() in a process of a new PID namespace with its own /proc, as
+// a sandboxed or container-run copy of the program runs; the process ends
+// with work()'s value, or kNoNamespace where that is refused.
+template <class Work>
+pid_t startInOwnPidNamespace(Work work)
+{
+    const pid_t outer = ::fork();
+    if (outer == 0) {
+        if (::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            ::_exit(kNoNamespace);
+        const pid_t inner = ::fork();
+        if (inner == 0) {
+            if (::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
+                ::_exit(kNoNamespace);
+            ::_exit(work());
+        }
+        int status = 0;
+        ::waitpid(inner, &status, 0);
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 99);
+    }
+    return outer;
+}
+
+// A write that stops half-way, tells the test (a byte on g_readyFd) and
+// goes on only when the test says so (a byte on g_goFd).
+int g_readyFd = -1;
+int g_goFd = -1;
+ssize_t writeHalfAndWaitForGo(int fd, const void* data, std::size_t size)
+{
+    static bool paused = false;
+    if (paused)
+        return ::write(fd, data, size);
+    paused = true;
+    const ssize_t n = ::write(fd, data, size / 2);
+    char c = 'r';
+    (void)::write(g_readyFd, &c, 1);
+    (void)::read(g_goFd, &c, 1);
+    return n;
+}
+
+// A save of path paused half-way, in a process of its own; returns once the
+// save is paused (true), or once the process ended without pausing.
+struct PausedSave {
+    int ready[2] = {-1, -1};
+    int go[2] = {-1, -1};
+    pid_t child = -1;
+
+    template <class Start>
+    bool start(const std::string& path, const std::string& text, Start startProcess)
+    {
+        if (::pipe(ready) != 0 || ::pipe(go) != 0)
+            return false;
+        g_readyFd = ready[1];
+        g_goFd = go[0];
+        child = startProcess([path, text] {
+            saveSystemCalls().write = &writeHalfAndWaitForGo;
+            try {
+                writeTextFile(path, text);
+            } catch (...) {
+                return 1;
+            }
+            return 0;
+        });
+        ::close(ready[1]);
+        ::close(go[0]);
+        char c;
+        return ::read(ready[0], &c, 1) == 1;
+    }
+    // Lets the save go on; its exit status.
+    int finish()
+    {
+        (void)::write(go[1], "g", 1);
+        ::close(go[1]);
+        ::close(ready[0]);
+        return exitOf(child);
+    }
+};
+
+template <class Work>
+pid_t startHere(Work work)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(work());
+    return child;
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, SavesInTwoPidNamespacesAtOnceInOneFolderAllEndWhole)
+{
+    // One side's save is half-way (its temporary in the folder) while the
+    // other side saves in the same folder: neither takes the other's
+    // temporary for a dead writer's.
+    const std::string text = lines('n', 4000);
+    for (const bool pausedInside : {true, false}) {
+        SCOPED_TRACE(pausedInside ? "paused in the namespace" : "paused outside it");
+        const std::string folder = freshFolder(pausedInside ? "ns-inside" : "ns-outside");
+        PausedSave paused;
+        const bool started =
+            pausedInside ? paused.start(folder + "/paused.V5", text, [](auto w) { return startInOwnPidNamespace(w); })
+                         : paused.start(folder + "/paused.V5", text, [](auto w) { return startHere(w); });
+        if (!started) {
+            const int status = paused.finish();
+            if (status == kNoNamespace)
+                GTEST_SKIP() << "this machine does not allow a process its own PID namespace";
+            FAIL() << "the save ended before its write, status " << status;
+        }
+        const auto other = [&folder] {
+            try {
+                writeTextLines(folder + "/other.V5", {"annan"});
+            } catch (...) {
+                return 1;
+            }
+            return 0;
+        };
+        const int otherStatus = pausedInside ? exitOf(startHere(other)) : exitOf(startInOwnPidNamespace(other));
+        if (otherStatus == kNoNamespace) {
+            paused.finish();
+            GTEST_SKIP() << "this machine does not allow a process its own PID namespace";
+        }
+        EXPECT_EQ(otherStatus, 0);
+        EXPECT_EQ(paused.finish(), 0) << "the paused save lost its temporary";
+        EXPECT_TRUE(fileBytes(folder + "/paused.V5") == text) << "the paused save's file is not its text";
+        EXPECT_EQ(fileBytes(folder + "/other.V5"), "annan\r\n");
+        EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"other.V5", "paused.V5"}));
+    }
+}
+
+namespace {
+
+std::string g_space;
+std::string spaceForTest() { return g_space; }
+
+}  // namespace
+
+TEST(SaveLeftovers, LeftoversOfAWriterInAnotherOrAnUnknownPidNamespaceStayADay)
+{
+    // Its process ids are not ours to look up: like another machine's, its
+    // temporary waits a day. So does one of a process that could not tell
+    // its namespace.
+    for (const char* space : {"4-1", "0-0"}) {
+        SCOPED_TRACE(space);
+        g_space = space;
+        const std::string folder = freshFolder(std::string("ns-seam-") + space);
+        writeBytes(folder + "/system.V5", "old\r\n");
+        killDuringSave(
+            folder + "/system.V5", std::string(200000, 'n'), [&] { return !tempsOf(folder).empty(); },
+            [] { writerCheck().processNamespace = &spaceForTest; });
+        const std::vector<std::string> temps = tempsOf(folder);
+        ASSERT_EQ(temps.size(), 1u);
+        EXPECT_TRUE(startsWith(temps[0], std::string(kSaveTempPrefix) + writerCheck().machine() + "-" + space + "-"))
+            << temps[0];
+        writeTextLines(folder + "/other.V5", {"x"});
+        EXPECT_EQ(tempsOf(folder), temps);
+        makeOld(folder + "/" + temps[0]);
+        clearInterruptedSaves(folder);
+        EXPECT_TRUE(tempsOf(folder).empty());
+        EXPECT_EQ(fileBytes(folder + "/system.V5"), "old\r\n");
+    }
+}
+
+// ---- a copy found whichever name opens its file ----
+
+namespace {
+
+// The data folder, made as the program makes it at start-up, while it lives.
+struct MadeDataFolder {
+    std::string path;
+    MadeDataFolder() : path(dataFolderPath())
+    {
+        ensureFolder(path);
+        path.pop_back();
+    }
+    ~MadeDataFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+std::vector<std::string> entriesIn(const std::string& folder)
+{
+    std::vector<std::string> out;
+    for (const std::string& n : entriesOf(folder))
+        if (startsWith(n, ".sitrel-copy-"))
+            out.push_back(n);
+    return out;
+}
+
+// A file with names in two folders, a/big.V5 and b/hard.V5, whose save
+// through a/ was killed half-way: the copy lies in a/ only.
+HardLinked killedThroughFirstFolder(const std::string& name, const std::string& old)
+{
+    const std::string a = freshFolder(name + "-a");
+    const std::string b = freshFolder(name + "-b");
+    writeBytes(a + "/big.V5", old);
+    EXPECT_EQ(::link((a + "/big.V5").c_str(), (b + "/hard.V5").c_str()), 0);
+    const HardLinked h{a, a + "/big.V5", b + "/hard.V5", inodeOf(a + "/big.V5")};
+    killDuringSave(h.first, lines('n', 12000), [&] {
+        const std::string now = fileBytes(h.second);
+        return now.size() >= old.size() && now != old && !copiesOf(a).empty();
+    });
+    EXPECT_NE(fileBytes(h.second), old);
+    return h;
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, AFileOpenedThroughANameInAnotherFolderGetsItsOldBytesBackFirst)
+{
+    const std::string old = lines('o', 4000);
+    const MadeDataFolder made;
+    const std::string& data = made.path;
+    const struct {
+        const char* what;
+        void (*next)(const HardLinked&, const std::string& data);
+        std::string after;
+    } cases[] = {
+        {"reading the other name", [](const HardLinked& h, const std::string&) { readTextLines(h.second, {1u << 22}); },
+         old},
+        {"a save through the other name",
+         [](const HardLinked& h, const std::string&) { writeTextLines(h.second, {"bra"}); }, "bra\r\n"},
+        {"the start-up sweep of the data folder",
+         [](const HardLinked&, const std::string& d) { clearInterruptedSaves(d); }, old},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HardLinked h = killedThroughFirstFolder(std::string("entry-") + std::to_string(&c - cases), old);
+        ASSERT_EQ(entriesIn(data).size(), 1u);
+        Notices notices;
+        c.next(h, data);
+        EXPECT_TRUE(fileBytes(h.second) == c.after) << fileBytes(h.second).size() << " bytes";
+        EXPECT_EQ(inodeOf(h.second), h.inode);
+        EXPECT_TRUE(copiesOf(h.folder).empty());
+        EXPECT_TRUE(entriesIn(data).empty());
+        EXPECT_TRUE(notices.texts().empty());
+    }
+}
+
+TEST(SaveLeftovers, WithoutAWritableDataFolderACopyInAnotherFolderIsFoundOnlyThere)
+{
+    // A data folder that cannot be written (a file stands in its place): the
+    // save goes on as before, and a later save through the other name is
+    // kept, its copy left with a note to the player.
+    const std::string old = lines('o', 4000);
+    const std::string blocked = sitrel::test::testTempDir() + "/blocked-data";
+    writeBytes(blocked, "x");
+    const std::string was = std::getenv("LOCALAPPDATA");
+    setenv("LOCALAPPDATA", blocked.c_str(), 1);
+    const HardLinked h = killedThroughFirstFolder("no-entry", old);
+    const std::string half = fileBytes(h.second);
+    EXPECT_TRUE(readTextLines(h.second, {1u << 22}).size() > 0);
+    EXPECT_TRUE(fileBytes(h.second) == half);
+    writeTextLines(h.second, {"bra"});
+    Notices notices;
+    readTextLines(h.first, {1u << 22});
+    setenv("LOCALAPPDATA", was.c_str(), 1);
+    EXPECT_EQ(fileBytes(h.first), "bra\r\n");
+    EXPECT_EQ(copiesOf(h.folder).size(), 1u);
+    EXPECT_EQ(notices.texts().size(), 1u);
+}
+
+TEST(SaveLeftovers, AFileWhoseCopysFolderNoLongerNamesItIsShownWithANoteWhereItsOldBytesAre)
+{
+    // The name beside the copy is gone: the copy is never written through
+    // another name, but the player learns which copy holds the old bytes.
+    const std::string old = lines('o', 4000);
+    const MadeDataFolder made;
+    const HardLinked h = killedThroughFirstFolder("name-gone", old);
+    ASSERT_EQ(::unlink(h.first.c_str()), 0);
+    const std::string half = fileBytes(h.second);
+    const std::string copy = h.folder + "/" + copiesOf(h.folder).at(0);
+    Notices notices;
+    readTextLines(h.second, {1u << 22});
+    EXPECT_TRUE(fileBytes(h.second) == half);
+    EXPECT_EQ(copiesOf(h.folder).size(), 1u);
+    ASSERT_EQ(notices.texts().size(), 1u);
+    EXPECT_EQ(notices.texts()[0], "Filen " + h.second +
+                                      " kan vara ofullständigt sparad. Dess tidigare innehåll finns kvar i "
+                                      "återställningskopian " +
+                                      copy + ".");
+}
+
+namespace {
+
+std::string hexText(const std::string& s)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (const unsigned char c : s) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+// The name of the data folder's entry of the file, and its line pointing at
+// copy in folder, as a computer names it.
+struct EntryFor {
+    std::string name;
+    std::string key;  // "<device> <inode> <sec> <nsec>"
+};
+EntryFor entryFor(const std::string& path)
+{
+    struct statx sx {};
+    ::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_INO, &sx);
+    const unsigned long long device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    const bool birth = (sx.stx_mask & STATX_BTIME) != 0;
+    const std::string sec = std::to_string(birth ? sx.stx_btime.tv_sec : 0);
+    const std::string nsec = std::to_string(birth ? sx.stx_btime.tv_nsec : 0);
+    return {".sitrel-copy-" + std::to_string(device) + "-" + std::to_string(sx.stx_ino) + "-" + sec + "-" + nsec,
+            std::to_string(device) + " " + std::to_string(sx.stx_ino) + " " + sec + " " + nsec};
+}
+
+std::string computerOfThisMachine()
+{
+    const std::string id = fileBytes("/etc/machine-id").substr(0, 32);
+    return id.size() == 32 ? id : writerCheck().machine();
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, AStaleOrForgedEntryNeverMakesAFileBeWrittenBack)
+{
+    // Entries for D.V5 pointing at a copy of another file (one that would be
+    // written back into that file), at a missing copy or folder, or of
+    // another computer: D.V5 is never touched, and each entry of this
+    // computer that points at nothing of D.V5's goes.
+    const std::string old = lines('o', 4000);
+    const MadeDataFolder made;
+    const std::string& data = made.path;
+    const HardLinked other = hardLinked("forged-other", old);
+    killInPlaceSave(other, old, lines('n', 12000));
+    const std::string otherCopy = copiesOf(other.folder).at(0);
+    for (const std::string& e : entriesIn(data))
+        ::unlink((data + "/" + e).c_str());
+    const std::string half = fileBytes(other.first);
+
+    const struct {
+        const char* what;
+        std::string computer;
+        std::string folder;
+        std::string copy;
+        bool stays;
+    } cases[] = {
+        {"a copy of another file", computerOfThisMachine(), other.folder, otherCopy, false},
+        {"a missing copy", computerOfThisMachine(), other.folder, std::string(kRecoveryPrefix) + "1-2-3", false},
+        {"a missing folder", computerOfThisMachine(), other.folder + "-gone", otherCopy, false},
+        {"another computer's", std::string(32, 'c'), other.folder, otherCopy, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = freshFolder(std::string("forged-") + std::to_string(&c - cases));
+        const std::string d = folder + "/D.V5";
+        writeBytes(d, "d\r\n");
+        ASSERT_EQ(::link(d.c_str(), (folder + "/E.V5").c_str()), 0);
+        const EntryFor e = entryFor(d);
+        const std::string entry = data + "/" + e.name;
+        writeBytes(entry, "SITREL-COPY 1 " + c.computer + " " + e.key + " " + hexText(c.folder) + " " +
+                              hexText(c.copy) + "\n");
+        readTextLines(d, {4096});
+        writeTextLines(folder + "/F.V5", {"f"});
+        clearInterruptedSaves(data);
+        EXPECT_EQ(fileBytes(d), "d\r\n");
+        EXPECT_EQ(::access(entry.c_str(), F_OK) == 0, c.stays);
+        ::unlink(entry.c_str());
+    }
+    // The other file's copy was never used through them: it still restores
+    // its own file.
+    EXPECT_TRUE(fileBytes(other.first) == half);
+    readTextLines(other.second, {1u << 22});
+    EXPECT_TRUE(fileBytes(other.first) == old);
+}
+
+TEST(SaveOrder, AnInPlaceSaveNotesItsCopyAfterTheCopyIsNamedAndRemovesTheNoteLast)
+{
+    using Steps = std::vector<std::string>;
+    const MadeDataFolder made;
+    const HardLinked h = hardLinked("order-entry", lines('o', 10));
+    Recording r;
+    writeTextFile(h.first, lines('n', 20));
+    // The note is written like a save (a synced temporary renamed over it;
+    // "file" is the note), before the file changes.
+    EXPECT_EQ(g_steps, (Steps{"fsync temp", "link temp copy", "unlink temp", "fsync folder", "fsync temp",
+                              "rename temp file", "fsync folder", "write file", "fsync file", "unlink copy",
+                              "fsync folder", "unlink file", "fsync folder"}));
+}
+
+// ---- a refused save gives back what it took ----
+
+namespace {
+
+long long allocatedKiB(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_blocks) / 2 : -1;
+}
+
+int g_failWith = 0;
+int linkFails(const char*, const char*)
+{
+    errno = g_failWith;
+    return -1;
+}
+ssize_t writeFails(int, const void*, std::size_t)
+{
+    errno = g_failWith;
+    return -1;
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, AnInPlaceSaveThatIsRefusedGivesBackTheSpaceItReserved)
+{
+    // The copy cannot be kept (a full disk, no right to write in the
+    // folder), or the new bytes cannot be written: the file keeps its bytes
+    // and holds no more room than before.
+    const struct {
+        const char* what;
+        int err;
+        bool copyFails;
+    } cases[] = {
+        {"the copy finds the disk full", ENOSPC, true},
+        {"the copy may not be written in the folder", EACCES, true},
+        {"the new bytes find the disk full", ENOSPC, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HardLinked h = hardLinked(std::string("reserve-") + std::to_string(&c - cases), "V5 5\n");
+        const long long before = allocatedKiB(h.first);
+        const SaveSystemCalls saved = saveSystemCalls();
+        g_failWith = c.err;
+        if (c.copyFails)
+            saveSystemCalls().link = &linkFails;
+        else
+            saveSystemCalls().write = &writeFails;
+        std::string message;
+        try {
+            writeTextFile(h.first, std::string(2000000, 'n'));
+        } catch (const FileSaveError& e) {
+            message = e.text();
+        }
+        saveSystemCalls() = saved;
+        EXPECT_EQ(message, "Filen " + h.first + " kunde inte sparas. " + systemReason(c.err));
+        EXPECT_EQ(fileBytes(h.second), "V5 5\n");
+        EXPECT_LE(allocatedKiB(h.first), before);
+        EXPECT_TRUE(copiesOf(h.folder).empty());
+    }
+}
+
+namespace {
+
+// Runs work() in a child process and hands back what it wrote to out.
+template <class Work>
+std::string inChild(Work work)
+{
+    int p[2];
+    if (::pipe(p) != 0)
+        return "pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(p[0]);
+        const std::string report = work();
+        (void)::write(p[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(p[1]);
+    std::string out;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(p[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<std::size_t>(n));
+    ::close(p[0]);
+    ::waitpid(child, nullptr, 0);
+    return out;
+}
+
+// This process without the right to pass over file permissions (which the
+// superuser has): a file's mode then holds for it as for a player.
+bool dropPermissionOverride()
+{
+    if (::geteuid() != 0)
+        return true;
+    __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &head, data) != 0)
+        return false;
+    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    return ::syscall(SYS_capset, &head, data) == 0;
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, AFullDiskOrAReadOnlyFolderKeepsTheFileAtItsOwnSize)
+{
+    // On a small file system of its own (8 MiB), a 2,300,000-byte file with
+    // two names: a save of 4,000,000 bytes cannot keep its copy, twice; the
+    // file then holds no more room than before, so that another large file
+    // still fits. And in a folder without write right, a small file is not
+    // left holding the room of a large save.
+    const std::string report = inChild([]() -> std::string {
+        const std::string mountPoint = sitrel::test::testTempDir() + "/small-disk";
+        ::mkdir(mountPoint.c_str(), 0777);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=8m") != 0)
+            return "skip";
+        std::string out;
+        const std::string old(2300000, 'o');
+        writeBytes(mountPoint + "/a.V5", old);
+        ::link((mountPoint + "/a.V5").c_str(), (mountPoint + "/b.V5").c_str());
+        const long long before = allocatedKiB(mountPoint + "/a.V5");
+        for (int i = 0; i < 2; ++i) {
+            try {
+                writeTextFile(mountPoint + "/a.V5", std::string(4000000, 'n'));
+                out += "saved;";
+            } catch (const FileSaveError& e) {
+                out += e.text().substr(e.text().find("sparas. ") + 8) + ";";
+            }
+        }
+        out += fileBytes(mountPoint + "/b.V5") == old ? "kept;" : "changed;";
+        out += allocatedKiB(mountPoint + "/a.V5") <= before ? "room given back;" : "room held;";
+        try {
+            writeTextFile(mountPoint + "/other.V5", std::string(5000000, 'x'));
+            out += "other saved;";
+        } catch (const FileSaveError& e) {
+            out += "other refused;";
+        }
+        // A folder without write right, for a process held to permissions.
+        const std::string locked = mountPoint + "/locked";
+        ::mkdir(locked.c_str(), 0777);
+        writeBytes(locked + "/c.V5", "V5 5\n");
+        ::link((locked + "/c.V5").c_str(), (locked + "/d.V5").c_str());
+        ::chmod(locked.c_str(), 0555);
+        if (!dropPermissionOverride())
+            return out + "no-drop";
+        const long long small = allocatedKiB(locked + "/c.V5");
+        try {
+            writeTextFile(locked + "/c.V5", std::string(1400000, 'n'));
+            out += "saved;";
+        } catch (const FileSaveError& e) {
+            out += e.text().substr(e.text().find("sparas. ") + 8) + ";";
+        }
+        out += allocatedKiB(locked + "/c.V5") <= small ? "room given back" : "room held";
+        return out;
+    });
+    if (report == "skip")
+        GTEST_SKIP() << "this machine does not allow a small file system of the test's own";
+    const std::string full = systemReason(ENOSPC);
+    EXPECT_EQ(report,
+              full + ";" + full + ";kept;room given back;other saved;" + systemReason(EACCES) + ";room given back");
+}
+
+TEST(SaveLeftovers, AFileThatMayBeWrittenButNotReadIsRefusedInPlaceWithAReason)
+{
+    // A file with two names and write right only: its old bytes cannot be
+    // kept, so it is not written in place, and the player is told why.
+    const HardLinked h = hardLinked("write-only", "V5 gammal\r\n");
+    ASSERT_EQ(::chmod(h.first.c_str(), 0200), 0);
+    const std::string report = inChild([&h]() -> std::string {
+        if (!dropPermissionOverride())
+            return "no-drop";
+        try {
+            writeTextFile(h.first, "ny\r\n");
+        } catch (const FileSaveError& e) {
+            return e.text();
+        }
+        return "saved";
+    });
+    EXPECT_EQ(report, "Filen " + h.first + " kunde inte sparas. " + kWriteOnlyReason);
+    EXPECT_EQ(fileBytes(h.second), "V5 gammal\r\n");
+    EXPECT_TRUE(copiesOf(h.folder).empty());
 }

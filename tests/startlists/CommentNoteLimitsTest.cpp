@@ -46,6 +46,8 @@ TEST(CommentNoteLimits, ReaderTakesTheNotesBoundsAndRefusesBeyondThem)
         {"a\r\n" + line + "y", 0, "Rad 2 är längre än 10000 tecken."},
         {std::string(CommentNoteMaxBytes, 'x'), 0, "Rad 1 är längre än 10000 tecken."},
         {std::string(CommentNoteMaxBytes + 1, 'x'), 0, "Filen är större än 1048576 byte."},
+        {"\xEF\xBB\xBF" + test::stackedMarks(3, 30), 3, ""},
+        {"\xEF\xBB\xBF" + test::stackedMarks(52, 9999), 0, "Rad 1 har ett tecken med fler än 30 kombinerande tecken."},
     };
     for (const auto& c : cases) {
         writeBytes(path, c.bytes);
@@ -110,13 +112,26 @@ TEST_F(CommentNoteWindow, NoteBeyondTheBoundsIsNotSavedAndSaysWhy)
 TEST_F(CommentNoteWindow, RefusedFileLeavesTheNoteAsItWas)
 {
     Kommentar->showModeless();
-    Kommentar->Memo1->setPlainText(QStringLiteral("min text"));
-    const std::string path = tempPath("radbrytningar.kom");
-    writeBytes(path, std::string(CommentNoteMaxBytes, '\n'));
-    pushFileAnswer(qpath(path));
-    QTest::mouseClick(Kommentar->Button2, Qt::LeftButton);
-    EXPECT_EQ(shownTexts(), QStringList{qpath("Filen " + path + " kunde inte läsas. Filen har fler än 10000 rader.")});
-    EXPECT_EQ(Kommentar->Memo1->toPlainText(), QStringLiteral("min text"));
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"radbrytningar.kom", std::string(CommentNoteMaxBytes, '\n'), "Filen har fler än 10000 rader."},
+        {"accenter.kom", "\xEF\xBB\xBF" + test::stackedMarks(52, 9999),
+         "Rad 1 har ett tecken med fler än 30 kombinerande tecken."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearDialogLog();
+        Kommentar->Memo1->setPlainText(QStringLiteral("min text"));
+        const std::string path = tempPath(c.name);
+        writeBytes(path, c.bytes);
+        pushFileAnswer(qpath(path));
+        QTest::mouseClick(Kommentar->Button2, Qt::LeftButton);
+        EXPECT_EQ(shownTexts(), QStringList{qpath("Filen " + path + " kunde inte läsas. " + c.reason)});
+        EXPECT_EQ(Kommentar->Memo1->toPlainText(), QStringLiteral("min text"));
+    }
 }
 
 // A paste into the note (Ctrl+V) takes what "Spara" and "Hämta" take, and
@@ -142,6 +157,8 @@ TEST_F(CommentNoteWindow, APasteBeyondTheNotesBoundsIsRefusedAndOneAtThemIsTaken
         {"a line one character too long", line + QLatin1Char('x'), false},
         {"one line more than the note holds", QString(int(CommentNoteMaxLines) - 1, QLatin1Char('\n')), false},
         {"a byte more than 1 MiB", atTheBound.join(QLatin1Char('\n')) + QLatin1Char('y'), false},
+        {"104 letters carrying 9,999 accents each", QString::fromStdString(test::stackedMarks(104, 9999)), false},
+        {"a letter carrying 30 accents", QString::fromStdString(test::stackedMarks(1, 30)), true},
         {"a full line", line, true},
         {"1 MiB in long lines", atTheBound.join(QLatin1Char('\n')), true},
     };

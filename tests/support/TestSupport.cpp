@@ -45,6 +45,17 @@ void prepareTestEnvironment()
 
 const std::string& testTempDir() { return g_tempDir; }
 
+std::string stackedMarks(int lines, int marks)
+{
+    std::string line = "a";
+    for (int i = 0; i < marks; ++i)
+        line += "\xCC\x81";
+    std::string out;
+    for (int i = 0; i < lines; ++i)
+        out += (i > 0 ? "\r\n" : "") + line;
+    return out;
+}
+
 std::string fileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

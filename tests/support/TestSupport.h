@@ -25,4 +25,10 @@ inline constexpr int kHangCeilingMs = 60000;
 // Runs the event loop until done() holds, at most ceilingMs; returns done().
 bool runEventsUntil(const std::function<bool()>& done, int ceilingMs = kHangCeilingMs);
 
+// A text of `lines` lines, each the letter "a" carrying `marks` combining
+// acute accents (U+0301), as UTF-8 lines joined by CR LF. 52 lines of 9,999
+// marks after a UTF-8 byte-order mark are a file of 1.04 MB that every memo
+// reader's byte, line and line-length bounds take.
+std::string stackedMarks(int lines, int marks);
+
 }  // namespace sitrel::test

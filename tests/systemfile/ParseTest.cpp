@@ -244,6 +244,37 @@ TEST(SystemFileParse, Block28MayBeMissingButNothingMayFollowIt)
     }
 }
 
+TEST(SystemFileParse, BlankLinesAfterTheLastBlockCountAgainstTheFilesLineBound)
+{
+    // A system padded with blank lines loads while the whole file keeps to
+    // the most lines a system file can have; beyond, as with 60 MiB of line
+    // feeds, it is refused at the first line too many.
+    const RichFile f = richFile();
+    const std::string whole = joinLines(f.lines);
+    const std::size_t room = kSystemFileMaxLines - static_cast<std::size_t>(f.at.lines);
+    const struct {
+        const char* what;
+        std::string tail;
+        bool taken;
+    } cases[] = {
+        {"empty lines up to the bound", std::string(room, '\n'), true},
+        {"one empty line more", std::string(room + 1, '\n'), false},
+        {"60 MiB of line feeds", std::string(60u << 20, '\n'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto p = parseBytes(whole + c.tail);
+        if (c.taken) {
+            EXPECT_FALSE(p.refusal) << p.refusal->message();
+            continue;
+        }
+        ASSERT_TRUE(p.refusal);
+        EXPECT_EQ(p.refusal->message(), std::string(TextSystemNotLoaded) + "\nRad " +
+                                            std::to_string(kSystemFileMaxLines + 1) + ": filen har fler än " +
+                                            std::to_string(kSystemFileMaxLines) + " rader.");
+    }
+}
+
 TEST(SystemFileParse, LineLimitsAreCountedInCharacters)
 {
     // 1,000 characters are taken, Swedish letters counting once each (two

@@ -1,0 +1,125 @@
+// A save that waits for another save's lock keeps the windows painting: the
+// event loop runs through the wait, while typed input waits for its end and
+// is dropped when the save is refused (its box follows).
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/SafeWrite.h"
+#include "platform/SaveLeftovers.h"
+#include "support/TestSupport.h"
+
+using namespace sitrel::platform;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const auto kPass = static_cast<QEvent::Type>(QEvent::User + 48);
+
+// Counts the passes of the event loop: each delivery posts the next event,
+// which the loop delivers at its next pass. At the first pass a key is
+// typed into the edit.
+class PassCounter : public QObject {
+public:
+    std::vector<Clock::time_point> passes;
+    QWidget* typeInto = nullptr;
+
+    bool event(QEvent* e) override
+    {
+        if (e->type() != kPass)
+            return QObject::event(e);
+        passes.push_back(Clock::now());
+        if (passes.size() == 1 && typeInto)
+            QCoreApplication::postEvent(
+                typeInto, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+        QCoreApplication::postEvent(this, new QEvent(kPass));
+        return true;
+    }
+};
+
+// A paint counter on a plain widget.
+class Painted : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+}  // namespace
+
+TEST(SaveWait, AWaitForAnotherSavesLockLetsTheWindowsPaint)
+{
+    const std::string path = sitrel::test::testTempDir() + "/locked.V5";
+    sitrel::test::writeBytes(path, "gammal\r\n");
+    // Another program holds the file's save lock until it is ended.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR);
+        if (fd >= 0 && lockForSave(fd, 0))
+            (void)::write(ready[1], "x", 1);
+        for (;;)
+            ::pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+
+    Form form(QStringLiteral("TTest"), 300, 200);
+    auto* painted = new Painted(&form);
+    painted->setGeometry(0, 0, 100, 100);
+    auto* edit = new Edit(&form, QStringLiteral("Namn"), 110, 10, 100, 20);
+    form.show();
+    edit->setFocus();
+    QApplication::processEvents();
+    painted->paints = 0;
+    painted->update();
+    PassCounter counter;
+    counter.typeInto = edit;
+    QCoreApplication::postEvent(&counter, new QEvent(kPass));
+
+    std::string message;
+    const auto start = Clock::now();
+    try {
+        writeTextFile(path, "ny\r\n");
+    } catch (const FileSaveError& e) {
+        message = e.text();
+    }
+    const auto end = Clock::now();
+    const std::vector<Clock::time_point> passes = counter.passes;
+    const int paints = painted->paints;
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    QApplication::processEvents();
+
+    EXPECT_EQ(message, "Filen " + path + " kunde inte sparas. " + kSaveBusyReason);
+    EXPECT_EQ(sitrel::test::fileBytes(path), "gammal\r\n");
+    ASSERT_FALSE(passes.empty()) << "the event loop never ran during the wait";
+    EXPECT_GT(paints, 0) << "the window was not painted during the wait";
+    // The key typed during the wait reached nothing: the box of the refusal
+    // comes next.
+    EXPECT_TRUE(edit->text().isEmpty());
+
+    // The figure: the longest stretch of the wait without an event pass.
+    auto longest = passes.front() - start;
+    for (std::size_t i = 1; i < passes.size(); ++i)
+        longest = std::max(longest, passes[i] - passes[i - 1]);
+    longest = std::max(longest, end - passes.back());
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    std::cout << "wait " << duration_cast<milliseconds>(end - start).count() << " ms, " << passes.size()
+              << " event passes, longest stretch without one " << duration_cast<milliseconds>(longest).count()
+              << " ms\n";
+}
