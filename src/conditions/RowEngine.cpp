@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "conditions/RowEnginePreparation.h"
 #include "core/Globals.h"
 #include "groups/GroupCoupons.h"
@@ -131,6 +135,31 @@ inline bool allSet(V v)
     uint64_t w[2];
     std::memcpy(w, &v, sizeof w);
     return (w[0] & w[1]) == ~uint64_t{0};
+}
+
+// The lanes of comparison results (all ones or zero) as bits, lane j in bit j.
+inline uint32_t laneBits(V8s lo, V8s hi)
+{
+#if defined(__SSE2__)
+    return static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_packs_epi16(reinterpret_cast<__m128i>(lo), reinterpret_cast<__m128i>(hi))));
+#else
+    uint32_t m = 0;
+    for (int j = 0; j < 8; ++j)
+        m |= static_cast<uint32_t>(lo[j] != 0) << j | static_cast<uint32_t>(hi[j] != 0) << (j + 8);
+    return m;
+#endif
+}
+
+inline uint32_t laneBits(V8s v) { return laneBits(v, V8s{}) & 0xFFu; }
+
+inline uint32_t laneBits(V2l v)
+{
+#if defined(__SSE2__)
+    return static_cast<uint32_t>(_mm_movemask_pd(reinterpret_cast<__m128d>(v)));
+#else
+    return static_cast<uint32_t>(v[0] != 0) | static_cast<uint32_t>(v[1] != 0) << 1;
+#endif
 }
 
 enum class RowVerdict { Accepted, Removed, Error };
@@ -365,11 +394,20 @@ __attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparati
 // least and greatest value its rows can still reach lie on one side of its
 // bounds. True when a lane removes every row of the state b: none of its
 // rows is accepted or reaches a later test. At position 6 also the sum bounds
-// of position 7. Kept out of line: the enumeration of a system without point
+// of position 7. With `Lanes`, also the lanes still open, one by one, into
+// `open`. Kept out of line: the enumeration of a system without point
 // conditions stays as small as it was.
+struct OpenLanes {
+    uint64_t sum[2];
+    uint64_t product[2];
+};
+
+template <bool Lanes>
 __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& a, Level& b, int t, int n,
-                                             int16_t* sumLo, int16_t* sumHi)
+                                             int16_t* sumLo, int16_t* sumHi, OpenLanes* lanes)
 {
+    if constexpr (Lanes)
+        *lanes = OpenLanes{};
     bool dod = false;
     if (f.sumBlocks > 0) {
         const int16_t* p = f.sumPoints[t][n];
@@ -387,8 +425,11 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
             const V8s inne = (minst >= lagst) & (mest <= hogst);
             const V8s ute = (mest < lagst) | (minst > hogst);
             fel |= (krav & ute) | (~krav & inne);
-            if (!allSet(inne | ute))
+            if (!allSet(inne | ute)) {
                 open |= m & -m;
+                if constexpr (Lanes)
+                    lanes->sum[k >> 6] |= uint64_t{laneBits(~(inne | ute))} << (k & 63);
+            }
         }
         b.sumOpen = open;
         dod = anySet(fel);
@@ -430,13 +471,167 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
             const V2l g = (mask(u >= lagst) & mask(w <= hogst)) ^ krav;
             const V2l h = (mask(w >= lagst) & mask(u <= hogst)) ^ krav;
             fel |= g;
-            if (!allSet(g | ~h))
+            if (!allSet(g | ~h)) {
                 open |= m & (~m + 1);
+                if constexpr (Lanes)
+                    lanes->product[k >> 6] |= uint64_t{laneBits(~(g | ~h))} << (k & 63);
+            }
         }
         b.productOpen = open;
         dod = dod || anySet(fel);
     }
     return dod;
+}
+
+// The last two positions of a group row decided at once for each point
+// condition still open after position 5, when they hold few rows: lane
+// j = b * i6 + i7 stands for the row with the i6-th start number of the list
+// of position 6 and the i7-th of position 7 (b start numbers there, at most
+// 4, and at most 16 lanes in all). The lists depend only on the groups of
+// the two positions, so the lanes are kept per pair of groups and written
+// the first time a condition needs them.
+struct TailLanes {
+    alignas(16) int16_t sum[MaxSums][16];  // the points positions 6 and 7 add
+    // The factors of positions 6 and 7 multiplied, less 32768 to fit the
+    // signed lanes, for a condition of whole products (productWhole).
+    alignas(16) int16_t product[MaxProducts][16];
+    uint64_t sumWritten[2] = {0, 0};  // bit k: the lanes of condition k are written
+    uint64_t productWritten[2] = {0, 0};
+    int b = 0;                  // start numbers at position 7
+    int rows = 0;               // lanes that stand for a row
+    uint32_t lanes = 0;         // bit j: lane j stands for a row
+    uint16_t startNumbers[16];  // bit i7 of a lane's slice -> start numbers of position 7
+    uint8_t n6[16];             // the start numbers of each lane (0 past the rows)
+    uint8_t n7[16];
+};
+
+// For a condition whose products may round, each factor, multiplied in the
+// order the product of a row takes them so that it rounds the same; for the
+// lanes of `owner`, written when first needed.
+struct TailFactors {
+    alignas(16) double factor6[MaxProducts][16];
+    alignas(16) double factor7[MaxProducts][16];
+    uint64_t written[2] = {0, 0};
+    const TailLanes* owner = nullptr;
+};
+
+// Whether the group row's lists of positions 6 and 7 (a and b start numbers)
+// are decided at once.
+inline bool tailDecided(const LegList& l6, const LegList& l7) { return l7.antal <= 4 && l6.antal * l7.antal <= 16; }
+
+// The lanes of the lists of positions 6 and 7, no condition's lanes written yet.
+std::unique_ptr<TailLanes> tailLanesFor(const LegList& l6, const LegList& l7)
+{
+    std::unique_ptr<TailLanes> tt(new TailLanes);
+    tt->b = l7.antal;
+    tt->rows = l6.antal * l7.antal;
+    tt->lanes = (1u << tt->rows) - 1u;
+    for (uint32_t m = 0; m < 16; ++m) {
+        uint16_t nr = 0;
+        for (int i = 0; i < l7.antal; ++i)
+            if ((m >> i) & 1)
+                nr = static_cast<uint16_t>(nr | (1u << l7.nr[i]));
+        tt->startNumbers[m] = nr;
+    }
+    for (int j = 0; j < 16; ++j) {
+        tt->n6[j] = static_cast<uint8_t>(j < tt->rows ? l6.nr[j / l7.antal] : 0);
+        tt->n7[j] = static_cast<uint8_t>(j < tt->rows ? l7.nr[j % l7.antal] : 0);
+    }
+    return tt;
+}
+
+// The lanes of sum condition k and of product condition k, written the first
+// time they are needed; every lane, those past the rows with neutral values.
+void writeSumLanes(const Preparation& f, TailLanes& tt, int k)
+{
+    for (int j = 0; j < 16; ++j)
+        tt.sum[k][j] = static_cast<int16_t>(f.sumPoints[6][tt.n6[j]][k] + f.sumPoints[7][tt.n7[j]][k]);
+    tt.sumWritten[k >> 6] |= uint64_t{1} << (k & 63);
+}
+
+void writeProductLanes(const Preparation& f, TailLanes& tt, int k)
+{
+    for (int j = 0; j < 16; ++j) {
+        const double p = j < tt.rows ? f.productFactor[6][tt.n6[j]][k] * f.productFactor[7][tt.n7[j]][k] : 1.0;
+        tt.product[k][j] = static_cast<int16_t>(static_cast<int32_t>(p) - 32768);
+    }
+    tt.productWritten[k >> 6] |= uint64_t{1} << (k & 63);
+}
+
+void writeFactorLanes(const Preparation& f, const TailLanes& tt, TailFactors& tf, int k)
+{
+    if (tf.owner != &tt) {
+        tf.owner = &tt;
+        tf.written[0] = tf.written[1] = 0;
+    }
+    for (int j = 0; j < 16; ++j) {
+        tf.factor6[k][j] = j < tt.rows ? f.productFactor[6][tt.n6[j]][k] : 1.0;
+        tf.factor7[k][j] = j < tt.rows ? f.productFactor[7][tt.n7[j]][k] : 1.0;
+    }
+    tf.written[k >> 6] |= uint64_t{1} << (k & 63);
+}
+
+// The lanes whose values lie in lo..hi (both included).
+inline uint32_t lanesWithin(const int16_t* v, int16_t lo, int16_t hi)
+{
+    const V8s l = V8s{} + lo, h = V8s{} + hi;
+    const V8s a = load<V8s>(v), c = load<V8s>(v + 8);
+    return ~laneBits((a < l) | (a > h), (c < l) | (c > h)) & 0xFFFFu;
+}
+
+// The rows of the tail (bit j: lane j) that the point conditions still open
+// after position 5 (`open`, with the state s5) keep; 0 as soon as none is left.
+uint32_t tailKept(const Preparation& f, TailLanes& tt, TailFactors& tf, const Level& s5, const OpenLanes& open)
+{
+    uint32_t kvar = tt.lanes;
+    for (int w = 0; w < 2; ++w)
+        for (uint64_t m = open.sum[w]; m; m &= m - 1) {
+            const int k = 64 * w + std::countr_zero(m);
+            if (!((tt.sumWritten[w] >> (k & 63)) & 1))
+                writeSumLanes(f, tt, k);
+            const int s = s5.summa[k];
+            const uint32_t inom = lanesWithin(tt.sum[k], static_cast<int16_t>(f.sumLowest[k] - s),
+                                              static_cast<int16_t>(f.sumHighest[k] - s));
+            kvar &= f.sumKravMask[k] ? inom : ~inom;
+            if (!kvar)
+                return 0;
+        }
+    for (int w = 0; w < 2; ++w)
+        for (uint64_t m = open.product[w]; m; m &= m - 1) {
+            const int k = 64 * w + std::countr_zero(m);
+            const double v = s5.produkt[k];
+            uint32_t inom = 0;
+            if (f.productWhole[k]) {
+                if (!((tt.productWritten[w] >> (k & 63)) & 1))
+                    writeProductLanes(f, tt, k);
+                // Whole products: v x P lies in the whole bounds exactly when
+                // P lies between the quotients rounded inwards, which the
+                // division gives exactly for whole numbers below 2^53.
+                const V2d q = load<V2d>(f.productWholeBounds[k]) / (V2d{} + v);
+                const double lo = std::min(std::max(q[0], -1.0), 65536.0);
+                const double hi = std::min(std::max(q[1], -1.0), 65536.0);
+                int ilo = static_cast<int>(lo), ihi = static_cast<int>(hi);
+                ilo += ilo < lo;
+                ihi -= ihi > hi;
+                ilo = std::clamp(ilo, 0, 65535);
+                ihi = std::clamp(ihi, 0, 65535);
+                inom = lanesWithin(tt.product[k], static_cast<int16_t>(ilo - 32768), static_cast<int16_t>(ihi - 32768));
+            } else {
+                if (tf.owner != &tt || !((tf.written[w] >> (k & 63)) & 1))
+                    writeFactorLanes(f, tt, tf, k);
+                const V2d vv = V2d{} + v;
+                const V2d lagst = V2d{} + f.productLowest[k];
+                const V2d hogst = V2d{} + f.productHighest[k];
+                for (int j = 0; j < tt.rows; j += 2) {
+                    const V2d p = vv * load<V2d>(tf.factor6[k] + j) * load<V2d>(tf.factor7[k] + j);
+                    inom |= laneBits(mask(lagst <= p) & mask(p <= hogst)) << j;
+                }
+            }
+            kvar &= f.productKravMask[k] ? inom : ~inom;
+            if (!kvar)
+                return 0;
+        }
+    return kvar;
 }
 
 // A standalone condition with no mark after position t whose count so far is
@@ -516,6 +711,12 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     level[0].sumOpen = sumFamily ? (1u << (sumLaneCount / 8)) - 1u : 0u;
     level[0].productOpen = productFamily ? (uint64_t{1} << (productLaneCount / 2)) - 1u : 0u;
 
+    std::unique_ptr<TailLanes> tailLanes[4][4];  // by the groups of positions 6 and 7
+    std::unique_ptr<TailFactors> tailFactors;
+    OpenLanes openLanes{};
+    if (pointFamily)
+        tailFactors.reset(new TailFactors);
+
     // The sum bounds less the sum of positions 1..6, clamped to what the
     // points of position 7 (0..255) can meet.
     alignas(32) int16_t sumLo[MaxSums];
@@ -589,14 +790,15 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         ende = failed(u, godkanda);
         return false;
     };
-    auto position7 = [&]() __attribute__((always_inline))->bool
+    // `kvar`: the start numbers of position 7 to test, those of its list that
+    // the point conditions decided with the state of positions 1..5 keep.
+    auto position7 = [&](uint32_t kvar) __attribute__((always_inline))->bool
     {
         // Position 7, the fastest, over the state of positions 1..6: each
         // family in turn over the start numbers the ones before it kept
         // (bit n: start number n), which is the order of the row test.
         const Level& n6 = level[6];
         const LegList& l7 = *pos[7];
-        uint32_t kvar = l7.mask;
         if (f.snFamily)
             kvar = testStartNumbers7(f, n6, kvar, l7.antal, testedGroups, testedGroupCount);
 
@@ -765,7 +967,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
             for (int t = 1; t <= 6; ++t)
                 advance(t, pos[t]->nr[0]);
             for (;;) {
-                if (!position7())
+                if (!position7(pos[7]->mask))
                     return ende;
                 // The next prefix: position t steps on, the ones after it start again.
                 int t = 6;
@@ -785,20 +987,58 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         // it (a standalone condition whose marks all lie before and whose count
         // is forbidden), or a point condition whatever follows it, is skipped
         // whole: none of its rows would be accepted or reach another test.
+        // The point conditions of a group row with few rows at positions 6
+        // and 7 are decided for all of them at once with the state of
+        // positions 1..5; position 6 then carries no points.
+        const bool tail = pointFamily && tailDecided(*pos[6], *pos[7]);
+        TailLanes* tt = nullptr;
+        if (tail) {
+            auto& plats = tailLanes[gruppRadPlan(f.ordning[6])[i] - 1][gruppRadPlan(f.ordning[7])[i] - 1];
+            if (!plats)
+                plats = tailLanesFor(*pos[6], *pos[7]);
+            tt = plats.get();
+            level[6].sumOpen = 0;
+            level[6].productOpen = 0;
+        }
+        uint32_t tailRows = 0;          // bit j: the row of lane j is kept
+        uint32_t kept7 = ~uint32_t{0};  // the start numbers of position 7 kept
+        const uint32_t slice = (1u << pos[7]->antal) - 1u;
         for (int t = 1;;) {  // t: the first position whose state is out of date
             int u = t;
-            for (; u <= 6; ++u) {
+            for (; u <= 5; ++u) {
                 const int n = pos[u]->nr[idx[u]];
                 advance(u, n);
-                if (pointFamily && advancePoints(f, level[u - 1], level[u], u, n, sumLo, sumHi))
+                if (tail && u == 5) {
+                    if (advancePoints<true>(f, level[4], level[5], 5, n, sumLo, sumHi, &openLanes))
+                        break;
+                    tailRows = tailKept(f, *tt, *tailFactors, level[5], openLanes);
+                    if (tailRows == 0)
+                        break;
+                } else if (pointFamily &&
+                           advancePoints<false>(f, level[u - 1], level[u], u, n, sumLo, sumHi, nullptr)) {
                     break;
+                }
                 if (f.anySettled && settledForbidden(f, level[u], u))
                     break;
             }
-            if (u == 7) {
-                if (!position7())
+            if (u == 6) {
+                // Position 6, the most frequent step, made for its position.
+                const int n = pos[6]->nr[idx[6]];
+                bool vidare = true;
+                if (tail) {
+                    kept7 = tt->startNumbers[(tailRows >> (tt->b * idx[6])) & slice];
+                    vidare = kept7 != 0;
+                }
+                if (vidare) {
+                    advance(6, n);
+                    if (!tail && pointFamily &&
+                        advancePoints<false>(f, level[5], level[6], 6, n, sumLo, sumHi, nullptr))
+                        vidare = false;
+                    else if (f.anySettled && settledForbidden(f, level[6], 6))
+                        vidare = false;
+                }
+                if (vidare && !position7(pos[7]->mask & kept7))
                     return ende;
-                u = 6;
             }
             while (u >= 1 && ++idx[u] >= pos[u]->antal) {
                 idx[u] = 0;

@@ -1,6 +1,7 @@
 #include "conditions/RowEnginePreparation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -368,6 +369,13 @@ void prepareRestBounds(Preparation& f)
         }
     }
     for (int k = 0; k < productLanes; ++k) {
+        f.productWhole[k] = radMost[k] < 4503599627370496.0;
+        if (f.productWhole[k]) {
+            const double tak = radMost[k] + 1;
+            const double lo = f.productLowest[k], hi = f.productHighest[k];
+            f.productWholeBounds[k][0] = lo <= tak ? std::max(std::ceil(lo), -1.0) : tak;
+            f.productWholeBounds[k][1] = hi >= -1 ? std::min(std::floor(hi), tak) : -1.0;
+        }
         if (radMost[k] <= 9007199254740992.0)
             continue;
         for (int t = 1; t <= 6; ++t) {
@@ -651,6 +659,5 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
     }
     return true;
 }
-
 
 }  // namespace sitrel::rowengine

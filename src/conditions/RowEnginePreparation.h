@@ -73,6 +73,14 @@ struct Preparation {
     // can exceed 2^53, where the rounding of a product may depend on its order.
     alignas(32) double productRestFirst[7][MaxProducts];
     alignas(32) double productRestSecond[7][MaxProducts];
+    // Per product condition whose every row product stays below 2^52, where
+    // each product is a whole number held exactly: its bounds as whole
+    // numbers (the lowest rounded up, the highest down, both kept within -1
+    // .. the greatest row product + 1, a NaN bound as one no product meets),
+    // between which a row's product lies exactly when it lies between the
+    // bounds themselves.
+    bool productWhole[MaxProducts];
+    alignas(16) double productWholeBounds[MaxProducts][2];
 
     // Payout interval.
     bool payoutLowestActive = false;
@@ -107,7 +115,6 @@ struct Preparation {
     TParVal pairs[4] = {0, 0, 0, 0};
     bool anyPair = false;
 };
-
 
 // The start numbers a row can hold at position t: those of the leg in any
 // of the four groups (the enumeration takes no other).
