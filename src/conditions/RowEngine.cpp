@@ -610,11 +610,12 @@ uint32_t tailKept(const Preparation& f, TailLanes& tt, TailFactors& tf, const Le
                 const V2d q = load<V2d>(f.productWholeBounds[k]) / (V2d{} + v);
                 const double lo = std::min(std::max(q[0], -1.0), 65536.0);
                 const double hi = std::min(std::max(q[1], -1.0), 65536.0);
-                int ilo = static_cast<int>(lo), ihi = static_cast<int>(hi);
+                // Rounded up and down; a negative quotient leaves no product
+                // (every product is at least 1) however it rounds.
+                int ilo = static_cast<int>(lo);
                 ilo += ilo < lo;
-                ihi -= ihi > hi;
                 ilo = std::clamp(ilo, 0, 65535);
-                ihi = std::clamp(ihi, 0, 65535);
+                const int ihi = std::clamp(static_cast<int>(hi), 0, 65535);
                 inom = lanesWithin(tt.product[k], static_cast<int16_t>(ilo - 32768), static_cast<int16_t>(ihi - 32768));
             } else {
                 if (tf.owner != &tt || !((tf.written[w] >> (k & 63)) & 1))
