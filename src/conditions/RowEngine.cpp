@@ -491,18 +491,25 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
 // the two positions, so the lanes are kept per pair of groups and written
 // the first time a condition needs them.
 struct TailLanes {
-    alignas(16) int16_t sum[MaxSums][16];  // the points positions 6 and 7 add
-    // The factors of positions 6 and 7 multiplied, less 32768 to fit the
-    // signed lanes, for a condition of whole products (productWhole).
-    alignas(16) int16_t product[MaxProducts][16];
-    uint64_t sumWritten[2] = {0, 0};  // bit k: the lanes of condition k are written
-    uint64_t productWritten[2] = {0, 0};
-    int b = 0;                  // start numbers at position 7
-    int rows = 0;               // lanes that stand for a row
-    uint32_t lanes = 0;         // bit j: lane j stands for a row
-    uint16_t startNumbers[16];  // bit i7 of a lane's slice -> start numbers of position 7
-    uint8_t n6[16];             // the start numbers of each lane (0 past the rows)
+    uint16_t sumRow[MaxSums];          // the row of sum condition k in the store (NoRow: none yet)
+    uint16_t productRow[MaxProducts];  // the row of product condition k
+    int b = 0;                         // start numbers at position 7
+    int rows = 0;                      // lanes that stand for a row (0: not met yet)
+    uint32_t lanes = 0;                // bit j: lane j stands for a row
+    uint16_t startNumbers[16];         // bit i7 of a lane's slice -> start numbers of position 7
+    uint8_t n6[16];                    // the start numbers of each lane (0 past the rows)
     uint8_t n7[16];
+};
+constexpr uint16_t NoRow = 0xFFFF;
+
+// The lanes of every pair of groups, one row per pair and condition in the
+// order they are first needed, so that a build writes only the pages it
+// uses: for a sum, the points positions 6 and 7 add; for a product of whole
+// numbers (productWhole), the factors of positions 6 and 7 multiplied, less
+// 32768 to fit the signed lanes.
+struct TailStore {
+    alignas(16) int16_t row[16 * (MaxSums + MaxProducts)][16];
+    int used = 0;
 };
 
 // For a condition whose products may round, each factor, multiplied in the
@@ -519,43 +526,58 @@ struct TailFactors {
 // are decided at once.
 inline bool tailDecided(const LegList& l6, const LegList& l7) { return l7.antal <= 4 && l6.antal * l7.antal <= 16; }
 
-// The lanes of the lists of positions 6 and 7, no condition's lanes written yet.
-std::unique_ptr<TailLanes> tailLanesFor(const LegList& l6, const LegList& l7)
+// The shape of the lists of positions 6 and 7, no condition's lanes written yet.
+void setTailShape(const LegList& l6, const LegList& l7, TailLanes& tt)
 {
-    std::unique_ptr<TailLanes> tt(new TailLanes);
-    tt->b = l7.antal;
-    tt->rows = l6.antal * l7.antal;
-    tt->lanes = (1u << tt->rows) - 1u;
+    tt.b = l7.antal;
+    tt.rows = l6.antal * l7.antal;
+    tt.lanes = (1u << tt.rows) - 1u;
     for (uint32_t m = 0; m < 16; ++m) {
         uint16_t nr = 0;
         for (int i = 0; i < l7.antal; ++i)
             if ((m >> i) & 1)
                 nr = static_cast<uint16_t>(nr | (1u << l7.nr[i]));
-        tt->startNumbers[m] = nr;
+        tt.startNumbers[m] = nr;
     }
     for (int j = 0; j < 16; ++j) {
-        tt->n6[j] = static_cast<uint8_t>(j < tt->rows ? l6.nr[j / l7.antal] : 0);
-        tt->n7[j] = static_cast<uint8_t>(j < tt->rows ? l7.nr[j % l7.antal] : 0);
+        tt.n6[j] = static_cast<uint8_t>(j < tt.rows ? l6.nr[j / l7.antal] : 0);
+        tt.n7[j] = static_cast<uint8_t>(j < tt.rows ? l7.nr[j % l7.antal] : 0);
     }
-    return tt;
+    std::fill(std::begin(tt.sumRow), std::end(tt.sumRow), NoRow);
+    std::fill(std::begin(tt.productRow), std::end(tt.productRow), NoRow);
+}
+
+// The next free row of the store, laid out when first needed.
+inline int16_t* newTailRow(std::unique_ptr<TailStore>& store, uint16_t& index)
+{
+    if (!store)
+        store.reset(new TailStore);
+    index = static_cast<uint16_t>(store->used);
+    return store->row[store->used++];
 }
 
 // The lanes of sum condition k and of product condition k, written the first
 // time they are needed; every lane, those past the rows with neutral values.
-void writeSumLanes(const Preparation& f, TailLanes& tt, int k)
+const int16_t* sumLanes(const Preparation& f, TailLanes& tt, std::unique_ptr<TailStore>& store, int k)
 {
+    if (tt.sumRow[k] != NoRow)
+        return store->row[tt.sumRow[k]];
+    int16_t* ut = newTailRow(store, tt.sumRow[k]);
     for (int j = 0; j < 16; ++j)
-        tt.sum[k][j] = static_cast<int16_t>(f.sumPoints[6][tt.n6[j]][k] + f.sumPoints[7][tt.n7[j]][k]);
-    tt.sumWritten[k >> 6] |= uint64_t{1} << (k & 63);
+        ut[j] = static_cast<int16_t>(f.sumPoints[6][tt.n6[j]][k] + f.sumPoints[7][tt.n7[j]][k]);
+    return ut;
 }
 
-void writeProductLanes(const Preparation& f, TailLanes& tt, int k)
+const int16_t* productLanes(const Preparation& f, TailLanes& tt, std::unique_ptr<TailStore>& store, int k)
 {
+    if (tt.productRow[k] != NoRow)
+        return store->row[tt.productRow[k]];
+    int16_t* ut = newTailRow(store, tt.productRow[k]);
     for (int j = 0; j < 16; ++j) {
         const double p = j < tt.rows ? f.productFactor[6][tt.n6[j]][k] * f.productFactor[7][tt.n7[j]][k] : 1.0;
-        tt.product[k][j] = static_cast<int16_t>(static_cast<int32_t>(p) - 32768);
+        ut[j] = static_cast<int16_t>(static_cast<int32_t>(p) - 32768);
     }
-    tt.productWritten[k >> 6] |= uint64_t{1} << (k & 63);
+    return ut;
 }
 
 void writeFactorLanes(const Preparation& f, const TailLanes& tt, TailFactors& tf, int k)
@@ -580,17 +602,17 @@ inline uint32_t lanesWithin(const int16_t* v, int16_t lo, int16_t hi)
 }
 
 // The rows of the tail (bit j: lane j) that the point conditions still open
-// after position 5 (`open`, with the state s5) keep; 0 as soon as none is left.
-uint32_t tailKept(const Preparation& f, TailLanes& tt, TailFactors& tf, const Level& s5, const OpenLanes& open)
+// after position 5 (`open`, with the state s5) keep; 0 as soon as none is
+// left. `store` and `tf` are laid out when first needed.
+__attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt, std::unique_ptr<TailStore>& store,
+                                            std::unique_ptr<TailFactors>& tf, const Level& s5, const OpenLanes& open)
 {
     uint32_t kvar = tt.lanes;
     for (int w = 0; w < 2; ++w)
         for (uint64_t m = open.sum[w]; m; m &= m - 1) {
             const int k = 64 * w + std::countr_zero(m);
-            if (!((tt.sumWritten[w] >> (k & 63)) & 1))
-                writeSumLanes(f, tt, k);
             const int s = s5.summa[k];
-            const uint32_t inom = lanesWithin(tt.sum[k], static_cast<int16_t>(f.sumLowest[k] - s),
+            const uint32_t inom = lanesWithin(sumLanes(f, tt, store, k), static_cast<int16_t>(f.sumLowest[k] - s),
                                               static_cast<int16_t>(f.sumHighest[k] - s));
             kvar &= f.sumKravMask[k] ? inom : ~inom;
             if (!kvar)
@@ -602,8 +624,6 @@ uint32_t tailKept(const Preparation& f, TailLanes& tt, TailFactors& tf, const Le
             const double v = s5.produkt[k];
             uint32_t inom = 0;
             if (f.productWhole[k]) {
-                if (!((tt.productWritten[w] >> (k & 63)) & 1))
-                    writeProductLanes(f, tt, k);
                 // Whole products: v x P lies in the whole bounds exactly when
                 // P lies between the quotients rounded inwards, which the
                 // division gives exactly for whole numbers below 2^53.
@@ -616,15 +636,18 @@ uint32_t tailKept(const Preparation& f, TailLanes& tt, TailFactors& tf, const Le
                 ilo += ilo < lo;
                 ilo = std::clamp(ilo, 0, 65535);
                 const int ihi = std::clamp(static_cast<int>(hi), 0, 65535);
-                inom = lanesWithin(tt.product[k], static_cast<int16_t>(ilo - 32768), static_cast<int16_t>(ihi - 32768));
+                inom = lanesWithin(productLanes(f, tt, store, k), static_cast<int16_t>(ilo - 32768),
+                                   static_cast<int16_t>(ihi - 32768));
             } else {
-                if (tf.owner != &tt || !((tf.written[w] >> (k & 63)) & 1))
-                    writeFactorLanes(f, tt, tf, k);
+                if (!tf)
+                    tf.reset(new TailFactors);
+                if (tf->owner != &tt || !((tf->written[w] >> (k & 63)) & 1))
+                    writeFactorLanes(f, tt, *tf, k);
                 const V2d vv = V2d{} + v;
                 const V2d lagst = V2d{} + f.productLowest[k];
                 const V2d hogst = V2d{} + f.productHighest[k];
                 for (int j = 0; j < tt.rows; j += 2) {
-                    const V2d p = vv * load<V2d>(tf.factor6[k] + j) * load<V2d>(tf.factor7[k] + j);
+                    const V2d p = vv * load<V2d>(tf->factor6[k] + j) * load<V2d>(tf->factor7[k] + j);
                     inom |= laneBits(mask(lagst <= p) & mask(p <= hogst)) << j;
                 }
             }
@@ -712,11 +735,10 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     level[0].sumOpen = sumFamily ? (1u << (sumLaneCount / 8)) - 1u : 0u;
     level[0].productOpen = productFamily ? (uint64_t{1} << (productLaneCount / 2)) - 1u : 0u;
 
-    std::unique_ptr<TailLanes> tailLanes[4][4];  // by the groups of positions 6 and 7
+    TailLanes tailLanes[4][4];  // by the groups of positions 6 and 7
+    std::unique_ptr<TailStore> tailStore;
     std::unique_ptr<TailFactors> tailFactors;
     OpenLanes openLanes{};
-    if (pointFamily)
-        tailFactors.reset(new TailFactors);
 
     // The sum bounds less the sum of positions 1..6, clamped to what the
     // points of position 7 (0..255) can meet.
@@ -994,10 +1016,9 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         const bool tail = pointFamily && tailDecided(*pos[6], *pos[7]);
         TailLanes* tt = nullptr;
         if (tail) {
-            auto& plats = tailLanes[gruppRadPlan(f.ordning[6])[i] - 1][gruppRadPlan(f.ordning[7])[i] - 1];
-            if (!plats)
-                plats = tailLanesFor(*pos[6], *pos[7]);
-            tt = plats.get();
+            tt = &tailLanes[gruppRadPlan(f.ordning[6])[i] - 1][gruppRadPlan(f.ordning[7])[i] - 1];
+            if (tt->rows == 0)
+                setTailShape(*pos[6], *pos[7], *tt);
             level[6].sumOpen = 0;
             level[6].productOpen = 0;
         }
@@ -1012,7 +1033,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                 if (tail && u == 5) {
                     if (advancePoints<true>(f, level[4], level[5], 5, n, sumLo, sumHi, &openLanes))
                         break;
-                    tailRows = tailKept(f, *tt, *tailFactors, level[5], openLanes);
+                    tailRows = tailKept(f, *tt, tailStore, tailFactors, level[5], openLanes);
                     if (tailRows == 0)
                         break;
                 } else if (pointFamily &&

@@ -68,7 +68,8 @@ bool setProductBound(int32_t t, int32_t z, double& b)
 // system, decided exactly from the least and greatest value each position
 // can add, before the enumeration. A left-out condition would have let every
 // row through, so the accepted rows, their order and every outcome stay the
-// same; only the work per row shrinks.
+// same; only the work per row shrinks. (The point conditions are left out
+// as they are read, in step 11 of prepare.)
 void leaveOutRedundant(Preparation& f)
 {
     uint16_t nr[8];
@@ -145,116 +146,28 @@ void leaveOutRedundant(Preparation& f)
         f.snFamily = anyLeft;
     }
 
-    // Point sums: a row's sum lies between the sums of the least and the
-    // greatest points of each position.
-    {
-        int j = 0;
-        for (int k = 0; k < f.sumCount; ++k) {
-            int lagst = 0, hogst = 0;
-            for (int t = 1; t <= 7; ++t) {
-                int mi = 1 << 20, ma = -(1 << 20);
-                for (int n = 1; n <= 15; ++n) {
-                    if (!((nr[t] >> n) & 1))
-                        continue;
-                    mi = std::min<int>(mi, f.sumPoints[t][n][k]);
-                    ma = std::max<int>(ma, f.sumPoints[t][n][k]);
-                }
-                lagst += mi;
-                hogst += ma;
+    // The payout: the factors are at least 1, and a rounded product grows
+    // with each factor, so the products taken in the engine's order over the
+    // least and the greatest factors bound every row's.
+    if (f.payoutLowestActive || f.payoutHighestActive) {
+        double lagst = 1.0, hogst = 1.0;
+        for (int t = 1; t <= 7; ++t) {
+            double mi = std::numeric_limits<double>::infinity(), ma = 0;
+            for (int n = 1; n <= 15; ++n) {
+                if (!((nr[t] >> n) & 1))
+                    continue;
+                mi = std::min(mi, f.stakeFactor[t][n]);
+                ma = std::max(ma, f.stakeFactor[t][n]);
             }
-            const bool krav = f.sumKravMask[k] != 0;
-            const bool canRemove = krav ? !(f.sumLowest[k] <= lagst && hogst <= f.sumHighest[k])
-                                        : !(hogst < f.sumLowest[k] || lagst > f.sumHighest[k]);
-            if (!canRemove)
-                continue;
-            if (j != k) {
-                f.sumLowest[j] = f.sumLowest[k];
-                f.sumHighest[j] = f.sumHighest[k];
-                f.sumKravMask[j] = f.sumKravMask[k];
-                for (int t = 1; t <= 7; ++t)
-                    for (int n = 1; n <= 15; ++n)
-                        f.sumPoints[t][n][j] = f.sumPoints[t][n][k];
-            }
-            ++j;
+            if (ma == 0)
+                mi = ma = 1.0;
+            lagst *= mi;
+            hogst *= ma;
         }
-        f.sumCount = j;
-        f.sumBlocks = (j + SumLanes - 1) / SumLanes;
-        for (int k = j; k < f.sumBlocks * SumLanes; ++k) {
-            f.sumLowest[k] = -2000;
-            f.sumHighest[k] = 2000;
-            f.sumKravMask[k] = -1;
-            for (int t = 1; t <= 7; ++t)
-                for (int n = 1; n <= 15; ++n)
-                    f.sumPoints[t][n][k] = 0;
-        }
-    }
-
-    // Point products and the payout: the factors are at least 1, and a
-    // rounded product grows with each factor, so the products taken in the
-    // engine's order over the least and the greatest factors bound every row's.
-    {
-        int j = 0;
-        for (int k = 0; k < f.productCount; ++k) {
-            double lagst = 1.0, hogst = 1.0;
-            for (int t = 1; t <= 7; ++t) {
-                double mi = std::numeric_limits<double>::infinity(), ma = 0;
-                for (int n = 1; n <= 15; ++n) {
-                    if (!((nr[t] >> n) & 1))
-                        continue;
-                    mi = std::min(mi, f.productFactor[t][n][k]);
-                    ma = std::max(ma, f.productFactor[t][n][k]);
-                }
-                if (ma == 0)
-                    mi = ma = 1.0;  // no start number: no row at all
-                lagst *= mi;
-                hogst *= ma;
-            }
-            const bool krav = f.productKravMask[k] != 0;
-            const bool canRemove = krav ? !(f.productLowest[k] <= lagst && hogst <= f.productHighest[k])
-                                        : !(hogst < f.productLowest[k] || lagst > f.productHighest[k]);
-            if (!canRemove)
-                continue;
-            if (j != k) {
-                f.productLowest[j] = f.productLowest[k];
-                f.productHighest[j] = f.productHighest[k];
-                f.productKravMask[j] = f.productKravMask[k];
-                for (int t = 1; t <= 7; ++t)
-                    for (int n = 1; n <= 15; ++n)
-                        f.productFactor[t][n][j] = f.productFactor[t][n][k];
-            }
-            ++j;
-        }
-        f.productCount = j;
-        f.productBlocks = (j + ProductLanes - 1) / ProductLanes;
-        for (int k = j; k < f.productBlocks * ProductLanes; ++k) {
-            f.productLowest[k] = -std::numeric_limits<double>::infinity();
-            f.productHighest[k] = std::numeric_limits<double>::infinity();
-            f.productKravMask[k] = -1;
-            for (int t = 1; t <= 7; ++t)
-                for (int n = 1; n <= 15; ++n)
-                    f.productFactor[t][n][k] = 1.0;
-        }
-
-        if (f.payoutLowestActive || f.payoutHighestActive) {
-            double lagst = 1.0, hogst = 1.0;
-            for (int t = 1; t <= 7; ++t) {
-                double mi = std::numeric_limits<double>::infinity(), ma = 0;
-                for (int n = 1; n <= 15; ++n) {
-                    if (!((nr[t] >> n) & 1))
-                        continue;
-                    mi = std::min(mi, f.stakeFactor[t][n]);
-                    ma = std::max(ma, f.stakeFactor[t][n]);
-                }
-                if (ma == 0)
-                    mi = ma = 1.0;
-                lagst *= mi;
-                hogst *= ma;
-            }
-            if (f.payoutHighestActive && lagst >= f.qmin)
-                f.payoutHighestActive = false;
-            if (f.payoutLowestActive && hogst <= f.qmax)
-                f.payoutLowestActive = false;
-        }
+        if (f.payoutHighestActive && lagst >= f.qmin)
+            f.payoutHighestActive = false;
+        if (f.payoutLowestActive && hogst <= f.qmax)
+            f.payoutLowestActive = false;
     }
 
     // Other rules: when legs 6 and 7 can hold only start number 1 (as the
@@ -538,21 +451,68 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
         f.groupHighest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1) + 1]));
     }
 
-    // 11. Point conditions that take part.
+    // 11. Point conditions that take part, less those that can remove no row
+    // of this system (see leaveOutRedundant), decided before their tables are
+    // laid out: a row's sum lies between the sums of the least and the
+    // greatest points of each position, and, the factors being at least 1 and
+    // a rounded product growing with each factor, its product between the
+    // products taken in the engine's order over the least and the greatest
+    // factors.
     int sumCondition[MaxVillkor];
     int productCondition[MaxVillkor];
     if (switches.points) {
+        uint16_t mojliga[8];
+        for (int t = 1; t <= 7; ++t)
+            mojliga[t] = possibleNumbers(f.ordning[t]);
+        auto sumCanRemove = [&](int c, int lo, int hi, bool krav) {
+            int lagst = 0, hogst = 0;
+            for (int t = 1; t <= 7; ++t) {
+                int mi = 1 << 20, ma = -(1 << 20);
+                for (int n = 1; n <= 15; ++n) {
+                    if (!((mojliga[t] >> n) & 1))
+                        continue;
+                    mi = std::min<int>(mi, PoangVillkorPoang[f.ordning[t]][n][c]);
+                    ma = std::max<int>(ma, PoangVillkorPoang[f.ordning[t]][n][c]);
+                }
+                lagst += mi;
+                hogst += ma;
+            }
+            return krav ? !(lo <= lagst && hogst <= hi) : !(hogst < lo || lagst > hi);
+        };
+        auto productCanRemove = [&](int c, double lo, double hi, bool krav) {
+            double lagst = 1.0, hogst = 1.0;
+            for (int t = 1; t <= 7; ++t) {
+                double mi = std::numeric_limits<double>::infinity(), ma = 0;
+                for (int n = 1; n <= 15; ++n) {
+                    if (!((mojliga[t] >> n) & 1))
+                        continue;
+                    const uint8_t p = PoangVillkorPoang[f.ordning[t]][n][c];
+                    mi = std::min(mi, p == 0 ? 1.0 : static_cast<double>(p));
+                    ma = std::max(ma, p == 0 ? 1.0 : static_cast<double>(p));
+                }
+                if (ma == 0)
+                    mi = ma = 1.0;  // no start number: no row at all
+                lagst *= mi;
+                hogst *= ma;
+            }
+            return krav ? !(lo <= lagst && hogst <= hi) : !(hogst < lo || lagst > hi);
+        };
         for (int c = 1; c <= MaxVillkor; ++c) {
             // A Krav other than 1 (Krav) or 0 (Ta bort) removes nothing.
-            if (PoangVillkorSummaAktiv[c] == 1 && (PoangVillkorSummaKrav[c] == 1 || PoangVillkorSummaKrav[c] == 0)) {
+            const int16_t lo = static_cast<int16_t>(std::clamp(PoangVillkorSummaLagst[c], -2000, 2000));
+            const int16_t hi = static_cast<int16_t>(std::clamp(PoangVillkorSummaHogst[c], -2000, 2000));
+            if (PoangVillkorSummaAktiv[c] == 1 && (PoangVillkorSummaKrav[c] == 1 || PoangVillkorSummaKrav[c] == 0) &&
+                sumCanRemove(c, lo, hi, PoangVillkorSummaKrav[c] == 1)) {
                 const int k = f.sumCount++;
                 sumCondition[k] = c;
-                f.sumLowest[k] = static_cast<int16_t>(std::clamp(PoangVillkorSummaLagst[c], -2000, 2000));
-                f.sumHighest[k] = static_cast<int16_t>(std::clamp(PoangVillkorSummaHogst[c], -2000, 2000));
+                f.sumLowest[k] = lo;
+                f.sumHighest[k] = hi;
                 f.sumKravMask[k] = PoangVillkorSummaKrav[c] == 1 ? -1 : 0;
             }
             if (PoangVillkorProduktAktiv[c] == 1 &&
-                (PoangVillkorProduktKrav[c] == 1 || PoangVillkorProduktKrav[c] == 0)) {
+                (PoangVillkorProduktKrav[c] == 1 || PoangVillkorProduktKrav[c] == 0) &&
+                productCanRemove(c, PoangVillkorProduktLagst[c], PoangVillkorProduktHogst[c],
+                                 PoangVillkorProduktKrav[c] == 1)) {
                 const int k = f.productCount++;
                 productCondition[k] = c;
                 f.productLowest[k] = PoangVillkorProduktLagst[c];
