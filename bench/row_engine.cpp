@@ -19,9 +19,17 @@
 //  EveryFamilyAtItsMost: every family at its most at once, bounds at and
 //    near the edges of what the rows reach (about 607,000 rows accepted; the
 //    build meets the coupon limit).
+//  PointBoundsAnywhere/<seed>: every family at its most as in
+//    EveryFamilyAtItsMost, each point condition's sum and product bounds
+//    drawn from the seed anywhere in what the rows reach (edges, middle,
+//    narrow and wide, Krav and Ta bort; some products past 2^53); six seeds,
+//    from a handful of rows accepted to about 194,000.
 //  .../plain/...: the same systems through a plain engine, for comparison.
 //  --checksums: every case once with a checksum of what it leaves, to compare
 //    before and after a change of the engine.
+//  Instructions of one call, for a figure no other load on the machine
+//  changes: valgrind --tool=callgrind --toggle-collect='*runCase*'
+//    ./bench_row_engine --first=<case> (the total "Collected").
 
 #include <benchmark/benchmark.h>
 
