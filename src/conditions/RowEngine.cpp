@@ -648,7 +648,8 @@ __attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt,
                 const V2d hogst = V2d{} + f.productHighest[k];
                 for (int j = 0; j < tt.rows; j += 2) {
                     const V2d p = vv * load<V2d>(tf->factor6[k] + j) * load<V2d>(tf->factor7[k] + j);
-                    inom |= laneBits(mask(lagst <= p) & mask(p <= hogst)) << j;
+                    const V2l inne = mask(lagst <= p) & mask(p <= hogst);
+                    inom |= laneBits(inne) << j;
                 }
             }
             kvar &= f.productKravMask[k] ? inom : ~inom;
