@@ -19,9 +19,17 @@
 //  EveryFamilyAtItsMost: every family at its most at once, bounds at and
 //    near the edges of what the rows reach (about 607,000 rows accepted; the
 //    build meets the coupon limit).
+//  PointBoundsAnywhere/<seed>: every family at its most as in
+//    EveryFamilyAtItsMost, each point condition's sum and product bounds
+//    drawn from the seed anywhere in what the rows reach (edges, middle,
+//    narrow and wide, Krav and Ta bort; some products past 2^53); six seeds,
+//    from a handful of rows accepted to about 194,000.
 //  .../plain/...: the same systems through a plain engine, for comparison.
 //  --checksums: every case once with a checksum of what it leaves, to compare
 //    before and after a change of the engine.
+//  Instructions of one call, for a figure no other load on the machine
+//  changes: valgrind --tool=callgrind --toggle-collect='*runCase*'
+//    ./bench_row_engine --first=<case> (the total "Collected").
 
 #include <benchmark/benchmark.h>
 
@@ -316,18 +324,9 @@ void hundredRejecting()
     }
 }
 
-// Every family at its most at once, with bounds at and near the edges of what
-// the rows reach, so that few rows go but hardly a condition can be left out
-// before the enumeration: the system of fullSystem; 100 start-number
-// conditions (40 standalone forbidding the counts at the top of their reach,
-// 20 in each of the three groups with the group bounds near their edges); 100
-// point conditions, each with a sum and a product test, Krav and Ta bort mixed;
-// the payout interval near both ends; 20 number groups, forbidden
-// multiplicities for every start number, equal and odd counts and pairs.
-void everyFamilyAtItsMost()
+// The start-number conditions and the group bounds of everyFamilyAtItsMost.
+void startNumbersAtTheirEdges(uint32_t& s)
 {
-    fullSystem();
-    uint32_t s = 2718;
     for (int c = 1; c <= 100; ++c) {
         const bool standalone = c <= 40;
         for (int L = 1; L <= 5; ++L) {
@@ -355,18 +354,82 @@ void everyFamilyAtItsMost()
         GruppvillkorGransText[2 * g - 2] = granser[2 * g - 2];
         GruppvillkorGransText[2 * g - 1] = granser[2 * g - 1];
     }
+}
 
+// A product bound as a whole number and the fewest zeros (0, 6, 9 or 12) that
+// keep the number within its field, rounded up or down.
+void productBound(double v, bool uppat, int32_t& tal, int32_t& nollor)
+{
+    for (const int z : {0, 6, 9, 12}) {
+        const double skala = std::pow(10.0, z);
+        if (v / skala < 2e9 || z == 12) {
+            tal = static_cast<int32_t>(uppat ? std::ceil(v / skala) : std::floor(v / skala));
+            nollor = z;
+            return;
+        }
+    }
+}
+
+// The stakes, the payout interval and the other start-number rules of
+// everyFamilyAtItsMost.
+void stakesAndOtherRulesAtTheirMost()
+{
+    // Stakes of 2 % on one start number per leg and 6..8 % on the others:
+    // factors 2 and 6..8. The interval cuts the rows of two long shots or of
+    // one long shot among favourites (Q below 3,250 at the highest payout)
+    // and the rows of the favourites alone (Q above 80 % of the greatest).
+    StreckFinns = 1;
+    double maxQ = 1;
+    for (int L = 1; L <= 5; ++L) {
+        int summa = 0;
+        for (int n = 1; n <= 15; ++n)
+            summa += StreckProcent[L][n] = n == L ? 2 : 6 + (n * 7 + L * 3) % 3;
+        int ma = 0;
+        for (int n = 1; n <= 15; ++n)
+            ma = std::max(ma, StreckProcent[L][n]);
+        maxQ *= std::nearbyint(ma * 100.0 / summa);
+    }
+    UtdelningLagst = static_cast<int32_t>(UtdelningKonstant / (0.8 * maxQ));
+    UtdelningHogst = 99999999;
+
+    // Twenty number groups of three or four start numbers, Krav and Ta bort
+    // at the top of the count.
+    for (int g = 1; g <= 20; ++g) {
+        const int antal = 3 + g % 2;
+        for (int k = 0; k < antal; ++k)
+            OvrigaGruppMedlem[1 + (g * 4 + 5 * k) % 15][g] = 1;
+        if (g % 2 == 0) {
+            OvrigaGruppKrav[g] = 1;
+            OvrigaGruppLagst[g] = 0;
+            OvrigaGruppHogst[g] = 4;
+        } else {
+            OvrigaGruppTaBort[g] = 1;
+            OvrigaGruppLagst[g] = 5;
+            OvrigaGruppHogst[g] = 5;
+        }
+    }
+    for (int n = 1; n <= 15; ++n)
+        OvrigaForbjudetAntal[n][4] = OvrigaForbjudetAntal[n][5] = 1;
+    OvrigaLika[4] = OvrigaLika[5] = 1;
+    OvrigaUdda[0] = 1;
+    OvrigaPar[3] = 2;
+}
+
+// Every family at its most at once, with bounds at and near the edges of what
+// the rows reach, so that few rows go but hardly a condition can be left out
+// before the enumeration: the system of fullSystem; 100 start-number
+// conditions (40 standalone forbidding the counts at the top of their reach,
+// 20 in each of the three groups with the group bounds near their edges); 100
+// point conditions, each with a sum and a product test, Krav and Ta bort mixed;
+// the payout interval near both ends; 20 number groups, forbidden
+// multiplicities for every start number, equal and odd counts and pairs.
+void everyFamilyAtItsMost()
+{
+    fullSystem();
+    uint32_t s = 2718;
+    startNumbersAtTheirEdges(s);
     // Points 0..100; per condition the least and greatest sum and product a
     // row reaches (legs 6 and 7 score 0, which multiplies by 1).
-    auto productBound = [](double v, bool uppat, int32_t& tal, int32_t& nollor) {
-        if (v < 2e9) {
-            tal = static_cast<int32_t>(uppat ? std::ceil(v) : std::floor(v));
-            nollor = 0;
-        } else {
-            tal = static_cast<int32_t>(uppat ? std::ceil(v / 1e6) : std::floor(v / 1e6));
-            nollor = 6;
-        }
-    };
     for (int c = 1; c <= 100; ++c) {
         int minSumma = 0, maxSumma = 0;
         double minProdukt = 1, maxProdukt = 1;
@@ -419,46 +482,144 @@ void everyFamilyAtItsMost()
             productBound(maxProdukt * 2, false, PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c]);
         }
     }
+    stakesAndOtherRulesAtTheirMost();
+}
 
-    // Stakes of 2 % on one start number per leg and 6..8 % on the others:
-    // factors 2 and 6..8. The interval cuts the rows of two long shots or of
-    // one long shot among favourites (Q below 3,250 at the highest payout)
-    // and the rows of the favourites alone (Q above 80 % of the greatest).
-    StreckFinns = 1;
-    double maxQ = 1;
-    for (int L = 1; L <= 5; ++L) {
-        int summa = 0;
-        for (int n = 1; n <= 15; ++n)
-            summa += StreckProcent[L][n] = n == L ? 2 : 6 + (n * 7 + L * 3) % 3;
-        int ma = 0;
-        for (int n = 1; n <= 15; ++n)
-            ma = std::max(ma, StreckProcent[L][n]);
-        maxQ *= std::nearbyint(ma * 100.0 / summa);
-    }
-    UtdelningLagst = static_cast<int32_t>(UtdelningKonstant / (0.8 * maxQ));
-    UtdelningHogst = 99999999;
-
-    // Twenty number groups of three or four start numbers, Krav and Ta bort
-    // at the top of the count.
-    for (int g = 1; g <= 20; ++g) {
-        const int antal = 3 + g % 2;
-        for (int k = 0; k < antal; ++k)
-            OvrigaGruppMedlem[1 + (g * 4 + 5 * k) % 15][g] = 1;
-        if (g % 2 == 0) {
-            OvrigaGruppKrav[g] = 1;
-            OvrigaGruppLagst[g] = 0;
-            OvrigaGruppHogst[g] = 4;
-        } else {
-            OvrigaGruppTaBort[g] = 1;
-            OvrigaGruppLagst[g] = 5;
-            OvrigaGruppHogst[g] = 5;
+// Every family at its most as in everyFamilyAtItsMost, but each point
+// condition's sum and product bounds drawn from a seed anywhere in the range
+// its rows reach, each bound of one of five kinds: a Krav that cuts a tail at
+// either edge or at both (its bounds within a tenth of the range from the
+// edges, or beyond them); a Ta bort of one value (for a product, a few units)
+// or of a narrow window anywhere; a Ta bort of a tail at either edge; a Ta bort
+// of a middling window anywhere; a Krav of a narrow or middling window. The
+// last two remove most rows: the seed sets how many bounds take them (none
+// to a few), and the other bounds take the first three kinds alike. Points
+// 0..10, 0..30, 0..100 or 0..255 per condition; for about one condition in
+// ten the pinned legs score too (0..255 in every leg), so that its products
+// pass 2^53. Every Krav window holds the sum and product of one reference row
+// of the system and no Ta bort window does, so that some rows are always left.
+void pointBoundsAnywhere(uint32_t seed)
+{
+    fullSystem();
+    uint32_t s = seed;
+    startNumbersAtTheirEdges(s);
+    auto draw = [&](int n) { return static_cast<int>(nextRandom(s) % static_cast<uint32_t>(n)); };
+    auto share = [&](double most) { return most * draw(1001) / 1000.0; };
+    int referens[8] = {0, 0, 0, 0, 0, 0, 1, 1};
+    for (int L = 1; L <= 5; ++L)
+        referens[L] = 1 + draw(15);
+    // The bounds of kinds 3 and 4, by condition and test (0 sum, 1 product).
+    int slag[101][2] = {};
+    for (int c = 1; c <= 100; ++c)
+        for (int i = 0; i < 2; ++i)
+            slag[c][i] = draw(3);
+    const int mellan = std::array{0, 2, 6}[static_cast<size_t>(draw(3))];
+    const int smala = std::array{0, 1, 3}[static_cast<size_t>(draw(3))];
+    for (int k = 0; k < mellan + smala; ++k)
+        slag[1 + draw(100)][draw(2)] = k < mellan ? 3 : 4;
+    // A window lo..hi of its kind on an axis from a to b, r the reference
+    // row's value and `ett` the width of one value.
+    auto window = [&](int kind, double a, double b, double r, double ett, double& lo, double& hi) {
+        const double v = b - a;
+        switch (kind) {
+        case 0:  // Krav, tails cut
+            lo = draw(4) == 0 ? a - share(0.05) * v : a + share(0.1) * v;
+            hi = draw(4) == 0 ? b + share(0.05) * v : b - share(0.1) * v;
+            lo = std::min(lo, r);
+            hi = std::max(hi, r);
+            return;
+        case 1:    // Ta bort, one value or narrow, anywhere
+        case 3: {  // Ta bort, middling, anywhere
+            const double w = kind == 3 ? (0.1 + share(0.2)) * v : draw(2) == 0 ? 0 : share(0.02) * v;
+            lo = a + share(1.0) * v - w / 2;
+            hi = lo + w;
+            if (lo <= r + ett && r - ett <= hi) {  // off r, on the side with more room
+                if (r - a > b - r) {
+                    hi = r - ett;
+                    lo = hi - w;
+                } else {
+                    lo = r + ett;
+                    hi = lo + w;
+                }
+            }
+            return;
         }
+        case 2:  // Ta bort, a tail
+            if (draw(2) == 0) {
+                lo = a - share(0.05) * v;
+                hi = std::min(a + share(0.1) * v, r - ett);
+            } else {
+                lo = std::max(b - share(0.1) * v, r + ett);
+                hi = b + share(0.05) * v;
+            }
+            return;
+        default:  // Krav, narrow or middling, around r
+            const double w = draw(2) == 0 ? share(0.02) * v : (0.1 + share(0.2)) * v;
+            lo = r - share(1.0) * w;
+            hi = lo + w;
+            return;
+        }
+    };
+    for (int c = 1; c <= 100; ++c) {
+        const bool fasta = draw(10) == 0;  // the pinned legs score
+        const int topp = fasta ? 255 : std::array{10, 30, 100, 255}[static_cast<size_t>(draw(4))];
+        for (int L = 1; L <= 5; ++L)
+            for (int n = 1; n <= 15; ++n)
+                PoangVillkorPoang[L][n][c] = static_cast<uint8_t>(draw(topp + 1));
+        if (fasta)
+            PoangVillkorPoang[6][1][c] = PoangVillkorPoang[7][1][c] = static_cast<uint8_t>(128 + draw(128));
+        int minSumma = 0, maxSumma = 0, refSumma = 0;
+        double minProdukt = 1, maxProdukt = 1, refProdukt = 1;
+        for (int L = 1; L <= 7; ++L) {
+            int mi = 1000, ma = -1;
+            for (int n = 1; n <= 15; ++n) {
+                if (Rank[L][0][n] == 0)
+                    continue;
+                mi = std::min<int>(mi, PoangVillkorPoang[L][n][c]);
+                ma = std::max<int>(ma, PoangVillkorPoang[L][n][c]);
+            }
+            const int r = PoangVillkorPoang[L][referens[L]][c];
+            minSumma += mi;
+            maxSumma += ma;
+            refSumma += r;
+            minProdukt *= std::max(mi, 1);
+            maxProdukt *= std::max(ma, 1);
+            refProdukt *= std::max(r, 1);
+        }
+        PoangVillkorSummaAktiv[c] = PoangVillkorProduktAktiv[c] = 1;
+        // A Krav rounds its bounds outwards, a Ta bort inwards: neither
+        // moves the reference row across them.
+        const bool sumKrav = slag[c][0] == 0 || slag[c][0] == 4;
+        double lo, hi;
+        window(slag[c][0], minSumma, maxSumma, refSumma, 1, lo, hi);
+        PoangVillkorSummaKrav[c] = sumKrav ? 1 : 0;
+        PoangVillkorSummaLagst[c] = static_cast<int32_t>(sumKrav ? std::floor(lo) : std::ceil(lo));
+        PoangVillkorSummaHogst[c] = static_cast<int32_t>(sumKrav ? std::ceil(hi) : std::floor(hi));
+        // Products on the scale of their logarithms; a window of one value
+        // there is a few units wide around a product of the range.
+        const bool produktKrav = slag[c][1] == 0 || slag[c][1] == 4;
+        window(slag[c][1], std::log(minProdukt), std::log(maxProdukt), std::log(refProdukt), 1e-9, lo, hi);
+        lo = std::exp(lo);
+        hi = std::exp(hi);
+        if (!produktKrav && hi - lo < 1) {
+            lo = std::floor(lo) - draw(4);
+            hi = lo + draw(6);
+            if (lo <= refProdukt && refProdukt <= hi) {
+                lo = refProdukt + 1;
+                hi = lo + draw(6);
+            }
+        }
+        PoangVillkorProduktKrav[c] = produktKrav ? 1 : 0;
+        productBound(lo, !produktKrav, PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c]);
+        productBound(hi, produktKrav, PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c]);
     }
-    for (int n = 1; n <= 15; ++n)
-        OvrigaForbjudetAntal[n][4] = OvrigaForbjudetAntal[n][5] = 1;
-    OvrigaLika[4] = OvrigaLika[5] = 1;
-    OvrigaUdda[0] = 1;
-    OvrigaPar[3] = 2;
+    stakesAndOtherRulesAtTheirMost();
+}
+
+template <uint32_t Seed>
+void pointBoundsAnywhereFrom()
+{
+    pointBoundsAnywhere(Seed);
 }
 
 // A plain engine for comparison: the rows of the marks, group row by group
@@ -867,9 +1028,35 @@ const Case Cases[] = {
     {"HundredRejecting/plain/count", hundredRejecting, &AllOn, false, true},
     {"EveryFamilyAtItsMost/plain/build", everyFamilyAtItsMost, &AllOn, true, true},
     {"EveryFamilyAtItsMost/plain/count", everyFamilyAtItsMost, &AllOn, false, true},
+    {"PointBoundsAnywhere/1/build", pointBoundsAnywhereFrom<1>, &AllOn, true, false},
+    {"PointBoundsAnywhere/1/count", pointBoundsAnywhereFrom<1>, &AllOn, false, false},
+    {"PointBoundsAnywhere/2/build", pointBoundsAnywhereFrom<2>, &AllOn, true, false},
+    {"PointBoundsAnywhere/2/count", pointBoundsAnywhereFrom<2>, &AllOn, false, false},
+    {"PointBoundsAnywhere/3/build", pointBoundsAnywhereFrom<3>, &AllOn, true, false},
+    {"PointBoundsAnywhere/3/count", pointBoundsAnywhereFrom<3>, &AllOn, false, false},
+    {"PointBoundsAnywhere/4/build", pointBoundsAnywhereFrom<4>, &AllOn, true, false},
+    {"PointBoundsAnywhere/4/count", pointBoundsAnywhereFrom<4>, &AllOn, false, false},
+    {"PointBoundsAnywhere/5/build", pointBoundsAnywhereFrom<5>, &AllOn, true, false},
+    {"PointBoundsAnywhere/5/count", pointBoundsAnywhereFrom<5>, &AllOn, false, false},
+    {"PointBoundsAnywhere/6/build", pointBoundsAnywhereFrom<6>, &AllOn, true, false},
+    {"PointBoundsAnywhere/6/count", pointBoundsAnywhereFrom<6>, &AllOn, false, false},
+    {"PointBoundsAnywhere/1/plain/build", pointBoundsAnywhereFrom<1>, &AllOn, true, true},
+    {"PointBoundsAnywhere/1/plain/count", pointBoundsAnywhereFrom<1>, &AllOn, false, true},
+    {"PointBoundsAnywhere/2/plain/build", pointBoundsAnywhereFrom<2>, &AllOn, true, true},
+    {"PointBoundsAnywhere/2/plain/count", pointBoundsAnywhereFrom<2>, &AllOn, false, true},
+    {"PointBoundsAnywhere/3/plain/build", pointBoundsAnywhereFrom<3>, &AllOn, true, true},
+    {"PointBoundsAnywhere/3/plain/count", pointBoundsAnywhereFrom<3>, &AllOn, false, true},
+    {"PointBoundsAnywhere/4/plain/build", pointBoundsAnywhereFrom<4>, &AllOn, true, true},
+    {"PointBoundsAnywhere/4/plain/count", pointBoundsAnywhereFrom<4>, &AllOn, false, true},
+    {"PointBoundsAnywhere/5/plain/build", pointBoundsAnywhereFrom<5>, &AllOn, true, true},
+    {"PointBoundsAnywhere/5/plain/count", pointBoundsAnywhereFrom<5>, &AllOn, false, true},
+    {"PointBoundsAnywhere/6/plain/build", pointBoundsAnywhereFrom<6>, &AllOn, true, true},
+    {"PointBoundsAnywhere/6/plain/count", pointBoundsAnywhereFrom<6>, &AllOn, false, true},
 };
 
-RowEngineResult runCase(const Case& f)
+// Kept out of line so that an instruction counter can count the call alone
+// (valgrind --tool=callgrind --toggle-collect='*runCase*').
+__attribute__((noinline)) RowEngineResult runCase(const Case& f)
 {
     if (f.plain)
         return runPlainEngine(*f.switches);

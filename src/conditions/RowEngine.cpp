@@ -7,123 +7,22 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "conditions/RowEnginePreparation.h"
 #include "core/Globals.h"
 #include "groups/GroupCoupons.h"
-#include "platform/TextFile.h"
 
 namespace sitrel {
 
-InvalidInteger::InvalidInteger(const std::string& text)
-    : std::runtime_error("'" + platform::boundedOutsideText(text, 40) + "' är inget giltigt heltal.")
-{}
-
-int32_t readGroupBound(const std::string& text)
-{
-    if (const auto v = platform::parseInteger(text))
-        return static_cast<int32_t>(*v);
-    throw InvalidInteger(text);
-}
+using namespace rowengine;
 
 namespace {
 
 constexpr int PollInterval = 400;
-constexpr int SumLanes = 16;
-constexpr int ProductLanes = 8;
-constexpr int MaxSums = 112;  // 100 conditions rounded up to whole blocks
-constexpr int MaxProducts = 104;
 constexpr int32_t MapSlicesAtMost = 1 << 16;  // a map of code values of at most 128 kB
-
-// A set of up to 128 taking conditions, one bit each.
-struct ConditionSet {
-    uint64_t w[2] = {0, 0};
-    void add(int k) { w[k >> 6] |= uint64_t{1} << (k & 63); }
-};
-
-// Everything one call needs, prepared once, with the per-leg tables already
-// rearranged so that the leg index is the position in the enumeration order.
-struct Preparation {
-    std::array<int, 8> ordning{};  // position -> leg
-
-    // Start-number conditions that take part (k = 0 .. snCount-1, ascending c),
-    // held bit-sliced: plane j at level 0 is the set of conditions whose
-    // forbidden counts include j. A hit at a position shifts the forbidden mask
-    // of the conditions hit down by one, so after six positions plane 0 is the
-    // set forbidden without a hit at position 7 and plane 1 the set forbidden with one.
-    bool snFamily = false;
-    int snCount = 0;
-    ConditionSet snPlane0[9];
-    ConditionSet snHits[8][16];  // conditions marking start number n at position t
-    uint16_t snMarked7[128];     // per condition: bit n when it marks start number n at position 7
-    ConditionSet standalone;     // members of no active group
-    ConditionSet standalone7;    // the standalone ones that mark a start number position 7 can hold
-    ConditionSet settled[7];     // at position t: standalone ones with no mark after it
-    bool anySettled = false;     // some standalone condition is settled before position 7
-    ConditionSet members[4];     // members of active group g (taking ones only)
-    bool groupActive[4] = {false, false, false, false};
-    bool anyGroupActive = false;
-    uint8_t groupLowest[4] = {0, 0, 0, 0};
-    uint8_t groupHighest[4] = {0, 0, 0, 0};
-
-    // Point sums, in blocks of SumLanes lanes; unused lanes never remove.
-    int sumCount = 0;
-    int sumBlocks = 0;
-    // Sum bounds clamped to -2000..2000: a row sum lies in 0..1785, so the
-    // decisions stay the same and everything fits 16-bit lanes.
-    alignas(32) int16_t sumLowest[MaxSums];
-    alignas(32) int16_t sumHighest[MaxSums];
-    alignas(32) int16_t sumKravMask[MaxSums];  // -1 Krav, 0 Ta bort
-    alignas(32) int16_t sumPoints[8][16][MaxSums];
-    // The least and greatest points positions t+1..7 add to a row (t = 1..6).
-    alignas(32) int16_t sumRestLeast[7][MaxSums];
-    alignas(32) int16_t sumRestMost[7][MaxSums];
-
-    // Point products, in blocks of ProductLanes lanes; unused lanes never remove.
-    int productCount = 0;
-    int productBlocks = 0;
-    alignas(32) double productLowest[MaxProducts];
-    alignas(32) double productHighest[MaxProducts];
-    alignas(32) int64_t productKravMask[MaxProducts];  // -1 Krav, 0 Ta bort
-    alignas(32) double productFactor[8][16][MaxProducts];
-    // The greatest and least factor positions t+1..7 multiply a row by (t =
-    // 1..6), in this order for a Krav and in the other for a Ta bort, so that
-    // one formula serves both; 0 and infinity for a condition whose products
-    // can exceed 2^53, where the rounding of a product may depend on its order.
-    alignas(32) double productRestFirst[7][MaxProducts];
-    alignas(32) double productRestSecond[7][MaxProducts];
-
-    // Payout interval.
-    bool payoutLowestActive = false;
-    bool payoutHighestActive = false;
-    double qmax = 0;
-    double qmin = 0;
-    double stakeFactor[8][16];
-    // The factors of position 7 ascending, and the start numbers of the c
-    // smallest of them: a row's Q grows with the factor of position 7.
-    int stake7Count = 0;
-    double stake7Ascending[15];
-    uint16_t stake7Smallest[16];
-
-    // Other start-number rules.
-    bool otherRules = false;
-    int forbiddenNumberCount = 0;
-    uint8_t forbiddenNumber[15];
-    uint8_t forbiddenMultiplicity[15];  // bit m: multiplicity m removes the row
-    int numberGroupCount = 0;
-    uint64_t numberGroupMask[20];     // nibble mask of the members
-    uint16_t numberGroupNumbers[20];  // bit n: start number n is a member
-    uint16_t numberGroupRemoves[20];  // bit c: a count of c members removes the row
-    uint16_t forbiddenAt[9];          // bit n: multiplicity m of start number n removes (m = 0..8)
-    int numberGroupLowest[20];
-    int numberGroupHighest[20];
-    bool numberGroupKrav[20];
-    bool numberGroupTaBort[20];
-    uint32_t equalMask = 0;  // bit k (2..6): some start number in exactly k legs removes
-    bool equal1 = false;
-    bool odd[6] = {false, false, false, false, false, false};
-    bool anyOdd = false;
-    TParVal pairs[4] = {0, 0, 0, 0};
-    bool anyPair = false;
-};
 
 // The state of the rows' first t positions.
 struct Level {
@@ -189,649 +88,6 @@ RowEngineResult failed(RowEngineOutcome utfall, int32_t godkanda, int32_t kupong
     return RowEngineResult{utfall, godkanda, kuponger};
 }
 
-// round(a / b), half to even, for b != 0, exactly.
-int64_t roundedQuotient(int64_t a, int64_t b)
-{
-    if (b < 0) {
-        a = -a;
-        b = -b;
-    }
-    int64_t q = a / b;
-    int64_t r = a % b;
-    if (r < 0) {  // floor division
-        q -= 1;
-        r += b;
-    }
-    if (2 * r > b || (2 * r == b && (q & 1) != 0))
-        ++q;
-    return q;
-}
-
-// Product bound of whole number t and zeros z; false leaves the old double.
-bool setProductBound(int32_t t, int32_t z, double& b)
-{
-    switch (z) {
-    case 0:
-        b = t;
-        return true;
-    // 32-bit integer product, wrapping as the integer arithmetic does.
-    case 3:
-        b = static_cast<int32_t>(static_cast<uint32_t>(t) * 1000u);
-        return true;
-    case 6:
-        b = static_cast<double>(t) * 1e6;
-        return true;
-    case 9:
-        b = static_cast<double>(t) * 1e9;
-        return true;
-    case 12:
-        b = static_cast<double>(t) * 1e12;
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The start numbers a row can hold at position t: those of the leg in any
-// of the four groups (the enumeration takes no other).
-uint16_t possibleNumbers(int L)
-{
-    uint16_t m = 0;
-    for (int n = 1; n <= 15; ++n)
-        if (Rank[L][0][n] >= 1 && Rank[L][0][n] <= 4)
-            m |= static_cast<uint16_t>(1u << n);
-    return m;
-}
-
-// Leaves out of the row test every condition that can remove no row of this
-// system, decided exactly from the least and greatest value each position
-// can add, before the enumeration. A left-out condition would have let every
-// row through, so the accepted rows, their order and every outcome stay the
-// same; only the work per row shrinks.
-void leaveOutRedundant(Preparation& f)
-{
-    uint16_t nr[8];
-    for (int t = 1; t <= 7; ++t)
-        nr[t] = possibleNumbers(f.ordning[t]);
-
-    // Start-number conditions: the hits of a row lie between the positions
-    // where every possible start number is marked and those where any is.
-    if (f.snFamily) {
-        int hitsMin[MaxSums] = {};
-        int hitsMax[MaxSums] = {};
-        for (int t = 1; t <= 7; ++t) {
-            ConditionSet alla{~uint64_t{0}, ~uint64_t{0}};
-            ConditionSet nagon;
-            for (int n = 1; n <= 15; ++n) {
-                if (!((nr[t] >> n) & 1))
-                    continue;
-                for (int w = 0; w < 2; ++w) {
-                    alla.w[w] &= f.snHits[t][n].w[w];
-                    nagon.w[w] |= f.snHits[t][n].w[w];
-                }
-            }
-            for (int k = 0; k < f.snCount; ++k) {
-                hitsMin[k] += static_cast<int>((alla.w[k >> 6] >> (k & 63)) & 1);
-                hitsMax[k] += static_cast<int>((nagon.w[k >> 6] >> (k & 63)) & 1);
-            }
-        }
-        auto bit = [](const ConditionSet& m, int k) { return ((m.w[k >> 6] >> (k & 63)) & 1) != 0; };
-        // Per condition: can it be forbidden, can it be fulfilled.
-        bool canForbid[MaxSums] = {};
-        bool canFulfil[MaxSums] = {};
-        for (int k = 0; k < f.snCount; ++k) {
-            for (int h = hitsMin[k]; h <= hitsMax[k] && h <= 8; ++h) {
-                if (bit(f.snPlane0[h], k))
-                    canForbid[k] = true;
-                else
-                    canFulfil[k] = true;
-            }
-        }
-        bool needed[MaxSums] = {};
-        bool anyLeft = false;
-        for (int k = 0; k < f.snCount; ++k)
-            if (bit(f.standalone, k) && canForbid[k]) {
-                needed[k] = true;
-                anyLeft = true;
-            }
-        for (int g = 1; g <= 3; ++g) {
-            if (!f.groupActive[g])
-                continue;
-            int lagst = 0, hogst = 0;  // fulfilled members of a row lie in lagst..hogst
-            for (int k = 0; k < f.snCount; ++k) {
-                if (!bit(f.members[g], k))
-                    continue;
-                lagst += !canForbid[k];
-                hogst += canFulfil[k];
-            }
-            if (f.groupLowest[g] <= lagst && hogst <= f.groupHighest[g]) {
-                f.groupActive[g] = false;  // no row falls outside the bounds
-                continue;
-            }
-            anyLeft = true;
-            for (int k = 0; k < f.snCount; ++k)
-                if (bit(f.members[g], k))
-                    needed[k] = true;
-        }
-        for (int k = 0; k < f.snCount; ++k) {
-            if (needed[k])
-                continue;
-            const uint64_t bort = ~(uint64_t{1} << (k & 63));
-            for (auto& plan : f.snPlane0)
-                plan.w[k >> 6] &= bort;
-            f.standalone.w[k >> 6] &= bort;
-        }
-        f.snFamily = anyLeft;
-    }
-
-    // Point sums: a row's sum lies between the sums of the least and the
-    // greatest points of each position.
-    {
-        int j = 0;
-        for (int k = 0; k < f.sumCount; ++k) {
-            int lagst = 0, hogst = 0;
-            for (int t = 1; t <= 7; ++t) {
-                int mi = 1 << 20, ma = -(1 << 20);
-                for (int n = 1; n <= 15; ++n) {
-                    if (!((nr[t] >> n) & 1))
-                        continue;
-                    mi = std::min<int>(mi, f.sumPoints[t][n][k]);
-                    ma = std::max<int>(ma, f.sumPoints[t][n][k]);
-                }
-                lagst += mi;
-                hogst += ma;
-            }
-            const bool krav = f.sumKravMask[k] != 0;
-            const bool canRemove = krav ? !(f.sumLowest[k] <= lagst && hogst <= f.sumHighest[k])
-                                        : !(hogst < f.sumLowest[k] || lagst > f.sumHighest[k]);
-            if (!canRemove)
-                continue;
-            if (j != k) {
-                f.sumLowest[j] = f.sumLowest[k];
-                f.sumHighest[j] = f.sumHighest[k];
-                f.sumKravMask[j] = f.sumKravMask[k];
-                for (int t = 1; t <= 7; ++t)
-                    for (int n = 1; n <= 15; ++n)
-                        f.sumPoints[t][n][j] = f.sumPoints[t][n][k];
-            }
-            ++j;
-        }
-        f.sumCount = j;
-        f.sumBlocks = (j + SumLanes - 1) / SumLanes;
-        for (int k = j; k < f.sumBlocks * SumLanes; ++k) {
-            f.sumLowest[k] = -2000;
-            f.sumHighest[k] = 2000;
-            f.sumKravMask[k] = -1;
-            for (int t = 1; t <= 7; ++t)
-                for (int n = 1; n <= 15; ++n)
-                    f.sumPoints[t][n][k] = 0;
-        }
-    }
-
-    // Point products and the payout: the factors are at least 1, and a
-    // rounded product grows with each factor, so the products taken in the
-    // engine's order over the least and the greatest factors bound every row's.
-    {
-        int j = 0;
-        for (int k = 0; k < f.productCount; ++k) {
-            double lagst = 1.0, hogst = 1.0;
-            for (int t = 1; t <= 7; ++t) {
-                double mi = std::numeric_limits<double>::infinity(), ma = 0;
-                for (int n = 1; n <= 15; ++n) {
-                    if (!((nr[t] >> n) & 1))
-                        continue;
-                    mi = std::min(mi, f.productFactor[t][n][k]);
-                    ma = std::max(ma, f.productFactor[t][n][k]);
-                }
-                if (ma == 0)
-                    mi = ma = 1.0;  // no start number: no row at all
-                lagst *= mi;
-                hogst *= ma;
-            }
-            const bool krav = f.productKravMask[k] != 0;
-            const bool canRemove = krav ? !(f.productLowest[k] <= lagst && hogst <= f.productHighest[k])
-                                        : !(hogst < f.productLowest[k] || lagst > f.productHighest[k]);
-            if (!canRemove)
-                continue;
-            if (j != k) {
-                f.productLowest[j] = f.productLowest[k];
-                f.productHighest[j] = f.productHighest[k];
-                f.productKravMask[j] = f.productKravMask[k];
-                for (int t = 1; t <= 7; ++t)
-                    for (int n = 1; n <= 15; ++n)
-                        f.productFactor[t][n][j] = f.productFactor[t][n][k];
-            }
-            ++j;
-        }
-        f.productCount = j;
-        f.productBlocks = (j + ProductLanes - 1) / ProductLanes;
-        for (int k = j; k < f.productBlocks * ProductLanes; ++k) {
-            f.productLowest[k] = -std::numeric_limits<double>::infinity();
-            f.productHighest[k] = std::numeric_limits<double>::infinity();
-            f.productKravMask[k] = -1;
-            for (int t = 1; t <= 7; ++t)
-                for (int n = 1; n <= 15; ++n)
-                    f.productFactor[t][n][k] = 1.0;
-        }
-
-        if (f.payoutLowestActive || f.payoutHighestActive) {
-            double lagst = 1.0, hogst = 1.0;
-            for (int t = 1; t <= 7; ++t) {
-                double mi = std::numeric_limits<double>::infinity(), ma = 0;
-                for (int n = 1; n <= 15; ++n) {
-                    if (!((nr[t] >> n) & 1))
-                        continue;
-                    mi = std::min(mi, f.stakeFactor[t][n]);
-                    ma = std::max(ma, f.stakeFactor[t][n]);
-                }
-                if (ma == 0)
-                    mi = ma = 1.0;
-                lagst *= mi;
-                hogst *= ma;
-            }
-            if (f.payoutHighestActive && lagst >= f.qmin)
-                f.payoutHighestActive = false;
-            if (f.payoutLowestActive && hogst <= f.qmax)
-                f.payoutLowestActive = false;
-        }
-    }
-
-    // Other rules: when legs 6 and 7 can hold only start number 1 (as the
-    // pinned legs do), a row's counts come from legs 1..5 alone, and a
-    // multiplicity or number-group count lies between the legs where every
-    // possible start number counts and those where any does.
-    if (f.otherRules && possibleNumbers(6) == 2 && possibleNumbers(7) == 2) {
-        uint16_t legNumbers[6];
-        for (int L = 1; L <= 5; ++L)
-            legNumbers[L] = possibleNumbers(L);
-        auto countRange = [&](uint16_t memberMask, int& lagst, int& hogst) {
-            lagst = hogst = 0;
-            for (int L = 1; L <= 5; ++L) {
-                lagst += (legNumbers[L] & ~memberMask) == 0 && legNumbers[L] != 0;
-                hogst += (legNumbers[L] & memberMask) != 0;
-            }
-        };
-        int j = 0;
-        for (int i = 0; i < f.forbiddenNumberCount; ++i) {
-            int lagst, hogst;
-            countRange(static_cast<uint16_t>(1u << f.forbiddenNumber[i]), lagst, hogst);
-            uint8_t inom = 0;
-            for (int m = lagst; m <= hogst; ++m)
-                inom |= static_cast<uint8_t>(1u << m);
-            if ((f.forbiddenMultiplicity[i] & inom) == 0)
-                continue;
-            f.forbiddenNumber[j] = f.forbiddenNumber[i];
-            f.forbiddenMultiplicity[j] = f.forbiddenMultiplicity[i];
-            ++j;
-        }
-        f.forbiddenNumberCount = j;
-        j = 0;
-        for (int i = 0; i < f.numberGroupCount; ++i) {
-            uint16_t memberMask = 0;
-            for (int n = 1; n <= 15; ++n)
-                if ((f.numberGroupMask[i] >> (4 * (n - 1))) & 1)
-                    memberMask |= static_cast<uint16_t>(1u << n);
-            int lagst, hogst;
-            countRange(memberMask, lagst, hogst);
-            const int lo = f.numberGroupLowest[i], hi = f.numberGroupHighest[i];
-            const bool canRemove = (f.numberGroupTaBort[i] && !(hogst < lo || lagst > hi)) ||
-                                   (f.numberGroupKrav[i] && !(lo <= lagst && hogst <= hi));
-            if (!canRemove)
-                continue;
-            f.numberGroupMask[j] = f.numberGroupMask[i];
-            f.numberGroupLowest[j] = lo;
-            f.numberGroupHighest[j] = hi;
-            f.numberGroupKrav[j] = f.numberGroupKrav[i];
-            f.numberGroupTaBort[j] = f.numberGroupTaBort[i];
-            ++j;
-        }
-        f.numberGroupCount = j;
-    }
-}
-
-// The least and greatest points and factors the positions after t can still
-// add to a row, over the start numbers each position can hold, for deciding a
-// point condition as soon as every row of a state lies on one side of it.
-void prepareRestBounds(Preparation& f)
-{
-    const int sumLanes = f.sumBlocks * SumLanes;
-    const int productLanes = f.productBlocks * ProductLanes;
-    int16_t sumLeast[MaxSums] = {}, sumMost[MaxSums] = {};
-    double productLeast[MaxProducts], productMost[MaxProducts];
-    for (int k = 0; k < productLanes; ++k)
-        productLeast[k] = productMost[k] = 1.0;
-    for (int t = 7; t >= 2; --t) {
-        const uint16_t mojliga = possibleNumbers(f.ordning[t]);
-        if (mojliga != 0) {
-            for (int k = 0; k < sumLanes; ++k) {
-                int16_t mi = std::numeric_limits<int16_t>::max(), ma = std::numeric_limits<int16_t>::min();
-                for (int n = 1; n <= 15; ++n)
-                    if ((mojliga >> n) & 1) {
-                        mi = std::min(mi, f.sumPoints[t][n][k]);
-                        ma = std::max(ma, f.sumPoints[t][n][k]);
-                    }
-                sumLeast[k] = static_cast<int16_t>(sumLeast[k] + mi);
-                sumMost[k] = static_cast<int16_t>(sumMost[k] + ma);
-            }
-            for (int k = 0; k < productLanes; ++k) {
-                double mi = std::numeric_limits<double>::infinity(), ma = 0;
-                for (int n = 1; n <= 15; ++n)
-                    if ((mojliga >> n) & 1) {
-                        mi = std::min(mi, f.productFactor[t][n][k]);
-                        ma = std::max(ma, f.productFactor[t][n][k]);
-                    }
-                productLeast[k] *= mi;
-                productMost[k] *= ma;
-            }
-        }
-        std::memcpy(f.sumRestLeast[t - 1], sumLeast, sizeof sumLeast);
-        std::memcpy(f.sumRestMost[t - 1], sumMost, sizeof sumMost);
-        for (int k = 0; k < productLanes; ++k) {
-            const bool krav = f.productKravMask[k] != 0;
-            f.productRestFirst[t - 1][k] = krav ? productMost[k] : productLeast[k];
-            f.productRestSecond[t - 1][k] = krav ? productLeast[k] : productMost[k];
-        }
-    }
-    // A product is exact while it stays below 2^53; beyond that the rounding
-    // of each step could make a state's bounds differ from its rows' products.
-    double radMost[MaxProducts];
-    for (int k = 0; k < productLanes; ++k)
-        radMost[k] = std::max(f.productRestFirst[1][k], f.productRestSecond[1][k]);
-    {
-        const uint16_t mojliga = possibleNumbers(f.ordning[1]);
-        for (int k = 0; k < productLanes; ++k) {
-            double ma = 1.0;
-            for (int n = 1; n <= 15; ++n)
-                if ((mojliga >> n) & 1)
-                    ma = std::max(ma, f.productFactor[1][n][k]);
-            radMost[k] *= ma;
-        }
-    }
-    for (int k = 0; k < productLanes; ++k) {
-        if (radMost[k] <= 9007199254740992.0)
-            continue;
-        for (int t = 1; t <= 6; ++t) {
-            const bool krav = f.productKravMask[k] != 0;
-            f.productRestFirst[t][k] = krav ? std::numeric_limits<double>::infinity() : 0.0;
-            f.productRestSecond[t][k] = krav ? 0.0 : std::numeric_limits<double>::infinity();
-        }
-    }
-}
-
-// The preparation, steps 1 to 12, in their order. Returns false when a table
-// bound would be crossed (the stake sum of a leg is 0 while it holds a stake).
-bool prepare(const ConditionSwitches& switches, Preparation& f)
-{
-    // 1. Stake factors per leg and start number.
-    int32_t faktor[8][16] = {};
-    if (StreckFinns == 1) {
-        for (int L = 1; L <= 5; ++L) {
-            int64_t s = 0;
-            for (int h = 1; h <= 15; ++h)
-                s += StreckProcent[L][h];
-            for (int h = 1; h <= 15; ++h) {
-                const int64_t p = StreckProcent[L][h];
-                if (p <= 0)
-                    continue;
-                if (s == 0)
-                    return false;  // would divide by zero
-                int64_t v = roundedQuotient(p * 100, s);
-                if (v == 0)
-                    v = 1;
-                faktor[L][h] = static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-            }
-        }
-    }
-
-    // 2. Payout bounds.
-    if (StreckFinns == 1 && switches.payout) {
-        if (UtdelningLagst >= 1 && UtdelningLagst <= 100000000) {
-            f.payoutLowestActive = true;
-            f.qmax = static_cast<double>(static_cast<long double>(UtdelningKonstant) /
-                                         static_cast<long double>(UtdelningLagst));
-        }
-        if (UtdelningHogst >= 1 && UtdelningHogst <= 99999999) {
-            f.payoutHighestActive = true;
-            f.qmin = static_cast<double>(static_cast<long double>(UtdelningKonstant) /
-                                         static_cast<long double>(UtdelningHogst));
-        }
-    }
-
-    // 3-4. Group conditions: active flags and members.
-    bool memberFlag[4][MaxVillkor + 1] = {};
-    for (int g = 1; g <= 3; ++g) {
-        f.groupActive[g] = GruppvillkorAktiv[g] != 0;
-        if (f.groupActive[g]) {
-            f.anyGroupActive = true;
-            for (int k = 1; k <= MaxVillkor; ++k)
-                memberFlag[g][k] = GruppvillkorMedlem[g][k] != 0;
-        }
-    }
-
-    // 5. Product bounds of every point condition.
-    for (int c = 1; c <= MaxVillkor; ++c) {
-        setProductBound(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c], PoangVillkorProduktHogst[c]);
-        setProductBound(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c], PoangVillkorProduktLagst[c]);
-    }
-
-    // 6. Enumeration order.
-    f.ordning = enumerationOrder();
-
-    // 7. Group-row selection: the group-level families always apply.
-    selectGroupRows();
-
-    // 8. Number groups that take part.
-    f.otherRules = switches.otherRules;
-    for (int g = 1; g <= 20; ++g) {
-        const bool krav = OvrigaGruppKrav[g] == 1;
-        const bool taBort = OvrigaGruppTaBort[g] == 1;
-        if (!krav && !taBort)
-            continue;
-        if (!(OvrigaGruppHogst[g] < 7 || OvrigaGruppLagst[g] > 0))
-            continue;
-        uint64_t mask = 0;
-        for (int n = 1; n <= 15; ++n)
-            if (OvrigaGruppMedlem[n][g] == 1)
-                mask |= uint64_t{0xF} << (4 * (n - 1));
-        if (mask == 0)
-            continue;
-        const int k = f.numberGroupCount++;
-        f.numberGroupMask[k] = mask;
-        f.numberGroupLowest[k] = OvrigaGruppLagst[g];
-        f.numberGroupHighest[k] = OvrigaGruppHogst[g];
-        f.numberGroupKrav[k] = krav;
-        f.numberGroupTaBort[k] = taBort;
-    }
-    for (int n = 1; n <= 15; ++n) {
-        uint8_t bitar = 0;
-        for (int m = 0; m <= 7; ++m)
-            if (OvrigaForbjudetAntal[n][m] == 1)
-                bitar |= static_cast<uint8_t>(1u << m);
-        if (bitar) {
-            f.forbiddenNumber[f.forbiddenNumberCount] = static_cast<uint8_t>(n);
-            f.forbiddenMultiplicity[f.forbiddenNumberCount] = bitar;
-            ++f.forbiddenNumberCount;
-        }
-    }
-    for (int k = 2; k <= 6; ++k)
-        if (OvrigaLika[k] == 1)
-            f.equalMask |= 1u << k;
-    f.equal1 = OvrigaLika[1] == 1;
-    for (int k = 0; k <= 5; ++k) {
-        f.odd[k] = OvrigaUdda[k] == 1;
-        f.anyOdd = f.anyOdd || f.odd[k];
-    }
-    for (int r = 1; r <= 3; ++r) {
-        f.pairs[r] = OvrigaPar[r];
-        f.anyPair = f.anyPair || OvrigaPar[r] != 0;
-    }
-
-    // 9. Start-number conditions that take part.
-    int snCondition[MaxVillkor];
-    for (int c = 1; c <= MaxVillkor; ++c) {
-        if (StartnrVillkorAnvand[c] != 1 || StartnrVillkorAktiv[c] != 1)
-            continue;
-        int reach = 0;
-        for (int L = 1; L <= 7; ++L) {
-            for (int nr = 1; nr <= 15; ++nr) {
-                if (StartnrVillkorMarkering[L][nr][c] == 1 && Rank[L][0][nr] != 0) {
-                    ++reach;
-                    break;
-                }
-            }
-        }
-        uint8_t forbidden = 0;
-        for (int h = 0; h <= 7; ++h)
-            if (StartnrVillkorForbjudet[h][c] == 1)
-                forbidden |= static_cast<uint8_t>(1u << h);
-        const uint8_t withinReach = static_cast<uint8_t>((2u << reach) - 1u);
-        if ((forbidden & withinReach) == 0)
-            continue;
-        const int k = f.snCount++;
-        snCondition[k] = c;
-        for (int h = 0; h <= 7; ++h)
-            if ((forbidden >> h) & 1)
-                f.snPlane0[h].add(k);
-        bool inGroup = false;
-        for (int g = 1; g <= 3; ++g) {
-            if (memberFlag[g][c]) {
-                f.members[g].add(k);
-                inGroup = true;
-            }
-        }
-        if (!inGroup)
-            f.standalone.add(k);
-    }
-    f.snFamily = switches.startNumbers && (f.snCount > 0 || f.anyGroupActive);
-
-    // 10. Group bounds: the texts as integers, each kept as one byte.
-    for (int g = 1; g <= 3; ++g) {
-        f.groupLowest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1)]));
-        f.groupHighest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1) + 1]));
-    }
-
-    // 11. Point conditions that take part.
-    int sumCondition[MaxVillkor];
-    int productCondition[MaxVillkor];
-    if (switches.points) {
-        for (int c = 1; c <= MaxVillkor; ++c) {
-            // A Krav other than 1 (Krav) or 0 (Ta bort) removes nothing.
-            if (PoangVillkorSummaAktiv[c] == 1 && (PoangVillkorSummaKrav[c] == 1 || PoangVillkorSummaKrav[c] == 0)) {
-                const int k = f.sumCount++;
-                sumCondition[k] = c;
-                f.sumLowest[k] = static_cast<int16_t>(std::clamp(PoangVillkorSummaLagst[c], -2000, 2000));
-                f.sumHighest[k] = static_cast<int16_t>(std::clamp(PoangVillkorSummaHogst[c], -2000, 2000));
-                f.sumKravMask[k] = PoangVillkorSummaKrav[c] == 1 ? -1 : 0;
-            }
-            if (PoangVillkorProduktAktiv[c] == 1 &&
-                (PoangVillkorProduktKrav[c] == 1 || PoangVillkorProduktKrav[c] == 0)) {
-                const int k = f.productCount++;
-                productCondition[k] = c;
-                f.productLowest[k] = PoangVillkorProduktLagst[c];
-                f.productHighest[k] = PoangVillkorProduktHogst[c];
-                f.productKravMask[k] = PoangVillkorProduktKrav[c] == 1 ? -1 : 0;
-            }
-        }
-    }
-
-    // Unused lanes of the last block: Krav over every possible value.
-    f.sumBlocks = (f.sumCount + SumLanes - 1) / SumLanes;
-    for (int k = f.sumCount; k < f.sumBlocks * SumLanes; ++k) {
-        f.sumLowest[k] = -2000;
-        f.sumHighest[k] = 2000;
-        f.sumKravMask[k] = -1;
-    }
-    f.productBlocks = (f.productCount + ProductLanes - 1) / ProductLanes;
-    for (int k = f.productCount; k < f.productBlocks * ProductLanes; ++k) {
-        f.productLowest[k] = -std::numeric_limits<double>::infinity();
-        f.productHighest[k] = std::numeric_limits<double>::infinity();
-        f.productKravMask[k] = -1;
-    }
-
-    // 12. Per-leg tables rearranged to positions.
-    if (f.sumCount > 0)  // unused lanes of the last block hold 0 points
-        std::memset(f.sumPoints, 0, sizeof f.sumPoints);
-    std::memset(f.snMarked7, 0, sizeof f.snMarked7);
-    for (int t = 1; t <= 7; ++t) {
-        const int L = f.ordning[t];
-        for (int n = 1; n <= 15; ++n) {
-            f.stakeFactor[t][n] = faktor[L][n] == 0 ? 1.0 : static_cast<double>(faktor[L][n]);
-            ConditionSet traff;
-            for (int k = 0; k < f.snCount; ++k)
-                if (StartnrVillkorMarkering[L][n][snCondition[k]] == 1)
-                    traff.add(k);
-            f.snHits[t][n] = traff;
-            if (t == 7)
-                for (int k = 0; k < f.snCount; ++k)
-                    if ((traff.w[k >> 6] >> (k & 63)) & 1)
-                        f.snMarked7[k] = static_cast<uint16_t>(f.snMarked7[k] | (1u << n));
-            for (int k = 0; k < f.sumCount; ++k)
-                f.sumPoints[t][n][k] = PoangVillkorPoang[L][n][sumCondition[k]];
-            for (int k = 0; k < f.productBlocks * ProductLanes; ++k) {
-                const uint8_t p = k < f.productCount ? PoangVillkorPoang[L][n][productCondition[k]] : 1;
-                f.productFactor[t][n][k] = p == 0 ? 1.0 : static_cast<double>(p);
-            }
-        }
-    }
-    {
-        // Over the start numbers position 7 can hold (the enumeration takes no other).
-        const uint16_t mojliga = possibleNumbers(f.ordning[7]);
-        int nr[15];
-        int antal = 0;
-        for (int n = 1; n <= 15; ++n)
-            if ((mojliga >> n) & 1)
-                nr[antal++] = n;
-        std::stable_sort(nr, nr + antal, [&](int a, int b) { return f.stakeFactor[7][a] < f.stakeFactor[7][b]; });
-        f.stake7Count = antal;
-        f.stake7Smallest[0] = 0;
-        for (int i = 0; i < antal; ++i) {
-            f.stake7Ascending[i] = f.stakeFactor[7][nr[i]];
-            f.stake7Smallest[i + 1] = static_cast<uint16_t>(f.stake7Smallest[i] | (1u << nr[i]));
-        }
-    }
-    leaveOutRedundant(f);
-    prepareRestBounds(f);
-    for (int i = 0; i < f.numberGroupCount; ++i) {
-        f.numberGroupNumbers[i] = 0;
-        for (int n = 1; n <= 15; ++n)
-            if ((f.numberGroupMask[i] >> (4 * (n - 1))) & 1)
-                f.numberGroupNumbers[i] = static_cast<uint16_t>(f.numberGroupNumbers[i] | (1u << n));
-        f.numberGroupRemoves[i] = 0;
-        for (int c = 0; c <= 15; ++c) {
-            const bool inom = f.numberGroupLowest[i] <= c && c <= f.numberGroupHighest[i];
-            if ((f.numberGroupTaBort[i] && inom) || (f.numberGroupKrav[i] && !inom))
-                f.numberGroupRemoves[i] = static_cast<uint16_t>(f.numberGroupRemoves[i] | (1u << c));
-        }
-    }
-    for (int m = 0; m <= 8; ++m) {
-        f.forbiddenAt[m] = 0;
-        for (int i = 0; i < f.forbiddenNumberCount; ++i)
-            if ((f.forbiddenMultiplicity[i] >> m) & 1)
-                f.forbiddenAt[m] = static_cast<uint16_t>(f.forbiddenAt[m] | (1u << f.forbiddenNumber[i]));
-    }
-
-    // Where the marks of the standalone conditions end, over the start numbers
-    // each position can hold.
-    ConditionSet spater;  // marks at positions after t
-    for (int t = 7; t >= 1; --t) {
-        if (t <= 6) {
-            for (int w = 0; w < 2; ++w) {
-                f.settled[t].w[w] = f.standalone.w[w] & ~spater.w[w];
-                f.anySettled = f.anySettled || (f.snFamily && f.settled[t].w[w] != 0);
-            }
-        }
-        const uint16_t mojliga = possibleNumbers(f.ordning[t]);
-        for (int n = 1; n <= 15; ++n)
-            if ((mojliga >> n) & 1)
-                for (int w = 0; w < 2; ++w)
-                    spater.w[w] |= f.snHits[t][n].w[w];
-        if (t == 7)
-            for (int w = 0; w < 2; ++w)
-                f.standalone7.w[w] = f.standalone.w[w] & spater.w[w];
-    }
-    return true;
-}
-
 // Lanes of conditions, tested side by side; the compiler maps them onto the
 // machine's vector registers (or plain code where there are none).
 using V8s = int16_t __attribute__((vector_size(16)));
@@ -879,6 +135,31 @@ inline bool allSet(V v)
     uint64_t w[2];
     std::memcpy(w, &v, sizeof w);
     return (w[0] & w[1]) == ~uint64_t{0};
+}
+
+// The lanes of comparison results (all ones or zero) as bits, lane j in bit j.
+inline uint32_t laneBits(V8s lo, V8s hi)
+{
+#if defined(__SSE2__)
+    return static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_packs_epi16(reinterpret_cast<__m128i>(lo), reinterpret_cast<__m128i>(hi))));
+#else
+    uint32_t m = 0;
+    for (int j = 0; j < 8; ++j)
+        m |= static_cast<uint32_t>(lo[j] != 0) << j | static_cast<uint32_t>(hi[j] != 0) << (j + 8);
+    return m;
+#endif
+}
+
+inline uint32_t laneBits(V8s v) { return laneBits(v, V8s{}) & 0xFFu; }
+
+inline uint32_t laneBits(V2l v)
+{
+#if defined(__SSE2__)
+    return static_cast<uint32_t>(_mm_movemask_pd(reinterpret_cast<__m128d>(v)));
+#else
+    return static_cast<uint32_t>(v[0] != 0) | static_cast<uint32_t>(v[1] != 0) << 1;
+#endif
 }
 
 enum class RowVerdict { Accepted, Removed, Error };
@@ -1113,11 +394,20 @@ __attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparati
 // least and greatest value its rows can still reach lie on one side of its
 // bounds. True when a lane removes every row of the state b: none of its
 // rows is accepted or reaches a later test. At position 6 also the sum bounds
-// of position 7. Kept out of line: the enumeration of a system without point
+// of position 7. With `Lanes`, also the lanes still open, one by one, into
+// `open`. Kept out of line: the enumeration of a system without point
 // conditions stays as small as it was.
+struct OpenLanes {
+    uint64_t sum[2];
+    uint64_t product[2];
+};
+
+template <bool Lanes>
 __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& a, Level& b, int t, int n,
-                                             int16_t* sumLo, int16_t* sumHi)
+                                             int16_t* sumLo, int16_t* sumHi, OpenLanes* lanes)
 {
+    if constexpr (Lanes)
+        *lanes = OpenLanes{};
     bool dod = false;
     if (f.sumBlocks > 0) {
         const int16_t* p = f.sumPoints[t][n];
@@ -1135,8 +425,11 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
             const V8s inne = (minst >= lagst) & (mest <= hogst);
             const V8s ute = (mest < lagst) | (minst > hogst);
             fel |= (krav & ute) | (~krav & inne);
-            if (!allSet(inne | ute))
+            if (!allSet(inne | ute)) {
                 open |= m & -m;
+                if constexpr (Lanes)
+                    lanes->sum[k >> 6] |= uint64_t{laneBits(~(inne | ute))} << (k & 63);
+            }
         }
         b.sumOpen = open;
         dod = anySet(fel);
@@ -1178,13 +471,192 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
             const V2l g = (mask(u >= lagst) & mask(w <= hogst)) ^ krav;
             const V2l h = (mask(w >= lagst) & mask(u <= hogst)) ^ krav;
             fel |= g;
-            if (!allSet(g | ~h))
+            if (!allSet(g | ~h)) {
                 open |= m & (~m + 1);
+                if constexpr (Lanes)
+                    lanes->product[k >> 6] |= uint64_t{laneBits(~(g | ~h))} << (k & 63);
+            }
         }
         b.productOpen = open;
         dod = dod || anySet(fel);
     }
     return dod;
+}
+
+// The last two positions of a group row decided at once for each point
+// condition still open after position 5, when they hold few rows: lane
+// j = b * i6 + i7 stands for the row with the i6-th start number of the list
+// of position 6 and the i7-th of position 7 (b start numbers there, at most
+// 4, and at most 16 lanes in all). The lists depend only on the groups of
+// the two positions, so the lanes are kept per pair of groups and written
+// the first time a condition needs them.
+struct TailLanes {
+    uint16_t sumRow[MaxSums];          // the row of sum condition k in the store (NoRow: none yet)
+    uint16_t productRow[MaxProducts];  // the row of product condition k
+    int b = 0;                         // start numbers at position 7
+    int rows = 0;                      // lanes that stand for a row (0: not met yet)
+    uint32_t lanes = 0;                // bit j: lane j stands for a row
+    uint16_t startNumbers[16];         // bit i7 of a lane's slice -> start numbers of position 7
+    uint8_t n6[16];                    // the start numbers of each lane (0 past the rows)
+    uint8_t n7[16];
+};
+constexpr uint16_t NoRow = 0xFFFF;
+
+// The lanes of every pair of groups, one row per pair and condition in the
+// order they are first needed, so that a build writes only the pages it
+// uses: for a sum, the points positions 6 and 7 add; for a product of whole
+// numbers (productWhole), the factors of positions 6 and 7 multiplied, less
+// 32768 to fit the signed lanes.
+struct TailStore {
+    alignas(16) int16_t row[16 * (MaxSums + MaxProducts)][16];
+    int used = 0;
+};
+
+// For a condition whose products may round, each factor, multiplied in the
+// order the product of a row takes them so that it rounds the same; for the
+// lanes of `owner`, written when first needed.
+struct TailFactors {
+    alignas(16) double factor6[MaxProducts][16];
+    alignas(16) double factor7[MaxProducts][16];
+    uint64_t written[2] = {0, 0};
+    const TailLanes* owner = nullptr;
+};
+
+// Whether the group row's lists of positions 6 and 7 (a and b start numbers)
+// are decided at once.
+inline bool tailDecided(const LegList& l6, const LegList& l7) { return l7.antal <= 4 && l6.antal * l7.antal <= 16; }
+
+// The shape of the lists of positions 6 and 7, no condition's lanes written yet.
+void setTailShape(const LegList& l6, const LegList& l7, TailLanes& tt)
+{
+    tt.b = l7.antal;
+    tt.rows = l6.antal * l7.antal;
+    tt.lanes = (1u << tt.rows) - 1u;
+    for (uint32_t m = 0; m < 16; ++m) {
+        uint16_t nr = 0;
+        for (int i = 0; i < l7.antal; ++i)
+            if ((m >> i) & 1)
+                nr = static_cast<uint16_t>(nr | (1u << l7.nr[i]));
+        tt.startNumbers[m] = nr;
+    }
+    for (int j = 0; j < 16; ++j) {
+        tt.n6[j] = static_cast<uint8_t>(j < tt.rows ? l6.nr[j / l7.antal] : 0);
+        tt.n7[j] = static_cast<uint8_t>(j < tt.rows ? l7.nr[j % l7.antal] : 0);
+    }
+    std::fill(std::begin(tt.sumRow), std::end(tt.sumRow), NoRow);
+    std::fill(std::begin(tt.productRow), std::end(tt.productRow), NoRow);
+}
+
+// The next free row of the store, laid out when first needed.
+inline int16_t* newTailRow(std::unique_ptr<TailStore>& store, uint16_t& index)
+{
+    if (!store)
+        store.reset(new TailStore);
+    index = static_cast<uint16_t>(store->used);
+    return store->row[store->used++];
+}
+
+// The lanes of sum condition k and of product condition k, written the first
+// time they are needed; every lane, those past the rows with neutral values.
+const int16_t* sumLanes(const Preparation& f, TailLanes& tt, std::unique_ptr<TailStore>& store, int k)
+{
+    if (tt.sumRow[k] != NoRow)
+        return store->row[tt.sumRow[k]];
+    int16_t* ut = newTailRow(store, tt.sumRow[k]);
+    for (int j = 0; j < 16; ++j)
+        ut[j] = static_cast<int16_t>(f.sumPoints[6][tt.n6[j]][k] + f.sumPoints[7][tt.n7[j]][k]);
+    return ut;
+}
+
+const int16_t* productLanes(const Preparation& f, TailLanes& tt, std::unique_ptr<TailStore>& store, int k)
+{
+    if (tt.productRow[k] != NoRow)
+        return store->row[tt.productRow[k]];
+    int16_t* ut = newTailRow(store, tt.productRow[k]);
+    for (int j = 0; j < 16; ++j) {
+        const double p = j < tt.rows ? f.productFactor[6][tt.n6[j]][k] * f.productFactor[7][tt.n7[j]][k] : 1.0;
+        ut[j] = static_cast<int16_t>(static_cast<int32_t>(p) - 32768);
+    }
+    return ut;
+}
+
+void writeFactorLanes(const Preparation& f, const TailLanes& tt, TailFactors& tf, int k)
+{
+    if (tf.owner != &tt) {
+        tf.owner = &tt;
+        tf.written[0] = tf.written[1] = 0;
+    }
+    for (int j = 0; j < 16; ++j) {
+        tf.factor6[k][j] = j < tt.rows ? f.productFactor[6][tt.n6[j]][k] : 1.0;
+        tf.factor7[k][j] = j < tt.rows ? f.productFactor[7][tt.n7[j]][k] : 1.0;
+    }
+    tf.written[k >> 6] |= uint64_t{1} << (k & 63);
+}
+
+// The lanes whose values lie in lo..hi (both included).
+inline uint32_t lanesWithin(const int16_t* v, int16_t lo, int16_t hi)
+{
+    const V8s l = V8s{} + lo, h = V8s{} + hi;
+    const V8s a = load<V8s>(v), c = load<V8s>(v + 8);
+    return ~laneBits((a < l) | (a > h), (c < l) | (c > h)) & 0xFFFFu;
+}
+
+// The rows of the tail (bit j: lane j) that the point conditions still open
+// after position 5 (`open`, with the state s5) keep; 0 as soon as none is
+// left. `store` and `tf` are laid out when first needed.
+__attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt, std::unique_ptr<TailStore>& store,
+                                            std::unique_ptr<TailFactors>& tf, const Level& s5, const OpenLanes& open)
+{
+    uint32_t kvar = tt.lanes;
+    for (int w = 0; w < 2; ++w)
+        for (uint64_t m = open.sum[w]; m; m &= m - 1) {
+            const int k = 64 * w + std::countr_zero(m);
+            const int s = s5.summa[k];
+            const uint32_t inom = lanesWithin(sumLanes(f, tt, store, k), static_cast<int16_t>(f.sumLowest[k] - s),
+                                              static_cast<int16_t>(f.sumHighest[k] - s));
+            kvar &= f.sumKravMask[k] ? inom : ~inom;
+            if (!kvar)
+                return 0;
+        }
+    for (int w = 0; w < 2; ++w)
+        for (uint64_t m = open.product[w]; m; m &= m - 1) {
+            const int k = 64 * w + std::countr_zero(m);
+            const double v = s5.produkt[k];
+            uint32_t inom = 0;
+            if (f.productWhole[k]) {
+                // Whole products: v x P lies in the whole bounds exactly when
+                // P lies between the quotients rounded inwards, which the
+                // division gives exactly for whole numbers below 2^53.
+                const V2d q = load<V2d>(f.productWholeBounds[k]) / (V2d{} + v);
+                const double lo = std::min(std::max(q[0], -1.0), 65536.0);
+                const double hi = std::min(std::max(q[1], -1.0), 65536.0);
+                // Rounded up and down; a negative quotient leaves no product
+                // (every product is at least 1) however it rounds.
+                int ilo = static_cast<int>(lo);
+                ilo += ilo < lo;
+                ilo = std::clamp(ilo, 0, 65535);
+                const int ihi = std::clamp(static_cast<int>(hi), 0, 65535);
+                inom = lanesWithin(productLanes(f, tt, store, k), static_cast<int16_t>(ilo - 32768),
+                                   static_cast<int16_t>(ihi - 32768));
+            } else {
+                if (!tf)
+                    tf.reset(new TailFactors);
+                if (tf->owner != &tt || !((tf->written[w] >> (k & 63)) & 1))
+                    writeFactorLanes(f, tt, *tf, k);
+                const V2d vv = V2d{} + v;
+                const V2d lagst = V2d{} + f.productLowest[k];
+                const V2d hogst = V2d{} + f.productHighest[k];
+                for (int j = 0; j < tt.rows; j += 2) {
+                    const V2d p = vv * load<V2d>(tf->factor6[k] + j) * load<V2d>(tf->factor7[k] + j);
+                    const V2l inne = mask(lagst <= p) & mask(p <= hogst);
+                    inom |= laneBits(inne) << j;
+                }
+            }
+            kvar &= f.productKravMask[k] ? inom : ~inom;
+            if (!kvar)
+                return 0;
+        }
+    return kvar;
 }
 
 // A standalone condition with no mark after position t whose count so far is
@@ -1264,6 +736,11 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     level[0].sumOpen = sumFamily ? (1u << (sumLaneCount / 8)) - 1u : 0u;
     level[0].productOpen = productFamily ? (uint64_t{1} << (productLaneCount / 2)) - 1u : 0u;
 
+    TailLanes tailLanes[4][4];  // by the groups of positions 6 and 7
+    std::unique_ptr<TailStore> tailStore;
+    std::unique_ptr<TailFactors> tailFactors;
+    OpenLanes openLanes{};
+
     // The sum bounds less the sum of positions 1..6, clamped to what the
     // points of position 7 (0..255) can meet.
     alignas(32) int16_t sumLo[MaxSums];
@@ -1337,14 +814,15 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         ende = failed(u, godkanda);
         return false;
     };
-    auto position7 = [&]() __attribute__((always_inline))->bool
+    // `kvar`: the start numbers of position 7 to test, those of its list that
+    // the point conditions decided with the state of positions 1..5 keep.
+    auto position7 = [&](uint32_t kvar) __attribute__((always_inline))->bool
     {
         // Position 7, the fastest, over the state of positions 1..6: each
         // family in turn over the start numbers the ones before it kept
         // (bit n: start number n), which is the order of the row test.
         const Level& n6 = level[6];
         const LegList& l7 = *pos[7];
-        uint32_t kvar = l7.mask;
         if (f.snFamily)
             kvar = testStartNumbers7(f, n6, kvar, l7.antal, testedGroups, testedGroupCount);
 
@@ -1513,7 +991,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
             for (int t = 1; t <= 6; ++t)
                 advance(t, pos[t]->nr[0]);
             for (;;) {
-                if (!position7())
+                if (!position7(pos[7]->mask))
                     return ende;
                 // The next prefix: position t steps on, the ones after it start again.
                 int t = 6;
@@ -1533,20 +1011,57 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         // it (a standalone condition whose marks all lie before and whose count
         // is forbidden), or a point condition whatever follows it, is skipped
         // whole: none of its rows would be accepted or reach another test.
+        // The point conditions of a group row with few rows at positions 6
+        // and 7 are decided for all of them at once with the state of
+        // positions 1..5; position 6 then carries no points.
+        const bool tail = pointFamily && tailDecided(*pos[6], *pos[7]);
+        TailLanes* tt = nullptr;
+        if (tail) {
+            tt = &tailLanes[gruppRadPlan(f.ordning[6])[i] - 1][gruppRadPlan(f.ordning[7])[i] - 1];
+            if (tt->rows == 0)
+                setTailShape(*pos[6], *pos[7], *tt);
+            level[6].sumOpen = 0;
+            level[6].productOpen = 0;
+        }
+        uint32_t tailRows = 0;          // bit j: the row of lane j is kept
+        uint32_t kept7 = ~uint32_t{0};  // the start numbers of position 7 kept
+        const uint32_t slice = (1u << pos[7]->antal) - 1u;
         for (int t = 1;;) {  // t: the first position whose state is out of date
             int u = t;
-            for (; u <= 6; ++u) {
+            for (; u <= 5; ++u) {
                 const int n = pos[u]->nr[idx[u]];
                 advance(u, n);
-                if (pointFamily && advancePoints(f, level[u - 1], level[u], u, n, sumLo, sumHi))
+                if (tail && u == 5) {
+                    if (advancePoints<true>(f, level[4], level[5], 5, n, sumLo, sumHi, &openLanes))
+                        break;
+                    tailRows = tailKept(f, *tt, tailStore, tailFactors, level[5], openLanes);
+                    if (tailRows == 0)
+                        break;
+                } else if (pointFamily &&
+                           advancePoints<false>(f, level[u - 1], level[u], u, n, sumLo, sumHi, nullptr)) {
                     break;
+                }
                 if (f.anySettled && settledForbidden(f, level[u], u))
                     break;
             }
-            if (u == 7) {
-                if (!position7())
+            if (u == 6) {
+                // Position 6, the most frequent step, made for its position.
+                const int n = pos[6]->nr[idx[6]];
+                bool vidare = true;
+                if (tail) {
+                    kept7 = tt->startNumbers[(tailRows >> (tt->b * idx[6])) & slice];
+                    vidare = kept7 != 0;
+                }
+                if (vidare) {
+                    advance(6, n);
+                    if (!tail && pointFamily &&
+                        advancePoints<false>(f, level[5], level[6], 6, n, sumLo, sumHi, nullptr))
+                        vidare = false;
+                    else if (f.anySettled && settledForbidden(f, level[6], 6))
+                        vidare = false;
+                }
+                if (vidare && !position7(pos[7]->mask & kept7))
                     return ende;
-                u = 6;
             }
             while (u >= 1 && ++idx[u] >= pos[u]->antal) {
                 idx[u] = 0;

@@ -10,9 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
-#include <string>
 
+#include "conditions/GroupBound.h"  // InvalidInteger, which a run throws
 #include "coupons/CouponFees.h"
 
 namespace sitrel {
@@ -49,20 +48,6 @@ struct RowEngineResult {
     int32_t accepted = 0;  // rows accepted (so far, when the enumeration did not end)
     int32_t coupons = 0;   // coupons after the merge (also when above the limit)
 };
-
-// A bound text of the group conditions that is not an integer. The call ends
-// with it (after the first preparation steps), as the platform's conversion
-// error that the top-level handler shows: "'<text>' är inget giltigt
-// heltal.", the typed text cut to 40 characters and cleaned for showing.
-class InvalidInteger : public std::runtime_error {
-public:
-    explicit InvalidInteger(const std::string& text);
-};
-
-// A bound text of the group conditions read by the rule of its edit; the one
-// reader of the row engine, the single-row builders and the win chances.
-// Throws InvalidInteger.
-int32_t readGroupBound(const std::string& text);
 
 // Runs the row engine in the mode of ByggKuponger (1 build, 0 count).
 // Reads Rank, GruppRader planes 9..12, the start-number conditions with the

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "conditions/RowEngine.h"
+#include "conditions/GroupBound.h"
 #include "core/Globals.h"
 #include "platform/TextFile.h"
 

@@ -77,7 +77,7 @@ using ChancePoll = std::function<bool(int32_t accepted)>;
 // ticked in `boxes`, the bounds from GruppvillkorGransText as the row engine
 // reads them), the stakes and the payout interval. `mainPayoutSwitch` is the
 // main window's CBUtdelning. Reads only. Throws InvalidInteger
-// (conditions/RowEngine.h) for a group bound that is no whole number.
+// (conditions/GroupBound.h) for a group bound that is no whole number.
 ChanceRun runWinChances(const uint8_t correct[8], const ChanceFamilies& boxes, bool mainPayoutSwitch,
                         const ChancePoll& poll);
 

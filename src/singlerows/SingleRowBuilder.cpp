@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "conditions/RowEngine.h"
+#include "conditions/GroupBound.h"
 #include "core/Globals.h"
 #include "platform/Random.h"
 #include "singlerows/DrawPercentages.h"

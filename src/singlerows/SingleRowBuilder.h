@@ -97,7 +97,7 @@ struct SingleRowResult {
 // "Utöka till" extends the rows only while RadTabell still holds the rows of
 // the last run or load (see rememberSingleRows); after a coupon merge wrote
 // over them it starts from no rows.
-// Throws InvalidInteger (conditions/RowEngine.h) before the first draw when a
+// Throws InvalidInteger (conditions/GroupBound.h) before the first draw when a
 // group-bound text is not a whole number.
 SingleRowResult buildSingleRows(const SingleRowSettings& settings, const platform::PollFn& poll,
                                 const std::function<void(int32_t)>& showCount);

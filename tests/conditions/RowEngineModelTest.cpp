@@ -653,6 +653,171 @@ TEST(RowEngineModel, WideRandomSystemsInBothModes)
     EXPECT_GT(tommaFamiljer, 10);
 }
 
+// The point conditions of a system redrawn with their bounds anywhere in
+// what its rows reach, each bound taken from the sums and products of the
+// system's own rows: at or beside the least or the greatest, on the value of
+// some row (a window of one value), between two rows' values (narrow or
+// wide, now and then the wrong way round), or beyond every row. Points are
+// small (0..10), middling (0..100) or large (200..255, the pinned legs scored
+// too, so that products pass 2^53 and round). A product bound is mostly a
+// double set straight (a count of zeros the editor does not offer leaves it
+// as it is): a row's product as the engine forms it, the next double above
+// or below it, or the product of the same factors taken leg by leg, which
+// may round differently; otherwise a whole number with zeros, rounded either
+// way. Returns whether some product of the system passes 2^53.
+bool drawPointBoundsAnywhere(std::mt19937& rng)
+{
+    auto u = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        PoangVillkorSummaAktiv[c] = PoangVillkorProduktAktiv[c] = 0;
+        for (int L = 1; L <= 7; ++L)
+            for (int n = 1; n <= 15; ++n)
+                PoangVillkorPoang[L][n][c] = 0;
+    }
+    const auto ordning = enumerationOrder();
+    const auto rader = everyRow();
+    bool avrundade = false;
+    // Now and then many conditions, most of which let most rows through: a
+    // Krav that cuts the tails or a Ta bort of one value.
+    const bool manga = u(0, 3) == 0;
+    const int antal = manga ? u(9, 40) : u(1, 4);
+    for (int i = 0; i < antal; ++i) {
+        const int c = u(1, MaxVillkor);
+        const int storlek = u(0, 2);
+        for (int L = 1; L <= 7; ++L)
+            for (int n = 1; n <= 15; ++n) {
+                const bool fast = L >= 6;  // the pinned legs hold start number 1
+                int p = storlek == 0 ? u(0, 10) : storlek == 1 ? u(0, 100) : u(200, 255);
+                if (fast && storlek < 2 && u(0, 3) != 0)
+                    p = 0;
+                PoangVillkorPoang[L][n][c] = static_cast<uint8_t>(p);
+            }
+        std::vector<double> summor, produkter, benvis;
+        for (const EngineRow& r : rader) {
+            double s = 0, p = 1.0, q = 1.0;
+            for (int t = 1; t <= 7; ++t) {
+                const int v = PoangVillkorPoang[ordning[t]][r[ordning[t]]][c];
+                s += v;
+                p *= v == 0 ? 1 : v;
+            }
+            for (int L = 1; L <= 7; ++L)
+                q *= std::max<int>(PoangVillkorPoang[L][r[L]][c], 1);
+            summor.push_back(s);
+            produkter.push_back(p);
+            benvis.push_back(q);
+            avrundade = avrundade || p > 9007199254740992.0;
+        }
+        std::sort(summor.begin(), summor.end());
+        std::sort(produkter.begin(), produkter.end());
+        auto any = [&](const std::vector<double>& v) {
+            return v[static_cast<size_t>(u(0, static_cast<int>(v.size()) - 1))];
+        };
+        // A bound of the values v; `steg` moves it beside a value.
+        auto bound = [&](const std::vector<double>& v, const std::function<double(double, int)>& steg) {
+            switch (u(0, 6)) {
+            case 0:
+                return steg(v.front(), u(-1, 1));
+            case 1:
+                return steg(v.back(), u(-1, 1));
+            case 2:
+                return steg(v.front(), -u(2, 50));
+            case 3:
+                return steg(v.back(), u(2, 50));
+            default:
+                return steg(any(v), u(-2, 2));
+            }
+        };
+        // A window: a narrow one from a bound, or two bounds, in order but
+        // for one draw in ten; among many conditions, tails or one value.
+        auto window = [&](const std::vector<double>& v, const std::function<double(double, int)>& steg, int32_t krav) {
+            if (manga) {  // tails of up to a twentieth each
+                const int tjugondel = static_cast<int>(v.size()) / 20;
+                if (krav == 1)
+                    return std::pair{v[static_cast<size_t>(u(0, tjugondel))],
+                                     v[v.size() - 1 - static_cast<size_t>(u(0, tjugondel))]};
+                const double x = any(v);
+                return std::pair{x, x};
+            }
+            const double lo = bound(v, steg);
+            double hi = u(0, 2) == 0 ? steg(lo, u(0, 2)) : bound(v, steg);
+            if (hi < lo && u(0, 9) != 0)
+                return std::pair{hi, lo};
+            return std::pair{lo, hi};
+        };
+        auto plus = [](double x, int d) { return x + d; };
+        auto ulp = [&](double x, int d) {
+            for (; d > 0; --d)
+                x = std::nextafter(x, HUGE_VAL);
+            for (; d < 0; ++d)
+                x = std::nextafter(x, -HUGE_VAL);
+            return x;
+        };
+
+        PoangVillkorSummaAktiv[c] = u(0, 5) != 0;
+        PoangVillkorSummaKrav[c] = u(0, 9) == 0 ? 2 : u(0, manga ? 3 : 1) == 1;
+        const auto [slo, shi] = window(summor, plus, PoangVillkorSummaKrav[c]);
+        PoangVillkorSummaLagst[c] = static_cast<int32_t>(slo);
+        PoangVillkorSummaHogst[c] = static_cast<int32_t>(shi);
+
+        PoangVillkorProduktAktiv[c] = u(0, 5) != 0;
+        PoangVillkorProduktKrav[c] = u(0, 9) == 0 ? 2 : u(0, manga ? 3 : 1) == 1;
+        auto [plo, phi] = window(produkter, ulp, PoangVillkorProduktKrav[c]);
+        if (avrundade && u(0, 1) == 0) {  // where rounding decides: one double at or beside a row's product
+            plo = phi = ulp(any(produkter), u(-1, 1));
+        }
+        if (u(0, 4) == 0)
+            plo = ulp(any(benvis), u(-1, 1));
+        if (u(0, 4) == 0)
+            phi = ulp(any(benvis), u(-1, 1));
+        auto set = [&](double v, int32_t& tal, int32_t& nollor, double& dubbel) {
+            if (u(0, 3) != 0) {
+                nollor = 7;
+                dubbel = v;
+                return;
+            }
+            for (const int z : {0, 3, 6, 9, 12}) {
+                const double skala = std::pow(10.0, z);
+                if (std::fabs(v) / skala < 2e9 && (z != 3 || std::fabs(v) < 2e9)) {
+                    tal = static_cast<int32_t>(u(0, 1) ? std::floor(v / skala) : std::ceil(v / skala));
+                    nollor = z;
+                    return;
+                }
+            }
+            tal = 2000000000;
+            nollor = 12;
+        };
+        set(plo, PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c], PoangVillkorProduktLagst[c]);
+        set(phi, PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c], PoangVillkorProduktHogst[c]);
+    }
+    return avrundade;
+}
+
+// Point conditions with their bounds anywhere, over the systems of
+// randomWideSystem with their other families, in both modes.
+TEST(RowEngineModel, PointBoundsAnywhereInBothModes)
+{
+    std::mt19937 rng(5252);
+    int medRader = 0, fleraKuponger = 0, avrundadeMedRader = 0;
+    for (int prov = 0; prov < 800; ++prov) {
+        SCOPED_TRACE(prov);
+        randomWideSystem(rng);
+        const bool avrundade = drawPointBoundsAnywhere(rng);
+        const bool alla = rng() % 4 == 0;
+        const ConditionSwitches b{alla || rng() % 3 == 0, true, alla || rng() % 3 == 0, alla || rng() % 3 == 0};
+        const int n = compareSystem(b);
+        if (::testing::Test::HasFailure())
+            return;
+        medRader += n > 0;
+        fleraKuponger += n > 1;
+        avrundadeMedRader += avrundade && n > 0;
+    }
+    // Enough draws with rows, with several coupons, and with rows whose
+    // products round.
+    EXPECT_GT(medRader, 120) << fleraKuponger << " " << avrundadeMedRader;
+    EXPECT_GT(fleraKuponger, 90);
+    EXPECT_GT(avrundadeMedRader, 60);
+}
+
 // The legs whose marked start numbers condition c marks some of.
 int reachOf(int c)
 {

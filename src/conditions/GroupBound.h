@@ -1,0 +1,25 @@
+#pragma once
+// The bounds of the three group conditions are typed texts; the row engine,
+// the single-row builders and the win chances read them by the one rule of
+// their edits.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace sitrel {
+
+// A bound text of the group conditions that is not an integer. A build ends
+// with it (after the first preparation steps), as the platform's conversion
+// error that the top-level handler shows: "'<text>' är inget giltigt
+// heltal.", the typed text cut to 40 characters and cleaned for showing.
+class InvalidInteger : public std::runtime_error {
+public:
+    explicit InvalidInteger(const std::string& text);
+};
+
+// A bound text of the group conditions read by the rule of its edit. Throws
+// InvalidInteger.
+int32_t readGroupBound(const std::string& text);
+
+}  // namespace sitrel

@@ -1,0 +1,623 @@
+#include "conditions/RowEnginePreparation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "conditions/GroupBound.h"
+#include "groups/GroupCoupons.h"
+
+namespace sitrel::rowengine {
+
+uint16_t possibleNumbers(int L)
+{
+    uint16_t m = 0;
+    for (int n = 1; n <= 15; ++n)
+        if (Rank[L][0][n] >= 1 && Rank[L][0][n] <= 4)
+            m |= static_cast<uint16_t>(1u << n);
+    return m;
+}
+
+namespace {
+
+// round(a / b), half to even, for b != 0, exactly.
+int64_t roundedQuotient(int64_t a, int64_t b)
+{
+    if (b < 0) {
+        a = -a;
+        b = -b;
+    }
+    int64_t q = a / b;
+    int64_t r = a % b;
+    if (r < 0) {  // floor division
+        q -= 1;
+        r += b;
+    }
+    if (2 * r > b || (2 * r == b && (q & 1) != 0))
+        ++q;
+    return q;
+}
+
+// Product bound of whole number t and zeros z; false leaves the old double.
+bool setProductBound(int32_t t, int32_t z, double& b)
+{
+    switch (z) {
+    case 0:
+        b = t;
+        return true;
+    // 32-bit integer product, wrapping as the integer arithmetic does.
+    case 3:
+        b = static_cast<int32_t>(static_cast<uint32_t>(t) * 1000u);
+        return true;
+    case 6:
+        b = static_cast<double>(t) * 1e6;
+        return true;
+    case 9:
+        b = static_cast<double>(t) * 1e9;
+        return true;
+    case 12:
+        b = static_cast<double>(t) * 1e12;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Leaves out of the row test every condition that can remove no row of this
+// system, decided exactly from the least and greatest value each position
+// can add, before the enumeration. A left-out condition would have let every
+// row through, so the accepted rows, their order and every outcome stay the
+// same; only the work per row shrinks. (The point conditions are left out
+// as they are read, in step 11 of prepare.)
+void leaveOutRedundant(Preparation& f)
+{
+    uint16_t nr[8];
+    for (int t = 1; t <= 7; ++t)
+        nr[t] = possibleNumbers(f.ordning[t]);
+
+    // Start-number conditions: the hits of a row lie between the positions
+    // where every possible start number is marked and those where any is.
+    if (f.snFamily) {
+        int hitsMin[MaxSums] = {};
+        int hitsMax[MaxSums] = {};
+        for (int t = 1; t <= 7; ++t) {
+            ConditionSet alla{~uint64_t{0}, ~uint64_t{0}};
+            ConditionSet nagon;
+            for (int n = 1; n <= 15; ++n) {
+                if (!((nr[t] >> n) & 1))
+                    continue;
+                for (int w = 0; w < 2; ++w) {
+                    alla.w[w] &= f.snHits[t][n].w[w];
+                    nagon.w[w] |= f.snHits[t][n].w[w];
+                }
+            }
+            for (int k = 0; k < f.snCount; ++k) {
+                hitsMin[k] += static_cast<int>((alla.w[k >> 6] >> (k & 63)) & 1);
+                hitsMax[k] += static_cast<int>((nagon.w[k >> 6] >> (k & 63)) & 1);
+            }
+        }
+        auto bit = [](const ConditionSet& m, int k) { return ((m.w[k >> 6] >> (k & 63)) & 1) != 0; };
+        // Per condition: can it be forbidden, can it be fulfilled.
+        bool canForbid[MaxSums] = {};
+        bool canFulfil[MaxSums] = {};
+        for (int k = 0; k < f.snCount; ++k) {
+            for (int h = hitsMin[k]; h <= hitsMax[k] && h <= 8; ++h) {
+                if (bit(f.snPlane0[h], k))
+                    canForbid[k] = true;
+                else
+                    canFulfil[k] = true;
+            }
+        }
+        bool needed[MaxSums] = {};
+        bool anyLeft = false;
+        for (int k = 0; k < f.snCount; ++k)
+            if (bit(f.standalone, k) && canForbid[k]) {
+                needed[k] = true;
+                anyLeft = true;
+            }
+        for (int g = 1; g <= 3; ++g) {
+            if (!f.groupActive[g])
+                continue;
+            int lagst = 0, hogst = 0;  // fulfilled members of a row lie in lagst..hogst
+            for (int k = 0; k < f.snCount; ++k) {
+                if (!bit(f.members[g], k))
+                    continue;
+                lagst += !canForbid[k];
+                hogst += canFulfil[k];
+            }
+            if (f.groupLowest[g] <= lagst && hogst <= f.groupHighest[g]) {
+                f.groupActive[g] = false;  // no row falls outside the bounds
+                continue;
+            }
+            anyLeft = true;
+            for (int k = 0; k < f.snCount; ++k)
+                if (bit(f.members[g], k))
+                    needed[k] = true;
+        }
+        for (int k = 0; k < f.snCount; ++k) {
+            if (needed[k])
+                continue;
+            const uint64_t bort = ~(uint64_t{1} << (k & 63));
+            for (auto& plan : f.snPlane0)
+                plan.w[k >> 6] &= bort;
+            f.standalone.w[k >> 6] &= bort;
+        }
+        f.snFamily = anyLeft;
+    }
+
+    // The payout: the factors are at least 1, and a rounded product grows
+    // with each factor, so the products taken in the engine's order over the
+    // least and the greatest factors bound every row's.
+    if (f.payoutLowestActive || f.payoutHighestActive) {
+        double lagst = 1.0, hogst = 1.0;
+        for (int t = 1; t <= 7; ++t) {
+            double mi = std::numeric_limits<double>::infinity(), ma = 0;
+            for (int n = 1; n <= 15; ++n) {
+                if (!((nr[t] >> n) & 1))
+                    continue;
+                mi = std::min(mi, f.stakeFactor[t][n]);
+                ma = std::max(ma, f.stakeFactor[t][n]);
+            }
+            if (ma == 0)
+                mi = ma = 1.0;
+            lagst *= mi;
+            hogst *= ma;
+        }
+        if (f.payoutHighestActive && lagst >= f.qmin)
+            f.payoutHighestActive = false;
+        if (f.payoutLowestActive && hogst <= f.qmax)
+            f.payoutLowestActive = false;
+    }
+
+    // Other rules: when legs 6 and 7 can hold only start number 1 (as the
+    // pinned legs do), a row's counts come from legs 1..5 alone, and a
+    // multiplicity or number-group count lies between the legs where every
+    // possible start number counts and those where any does.
+    if (f.otherRules && possibleNumbers(6) == 2 && possibleNumbers(7) == 2) {
+        uint16_t legNumbers[6];
+        for (int L = 1; L <= 5; ++L)
+            legNumbers[L] = possibleNumbers(L);
+        auto countRange = [&](uint16_t memberMask, int& lagst, int& hogst) {
+            lagst = hogst = 0;
+            for (int L = 1; L <= 5; ++L) {
+                lagst += (legNumbers[L] & ~memberMask) == 0 && legNumbers[L] != 0;
+                hogst += (legNumbers[L] & memberMask) != 0;
+            }
+        };
+        int j = 0;
+        for (int i = 0; i < f.forbiddenNumberCount; ++i) {
+            int lagst, hogst;
+            countRange(static_cast<uint16_t>(1u << f.forbiddenNumber[i]), lagst, hogst);
+            uint8_t inom = 0;
+            for (int m = lagst; m <= hogst; ++m)
+                inom |= static_cast<uint8_t>(1u << m);
+            if ((f.forbiddenMultiplicity[i] & inom) == 0)
+                continue;
+            f.forbiddenNumber[j] = f.forbiddenNumber[i];
+            f.forbiddenMultiplicity[j] = f.forbiddenMultiplicity[i];
+            ++j;
+        }
+        f.forbiddenNumberCount = j;
+        j = 0;
+        for (int i = 0; i < f.numberGroupCount; ++i) {
+            uint16_t memberMask = 0;
+            for (int n = 1; n <= 15; ++n)
+                if ((f.numberGroupMask[i] >> (4 * (n - 1))) & 1)
+                    memberMask |= static_cast<uint16_t>(1u << n);
+            int lagst, hogst;
+            countRange(memberMask, lagst, hogst);
+            const int lo = f.numberGroupLowest[i], hi = f.numberGroupHighest[i];
+            const bool canRemove = (f.numberGroupTaBort[i] && !(hogst < lo || lagst > hi)) ||
+                                   (f.numberGroupKrav[i] && !(lo <= lagst && hogst <= hi));
+            if (!canRemove)
+                continue;
+            f.numberGroupMask[j] = f.numberGroupMask[i];
+            f.numberGroupLowest[j] = lo;
+            f.numberGroupHighest[j] = hi;
+            f.numberGroupKrav[j] = f.numberGroupKrav[i];
+            f.numberGroupTaBort[j] = f.numberGroupTaBort[i];
+            ++j;
+        }
+        f.numberGroupCount = j;
+    }
+}
+
+// The least and greatest points and factors the positions after t can still
+// add to a row, over the start numbers each position can hold, for deciding a
+// point condition as soon as every row of a state lies on one side of it.
+void prepareRestBounds(Preparation& f)
+{
+    const int sumLanes = f.sumBlocks * SumLanes;
+    const int productLanes = f.productBlocks * ProductLanes;
+    int16_t sumLeast[MaxSums] = {}, sumMost[MaxSums] = {};
+    double productLeast[MaxProducts], productMost[MaxProducts];
+    for (int k = 0; k < productLanes; ++k)
+        productLeast[k] = productMost[k] = 1.0;
+    for (int t = 7; t >= 2; --t) {
+        const uint16_t mojliga = possibleNumbers(f.ordning[t]);
+        if (mojliga != 0) {
+            for (int k = 0; k < sumLanes; ++k) {
+                int16_t mi = std::numeric_limits<int16_t>::max(), ma = std::numeric_limits<int16_t>::min();
+                for (int n = 1; n <= 15; ++n)
+                    if ((mojliga >> n) & 1) {
+                        mi = std::min(mi, f.sumPoints[t][n][k]);
+                        ma = std::max(ma, f.sumPoints[t][n][k]);
+                    }
+                sumLeast[k] = static_cast<int16_t>(sumLeast[k] + mi);
+                sumMost[k] = static_cast<int16_t>(sumMost[k] + ma);
+            }
+            for (int k = 0; k < productLanes; ++k) {
+                double mi = std::numeric_limits<double>::infinity(), ma = 0;
+                for (int n = 1; n <= 15; ++n)
+                    if ((mojliga >> n) & 1) {
+                        mi = std::min(mi, f.productFactor[t][n][k]);
+                        ma = std::max(ma, f.productFactor[t][n][k]);
+                    }
+                productLeast[k] *= mi;
+                productMost[k] *= ma;
+            }
+        }
+        std::memcpy(f.sumRestLeast[t - 1], sumLeast, sizeof sumLeast);
+        std::memcpy(f.sumRestMost[t - 1], sumMost, sizeof sumMost);
+        for (int k = 0; k < productLanes; ++k) {
+            const bool krav = f.productKravMask[k] != 0;
+            f.productRestFirst[t - 1][k] = krav ? productMost[k] : productLeast[k];
+            f.productRestSecond[t - 1][k] = krav ? productLeast[k] : productMost[k];
+        }
+    }
+    // A product is exact while it stays below 2^53; beyond that the rounding
+    // of each step could make a state's bounds differ from its rows' products.
+    double radMost[MaxProducts];
+    for (int k = 0; k < productLanes; ++k)
+        radMost[k] = std::max(f.productRestFirst[1][k], f.productRestSecond[1][k]);
+    {
+        const uint16_t mojliga = possibleNumbers(f.ordning[1]);
+        for (int k = 0; k < productLanes; ++k) {
+            double ma = 1.0;
+            for (int n = 1; n <= 15; ++n)
+                if ((mojliga >> n) & 1)
+                    ma = std::max(ma, f.productFactor[1][n][k]);
+            radMost[k] *= ma;
+        }
+    }
+    for (int k = 0; k < productLanes; ++k) {
+        f.productWhole[k] = radMost[k] < 4503599627370496.0;
+        if (f.productWhole[k]) {
+            const double tak = radMost[k] + 1;
+            const double lo = f.productLowest[k], hi = f.productHighest[k];
+            f.productWholeBounds[k][0] = lo <= tak ? std::max(std::ceil(lo), -1.0) : tak;
+            f.productWholeBounds[k][1] = hi >= -1 ? std::min(std::floor(hi), tak) : -1.0;
+        }
+        if (radMost[k] <= 9007199254740992.0)
+            continue;
+        for (int t = 1; t <= 6; ++t) {
+            const bool krav = f.productKravMask[k] != 0;
+            f.productRestFirst[t][k] = krav ? std::numeric_limits<double>::infinity() : 0.0;
+            f.productRestSecond[t][k] = krav ? 0.0 : std::numeric_limits<double>::infinity();
+        }
+    }
+}
+
+}  // namespace
+
+bool prepare(const ConditionSwitches& switches, Preparation& f)
+{
+    // 1. Stake factors per leg and start number.
+    int32_t faktor[8][16] = {};
+    if (StreckFinns == 1) {
+        for (int L = 1; L <= 5; ++L) {
+            int64_t s = 0;
+            for (int h = 1; h <= 15; ++h)
+                s += StreckProcent[L][h];
+            for (int h = 1; h <= 15; ++h) {
+                const int64_t p = StreckProcent[L][h];
+                if (p <= 0)
+                    continue;
+                if (s == 0)
+                    return false;  // would divide by zero
+                int64_t v = roundedQuotient(p * 100, s);
+                if (v == 0)
+                    v = 1;
+                faktor[L][h] = static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+            }
+        }
+    }
+
+    // 2. Payout bounds.
+    if (StreckFinns == 1 && switches.payout) {
+        if (UtdelningLagst >= 1 && UtdelningLagst <= 100000000) {
+            f.payoutLowestActive = true;
+            f.qmax = static_cast<double>(static_cast<long double>(UtdelningKonstant) /
+                                         static_cast<long double>(UtdelningLagst));
+        }
+        if (UtdelningHogst >= 1 && UtdelningHogst <= 99999999) {
+            f.payoutHighestActive = true;
+            f.qmin = static_cast<double>(static_cast<long double>(UtdelningKonstant) /
+                                         static_cast<long double>(UtdelningHogst));
+        }
+    }
+
+    // 3-4. Group conditions: active flags and members.
+    bool memberFlag[4][MaxVillkor + 1] = {};
+    for (int g = 1; g <= 3; ++g) {
+        f.groupActive[g] = GruppvillkorAktiv[g] != 0;
+        if (f.groupActive[g]) {
+            f.anyGroupActive = true;
+            for (int k = 1; k <= MaxVillkor; ++k)
+                memberFlag[g][k] = GruppvillkorMedlem[g][k] != 0;
+        }
+    }
+
+    // 5. Product bounds of every point condition.
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        setProductBound(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c], PoangVillkorProduktHogst[c]);
+        setProductBound(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c], PoangVillkorProduktLagst[c]);
+    }
+
+    // 6. Enumeration order.
+    f.ordning = enumerationOrder();
+
+    // 7. Group-row selection: the group-level families always apply.
+    selectGroupRows();
+
+    // 8. Number groups that take part.
+    f.otherRules = switches.otherRules;
+    for (int g = 1; g <= 20; ++g) {
+        const bool krav = OvrigaGruppKrav[g] == 1;
+        const bool taBort = OvrigaGruppTaBort[g] == 1;
+        if (!krav && !taBort)
+            continue;
+        if (!(OvrigaGruppHogst[g] < 7 || OvrigaGruppLagst[g] > 0))
+            continue;
+        uint64_t mask = 0;
+        for (int n = 1; n <= 15; ++n)
+            if (OvrigaGruppMedlem[n][g] == 1)
+                mask |= uint64_t{0xF} << (4 * (n - 1));
+        if (mask == 0)
+            continue;
+        const int k = f.numberGroupCount++;
+        f.numberGroupMask[k] = mask;
+        f.numberGroupLowest[k] = OvrigaGruppLagst[g];
+        f.numberGroupHighest[k] = OvrigaGruppHogst[g];
+        f.numberGroupKrav[k] = krav;
+        f.numberGroupTaBort[k] = taBort;
+    }
+    for (int n = 1; n <= 15; ++n) {
+        uint8_t bitar = 0;
+        for (int m = 0; m <= 7; ++m)
+            if (OvrigaForbjudetAntal[n][m] == 1)
+                bitar |= static_cast<uint8_t>(1u << m);
+        if (bitar) {
+            f.forbiddenNumber[f.forbiddenNumberCount] = static_cast<uint8_t>(n);
+            f.forbiddenMultiplicity[f.forbiddenNumberCount] = bitar;
+            ++f.forbiddenNumberCount;
+        }
+    }
+    for (int k = 2; k <= 6; ++k)
+        if (OvrigaLika[k] == 1)
+            f.equalMask |= 1u << k;
+    f.equal1 = OvrigaLika[1] == 1;
+    for (int k = 0; k <= 5; ++k) {
+        f.odd[k] = OvrigaUdda[k] == 1;
+        f.anyOdd = f.anyOdd || f.odd[k];
+    }
+    for (int r = 1; r <= 3; ++r) {
+        f.pairs[r] = OvrigaPar[r];
+        f.anyPair = f.anyPair || OvrigaPar[r] != 0;
+    }
+
+    // 9. Start-number conditions that take part.
+    int snCondition[MaxVillkor];
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        if (StartnrVillkorAnvand[c] != 1 || StartnrVillkorAktiv[c] != 1)
+            continue;
+        int reach = 0;
+        for (int L = 1; L <= 7; ++L) {
+            for (int nr = 1; nr <= 15; ++nr) {
+                if (StartnrVillkorMarkering[L][nr][c] == 1 && Rank[L][0][nr] != 0) {
+                    ++reach;
+                    break;
+                }
+            }
+        }
+        uint8_t forbidden = 0;
+        for (int h = 0; h <= 7; ++h)
+            if (StartnrVillkorForbjudet[h][c] == 1)
+                forbidden |= static_cast<uint8_t>(1u << h);
+        const uint8_t withinReach = static_cast<uint8_t>((2u << reach) - 1u);
+        if ((forbidden & withinReach) == 0)
+            continue;
+        const int k = f.snCount++;
+        snCondition[k] = c;
+        for (int h = 0; h <= 7; ++h)
+            if ((forbidden >> h) & 1)
+                f.snPlane0[h].add(k);
+        bool inGroup = false;
+        for (int g = 1; g <= 3; ++g) {
+            if (memberFlag[g][c]) {
+                f.members[g].add(k);
+                inGroup = true;
+            }
+        }
+        if (!inGroup)
+            f.standalone.add(k);
+    }
+    f.snFamily = switches.startNumbers && (f.snCount > 0 || f.anyGroupActive);
+
+    // 10. Group bounds: the texts as integers, each kept as one byte.
+    for (int g = 1; g <= 3; ++g) {
+        f.groupLowest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1)]));
+        f.groupHighest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1) + 1]));
+    }
+
+    // 11. Point conditions that take part, less those that can remove no row
+    // of this system (see leaveOutRedundant), decided before their tables are
+    // laid out: a row's sum lies between the sums of the least and the
+    // greatest points of each position, and, the factors being at least 1 and
+    // a rounded product growing with each factor, its product between the
+    // products taken in the engine's order over the least and the greatest
+    // factors.
+    int sumCondition[MaxVillkor];
+    int productCondition[MaxVillkor];
+    if (switches.points) {
+        uint16_t mojliga[8];
+        for (int t = 1; t <= 7; ++t)
+            mojliga[t] = possibleNumbers(f.ordning[t]);
+        auto sumCanRemove = [&](int c, int lo, int hi, bool krav) {
+            int lagst = 0, hogst = 0;
+            for (int t = 1; t <= 7; ++t) {
+                int mi = 1 << 20, ma = -(1 << 20);
+                for (int n = 1; n <= 15; ++n) {
+                    if (!((mojliga[t] >> n) & 1))
+                        continue;
+                    mi = std::min<int>(mi, PoangVillkorPoang[f.ordning[t]][n][c]);
+                    ma = std::max<int>(ma, PoangVillkorPoang[f.ordning[t]][n][c]);
+                }
+                lagst += mi;
+                hogst += ma;
+            }
+            return krav ? !(lo <= lagst && hogst <= hi) : !(hogst < lo || lagst > hi);
+        };
+        auto productCanRemove = [&](int c, double lo, double hi, bool krav) {
+            double lagst = 1.0, hogst = 1.0;
+            for (int t = 1; t <= 7; ++t) {
+                double mi = std::numeric_limits<double>::infinity(), ma = 0;
+                for (int n = 1; n <= 15; ++n) {
+                    if (!((mojliga[t] >> n) & 1))
+                        continue;
+                    const uint8_t p = PoangVillkorPoang[f.ordning[t]][n][c];
+                    mi = std::min(mi, p == 0 ? 1.0 : static_cast<double>(p));
+                    ma = std::max(ma, p == 0 ? 1.0 : static_cast<double>(p));
+                }
+                if (ma == 0)
+                    mi = ma = 1.0;  // no start number: no row at all
+                lagst *= mi;
+                hogst *= ma;
+            }
+            return krav ? !(lo <= lagst && hogst <= hi) : !(hogst < lo || lagst > hi);
+        };
+        for (int c = 1; c <= MaxVillkor; ++c) {
+            // A Krav other than 1 (Krav) or 0 (Ta bort) removes nothing.
+            const int16_t lo = static_cast<int16_t>(std::clamp(PoangVillkorSummaLagst[c], -2000, 2000));
+            const int16_t hi = static_cast<int16_t>(std::clamp(PoangVillkorSummaHogst[c], -2000, 2000));
+            if (PoangVillkorSummaAktiv[c] == 1 && (PoangVillkorSummaKrav[c] == 1 || PoangVillkorSummaKrav[c] == 0) &&
+                sumCanRemove(c, lo, hi, PoangVillkorSummaKrav[c] == 1)) {
+                const int k = f.sumCount++;
+                sumCondition[k] = c;
+                f.sumLowest[k] = lo;
+                f.sumHighest[k] = hi;
+                f.sumKravMask[k] = PoangVillkorSummaKrav[c] == 1 ? -1 : 0;
+            }
+            if (PoangVillkorProduktAktiv[c] == 1 &&
+                (PoangVillkorProduktKrav[c] == 1 || PoangVillkorProduktKrav[c] == 0) &&
+                productCanRemove(c, PoangVillkorProduktLagst[c], PoangVillkorProduktHogst[c],
+                                 PoangVillkorProduktKrav[c] == 1)) {
+                const int k = f.productCount++;
+                productCondition[k] = c;
+                f.productLowest[k] = PoangVillkorProduktLagst[c];
+                f.productHighest[k] = PoangVillkorProduktHogst[c];
+                f.productKravMask[k] = PoangVillkorProduktKrav[c] == 1 ? -1 : 0;
+            }
+        }
+    }
+
+    // Unused lanes of the last block: Krav over every possible value.
+    f.sumBlocks = (f.sumCount + SumLanes - 1) / SumLanes;
+    for (int k = f.sumCount; k < f.sumBlocks * SumLanes; ++k) {
+        f.sumLowest[k] = -2000;
+        f.sumHighest[k] = 2000;
+        f.sumKravMask[k] = -1;
+    }
+    f.productBlocks = (f.productCount + ProductLanes - 1) / ProductLanes;
+    for (int k = f.productCount; k < f.productBlocks * ProductLanes; ++k) {
+        f.productLowest[k] = -std::numeric_limits<double>::infinity();
+        f.productHighest[k] = std::numeric_limits<double>::infinity();
+        f.productKravMask[k] = -1;
+    }
+
+    // 12. Per-leg tables rearranged to positions.
+    if (f.sumCount > 0)  // unused lanes of the last block hold 0 points
+        std::memset(f.sumPoints, 0, sizeof f.sumPoints);
+    std::memset(f.snMarked7, 0, sizeof f.snMarked7);
+    for (int t = 1; t <= 7; ++t) {
+        const int L = f.ordning[t];
+        for (int n = 1; n <= 15; ++n) {
+            f.stakeFactor[t][n] = faktor[L][n] == 0 ? 1.0 : static_cast<double>(faktor[L][n]);
+            ConditionSet traff;
+            for (int k = 0; k < f.snCount; ++k)
+                if (StartnrVillkorMarkering[L][n][snCondition[k]] == 1)
+                    traff.add(k);
+            f.snHits[t][n] = traff;
+            if (t == 7)
+                for (int k = 0; k < f.snCount; ++k)
+                    if ((traff.w[k >> 6] >> (k & 63)) & 1)
+                        f.snMarked7[k] = static_cast<uint16_t>(f.snMarked7[k] | (1u << n));
+            for (int k = 0; k < f.sumCount; ++k)
+                f.sumPoints[t][n][k] = PoangVillkorPoang[L][n][sumCondition[k]];
+            for (int k = 0; k < f.productBlocks * ProductLanes; ++k) {
+                const uint8_t p = k < f.productCount ? PoangVillkorPoang[L][n][productCondition[k]] : 1;
+                f.productFactor[t][n][k] = p == 0 ? 1.0 : static_cast<double>(p);
+            }
+        }
+    }
+    {
+        // Over the start numbers position 7 can hold (the enumeration takes no other).
+        const uint16_t mojliga = possibleNumbers(f.ordning[7]);
+        int nr[15];
+        int antal = 0;
+        for (int n = 1; n <= 15; ++n)
+            if ((mojliga >> n) & 1)
+                nr[antal++] = n;
+        std::stable_sort(nr, nr + antal, [&](int a, int b) { return f.stakeFactor[7][a] < f.stakeFactor[7][b]; });
+        f.stake7Count = antal;
+        f.stake7Smallest[0] = 0;
+        for (int i = 0; i < antal; ++i) {
+            f.stake7Ascending[i] = f.stakeFactor[7][nr[i]];
+            f.stake7Smallest[i + 1] = static_cast<uint16_t>(f.stake7Smallest[i] | (1u << nr[i]));
+        }
+    }
+    leaveOutRedundant(f);
+    prepareRestBounds(f);
+    for (int i = 0; i < f.numberGroupCount; ++i) {
+        f.numberGroupNumbers[i] = 0;
+        for (int n = 1; n <= 15; ++n)
+            if ((f.numberGroupMask[i] >> (4 * (n - 1))) & 1)
+                f.numberGroupNumbers[i] = static_cast<uint16_t>(f.numberGroupNumbers[i] | (1u << n));
+        f.numberGroupRemoves[i] = 0;
+        for (int c = 0; c <= 15; ++c) {
+            const bool inom = f.numberGroupLowest[i] <= c && c <= f.numberGroupHighest[i];
+            if ((f.numberGroupTaBort[i] && inom) || (f.numberGroupKrav[i] && !inom))
+                f.numberGroupRemoves[i] = static_cast<uint16_t>(f.numberGroupRemoves[i] | (1u << c));
+        }
+    }
+    for (int m = 0; m <= 8; ++m) {
+        f.forbiddenAt[m] = 0;
+        for (int i = 0; i < f.forbiddenNumberCount; ++i)
+            if ((f.forbiddenMultiplicity[i] >> m) & 1)
+                f.forbiddenAt[m] = static_cast<uint16_t>(f.forbiddenAt[m] | (1u << f.forbiddenNumber[i]));
+    }
+
+    // Where the marks of the standalone conditions end, over the start numbers
+    // each position can hold.
+    ConditionSet spater;  // marks at positions after t
+    for (int t = 7; t >= 1; --t) {
+        if (t <= 6) {
+            for (int w = 0; w < 2; ++w) {
+                f.settled[t].w[w] = f.standalone.w[w] & ~spater.w[w];
+                f.anySettled = f.anySettled || (f.snFamily && f.settled[t].w[w] != 0);
+            }
+        }
+        const uint16_t mojliga = possibleNumbers(f.ordning[t]);
+        for (int n = 1; n <= 15; ++n)
+            if ((mojliga >> n) & 1)
+                for (int w = 0; w < 2; ++w)
+                    spater.w[w] |= f.snHits[t][n].w[w];
+        if (t == 7)
+            for (int w = 0; w < 2; ++w)
+                f.standalone7.w[w] = f.standalone.w[w] & spater.w[w];
+    }
+    return true;
+}
+
+}  // namespace sitrel::rowengine

@@ -1,0 +1,129 @@
+#pragma once
+// The row engine's preparation, private to the engine: everything one call
+// needs, read from the tables once per build, with the per-leg tables already
+// rearranged so that the leg index is the position in the enumeration order,
+// and the conditions that can remove no row of the system left out.
+
+#include <array>
+#include <cstdint>
+
+#include "conditions/RowEngine.h"
+#include "core/Globals.h"
+
+namespace sitrel::rowengine {
+
+constexpr int SumLanes = 16;
+constexpr int ProductLanes = 8;
+constexpr int MaxSums = 112;  // 100 conditions rounded up to whole blocks
+constexpr int MaxProducts = 104;
+
+// A set of up to 128 taking conditions, one bit each.
+struct ConditionSet {
+    uint64_t w[2] = {0, 0};
+    void add(int k) { w[k >> 6] |= uint64_t{1} << (k & 63); }
+};
+
+// Everything one call needs, prepared once.
+struct Preparation {
+    std::array<int, 8> ordning{};  // position -> leg
+
+    // Start-number conditions that take part (k = 0 .. snCount-1, ascending c),
+    // held bit-sliced: plane j at level 0 is the set of conditions whose
+    // forbidden counts include j. A hit at a position shifts the forbidden mask
+    // of the conditions hit down by one, so after six positions plane 0 is the
+    // set forbidden without a hit at position 7 and plane 1 the set forbidden with one.
+    bool snFamily = false;
+    int snCount = 0;
+    ConditionSet snPlane0[9];
+    ConditionSet snHits[8][16];  // conditions marking start number n at position t
+    uint16_t snMarked7[128];     // per condition: bit n when it marks start number n at position 7
+    ConditionSet standalone;     // members of no active group
+    ConditionSet standalone7;    // the standalone ones that mark a start number position 7 can hold
+    ConditionSet settled[7];     // at position t: standalone ones with no mark after it
+    bool anySettled = false;     // some standalone condition is settled before position 7
+    ConditionSet members[4];     // members of active group g (taking ones only)
+    bool groupActive[4] = {false, false, false, false};
+    bool anyGroupActive = false;
+    uint8_t groupLowest[4] = {0, 0, 0, 0};
+    uint8_t groupHighest[4] = {0, 0, 0, 0};
+
+    // Point sums, in blocks of SumLanes lanes; unused lanes never remove.
+    int sumCount = 0;
+    int sumBlocks = 0;
+    // Sum bounds clamped to -2000..2000: a row sum lies in 0..1785, so the
+    // decisions stay the same and everything fits 16-bit lanes.
+    alignas(32) int16_t sumLowest[MaxSums];
+    alignas(32) int16_t sumHighest[MaxSums];
+    alignas(32) int16_t sumKravMask[MaxSums];  // -1 Krav, 0 Ta bort
+    alignas(32) int16_t sumPoints[8][16][MaxSums];
+    // The least and greatest points positions t+1..7 add to a row (t = 1..6).
+    alignas(32) int16_t sumRestLeast[7][MaxSums];
+    alignas(32) int16_t sumRestMost[7][MaxSums];
+
+    // Point products, in blocks of ProductLanes lanes; unused lanes never remove.
+    int productCount = 0;
+    int productBlocks = 0;
+    alignas(32) double productLowest[MaxProducts];
+    alignas(32) double productHighest[MaxProducts];
+    alignas(32) int64_t productKravMask[MaxProducts];  // -1 Krav, 0 Ta bort
+    alignas(32) double productFactor[8][16][MaxProducts];
+    // The greatest and least factor positions t+1..7 multiply a row by (t =
+    // 1..6), in this order for a Krav and in the other for a Ta bort, so that
+    // one formula serves both; 0 and infinity for a condition whose products
+    // can exceed 2^53, where the rounding of a product may depend on its order.
+    alignas(32) double productRestFirst[7][MaxProducts];
+    alignas(32) double productRestSecond[7][MaxProducts];
+    // Per product condition whose every row product stays below 2^52, where
+    // each product is a whole number held exactly: its bounds as whole
+    // numbers (the lowest rounded up, the highest down, both kept within -1
+    // .. the greatest row product + 1, a NaN bound as one no product meets),
+    // between which a row's product lies exactly when it lies between the
+    // bounds themselves.
+    bool productWhole[MaxProducts];
+    alignas(16) double productWholeBounds[MaxProducts][2];
+
+    // Payout interval.
+    bool payoutLowestActive = false;
+    bool payoutHighestActive = false;
+    double qmax = 0;
+    double qmin = 0;
+    double stakeFactor[8][16];
+    // The factors of position 7 ascending, and the start numbers of the c
+    // smallest of them: a row's Q grows with the factor of position 7.
+    int stake7Count = 0;
+    double stake7Ascending[15];
+    uint16_t stake7Smallest[16];
+
+    // Other start-number rules.
+    bool otherRules = false;
+    int forbiddenNumberCount = 0;
+    uint8_t forbiddenNumber[15];
+    uint8_t forbiddenMultiplicity[15];  // bit m: multiplicity m removes the row
+    int numberGroupCount = 0;
+    uint64_t numberGroupMask[20];     // nibble mask of the members
+    uint16_t numberGroupNumbers[20];  // bit n: start number n is a member
+    uint16_t numberGroupRemoves[20];  // bit c: a count of c members removes the row
+    uint16_t forbiddenAt[9];          // bit n: multiplicity m of start number n removes (m = 0..8)
+    int numberGroupLowest[20];
+    int numberGroupHighest[20];
+    bool numberGroupKrav[20];
+    bool numberGroupTaBort[20];
+    uint32_t equalMask = 0;  // bit k (2..6): some start number in exactly k legs removes
+    bool equal1 = false;
+    bool odd[6] = {false, false, false, false, false, false};
+    bool anyOdd = false;
+    TParVal pairs[4] = {0, 0, 0, 0};
+    bool anyPair = false;
+};
+
+// The start numbers a row can hold at position t: those of the leg in any
+// of the four groups (the enumeration takes no other).
+uint16_t possibleNumbers(int L);
+
+// The preparation, steps 1 to 12, in their order, into a default-initialised
+// `f`. Returns false when a table bound would be crossed (the stake sum of a
+// leg is 0 while it holds a stake). Throws InvalidInteger for a group bound
+// text that is not an integer.
+bool prepare(const ConditionSwitches& switches, Preparation& f);
+
+}  // namespace sitrel::rowengine
