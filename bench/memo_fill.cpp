@@ -59,14 +59,25 @@ std::string largestFile(const char* name, const sitrel::platform::ReadLimits& li
     return path;
 }
 
+// The text report's memo does not wrap and shows both scroll bars always;
+// the comment note's wraps.
+void showAsTheWindowDoes(sitrel::platform::Memo& memo, bool wrap)
+{
+    memo.setWordWrap(wrap);
+    if (!wrap) {
+        memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    memo.show();
+}
+
 void fill(benchmark::State& state, const sitrel::platform::ReadLimits& limits, bool wrap)
 {
     ensureApplication();
     const auto lineChars = static_cast<std::size_t>(state.range(0));
     const std::string path = largestFile("fil", limits, lineChars);
     sitrel::platform::Memo memo(nullptr, QStringLiteral("Memo"), 8, 8, 604, 380);
-    memo.setWordWrap(wrap);
-    memo.show();
+    showAsTheWindowDoes(memo, wrap);
     std::size_t lines = 0;
     for (auto _ : state) {
         const std::vector<std::string> read = sitrel::platform::readTextLines(path, limits);
@@ -93,13 +104,22 @@ BENCHMARK(CommentNoteFill)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchm
 // A UTF-8 file of letters carrying marks. Arg 0..4: a seeded family at the
 // bound, the size the byte and line-length limits take: lines of 10,000
 // characters, each letter carrying 30 marks drawn from combining accents,
-// Devanagari vowel signs, joiners and emoji modifiers. Arg 9999: 52 lines of
+// Devanagari vowel signs, joiners and emoji modifiers. Arg 5: lines of
+// private-use letters that no font holds, no marks. Arg 9999: 52 lines of
 // "a" with 9,999 acute accents (1.04 MB), refused.
 std::string marksFile(const sitrel::platform::ReadLimits& limits, int arg)
 {
     static const char32_t kJoiners[] = {0x0301, 0x0308, 0x0323, 0x093E, 0x094D, 0x200D, 0x1F3FB, 0x20DD};
     std::string bytes = "\xEF\xBB\xBF";
-    if (arg == 9999) {
+    if (arg == 5) {
+        // No marks at all: 10,000-character lines of private-use letters,
+        // which no font of the machine holds.
+        std::string line;
+        for (std::size_t c = 0; c < limits.maxLineChars; ++c)
+            sitrel::platform::appendUtf8(line, 0xE000 + static_cast<char32_t>(c % 1000));
+        while (bytes.size() + line.size() + 2 <= limits.maxBytes)
+            bytes += line + "\r\n";
+    } else if (arg == 9999) {
         std::string line = "a";
         for (int i = 0; i < 9999; ++i)
             line += "\xCC\x81";
@@ -135,8 +155,7 @@ void fillMarks(benchmark::State& state, const sitrel::platform::ReadLimits& limi
         std::fclose(f);
     }
     sitrel::platform::Memo memo(nullptr, QStringLiteral("Memo"), 8, 8, 604, 380);
-    memo.setWordWrap(wrap);
-    memo.show();
+    showAsTheWindowDoes(memo, wrap);
     std::size_t lines = 0;
     bool refused = false;
     for (auto _ : state) {
@@ -158,7 +177,7 @@ void fillMarks(benchmark::State& state, const sitrel::platform::ReadLimits& limi
 
 void TextReportFillMarks(benchmark::State& state) { fillMarks(state, sitrel::TextReportReadLimits, false); }
 void CommentNoteFillMarks(benchmark::State& state) { fillMarks(state, sitrel::CommentNoteReadLimits, true); }
-BENCHMARK(TextReportFillMarks)->DenseRange(0, 4)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(CommentNoteFillMarks)->DenseRange(0, 4)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextReportFillMarks)->DenseRange(0, 5)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CommentNoteFillMarks)->DenseRange(0, 5)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

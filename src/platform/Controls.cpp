@@ -952,6 +952,30 @@ Memo::Memo(QWidget* parent, const QString& name, int x, int y, int w, int h) : Q
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     connect(this, &QPlainTextEdit::textChanged, this, &Memo::changed);
     place(this, name, x, y, w, h);
+    drawFromOwnFontOnly();
+}
+
+// A character the memo's font lacks is drawn as the font's own box, not
+// looked for in every other font of the machine: that search runs anew for
+// each such character on every layout, so a memo full of them (a private-use
+// or emoji text, a script no font here has) froze the window for seconds.
+// The memo's files are code page 1252, which the memo fonts hold whole.
+void Memo::drawFromOwnFontOnly()
+{
+    QFont f = document()->defaultFont();
+    if (f.styleStrategy() & QFont::NoFontMerging)
+        return;
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::NoFontMerging));
+    document()->setDefaultFont(f);
+}
+
+void Memo::changeEvent(QEvent* event)
+{
+    // The widget's font reaches the document here; the document keeps the
+    // rule above whatever font a window gives the memo.
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        drawFromOwnFontOnly();
 }
 
 QStringList Memo::lines() const

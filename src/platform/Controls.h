@@ -338,8 +338,10 @@ signals:
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void drawFromOwnFontOnly();
     MemoBounds m_bounds;
 };
 

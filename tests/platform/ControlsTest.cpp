@@ -1,6 +1,8 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QGlyphRun>
 #include <QLabel>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -425,6 +427,29 @@ TEST_F(ControlsTest, MemoGivesEveryParagraphAsDisplayedNotOnlyThoseInView)
     form.show();
     EXPECT_EQ(linesInView(), narrow.size() / kParagraphs) << "shown, the memo breaks its lines as it said";
     EXPECT_EQ(m->displayedLines().size(), narrow.size());
+}
+
+// A character the memo's font lacks is not searched for in the machine's
+// other fonts (a search that runs anew for every such character at every
+// layout, and froze the window on a text full of them): it is drawn from the
+// memo's own font, whatever font a window gives the memo, now or later.
+TEST_F(ControlsTest, AMemoDrawsEveryCharacterFromItsOwnFont)
+{
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 80);
+    form.show();
+    const QString braille = QStringLiteral("\u2801\u2803\u2809");  // in DejaVu Sans, not in Liberation
+    for (const char* family : {"Courier New", "Arial"}) {
+        m->setFont(pixelFont(QString::fromLatin1(family), 12));
+        // Laid out as the memo lays out its text: the document's font.
+        QTextLayout layout(braille, m->document()->defaultFont());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        ASSERT_FALSE(runs.isEmpty()) << family;
+        for (const QGlyphRun& run : runs)
+            EXPECT_EQ(run.rawFont().familyName().toStdString(), QFontInfo(m->font()).family().toStdString()) << family;
+    }
 }
 
 TEST_F(ControlsTest, ScrollBarSignalsProgrammaticChanges)
