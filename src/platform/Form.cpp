@@ -504,6 +504,11 @@ void Form::showModeless()
     if (windowState().testFlag(Qt::WindowMinimized))
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
+    // The window opened last is the one its owner keeps on top from now on,
+    // also before the window manager tells it is active (a window brought
+    // back from its minimised state is not shown anew).
+    std::erase(g_activated, this);
+    g_activated.push_back(this);
     raise();
     activateWindow();
 }

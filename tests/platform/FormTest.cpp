@@ -410,6 +410,17 @@ void pressAndRelease(QWidget* window, const QPoint& at)
     QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
 }
+
+// The windows raised by a press and release on a blank spot of the owner.
+std::vector<QString> pressesOn(QWidget& owner, RaiseLog& log)
+{
+    QApplication::setActiveWindow(&owner);
+    QCoreApplication::processEvents();
+    log.raised.clear();
+    pressAndRelease(&owner, QPoint(owner.width() - 20, owner.height() - 20));
+    QCoreApplication::processEvents();
+    return log.raised;
+}
 }  // namespace
 
 // A window manager raises the window pressed, an active one too, and keeps
@@ -473,6 +484,40 @@ TEST_F(FormTest, EveryPressOnTheOwnerRaisesItsModelessWindowsTheLastActiveOnTop)
     pressAndRelease(&a, QPoint(50, 50));
     settle();
     EXPECT_TRUE(log.raised.empty());
+}
+
+// A window brought back from its button is the one the player sees: it goes
+// on top of the owner's other windows at once, before the window manager
+// says it is active (a press on the owner meanwhile must not bury it).
+TEST_F(FormTest, AWindowBroughtBackFromItsButtonStaysOnTopOfTheOwnersOthers)
+{
+    Form main(QStringLiteral("TV65x"), 400, 300);
+    Form::setMainForm(&main);
+    main.show();
+    Form a(QStringLiteral("TA"), 200, 100);
+    Form b(QStringLiteral("TB"), 200, 100);
+    RaiseLog log;
+    for (Form* f : {&a, &b})
+        f->installEventFilter(&log);
+    a.showModeless();
+    b.showModeless();
+    settle();
+    b.showMinimized();
+    settle();
+    QApplication::setActiveWindow(&a);
+    settle();
+    QApplication::setActiveWindow(&main);
+    settle();
+
+    b.showModeless();
+    log.raised.clear();
+    QExposeEvent exposed(QRegion(0, 0, 50, 50));
+    QCoreApplication::sendEvent(main.windowHandle(), &exposed);
+    ASSERT_FALSE(log.raised.empty());
+    EXPECT_EQ(log.raised.back(), QStringLiteral("TB"));
+    settle();
+    EXPECT_EQ(pressesOn(main, log), (std::vector<QString>{QStringLiteral("TA"), QStringLiteral("TB"),
+                                                          QStringLiteral("TA"), QStringLiteral("TB")}));
 }
 
 // A window manager that minimises a modal window takes its opener along, and
