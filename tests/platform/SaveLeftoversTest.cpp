@@ -9,7 +9,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -21,6 +20,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -33,32 +33,12 @@
 
 using namespace sitrel::platform;
 
+using sitrel::test::entriesOf;
 using sitrel::test::fileBytes;
+using sitrel::test::freshFolder;
 using sitrel::test::writeBytes;
 
 namespace {
-
-std::vector<std::string> entriesOf(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (dirent* e = readdir(d)) {
-            const std::string n = e->d_name;
-            if (n != "." && n != "..")
-                names.push_back(n);
-        }
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string freshFolder(const std::string& name)
-{
-    const std::string folder = sitrel::test::testTempDir() + "/" + name;
-    mkdir(folder.c_str(), 0777);
-    return folder;
-}
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -750,6 +730,44 @@ TEST(SaveLeftovers, ACopysNameIsUnguessableAndATakenNameIsPassedBy)
     // 128 random bits after the file's device and inode.
     const std::string tail = left[0].substr(left[0].find_last_of('-') + 1);
     EXPECT_EQ(tail.size(), 32u);
+}
+
+TEST(SaveLeftovers, OwnTemporaryFilesThatNameNoMachineAreRemovedADayOldAtTheNextSave)
+{
+    const std::string folder = freshFolder("leftovers");
+    const std::string stale = ".sitrel-save-Ab3xY9";
+    const std::string fresh = ".sitrel-save-Qw7rT2";
+    // Without a machine in the name the writer may run on another computer
+    // sharing the folder: two hours is no age for that.
+    const std::string hoursOld = ".sitrel-save-Hr2old";
+    // Names not of our own making stay, however old.
+    const std::vector<std::string> others = {".sitrel-save-toolong", "sitrel-save-Ab3xY9", ".sitrel-save-ab_cd!",
+                                             "notes.txt"};
+    for (const std::string& n : others)
+        writeBytes(folder + "/" + n, "x");
+    writeBytes(folder + "/" + stale, "half a save");
+    writeBytes(folder + "/" + fresh, "a save still running");
+    writeBytes(folder + "/" + hoursOld, "a save on another computer");
+    const time_t dayAgo = time(nullptr) - kForeignLeftoverSeconds - 60;
+    const timeval aDayAgo[2] = {{dayAgo, 0}, {dayAgo, 0}};
+    const timeval twoHoursAgo[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
+    for (const std::string& n : others)
+        utimes((folder + "/" + n).c_str(), aDayAgo);
+    utimes((folder + "/" + stale).c_str(), aDayAgo);
+    utimes((folder + "/" + hoursOld).c_str(), twoHoursAgo);
+    // A link by our name is not followed nor removed.
+    ASSERT_EQ(symlink("notes.txt", (folder + "/.sitrel-save-Lnk123").c_str()), 0);
+
+    writeTextLines(folder + "/system.V5", {"V5 v9 ur"});
+
+    const std::vector<std::string> names = entriesOf(folder);
+    std::vector<std::string> expected = others;
+    expected.push_back(fresh);
+    expected.push_back(hoursOld);
+    expected.push_back(".sitrel-save-Lnk123");
+    expected.push_back("system.V5");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 TEST(SaveLeftovers, LeftoversOfAnotherMachineStayUntilTheyAreADayOld)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sitrel::test {
@@ -67,6 +70,28 @@ std::string fileBytes(const std::string& path)
 void writeBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> entriesOf(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..")
+                names.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string freshFolder(const std::string& name)
+{
+    const std::string folder = g_tempDir + "/" + name;
+    mkdir(folder.c_str(), 0777);
+    return folder;
 }
 
 bool runEventsUntil(const std::function<bool()>& done, int ceilingMs)

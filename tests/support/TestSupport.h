@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace sitrel::test {
 
@@ -17,6 +18,13 @@ const std::string& testTempDir();
 std::string fileBytes(const std::string& path);
 // Writes exactly these bytes to the file, replacing what it held.
 void writeBytes(const std::string& path, const std::string& bytes);
+
+// The names in a folder, without "." and "..", sorted: the order the folder
+// hands them out in is the file system's, and a test that compares the list
+// whole must not pass on one file system and fail on another.
+std::vector<std::string> entriesOf(const std::string& folder);
+// A folder of this name in the process's temporary folder, made if missing.
+std::string freshFolder(const std::string& name);
 
 // A bound on a wait that only catches a hang: far above what any step takes
 // on a machine however busy. Tests wait on events, never on the clock.

@@ -1,0 +1,70 @@
+// The bound on combining marks as every bounded reader applies it: what
+// joins the character before it, and where a run is counted apart.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/BoundedRead.h"
+#include "platform/CodePage.h"
+#include "platform/CombiningMarks.h"
+#include "platform/FileIo.h"
+
+using namespace sitrel::platform;
+
+TEST(CombiningMarks, AReaderWithAMarkBoundRefusesACharacterCarryingMoreMarks)
+{
+    // Whatever joins the character before it counts: combining marks of
+    // every kind, joiners, emoji modifiers and tags, Hangul jamo that go on
+    // spelling one syllable. 30 are taken, 31 refused with the line.
+    const ReadLimits limits{1u << 20, SIZE_MAX, SIZE_MAX, SIZE_MAX, kMaxCombiningRun};
+    const auto run = [](char32_t base, char32_t joiner, std::size_t n) {
+        std::string s;
+        appendUtf8(s, base);
+        for (std::size_t i = 0; i < n; ++i)
+            appendUtf8(s, joiner);
+        return s;
+    };
+    const struct {
+        const char* what;
+        char32_t base;
+        char32_t joiner;
+    } kinds[] = {
+        {"acute accent", U'a', 0x0301},
+        {"Devanagari vowel sign", 0x0915, 0x093E},
+        {"enclosing circle", U'a', 0x20DD},
+        {"zero-width joiner", 0x1F40E, 0x200D},
+        {"emoji modifier", 0x1F44D, 0x1F3FB},
+        {"tag", 0x1F3F4, 0xE0041},
+        {"Hangul vowel jamo", 0x1100, 0x1160},
+        {"Hangul leading jamo", 0x1100, 0x1100},
+        {"musical mark beyond the BMP", U'a', 0x1D167},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.what);
+        const std::string bom = "\xEF\xBB\xBF";
+        EXPECT_EQ(textLinesOfBytes(bom + "x\r\n" + run(k.base, k.joiner, kMaxCombiningRun), limits, "f").size(), 2u);
+        try {
+            textLinesOfBytes(bom + "x\r\n" + run(k.base, k.joiner, kMaxCombiningRun + 1), limits, "f");
+            ADD_FAILURE() << "taken";
+        } catch (const FileReadError& e) {
+            EXPECT_EQ(e.text(), "Filen f kunde inte läsas. Rad 2 har ett tecken med fler än 30 kombinerande tecken.");
+        }
+    }
+    // Runs on different characters, or on two lines, are counted apart;
+    // words spelt in jamo, and a text in UTF-16, as shown.
+    const std::string apart = run(U'a', 0x0301, 30) + run(U'e', 0x0301, 30) + "\n" + run(U'o', 0x0301, 30);
+    EXPECT_EQ(textLinesOfBytes("\xEF\xBB\xBF" + apart, limits, "f").size(), 2u);
+    std::string jamoWords;
+    for (int i = 0; i < 100; ++i)
+        jamoWords += "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB";  // L V T, one syllable each time
+    EXPECT_EQ(longestCombiningRun(jamoWords), 2u);
+    std::string utf16 = "\xFF\xFE";
+    utf16 += 'a';
+    utf16 += '\0';
+    for (int i = 0; i < 31; ++i)
+        utf16 += std::string("\x01\x03", 2);
+    EXPECT_THROW(textLinesOfBytes(utf16, limits, "f"), FileReadError);
+    // A code-page file cannot hold a mark; without the bound nothing is counted.
+    EXPECT_EQ(textLinesOfBytes("\xEF\xBB\xBF" + run(U'a', 0x0301, 1000), {1u << 20}, "f").size(), 1u);
+}

@@ -1,0 +1,95 @@
+// Numbers as a player types them and the system's files hold them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "platform/Numbers.h"
+
+using namespace sitrel::platform;
+
+TEST(Numbers, DecimalReaderTakesCommaPointAndExponent)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"12", 12.0},
+        {"12,5", 12.5},
+        {"12.5", 12.5},
+        {"-0,25", -0.25},
+        {"+3", 3.0},
+        {",5", 0.5},
+        {"7.", 7.0},
+        {"1,5e3", 1500.0},
+        {"2E-2", 0.02},
+        {"1e+14", 1e14},
+        {"  4,5 ", 4.5},
+        {"3.25e11", 3.25e11},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"1.000,5", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"e5", std::nullopt},
+        {"5e", std::nullopt},
+        {"abc", std::nullopt},
+        {"12kr", std::nullopt},
+        {"1e400", std::nullopt},
+        {"-", std::nullopt},
+        {",", std::nullopt},
+        {"1 000", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseDecimal(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(Numbers, IntegerReaderTakesBlanksInFrontASignAndDigitsWithinTheRange)
+{
+    struct Case {
+        const char* text;
+        std::optional<int64_t> value;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"42", 42},
+        {"007", 7},
+        {"+5", 5},
+        {"-5", -5},
+        {"   12", 12},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483648LL},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"12 ", std::nullopt},   // nothing may follow the digits
+        {"\t12", std::nullopt},  // only spaces in front
+        {"1 2", std::nullopt},
+        {"+-1", std::nullopt},
+        {"- 1", std::nullopt},
+        {"1,5", std::nullopt},
+        {"12a", std::nullopt},
+        {"\xd9\xa3", std::nullopt},  // an Arabic-Indic three is no digit here
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseInteger(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(Numbers, IntegerReaderKeepsToTheRangeItIsGiven)
+{
+    constexpr int64_t lo = std::numeric_limits<int64_t>::min();
+    constexpr int64_t hi = std::numeric_limits<int64_t>::max();
+    EXPECT_EQ(parseInteger("99999999999", lo, hi), 99999999999LL);
+    EXPECT_EQ(parseInteger("9223372036854775807", lo, hi), hi);
+    EXPECT_EQ(parseInteger("-9223372036854775808", lo, hi), lo);
+    EXPECT_EQ(parseInteger("9223372036854775808", lo, hi), std::nullopt);
+    EXPECT_EQ(parseInteger("-9223372036854775809", lo, hi), std::nullopt);
+    EXPECT_EQ(parseInteger("100", 0, 100), 100);
+    EXPECT_EQ(parseInteger("101", 0, 100), std::nullopt);
+    EXPECT_EQ(parseInteger("-1", 0, 100), std::nullopt);
+}

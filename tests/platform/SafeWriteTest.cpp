@@ -1,0 +1,353 @@
+// The one safe writer: what a save writes, what it keeps when any step
+// fails, and what it respects of the file the player set (read-only,
+// symbolic and hard links, permissions).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <grp.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/BoundedRead.h"
+#include "platform/FileIo.h"
+#include "platform/SafeWrite.h"
+#include "platform/SystemReason.h"
+#include "support/TestSupport.h"
+
+using namespace sitrel::platform;
+
+using sitrel::test::entriesOf;
+using sitrel::test::fileBytes;
+using sitrel::test::freshFolder;
+using sitrel::test::writeBytes;
+
+TEST(SafeWrite, WrittenLinesAreCodePage1252WithCrLfAndReadBack)
+{
+    const std::string path = sitrel::test::testTempDir() + "/lines.txt";
+    const std::vector<std::string> lines = {"Visa ej ruta.", "", "Åsa Öberg 12 €", "x"};
+    writeTextLines(path, lines);
+    EXPECT_EQ(fileBytes(path),
+              "Visa ej ruta.\r\n\r\n\xC5sa \xD6"
+              "berg 12 \x80\r\nx\r\n");
+    EXPECT_EQ(readTextLines(path, {1 << 20}), lines);
+}
+
+TEST(SafeWrite, SavingReplacesTheFileAndLeavesNoTemporaryFile)
+{
+    const std::string folder = freshFolder("replace");
+    const std::string path = folder + "/system.V5";
+    writeBytes(path, "old contents\r\n");
+    chmod(path.c_str(), 0640);
+    writeTextLines(path, {"V5 v9 ur"});
+    EXPECT_EQ(fileBytes(path), "V5 v9 ur\r\n");
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"system.V5"});
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(SafeWrite, AWriteThatFailsMidwayKeepsTheOldFile)
+{
+    const std::string folder = freshFolder("full");
+    const std::string path = folder + "/ledger.eko";
+    writeBytes(path, "old\r\n");
+
+    // A file-size limit makes the write fail after the temporary file has
+    // been created, whatever the user's rights.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message;
+    try {
+        writeTextLines(path, {std::string(100, 'x')});
+    } catch (const FileSaveError& e) {
+        message = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    // The system's reason follows, in Swedish.
+    EXPECT_EQ(message, "Filen " + path + " kunde inte sparas. Filen är för stor.");
+    EXPECT_EQ(fileBytes(path), "old\r\n");
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"ledger.eko"});
+}
+
+TEST(SafeWrite, SavingIntoAMissingFolderRaisesTheSaveError)
+{
+    const std::string path = sitrel::test::testTempDir() + "/no/such/folder/a.txt";
+    try {
+        writeTextLines(path, {"a"});
+        FAIL() << "no exception";
+    } catch (const FileSaveError& e) {
+        EXPECT_EQ(std::string(e.what()), "Filen " + path + " kunde inte sparas. Filen eller mappen finns inte.");
+    }
+}
+
+TEST(SafeWrite, SavingIntoAReadOnlyFolderKeepsTheOldFile)
+{
+    const std::string folder = freshFolder("readonly");
+    const std::string path = folder + "/inst.kmo";
+    writeBytes(path, "old\r\n");
+    chmod(folder.c_str(), 0555);
+    const std::string prefix = "Filen " + path + " kunde inte sparas. ";
+    if (geteuid() != 0) {
+        try {
+            writeTextLines(path, {"new"});
+            ADD_FAILURE() << "no exception";
+        } catch (const FileSaveError& e) {
+            EXPECT_EQ(e.text().substr(0, prefix.size()), prefix);
+        }
+    } else {
+        // Folder permissions do not bind the superuser: the save runs in a
+        // child that has dropped to the unprivileged user "nobody".
+        chmod(sitrel::test::testTempDir().c_str(), 0711);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(3);
+            try {
+                writeTextLines(path, {"new"});
+                _exit(1);
+            } catch (const FileSaveError& e) {
+                _exit(e.text().substr(0, prefix.size()) == prefix ? 0 : 2);
+            } catch (...) {
+                _exit(2);
+            }
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        chmod(sitrel::test::testTempDir().c_str(), 0700);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 3) {
+            chmod(folder.c_str(), 0755);
+            GTEST_SKIP() << "cannot drop to an unprivileged user here, so folder permissions bind nobody";
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save went through; 2: another error";
+    }
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(fileBytes(path), "old\r\n");
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"inst.kmo"});
+}
+
+namespace {
+
+// Replaces the writer's system calls for one test and puts them back.
+class SaveFault {
+public:
+    SaveFault() : saved_(saveSystemCalls()) {}
+    ~SaveFault() { saveSystemCalls() = saved_; }
+    SaveFault(const SaveFault&) = delete;
+    SaveFault& operator=(const SaveFault&) = delete;
+
+private:
+    SaveSystemCalls saved_;
+};
+
+int g_writes = 0;
+
+ssize_t writeHalfThenNoSpace(int fd, const void* data, std::size_t size)
+{
+    if (g_writes++ == 0)
+        return ::write(fd, data, size / 2);
+    errno = ENOSPC;
+    return -1;
+}
+ssize_t writeNothing(int, const void*, std::size_t) { return 0; }
+int fsyncFails(int)
+{
+    errno = EIO;
+    return -1;
+}
+int closeFails(int fd)
+{
+    ::close(fd);  // the descriptor is gone, as after a real failed close
+    errno = EIO;
+    return -1;
+}
+int renameFails(const char*, const char*)
+{
+    errno = EXDEV;
+    return -1;
+}
+
+}  // namespace
+
+TEST(SafeWrite, EveryFailingSystemCallKeepsTheOldFileAndLeavesNoTemporary)
+{
+    struct Case {
+        const char* what;
+        void (*fault)(SaveSystemCalls&);
+        int err;
+    };
+    const Case cases[] = {
+        {"a write that stops part-way", [](SaveSystemCalls& c) { c.write = &writeHalfThenNoSpace; }, ENOSPC},
+        {"a write that writes nothing", [](SaveSystemCalls& c) { c.write = &writeNothing; }, EIO},
+        {"fsync", [](SaveSystemCalls& c) { c.fsync = &fsyncFails; }, EIO},
+        {"close", [](SaveSystemCalls& c) { c.close = &closeFails; }, EIO},
+        {"rename", [](SaveSystemCalls& c) { c.rename = &renameFails; }, EXDEV},
+    };
+    const std::string old = "V5 v9 ur\r\nold rows\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = freshFolder(std::string("fault-") + std::to_string(&c - cases));
+        const std::string path = folder + "/system.V5";
+        writeBytes(path, old);
+        g_writes = 0;
+        std::string message;
+        {
+            SaveFault restore;
+            c.fault(saveSystemCalls());
+            try {
+                writeTextLines(path, {"V5 v9 mr", std::string(5000, 'r')});
+            } catch (const FileSaveError& e) {
+                message = e.text();
+            }
+        }
+        EXPECT_EQ(message, "Filen " + path + " kunde inte sparas. " + systemReason(c.err));
+        EXPECT_EQ(fileBytes(path), old);
+        EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"system.V5"});
+    }
+}
+
+namespace {
+
+// A write that takes only a few bytes per call, as a signal or a network
+// folder may leave it; every call takes a different number.
+int g_shortWrites = 0;
+ssize_t writeAFewBytes(int fd, const void* data, std::size_t size)
+{
+    ++g_shortWrites;
+    return ::write(fd, data, std::min<std::size_t>(size, static_cast<std::size_t>(3 + g_shortWrites % 7)));
+}
+
+}  // namespace
+
+TEST(SafeWrite, ShortWritesStillSaveExactlyTheFilesBytes)
+{
+    std::vector<std::string> lines;
+    std::string wanted;
+    for (int i = 1; i <= 60; ++i) {
+        lines.push_back("rad " + std::to_string(i));
+        wanted += lines.back() + "\r\n";
+    }
+    // By rename, and in place (the file has a second name).
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "in place" : "by rename");
+        const std::string folder = freshFolder(std::string("short-writes-") + (linked ? "linked" : "single"));
+        const std::string path = folder + "/system.V5";
+        writeBytes(path, "old\r\n");
+        if (linked) {
+            ASSERT_EQ(link(path.c_str(), (folder + "/b.V5").c_str()), 0);
+        }
+        g_shortWrites = 0;
+        {
+            SaveFault restore;
+            saveSystemCalls().write = &writeAFewBytes;
+            writeTextLines(path, lines);
+        }
+        EXPECT_GT(g_shortWrites, 60);
+        EXPECT_EQ(fileBytes(path), wanted);
+    }
+}
+
+TEST(SafeWrite, AReadOnlyFileIsRefusedAndKept)
+{
+    for (const mode_t mode : {0444, 0400, 0555}) {
+        SCOPED_TRACE(mode);
+        const std::string folder = freshFolder("protected-" + std::to_string(mode));
+        const std::string path = folder + "/skyddad.str";
+        writeBytes(path, "old\r\n");
+        chmod(path.c_str(), mode);
+        try {
+            writeTextLines(path, {"new"});
+            ADD_FAILURE() << "the read-only file was replaced";
+        } catch (const FileSaveError& e) {
+            EXPECT_EQ(e.text(), "Filen " + path + " kunde inte sparas. Åtkomst nekad.");
+        }
+        EXPECT_EQ(fileBytes(path), "old\r\n");
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"skyddad.str"});
+    }
+}
+
+TEST(SafeWrite, ASaveThroughASymbolicLinkWritesTheFileItPointsTo)
+{
+    const std::string real = freshFolder("real");
+    const std::string links = freshFolder("links");
+    writeBytes(real + "/a.str", "old\r\n");
+    chmod((real + "/a.str").c_str(), 0604);
+    ASSERT_EQ(symlink((real + "/a.str").c_str(), (links + "/absolute.str").c_str()), 0);
+    ASSERT_EQ(symlink("../real/a.str", (links + "/relative.str").c_str()), 0);
+    ASSERT_EQ(symlink("relative.str", (links + "/chain.str").c_str()), 0);
+    ASSERT_EQ(symlink("../real/new.str", (links + "/dangling.str").c_str()), 0);
+
+    for (const char* name : {"absolute.str", "relative.str", "chain.str"}) {
+        SCOPED_TRACE(name);
+        writeTextLines(links + "/" + name, {name});
+        EXPECT_EQ(fileBytes(real + "/a.str"), std::string(name) + "\r\n");
+        struct stat st {};
+        ASSERT_EQ(lstat((links + "/" + name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        ASSERT_EQ(stat((real + "/a.str").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0604u);
+    }
+    // A link to a file not yet made: the file is made where the link points.
+    writeTextLines(links + "/dangling.str", {"ny"});
+    EXPECT_EQ(fileBytes(real + "/new.str"), "ny\r\n");
+
+    EXPECT_EQ(entriesOf(real), (std::vector<std::string>{"a.str", "new.str"}));
+    EXPECT_EQ(entriesOf(links).size(), 4u);
+
+    // A loop of links is refused, and stays as it was.
+    ASSERT_EQ(symlink("loop2", (links + "/loop1").c_str()), 0);
+    ASSERT_EQ(symlink("loop1", (links + "/loop2").c_str()), 0);
+    EXPECT_THROW(writeTextLines(links + "/loop1", {"x"}), FileSaveError);
+    struct stat st {};
+    ASSERT_EQ(lstat((links + "/loop1").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(SafeWrite, AFileWithASecondHardLinkStaysOneFile)
+{
+    const std::string folder = freshFolder("hardlinks");
+    const std::string first = folder + "/a.V5";
+    const std::string second = folder + "/b.V5";
+    writeBytes(first, std::string(3000, 'o'));
+    ASSERT_EQ(link(first.c_str(), second.c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(first.c_str(), &before), 0);
+
+    // Shorter and longer than the old text: both names see the new one.
+    for (const std::string& text : {std::string("kort"), std::string(9000, 'n')}) {
+        writeTextFile(first, text);
+        EXPECT_EQ(fileBytes(first), text);
+        EXPECT_EQ(fileBytes(second), text);
+        struct stat after {};
+        ASSERT_EQ(stat(second.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_nlink, 2u);
+    }
+
+    // A write that fails part-way puts the old bytes back for both names.
+    const std::string old = fileBytes(first);
+    g_writes = 0;
+    {
+        SaveFault restore;
+        saveSystemCalls().write = &writeHalfThenNoSpace;
+        EXPECT_THROW(writeTextFile(second, std::string(20000, 'x')), FileSaveError);
+    }
+    EXPECT_EQ(fileBytes(first), old);
+    EXPECT_EQ(fileBytes(second), old);
+    EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"a.V5", "b.V5"}));
+}
