@@ -8,6 +8,7 @@
 #include "core/Info.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
+#include "platform/Numbers.h"
 #include "platform/Style.h"
 
 namespace sitrel {
@@ -139,7 +140,7 @@ void TOrdningsf::VisaAvd(int leg)
         rn[k]->setText(QString::number(n));
         rs[k]->setText(QString::number(s));
         if (summa > 0 && s > 0) {
-            p[k]->setText(QString::number(roundHalfEven(s * 100.0 / summa)));
+            p[k]->setText(QString::number(platform::roundHalfEven(s * 100.0 / summa)));
             w[k]->setText(QStringLiteral("%"));
         } else {
             p[k]->clear();

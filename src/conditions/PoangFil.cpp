@@ -194,12 +194,6 @@ std::string fileNameWithoutFolder(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int64_t roundHalfEven(double v)
-{
-    // The default rounding mode takes a half to the even neighbour.
-    return static_cast<int64_t>(std::nearbyint(v));
-}
-
 void scaleTo100(const int32_t in[16], int32_t ut[16])
 {
     int64_t s = 0;
@@ -207,7 +201,8 @@ void scaleTo100(const int32_t in[16], int32_t ut[16])
         s += in[n];
     ut[0] = 0;
     for (int n = 1; n <= 15; ++n) {
-        int64_t v = s > 0 ? roundHalfEven(static_cast<double>(in[n]) * 100.0 / static_cast<double>(s)) : 0;
+        int64_t v =
+            s > 0 ? platform::roundHalfEven<int64_t>(static_cast<double>(in[n]) * 100.0 / static_cast<double>(s)) : 0;
         if (v == 0 && in[n] > 0)
             v = 1;
         ut[n] = static_cast<int32_t>(v);
@@ -251,7 +246,8 @@ std::optional<std::string> productPayoutText(int c)
     // A bound of 0 or below gives no payout: the label is left as it was.
     if (!hi || !lo || *hi <= 0 || *lo <= 0)
         return std::nullopt;
-    return std::to_string(roundHalfEven(1.3e13 / *hi)) + "  -  " + std::to_string(roundHalfEven(1.3e13 / *lo)) + " kr";
+    return std::to_string(platform::roundHalfEven<int64_t>(1.3e13 / *hi)) + "  -  " +
+           std::to_string(platform::roundHalfEven<int64_t>(1.3e13 / *lo)) + " kr";
 }
 
 void recountActivePointConditions()

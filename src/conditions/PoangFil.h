@@ -89,9 +89,6 @@ std::string fileNameWithoutFolder(const std::string& path);
 
 // ---- fills ----
 
-// Round to the nearest whole number, a half to the even neighbour.
-int64_t roundHalfEven(double v);
-
 // A leg scaled to the sum 100: each point * 100 / sum rounded, a point above
 // 0 that would become 0 becomes 1; a leg whose sum is not above 0 becomes all 0.
 // Entries 1..15 are used.

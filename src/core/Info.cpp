@@ -11,6 +11,7 @@
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/PageScale.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
@@ -106,12 +107,13 @@ void TInformation::Button2Click()
     // itself is in the dialog's font, which the printer keeps.
     const int s = p.fontSize();
     const QString tooSmall = QStringLiteral("För liten skrivyta. Välj mindre tecken.");
-    if (p.pageHeightMm() <= 0 || p.pageWidthMm() <= 0) {
+    platform::CanvasTarget target(p);
+    // A page without millimetres is refused before the printer takes the font.
+    if (!platform::PageScale(target).measured()) {
         platform::showMessage(tooSmall);
         return;
     }
     p.setFont(FontDialogInfo);
-    platform::CanvasTarget target(p);
     if (!printInfoLines(target, s, Info->displayedLines()))
         platform::showMessage(tooSmall);
 }

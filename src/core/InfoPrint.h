@@ -11,8 +11,9 @@ namespace platform {
 class PrintTarget;
 }
 
-// False, with nothing drawn, when the page holds no line or the widest
-// sample line is wider than the page less its margins.
+// False, with nothing drawn, when the page holds no line, the widest sample
+// line is wider than the page less its margins, or the page reports no
+// millimetres.
 bool printInfoLines(platform::PrintTarget& target, int stepPoints, const QStringList& lines);
 
 }  // namespace sitrel

@@ -6,6 +6,7 @@
 
 // The one fee table of the program; both builders price their coupons by it.
 #include "coupons/CouponFees.h"
+#include "platform/Numbers.h"
 
 namespace sitrel {
 
@@ -32,7 +33,7 @@ int32_t reductionPercent(int32_t keptRows, int32_t rowsBefore)
     if (rowsBefore <= 0)
         return 0;
     const double kept = static_cast<double>(static_cast<int64_t>(keptRows) * 100) / rowsBefore;
-    return static_cast<int32_t>(std::nearbyint(100.0 - kept));
+    return platform::roundHalfEven(100.0 - kept);
 }
 
 void recountKeptCoupons()

@@ -1,13 +1,14 @@
 #include "coupons/ReserveSettings.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "platform/Numbers.h"
 
 namespace sitrel {
 
-namespace {
+using platform::roundHalfEven;
 
-int32_t roundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+namespace {
 
 // The label that stands in slot s of leg L, searched from label 1; 0 when none.
 int labelInSlot(int L, int s)

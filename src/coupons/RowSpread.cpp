@@ -1,18 +1,17 @@
 #include "coupons/RowSpread.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/Globals.h"
+#include "platform/Numbers.h"
+#include "platform/PageScale.h"
 
 namespace sitrel {
+
+using platform::roundHalfEven;
 
 int32_t RaderPerHastEfterReducering[8][16];
 int32_t StreckKupongNr = 0;
 
 namespace {
-
-int rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 void shareOut(const std::array<uint16_t, 8>& played, const std::function<void()>& inconsistent)
 {
@@ -30,7 +29,7 @@ void shareOut(const std::array<uint16_t, 8>& played, const std::function<void()>
     for (int L = 1; L <= 7; ++L) {
         if (k[L] == 0)
             continue;
-        const int32_t share = rnd(static_cast<double>(rows) / k[L]);
+        const int32_t share = roundHalfEven(static_cast<double>(rows) / k[L]);
         for (int n = 1; n <= 15; ++n)
             if (played[L] >> (n - 1) & 1u)
                 RaderPerHastEfterReducering[L][n] += share;
@@ -104,7 +103,7 @@ std::string spreadCellText(bool fore, bool antal, int L, int n)
     if (total <= 0)
         return "-";
     const int32_t v = fore ? before : RaderPerHastEfterReducering[L][n];
-    return std::to_string(rnd(static_cast<double>(v) * 100 / total)) + " %";
+    return std::to_string(roundHalfEven(static_cast<double>(v) * 100 / total)) + " %";
 }
 
 bool printRowSpread(platform::PrintTarget& t, const platform::PrintFont& printFont, bool fore, bool antal,
@@ -112,20 +111,18 @@ bool printRowSpread(platform::PrintTarget& t, const platform::PrintFont& printFo
 {
     const int pageH = t.pageHeight();
     const int pageW = t.pageWidth();
-    const double pyv = static_cast<double>(pageH) / std::max(1, t.pageHeightMm());
-    const double pxh = static_cast<double>(pageW) / std::max(1, t.pageWidthMm());
-    const double h = t.fontPoints() * pyv / 2.54;
-    const int s = rnd(h + h / 6);
+    const platform::PageScale scale(t);
+    const int s = scale.lineStep(t.fontPoints());
     t.setFont(printFont);
-    const int T = rnd(15 * pyv);
-    const int L = rnd(15 * pxh);
+    const int T = scale.mmV(15);
+    const int L = scale.mmH(15);
     const int printableH = pageH - 2 * T;
     const int printableW = pageW - 2 * L;
     t.setTitle("Streckfördelning");
     t.beginDoc();
     int wL = t.textWidth(" 7 ");
     int wC = t.textWidth("28888");
-    if (printableH < 12 || 2 * wL + 15 * wC > printableW) {
+    if (!scale.measured() || printableH < 12 || 2 * wL + 15 * wC > printableW) {
         if (tooSmall)
             tooSmall();
         t.abortDoc();
@@ -143,19 +140,19 @@ bool printRowSpread(platform::PrintTarget& t, const platform::PrintFont& printFo
     t.textOut(L, T, title);
     int y = T + s;
     t.textOut(L, y, std::string(spreadTitle(fore)) + (antal ? "" : " [%]"));
-    y += rnd(1.5 * s);
+    y += roundHalfEven(1.5 * s);
     const int y0 = y;
     wL = t.textWidth(" 7 ");
     wC = t.textWidth("28888");
     for (int n = 1; n <= 15; ++n) {
         const std::string txt = std::to_string(n);
         const int tw = t.textWidth(txt);
-        t.textOut(L + wL + n * wC - rnd((wC - tw) / 2.0 + tw), y0, txt);
+        t.textOut(L + wL + n * wC - roundHalfEven((wC - tw) / 2.0 + tw), y0, txt);
     }
     for (int leg = 1; leg <= 7; ++leg) {
         const std::string txt = std::to_string(leg);
         const int tw = t.textWidth(txt);
-        const int lx = L + rnd((wL - tw) / 2.0);
+        const int lx = L + roundHalfEven((wL - tw) / 2.0);
         t.textOut(lx, y0 + leg * s, txt);
         t.textOut(lx + wL + 15 * wC, y0 + leg * s, txt);
     }
@@ -165,7 +162,7 @@ bool printRowSpread(platform::PrintTarget& t, const platform::PrintFont& printFo
             if (!antal)
                 txt = txt == "100 %" ? std::string("100") : txt.substr(0, 2);
             const int tw = t.textWidth(txt);
-            t.textOut(L + (n - 1) * wC + rnd((wC - tw) / 2.0 + wL), y0 + leg * s, txt);
+            t.textOut(L + (n - 1) * wC + roundHalfEven((wC - tw) / 2.0 + wL), y0 + leg * s, txt);
         }
     t.endDoc();
     return true;

@@ -3,12 +3,13 @@
 #include "output/Skrivaut.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "core/Globals.h"
 #include "grading/Grading.h"
 #include "grading/GradingTexts.h"
+#include "platform/Numbers.h"
+#include "platform/PageScale.h"
 #include "platform/PrintText.h"
 #include "platform/PrintTarget.h"
 #include "platform/Printer.h"
@@ -17,12 +18,7 @@
 namespace sitrel {
 
 using platform::qs;
-
-namespace {
-
-int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
-
-}  // namespace
+using platform::roundHalfEven;
 
 QFont gradingPrintFont()
 {
@@ -45,27 +41,26 @@ GradingPrintOutcome printGradingResult(platform::PrintTarget& t, int fontPoints)
     platform::PrintText p(t);
     const int H = t.pageHeight();
     const int W = t.pageWidth();
-    if (t.pageHeightMm() <= 0 || t.pageWidthMm() <= 0)
+    const platform::PageScale scale(t);
+    if (!scale.measured())
         return GradingPrintOutcome::TooLittleRoom;
-    const double mmV = static_cast<double>(H) / t.pageHeightMm();
-    const double mmH = static_cast<double>(W) / t.pageWidthMm();
-    const double e = fontPoints * mmV / 2.54;
-    const int LH = nearest(e + e / 6);
-    const int T = nearest(20 * mmV);
-    const int L = nearest(20 * mmH);
+    const double e = scale.fontHeight(fontPoints);
+    const int LH = scale.lineStep(fontPoints);
+    const int T = scale.mmV(20);
+    const int L = scale.mmH(20);
     // A line height of nothing would leave the page count without end.
     if (LH <= 0)
         return GradingPrintOutcome::TooLittleRoom;
-    const int N = nearest(static_cast<double>(H - 2 * T) / LH);
+    const int N = roundHalfEven(static_cast<double>(H - 2 * T) / LH);
     if (N < 14 || p.textWidth(QString::fromUtf8(TextProvrad)) > W - 2 * L)
         return GradingPrintOutcome::TooLittleRoom;
-    const auto at = [&](double lines) { return T + nearest(lines * LH); };
+    const auto at = [&](double lines) { return T + roundHalfEven(lines * LH); };
 
     const platform::PrintFont chosen = t.font();
     t.beginDoc();
     platform::PrintFont title = chosen;
     title.bold = true;
-    title.height = std::max(1, nearest(1.3 * e));
+    title.height = std::max(1, roundHalfEven(1.3 * e));
     t.setFont(title);
     p.textOut(L, T, qs(reportTitle(true)));
     t.setFont(chosen);

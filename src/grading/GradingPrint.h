@@ -15,7 +15,8 @@ class PrintTarget;
 
 enum class GradingPrintOutcome {
     Printed,
-    // The page cannot hold 14 lines or the widest coupon line: nothing is drawn.
+    // The page cannot hold 14 lines or the widest coupon line, or reports no
+    // millimetres: nothing is drawn.
     TooLittleRoom,
 };
 

@@ -1,8 +1,8 @@
 #include "grading/LedgerPrint.h"
 
-#include <cmath>
 #include <string>
 
+#include "platform/PageScale.h"
 #include "platform/PrintTarget.h"
 
 namespace sitrel {
@@ -12,8 +12,6 @@ namespace {
 const char* const kSample = "123456789  12345678  12345678  12345678 123456789101234567891012345";
 const char* const kHeadings[LedgerColumns] = {"Datum", "Insats", "Vinst", "Saldo", "Anteckningar"};
 
-int rounded(double v) { return static_cast<int>(std::nearbyint(v)); }
-
 }  // namespace
 
 LedgerPrintOutcome printLedger(platform::PrintTarget& p, const LedgerCells& c, int S, const platform::PrintFont& font,
@@ -21,19 +19,15 @@ LedgerPrintOutcome printLedger(platform::PrintTarget& p, const LedgerCells& c, i
 {
     const int H = p.pageHeight();
     const int W = p.pageWidth();
-    const int hMm = p.pageHeightMm();
-    const int wMm = p.pageWidthMm();
-    const double v = hMm > 0 ? static_cast<double>(H) / hMm : 0;
-    const double h = wMm > 0 ? static_cast<double>(W) / wMm : 0;
-    const double f = S * v / 2.54;
-    const int pitch = rounded(f + f / 6);
-    const int top = rounded(10 * v);
+    const platform::PageScale scale(p);
+    const int pitch = scale.lineStep(S);
+    const int top = scale.mmV(10);
     const int bottom = top;
-    const int left = rounded(10 * h);
+    const int left = scale.mmH(10);
     // A page must hold the heading and at least one row: a pitch of 0 or
     // less would otherwise divide by zero, and a page of fewer lines never breaks.
-    const int L = pitch > 0 ? static_cast<int>((H - top - bottom) / (f + f / 6)) : 0;
-    if (pitch <= 0 || L < 3)
+    const int L = pitch > 0 ? static_cast<int>((H - top - bottom) / scale.linePitch(S)) : 0;
+    if (!scale.measured() || pitch <= 0 || L < 3)
         return LedgerPrintOutcome::TooLittleRoom;
     p.setFont(font);
 

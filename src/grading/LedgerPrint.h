@@ -17,8 +17,8 @@ struct PrintFont;
 
 enum class LedgerPrintOutcome {
     Printed,
-    // The page does not hold the heading and a row at fontPoints: nothing is
-    // drawn and the target's font is left as it was.
+    // The page does not hold the heading and a row at fontPoints, or reports
+    // no millimetres: nothing is drawn and the target's font is left as it was.
     TooLittleRoom,
 };
 

@@ -1,17 +1,13 @@
 #include "groups/CompositionList.h"
 
-#include <cfenv>
-#include <cmath>
-
 #include "core/SystemDrop.h"
+#include "platform/Numbers.h"
 
 namespace sitrel {
 
-namespace {
+using platform::roundHalfEven;
 
-// Round half to even in the current (nearest) rounding mode, as the
-// extended-precision Round of the program does.
-int roundHalfEven(long double x) { return static_cast<int>(std::nearbyintl(x)); }
+namespace {
 
 // Sum of the weights of the rows of composition k that lie in the frame and
 // pass winners and ABCD (planes 9, 10 and 12); sets plane 11 of every row of k.

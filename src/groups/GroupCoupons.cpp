@@ -1,6 +1,7 @@
 #include "groups/GroupCoupons.h"
 
 #include "coupons/CouponFees.h"
+#include "platform/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -235,7 +236,7 @@ GroupCouponResult buildGroupCoupons(const GroupCouponProgress& progress)
         for (int h = 1; h <= 15; ++h) {
             const long double x =
                 static_cast<long double>(int64_t{RaderPerHast[L][h]} * 100) / static_cast<long double>(total);
-            ProcentPerHast[L][h] = static_cast<int32_t>(std::nearbyintl(x));
+            ProcentPerHast[L][h] = platform::roundHalfEven(x);
         }
     }
     if (valid)

@@ -1,16 +1,16 @@
 #include "output/PaperCoupon.h"
 
-#include <cmath>
-
 #include "core/Globals.h"
 #include "coupons/CouponList.h"
 #include "output/AtgFile.h"
+#include "platform/Numbers.h"
+#include "platform/PageScale.h"
 
 namespace sitrel {
 
-namespace {
+using platform::roundHalfEven;
 
-int rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
+namespace {
 
 bool validNumber(int n) { return n >= 1 && n <= 15; }
 
@@ -154,19 +154,19 @@ KupongRutor testCouponBoxes(KupongSort kind)
 
 KupongGeometri::KupongGeometri(const platform::PrintTarget& target, const KupongInstallning& s) : m_s(s)
 {
-    const int wMm = target.pageWidthMm() > 0 ? target.pageWidthMm() : 1;
-    const int hMm = target.pageHeightMm() > 0 ? target.pageHeightMm() : 1;
-    m_pxX = static_cast<double>(target.pageWidth()) / wMm;
-    m_pxY = static_cast<double>(target.pageHeight()) / hMm;
-    m_Lx = rnd(s.vmarginal * m_pxX / 10);
-    m_Ty = rnd(s.tmarginal * m_pxY / 10);
+    // A page without millimetres is reckoned at one millimetre a side.
+    const platform::PageScale scale(target);
+    m_pxX = scale.perMmH();
+    m_pxY = scale.perMmV();
+    m_Lx = roundHalfEven(s.vmarginal * m_pxX / 10);
+    m_Ty = roundHalfEven(s.tmarginal * m_pxY / 10);
     m_cp = 4.44 * m_pxX;
     m_rp = 6.33 * m_pxY;
-    m_sl = rnd(s.langd * m_pxY / 10);
+    m_sl = roundHalfEven(s.langd * m_pxY / 10);
 }
 
-int KupongGeometri::nominalX(double k) const { return rnd(k * m_cp) + m_Lx; }
-int KupongGeometri::nominalY(double q) const { return rnd(q * m_rp) + m_Ty; }
+int KupongGeometri::nominalX(double k) const { return roundHalfEven(k * m_cp) + m_Lx; }
+int KupongGeometri::nominalY(double q) const { return roundHalfEven(q * m_rp) + m_Ty; }
 
 KupongGeometri::Punkt KupongGeometri::correction(int x0, int y0, double a, double b) const
 {
@@ -174,12 +174,12 @@ KupongGeometri::Punkt KupongGeometri::correction(int x0, int y0, double a, doubl
     double dx = (m_s.bredd - 1600) * a / 1600;
     double dy = (m_s.hojd - 620) * b / 620;
     const double W = shortKind ? 110 : 160;
-    const double h = x0 < rnd(m_Lx + (W / 2) * m_pxX) ? x0 - m_Lx : rnd(m_Lx + W * m_pxX - x0);
+    const double h = x0 < roundHalfEven(m_Lx + (W / 2) * m_pxX) ? x0 - m_Lx : roundHalfEven(m_Lx + W * m_pxX - x0);
     dx += m_s.justerS * h / (shortKind ? 550.0 : 800.0);
-    const double v = y0 < rnd(m_Ty + 29 * m_pxY) ? y0 - m_Ty : rnd(m_Ty + 58 * m_pxY - y0);
+    const double v = y0 < roundHalfEven(m_Ty + 29 * m_pxY) ? y0 - m_Ty : roundHalfEven(m_Ty + 58 * m_pxY - y0);
     dy += m_s.justerH * v / 290;
     dy -= m_s.vrid * (x0 - m_Lx) * m_pxY / (1600 * m_pxX);
-    return {rnd(dx), rnd(dy)};
+    return {roundHalfEven(dx), roundHalfEven(dy)};
 }
 
 KupongGeometri::Punkt KupongGeometri::box(int c, int r) const
@@ -215,7 +215,7 @@ std::vector<KupongText> couponFigures(const KupongGeometri& g, KupongSort kind, 
             col = k >= 10 ? 4 * L - 3 : 4 * L - 2.5;
         int x0 = g.nominalX(col);
         if (kind == KupongSort::Ny)
-            x0 -= rnd(1.4 * cp);
+            x0 -= roundHalfEven(1.4 * cp);
         out.push_back({x0, y0, std::to_string(k)});
     }
     double rowsCol = kind == KupongSort::Ny ? 18 : kind == KupongSort::MedReserv ? 20 : 14.5;
@@ -226,7 +226,7 @@ std::vector<KupongText> couponFigures(const KupongGeometri& g, KupongSort kind, 
     const int rowsX = g.nominalX(rowsCol);
     out.push_back({rowsX, y0, std::to_string(rows)});
     if (kind == KupongSort::Ny && (numrera || testCoupon)) {
-        const int x0 = rnd(20 * cp) - rnd(2 * cp) + rnd(6 * cp) + g.Lx();
+        const int x0 = roundHalfEven(20 * cp) - roundHalfEven(2 * cp) + roundHalfEven(6 * cp) + g.Lx();
         KupongText t{x0, y0, "Kup. " + std::to_string(position), true};
         out.push_back(t);
     } else if (oldLongNumbered) {

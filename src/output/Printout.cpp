@@ -8,14 +8,15 @@
 #include "coupons/Reserves.h"
 #include "output/AtgFile.h"
 #include "output/PaperCoupon.h"
+#include "platform/PageScale.h"
 #include "platform/TextFile.h"
 #include "singlerows/SingleRowBuilder.h"
 
 namespace sitrel {
 
-namespace {
+using platform::roundHalfEven;
 
-int rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
+namespace {
 
 std::string num(int64_t v) { return std::to_string(v); }
 
@@ -89,7 +90,7 @@ private:
 
     int w(std::string_view s) const { return t.textWidth(s); }
     int bottom() const { return pageH - m.B; }
-    int at(int base, double lines) const { return rnd(base + lines * m.s); }
+    int at(int base, double lines) const { return roundHalfEven(base + lines * m.s); }
     int rule(int base, double lines) const { return at(base, lines) - m.W; }
     void text(int px, int py, std::string_view s) { t.textOut(px, py, s); }
     void bold(int px, int py, std::string_view s)
@@ -107,7 +108,10 @@ private:
     }
     void hline(int x1, int x2, int py) { t.line(x1, py, x2, py); }
     void vline(int px, int y1, int y2) { t.line(px, y1, px, y2); }
-    void centred(int x1, int x2, int py, const std::string& s) { text(x1 + rnd((x2 - x1 - w(s)) / 2.0), py, s); }
+    void centred(int x1, int x2, int py, const std::string& s)
+    {
+        text(x1 + roundHalfEven((x2 - x1 - w(s)) / 2.0), py, s);
+    }
     void newPage()
     {
         t.newPage();
@@ -118,7 +122,7 @@ private:
         if (on)
             t.setPenWidth(t.penWidth() * 2);
         else
-            t.setPenWidth(rnd(t.penWidth() / 2.0));
+            t.setPenWidth(roundHalfEven(t.penWidth() / 2.0));
     }
 
     // ---- header ----
@@ -127,7 +131,7 @@ private:
         const std::string title = utskriftRubrik("Sitrel V5");
         platform::PrintFont big = font;
         big.bold = true;
-        big.height = rnd(1.3 * m.h);
+        big.height = roundHalfEven(1.3 * m.h);
         t.setFont(big);
         text(m.Lm, m.T, title);
         t.setFont(font);
@@ -161,7 +165,7 @@ private:
             ended = true;
             return;
         }
-        o = m.T + rnd(5.5 * m.s);
+        o = m.T + roundHalfEven(5.5 * m.s);
         x = m.Lm;
         y = o + m.s;
         xR = m.Lm;
@@ -235,9 +239,9 @@ private:
         const char* letters[] = {"", "A", "B", "C", "D"};
         for (int g = 1; g <= 3; ++g) {
             const int tw = w(letters[g]);
-            text(cols[g] + rnd((cols[g + 1] - cols[g] - tw) / 2.0) - U, yh, letters[g]);
+            text(cols[g] + roundHalfEven((cols[g + 1] - cols[g] - tw) / 2.0) - U, yh, letters[g]);
         }
-        text(xD + rnd((xE - xD - w("D")) / 2.0), yh, "D");
+        text(xD + roundHalfEven((xE - xD - w("D")) / 2.0), yh, "D");
         hline(xA - U, xE + U, yh - m.W);
         int v = 9;
         for (int L = 1; L <= 5; ++L) {
@@ -264,7 +268,7 @@ private:
         o = m.T + v * m.s;
         xR = xE + U;
         x = xR + w("AAAA");
-        y = m.T + rnd(6.5 * m.s);
+        y = m.T + roundHalfEven(6.5 * m.s);
         rankPrinted = true;
     }
 
@@ -297,7 +301,7 @@ private:
         const int testX = rankPrinted ? x : m.Lm + w("AAAA");
         if (testX + bw < pageW - m.R) {
             x = rankPrinted ? x : m.Lm;
-            y = m.T + rnd(6.5 * m.s);
+            y = m.T + roundHalfEven(6.5 * m.s);
         } else if (o + 13 * m.s < bottom()) {
             x = m.Lm;
             y = o + m.s;
@@ -324,7 +328,7 @@ private:
         for (int g = 0; g <= 4; ++g)
             vline(c0 + g * cw, rule(y, 1.5), rule(y, 8.5));
         xR = x + bw;
-        o = std::max(o, y + rnd(8.5 * m.s));
+        o = std::max(o, y + roundHalfEven(8.5 * m.s));
         x = xR + w("AAAA");
         rankPrinted = true;  // what follows stands beside this box
     }
@@ -344,7 +348,7 @@ private:
         if (!rankPrinted) {
             // Nothing stands at the top: the section starts at the left margin.
             x = m.Lm;
-            y = m.T + rnd(5.5 * m.s) + m.s;
+            y = m.T + roundHalfEven(5.5 * m.s) + m.s;
         }
         const int count = AbcdVillkorAntal;
         if (count == 0) {
@@ -369,7 +373,7 @@ private:
         const int cw = X + wl;
         const int bw5 = 5 * cw;
         const int labelW = w(" Avd 5  ");
-        const int eh = rnd(7.5 * m.s);
+        const int eh = roundHalfEven(7.5 * m.s);
         const int q = (pageW - m.R - (x + U + labelW)) / bw5;
         const int f = std::max(1, (pageW - m.R - m.Lm) / bw5);
         if ((q < count && f >= count) || q < count % f) {
@@ -424,7 +428,7 @@ private:
             ++drawn;
             veryFirst = false;
             firstOfLine = false;
-            o = std::max(o, y + rnd(8.5 * m.s) - m.W);
+            o = std::max(o, y + roundHalfEven(8.5 * m.s) - m.W);
             x += bw5;
             if (drawn < count && x + U + labelW + bw5 > pageW - m.R) {
                 x = m.Lm;
@@ -432,7 +436,7 @@ private:
                 firstOfLine = true;
                 if (y + eh > bottom()) {
                     newPage();
-                    o = rnd(8.5 * m.s + m.T - m.W);
+                    o = roundHalfEven(8.5 * m.s + m.T - m.W);
                 }
             }
         }
@@ -446,10 +450,10 @@ private:
         const int count = StartnrVillkorAktivAntal;
         if (count <= 0) {
             bold(m.Lm, y, "Villkor på startnr finns ej");
-            o = rnd(1.8 * m.s + y);
+            o = roundHalfEven(1.8 * m.s + y);
             return;
         }
-        const int e = rnd(9.5 * m.s);
+        const int e = roundHalfEven(9.5 * m.s);
         if (y + e + 2 * m.s > bottom())
             newPage();
         const int M = m.Lm + U;
@@ -482,7 +486,7 @@ private:
             }
             if (needTitle) {
                 bold(x, y, title);
-                y += rnd(1.5 * m.s);
+                y += roundHalfEven(1.5 * m.s);
                 needTitle = false;
             }
             if (x == m.Lm) {
@@ -517,7 +521,7 @@ private:
             x += bw;
             ++drawn;
         }
-        o = rnd(9 * m.s + y - m.W);
+        o = 9 * m.s + y - m.W;
         for (int g = 1; g <= 3; ++g)
             if (GruppvillkorAktiv[g] != 0)
                 groupCondition(g);
@@ -570,12 +574,12 @@ private:
         x = m.Lm;
         if (PoangVillkorAktivAntal == 0) {
             bold(m.Lm, y, "Inget villkor på chansvärdering/poäng är aktivt");
-            o = rnd(1.8 * m.s + y);
+            o = roundHalfEven(1.8 * m.s + y);
             return;
         }
         bold(m.Lm, y, "Villkor på chansvärdering/poäng, " + num(PoangVillkorAktivAntal) + " st aktiva");
-        y = rnd(1.2 * m.s + y);
-        const int e = rnd(9.5 * m.s);
+        y = roundHalfEven(1.2 * m.s + y);
+        const int e = roundHalfEven(9.5 * m.s);
         if (y + e + 2 * m.s > bottom())
             newPage();
         const int M = m.Lm + U;
@@ -587,7 +591,7 @@ private:
                 continue;
             ++n;
             if (n > 1) {
-                y += rnd(9 * m.s);
+                y += 9 * m.s;
                 if (y + e + 2 * m.s > bottom())
                     newPage();
             }
@@ -601,7 +605,7 @@ private:
                         product(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c]);
             line += ". " + PoangVillkorKommentar[c];
             bold(m.Lm, y, line);
-            y += rnd(1.5 * m.s);
+            y += roundHalfEven(1.5 * m.s);
             for (int k = 1; k <= 15; ++k)
                 centred(N + (k - 1) * cw, N + k * cw, y, num(k));
             for (int L = 1; L <= 5; ++L) {
@@ -619,7 +623,7 @@ private:
             for (int i = 0; i <= 15; ++i)
                 vline(N + i * cw, y - m.W, rule(y, 6));
         }
-        o = rnd(8 * m.s + y - m.W);
+        o = 8 * m.s + y - m.W;
     }
 
     // ---- other start-number conditions ----
@@ -650,16 +654,16 @@ private:
         }
         if (nF == 0 && groups == 0 && !lika && !udda && !par) {
             bold(m.Lm, y, "Övriga villkor på startnr, 0 st");
-            o = rnd(1.8 * m.s + y);
+            o = roundHalfEven(1.8 * m.s + y);
             return;
         }
         if (y + (nF + 3) * m.s > bottom())
             newPage();
         bold(m.Lm, y, "Övriga villkor på startnr");
-        y = rnd(1.3 * m.s + y);
+        y = roundHalfEven(1.3 * m.s + y);
         if (nF > 0) {
             bold(m.Lm, y, "Nr  Förbjudna antal");
-            y = rnd(1.1 * m.s + y);
+            y = roundHalfEven(1.1 * m.s + y);
             for (int n = 1; n <= 15; ++n) {
                 std::string counts;
                 for (int k = 0; k <= 7; ++k)
@@ -674,14 +678,14 @@ private:
                 text(m.Lm + w("Nr  "), y, counts);
                 y += m.s;
             }
-            o = rnd(0.8 * m.s + y);
+            o = roundHalfEven(0.8 * m.s + y);
         }
         if (groups > 0) {
-            y = rnd(0.2 * m.s + y);
+            y = roundHalfEven(0.2 * m.s + y);
             if (y + (std::min(groups, 5) + 1) * m.s > bottom())
                 newPage();
             bold(m.Lm, y, "Nr");
-            y = rnd(1.1 * m.s + y);
+            y = roundHalfEven(1.1 * m.s + y);
             for (int gi = 1; gi <= 20; ++gi) {
                 std::string line;
                 for (int n = 1; n <= 15; ++n)
@@ -692,7 +696,7 @@ private:
                 if (y + m.s > bottom()) {
                     newPage();
                     bold(m.Lm, y, "Nr");
-                    y = rnd(1.1 * m.s + y);
+                    y = roundHalfEven(1.1 * m.s + y);
                 }
                 if (OvrigaGruppKrav[gi] != 0)
                     line += "  Krav ";
@@ -702,7 +706,7 @@ private:
                 text(m.Lm, y, line);
                 y += m.s;
             }
-            o = rnd(0.8 * m.s + y);
+            o = roundHalfEven(0.8 * m.s + y);
         }
         if (lika) {
             std::string line = "Förbjudet antal lika nr:";
@@ -800,7 +804,7 @@ private:
                 const int bq = bx + l;
                 const int bn = bq - wp;
                 const int cols[] = {bx + X, bx + X + wl + U, bx + 2 * X + 2 * wl, bx + 2 * X + U + 3 * wl};
-                const int pe = bq - rnd((bq - bn - w("100 %")) / 2.0);
+                const int pe = bq - roundHalfEven((bq - bn - w("100 %")) / 2.0);
                 const char* letters[] = {"A", "B", "C", "D"};
                 for (int g = 0; g < 4; ++g)
                     text(cols[g], at(y, 1.5), letters[g]);
@@ -823,7 +827,7 @@ private:
                 hline(bx, bq, rule(y, 2.5));
             }
             done += k;
-            o = y + rnd((r + 2.5) * m.s) - m.W;
+            o = y + roundHalfEven((r + 2.5) * m.s) - m.W;
         }
     }
 
@@ -833,7 +837,7 @@ private:
         y = o + m.s;
         if (o + 11 * m.s > bottom())
             newPage();
-        bold(m.Lm, y - rnd(0.3 * m.s), "Systemets streckfördelning [%]");
+        bold(m.Lm, y - roundHalfEven(0.3 * m.s), "Systemets streckfördelning [%]");
         const int S = w("100");
         const int M0 = m.Lm + w("   Avd 5:  ");
         const int cw = 2 * U + S;
@@ -869,12 +873,12 @@ private:
     {
         const int cwRow = w("99999. 9,10,11,12,13,14,15   ");
         const int c = std::max(1, cwRow > 0 ? m.P / cwRow : 1);
-        const int S = rnd(static_cast<double>(m.P) / c);
+        const int S = roundHalfEven(static_cast<double>(m.P) / c);
         const int nw = boldWidth("99999.");
         y = o + m.s;
         if (o + 6 * m.s > bottom())
             newPage();
-        bold(m.Lm, y - rnd(0.1 * m.s), "Enkelrader");
+        bold(m.Lm, y - roundHalfEven(0.1 * m.s), "Enkelrader");
         o = 0;
         const int first = val.valda ? val.from : 1;
         const int last = val.valda ? val.to : AntalEnkelrader;
@@ -934,9 +938,9 @@ private:
 
     void coupons()
     {
-        y = o + rnd(1.7 * m.s);
+        y = o + roundHalfEven(1.7 * m.s);
         x = m.Lm;
-        const int e = rnd(7.6 * m.s);
+        const int e = roundHalfEven(7.6 * m.s);
         const int S = w("Avd 1: ");
         int tw = w("x5x5x2x2=444 r");
         for (int L = 1; L <= 5; ++L) {
@@ -953,7 +957,7 @@ private:
         if (A % (cw + g0) > cw)
             ++q;
         q = std::max(q, 1);
-        const int g = q > 1 ? rnd(static_cast<double>(A - q * cw) / (q - 1)) : 0;
+        const int g = q > 1 ? roundHalfEven(static_cast<double>(A - q * cw) / (q - 1)) : 0;
         const int first = val.valda ? val.from : 1;
         const int last = val.valda ? val.to : AntalValdaKuponger;
         if (y + e > bottom() || (last - first + 1 > q && y + 2 * e + 2 * m.s > bottom()))
@@ -983,7 +987,7 @@ private:
             }
             if (ReservLage != 1) {
                 const int pw = w("ÅÅ") + S + widest;
-                t.setFontHeight(rnd(0.9 * m.h));
+                t.setFontHeight(roundHalfEven(0.9 * m.h));
                 const int kr = widest < 4 * w("R") ? 0 : w("R");
                 text(x + pw - kr, at(y, 0.5), "Reserv");
                 for (int L = 1; L <= 5; ++L)
@@ -996,7 +1000,7 @@ private:
                 x += cw + g;
             else if (p < last) {
                 x = m.Lm;
-                y += rnd(1.7 * m.s) + e;
+                y += roundHalfEven(1.7 * m.s) + e;
                 if (y + e > bottom())
                     newPage();
             } else
@@ -1013,13 +1017,13 @@ private:
         platform::PrintFont f = data.egenFont;
         f.height = t.pointsToDevicePixels(data.egenPoints);
         t.setFont(f);
-        const int K = std::max(1, rnd(data.egenPoints * m.pyv / 2.54));
+        const int K = std::max(1, roundHalfEven(data.egenPoints * m.pyv / 2.54));
         const int lines = static_cast<int>(data.egenText.size());
-        int c = rnd(static_cast<double>(pageH - m.B - y) / K);
+        int c = roundHalfEven(static_cast<double>(pageH - m.B - y) / K);
         if (c < lines) {
             newPage();
             o = m.T;
-            c = rnd(static_cast<double>(pageH - m.B - m.T) / K);
+            c = roundHalfEven(static_cast<double>(pageH - m.B - m.T) / K);
         }
         c = std::max(c, 1);
         int onPage = 0;
@@ -1049,11 +1053,11 @@ std::string utskriftRubrik(const char* noName)
 Sidmatt sidmatt(const platform::PrintTarget& t, const UtskriftVal& val)
 {
     Sidmatt m;
-    const int hMm = std::max(1, t.pageHeightMm());
-    const int wMm = std::max(1, t.pageWidthMm());
-    m.pyv = static_cast<double>(t.pageHeight()) / hMm;
-    m.pxh = static_cast<double>(t.pageWidth()) / wMm;
-    m.h = val.teckenstorlek * m.pyv / 2.54;
+    const platform::PageScale scale(t);
+    m.measured = scale.measured();
+    m.pyv = scale.perMmV();
+    m.pxh = scale.perMmH();
+    m.h = scale.fontHeight(val.teckenstorlek);
     switch (val.avstand) {
     case Radavstand::ExtraStor:
         m.e = m.h / 1.4;
@@ -1068,16 +1072,16 @@ Sidmatt sidmatt(const platform::PrintTarget& t, const UtskriftVal& val)
         m.e = 0;
         break;
     }
-    m.s = rnd(m.h + m.e);
-    m.T = rnd(val.tmarginal * m.pyv);
-    m.B = rnd(val.bmarginal * m.pyv);
-    m.Lm = rnd(val.vmarginal * m.pxh);
-    m.R = rnd(val.hmarginal * m.pxh);
+    m.s = roundHalfEven(m.h + m.e);
+    m.T = scale.mmV(val.tmarginal);
+    m.B = scale.mmV(val.bmarginal);
+    m.Lm = scale.mmH(val.vmarginal);
+    m.R = scale.mmH(val.hmarginal);
     m.N = m.h + m.e > 0 ? static_cast<int>(std::trunc((t.pageHeight() - m.T - m.B) / (m.h + m.e))) : 0;
     m.P = t.pageWidth() - m.Lm - m.R;
     const bool boldOnly = val.font.bold && !val.font.italic && !val.font.underline && !val.font.strikeOut;
-    m.pen = (rnd(m.h / 50) + 1) * (boldOnly ? 2 : 1);
-    m.W = m.s - rnd(1.05 * m.h);
+    m.pen = (roundHalfEven(m.h / 50) + 1) * (boldOnly ? 2 : 1);
+    m.W = m.s - roundHalfEven(1.05 * m.h);
     return m;
 }
 
@@ -1094,7 +1098,7 @@ UtskriftUtfall printSystem(platform::PrintTarget& t, const UtskriftVal& val, con
     int widest = t.textWidth("   Avd 1:   1 2 3 4 5 6 7 8 9 10 11 12 13 14 15   ");
     if (val.poeng && KupongTyp == 0)
         widest = std::max(widest, 15 * t.textWidth(" 100") + t.textWidth("  Avd 5   "));
-    if (widest > m.P || m.N < 18)
+    if (!m.measured || widest > m.P || m.N < 18)
         return UtskriftUtfall::ForLitenYta;
     if (val.kopior <= 0)
         return UtskriftUtfall::IngaKopior;

@@ -45,8 +45,10 @@ struct UtskriftData {
     double egenPoints = 8;
 };
 
-// The page measures of a job.
+// The page measures of a job (platform/PageScale.h). A page without
+// millimetres (measured false) is refused as too small.
 struct Sidmatt {
+    bool measured = false;
     double pyv = 0, pxh = 0, h = 0, e = 0;
     int s = 0, T = 0, B = 0, Lm = 0, R = 0, N = 0, P = 0, pen = 1, W = 0;
 };

@@ -10,6 +10,7 @@
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/Numbers.h"
 #include "platform/Style.h"
 
 namespace sitrel {
@@ -114,7 +115,7 @@ OwnTextLimits TEgentext::widthLimits() const { return {145, clientWidth() - 45};
 
 void TEgentext::setMemoWidth(int width)
 {
-    const int left = static_cast<int>(std::nearbyint((clientWidth() - width) / 2.0));
+    const int left = platform::roundHalfEven((clientWidth() - width) / 2.0);
     Memo1->setGeometry(left, Memo1->y(), width, Memo1->height());
 }
 

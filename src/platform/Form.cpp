@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/Numbers.h"
 #include "platform/Style.h"
 
 namespace sitrel::platform {
@@ -41,8 +42,6 @@ void runHook(const std::function<void()>& hook)
         reportCurrentException();
     }
 }
-
-int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // An owned window is a dialog to the platform: X11 window managers are told the
 // owner (WM_TRANSIENT_FOR) only for that type, and keep the window above it.

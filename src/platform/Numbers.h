@@ -1,6 +1,10 @@
 #pragma once
-// Numbers as a player types them and the system's files hold them.
+// Numbers: as a player types them and the system's files hold them
+// (parseDecimal, parseInteger), and the one rounding of the program
+// (roundHalfEven). No Qt.
 
+#include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -20,5 +24,22 @@ std::optional<double> parseDecimal(std::string_view text);
 // digits too) and a value outside [min, max] give no value.
 std::optional<int64_t> parseInteger(std::string_view text, int64_t min = std::numeric_limits<int32_t>::min(),
                                     int64_t max = std::numeric_limits<int32_t>::max());
+
+// To the nearest whole number, a half to the even neighbour (0.5 -> 0,
+// 1.5 -> 2, 2.5 -> 2, -2.5 -> -2): every rounding of positions, percentages
+// and sums in the program. It is nearbyint under the default rounding mode,
+// which nothing in the program changes. Whole is the result's type: int
+// unless the value may be larger (roundHalfEven<int64_t>). A long double is
+// rounded in its own precision.
+template <std::integral Whole = int>
+Whole roundHalfEven(double v)
+{
+    return static_cast<Whole>(std::nearbyint(v));
+}
+template <std::integral Whole = int>
+Whole roundHalfEven(long double v)
+{
+    return static_cast<Whole>(std::nearbyintl(v));
+}
 
 }  // namespace sitrel::platform

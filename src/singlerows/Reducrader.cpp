@@ -10,6 +10,7 @@
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/Numbers.h"
 #include "platform/Poll.h"
 #include "platform/Style.h"
 #include "singlerows/DrawPercentages.h"
@@ -193,8 +194,8 @@ void TReducerader::FormCreate()
         outerHeight += V65x->frameGeometry().height() - V65x->height();
     }
     const QSize screen = screenSize();
-    move(static_cast<int>(std::nearbyint(screen.width() / 2.0 - outerWidth / 2.0)),
-         static_cast<int>(std::nearbyint(screen.height() / 2.0 - outerHeight / 2.0 + 55)));
+    move(platform::roundHalfEven(screen.width() / 2.0 - outerWidth / 2.0),
+         platform::roundHalfEven(screen.height() / 2.0 - outerHeight / 2.0 + 55));
 }
 
 void TReducerader::FormActivate()

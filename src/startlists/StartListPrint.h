@@ -15,7 +15,8 @@ class PrintTarget;
 
 enum class StartListPrintOutcome {
     Printed,
-    // Fewer than 25 lines fit on a page: nothing is drawn.
+    // Fewer than 25 lines fit on a page, or the page reports no millimetres:
+    // nothing is drawn.
     TooLittleRoom,
 };
 

@@ -11,8 +11,6 @@ int32_t Radplats[8][16] = {};
 
 namespace {
 
-int roundHalfEvenInt(double v) { return static_cast<int>(std::nearbyint(v)); }
-
 std::string csvLine(const std::vector<std::string>& cells)
 {
     std::string line;
@@ -67,7 +65,7 @@ int printStr100(int L, int n)
         sum += StreckProcent[L][k];
     if (sum == 0)
         sum = 100;
-    const int r = roundHalfEvenInt(static_cast<double>(StreckProcent[L][n]) * 100.0 / static_cast<double>(sum));
+    const int r = platform::roundHalfEven(static_cast<double>(StreckProcent[L][n]) * 100.0 / static_cast<double>(sum));
     return r == 0 ? 1 : r;
 }
 
@@ -101,7 +99,8 @@ std::vector<std::string> popupStr100Texts(int L)
     for (int n = 1; n <= 15; ++n) {
         if (HastNamn[L][n].empty())
             continue;
-        const int v = roundHalfEvenInt(100.0 * static_cast<double>(StreckProcent[L][n]) / static_cast<double>(sum));
+        const int v =
+            platform::roundHalfEven(100.0 * static_cast<double>(StreckProcent[L][n]) / static_cast<double>(sum));
         texts[static_cast<std::size_t>(n)] = std::to_string(v) + " %";
     }
     return texts;

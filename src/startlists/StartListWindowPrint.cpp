@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "conditions/PoangFil.h"
 #include "core/Globals.h"
 #include "platform/PrintText.h"
 #include "platform/Dialogs.h"
+#include "platform/PageScale.h"
 #include "platform/PrintTarget.h"
 #include "startlists/StartListTexts.h"
 
@@ -15,30 +15,20 @@ namespace sitrel {
 
 using platform::outsideText;
 
-namespace {
-
-// To the nearest whole pixel, a half to the even neighbour.
-int nearestPixel(double x) { return static_cast<int>(roundHalfEven(x)); }
-
-}  // namespace
-
 StartListWindowPrintOutcome printStartListWindow(platform::PrintTarget& t0, double S,
                                                  const StartListWindowColumns& columns)
 {
     platform::PrintText pr(t0);
     const int pageH = t0.pageHeight();
-    const int pageW = t0.pageWidth();
     // Without the page's millimetres there is no scale to reckon lines in.
-    if (t0.pageHeightMm() <= 0 || t0.pageWidthMm() <= 0)
+    const platform::PageScale scale(t0);
+    if (!scale.measured())
         return StartListWindowPrintOutcome::TooLittleRoom;
-    const double perMmV = static_cast<double>(pageH) / t0.pageHeightMm();
-    const double perMmW = static_cast<double>(pageW) / t0.pageWidthMm();
-    const double h = S * perMmV / 2.54;
-    const int g = nearestPixel(h + h / 6);
-    const int t = nearestPixel(10 * perMmV);
-    const int b = nearestPixel(10 * perMmV);
-    const int l = nearestPixel(10 * perMmW);
-    const int lines = static_cast<int>(std::floor((pageH - t - b) / (h + h / 6)));
+    const int g = scale.lineStep(S);
+    const int t = scale.mmV(10);
+    const int b = scale.mmV(10);
+    const int l = scale.mmH(10);
+    const int lines = static_cast<int>(std::floor((pageH - t - b) / scale.linePitch(S)));
 
     if (lines < 25)
         return StartListWindowPrintOutcome::TooLittleRoom;
