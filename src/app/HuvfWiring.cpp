@@ -9,7 +9,7 @@
 #include "app/Huvf.h"
 #include "app/HuvfCoupons.h"
 #include "app/HuvfSwitches.h"
-#include "app/MarkDisplayHuvf.h"
+#include "app/HuvfMarkDisplay.h"
 #include "app/Marking.h"
 #include "app/MarkingClear.h"
 #include "conditions/CVillkor.h"

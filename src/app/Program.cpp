@@ -4,7 +4,7 @@
 
 #include "core/Globals.h"
 #include "app/Huvf.h"
-#include "app/Windows.h"
+#include "app/WindowCreation.h"
 #include "core/Windows.h"
 
 namespace sitrel {

@@ -44,11 +44,11 @@ struct PointsFileContent {
 // The text quotes the failing line cut and cleaned for showing.
 class PointsFileError : public platform::TextError {
 public:
-    PointsFileError(int rad, const std::string& text) : platform::TextError(text), rad_(rad) {}
-    int rad() const { return rad_; }
+    PointsFileError(int rad, const std::string& text) : platform::TextError(text), m_rad(rad) {}
+    int rad() const { return m_rad; }
 
 private:
-    int rad_;
+    int m_rad;
 };
 
 // Condition c (1..100) as the file would hold it.

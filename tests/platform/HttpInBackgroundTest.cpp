@@ -24,8 +24,8 @@ namespace {
 // thread (the queued call that hands it over).
 class AnswerOffers : public QObject {
 public:
-    explicit AnswerOffers(HttpInBackground& get) : get_(get) { get_.installEventFilter(this); }
-    ~AnswerOffers() override { get_.removeEventFilter(this); }
+    explicit AnswerOffers(HttpInBackground& get) : m_get(get) { m_get.installEventFilter(this); }
+    ~AnswerOffers() override { m_get.removeEventFilter(this); }
     int count = 0;
 
 protected:
@@ -37,7 +37,7 @@ protected:
     }
 
 private:
-    HttpInBackground& get_;
+    HttpInBackground& m_get;
 };
 
 class HttpInBackgroundTest : public ::testing::Test {

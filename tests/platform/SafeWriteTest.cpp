@@ -143,13 +143,13 @@ namespace {
 // Replaces the writer's system calls for one test and puts them back.
 class SaveFault {
 public:
-    SaveFault() : saved_(saveSystemCalls()) {}
-    ~SaveFault() { saveSystemCalls() = saved_; }
+    SaveFault() : m_saved(saveSystemCalls()) {}
+    ~SaveFault() { saveSystemCalls() = m_saved; }
     SaveFault(const SaveFault&) = delete;
     SaveFault& operator=(const SaveFault&) = delete;
 
 private:
-    SaveSystemCalls saved_;
+    SaveSystemCalls m_saved;
 };
 
 int g_writes = 0;

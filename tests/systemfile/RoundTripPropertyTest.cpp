@@ -47,8 +47,8 @@ enum class Build { None, GroupCoupons, HorseCoupons, SingleRows };
 
 class Random {
 public:
-    explicit Random(unsigned seed) : gen_(seed) {}
-    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen_); }
+    explicit Random(unsigned seed) : m_gen(seed) {}
+    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_gen); }
     bool chance(int percent) { return between(1, 100) <= percent; }
 
     // A text as players and pages write them: Swedish letters, a sign the
@@ -66,7 +66,7 @@ public:
     }
 
 private:
-    std::mt19937 gen_;
+    std::mt19937 m_gen;
 };
 
 std::vector<std::string> fileLines(const std::string& path)

@@ -1,4 +1,4 @@
-#include "app/MarkDisplayHuvf.h"
+#include "app/HuvfMarkDisplay.h"
 
 #include <QString>
 

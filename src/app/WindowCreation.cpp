@@ -1,4 +1,4 @@
-#include "app/Windows.h"
+#include "app/WindowCreation.h"
 
 #include "app/Build.h"
 #include "app/Marking.h"
