@@ -10,24 +10,23 @@
 // Input: the first byte chooses the limits (bit 0: the version check's 64 KiB,
 // else a limit of 64 bytes; bit 1: a poll that ends the request at its third
 // call), the rest is the answer.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "platform/Http.h"
+#include "platform/HttpBody.h"
+#include "core/VersionAnswer.h"
 
+#include <arpa/inet.h>
 #include <condition_variable>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
 #include <string>
 #include <string_view>
+#include <sys/socket.h>
 #include <thread>
-
-#include "core/VersionAnswer.h"
-#include "platform/Http.h"
-#include "platform/HttpBody.h"
+#include <unistd.h>
 
 namespace {
 

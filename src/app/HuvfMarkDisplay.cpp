@@ -1,11 +1,11 @@
 #include "app/HuvfMarkDisplay.h"
 
-#include <QString>
-
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "groups/RecountEngine.h"
 #include "platform/Style.h"
+#include "core/Globals.h"
+#include "groups/RecountEngine.h"
+#include "app/Huvf.h"
+
+#include <QString>
 
 namespace sitrel {
 

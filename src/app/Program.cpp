@@ -1,11 +1,11 @@
 #include "app/Program.h"
 
-#include <QApplication>
-
 #include "core/Globals.h"
+#include "core/Windows.h"
 #include "app/Huvf.h"
 #include "app/WindowCreation.h"
-#include "core/Windows.h"
+
+#include <QApplication>
 
 namespace sitrel {
 

@@ -1,16 +1,16 @@
 #include "app/Recount.h"
 
-#include <QString>
-
+#include "platform/Style.h"
 #include "core/Globals.h"
-#include "app/Huvf.h"
 #include "core/MarkDisplay.h"
-#include "grading/Chans.h"
-#include "groups/RecountEngine.h"
 #include "core/Windows.h"
+#include "groups/RecountEngine.h"
 #include "groups/Vinnare.h"
 #include "singlerows/ReducU.h"
-#include "platform/Style.h"
+#include "grading/Chans.h"
+#include "app/Huvf.h"
+
+#include <QString>
 
 namespace sitrel {
 

@@ -1,24 +1,25 @@
 #include "conditions/CVillkor.h"
 
-#include <QFileInfo>
-#include <QLocale>
-#include <algorithm>
-#include <exception>
-
-#include "conditions/Ordn.h"
-#include "conditions/PoangFil.h"
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/Info.h"
-#include "core/MainWindowDisplay.h"
-#include "core/Settings.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Info.h"
+#include "core/MainWindowControls.h"
+#include "core/MainWindowDisplay.h"
+#include "core/Settings.h"
+#include "core/Windows.h"
+#include "conditions/Ordn.h"
+#include "conditions/PoangFil.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <exception>
 
 namespace sitrel {
 

@@ -1,15 +1,15 @@
 #include "conditions/Radvlk.h"
 
-#include "conditions/Grpvlk.h"
-#include "conditions/StartNumberConditions.h"
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/MainWindowDisplay.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/MainWindowDisplay.h"
+#include "core/Windows.h"
+#include "conditions/Grpvlk.h"
+#include "conditions/StartNumberConditions.h"
 
 namespace sitrel {
 

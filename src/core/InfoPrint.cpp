@@ -1,11 +1,11 @@
 #include "core/InfoPrint.h"
 
-#include <string>
-
-#include "core/Info.h"
 #include "platform/Numbers.h"
 #include "platform/PageScale.h"
 #include "platform/PrintTarget.h"
+#include "core/Info.h"
+
+#include <string>
 
 namespace sitrel {
 

@@ -1,15 +1,15 @@
 #include "core/Versionskoll.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
-#include "core/Globals.h"
-#include "core/Settings.h"
-#include "core/VersionAnswer.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/HttpInBackground.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/VersionAnswer.h"
+
+#include <QCoreApplication>
+#include <QPointer>
 
 namespace sitrel {
 

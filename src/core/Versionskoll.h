@@ -1,8 +1,9 @@
 #pragma once
-#include <QString>
-#include <cstddef>
-
 #include "core/VersionAnswer.h"
+
+#include <QString>
+
+#include <cstddef>
 
 namespace sitrel {
 

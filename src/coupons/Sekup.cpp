@@ -1,16 +1,16 @@
 #include "coupons/Sekup.h"
 
-#include <array>
-
-#include "core/Globals.h"
-#include "coupons/CouponFees.h"
-#include "core/Windows.h"
-#include "coupons/CouponView.h"
-#include "coupons/Streckford.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "coupons/CouponFees.h"
+#include "coupons/CouponView.h"
+#include "coupons/Streckford.h"
+
+#include <array>
 
 namespace sitrel {
 

@@ -1,10 +1,10 @@
 #include "coupons/SekupE.h"
 
-#include "core/Globals.h"
-#include "coupons/CouponFees.h"
-#include "core/Windows.h"
-#include "coupons/CouponView.h"
 #include "platform/Dialogs.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "coupons/CouponFees.h"
+#include "coupons/CouponView.h"
 
 namespace sitrel {
 

@@ -1,13 +1,13 @@
 #include "coupons/Streckford.h"
 
-#include "core/Globals.h"
-#include "coupons/RowSpread.h"
 #include "platform/CanvasTarget.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Printer.h"
 #include "platform/Style.h"
+#include "core/Globals.h"
+#include "coupons/RowSpread.h"
 
 namespace sitrel {
 

@@ -1,16 +1,16 @@
 #include "groups/AbcdRows.h"
 
-#include <QString>
-
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/MarkDisplay.h"
-#include "core/MainWindowDisplay.h"
-#include "core/Windows.h"
-#include "groups/AbcdConditions.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/MainWindowDisplay.h"
+#include "core/MarkDisplay.h"
+#include "core/Windows.h"
+#include "groups/AbcdConditions.h"
+
+#include <QString>
 
 namespace sitrel {
 

@@ -1,19 +1,19 @@
 #include "output/Fyllakup.h"
 
-#include <algorithm>
-
-#include "core/Globals.h"
-#include "core/Windows.h"
-#include "coupons/CouponList.h"
-#include "coupons/CouponView.h"
-#include "output/PaperCoupon.h"
-#include "output/Veljabanan.h"
 #include "platform/CanvasTarget.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Printer.h"
 #include "platform/Style.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "coupons/CouponList.h"
+#include "coupons/CouponView.h"
+#include "output/PaperCoupon.h"
+#include "output/Veljabanan.h"
+
+#include <algorithm>
 
 namespace sitrel {
 

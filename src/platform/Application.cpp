@@ -1,12 +1,13 @@
 #include "platform/Application.h"
 
-#include <QLocale>
-#include <stdexcept>
-
 #include "platform/Dialogs.h"
 #include "platform/Poll.h"
-#include "platform/Translations.h"
 #include "platform/TextFile.h"
+#include "platform/Translations.h"
+
+#include <QLocale>
+
+#include <stdexcept>
 
 namespace sitrel::platform {
 

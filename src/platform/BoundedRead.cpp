@@ -1,14 +1,14 @@
 #include "platform/BoundedRead.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/CodePage.h"
 #include "platform/CombiningMarks.h"
 #include "platform/SaveLeftovers.h"
 #include "platform/SystemReason.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sitrel::platform {
 

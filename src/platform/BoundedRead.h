@@ -4,13 +4,13 @@
 // save of the file that died half-way (platform/SaveLeftovers.h), so a file
 // is read one way everywhere.
 
+#include "platform/FileIo.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/FileIo.h"
 
 namespace sitrel::platform {
 

@@ -1,8 +1,8 @@
 #include "platform/CanvasTarget.h"
 
-#include <QString>
-
 #include "platform/Style.h"
+
+#include <QString>
 
 namespace sitrel::platform {
 

@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QStringList>
+
 #include <cstring>
 
 namespace sitrel::platform {

@@ -4,6 +4,7 @@
 // came from outside (files, the network) goes through outsideText
 // (platform/Dialogs.h), which also cleans it.
 #include <QString>
+
 #include <string_view>
 
 namespace sitrel::platform {

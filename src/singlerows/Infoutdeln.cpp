@@ -1,11 +1,11 @@
 #include "singlerows/Infoutdeln.h"
 
-#include "core/Globals.h"
-#include "core/MainWindowDisplay.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "core/Globals.h"
+#include "core/MainWindowDisplay.h"
+#include "core/Windows.h"
 #include "singlerows/StakeDisplays.h"
 
 namespace sitrel {

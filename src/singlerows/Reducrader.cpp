@@ -1,18 +1,15 @@
 #include "singlerows/Reducrader.h"
 
-#include <chrono>
-#include <utility>
-
-#include "conditions/RowEngine.h"
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Numbers.h"
 #include "platform/Poll.h"
 #include "platform/Style.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/Windows.h"
+#include "conditions/RowEngine.h"
 #include "singlerows/DrawPercentages.h"
 #include "singlerows/ReducU.h"
 #include "singlerows/Seenkelrad.h"
@@ -21,6 +18,9 @@
 #include "singlerows/StakeDisplays.h"
 #include "singlerows/StakeFile.h"
 #include "singlerows/Streckenreducerat.h"
+
+#include <chrono>
+#include <utility>
 
 namespace sitrel {
 

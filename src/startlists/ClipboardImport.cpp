@@ -1,9 +1,9 @@
 #include "startlists/ClipboardImport.h"
 
-#include <limits>
-
-#include "core/Globals.h"
 #include "platform/TextFile.h"
+#include "core/Globals.h"
+
+#include <limits>
 
 namespace sitrel {
 

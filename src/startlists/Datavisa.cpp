@@ -1,17 +1,5 @@
 #include "startlists/Datavisa.h"
-#include "startlists/ATGData.h"
-#include "startlists/TeletextUpdate.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QMouseEvent>
-#include <map>
-
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/MarkDisplay.h"
-#include "core/Settings.h"
-#include "core/Windows.h"
 #include "platform/Application.h"
 #include "platform/Clipboard.h"
 #include "platform/ControlFactory.h"
@@ -20,6 +8,12 @@
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/MarkDisplay.h"
+#include "core/Settings.h"
+#include "core/Windows.h"
+#include "startlists/ATGData.h"
 #include "startlists/ATGsida.h"
 #include "startlists/ClipboardImport.h"
 #include "startlists/HN.h"
@@ -27,6 +21,13 @@
 #include "startlists/StartListOrder.h"
 #include "startlists/StartWindowSetting.h"
 #include "startlists/Startl.h"
+#include "startlists/TeletextUpdate.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+
+#include <map>
 
 namespace sitrel {
 

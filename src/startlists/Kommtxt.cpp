@@ -1,13 +1,13 @@
 #include "startlists/Kommtxt.h"
 
-#include <QFileInfo>
-
-#include "conditions/PoangFil.h"
-#include "core/Globals.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "core/Globals.h"
+#include "conditions/PoangFil.h"
+
+#include <QFileInfo>
 
 namespace sitrel {
 

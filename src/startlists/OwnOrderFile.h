@@ -3,11 +3,11 @@
 // line 15 * (leg - 1) + place holds the start number shown at that place,
 // legs 1..7. No Qt: the window asks for the file and places the rows.
 
+#include "platform/TextFile.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

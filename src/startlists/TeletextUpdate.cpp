@@ -1,23 +1,23 @@
 #include "startlists/TeletextUpdate.h"
 
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "platform/Poll.h"
+#include "platform/WaitCursor.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/Settings.h"
+#include "core/Windows.h"
+#include "startlists/Datavisa.h"
+#include "startlists/Teletext.h"
+
 #include <QApplication>
 #include <QPointer>
 
 #include <algorithm>
 #include <chrono>
 #include <type_traits>
-
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/Settings.h"
-#include "core/Windows.h"
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
-#include "platform/Poll.h"
-#include "platform/WaitCursor.h"
-#include "startlists/Datavisa.h"
-#include "startlists/Teletext.h"
 
 namespace sitrel {
 

@@ -1,10 +1,10 @@
 #include "core/Aboutb.h"
 #include "core/InfoV5V4.h"
+#include "core/Settings.h"
 
 #include <QTest>
-#include <gtest/gtest.h>
 
-#include "core/Settings.h"
+#include <gtest/gtest.h>
 
 using namespace sitrel;
 using namespace sitrel::platform;

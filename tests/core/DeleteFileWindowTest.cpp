@@ -1,16 +1,16 @@
+#include "platform/Dialogs.h"
 #include "core/Suddafil.h"
+#include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
-#include "platform/Dialogs.h"
-#include "support/TestSupport.h"
+#include <gtest/gtest.h>
 
 using namespace sitrel;
 using namespace sitrel::platform;

@@ -1,15 +1,14 @@
 // The ledger file: its bytes, the read back, and the files it refuses.
+#include "platform/TextFile.h"
 #include "grading/Ledger.h"
 
-#include <gtest/gtest.h>
-
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "platform/TextFile.h"
 
 using namespace sitrel;
 

@@ -1,12 +1,13 @@
+#include "platform/ControlFactory.h"
+#include "platform/Form.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QScrollArea>
-#include <gtest/gtest.h>
 
-#include "platform/ControlFactory.h"
-#include "platform/Form.h"
+#include <gtest/gtest.h>
 
 using namespace sitrel::platform;
 

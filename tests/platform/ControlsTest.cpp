@@ -1,3 +1,6 @@
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QGlyphRun>
@@ -8,10 +11,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <gtest/gtest.h>
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include <gtest/gtest.h>
 
 using namespace sitrel::platform;
 

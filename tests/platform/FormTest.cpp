@@ -1,3 +1,6 @@
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
 #include <QApplication>
 #include <QExposeEvent>
 #include <QMessageBox>
@@ -6,11 +9,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <utility>
+
 #include <gtest/gtest.h>
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include <utility>
 
 using namespace sitrel::platform;
 

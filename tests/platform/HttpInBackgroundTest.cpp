@@ -2,6 +2,9 @@
 // through its event loop, not in the middle of work that holds input, and
 // a request given up ends at once without its answer.
 #include "platform/HttpInBackground.h"
+#include "platform/LocalTlsServer.h"
+#include "platform/Poll.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,10 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "platform/LocalTlsServer.h"
-#include "platform/Poll.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel::platform;
 using sitrel::test::LocalTlsServer;

@@ -1,17 +1,15 @@
 #include "platform/Http.h"
-
 #include "platform/LocalTlsServer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <chrono>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
 
 using sitrel::platform::HttpHeader;
 using sitrel::platform::httpsGet;

@@ -2,6 +2,11 @@
 // A tiny HTTPS server on 127.0.0.1 for network tests, with certificates made
 // at test time by the openssl command. Header-only so that tests in other
 // folders can include it as "platform/LocalTlsServer.h".
+#include "support/TestSupport.h"
+
+#include <QProcess>
+#include <QStringList>
+
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -9,29 +14,23 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
-#include <QProcess>
-#include <QStringList>
-
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
-#include <map>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include "support/TestSupport.h"
 
 namespace sitrel::test {
 

@@ -1,9 +1,10 @@
-#include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 using namespace sitrel::platform;
 

@@ -1,6 +1,12 @@
 // The one safe writer: what a save writes, what it keeps when any step
 // fails, and what it respects of the file the player set (read-only,
 // symbolic and hard links, permissions).
+#include "platform/BoundedRead.h"
+#include "platform/FileIo.h"
+#include "platform/SafeWrite.h"
+#include "platform/SystemReason.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +19,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-#include "platform/BoundedRead.h"
-#include "platform/FileIo.h"
-#include "platform/SafeWrite.h"
-#include "platform/SystemReason.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel::platform;
 

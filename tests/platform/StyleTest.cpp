@@ -1,8 +1,9 @@
+#include "platform/Style.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <gtest/gtest.h>
 
-#include "platform/Style.h"
+#include <gtest/gtest.h>
 
 using namespace sitrel::platform;
 

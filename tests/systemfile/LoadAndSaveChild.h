@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -7,7 +7,29 @@
 // The first file differs from the second only where a load by design does
 // not restore a value: the start-list heading, and the scratched and present
 // flags of a file that is not rebuilt.
+#include "platform/Dialogs.h"
+#include "platform/TextFile.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "coupons/CouponList.h"
+#include "coupons/ReserveSettings.h"
+#include "groups/AbcdConditions.h"
+#include "conditions/Grpvlk.h"
+#include "conditions/StartNumberConditions.h"
+#include "startlists/ClipboardImport.h"
+#include "startlists/StartListFile.h"
+#include "startlists/Teletext.h"
+#include "singlerows/SingleRowBuilder.h"
+#include "systemfile/FileLayout.h"
+#include "systemfile/LoadAndSaveChild.h"
+#include "systemfile/SystemFileFormat.h"
+#include "app/Huvf.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
+
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,27 +38,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "app/Huvf.h"
-#include "conditions/Grpvlk.h"
-#include "conditions/StartNumberConditions.h"
-#include "core/Globals.h"
-#include "core/Windows.h"
-#include "coupons/CouponList.h"
-#include "coupons/ReserveSettings.h"
-#include "groups/AbcdConditions.h"
-#include "platform/Dialogs.h"
-#include "platform/TextFile.h"
-#include "singlerows/SingleRowBuilder.h"
-#include "startlists/ClipboardImport.h"
-#include "startlists/StartListFile.h"
-#include "startlists/Teletext.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
-#include "support/TestSupport.h"
-#include "systemfile/FileLayout.h"
-#include "systemfile/LoadAndSaveChild.h"
-#include "systemfile/SystemFileFormat.h"
 
 using namespace sitrel;
 using namespace sitrel::test;
