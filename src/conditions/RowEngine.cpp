@@ -129,7 +129,6 @@ inline V mask(V v)
     return v;
 }
 
-
 // The lanes of comparison results (all ones or zero) as bits, lane j in bit j.
 inline uint32_t laneBits(V8s lo, V8s hi)
 {
@@ -612,18 +611,30 @@ __attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt,
             const V2d q = load<V2d>(f.productRowBoundsDouble[k]) / (V2d{} + s5.produkt[k]);
             const int64_t lo = static_cast<int64_t>(q[0]);
             const int64_t hi = static_cast<int64_t>(q[1]);
-            const uint32_t inom = wholeLanesWithin(productLanes(f, tt, store, k), lo + (static_cast<double>(lo) < q[0]), hi);
+            const uint32_t inom =
+                wholeLanesWithin(productLanes(f, tt, store, k), lo + (static_cast<double>(lo) < q[0]), hi);
             kvar &= inom ^ ~static_cast<uint32_t>(f.productKravMask[k]);
             if (!kvar)
                 return 0;
         }
-        // Bounds past 2^53: in whole numbers (v is at least 1).
+        // Bounds past 2^53, not all doubles: the quotients of doubles are
+        // off by less than one unit (they matter only up to 2^16), set
+        // right in whole numbers, where v x 65538 stays below 2^63.
         for (uint64_t m = open.product[w] & f.productLarge.w[w]; m; m &= m - 1) {
             const int k = 64 * w + std::countr_zero(m);
-            const int64_t v = static_cast<int64_t>(s5.produkt[k]);
+            const double vd = s5.produkt[k];
+            const int64_t v = static_cast<int64_t>(vd);
             const int64_t lo = f.productRowBounds[k][0], hi = f.productRowBounds[k][1];
-            const uint32_t inom =
-                wholeLanesWithin(productLanes(f, tt, store, k), (lo + v - 1) / v, hi < 0 ? -1 : hi / v);
+            const V2d q = load<V2d>(f.productRowBoundsDouble[k]) / (V2d{} + vd);
+            const double qlo = std::min(q[0], 65537.0);  // ceil(lo / v), lo >= 0
+            int64_t ilo = static_cast<int64_t>(qlo);
+            ilo += static_cast<double>(ilo) < qlo;
+            ilo -= (ilo - 1) * v >= lo;
+            ilo += ilo * v < lo;
+            int64_t ihi = static_cast<int64_t>(std::min(std::max(q[1], -1.0), 65537.0));  // floor(hi / v)
+            ihi += (ihi + 1) * v <= hi;
+            ihi -= ihi * v > hi;
+            const uint32_t inom = wholeLanesWithin(productLanes(f, tt, store, k), ilo, ihi);
             kvar &= inom ^ ~static_cast<uint32_t>(f.productKravMask[k]);
             if (!kvar)
                 return 0;
