@@ -420,8 +420,11 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
             // Without a branch: which blocks stay open follows no pattern.
             const uint32_t oppna = laneBits(~(inne | ute));
             open |= m & -m & -static_cast<uint32_t>(oppna != 0);
-            if constexpr (Lanes)
-                lanes->sum[k >> 6] |= uint64_t{oppna} << (k & 63);
+            if constexpr (Lanes) {
+                // Lanes 8j..8j+7 are byte j of the mask: one store.
+                const auto byte = static_cast<uint8_t>(oppna);
+                std::memcpy(reinterpret_cast<unsigned char*>(lanes->sum) + (k >> 3), &byte, 1);
+            }
         }
         b.sumOpen = open;
         dod = anySet(fel);
@@ -446,27 +449,48 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
         const double* p = f.productFactor[t][n];
         uint64_t open = 0;
         V2l fel{};
-        for (uint64_t m = a.productOpen; m; m &= m - 1) {
-            const int k = 2 * std::countr_zero(m);
-            const V2d v = load<V2d>(a.produkt + k) * load<V2d>(p + k);
-            store(b.produkt + k, v);
-            // For a Krav, u and w are the greatest and least product of the
-            // rows that follow: g is "some row may lie inside", and h "every
-            // row lies inside"; for a Ta bort the other way round. Flipped by
-            // Krav, g is "every row is removed" and, when h is not, the lane
-            // is decided.
-            const V2d u = v * load<V2d>(f.productRestFirst[t] + k);
-            const V2d w = v * load<V2d>(f.productRestSecond[t] + k);
-            const V2d lagst = load<V2d>(f.productLowest + k);
-            const V2d hogst = load<V2d>(f.productHighest + k);
-            const V2l krav = load<V2l>(f.productKravMask + k);
-            const V2l g = (mask(u >= lagst) & mask(w <= hogst)) ^ krav;
-            const V2l h = (mask(w >= lagst) & mask(u <= hogst)) ^ krav;
-            fel |= g;
-            const uint32_t oppna = laneBits(~(g | ~h));
-            open |= m & (~m + 1) & -static_cast<uint64_t>(oppna != 0);
+        // With `Lanes`, the lanes of each 64-bit word of the mask are gathered
+        // in a register, the pairs 0..31 and then 32..63, and the open pairs
+        // found from them once.
+        for (int ord = 0; ord < (Lanes ? 2 : 1); ++ord) {
+            uint64_t m = a.productOpen;
             if constexpr (Lanes)
-                lanes->product[k >> 6] |= uint64_t{oppna} << (k & 63);
+                m &= ord ? ~uint64_t{0xFFFFFFFF} : uint64_t{0xFFFFFFFF};
+            uint64_t oppnaOrd = 0;
+            for (; m; m &= m - 1) {
+                const int k = 2 * std::countr_zero(m);
+                const V2d v = load<V2d>(a.produkt + k) * load<V2d>(p + k);
+                store(b.produkt + k, v);
+                // For a Krav, u and w are the greatest and least product of the
+                // rows that follow: g is "some row may lie inside", and h "every
+                // row lies inside"; for a Ta bort the other way round. Flipped by
+                // Krav, g is "every row is removed" and, when h is not, the lane
+                // is decided.
+                const V2d u = v * load<V2d>(f.productRestFirst[t] + k);
+                const V2d w = v * load<V2d>(f.productRestSecond[t] + k);
+                const V2d lagst = load<V2d>(f.productLowest + k);
+                const V2d hogst = load<V2d>(f.productHighest + k);
+                const V2l krav = load<V2l>(f.productKravMask + k);
+                const V2l g = (mask(u >= lagst) & mask(w <= hogst)) ^ krav;
+                const V2l h = (mask(w >= lagst) & mask(u <= hogst)) ^ krav;
+                fel |= g;
+                const uint32_t oppna = laneBits(~(g | ~h));
+                if constexpr (Lanes)
+                    oppnaOrd |= uint64_t{oppna} << (k & 63);
+                else
+                    open |= m & (~m + 1) & -static_cast<uint64_t>(oppna != 0);
+            }
+            if constexpr (Lanes) {
+                lanes->product[ord] = oppnaOrd;
+                // Pair j open: bit 2j or 2j + 1, gathered into bit j.
+                uint64_t x = (oppnaOrd | oppnaOrd >> 1) & 0x5555555555555555ull;
+                x = (x | x >> 1) & 0x3333333333333333ull;
+                x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0Full;
+                x = (x | x >> 4) & 0x00FF00FF00FF00FFull;
+                x = (x | x >> 8) & 0x0000FFFF0000FFFFull;
+                x = (x | x >> 16) & 0xFFFFFFFFull;
+                open |= x << (32 * ord);
+            }
         }
         b.productOpen = open;
         dod = dod || anySet(fel);
