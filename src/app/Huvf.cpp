@@ -9,6 +9,7 @@
 
 #include "core/Globals.h"
 #include "app/Build.h"
+#include "app/MarkDisplayHuvf.h"
 #include "app/Marking.h"
 #include "app/MarkingClear.h"
 #include "app/Recount.h"
@@ -88,7 +89,12 @@ TV65x::TV65x() : MainWindowControls(QStringLiteral("TV65x"), 772, 559)
 
     onShow = [this] { FormShow(); };
     onCloseQuery = [this] { return FormCloseQuery(); };
+
+    m_display = std::make_unique<HuvfMarkDisplay>(*this);
+    registerMarkDisplay(m_display.get());
 }
+
+TV65x::~TV65x() { unregisterMarkDisplay(m_display.get()); }
 
 void TV65x::RaknaRaderInomRamen() { sitrel::RaknaRaderInomRamen(); }
 void TV65x::BeraknaSystem() { sitrel::BeraknaSystem(); }

@@ -264,15 +264,6 @@ TReduceraF::TReduceraF() : Form(QStringLiteral("TReduceraF"), 625, 549)
             RadioButton2Click();
     });
 
-    // The main window's hidden buttons that open windows of this subsystem.
-    if (V65x) {
-        connectGuarded(V65x->Button29, &QPushButton::clicked, this, [] { UtdelningsintervallClick(); });
-        connectGuarded(V65x->Button28, &QPushButton::clicked, this, [] {
-            if (Procent)
-                Procent->showModeless();
-        });
-    }
-
     onActivate = [this] { FormActivate(); };
     m_display = std::make_unique<ReduceraFMarkDisplay>(*this);
     registerMarkDisplay(m_display.get());
