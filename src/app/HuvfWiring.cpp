@@ -32,6 +32,7 @@
 #include "output/Txtfil.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
+#include "platform/Utf8.h"
 #include "singlerows/Procent.h"
 #include "singlerows/ReducU.h"
 #include "startlists/ATGData.h"
@@ -71,7 +72,7 @@ void TV65x::connectControls()
         // Help, the web site, deleting saved files, V5/V4 and about (core/).
         {Button1, [] { openModal(Information); }},
         // The shell's result is not looked at.
-        {KnHemsida, [] { openUrl(QString::fromStdString(settings::webAddress())); }},
+        {KnHemsida, [] { openUrl(qs(settings::webAddress())); }},
         // "Radera", right of the client area: the file controls linked first.
         {Button6,
          [] {

@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "platform/Dialogs.h"
 #include "platform/PrintTarget.h"
+#include "platform/Utf8.h"
 
 namespace sitrel {
 
@@ -18,8 +19,8 @@ int naraste(double v) { return static_cast<int>(std::nearbyint(v)); }
 class Page {
 public:
     explicit Page(platform::PrintTarget& t) : m_t(t) {}
-    void text(int x, int y, const QString& s) { m_t.textOut(x, y, s.toStdString()); }
-    int width(const QString& s) const { return m_t.textWidth(s.toStdString()); }
+    void text(int x, int y, const QString& s) { m_t.textOut(x, y, platform::toStd(s)); }
+    int width(const QString& s) const { return m_t.textWidth(platform::toStd(s)); }
     // Bold or plain, without italics, underline or strike-out.
     void setStyle(bool bold)
     {
