@@ -120,6 +120,7 @@ TEST_F(SingleRowPrintSections, ACouponSystemIgnoresTheSecondWindowsBoxes)
     const TReducerader& r = *Reducerader;
     for (platform::CheckBox* box : {r.CBVinnare, r.CBVillkor, r.CBABCD, r.CBStartnr, r.CBChans, r.CBOvrigt})
         box->setChecked(false);
-    EXPECT_EQ(printedTitles(), (QStringList{kWinners, kAbcd, kStartNumbers, kPoints, kOthers, kWinChances})
-                                   .join(QLatin1Char('|')) platform::toStd());
+    EXPECT_EQ(printedTitles(),
+              platform::toStd(
+                  (QStringList{kWinners, kAbcd, kStartNumbers, kPoints, kOthers, kWinChances}).join(QLatin1Char('|'))));
 }
