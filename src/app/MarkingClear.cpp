@@ -13,6 +13,7 @@
 #include "groups/RankVisning.h"
 #include "groups/Vinnare.h"
 #include "platform/Dialogs.h"
+#include "platform/Utf8.h"
 
 namespace sitrel {
 
@@ -42,7 +43,7 @@ void Button7Click()
         return;
     clearAllNej();
     RaknaRaderInomRamen();
-    V65x->NejPanel->setCaption(QString::fromStdString(nejPanelText()));
+    V65x->NejPanel->setCaption(qs(nejPanelText()));
 }
 
 }  // namespace sitrel

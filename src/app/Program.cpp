@@ -6,8 +6,11 @@
 #include "app/Huvf.h"
 #include "app/Windows.h"
 #include "core/Windows.h"
+#include "platform/Utf8.h"
 
 namespace sitrel {
+
+using platform::qs;
 
 void startProgram()
 {
@@ -19,7 +22,7 @@ void startProgram()
     started = true;
 
     initialiseTables();
-    QApplication::setApplicationName(QString::fromUtf8(ProgramTitel));
+    QApplication::setApplicationName(qs(ProgramTitel));
     createWindows();
     V65x->show();
 }

@@ -33,6 +33,7 @@
 #include "grading/Rettar2.h"
 #include "grading/EkonomiU.h"
 #include "platform/Application.h"
+#include "platform/Utf8.h"
 #include "singlerows/Infoomreduc.h"
 #include "singlerows/Infoutdeln.h"
 #include "singlerows/Procent.h"
@@ -55,12 +56,14 @@
 
 namespace sitrel {
 
+using platform::qs;
+
 namespace {
 
 // A window whose own controls come later: a named, hidden form.
 platform::Form* plainForm(const char* className, int clientWidth, int clientHeight)
 {
-    return new platform::Form(QString::fromUtf8(className), clientWidth, clientHeight);
+    return new platform::Form(qs(className), clientWidth, clientHeight);
 }
 
 }  // namespace

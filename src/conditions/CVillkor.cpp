@@ -40,7 +40,7 @@ Panel* conditionPanel(Panel* p)
 // white space in front and one line end behind.
 std::optional<int32_t> heltalText(const QString& text)
 {
-    std::string t = text.toStdString();
+    std::string t = toStd(text);
     std::size_t i = 0;
     while (i < t.size() && (t[i] == ' ' || (t[i] >= '\t' && t[i] <= '\r')))
         ++i;
@@ -490,7 +490,7 @@ void TChansvillkor::EditmaxChange()
             Editmax->setText(QString::number(PoangVillkorProduktHogstTal[c()]));
         }
     }
-    if (PoangVillkorKommentar[c()] == kStreck100.toStdString() && PoangVillkorProduktHogstTal[c()] > 0)
+    if (PoangVillkorKommentar[c()] == toStd(kStreck100) && PoangVillkorProduktHogstTal[c()] > 0)
         VisaProduktUtdelning();
 }
 
@@ -504,7 +504,7 @@ void TChansvillkor::EditminChange()
             Editmin->setText(QString::number(PoangVillkorProduktLagstTal[c()]));
         }
     }
-    if (PoangVillkorKommentar[c()] == kStreck100.toStdString() && PoangVillkorProduktLagstTal[c()] > 0)
+    if (PoangVillkorKommentar[c()] == toStd(kStreck100) && PoangVillkorProduktLagstTal[c()] > 0)
         VisaProduktUtdelning();
 }
 
@@ -514,7 +514,7 @@ void TChansvillkor::HnollorClick(int nollor)
         return;
     KasseraSystemetPoang();
     PoangVillkorProduktHogstNollor[c()] = nollor;
-    if (PoangVillkorKommentar[c()] == kStreck100.toStdString() && PoangVillkorProduktHogstTal[c()] > 0)
+    if (PoangVillkorKommentar[c()] == toStd(kStreck100) && PoangVillkorProduktHogstTal[c()] > 0)
         VisaProduktUtdelning();
 }
 
@@ -524,7 +524,7 @@ void TChansvillkor::LnollorClick(int nollor)
         return;
     KasseraSystemetPoang();
     PoangVillkorProduktLagstNollor[c()] = nollor;
-    if (PoangVillkorKommentar[c()] == kStreck100.toStdString() && PoangVillkorProduktLagstTal[c()] > 0)
+    if (PoangVillkorKommentar[c()] == toStd(kStreck100) && PoangVillkorProduktLagstTal[c()] > 0)
         VisaProduktUtdelning();
 }
 
@@ -565,7 +565,7 @@ void TChansvillkor::Button11Click()
 void TChansvillkor::Edit1Change()
 {
     // Kept as the code page holds it: a character without a form there becomes "?".
-    PoangVillkorKommentar[c()] = toSystemText(Edit1->text().toStdString(), 40);
+    PoangVillkorKommentar[c()] = toSystemText(toStd(Edit1->text()), 40);
 }
 
 void TChansvillkor::NollaradvlkClick()
@@ -670,8 +670,8 @@ void TChansvillkor::Button6Click()
     if (!vald)
         return;
     // The path is kept whole, however long: cutting it would write another file.
-    const std::string path = replaceExtension(vald->toStdString(), ".str");
-    const auto rader = pointsFileLines(pointsFileOfCondition(c()), QLocale::system().decimalPoint().toStdString());
+    const std::string path = replaceExtension(toStd(*vald), ".str");
+    const auto rader = pointsFileLines(pointsFileOfCondition(c()), toStd(QLocale::system().decimalPoint()));
     if (QFileInfo::exists(qs(path))) {
         if (askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) +
                      QStringLiteral(" skrivas över?")) != Answer::Yes)
@@ -680,7 +680,7 @@ void TChansvillkor::Button6Click()
     try {
         writeTextLines(path, rader);
     } catch (const FileSaveError& e) {
-        showExceptionText(QString::fromStdString(e.text()));
+        showExceptionText(qs(e.text()));
     }
 }
 
@@ -689,7 +689,7 @@ void TChansvillkor::Button7Click()
     const auto vald = openFileDialog(this, OpenDialog1);
     if (!vald)
         return;
-    const std::string path = replaceExtension(vald->toStdString(), ".str");
+    const std::string path = replaceExtension(toStd(*vald), ".str");
     if (!QFileInfo(qs(path)).isFile()) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
         return;
@@ -701,11 +701,10 @@ void TChansvillkor::Button7Click()
         innehall = readPointsFileLines(readTextLines(path, {kPointsFileMaxBytes, PointsFileLineCount}));
     } catch (const FileReadError& e) {
         // Its text names the file already.
-        showExceptionText(QString::fromStdString(e.text()));
+        showExceptionText(qs(e.text()));
         return;
     } catch (const PointsFileError& e) {
-        showExceptionText(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" kunde inte läsas. ") +
-                          QString::fromStdString(e.text()));
+        showExceptionText(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" kunde inte läsas. ") + qs(e.text()));
         return;
     }
     const int k = c();
@@ -730,7 +729,7 @@ void TChansvillkor::fyllPoang(const int32_t poang[8][16], int fromLeg, int toLeg
 
 void TChansvillkor::fyllningensSlut(const QString& kommentar)
 {
-    PoangVillkorKommentar[c()] = toSystemText(kommentar.toStdString(), 40);
+    PoangVillkorKommentar[c()] = toSystemText(toStd(kommentar), 40);
     Edit1->setText(qs(PoangVillkorKommentar[c()]));
     FargaRankPoangvillkor();
     KasseraSystemetPoang();

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 
 namespace sitrel::platform {
 
@@ -40,8 +41,8 @@ T* control(QWidget* window, const QString& name)
 {
     T* c = findControl<T>(window, name);
     if (!c)
-        throw std::logic_error("no control " + name.toStdString() + " of the wanted type in " +
-                               (window ? window->objectName().toStdString() : std::string("(null)")));
+        throw std::logic_error("no control " + toStd(name) + " of the wanted type in " +
+                               (window ? toStd(window->objectName()) : std::string("(null)")));
     return c;
 }
 

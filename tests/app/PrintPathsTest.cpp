@@ -23,6 +23,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Printer.h"
+#include "platform/Utf8.h"
 #include "startlists/ATGData.h"
 #include "startlists/Datavisa.h"
 #include "support/ProgramFixture.h"
@@ -133,7 +134,7 @@ TEST_F(PrintPaths, EveryPrintAsksForItsPdfFileAndBeforeItReplacesOne)
         pushFileAnswer(dir.filePath(name));
         press(path);
         EXPECT_EQ(pdfFilesAskedFor(), 1);
-        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shownTexts().isEmpty()) << toStd(shownTexts().join(QLatin1Char('|')));
         EXPECT_TRUE(bytesOf(file).startsWith("%PDF"));
 
         // The same file again: asked before it is replaced, and kept on Nej.
@@ -153,7 +154,7 @@ TEST_F(PrintPaths, EveryPrintAsksForItsPdfFileAndBeforeItReplacesOne)
         clearDialogLog();
         press(path);
         EXPECT_EQ(pdfFilesAskedFor(), 0);
-        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shownTexts().isEmpty()) << toStd(shownTexts().join(QLatin1Char('|')));
         EXPECT_TRUE(bytesOf(file).startsWith("%PDF"));
 
         // Every later print asks before it replaces the file.

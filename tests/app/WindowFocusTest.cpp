@@ -11,6 +11,7 @@
 #include "core/Windows.h"
 #include "output/Txtfil.h"
 #include "platform/Form.h"
+#include "platform/Utf8.h"
 #include "startlists/ATGsida.h"
 #include "startlists/Datavisa.h"
 #include "support/ProgramFixture.h"
@@ -48,8 +49,8 @@ TEST_F(SmallScreenFocus, EveryWindowOpensWithTheFocusOnAControlNotOnTheScrollAre
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         EXPECT_EQ(focus->window(), form);
-        EXPECT_EQ(qobject_cast<QScrollArea*>(focus), nullptr) << focus->objectName().toStdString();
-        EXPECT_TRUE(form->client()->isAncestorOf(focus)) << focus->objectName().toStdString();
+        EXPECT_EQ(qobject_cast<QScrollArea*>(focus), nullptr) << platform::toStd(focus->objectName());
+        EXPECT_TRUE(form->client()->isAncestorOf(focus)) << platform::toStd(focus->objectName());
         if (form != V65x)
             form->hide();
     }

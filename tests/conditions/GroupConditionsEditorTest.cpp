@@ -4,6 +4,7 @@
 #include "conditions/Grpvlk.h"
 #include "app/HuvfSwitches.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
 
@@ -198,7 +199,7 @@ TEST_F(GroupConditionsEditor, Screenshot)
 TEST_F(GroupConditionsEditor, ConditionSwitchesDropTheBuiltSystem)
 {
     for (CheckBox* box : {V65x->VlkstartnrJA, V65x->VlkvinstchJA, V65x->Vlkovrigt}) {
-        SCOPED_TRACE(box->objectName().toStdString());
+        SCOPED_TRACE(toStd(box->objectName()));
         for (bool on : {true, false}) {
             fakeBuiltSystem();
             box->setChecked(on);

@@ -14,6 +14,7 @@
 #include "core/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "platform/Utf8.h"
 
 using namespace sitrel;
 
@@ -63,7 +64,7 @@ TEST(HelpButtons, EachButtonOpensItsWindow)
     QTest::mouseClick(V65x->KnHemsida, Qt::LeftButton);
     ASSERT_EQ(platform::shellLog().size(), 1u);
     EXPECT_EQ(platform::shellLog()[0].kind, platform::ShellAction::Kind::OpenUrl);
-    EXPECT_EQ(platform::shellLog()[0].target, QString::fromStdString(settings::webAddress()));
+    EXPECT_EQ(platform::shellLog()[0].target, platform::qs(settings::webAddress()));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "coupons/Reduc.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+#include "platform/Utf8.h"
 
 namespace sitrel::test {
 
@@ -35,7 +36,7 @@ inline void whileOpen(platform::Form* window, const std::function<void()>& open,
         window->closeForm();
     });
     open();
-    EXPECT_TRUE(ran) << window->objectName().toStdString() << " did not open modally";
+    EXPECT_TRUE(ran) << platform::toStd(window->objectName()) << " did not open modally";
 }
 
 inline void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }

@@ -8,6 +8,7 @@
 
 #include "app/Huvf.h"
 #include "coupons/CouponList.h"
+#include "platform/Utf8.h"
 
 namespace sitrel::test {
 namespace {
@@ -26,7 +27,7 @@ Shown shown()
     EXPECT_EQ(text(r.LKupongerefterreduc), text(m.LabelKup));
     EXPECT_EQ(text(r.LReducprocent), text(m.LReducgrad));
     for (const platform::Label* l : {m.Pris1, m.Pris3, m.Pris4, m.Prisrader, m.Prisavg, m.Pristot})
-        EXPECT_TRUE(l->isVisible()) << l->objectName().toStdString();
+        EXPECT_TRUE(l->isVisible()) << platform::toStd(l->objectName());
     return {text(r.LRaderefterreduc), text(r.LKupongerefterreduc), text(r.LReducprocent), text(m.Prisavg),
             text(m.Pristot)};
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 
 using namespace sitrel;
 
@@ -17,7 +18,7 @@ namespace {
 
 class LedgerFile : public ::testing::Test {
 protected:
-    std::string path(const char* name) const { return dir.path().toStdString() + "/" + name; }
+    std::string path(const char* name) const { return platform::toStd(dir.path()) + "/" + name; }
     static std::string bytesOf(const std::string& p)
     {
         std::ifstream in(p, std::ios::binary);

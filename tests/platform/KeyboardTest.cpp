@@ -9,6 +9,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/Utf8.h"
 
 using namespace sitrel::platform;
 
@@ -85,7 +86,7 @@ TEST_F(KeyboardTest, TabAndBacktabSelectTheFieldAClickPlacesTheCursor)
     };
     for (const Step& s : steps) {
         QTest::keyClick(QApplication::focusWidget(), s.key);
-        ASSERT_EQ(QApplication::focusWidget(), s.reached) << s.wanted.toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), s.reached) << toStd(s.wanted);
         EXPECT_EQ(s.reached->selectedText(), s.reached->text());
         QTest::keyClicks(s.reached, s.typed);
         EXPECT_EQ(s.reached->text(), s.wanted);
@@ -199,7 +200,7 @@ TEST_F(KeyboardTest, AFieldReachedByARightPressSelectsNothing)
     auto* edit = new Edit(&f, QStringLiteral("Edit3"), 10, 70, 80, 22, QStringLiteral("Solvalla"));
     showActive(f);
     for (QLineEdit* field : {spin->lineEdit(), static_cast<QLineEdit*>(edit)}) {
-        SCOPED_TRACE(field->text().toStdString());
+        SCOPED_TRACE(toStd(field->text()));
         ASSERT_NE(QApplication::focusWidget(), field);
         QTest::mousePress(field, Qt::RightButton, Qt::NoModifier, QPoint(4, field->height() / 2));
         const bool selected = field->hasSelectedText();

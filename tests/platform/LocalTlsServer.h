@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "support/TestSupport.h"
+#include "platform/Utf8.h"
 
 namespace sitrel::test {
 
@@ -48,10 +49,9 @@ struct TestCertificate {
         p.start(QStringLiteral("openssl"),
                 {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                  QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                 QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                 QString::fromStdString("/CN=" + name), QStringLiteral("-addext"),
-                 QString::fromStdString("subjectAltName=" + altName), QStringLiteral("-keyout"),
-                 QString::fromStdString(c.keyFile), QStringLiteral("-out"), QString::fromStdString(c.certFile)});
+                 QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), platform::qs("/CN=" + name),
+                 QStringLiteral("-addext"), platform::qs("subjectAltName=" + altName), QStringLiteral("-keyout"),
+                 platform::qs(c.keyFile), QStringLiteral("-out"), platform::qs(c.certFile)});
         if (!p.waitForFinished(kHangCeilingMs) || p.exitCode() != 0)
             throw std::runtime_error("openssl req failed: " + p.readAllStandardError().toStdString());
         return c;

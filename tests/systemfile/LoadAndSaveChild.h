@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "platform/Utf8.h"
 
 namespace sitrel::test {
 
@@ -17,8 +18,8 @@ inline void loadAndSaveInFreshProgram(const std::string& in, const std::string& 
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SITREL_ROUNDTRIP_IN"), QString::fromStdString(in));
-    env.insert(QStringLiteral("SITREL_ROUNDTRIP_OUT"), QString::fromStdString(out));
+    env.insert(QStringLiteral("SITREL_ROUNDTRIP_IN"), platform::qs(in));
+    env.insert(QStringLiteral("SITREL_ROUNDTRIP_OUT"), platform::qs(out));
     env.remove(QStringLiteral("LOCALAPPDATA"));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
