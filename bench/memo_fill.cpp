@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "startlists/CommentFile.h"
 #include "output/TextReport.h"
 
@@ -86,7 +87,7 @@ void fill(benchmark::State& state, const sitrel::platform::ReadLimits& limits, b
         QStringList list;
         list.reserve(static_cast<qsizetype>(read.size()));
         for (const auto& l : read)
-            list << QString::fromStdString(l);
+            list << sitrel::platform::qs(l);
         memo.setLines(list);
         QApplication::processEvents();
         lines = read.size();
@@ -165,7 +166,7 @@ void fillMarks(benchmark::State& state, const sitrel::platform::ReadLimits& limi
             const std::vector<std::string> read = sitrel::platform::readTextLines(path, limits);
             QStringList list;
             for (const auto& l : read)
-                list << QString::fromStdString(l);
+                list << sitrel::platform::qs(l);
             memo.setLines(list);
             lines = read.size();
         } catch (const sitrel::platform::FileReadError&) {

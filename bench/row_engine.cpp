@@ -621,43 +621,110 @@ void pointBoundsAnywhereFrom()
     pointBoundsAnywhere(Seed);
 }
 
-// A plain engine for comparison: the rows of the marks, group row by group
-// row, tested family by family with the state of each position carried to the
-// next (hits, sums, products, payout) in flat per-condition arrays the
-// compiler can vectorise, and the obvious pruning: a prefix goes when a
-// standalone start-number condition with no mark after it is forbidden, or a
-// Krav sum or product has passed its highest bound (points never lower a sum,
-// factors never lower a product). Count mode stops there; build mode hands
-// the rows to the engine's own merge.
+// A plain engine for comparison, written as a competent programmer would
+// without the engine's own devices: the rows of the marks, group row by group
+// row, position by position, with the state of each position carried to the
+// next in flat per-condition arrays (a bit per start-number condition for its
+// hits so far, sums, products, the payout's Q, the multiplicities and the
+// number groups' counts), every loop over the conditions in whole blocks of
+// 16 lanes that the compiler vectorises, compiled with the engine's
+// optimisation. A prefix goes as soon as a family can no longer be met: a
+// standalone start-number condition with no mark after it whose count is
+// forbidden, a Krav sum or product or Q past its highest bound (points never
+// lower a sum, factors never lower a product), a start number at a
+// multiplicity that removes the row whatever the later legs add, a Krav
+// number group past its highest count. The last position tests each row
+// family by family in the order of the row test and stops at the first block
+// of conditions that removes it. Count mode stops there; build mode hands the
+// rows to the engine's own merge.
+#pragma GCC push_options
+#pragma GCC optimize("O3")
 struct PlainEngine {
-    struct NumberGroup {
-        bool member[16] = {};
-        bool krav = false, taBort = false;
-        int lowest = 0, highest = 0;
-    };
+    static constexpr size_t Block = 16;
+    // Two products side by side. The compiler does not vectorise a loop
+    // that turns comparisons of doubles into 64-bit masks, so these lanes
+    // are written out.
+    using Doubles = double __attribute__((vector_size(16)));
+    using Masks = int64_t __attribute__((vector_size(16)));
+    template <typename V, typename T>
+    static V load(const T* p)
+    {
+        V v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static void store(double* p, Doubles v) { std::memcpy(p, &v, sizeof v); }
+    static bool any(Masks m) { return (m[0] | m[1]) != 0; }
+    template <typename T>
+    static bool anyLane(const T (&v)[Block])
+    {
+        uint64_t w[sizeof v / 8];
+        std::memcpy(w, v, sizeof v);
+        uint64_t x = 0;
+        for (const uint64_t u : w)
+            x |= u;
+        return x != 0;
+    }
+    // A comparison's result as a plain mask, which the compiler would
+    // otherwise turn back into truth values lane by lane.
+    static Masks mask(Masks v)
+    {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+        asm("" : "+x"(v));
+#endif
+        return v;
+    }
 
     std::array<int, 8> ordning{};
-    bool otherRules = false;
-    // Start-number conditions k = 0..nStart-1.
+    // Start-number conditions k = 0..nStart-1, padded with ones that never
+    // forbid. Hits are carried as one bit: bit h when the row has h hits.
     size_t nStart = 0;
-    std::vector<uint8_t> mark;         // [(t * 16 + n) * nStart + k]: 1 when marked
-    std::vector<uint8_t> forbidden;    // [k]: bit h when h hits are forbidden
-    std::vector<uint8_t> settled;      // [t * nStart + k]: standalone, no mark after position t
-    std::vector<uint8_t> groupMember;  // [g * nStart + k]
-    int groupLowest[4] = {}, groupHighest[4] = {};
+    std::vector<uint8_t> mark;        // [(t * 16 + n) * nStart + k]: 0xFF when marked
+    std::vector<uint8_t> forbidden;   // [k]: bit h when h hits are forbidden
+    std::vector<uint8_t> standalone;  // [k]: 0xFF for a member of no active group
+    std::vector<uint8_t> settled;     // [t * nStart + k]: 0xFF when standalone with no mark after position t
+    std::vector<uint8_t> member[4];   // [g][k]: 1 for a member of active group g
+    bool anySettled[8] = {};
+    bool anyGroup = false;
     bool groupActive[4] = {};
-    // Sums and products.
+    int groupLowest[4] = {}, groupHighest[4] = {};
+    // Sums (a row's sum is at most 7 x 255: 16-bit lanes) and products;
+    // padded with Krav lanes over every value.
     size_t nSum = 0, nProd = 0;
-    std::vector<int32_t> sumPoints;  // [(t * 16 + n) * nSum + k]
-    std::vector<int32_t> sumLowest, sumHighest;
-    std::vector<int32_t> sumKrav;  // -1 Krav, 0 Ta bort: the width of the values, for the vectoriser
-    std::vector<double> factor;    // [(t * 16 + n) * nProd + k]
-    std::vector<double> productLowest, productHighest;
-    std::vector<int64_t> productKrav;  // -1 Krav, 0 Ta bort
-    // Payout and other rules.
+    std::vector<int16_t> sumPoints;  // [(t * 16 + n) * nSum + k]
+    std::vector<int16_t> sumLowest, sumHighest, sumKrav;
+    std::vector<int16_t> sumPrune;  // the highest bound of a Krav, past every sum for a Ta bort
+    std::vector<double> factor;     // [(t * 16 + n) * nProd + k]
+    std::vector<double> productLowest, productHighest, productPrune;
+    std::vector<int64_t> productKrav;
+    // Payout.
     double stake[8][16] = {};
     double qmin = -1e300, qmax = 1e300;
-    std::vector<NumberGroup> numberGroups;
+    // Other start-number rules: multiplicities count the legs 1..5.
+    bool otherRules = false;
+    bool counted[8] = {};          // position t holds one of legs 1..5
+    uint8_t removesAt[16] = {};    // [n]: bit m when multiplicity m of start number n removes the row
+    uint8_t groupOf[16][32] = {};  // [n][g]: 1 when start number n is in number group g
+    uint8_t numberLowest[32] = {}, numberHighest[32] = {}, numberKrav[32] = {}, numberTaBort[32] = {};
+    uint8_t numberPrune[32] = {};  // the highest count of a Krav, 255 otherwise
+    bool equal1 = false;
+    bool odd[8] = {};
+    TParVal pairs[4] = {};
+
+    // The state after positions 1..t, t = 0..6.
+    std::vector<uint8_t> hitBit;  // [t * nStart + k]
+    std::vector<int16_t> summa;   // [t * nSum + k]
+    std::vector<double> produkt;  // [t * nProd + k]
+    double q[8] = {1.0};
+    alignas(16) uint8_t multiplicity[8][16] = {};
+    alignas(16) uint8_t numberCount[8][32] = {};
+    int32_t kod[8] = {};
+    // The group row's start numbers by position, and per position and start
+    // number how many later positions of legs 1..5 can still hold it.
+    uint8_t lista[8][16] = {};
+    int listLength[8] = {};
+    uint8_t later[8][16] = {};
+    int32_t antal = 0;
 
     static double productBound(int32_t t, int32_t z, double old)
     {
@@ -677,12 +744,14 @@ struct PlainEngine {
         }
     }
 
+    static int16_t sumBound(int32_t v) { return static_cast<int16_t>(std::clamp(v, -1, 7 * 255 + 1)); }
+
     bool prepare(const ConditionSwitches& b)
     {
         ordning = enumerationOrder();
         selectGroupRows();
-        otherRules = b.otherRules;
         std::vector<int> deltar;
+        std::vector<uint8_t> forbjudet;
         for (int c = 1; b.startNumbers && c <= MaxVillkor; ++c) {
             if (StartnrVillkorAnvand[c] != 1 || StartnrVillkorAktiv[c] != 1)
                 continue;
@@ -700,64 +769,78 @@ struct PlainEngine {
             if ((f & ((2u << reach) - 1u)) == 0)
                 continue;
             deltar.push_back(c);
-            forbidden.push_back(f);
+            forbjudet.push_back(f);
         }
-        nStart = deltar.size();
+        nStart = (deltar.size() + Block - 1) / Block * Block;
+        forbidden = forbjudet;
+        forbidden.resize(nStart, 0);
         mark.assign(8 * 16 * nStart, 0);
         settled.assign(8 * nStart, 0);
-        groupMember.assign(4 * nStart, 0);
-        for (size_t k = 0; k < nStart; ++k) {
-            const int c = deltar[k];
-            bool iGrupp = false;
-            for (int g = 1; g <= 3; ++g) {
-                groupMember[g * nStart + k] = GruppvillkorAktiv[g] != 0 && GruppvillkorMedlem[g][c] != 0;
-                iGrupp = iGrupp || groupMember[g * nStart + k];
-            }
-            int sista = 0;
-            for (int t = 1; t <= 7; ++t)
-                for (int n = 1; n <= 15; ++n) {
-                    mark[(t * 16 + n) * nStart + k] = StartnrVillkorMarkering[ordning[t]][n][c] == 1;
-                    if (StartnrVillkorMarkering[ordning[t]][n][c] == 1 && Rank[ordning[t]][0][n] >= 1 &&
-                        Rank[ordning[t]][0][n] <= 4)
-                        sista = t;
-                }
-            for (int t = sista; t <= 7 && !iGrupp; ++t)
-                settled[t * nStart + k] = 1;
-        }
+        standalone.assign(nStart, 0);
+        for (int g = 0; g <= 3; ++g)
+            member[g].assign(nStart, 0);
         for (int g = 1; b.startNumbers && g <= 3; ++g) {
             groupActive[g] = GruppvillkorAktiv[g] != 0;
             groupLowest[g] = readGroupBound(GruppvillkorGransText[2 * g - 2]) & 0xFF;
             groupHighest[g] = readGroupBound(GruppvillkorGransText[2 * g - 1]) & 0xFF;
+            anyGroup = anyGroup || groupActive[g];
         }
+        for (size_t k = 0; k < deltar.size(); ++k) {
+            const int c = deltar[k];
+            bool iGrupp = false;
+            for (int g = 1; g <= 3; ++g) {
+                member[g][k] = GruppvillkorAktiv[g] != 0 && GruppvillkorMedlem[g][c] != 0;
+                iGrupp = iGrupp || member[g][k];
+            }
+            standalone[k] = iGrupp ? 0 : 0xFF;
+            int sista = 0;
+            for (int t = 1; t <= 7; ++t)
+                for (int n = 1; n <= 15; ++n) {
+                    const int L = ordning[t];
+                    mark[(t * 16 + n) * nStart + k] = StartnrVillkorMarkering[L][n][c] == 1 ? 0xFF : 0;
+                    if (StartnrVillkorMarkering[L][n][c] == 1 && Rank[L][0][n] >= 1 && Rank[L][0][n] <= 4)
+                        sista = t;
+                }
+            for (int t = sista; t <= 7 && !iGrupp; ++t) {
+                settled[t * nStart + k] = 0xFF;
+                anySettled[t] = true;
+            }
+        }
+
         std::vector<int> summor, produkter;
         for (int c = 1; b.points && c <= MaxVillkor; ++c) {
             if (PoangVillkorSummaAktiv[c] == 1 && (PoangVillkorSummaKrav[c] == 0 || PoangVillkorSummaKrav[c] == 1)) {
+                const bool krav = PoangVillkorSummaKrav[c] == 1;
                 summor.push_back(c);
-                sumKrav.push_back(PoangVillkorSummaKrav[c] == 1 ? -1 : 0);
-                sumLowest.push_back(PoangVillkorSummaLagst[c]);
-                sumHighest.push_back(PoangVillkorSummaHogst[c]);
+                sumKrav.push_back(krav ? -1 : 0);
+                sumLowest.push_back(sumBound(PoangVillkorSummaLagst[c]));
+                sumHighest.push_back(sumBound(PoangVillkorSummaHogst[c]));
+                sumPrune.push_back(krav ? sumHighest.back() : 32767);
             }
             if (PoangVillkorProduktAktiv[c] == 1 &&
                 (PoangVillkorProduktKrav[c] == 0 || PoangVillkorProduktKrav[c] == 1)) {
+                const bool krav = PoangVillkorProduktKrav[c] == 1;
                 produkter.push_back(c);
-                productKrav.push_back(PoangVillkorProduktKrav[c] == 1 ? -1 : 0);
+                productKrav.push_back(krav ? -1 : 0);
                 productLowest.push_back(productBound(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c],
                                                      PoangVillkorProduktLagst[c]));
                 productHighest.push_back(productBound(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c],
                                                       PoangVillkorProduktHogst[c]));
+                // A NaN bound is one no product meets: a Krav with it never
+                // passes, which the last position finds.
+                productPrune.push_back(krav ? productHighest.back() : HUGE_VAL);
             }
         }
-        // Whole blocks of 16 lanes, so that the loops over the conditions
-        // have a trip count the compiler can vectorise; the lanes past the
-        // conditions are Krav over every value and never remove.
-        nSum = (summor.size() + 15) / 16 * 16;
-        nProd = (produkter.size() + 15) / 16 * 16;
+        nSum = (summor.size() + Block - 1) / Block * Block;
+        nProd = (produkter.size() + Block - 1) / Block * Block;
         sumKrav.resize(nSum, -1);
-        sumLowest.resize(nSum, -1000000);
-        sumHighest.resize(nSum, 1000000);
+        sumLowest.resize(nSum, -32768);
+        sumHighest.resize(nSum, 32767);
+        sumPrune.resize(nSum, 32767);
         productKrav.resize(nProd, -1);
-        productLowest.resize(nProd, -1e300);
-        productHighest.resize(nProd, 1e300);
+        productLowest.resize(nProd, -HUGE_VAL);
+        productHighest.resize(nProd, HUGE_VAL);
+        productPrune.resize(nProd, HUGE_VAL);
         sumPoints.assign(8 * 16 * nSum, 0);
         factor.assign(8 * 16 * nProd, 1.0);
         for (int t = 1; t <= 7; ++t)
@@ -769,6 +852,7 @@ struct PlainEngine {
                     factor[(t * 16 + n) * nProd + k] = p == 0 ? 1.0 : p;
                 }
             }
+
         for (int t = 1; t <= 7; ++t)
             for (int n = 1; n <= 15; ++n)
                 stake[t][n] = 1.0;
@@ -777,16 +861,16 @@ struct PlainEngine {
                 const int L = ordning[t];
                 if (L > 5)
                     continue;
-                int64_t summa = 0;
+                int64_t total = 0;
                 for (int n = 1; n <= 15; ++n)
-                    summa += StreckProcent[L][n];
+                    total += StreckProcent[L][n];
                 for (int n = 1; n <= 15; ++n) {
                     if (StreckProcent[L][n] <= 0)
                         continue;
-                    if (summa == 0)
+                    if (total == 0)
                         return false;
                     const double v = std::nearbyint(static_cast<double>(StreckProcent[L][n]) * 100.0 /
-                                                    static_cast<double>(summa));  // half to even
+                                                    static_cast<double>(total));  // half to even
                     stake[t][n] = v == 0 ? 1 : v;
                 }
             }
@@ -795,188 +879,279 @@ struct PlainEngine {
             if (b.payout && UtdelningHogst >= 1 && UtdelningHogst <= 99999999)
                 qmin = static_cast<double>(static_cast<long double>(UtdelningKonstant) / UtdelningHogst);
         }
-        for (int g = 1; otherRules && g <= 20; ++g) {
-            NumberGroup v;
+
+        otherRules = b.otherRules;
+        for (int t = 1; t <= 7; ++t)
+            counted[t] = ordning[t] <= 5;
+        for (int g = 0; g < 32; ++g) {
+            numberLowest[g] = 255;
+            numberPrune[g] = 255;
+        }
+        for (int g = 1, j = 0; otherRules && g <= 20; ++g) {
             bool medlem = false;
             for (int n = 1; n <= 15; ++n)
-                medlem = (v.member[n] = OvrigaGruppMedlem[n][g] == 1) || medlem;
-            v.krav = OvrigaGruppKrav[g] == 1;
-            v.taBort = OvrigaGruppTaBort[g] == 1;
-            v.lowest = OvrigaGruppLagst[g];
-            v.highest = OvrigaGruppHogst[g];
-            if (medlem && (v.krav || v.taBort) && (v.highest < 7 || v.lowest > 0))
-                numberGroups.push_back(v);
+                medlem = medlem || OvrigaGruppMedlem[n][g] == 1;
+            const bool krav = OvrigaGruppKrav[g] == 1, taBort = OvrigaGruppTaBort[g] == 1;
+            if (!medlem || !(krav || taBort) || !(OvrigaGruppHogst[g] < 7 || OvrigaGruppLagst[g] > 0))
+                continue;
+            for (int n = 1; n <= 15; ++n)
+                groupOf[n][j] = OvrigaGruppMedlem[n][g] == 1;
+            numberLowest[j] = OvrigaGruppLagst[g];
+            numberHighest[j] = OvrigaGruppHogst[g];
+            numberKrav[j] = krav ? 0xFF : 0;
+            numberTaBort[j] = taBort ? 0xFF : 0;
+            numberPrune[j] = krav ? OvrigaGruppHogst[g] : 255;
+            ++j;
+        }
+        for (int n = 1; otherRules && n <= 15; ++n) {
+            for (int m = 0; m <= 7; ++m)
+                if (OvrigaForbjudetAntal[n][m] == 1 || (m >= 2 && m <= 6 && OvrigaLika[m] == 1))
+                    removesAt[n] = static_cast<uint8_t>(removesAt[n] | (1u << m));
+        }
+        equal1 = OvrigaLika[1] == 1;
+        for (int k = 0; k <= 5; ++k)
+            odd[k] = OvrigaUdda[k] == 1;
+        for (int r = 1; r <= 3; ++r)
+            pairs[r] = OvrigaPar[r];
+
+        hitBit.assign(7 * nStart, 1);
+        summa.assign(7 * nSum, 0);
+        produkt.assign(7 * nProd, 1.0);
+        return true;
+    }
+
+    // Carries the state to position t < 7 with start number n; false when
+    // every row of the prefix goes.
+    bool step(int t, int n)
+    {
+        kod[t] = kod[t - 1] | (n << (4 * (7 - t)));
+        if (nStart > 0) {
+            alignas(16) uint8_t dod[Block] = {};  // per lane, over every block
+            for (size_t b = 0; b < nStart; b += Block) {
+                const uint8_t* __restrict a = hitBit.data() + (t - 1) * nStart + b;
+                uint8_t* __restrict h = hitBit.data() + t * nStart + b;
+                const uint8_t* __restrict m = mark.data() + (t * 16 + n) * nStart + b;
+                const uint8_t* __restrict f = forbidden.data() + b;
+                const uint8_t* __restrict s = settled.data() + t * nStart + b;
+                for (size_t k = 0; k < Block; ++k) {
+                    h[k] = static_cast<uint8_t>(a[k] + (a[k] & m[k]));
+                    dod[k] |= h[k] & f[k] & s[k];
+                }
+            }
+            if (anyLane(dod))
+                return false;
+        }
+        q[t] = q[t - 1] * stake[t][n];
+        if (q[t] > qmax)
+            return false;
+        alignas(16) int16_t sumDod[Block] = {};
+        for (size_t b = 0; b < nSum; b += Block) {
+            const int16_t* __restrict a = summa.data() + (t - 1) * nSum + b;
+            int16_t* __restrict s = summa.data() + t * nSum + b;
+            const int16_t* __restrict p = sumPoints.data() + (t * 16 + n) * nSum + b;
+            const int16_t* __restrict hogst = sumPrune.data() + b;
+            for (size_t k = 0; k < Block; ++k) {
+                s[k] = static_cast<int16_t>(a[k] + p[k]);
+                sumDod[k] |= static_cast<int16_t>(-(s[k] > hogst[k]));
+            }
+        }
+        if (anyLane(sumDod))
+            return false;
+        Masks productDod{};
+        for (size_t b = 0; b < nProd; b += Block) {
+            const double* a = produkt.data() + (t - 1) * nProd + b;
+            double* s = produkt.data() + t * nProd + b;
+            const double* p = factor.data() + (t * 16 + n) * nProd + b;
+            const double* hogst = productPrune.data() + b;
+            for (size_t k = 0; k < Block; k += 2) {
+                const Doubles v = load<Doubles>(a + k) * load<Doubles>(p + k);
+                store(s + k, v);
+                productDod |= mask(v > load<Doubles>(hogst + k));
+            }
+        }
+        if (any(productDod))
+            return false;
+        if (otherRules) {
+            std::memcpy(multiplicity[t], multiplicity[t - 1], 16);
+            std::memcpy(numberCount[t], numberCount[t - 1], 32);
+            if (counted[t]) {
+                // The row's multiplicity of n ends in m .. m + later[t][n]:
+                // gone when it removes at each of them.
+                const int m = ++multiplicity[t][n];
+                const unsigned spann = ((2u << later[t][n]) - 1u) << m;
+                if ((removesAt[n] & spann) == spann)
+                    return false;
+                uint8_t over = 0;
+                for (int g = 0; g < 32; ++g) {
+                    numberCount[t][g] = static_cast<uint8_t>(numberCount[t][g] + groupOf[n][g]);
+                    over |= numberCount[t][g] > numberPrune[g];
+                }
+                if (over)
+                    return false;
+            }
         }
         return true;
     }
 
-    bool otherRulesPass(const int* row) const
+    // The row of the state of positions 1..6 with start number n at position 7.
+    bool accepts(int n) const
     {
-        int m[16] = {};
-        for (int t = 1; t <= 7; ++t)
-            if (ordning[t] <= 5)
-                ++m[row[t]];
-        for (int n = 1; n <= 15; ++n)
-            if (OvrigaForbjudetAntal[n][m[n]] == 1)
-                return false;
-        for (const NumberGroup& g : numberGroups) {
-            int antal = 0;
-            for (int n = 1; n <= 15; ++n)
-                antal += g.member[n] ? m[n] : 0;
-            const bool inom = g.lowest <= antal && antal <= g.highest;
-            if ((g.taBort && inom) || (g.krav && !inom))
+        alignas(16) uint8_t uppfyllda[4][Block] = {};
+        if (nStart > 0) {
+            alignas(16) uint8_t fel[Block] = {};
+            for (size_t b = 0; b < nStart; b += Block) {
+                const uint8_t* __restrict a = hitBit.data() + 6 * nStart + b;
+                const uint8_t* __restrict m = mark.data() + (7 * 16 + n) * nStart + b;
+                const uint8_t* __restrict f = forbidden.data() + b;
+                const uint8_t* __restrict s = standalone.data() + b;
+                const uint8_t* __restrict m1 = member[1].data() + b;
+                const uint8_t* __restrict m2 = member[2].data() + b;
+                const uint8_t* __restrict m3 = member[3].data() + b;
+                for (size_t k = 0; k < Block; ++k) {
+                    const uint8_t x = static_cast<uint8_t>(a[k] + (a[k] & m[k])) & f[k];
+                    fel[k] |= x & s[k];
+                    const uint8_t uppfylld = x == 0;
+                    uppfyllda[1][k] = static_cast<uint8_t>(uppfyllda[1][k] + (m1[k] & uppfylld));
+                    uppfyllda[2][k] = static_cast<uint8_t>(uppfyllda[2][k] + (m2[k] & uppfylld));
+                    uppfyllda[3][k] = static_cast<uint8_t>(uppfyllda[3][k] + (m3[k] & uppfylld));
+                }
+            }
+            if (anyLane(fel))
                 return false;
         }
-        int par = 0, udda = 0, maxm = 0;
-        for (int n = 1; n <= 15; ++n) {
-            par += m[n] > 1;
-            maxm = std::max(maxm, m[n]);
-            if (n % 2 == 1)
-                udda += m[n];
-            if (m[n] >= 2 && m[n] <= 6 && OvrigaLika[m[n]] == 1)
+        for (int g = 1; anyGroup && g <= 3; ++g) {
+            if (!groupActive[g])
+                continue;
+            // Each byte at most the number of blocks, their sum below 256:
+            // the top byte of the product is the sum of the bytes.
+            uint64_t halvor[2];
+            std::memcpy(halvor, uppfyllda[g], sizeof halvor);
+            const int c = static_cast<int>(((halvor[0] * 0x0101010101010101ull) >> 56) +
+                                           ((halvor[1] * 0x0101010101010101ull) >> 56));
+            if (c < groupLowest[g] || c > groupHighest[g])
                 return false;
         }
-        if (OvrigaLika[1] == 1 && maxm <= 1)
+        const double q7 = q[6] * stake[7][n];
+        if (q7 < qmin || q7 > qmax)
             return false;
-        if (udda <= 5 && OvrigaUdda[udda] == 1)
-            return false;
-        for (int r = 1; r <= 3; ++r)
-            if ((OvrigaPar[r] == 1 && par < r) || (OvrigaPar[r] == 2 && par >= r))
+        for (size_t b = 0; b < nSum; b += Block) {
+            const int16_t* __restrict a = summa.data() + 6 * nSum + b;
+            const int16_t* __restrict p = sumPoints.data() + (7 * 16 + n) * nSum + b;
+            const int16_t* __restrict krav = sumKrav.data() + b;
+            const int16_t* __restrict lagst = sumLowest.data() + b;
+            const int16_t* __restrict hogst = sumHighest.data() + b;
+            alignas(16) int16_t fel[Block];
+            for (size_t k = 0; k < Block; ++k) {
+                const int16_t s = static_cast<int16_t>(a[k] + p[k]);
+                fel[k] = static_cast<int16_t>(krav[k] ^ -((lagst[k] <= s) & (s <= hogst[k])));
+            }
+            if (anyLane(fel))
                 return false;
+        }
+        for (size_t b = 0; b < nProd; b += Block) {
+            const double* __restrict a = produkt.data() + 6 * nProd + b;
+            const double* __restrict p = factor.data() + (7 * 16 + n) * nProd + b;
+            const int64_t* __restrict krav = productKrav.data() + b;
+            const double* __restrict lagst = productLowest.data() + b;
+            const double* __restrict hogst = productHighest.data() + b;
+            Masks fel{};
+            for (size_t k = 0; k < Block; k += 2) {
+                const Doubles v = load<Doubles>(a + k) * load<Doubles>(p + k);
+                fel |=
+                    (mask(load<Doubles>(lagst + k) <= v) & mask(v <= load<Doubles>(hogst + k))) ^ load<Masks>(krav + k);
+            }
+            if (any(fel))
+                return false;
+        }
+        if (otherRules) {
+            alignas(16) uint8_t m[16];
+            alignas(16) uint8_t c[32];
+            std::memcpy(m, multiplicity[6], 16);
+            std::memcpy(c, numberCount[6], 32);
+            if (counted[7]) {
+                ++m[n];
+                for (int g = 0; g < 32; ++g)
+                    c[g] = static_cast<uint8_t>(c[g] + groupOf[n][g]);
+            }
+            uint8_t fel = 0;
+            for (int g = 0; g < 32; ++g) {
+                const uint8_t inom = static_cast<uint8_t>(-((numberLowest[g] <= c[g]) & (c[g] <= numberHighest[g])));
+                fel |= (numberKrav[g] & ~inom) | (numberTaBort[g] & inom);
+            }
+            if (fel)
+                return false;
+            int par = 0, udda = 0;
+            for (int k = 1; k <= 15; ++k) {
+                fel |= (removesAt[k] >> m[k]) & 1;
+                par += m[k] >= 2;
+                if (k % 2 == 1)
+                    udda += m[k];
+            }
+            if (fel)
+                return false;
+            if (equal1 && par == 0)
+                return false;
+            if (udda <= 5 && odd[udda])
+                return false;
+            for (int r = 1; r <= 3; ++r)
+                if ((pairs[r] == 1 && par < r) || (pairs[r] == 2 && par >= r))
+                    return false;
+        }
+        return true;
+    }
+
+    // The rows of the group row from position T on; false past the table's end.
+    template <int T>
+    bool walk()
+    {
+        for (int i = 0; i < listLength[T]; ++i) {
+            const int n = lista[T][i];
+            if constexpr (T < 7) {
+                if (step(T, n) && !walk<T + 1>())
+                    return false;
+            } else if (accepts(n)) {
+                if (antal >= MaxRader)
+                    return false;
+                RadKoder[++antal] = kod[6] | n;
+            }
+        }
         return true;
     }
 
     // Accepted codes into RadKoder[1..]; the count, or -1 past the table's end.
     int32_t run()
     {
-        // State after position t, for t = 0..7.
-        std::vector<uint8_t> hits(8 * nStart);
-        std::vector<int32_t> summa(8 * nSum);
-        std::vector<double> produkt(8 * nProd, 1.0);
-        double q[8] = {1.0};
-        int row[8] = {};
-        int32_t antal = 0;
         const uint8_t* vald = gruppRadPlan(GruppRadPlan::Vald);
-        std::vector<uint8_t> lista[8];
-
-        // Carries the state to position t with start number n; false when
-        // every row of the prefix goes.
-        auto step = [&](int t, int n) {
-            row[t] = n;
-            int dod = 0;
-            {
-                const uint8_t* a = hits.data() + (t - 1) * nStart;
-                uint8_t* h = hits.data() + t * nStart;
-                const uint8_t* m = mark.data() + (t * 16 + n) * nStart;
-                const uint8_t* s = settled.data() + t * nStart;
-                for (size_t k = 0; k < nStart; ++k) {
-                    h[k] = static_cast<uint8_t>(a[k] + m[k]);
-                    dod |= s[k] & (forbidden[k] >> h[k]);
-                }
-            }
-            int32_t sumDod = 0;
-            for (size_t b = 0; b < nSum; b += 16) {
-                const int32_t* __restrict a = summa.data() + (t - 1) * nSum + b;
-                int32_t* __restrict s = summa.data() + t * nSum + b;
-                const int32_t* __restrict p = sumPoints.data() + (t * 16 + n) * nSum + b;
-                const int32_t* __restrict krav = sumKrav.data() + b;
-                const int32_t* __restrict hogst = sumHighest.data() + b;
-                for (int k = 0; k < 16; ++k) {
-                    s[k] = a[k] + p[k];
-                    sumDod |= krav[k] & -static_cast<int32_t>(s[k] > hogst[k]);
-                }
-            }
-            int64_t productDod = 0;
-            for (size_t b = 0; b < nProd; b += 16) {
-                const double* __restrict a = produkt.data() + (t - 1) * nProd + b;
-                double* __restrict s = produkt.data() + t * nProd + b;
-                const double* __restrict p = factor.data() + (t * 16 + n) * nProd + b;
-                const int64_t* __restrict krav = productKrav.data() + b;
-                const double* __restrict hogst = productHighest.data() + b;
-                for (int k = 0; k < 16; ++k) {
-                    s[k] = a[k] * p[k];
-                    productDod |= krav[k] & -static_cast<int64_t>(s[k] > hogst[k]);
-                }
-            }
-            dod |= (sumDod != 0) | (productDod != 0);
-            q[t] = q[t - 1] * stake[t][n];
-            return (dod & 1) == 0;
-        };
-        // The rest of the test of a row whose state step(7, ...) carried.
-        auto accepts = [&]() {
-            const uint8_t* h = hits.data() + 7 * nStart;
-            int uppfyllda[4] = {};
-            const uint8_t* medlem1 = groupMember.data() + nStart;
-            const uint8_t* medlem2 = medlem1 + nStart;
-            const uint8_t* medlem3 = medlem2 + nStart;
-            for (size_t k = 0; k < nStart; ++k) {
-                const int uppfylld = ~(forbidden[k] >> h[k]) & 1;
-                uppfyllda[1] += medlem1[k] & uppfylld;
-                uppfyllda[2] += medlem2[k] & uppfylld;
-                uppfyllda[3] += medlem3[k] & uppfylld;
-            }
-            for (int g = 1; g <= 3; ++g)
-                if (groupActive[g] && (uppfyllda[g] < groupLowest[g] || uppfyllda[g] > groupHighest[g]))
-                    return false;
-            if (q[7] < qmin || q[7] > qmax)
-                return false;
-            int32_t sumFel = 0;
-            for (size_t b = 0; b < nSum; b += 16) {
-                const int32_t* __restrict s = summa.data() + 7 * nSum + b;
-                const int32_t* __restrict krav = sumKrav.data() + b;
-                const int32_t* __restrict lagst = sumLowest.data() + b;
-                const int32_t* __restrict hogst = sumHighest.data() + b;
-                for (int k = 0; k < 16; ++k)
-                    sumFel |= krav[k] ^ -static_cast<int32_t>((lagst[k] <= s[k]) & (s[k] <= hogst[k]));
-            }
-            int64_t productFel = 0;
-            for (size_t b = 0; b < nProd; b += 16) {
-                const double* __restrict p = produkt.data() + 7 * nProd + b;
-                const int64_t* __restrict krav = productKrav.data() + b;
-                const double* __restrict lagst = productLowest.data() + b;
-                const double* __restrict hogst = productHighest.data() + b;
-                for (int k = 0; k < 16; ++k)
-                    productFel |= krav[k] ^ -static_cast<int64_t>((lagst[k] <= p[k]) & (p[k] <= hogst[k]));
-            }
-            const bool fel = sumFel != 0 || productFel != 0;
-            if (fel)
-                return false;
-            return !otherRules || otherRulesPass(row);
-        };
-        auto rek = [&](auto&& self, int t, int32_t kod) -> bool {
-            for (const uint8_t n : lista[t]) {
-                if (!step(t, n))
-                    continue;
-                const int32_t k = kod | (n << (4 * (7 - t)));
-                if (t < 7) {
-                    if (!self(self, t + 1, k))
-                        return false;
-                } else if (accepts()) {
-                    if (antal >= MaxRader)
-                        return false;
-                    RadKoder[++antal] = k;
-                }
-            }
-            return true;
-        };
         for (int i = 1; i <= GruppRadAntal; ++i) {
             if (vald[i] != 1)
                 continue;
             bool tom = false;
             for (int t = 1; t <= 7; ++t) {
-                lista[t].clear();
+                listLength[t] = 0;
                 const int L = ordning[t];
                 for (int n = 1; n <= 15; ++n)
                     if (Rank[L][0][n] == gruppRadPlan(L)[i])
-                        lista[t].push_back(static_cast<uint8_t>(n));
-                tom = tom || lista[t].empty();
+                        lista[t][listLength[t]++] = static_cast<uint8_t>(n);
+                tom = tom || listLength[t] == 0;
             }
-            if (!tom && !rek(rek, 1, 0))
+            if (tom)
+                continue;
+            for (int n = 1; n <= 15; ++n) {
+                later[7][n] = 0;
+                for (int t = 7; t >= 2; --t) {
+                    bool har = false;
+                    for (int j = 0; j < listLength[t]; ++j)
+                        har = har || lista[t][j] == n;
+                    later[t - 1][n] = static_cast<uint8_t>(later[t][n] + (counted[t] && har));
+                }
+            }
+            if (!walk<1>())
                 return -1;
         }
         return antal;
     }
 };
+#pragma GCC pop_options
 
 RowEngineResult runPlainEngine(const ConditionSwitches& b)
 {

@@ -3,7 +3,8 @@
 # and the floors below it. The floors, bottom to top, are written here once:
 FLOORS=(platform core coupons groups conditions startlists singlerows output systemfile grading app)
 # Fails, naming each file and include, when a file reaches a floor above its
-# own, in either include form ("core/X.h" or <core/X.h>).
+# own, in either include form ("core/X.h" or <core/X.h>), or names a path
+# with a ".." in it, which could climb to any floor unseen.
 # Usage: scripts/layers.sh [source folder, default src]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +24,11 @@ while IFS= read -r file; do
   fi
   checked=$((checked + 1))
   while IFS= read -r inc; do
+    if [[ "/$inc/" == */../* ]]; then
+      echo "layers: $file includes $inc, a path that climbs out with .." >&2
+      bad=1
+      continue
+    fi
     target="${inc%%/*}"
     [ -z "${rank[$target]+x}" ] && continue
     if [ "${rank[$target]}" -gt "${rank[$floor]}" ]; then

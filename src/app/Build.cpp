@@ -4,6 +4,7 @@
 #include "platform/Guarded.h"
 #include "platform/Poll.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "coupons/Reduc.h"
@@ -31,7 +32,7 @@ void setNumber(Label* l, long long n) { l->setText(QString::number(n)); }
 void buildError(const char* text)
 {
     InputHoldPause pause;
-    showError(QString::fromUtf8(text));
+    showError(qs(text));
 }
 
 // The six buttons that need a coupon system.
@@ -205,7 +206,7 @@ void BereknaeraderClick()
         ReduceraF->showModeless();
 }
 
-void NamnChange() { SystemNamn = toSystemText(V65x->Namn->text().toStdString(), 50); }
-void DatumChange() { SystemDatum = toSystemText(V65x->Datum->text().toStdString(), 50); }
+void NamnChange() { SystemNamn = toSystemText(toStd(V65x->Namn->text()), 50); }
+void DatumChange() { SystemDatum = toSystemText(toStd(V65x->Datum->text()), 50); }
 
 }  // namespace sitrel

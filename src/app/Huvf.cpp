@@ -7,6 +7,7 @@
 #include "platform/SaveLeftovers.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/Versionskoll.h"
@@ -14,6 +15,7 @@
 #include "startlists/StartWindowSetting.h"
 #include "systemfile/SystemFile.h"
 #include "app/Build.h"
+#include "app/HuvfMarkDisplay.h"
 #include "app/Marking.h"
 #include "app/MarkingClear.h"
 #include "app/Recount.h"
@@ -53,15 +55,15 @@ void showLeftoverNotice(const std::string& text)
 {
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(
-            app, [t = QString::fromStdString(text)] { showInformation(t); }, Qt::QueuedConnection);
+            app, [t = qs(text)] { showInformation(t); }, Qt::QueuedConnection);
 }
 
 }  // namespace
 
 TV65x::TV65x() : MainWindowControls(QStringLiteral("TV65x"), 772, 559)
 {
-    setWindowTitle(QStringLiteral("Sitrel för V5 version ") + QString::fromUtf8(ProgramversionKomma) +
-                   QStringLiteral("     ") + QString::fromStdString(settings::webAddress()));
+    setWindowTitle(QStringLiteral("Sitrel för V5 version ") + qs(ProgramversionKomma) + QStringLiteral("     ") +
+                   qs(settings::webAddress()));
     setPosition(Position::ScreenCenter);
     setBorderIcons(MinimizeButton::Keep);
 
@@ -89,7 +91,12 @@ TV65x::TV65x() : MainWindowControls(QStringLiteral("TV65x"), 772, 559)
 
     onShow = [this] { FormShow(); };
     onCloseQuery = [this] { return FormCloseQuery(); };
+
+    m_display = std::make_unique<HuvfMarkDisplay>(*this);
+    registerMarkDisplay(m_display.get());
 }
+
+TV65x::~TV65x() { unregisterMarkDisplay(m_display.get()); }
 
 void TV65x::RaknaRaderInomRamen() { sitrel::RaknaRaderInomRamen(); }
 void TV65x::BeraknaSystem() { sitrel::BeraknaSystem(); }
@@ -111,8 +118,7 @@ void TV65x::buildCommandRows()
     f.box(QStringLiteral("headingRows"), 475, 5, 85, 19, QStringLiteral("Antal rader"), kHeadingBlue, clYellow,
           ControlFactory::Bold);
     Button4 = f.button(QStringLiteral("Button4"), 565, 5, 95, 20, QStringLiteral("Se kuponger"));
-    KnHemsida = f.withSize(11).button(QStringLiteral("KnHemsida"), 663, 5, 105, 20,
-                                      QString::fromStdString(settings::webAddress()));
+    KnHemsida = f.withSize(11).button(QStringLiteral("KnHemsida"), 663, 5, 105, 20, qs(settings::webAddress()));
 
     // Row 2
     Button8 = f.button(QStringLiteral("Button8"), 18, 28, 95, 20, QStringLiteral("Hämta system"));
@@ -400,7 +406,7 @@ void TV65x::buildUnreachable()
     LVeljbana->hide();
     for (int i = 1; i <= 10; ++i) {
         const std::string name = "KnBana" + std::to_string(i);
-        KnBana[i] = f.button(QString::fromStdString(name), 378, 118 + 22 * (i - 1), 128, 20, QString());
+        KnBana[i] = f.button(qs(name), 378, 118 + 22 * (i - 1), 128, 20, QString());
         KnBana[i]->hide();
     }
 

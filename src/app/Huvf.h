@@ -8,13 +8,18 @@
 
 #include "core/MainWindowControls.h"
 
+#include <memory>
+
 namespace sitrel {
+
+class MarkDisplay;
 
 class TV65x : public MainWindowControls {
     Q_OBJECT
 public:
     // Builds the window and its controls in their start state (the design).
     TV65x();
+    ~TV65x() override;
 
     // The creation work: scroll bars on a small screen, the composition list
     // headings and texts, the data folder and the start-window setting.
@@ -43,6 +48,8 @@ private:
     void buildAbcdStrips();
     void buildCompositionList();
     void buildUnreachable();
+
+    std::unique_ptr<MarkDisplay> m_display;
 };
 
 // The main window's data-folder and start-window steps: sets Datamapp,

@@ -1,6 +1,7 @@
 #include "app/HuvfMarkDisplay.h"
 
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "groups/RecountEngine.h"
 #include "app/Huvf.h"
@@ -64,7 +65,7 @@ void HuvfMarkDisplay::rowsWithoutConditions(int32_t rows) { m_window.Lantalrader
 void HuvfMarkDisplay::markedHorses(int32_t horses)
 {
     m_window.Antalkusar->setText(QString::number(horses));
-    m_window.Label2->setText(QString::fromUtf8(horseWord(horses)));
+    m_window.Label2->setText(qs(horseWord(horses)));
 }
 
 }  // namespace sitrel

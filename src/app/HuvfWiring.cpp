@@ -4,10 +4,10 @@
 // constructor runs this once, after its controls are built.
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
+#include "platform/Utf8.h"
 #include "core/Aboutb.h"
 #include "core/Info.h"
 #include "core/InfoV5V4.h"
-#include "core/MarkDisplay.h"
 #include "core/Settings.h"
 #include "core/Suddafil.h"
 #include "core/Windows.h"
@@ -21,6 +21,8 @@
 #include "startlists/ATGData.h"
 #include "startlists/Datavisa.h"
 #include "startlists/Startl.h"
+#include "singlerows/Procent.h"
+#include "singlerows/ReducU.h"
 #include "output/ATGfilin.h"
 #include "output/Fyllakup.h"
 #include "output/Skrivaut.h"
@@ -31,7 +33,6 @@
 #include "app/Build.h"
 #include "app/Huvf.h"
 #include "app/HuvfCoupons.h"
-#include "app/HuvfMarkDisplay.h"
 #include "app/HuvfSwitches.h"
 #include "app/Marking.h"
 #include "app/MarkingClear.h"
@@ -63,15 +64,6 @@ void openModeless(W* window)
 
 void TV65x::connectControls()
 {
-    // The main window lives for the whole run; its display of the marks and
-    // counts goes with it.
-    auto* display = new HuvfMarkDisplay(*this);
-    registerMarkDisplay(display);
-    QObject::connect(this, &QObject::destroyed, guarded([display] {
-                         unregisterMarkDisplay(display);
-                         delete display;
-                     }));
-
     struct Press {
         Button* button;
         void (*run)();
@@ -80,7 +72,7 @@ void TV65x::connectControls()
         // Help, the web site, deleting saved files, V5/V4 and about (core/).
         {Button1, [] { openModal(Information); }},
         // The shell's result is not looked at.
-        {KnHemsida, [] { openUrl(QString::fromStdString(settings::webAddress())); }},
+        {KnHemsida, [] { openUrl(qs(settings::webAddress())); }},
         // "Radera", right of the client area: the file controls linked first.
         {Button6,
          [] {
@@ -118,6 +110,9 @@ void TV65x::connectControls()
         {Button24, [] { openModeless(Startlista6); }},
         {Button25, [] { openModeless(Startlista7); }},
         {Button18, [] { openModal(ATG); }},
+        // The hidden payout-interval and stake-window buttons (singlerows/).
+        {Button29, [] { UtdelningsintervallClick(); }},
+        {Button28, [] { openModeless(Procent); }},
         // Saving and loading the system (systemfile/).
         {Button9, [] { Button9Click(); }},
         {Button8, [] { Button8Click(); }},

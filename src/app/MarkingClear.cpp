@@ -1,6 +1,7 @@
 #include "app/MarkingClear.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"
@@ -42,7 +43,7 @@ void Button7Click()
         return;
     clearAllNej();
     RaknaRaderInomRamen();
-    V65x->NejPanel->setCaption(QString::fromStdString(nejPanelText()));
+    V65x->NejPanel->setCaption(qs(nejPanelText()));
 }
 
 }  // namespace sitrel

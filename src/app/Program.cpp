@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "app/Huvf.h"
@@ -8,6 +9,8 @@
 #include <QApplication>
 
 namespace sitrel {
+
+using platform::qs;
 
 void startProgram()
 {
@@ -19,7 +22,7 @@ void startProgram()
     started = true;
 
     initialiseTables();
-    QApplication::setApplicationName(QString::fromUtf8(ProgramTitel));
+    QApplication::setApplicationName(qs(ProgramTitel));
     createWindows();
     V65x->show();
 }

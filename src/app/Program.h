@@ -1,4 +1,6 @@
 #pragma once
+// The program's start: everything main does before the message loop, also
+// the start the tests make of the whole program.
 
 namespace sitrel {
 

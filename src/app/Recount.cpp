@@ -1,6 +1,7 @@
 #include "app/Recount.h"
 
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"
@@ -29,9 +30,9 @@ void RaknaABClista(const CompositionListUpdate& list)
     StringGrid* grid = V65x->ABClista;
     for (int r = 1; r <= list.listed; ++r) {
         const CompositionLine& line = list.line[r];
-        grid->setCells(0, r, QString::fromStdString(line.text));
-        grid->setCells(1, r, QString::fromStdString(line.rows));
-        grid->setCells(2, r, QString::fromStdString(line.kvar));
+        grid->setCells(0, r, qs(line.text));
+        grid->setCells(1, r, qs(line.rows));
+        grid->setCells(2, r, qs(line.kvar));
     }
     for (int r = list.listed + 1; r <= AbcAntal; ++r)
         for (int c = 0; c <= 2; ++c)

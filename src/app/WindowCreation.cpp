@@ -1,6 +1,7 @@
 #include "app/WindowCreation.h"
 
 #include "platform/Application.h"
+#include "platform/Utf8.h"
 #include "core/Aboutb.h"
 #include "core/Info.h"
 #include "core/InfoV5V4.h"
@@ -54,12 +55,14 @@
 
 namespace sitrel {
 
+using platform::qs;
+
 namespace {
 
 // A window whose own controls come later: a named, hidden form.
 platform::Form* plainForm(const char* className, int clientWidth, int clientHeight)
 {
-    return new platform::Form(QString::fromUtf8(className), clientWidth, clientHeight);
+    return new platform::Form(qs(className), clientWidth, clientHeight);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ Panel* conditionPanel(Panel* p)
 // white space in front and one line end behind.
 std::optional<int32_t> heltalText(const QString& text)
 {
-    std::string t = text.toStdString();
+    std::string t = toStd(text);
     std::size_t i = 0;
     while (i < t.size() && (t[i] == ' ' || (t[i] >= '\t' && t[i] <= '\r')))
         ++i;
@@ -492,7 +492,7 @@ void TChansvillkor::EditmaxChange()
             Editmax->setText(QString::number(PoangVillkorProduktHogstTal[shownCondition()]));
         }
     }
-    if (PoangVillkorKommentar[shownCondition()] == kStreck100.toStdString() &&
+    if (PoangVillkorKommentar[shownCondition()] == toStd(kStreck100) &&
         PoangVillkorProduktHogstTal[shownCondition()] > 0)
         VisaProduktUtdelning();
 }
@@ -507,7 +507,7 @@ void TChansvillkor::EditminChange()
             Editmin->setText(QString::number(PoangVillkorProduktLagstTal[shownCondition()]));
         }
     }
-    if (PoangVillkorKommentar[shownCondition()] == kStreck100.toStdString() &&
+    if (PoangVillkorKommentar[shownCondition()] == toStd(kStreck100) &&
         PoangVillkorProduktLagstTal[shownCondition()] > 0)
         VisaProduktUtdelning();
 }
@@ -518,7 +518,7 @@ void TChansvillkor::HnollorClick(int nollor)
         return;
     KasseraSystemetPoang();
     PoangVillkorProduktHogstNollor[shownCondition()] = nollor;
-    if (PoangVillkorKommentar[shownCondition()] == kStreck100.toStdString() &&
+    if (PoangVillkorKommentar[shownCondition()] == toStd(kStreck100) &&
         PoangVillkorProduktHogstTal[shownCondition()] > 0)
         VisaProduktUtdelning();
 }
@@ -529,7 +529,7 @@ void TChansvillkor::LnollorClick(int nollor)
         return;
     KasseraSystemetPoang();
     PoangVillkorProduktLagstNollor[shownCondition()] = nollor;
-    if (PoangVillkorKommentar[shownCondition()] == kStreck100.toStdString() &&
+    if (PoangVillkorKommentar[shownCondition()] == toStd(kStreck100) &&
         PoangVillkorProduktLagstTal[shownCondition()] > 0)
         VisaProduktUtdelning();
 }
@@ -571,7 +571,7 @@ void TChansvillkor::Button11Click()
 void TChansvillkor::Edit1Change()
 {
     // Kept as the code page holds it: a character without a form there becomes "?".
-    PoangVillkorKommentar[shownCondition()] = toSystemText(Edit1->text().toStdString(), 40);
+    PoangVillkorKommentar[shownCondition()] = toSystemText(toStd(Edit1->text()), 40);
 }
 
 void TChansvillkor::NollaradvlkClick()
@@ -676,9 +676,9 @@ void TChansvillkor::Button6Click()
     if (!vald)
         return;
     // The path is kept whole, however long: cutting it would write another file.
-    const std::string path = replaceExtension(vald->toStdString(), ".str");
+    const std::string path = replaceExtension(toStd(*vald), ".str");
     const auto rader =
-        pointsFileLines(pointsFileOfCondition(shownCondition()), QLocale::system().decimalPoint().toStdString());
+        pointsFileLines(pointsFileOfCondition(shownCondition()), toStd(QLocale::system().decimalPoint()));
     if (QFileInfo::exists(qs(path))) {
         if (askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) +
                      QStringLiteral(" skrivas över?")) != Answer::Yes)
@@ -687,7 +687,7 @@ void TChansvillkor::Button6Click()
     try {
         writeTextLines(path, rader);
     } catch (const FileSaveError& e) {
-        showExceptionText(QString::fromStdString(e.text()));
+        showExceptionText(qs(e.text()));
     }
 }
 
@@ -696,7 +696,7 @@ void TChansvillkor::Button7Click()
     const auto vald = openFileDialog(this, OpenDialog1);
     if (!vald)
         return;
-    const std::string path = replaceExtension(vald->toStdString(), ".str");
+    const std::string path = replaceExtension(toStd(*vald), ".str");
     if (!QFileInfo(qs(path)).isFile()) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
         return;
@@ -708,11 +708,10 @@ void TChansvillkor::Button7Click()
         innehall = readPointsFileLines(readTextLines(path, {kPointsFileMaxBytes, PointsFileLineCount}));
     } catch (const FileReadError& e) {
         // Its text names the file already.
-        showExceptionText(QString::fromStdString(e.text()));
+        showExceptionText(qs(e.text()));
         return;
     } catch (const PointsFileError& e) {
-        showExceptionText(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" kunde inte läsas. ") +
-                          QString::fromStdString(e.text()));
+        showExceptionText(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" kunde inte läsas. ") + qs(e.text()));
         return;
     }
     const int k = shownCondition();
@@ -737,7 +736,7 @@ void TChansvillkor::fyllPoang(const int32_t poang[8][16], int fromLeg, int toLeg
 
 void TChansvillkor::fyllningensSlut(const QString& kommentar)
 {
-    PoangVillkorKommentar[shownCondition()] = toSystemText(kommentar.toStdString(), 40);
+    PoangVillkorKommentar[shownCondition()] = toSystemText(toStd(kommentar), 40);
     Edit1->setText(qs(PoangVillkorKommentar[shownCondition()]));
     FargaRankPoangvillkor();
     KasseraSystemetPoang();

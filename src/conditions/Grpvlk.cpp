@@ -5,6 +5,7 @@
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Windows.h"
@@ -64,7 +65,7 @@ TGruppvillkor::TGruppvillkor() : Form(QStringLiteral("TGruppvillkor"), 633, 184)
         for (int h = 0; h < 2; ++h) {
             const int i = 2 * (g - 1) + h;
             Edit* e = pf.withSize(12).numberEdit(QString::fromLatin1(kGransNamn[i]), h == 0 ? 38 : 84, 155, 34, 20, 3,
-                                                 QString::fromStdString(GruppvillkorGransText[i]));
+                                                 qs(GruppvillkorGransText[i]));
             platform::connectGuarded(e, &Edit::changed, this, [this, i] { GransChange(i); });
             e->installEventFilter(this);
             E[i] = e;
@@ -97,11 +98,11 @@ void TGruppvillkor::FormClose() { GruppvillkorOppet = 0; }
 void TGruppvillkor::GransChange(int i)
 {
     const QString text = E[i]->text();
-    GruppvillkorGransText[i] = text.toStdString();
+    GruppvillkorGransText[i] = toStd(text);
     int64_t v = GruppvillkorGranser[i];
     if (!text.isEmpty()) {
         // The row engine reads the stored text by the same rule.
-        if (const auto tal = parseInteger(text.toStdString())) {
+        if (const auto tal = parseInteger(toStd(text))) {
             v = *tal;
         } else {
             // Not a number: the stored bound goes back at once; that change
@@ -169,7 +170,7 @@ void TGruppvillkor::setAktiv(int g, bool ticked)
 void TGruppvillkor::setGransText(int i, const QString& text)
 {
     E[i]->setText(text);
-    GruppvillkorGransText[i] = E[i]->text().toStdString();
+    GruppvillkorGransText[i] = toStd(E[i]->text());
 }
 
 void UppdateraGruppvillkorRutor()

@@ -166,7 +166,7 @@ TInfoHjalp::TInfoHjalp(const QString& className, const QString& caption, const Q
     : Form(className, 518, 457)
 {
     setWindowTitle(caption);
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setBorderIcons(MinimizeButton::Remove, FrameHint::None);
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
     const ControlFactory f(this, kFont, 11);

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MainWindowDisplay.h"
@@ -211,8 +212,8 @@ void TRadvillkor::FormActivate()
         V65x->Lsnvlk->setText(QString::number(StartnrVillkorAktivAntal));
 
     const int p = ScrollBar1->position();
-    Edit1->setText(QString::fromStdString(StartnrVillkorKommentar[p]));
-    Edit2->setText(QString::fromStdString(StartnrVillkorKommentar[p + 1]));
+    Edit1->setText(qs(StartnrVillkorKommentar[p]));
+    Edit2->setText(qs(StartnrVillkorKommentar[p + 1]));
     aktiv1->setChecked(StartnrVillkorAktiv[p] == 1);
     aktiv2->setChecked(StartnrVillkorAktiv[p + 1] == 1);
 
@@ -277,8 +278,7 @@ void TRadvillkor::NollaradvlkClick()
 
 void TRadvillkor::kommentarChange(int panel)
 {
-    StartnrVillkorKommentar[villkorIPanel(panel)] =
-        startNumberConditionComment(kommentarRuta(panel)->text().toStdString());
+    StartnrVillkorKommentar[villkorIPanel(panel)] = startNumberConditionComment(toStd(kommentarRuta(panel)->text()));
 }
 
 void TRadvillkor::Edit1Change() { kommentarChange(1); }
@@ -286,7 +286,7 @@ void TRadvillkor::Edit2Change() { kommentarChange(2); }
 
 void TRadvillkor::kopiera(int panel)
 {
-    copyStartNumberCondition(villkorIPanel(panel), kommentarRuta(panel)->text().toStdString());
+    copyStartNumberCondition(villkorIPanel(panel), toStd(kommentarRuta(panel)->text()));
 }
 
 void TRadvillkor::klistraIn(int panel)
@@ -425,8 +425,8 @@ void VisaStartnrVillkor()
     const int p = f->ScrollBar1->position();
     f->Vnr1->setText(QString::number(p));
     f->Vnr2->setText(QString::number(p + 1));
-    f->Edit1->setText(QString::fromStdString(StartnrVillkorKommentar[p]));
-    f->Edit2->setText(QString::fromStdString(StartnrVillkorKommentar[p + 1]));
+    f->Edit1->setText(qs(StartnrVillkorKommentar[p]));
+    f->Edit2->setText(qs(StartnrVillkorKommentar[p + 1]));
     for (int panel = 1; panel <= 2; ++panel) {
         const int c = f->villkorIPanel(panel);
         for (int L = 1; L <= 7; ++L)

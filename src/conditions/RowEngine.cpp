@@ -129,14 +129,6 @@ inline V mask(V v)
     return v;
 }
 
-template <typename V>
-inline bool allSet(V v)
-{
-    uint64_t w[2];
-    std::memcpy(w, &v, sizeof w);
-    return (w[0] & w[1]) == ~uint64_t{0};
-}
-
 // The lanes of comparison results (all ones or zero) as bits, lane j in bit j.
 inline uint32_t laneBits(V8s lo, V8s hi)
 {
@@ -425,10 +417,13 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
             const V8s inne = (minst >= lagst) & (mest <= hogst);
             const V8s ute = (mest < lagst) | (minst > hogst);
             fel |= (krav & ute) | (~krav & inne);
-            if (!allSet(inne | ute)) {
-                open |= m & -m;
-                if constexpr (Lanes)
-                    lanes->sum[k >> 6] |= uint64_t{laneBits(~(inne | ute))} << (k & 63);
+            // Without a branch: which blocks stay open follows no pattern.
+            const uint32_t oppna = laneBits(~(inne | ute));
+            open |= m & -m & -static_cast<uint32_t>(oppna != 0);
+            if constexpr (Lanes) {
+                // Lanes 8j..8j+7 are byte j of the mask: one store.
+                const auto byte = static_cast<uint8_t>(oppna);
+                std::memcpy(reinterpret_cast<unsigned char*>(lanes->sum) + (k >> 3), &byte, 1);
             }
         }
         b.sumOpen = open;
@@ -454,27 +449,47 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
         const double* p = f.productFactor[t][n];
         uint64_t open = 0;
         V2l fel{};
-        for (uint64_t m = a.productOpen; m; m &= m - 1) {
-            const int k = 2 * std::countr_zero(m);
-            const V2d v = load<V2d>(a.produkt + k) * load<V2d>(p + k);
-            store(b.produkt + k, v);
-            // For a Krav, u and w are the greatest and least product of the
-            // rows that follow: g is "some row may lie inside", and h "every
-            // row lies inside"; for a Ta bort the other way round. Flipped by
-            // Krav, g is "every row is removed" and, when h is not, the lane
-            // is decided.
-            const V2d u = v * load<V2d>(f.productRestFirst[t] + k);
-            const V2d w = v * load<V2d>(f.productRestSecond[t] + k);
-            const V2d lagst = load<V2d>(f.productLowest + k);
-            const V2d hogst = load<V2d>(f.productHighest + k);
-            const V2l krav = load<V2l>(f.productKravMask + k);
-            const V2l g = (mask(u >= lagst) & mask(w <= hogst)) ^ krav;
-            const V2l h = (mask(w >= lagst) & mask(u <= hogst)) ^ krav;
-            fel |= g;
-            if (!allSet(g | ~h)) {
-                open |= m & (~m + 1);
+        // With `Lanes`, the lanes of each 64-bit word of the mask are gathered
+        // in a register, the pairs 0..31 and then 32..63, and the open pairs
+        // found from them once.
+        for (int ord = 0; ord < (Lanes ? 2 : 1); ++ord) {
+            uint64_t m = a.productOpen;
+            if constexpr (Lanes)
+                m &= ord ? ~uint64_t{0xFFFFFFFF} : uint64_t{0xFFFFFFFF};
+            uint64_t oppnaOrd = 0;
+            for (; m; m &= m - 1) {
+                const int k = 2 * std::countr_zero(m);
+                const V2d v = load<V2d>(a.produkt + k) * load<V2d>(p + k);
+                store(b.produkt + k, v);
+                // For a Krav, u and w are the greatest and least product of the
+                // rows that follow: g is "some row may lie inside", and h "every
+                // row lies inside"; for a Ta bort the other way round. Flipped by
+                // Krav, g is "every row is removed" and, when h is not, the lane
+                // is decided.
+                const V2d u = v * load<V2d>(f.productRestFirst[t] + k);
+                const V2d w = v * load<V2d>(f.productRestSecond[t] + k);
+                const V2d lagst = load<V2d>(f.productLowest + k);
+                const V2d hogst = load<V2d>(f.productHighest + k);
+                const V2l krav = load<V2l>(f.productKravMask + k);
+                const V2l g = (mask(u >= lagst) & mask(w <= hogst)) ^ krav;
+                const V2l h = (mask(w >= lagst) & mask(u <= hogst)) ^ krav;
+                fel |= g;
+                const uint32_t oppna = laneBits(~(g | ~h));
                 if constexpr (Lanes)
-                    lanes->product[k >> 6] |= uint64_t{laneBits(~(g | ~h))} << (k & 63);
+                    oppnaOrd |= uint64_t{oppna} << (k & 63);
+                else
+                    open |= m & (~m + 1) & -static_cast<uint64_t>(oppna != 0);
+            }
+            if constexpr (Lanes) {
+                lanes->product[ord] = oppnaOrd;
+                // Pair j open: bit 2j or 2j + 1, gathered into bit j.
+                uint64_t x = (oppnaOrd | oppnaOrd >> 1) & 0x5555555555555555ull;
+                x = (x | x >> 1) & 0x3333333333333333ull;
+                x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0Full;
+                x = (x | x >> 4) & 0x00FF00FF00FF00FFull;
+                x = (x | x >> 8) & 0x0000FFFF0000FFFFull;
+                x = (x | x >> 16) & 0xFFFFFFFFull;
+                open |= x << (32 * ord);
             }
         }
         b.productOpen = open;
@@ -510,16 +525,6 @@ constexpr uint16_t NoRow = 0xFFFF;
 struct TailStore {
     alignas(16) int16_t row[16 * (MaxSums + MaxProducts)][16];
     int used = 0;
-};
-
-// For a condition whose products may round, each factor, multiplied in the
-// order the product of a row takes them so that it rounds the same; for the
-// lanes of `owner`, written when first needed.
-struct TailFactors {
-    alignas(16) double factor6[MaxProducts][16];
-    alignas(16) double factor7[MaxProducts][16];
-    uint64_t written[2] = {0, 0};
-    const TailLanes* owner = nullptr;
 };
 
 // Whether the group row's lists of positions 6 and 7 (a and b start numbers)
@@ -580,19 +585,6 @@ const int16_t* productLanes(const Preparation& f, TailLanes& tt, std::unique_ptr
     return ut;
 }
 
-void writeFactorLanes(const Preparation& f, const TailLanes& tt, TailFactors& tf, int k)
-{
-    if (tf.owner != &tt) {
-        tf.owner = &tt;
-        tf.written[0] = tf.written[1] = 0;
-    }
-    for (int j = 0; j < 16; ++j) {
-        tf.factor6[k][j] = j < tt.rows ? f.productFactor[6][tt.n6[j]][k] : 1.0;
-        tf.factor7[k][j] = j < tt.rows ? f.productFactor[7][tt.n7[j]][k] : 1.0;
-    }
-    tf.written[k >> 6] |= uint64_t{1} << (k & 63);
-}
-
 // The lanes whose values lie in lo..hi (both included).
 inline uint32_t lanesWithin(const int16_t* v, int16_t lo, int16_t hi)
 {
@@ -601,11 +593,23 @@ inline uint32_t lanesWithin(const int16_t* v, int16_t lo, int16_t hi)
     return ~laneBits((a < l) | (a > h), (c < l) | (c > h)) & 0xFFFFu;
 }
 
+// The lanes of `tail` (16 whole numbers 1..65025 less 32768) between the
+// whole numbers lo and hi.
+inline uint32_t wholeLanesWithin(const int16_t* tail, int64_t lo, int64_t hi)
+{
+    lo = std::max<int64_t>(std::min<int64_t>(lo, 65535), 0);
+    hi = std::max<int64_t>(std::min<int64_t>(hi, 65535), 0);  // no lane holds 0
+    return lanesWithin(tail, static_cast<int16_t>(lo - 32768), static_cast<int16_t>(hi - 32768));
+}
+
 // The rows of the tail (bit j: lane j) that the point conditions still open
 // after position 5 (`open`, with the state s5) keep; 0 as soon as none is
-// left. `store` and `tf` are laid out when first needed.
+// left. `store` is laid out when first needed. A product condition keeps the
+// rows whose factors of positions 6 and 7 multiply to a P with s5's product v
+// x P between its whole-number bounds (see productRowBounds): P between the
+// bounds divided by v, rounded inwards.
 __attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt, std::unique_ptr<TailStore>& store,
-                                            std::unique_ptr<TailFactors>& tf, const Level& s5, const OpenLanes& open)
+                                            const Level& s5, const OpenLanes& open)
 {
     uint32_t kvar = tt.lanes;
     for (int w = 0; w < 2; ++w)
@@ -614,48 +618,52 @@ __attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt,
             const int s = s5.summa[k];
             const uint32_t inom = lanesWithin(sumLanes(f, tt, store, k), static_cast<int16_t>(f.sumLowest[k] - s),
                                               static_cast<int16_t>(f.sumHighest[k] - s));
-            kvar &= f.sumKravMask[k] ? inom : ~inom;
+            // A Krav keeps the rows inside, a Ta bort those outside.
+            kvar &= inom ^ ~static_cast<uint32_t>(f.sumKravMask[k]);
             if (!kvar)
                 return 0;
         }
-    for (int w = 0; w < 2; ++w)
-        for (uint64_t m = open.product[w]; m; m &= m - 1) {
+    for (int w = 0; w < 2; ++w) {
+        // Bounds below 2^53, and v below it too: the quotient of doubles,
+        // rounded once, lies on the same side of every whole number as the
+        // exact one.
+        for (uint64_t m = open.product[w] & ~f.productLarge.w[w]; m; m &= m - 1) {
             const int k = 64 * w + std::countr_zero(m);
-            const double v = s5.produkt[k];
-            uint32_t inom = 0;
-            if (f.productWhole[k]) {
-                // Whole products: v x P lies in the whole bounds exactly when
-                // P lies between the quotients rounded inwards, which the
-                // division gives exactly for whole numbers below 2^53.
-                const V2d q = load<V2d>(f.productWholeBounds[k]) / (V2d{} + v);
-                const double lo = std::min(std::max(q[0], -1.0), 65536.0);
-                const double hi = std::min(std::max(q[1], -1.0), 65536.0);
-                // Rounded up and down; a negative quotient leaves no product
-                // (every product is at least 1) however it rounds.
-                int ilo = static_cast<int>(lo);
-                ilo += ilo < lo;
-                ilo = std::clamp(ilo, 0, 65535);
-                const int ihi = std::clamp(static_cast<int>(hi), 0, 65535);
-                inom = lanesWithin(productLanes(f, tt, store, k), static_cast<int16_t>(ilo - 32768),
-                                   static_cast<int16_t>(ihi - 32768));
-            } else {
-                if (!tf)
-                    tf.reset(new TailFactors);
-                if (tf->owner != &tt || !((tf->written[w] >> (k & 63)) & 1))
-                    writeFactorLanes(f, tt, *tf, k);
-                const V2d vv = V2d{} + v;
-                const V2d lagst = V2d{} + f.productLowest[k];
-                const V2d hogst = V2d{} + f.productHighest[k];
-                for (int j = 0; j < tt.rows; j += 2) {
-                    const V2d p = vv * load<V2d>(tf->factor6[k] + j) * load<V2d>(tf->factor7[k] + j);
-                    const V2l inne = mask(lagst <= p) & mask(p <= hogst);
-                    inom |= laneBits(inne) << j;
-                }
-            }
-            kvar &= f.productKravMask[k] ? inom : ~inom;
+            // The quotients lie in -1 .. 2^53 (v is at least 1), rounded
+            // up and down; a negative highest one leaves no lane however it
+            // rounds.
+            const V2d q = load<V2d>(f.productRowBoundsDouble[k]) / (V2d{} + s5.produkt[k]);
+            const int64_t lo = static_cast<int64_t>(q[0]);
+            const int64_t hi = static_cast<int64_t>(q[1]);
+            const uint32_t inom =
+                wholeLanesWithin(productLanes(f, tt, store, k), lo + (static_cast<double>(lo) < q[0]), hi);
+            kvar &= inom ^ ~static_cast<uint32_t>(f.productKravMask[k]);
             if (!kvar)
                 return 0;
         }
+        // Bounds past 2^53, not all doubles: the quotients of doubles are
+        // off by less than one unit (they matter only up to 2^16), set
+        // right in whole numbers, where v x 65538 stays below 2^63.
+        for (uint64_t m = open.product[w] & f.productLarge.w[w]; m; m &= m - 1) {
+            const int k = 64 * w + std::countr_zero(m);
+            const double vd = s5.produkt[k];
+            const int64_t v = static_cast<int64_t>(vd);
+            const int64_t lo = f.productRowBounds[k][0], hi = f.productRowBounds[k][1];
+            const V2d q = load<V2d>(f.productRowBoundsDouble[k]) / (V2d{} + vd);
+            const double qlo = std::min(q[0], 65537.0);  // ceil(lo / v), lo >= 0
+            int64_t ilo = static_cast<int64_t>(qlo);
+            ilo += static_cast<double>(ilo) < qlo;
+            ilo -= (ilo - 1) * v >= lo;
+            ilo += ilo * v < lo;
+            int64_t ihi = static_cast<int64_t>(std::min(std::max(q[1], -1.0), 65537.0));  // floor(hi / v)
+            ihi += (ihi + 1) * v <= hi;
+            ihi -= ihi * v > hi;
+            const uint32_t inom = wholeLanesWithin(productLanes(f, tt, store, k), ilo, ihi);
+            kvar &= inom ^ ~static_cast<uint32_t>(f.productKravMask[k]);
+            if (!kvar)
+                return 0;
+        }
+    }
     return kvar;
 }
 
@@ -738,7 +746,6 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
 
     TailLanes tailLanes[4][4];  // by the groups of positions 6 and 7
     std::unique_ptr<TailStore> tailStore;
-    std::unique_ptr<TailFactors> tailFactors;
     OpenLanes openLanes{};
 
     // The sum bounds less the sum of positions 1..6, clamped to what the
@@ -1034,7 +1041,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                 if (tail && u == 5) {
                     if (advancePoints<true>(f, level[4], level[5], 5, n, sumLo, sumHi, &openLanes))
                         break;
-                    tailRows = tailKept(f, *tt, tailStore, tailFactors, level[5], openLanes);
+                    tailRows = tailKept(f, *tt, tailStore, level[5], openLanes);
                     if (tailRows == 0)
                         break;
                 } else if (pointFamily &&

@@ -223,6 +223,43 @@ void leaveOutRedundant(Preparation& f)
     }
 }
 
+// Whole numbers from 2^53 on are not all doubles; row products stay below 2^57.
+constexpr int64_t ExactBelow = int64_t{1} << 53;
+constexpr int64_t PastEveryProduct = int64_t{1} << 57;
+
+// The least whole number X >= 0 whose nearest double is at least `lo`
+// (PastEveryProduct when none below it is). Whole numbers round to doubles
+// in their order, so the answer lies within a few units of `lo`.
+int64_t leastRoundingToAtLeast(double lo)
+{
+    if (std::isnan(lo) || lo >= static_cast<double>(PastEveryProduct))
+        return PastEveryProduct;
+    if (lo <= 0)
+        return 0;
+    int64_t x = static_cast<int64_t>(std::ceil(lo));
+    while (x > 0 && static_cast<double>(x - 1) >= lo)
+        --x;
+    while (static_cast<double>(x) < lo)
+        ++x;
+    return x;
+}
+
+// The greatest whole number X whose nearest double is at most `hi`, -1 when
+// none is, kept at most PastEveryProduct.
+int64_t greatestRoundingToAtMost(double hi)
+{
+    if (std::isnan(hi) || hi < 0)
+        return -1;
+    if (hi >= static_cast<double>(PastEveryProduct))
+        return PastEveryProduct;
+    int64_t x = static_cast<int64_t>(std::floor(hi));
+    while (static_cast<double>(x + 1) <= hi)
+        ++x;
+    while (x >= 0 && static_cast<double>(x) > hi)
+        --x;
+    return x;
+}
+
 // The least and greatest points and factors the positions after t can still
 // add to a row, over the start numbers each position can hold, for deciding a
 // point condition as soon as every row of a state lies on one side of it.
@@ -282,13 +319,14 @@ void prepareRestBounds(Preparation& f)
         }
     }
     for (int k = 0; k < productLanes; ++k) {
-        f.productWhole[k] = radMost[k] < 4503599627370496.0;
-        if (f.productWhole[k]) {
-            const double tak = radMost[k] + 1;
-            const double lo = f.productLowest[k], hi = f.productHighest[k];
-            f.productWholeBounds[k][0] = lo <= tak ? std::max(std::ceil(lo), -1.0) : tak;
-            f.productWholeBounds[k][1] = hi >= -1 ? std::min(std::floor(hi), tak) : -1.0;
-        }
+        const int64_t lo = leastRoundingToAtLeast(f.productLowest[k]);
+        const int64_t hi = greatestRoundingToAtMost(f.productHighest[k]);
+        f.productRowBounds[k][0] = lo;
+        f.productRowBounds[k][1] = hi;
+        f.productRowBoundsDouble[k][0] = static_cast<double>(lo);
+        f.productRowBoundsDouble[k][1] = static_cast<double>(hi);
+        if (lo >= ExactBelow || hi >= ExactBelow)
+            f.productLarge.add(k);
         if (radMost[k] <= 9007199254740992.0)
             continue;
         for (int t = 1; t <= 6; ++t) {

@@ -73,14 +73,19 @@ struct Preparation {
     // can exceed 2^53, where the rounding of a product may depend on its order.
     alignas(32) double productRestFirst[7][MaxProducts];
     alignas(32) double productRestSecond[7][MaxProducts];
-    // Per product condition whose every row product stays below 2^52, where
-    // each product is a whole number held exactly: its bounds as whole
-    // numbers (the lowest rounded up, the highest down, both kept within -1
-    // .. the greatest row product + 1, a NaN bound as one no product meets),
-    // between which a row's product lies exactly when it lies between the
-    // bounds themselves.
-    bool productWhole[MaxProducts];
-    alignas(16) double productWholeBounds[MaxProducts][2];
+    // A row's product is formed from seven factors of 1..255, and any six of
+    // them multiply to below 2^53: every step is exact but the last, which
+    // rounds the whole number X, the product of all seven, once to the
+    // nearest double. Rounding keeps the order, so a row lies within a
+    // condition's bounds exactly when X lies between two whole numbers: the
+    // least X that rounds to at least the lowest bound and the greatest that
+    // rounds to at most the highest (-1 when none does, a NaN bound as one
+    // no X meets; both kept within -1 .. 2^57, past every X).
+    alignas(16) int64_t productRowBounds[MaxProducts][2];
+    // The same as doubles, exact for the conditions not in productLarge,
+    // whose two bounds lie below 2^53.
+    alignas(16) double productRowBoundsDouble[MaxProducts][2];
+    ConditionSet productLarge;
 
     // Payout interval.
     bool payoutLowestActive = false;

@@ -34,7 +34,7 @@ constexpr int kLikaSteg = 13;
 Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 478)
 {
     setWindowTitle(QStringLiteral("Övriga villkor på startnr"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setBorderIcons(MinimizeButton::Remove, FrameHint::None);
     setFormColor(clConditionWindow);
     setFont(pixelFont(kFont, 11));
     setStayOnTop(true);

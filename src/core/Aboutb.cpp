@@ -3,6 +3,7 @@
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Info.h"
 #include "core/Settings.h"
 
@@ -70,8 +71,7 @@ TAboutBox::TAboutBox() : Form(QStringLiteral("TAboutBox"), 330, 231)
     Label1 = p.withFont(QStringLiteral("Arial"), 29)
                  .label(QStringLiteral("Label1"), 10, 102, 294, 36, QStringLiteral("Sitrel"), ControlFactory::kCentre,
                         ControlFactory::Bold);
-    Label2 = p.label(QStringLiteral("Label2"), 10, 144, 294, 18, QString::fromStdString(settings::webAddress()),
-                     ControlFactory::kCentre);
+    Label2 = p.label(QStringLiteral("Label2"), 10, 144, 294, 18, qs(settings::webAddress()), ControlFactory::kCentre);
 
     OKButton = f.button(QStringLiteral("OKButton"), 127, 193, 75, 28, QStringLiteral("OK"));
     platform::connectGuarded(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });

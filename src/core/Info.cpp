@@ -8,6 +8,7 @@
 #include "platform/Printer.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Aboutb.h"
 #include "core/InfoPrint.h"
 #include "core/InfoV5V4.h"
@@ -18,13 +19,15 @@
 
 namespace sitrel {
 
+using platform::qs;
+
 QStringList KommaIgangText()
 {
-    const QString webb = QString::fromStdString(settings::webAddress());
+    const QString webb = qs(settings::webAddress());
     return {
         QStringLiteral("Sitrel för V5        version 9"),
         QString(),
-        QString::fromUtf8(InfoProvrad),
+        qs(InfoProvrad),
         QStringLiteral("finns på vår webbplats: ") + webb,
         QStringLiteral("Där står hur du markerar hästar, sätter villkor, bygger"),
         QStringLiteral("systemet och lämnar in det."),
@@ -59,7 +62,7 @@ TInformation::TInformation() : Form(QStringLiteral("TInformation"), 461, 452)
     Info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Info->setLines(KommaIgangText());
 
-    const QString webb = QString::fromStdString(settings::webAddress());
+    const QString webb = qs(settings::webAddress());
     Button4 = f.button(QStringLiteral("Button4"), 8, 412, 185, 30, QStringLiteral("Till ") + webb);
     Button3 = f.button(QStringLiteral("Button3"), 201, 412, 88, 30, QStringLiteral("Teckensnitt"));
     Button2 = f.button(QStringLiteral("Button2"), 297, 412, 74, 30, QStringLiteral("Skriv"));
@@ -95,7 +98,7 @@ void TInformation::Button3Click()
 void TInformation::Button4Click()
 {
     // The shell's result is not looked at: without a browser nothing is said.
-    platform::openUrl(QString::fromStdString(settings::webAddress()));
+    platform::openUrl(qs(settings::webAddress()));
 }
 
 void TInformation::Button2Click()

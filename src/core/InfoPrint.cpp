@@ -3,11 +3,14 @@
 #include "platform/Numbers.h"
 #include "platform/PageScale.h"
 #include "platform/PrintTarget.h"
+#include "platform/Utf8.h"
 #include "core/Info.h"
 
 #include <string>
 
 namespace sitrel {
+
+using platform::toStd;
 
 bool printInfoLines(platform::PrintTarget& t, int stepPoints, const QStringList& rader)
 {
@@ -34,7 +37,7 @@ bool printInfoLines(platform::PrintTarget& t, int stepPoints, const QStringList&
         const int line = i % raderPerSida;
         if (line == 0 && i > 0)
             t.newPage();
-        t.textOut(left, top + line * radsteg, rader[i].toStdString());
+        t.textOut(left, top + line * radsteg, toStd(rader[i]));
     }
     t.endDoc();
     return true;

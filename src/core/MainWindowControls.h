@@ -8,6 +8,9 @@
 // they call into several subsystems, so the main window itself, TV65x, which
 // builds these controls, implements them on the top floor (app/Huvf.h), and a
 // subsystem's window writes V65x->ReduceraRader().
+// A window changes a main-window label one of three ways: a count or mark
+// that several windows show, through MarkDisplay (core/MarkDisplay.h); the
+// dropped-system state, through core/MainWindowDisplay.h; any other, directly.
 
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"

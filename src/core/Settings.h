@@ -1,9 +1,9 @@
 #pragma once
-#include <string>
-
 // Settings that the program leaves to the installation. Each has a neutral
 // default and can be overridden by an environment variable; an empty
 // variable counts as unset.
+#include <string>
+
 namespace sitrel::settings {
 
 // SITREL_WEB_ADDRESS: the maker's web address (window title, web-site button).

@@ -3,7 +3,9 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Http.h"
 #include "platform/HttpInBackground.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/VersionAnswer.h"
@@ -12,6 +14,9 @@
 #include <QPointer>
 
 namespace sitrel {
+
+using platform::qs;
+using platform::toStd;
 
 namespace {
 
@@ -38,13 +43,13 @@ void answerCame(const platform::HttpResult& svar)
         return;
     }
     if (versionAnswerShown(svar.body) && VersionskollAntal == 0)
-        platform::showMessage(QString::fromStdString(versionAnswerText(svar.body)));
+        platform::showMessage(qs(versionAnswerText(svar.body)));
     ++VersionskollAntal;
 }
 
 }  // namespace
 
-bool VersionskollVisarSvar(const QString& svar) { return versionAnswerShown(svar.toStdString()); }
+bool VersionskollVisarSvar(const QString& svar) { return versionAnswerShown(toStd(svar)); }
 
 void Versionskoll()
 {
@@ -52,7 +57,7 @@ void Versionskoll()
 
     const std::vector<platform::HttpHeader> headers = {
         {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
-        {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"},
+        platform::userAgentHeader(),
     };
     // The answer is a line or two of text; a larger one is no answer.
     platform::HttpLimits limits;

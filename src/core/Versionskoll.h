@@ -1,4 +1,6 @@
 #pragma once
+// The version check at start-up: the request, and the main window's label or
+// box that answers it.
 #include "core/VersionAnswer.h"
 
 #include <QString>

@@ -3,6 +3,7 @@
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Windows.h"
@@ -16,8 +17,6 @@ namespace sitrel {
 using namespace platform;
 
 namespace {
-
-QString text(const std::string& s) { return QString::fromStdString(s); }
 
 // A spin edit's value as the window uses it: typed text that has not been
 // brought into the bounds yet (the field still has the focus) counts as the
@@ -163,7 +162,7 @@ void TReducera::showCoupon()
     VisaKupongKnapp();
 }
 
-void TReducera::VisaKupongKnapp() { KnTB->setText(text(keepButtonText(ReduceraKupong))); }
+void TReducera::VisaKupongKnapp() { KnTB->setText(qs(keepButtonText(ReduceraKupong))); }
 
 void TReducera::KnTBClick()
 {
@@ -269,27 +268,27 @@ void RaknaKupongerOchPris()
     const CouponListTexts t = couponListTexts();
     if (Reducera) {
         TReducera& r = *Reducera;
-        r.LReducprocent->setText(text(t.percent));
+        r.LReducprocent->setText(qs(t.percent));
         // Bounds before values, so that a grown count is not cut to the old bound.
         r.SValjbortfrom->setRange(1, AntalValdaKuponger);
         r.SValjborttom->setRange(1, AntalValdaKuponger);
         r.SValjbortfrom->setValue(AntalValdaKuponger);
         r.SValjborttom->setValue(AntalValdaKuponger);
         r.SMaxrader->setMaxValue(RaderISystemet);
-        r.LRaderefterreduc->setText(text(t.keptRows));
-        r.LKupongerefterreduc->setText(text(t.keptCoupons));
+        r.LRaderefterreduc->setText(qs(t.keptRows));
+        r.LKupongerefterreduc->setText(qs(t.keptCoupons));
     }
     if (V65x) {
         MainWindowControls& m = *V65x;
-        m.LReducgrad->setText(text(t.percent));
-        m.LabelRadantal->setText(text(t.keptRows));
-        m.LabelKup->setText(text(t.keptCoupons));
+        m.LReducgrad->setText(qs(t.percent));
+        m.LabelRadantal->setText(qs(t.keptRows));
+        m.LabelKup->setText(qs(t.keptCoupons));
         for (Label* l : {m.Pris1, m.Pris3, m.Pris4})
             l->show();
-        m.Prisrader->setText(text(t.keptRows));
+        m.Prisrader->setText(qs(t.keptRows));
         m.Prisrader->show();
-        m.Prisavg->setText(text(t.fees));
-        m.Pristot->setText(text(t.total));
+        m.Prisavg->setText(qs(t.fees));
+        m.Pristot->setText(qs(t.total));
         m.Prisavg->show();
         m.Pristot->show();
     }

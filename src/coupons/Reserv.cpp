@@ -4,6 +4,7 @@
 #include "platform/DragDrop.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Windows.h"
@@ -57,10 +58,10 @@ TReserver::TReserver() : Form(QStringLiteral("TReserver"), 603, 338)
         {&ResL, "ResL", "Närmast lägre", "L", 182, 60, ReservLageKod::NarmastLagre},
     };
     for (const auto& m : modes) {
-        RadioButton* b = g.radioButton(QString::fromUtf8(m.name), m.x, m.y, 120, 20, QString::fromUtf8(m.text));
+        RadioButton* b = g.radioButton(qs(m.name), m.x, m.y, 120, 20, qs(m.text));
         *m.button = b;
-        g.label(QString::fromUtf8(m.name) + QStringLiteral("Bokstav"), m.x + 124, m.y, 20, 20,
-                QString::fromUtf8(m.letter), ControlFactory::kLeft, ControlFactory::Bold);
+        g.label(qs(m.name) + QStringLiteral("Bokstav"), m.x + 124, m.y, 20, 20, qs(m.letter), ControlFactory::kLeft,
+                ControlFactory::Bold);
         const TReservLage mode = m.mode;
         // The mode changes at the click; the order and fixed reserves at the close.
         connectGuarded(b, &QRadioButton::toggled, this, [mode](bool on) {
@@ -216,7 +217,7 @@ void TReserver::FormClose()
                                                  : ReservLageKod::IngaReserver;
     ReservLage = mode;
     if (V65x) {
-        V65x->LabelRes->setText(QString::fromUtf8(reserveModeLetter(mode)));
+        V65x->LabelRes->setText(qs(reserveModeLetter(mode)));
         V65x->LabelRes->show();
     }
     storeReserveOrder();

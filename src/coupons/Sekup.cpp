@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "coupons/CouponFees.h"
@@ -115,8 +116,8 @@ void CouponViewerWindow::visaIngenKupong()
 {
     Kupongnummer->clear();
     Startnr[1]->clear();
-    Startnr[2]->setText(QString::fromUtf8(TextIngaKupongerAttVisa));
-    Startnr[3]->setText(QString::fromUtf8(TextSystemetInteKonstruerat));
+    Startnr[2]->setText(qs(TextIngaKupongerAttVisa));
+    Startnr[3]->setText(qs(TextSystemetInteKonstruerat));
     for (int L = 4; L <= 7; ++L)
         Startnr[L]->clear();
     antalraderikup->clear();
@@ -160,15 +161,15 @@ void VisaGruppkupong()
         bits[L] = groupSetOfCode(gruppKupongPlan(L)[VisadKupong]);
     const ViewedCoupon v = viewGroupCoupon(VisadKupong, bits);
     for (int L = 1; L <= 7; ++L) {
-        w.Startnr[L]->setText(QString::fromStdString(v.legs[L].numbers));
-        w.Reservnr[L]->setText(QString::fromStdString(v.legs[L].reserve));
-        w.ABC[L]->setText(QString::fromStdString(v.legs[L].letters));
+        w.Startnr[L]->setText(qs(v.legs[L].numbers));
+        w.Reservnr[L]->setText(qs(v.legs[L].reserve));
+        w.ABC[L]->setText(qs(v.legs[L].letters));
     }
-    w.Kupongnummer->setText(QString::fromStdString(couponNumberText(VisadKupongPlats, AntalValdaKuponger)));
-    w.antalraderikup->setText(QString::fromStdString(v.rowLine));
+    w.Kupongnummer->setText(qs(couponNumberText(VisadKupongPlats, AntalValdaKuponger)));
+    w.antalraderikup->setText(qs(v.rowLine));
     // The coupon stays shown behind the box.
     if (!v.rowsMatch)
-        showError(QString::fromUtf8(TextSomethingWentWrong));
+        showError(qs(TextSomethingWentWrong));
 }
 
 }  // namespace sitrel

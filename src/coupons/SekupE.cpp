@@ -1,12 +1,15 @@
 #include "coupons/SekupE.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "coupons/CouponFees.h"
 #include "coupons/CouponView.h"
 
 namespace sitrel {
+
+using platform::qs;
 
 TKupongerE::TKupongerE() : CouponViewerWindow(QStringLiteral("TKupongerE"), 54, 300, [] { VisaHastkupong(); }) {}
 
@@ -21,16 +24,16 @@ void VisaHastkupong()
     }
     const ViewedCoupon v = viewHorseCoupon(VisadKupong);
     for (int L = 1; L <= 7; ++L)
-        w.Startnr[L]->setText(QString::fromStdString(v.legs[L].numbers));
-    w.antalraderikup->setText(QString::fromStdString(v.rowLine));
+        w.Startnr[L]->setText(qs(v.legs[L].numbers));
+    w.antalraderikup->setText(qs(v.rowLine));
     if (!v.rowsMatch) {
         // The number and the reserves keep the previous coupon's texts.
-        platform::showError(QString::fromUtf8(TextSomethingWentWrong));
+        platform::showError(qs(TextSomethingWentWrong));
         return;
     }
-    w.Kupongnummer->setText(QString::fromStdString(couponNumberText(VisadKupongPlats, AntalValdaKuponger)));
+    w.Kupongnummer->setText(qs(couponNumberText(VisadKupongPlats, AntalValdaKuponger)));
     for (int L = 1; L <= 7; ++L)
-        w.Reservnr[L]->setText(QString::fromStdString(v.legs[L].reserve));
+        w.Reservnr[L]->setText(qs(v.legs[L].reserve));
 }
 
 }  // namespace sitrel

@@ -6,6 +6,7 @@
 #include "platform/Guarded.h"
 #include "platform/Printer.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "coupons/RowSpread.h"
 
@@ -80,10 +81,10 @@ void TStreckf::fill(bool fore, bool antal)
 {
     VisarAntal = antal ? 1 : 0;
     VisarFore = fore ? 1 : 0;
-    Label1->setText(QString::fromUtf8(spreadTitle(fore)));
+    Label1->setText(qs(spreadTitle(fore)));
     for (int leg = 1; leg <= 7; ++leg)
         for (int n = 1; n <= 15; ++n)
-            L[leg][n]->setText(QString::fromStdString(spreadCellText(fore, antal, leg, n)));
+            L[leg][n]->setText(qs(spreadCellText(fore, antal, leg, n)));
 }
 
 void TStreckf::VisaAntalFore() { fill(true, true); }
@@ -109,7 +110,7 @@ void TStreckf::KnEfterClick()
 {
     if (EfterBeraknad != 1) {
         beraknaFordelningEfter([](uint8_t code) { return groupSetOfCode(code); },
-                               [] { showMessage(QString::fromUtf8(TextNagotArFel)); });
+                               [] { showMessage(qs(TextNagotArFel)); });
     }
     EfterBeraknad = 1;
     if (VisarAntal == 1)
@@ -149,10 +150,10 @@ void TStreckf::Button5Click()
     SpreadCells cells{};
     for (int leg = 1; leg <= 7; ++leg)
         for (int n = 1; n <= 15; ++n)
-            cells[static_cast<std::size_t>(leg)][static_cast<std::size_t>(n)] = L[leg][n]->text().toStdString();
+            cells[static_cast<std::size_t>(leg)][static_cast<std::size_t>(n)] = toStd(L[leg][n]->text());
     CanvasTarget target(p);
     printRowSpread(target, printFontOf(FontDialogStreck, p.dpi()), VisarFore == 1, VisarAntal == 1, cells,
-                   [] { showMessage(QString::fromUtf8(TextForLitenSkrivytaStreck)); });
+                   [] { showMessage(qs(TextForLitenSkrivytaStreck)); });
 }
 
 }  // namespace sitrel

@@ -239,14 +239,14 @@ void TChans::FormShow()
 
 void TChans::UtdEditExit(int k)
 {
-    KlassUtdelning[k] = payoutFromText(Utd[k]->text().toStdString(), KlassUtdelning[k]);
+    KlassUtdelning[k] = payoutFromText(toStd(Utd[k]->text()), KlassUtdelning[k]);
     Utd[k]->setText(qs(rightAligned(KlassUtdelning[k])));
     NollaChansResultat();
 }
 
 void TChans::EditNRaderExit()
 {
-    ChansRadantal = radantalFromText(EditNRader->text().toStdString(), ChansRadantal);
+    ChansRadantal = radantalFromText(toStd(EditNRader->text()), ChansRadantal);
     EditNRader->setText(QString::number(ChansRadantal));
     NollaChansResultat();
 }
@@ -281,10 +281,10 @@ void TChans::Button2Click()
 {
     switch (checkCorrectRow(ChansRattRad)) {
     case ChanceCheck::RadenInteKomplett:
-        showMessage(QString::fromUtf8(TextRadenInteKomplett));
+        showMessage(qs(TextRadenInteKomplett));
         return;
     case ChanceCheck::BaraNollpoangare:
-        showMessage(QString::fromUtf8(TextBaraNollpoangare));
+        showMessage(qs(TextBaraNollpoangare));
         return;
     case ChanceCheck::Ok:
         break;
@@ -301,7 +301,7 @@ void TChans::Button2Click()
     for (int g = 1; g <= 3; ++g)
         boxes.grupp[g] = cba[g]->isChecked();
     if (payoutNeedsStakes(boxes.utdelning)) {
-        showMessage(QString::fromUtf8(TextStreckfordelningSaknas));
+        showMessage(qs(TextStreckfordelningSaknas));
         CBUtdelning->setChecked(false);
         boxes.utdelning = false;
     }
@@ -324,15 +324,15 @@ void TChans::Button2Click()
     }
 
     if (run.outcome == ChanceOutcome::AngeHelaRaden) {
-        showMessage(QString::fromUtf8(TextAngeHelaRaden));
+        showMessage(qs(TextAngeHelaRaden));
         return;
     }
     Label9->setText(QString::number(run.accepted));
     if (run.outcome == ChanceOutcome::Stopped) {
-        showMessage(QString::fromUtf8(TextBerakningenAvbruten));
+        showMessage(qs(TextBerakningenAvbruten));
         return;
     }
-    ChansRadantal = radantalFromText(EditNRader->text().toStdString(), ChansRadantal);
+    ChansRadantal = radantalFromText(toStd(EditNRader->text()), ChansRadantal);
     const ChanceTexts t = chanceTexts(run, KlassUtdelning, ChansRadantal);
     Lch[5]->setText(qs(t.ch5));
     Lch[6]->setText(qs(t.ch6));

@@ -52,7 +52,7 @@ TEkonomi::TEkonomi() : Form(QStringLiteral("TEkonomi"), 556, 308)
     const int gridWidth = 495 + 2 * StringGrid1->frameWidth() + StringGrid1->verticalScrollBar()->sizeHint().width();
     StringGrid1->setGeometry((556 - gridWidth) / 2, 8, gridWidth, 258);
     StringGrid1->horizontalHeader()->setFixedHeight(20);
-    StringGrid1->setCellRule([](const QString& t) { return qs(ledgerCellText(t.toStdString())); });
+    StringGrid1->setCellRule([](const QString& t) { return qs(ledgerCellText(toStd(t))); });
 
     Button2 = f.button(QStringLiteral("Button2"), 12, 276, 96, 25, QStringLiteral("Hämta"));
     Button3 = f.button(QStringLiteral("Button3"), 121, 276, 96, 25, QStringLiteral("Spara"));
@@ -83,7 +83,7 @@ LedgerCells TEkonomi::cells() const
     LedgerCells c;
     for (int r = 1; r <= LedgerRows; ++r)
         for (int k = 1; k <= LedgerColumns; ++k)
-            c[ledgerIndex(r, k)] = StringGrid1->cell(k - 1, r - 1).toStdString();
+            c[ledgerIndex(r, k)] = toStd(StringGrid1->cell(k - 1, r - 1));
     return c;
 }
 
@@ -103,7 +103,7 @@ void TEkonomi::Button2Click()
     const auto chosen = openFileDialog(this, OpenDialog1);
     if (!chosen)
         return;
-    const std::string path = replaceExtension(chosen->toStdString(), LedgerExtension);
+    const std::string path = replaceExtension(toStd(*chosen), LedgerExtension);
     if (!QFileInfo(qs(path)).isFile()) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
         return;
@@ -124,7 +124,7 @@ void TEkonomi::Button3Click()
     const auto chosen = saveFileDialog(this, SaveDialog1);
     if (!chosen)
         return;
-    const std::string path = replaceExtension(chosen->toStdString(), LedgerExtension);
+    const std::string path = replaceExtension(toStd(*chosen), LedgerExtension);
     if (QFileInfo::exists(qs(path)) && askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) +
                                                 QStringLiteral(" skrivas över?")) != Answer::Yes)
         return;

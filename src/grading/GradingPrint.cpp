@@ -52,7 +52,7 @@ GradingPrintOutcome printGradingResult(platform::PrintTarget& t, int fontPoints)
     if (LH <= 0)
         return GradingPrintOutcome::TooLittleRoom;
     const int N = roundHalfEven(static_cast<double>(H - 2 * T) / LH);
-    if (N < 14 || p.textWidth(QString::fromUtf8(TextProvrad)) > W - 2 * L)
+    if (N < 14 || p.textWidth(qs(TextProvrad)) > W - 2 * L)
         return GradingPrintOutcome::TooLittleRoom;
     const auto at = [&](double lines) { return T + roundHalfEven(lines * LH); };
 

@@ -208,7 +208,7 @@ void TRetta2::buildResultPanels(const ControlFactory& f)
     for (const auto& [name, text] :
          {std::pair{"Label3", "6 rätt:"}, std::pair{"Label4", "5 rätt:"}, std::pair{"Label6", "Vinst"},
           std::pair{"Label7", "Summa:"}, std::pair{"Label8", "kr"}})
-        hideForGood(p1.label(QString::fromLatin1(name), 10, 60, 60, 18, QString::fromUtf8(text)));
+        hideForGood(p1.label(QString::fromLatin1(name), 10, 60, 60, 18, qs(text)));
     for (int k = 5; k <= 7; ++k) {
         Vinst[k] = p1.edit(QStringLiteral("Vinst%1Edit").arg(k), 200, 60, 110, 22);
         Vinst[k]->setReadOnly(true);
@@ -252,7 +252,7 @@ void TRetta2::buildResultPanels(const ControlFactory& f)
 void TRetta2::buildButtons(const ControlFactory& f)
 {
     const auto button = [&](const char* name, int row, int col, const char* caption) {
-        return f.button(QString::fromLatin1(name), 12 + 142 * col, 322 + 40 * row, 130, 30, QString::fromUtf8(caption));
+        return f.button(QString::fromLatin1(name), 12 + 142 * col, 322 + 40 * row, 130, 30, qs(caption));
     };
     Button1 = button("Button1", 0, 0, "Rätta");
     Knappnesta = button("Knappnesta", 0, 1, "Nästa avd");
@@ -426,7 +426,7 @@ void TRetta2::NollaRattning()
 void TRetta2::UtdEditExit(int k)
 {
     Edit* e = Utd[k];
-    KlassUtdelning[k] = payoutFromText(e->text().toStdString(), KlassUtdelning[k]);
+    KlassUtdelning[k] = payoutFromText(toStd(e->text()), KlassUtdelning[k]);
     const QString text = qs(rightAligned(KlassUtdelning[k]));
     e->setText(text);
     if (Chans && Chans->Utd[k])
@@ -438,7 +438,7 @@ void TRetta2::Button1Click()
     // A system dropped while the window was open is not graded: its tables
     // no longer belong to the marks.
     if (!gradingPossible()) {
-        showMessage(QString::fromUtf8(TextIngetSystemAttRatta));
+        showMessage(qs(TextIngetSystemAttRatta));
         return;
     }
     const GradingOutcome out = gradeSystem();
@@ -501,7 +501,7 @@ void TRetta2::VisaVinstrader()
 void TRetta2::Button3Click()
 {
     if (Rattad == 0) {
-        showMessage(QString::fromUtf8(TextRattaInnanUtskrift));
+        showMessage(qs(TextRattaInnanUtskrift));
         return;
     }
     Canvas& p = printer();
@@ -509,7 +509,7 @@ void TRetta2::Button3Click()
         return;
     CanvasTarget target(p);
     if (printGradingResult(target, p.fontSize()) == GradingPrintOutcome::TooLittleRoom)
-        showMessage(QString::fromUtf8(TextGradingPrintTooSmall));
+        showMessage(qs(TextGradingPrintTooSmall));
 }
 
 void TRetta2::Button4Click()
@@ -525,7 +525,7 @@ void TRetta2::Button5Click() { printerDialog(this); }
 void TRetta2::Button7Click()
 {
     if (Rattad == 0) {
-        showMessage(QString::fromUtf8(TextRattaInnanSpara));
+        showMessage(qs(TextRattaInnanSpara));
         return;
     }
     const std::optional<QString> chosen = saveFileDialog(this, SaveDialog1);
@@ -533,7 +533,7 @@ void TRetta2::Button7Click()
         return;
     const std::vector<std::string> lines = resultFileLines();
     // The path is used whole: a cut path would write another file.
-    const std::string path = resultFilePath(chosen->toStdString());
+    const std::string path = resultFilePath(toStd(*chosen));
     SaveDialog1.fileName = qs(path);
     if (QFileInfo::exists(qs(path))) {
         const QString question =
@@ -569,7 +569,7 @@ void RattaHuvudfonster()
         w.N[k]->setText(QString());
     w.VisaRattRad();
     if (!gradingPossible()) {
-        showMessage(QString::fromUtf8(TextIngetSystemAttRatta));
+        showMessage(qs(TextIngetSystemAttRatta));
         return;
     }
     w.showModeless();

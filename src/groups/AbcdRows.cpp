@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MainWindowDisplay.h"
@@ -51,8 +52,8 @@ void showCompositionList(const CompositionListUpdate& u)
 {
     StringGrid* grid = V65x->ABClista;
     for (int r = 1; r <= u.listed; ++r) {
-        grid->setCells(1, r, QString::fromStdString(u.line[r].rows));
-        grid->setCells(2, r, QString::fromStdString(u.line[r].kvar));
+        grid->setCells(1, r, qs(u.line[r].rows));
+        grid->setCells(2, r, qs(u.line[r].kvar));
     }
     for (int r = u.listed + 1; r <= AbcAntal; ++r)
         for (int col = 0; col <= 2; ++col)
@@ -155,7 +156,7 @@ void RaknaAbcdVillkor()
     showSystemDropped();
     showRowsWithoutConditions(RaderUtanTillaggsvillkor);
     if (rc.countChanged)
-        V65x->Labelantalvlk->setText(QString::fromStdString(abcdCountText()));
+        V65x->Labelantalvlk->setText(qs(abcdCountText()));
     showCompositionList(rc.list);
 }
 
@@ -188,7 +189,7 @@ void Button12Click()
     if (askYesNo(QStringLiteral("Ska vi ta bort alla villkor?")) != Answer::Yes)
         return;
     clearAbcdConditions();
-    V65x->Labelantalvlk->setText(QString::fromStdString(abcdCountText()));
+    V65x->Labelantalvlk->setText(qs(abcdCountText()));
     V65x->RaknaRaderInomRamen();
     NollaAbcdVillkorRader();
 }

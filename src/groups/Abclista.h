@@ -1,4 +1,5 @@
 #pragma once
+// The main window's composition list: its heading row and its start texts.
 
 namespace sitrel {
 

@@ -2,6 +2,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MainWindowDisplay.h"
@@ -36,8 +37,8 @@ void VaxlaNejABClista()
         showMessage(QStringLiteral("Något är fel. Avsluta!"));
     const NejToggle t = toggleNej(row);
 
-    V65x->NejPanel->setCaption(QString::fromStdString(nejPanelText()));
-    grid->setCells(2, row, QString::fromStdString(t.kvarCell));
+    V65x->NejPanel->setCaption(qs(nejPanelText()));
+    grid->setCells(2, row, qs(t.kvarCell));
     showRowsWithoutConditions(RaderUtanTillaggsvillkor);
 }
 
@@ -55,7 +56,7 @@ void NejPaAlla()
         if (all.lineSet[r])
             V65x->ABClista->setCells(2, r, QString::fromLatin1(NejCellText));
     V65x->LabelRadantal->setText(QString::number(RaderISystemet));
-    V65x->NejPanel->setCaption(QString::fromStdString(nejPanelText()));
+    V65x->NejPanel->setCaption(qs(nejPanelText()));
     showRowsWithoutConditions(RaderUtanTillaggsvillkor);
 }
 
@@ -64,8 +65,8 @@ void showCompositionCounts(const CompositionListUpdate& list)
     showRowsWithoutConditions(RaderUtanTillaggsvillkor);
     StringGrid* grid = V65x->ABClista;
     for (int r = 1; r <= list.listed; ++r) {
-        grid->setCells(1, r, QString::fromStdString(list.line[r].rows));
-        grid->setCells(2, r, QString::fromStdString(list.line[r].kvar));
+        grid->setCells(1, r, qs(list.line[r].rows));
+        grid->setCells(2, r, qs(list.line[r].kvar));
     }
     for (int r = list.listed + 1; r <= AbcAntal; ++r)
         for (int c = 0; c <= 2; ++c)

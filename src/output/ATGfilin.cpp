@@ -54,7 +54,7 @@ TATGFilform::TATGFilform() : Form(QStringLiteral("TATGFilform"), 658, 323)
         const int column = static_cast<int>(i / 11);
         const int row = static_cast<int>(i % 11);
         RadioButton* b = bana.radioButton(QStringLiteral("RadioButton%1").arg(t.code), 8 + 104 * column, 24 + 21 * row,
-                                          100, 17, QString::fromUtf8(t.name));
+                                          100, 17, qs(t.name));
         trackButtons[i] = b;
         // Solvalla is ticked at design, before any handler runs.
         if (t.code == 5)
@@ -129,7 +129,7 @@ void TATGFilform::FormCreate()
 {
     // The window asks for the date as åååå-mm-dd and the coupon file carries it as
     // typed, so today is proposed in that form whatever the desktop's locale is.
-    SpelDatum = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    SpelDatum = toStd(QDate::currentDate().toString(Qt::ISODate));
     Edit1->setText(qs(SpelDatum));
     BankodText = std::string("1");
     if (screenSize().width() > 800)
@@ -147,9 +147,9 @@ void TATGFilform::FormActivate()
 
 void TATGFilform::Button1Click()
 {
-    const std::optional<int> code = parseBankCode(Edit2->text().toStdString());
+    const std::optional<int> code = parseBankCode(toStd(Edit2->text()));
     if (!code) {
-        showMessage(QString::fromUtf8(OgiltigBankodText));
+        showMessage(qs(OgiltigBankodText));
         return;
     }
     BankodText = twoDigitBankCode(*code);
@@ -157,7 +157,7 @@ void TATGFilform::Button1Click()
     request.wholeSystem = RadioButton1->isChecked();
     request.first = SpinEdit1->value();
     request.last = SpinEdit2->value();
-    request.date = Edit1->text().toStdString();
+    request.date = toStd(Edit1->text());
     request.trackCode = BankodText;
     request.game = RBV4->isChecked() ? AtgGame::V4 : AtgGame::V5;
     if (const auto refusal = atgRangeRefusal(request)) {
@@ -181,7 +181,7 @@ void TATGFilform::SkrivAtgFil(const AtgFileRequest& request)
     }
     if (!chosen)
         return;
-    const AtgFilePaths paths = atgFilePaths(chosen->toStdString(), text.crc);
+    const AtgFilePaths paths = atgFilePaths(toStd(*chosen), text.crc);
     if (fileExists(paths.file)) {
         const WaitCursor::Lifted lifted;
         const QString question =

@@ -6,6 +6,7 @@
 #include "platform/Guarded.h"
 #include "platform/Printer.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "coupons/CouponList.h"
@@ -154,7 +155,7 @@ KupongInstallning TFyllikup::installning() const
     s.fyllaInsats = Fyllaiinsatsen->isChecked();
     s.sort = sort();
     const PrinterFont pf = printer().font();
-    s.fontName = pf.name.toStdString();
+    s.fontName = toStd(pf.name);
     s.fontSize = KupongTeckenRange.clamp(printer().fontSize());
     s.portrait = printer().orientation() == Orientation::Portrait;
     s.fet = pf.bold;
@@ -171,8 +172,7 @@ KupongInstallning TFyllikup::installning() const
 
 void TFyllikup::applyFont(const KupongInstallning& s)
 {
-    FontDialogV75 =
-        pointFont(QString::fromStdString(s.fontName), s.fontSize, s.fet, s.kursiv, s.understruken, s.genomstruken);
+    FontDialogV75 = pointFont(qs(s.fontName), s.fontSize, s.fet, s.kursiv, s.understruken, s.genomstruken);
     printer().setFont(FontDialogV75);
 }
 
@@ -206,7 +206,7 @@ void TFyllikup::FormCreate()
         moveForWideScreen();
     // The values at creation, then the settings file when there is one.
     KupongInstallning start = installning();
-    start.fontName = FontDialogV75.family().toStdString();
+    start.fontName = toStd(FontDialogV75.family());
     start.fontSize = pixelsToPoints(13);
     start.portrait = KupongStaende == 1;
     start.fet = start.kursiv = start.understruken = start.genomstruken = false;
@@ -233,7 +233,7 @@ void TFyllikup::KnappskrivClick()
 {
     // Without a coupon system there is nothing to print, whatever the range says.
     if (KupongsystemFinns != 1) {
-        showMessage(QString::fromUtf8(TextIngaKupongerAttVisa));
+        showMessage(qs(TextIngaKupongerAttVisa));
         return;
     }
     Canvas& p = printer();
@@ -252,7 +252,7 @@ void TFyllikup::KnappskrivClick()
     job.font = printFontOf(FontDialogV75, p.dpi());
     CanvasTarget target(p);
     if (!printPaperCoupons(target, job))
-        showMessage(QString::fromUtf8(TextKupongnumrenFel));
+        showMessage(qs(TextKupongnumrenFel));
 }
 
 void TFyllikup::Button4Click()

@@ -6,6 +6,7 @@
 #include "platform/Guarded.h"
 #include "platform/Printer.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Windows.h"
@@ -145,7 +146,7 @@ SkrivInstallning TSkriva::installning() const
                 : litetavstand->isChecked()    ? Radavstand::Liten
                                                : Radavstand::Normal;
     const PrinterFont pf = printer().font();
-    s.fontName = pf.name.toStdString();
+    s.fontName = toStd(pf.name);
     s.fontSize = std::clamp(printer().fontSize(), SkrivTeckenMin, SkrivTeckenMax);
     s.portrait = printer().orientation() == Orientation::Portrait;
     s.fet = pf.bold;
@@ -171,8 +172,7 @@ void TSkriva::setInstallning(const SkrivInstallning& s, bool sizeRead)
     stortavstand->setChecked(s.avstand == Radavstand::Stor);
     normalavstand->setChecked(s.avstand == Radavstand::Normal);
     litetavstand->setChecked(s.avstand == Radavstand::Liten);
-    FontDialog1 =
-        pointFont(QString::fromStdString(s.fontName), s.fontSize, s.fet, s.kursiv, s.understruken, s.genomstruken);
+    FontDialog1 = pointFont(qs(s.fontName), s.fontSize, s.fet, s.kursiv, s.understruken, s.genomstruken);
     printer().setFont(FontDialog1);
     if (sizeRead)
         Teckenstorlek = s.fontSize;
@@ -289,26 +289,25 @@ void TSkriva::Button2Click()
     UtskriftData input;
     if (V65x) {
         for (int r = 1; r < V65x->ABClista->rowCount(); ++r)
-            input.abclista.emplace_back(V65x->ABClista->cells(0, r).toStdString(),
-                                        V65x->ABClista->cells(2, r).toStdString());
-        input.prisrader = V65x->Prisrader->text().toStdString();
-        input.prisavg = V65x->Prisavg->text().toStdString();
-        input.pristot = V65x->Pristot->text().toStdString();
+            input.abclista.emplace_back(toStd(V65x->ABClista->cells(0, r)), toStd(V65x->ABClista->cells(2, r)));
+        input.prisrader = toStd(V65x->Prisrader->text());
+        input.prisavg = toStd(V65x->Prisavg->text());
+        input.pristot = toStd(V65x->Pristot->text());
     }
     if (Egentext) {
         for (const QString& line : Egentext->Memo1->displayedLines())
-            input.egenText.push_back(line.toStdString());
+            input.egenText.push_back(toStd(line));
         const OwnTextFont& ef = Egentext->FontDialogMemo;
         input.egenFont = PrintFont{ef.name, 0, ef.bold, ef.italic, ef.underline, ef.strikeOut};
         input.egenPoints = ef.points;
     }
     CanvasTarget target(p);
-    const UtskriftUtfall r = printSystem(
-        target, utskriftVal(), input, [](const std::string& text) { showInformation(QString::fromStdString(text)); });
+    const UtskriftUtfall r =
+        printSystem(target, utskriftVal(), input, [](const std::string& text) { showInformation(qs(text)); });
     if (r == UtskriftUtfall::FelKupongnummer)
-        showMessage(QString::fromUtf8(TextKupongnumrenArFel));
+        showMessage(qs(TextKupongnumrenArFel));
     else if (r == UtskriftUtfall::ForLitenYta)
-        showInformation(QString::fromUtf8(TextForLitenSkrivyta));
+        showInformation(qs(TextForLitenSkrivyta));
 }
 
 }  // namespace sitrel

@@ -24,24 +24,6 @@ int32_t TextfilTill = 0;
 
 namespace {
 
-QStringList toQt(const std::vector<std::string>& lines)
-{
-    QStringList out;
-    out.reserve(static_cast<qsizetype>(lines.size()));
-    for (const auto& l : lines)
-        out << qs(l);
-    return out;
-}
-
-std::vector<std::string> toStd(const QStringList& lines)
-{
-    std::vector<std::string> out;
-    out.reserve(static_cast<std::size_t>(lines.size()));
-    for (const auto& l : lines)
-        out.push_back(l.toStdString());
-    return out;
-}
-
 const QString kTextFilter = QStringLiteral("Textfil (*.txt)|*.txt");
 
 }  // namespace
@@ -60,7 +42,7 @@ TTextfil::TTextfil() : Form(QStringLiteral("TTextfil"), 620, 470)
     MemoTextfil->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoTextfil->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoTextfil->setColor(clWhite);
-    MemoTextfil->setLines({QString::fromUtf8(KlickaVisaText)});
+    MemoTextfil->setLines({qs(KlickaVisaText)});
 
     // First row: the range and what to show.
     Label1 = f.label(QStringLiteral("Label1"), 8, 398, 90, 21, QStringLiteral("Kupongnummer"));
@@ -131,13 +113,13 @@ void TTextfil::FormActivate()
 
 void TTextfil::EditKnrChange()
 {
-    TextfilFran = textReportRangeValue(EditKnr->text().toStdString(), TextfilFran);
+    TextfilFran = textReportRangeValue(toStd(EditKnr->text()), TextfilFran);
     showValue(EditKnr, TextfilFran);
 }
 
 void TTextfil::EditKnr2Change()
 {
-    TextfilTill = textReportRangeValue(EditKnr2->text().toStdString(), TextfilTill);
+    TextfilTill = textReportRangeValue(toStd(EditKnr2->text()), TextfilTill);
     showValue(EditKnr2, TextfilTill);
 }
 
@@ -158,13 +140,13 @@ void TTextfil::FyllTextfil()
     input.from = TextfilFran;
     input.to = TextfilTill;
     input.onlyList = Endastkuponger->isChecked();
-    input.priceRows = V65x->Prisrader->text().toStdString();
-    input.priceFees = V65x->Prisavg->text().toStdString();
-    input.priceTotal = V65x->Pristot->text().toStdString();
+    input.priceRows = toStd(V65x->Prisrader->text());
+    input.priceFees = toStd(V65x->Prisavg->text());
+    input.priceTotal = toStd(V65x->Pristot->text());
     const StringGrid* grid = V65x->ABClista;
     for (int row = 1; row < grid->rowCount(); ++row)
-        input.compositions.push_back({grid->cells(0, row).toStdString(), grid->cells(2, row).toStdString()});
-    MemoTextfil->setLines(toQt(textReportLines(input)));
+        input.compositions.push_back({toStd(grid->cells(0, row)), toStd(grid->cells(2, row))});
+    MemoTextfil->setLines(qs(textReportLines(input)));
 }
 
 void TTextfil::SparaClick()
@@ -172,7 +154,7 @@ void TTextfil::SparaClick()
     const std::optional<QString> chosen = saveFileDialog(this, SaveDialog1);
     if (!chosen)
         return;
-    const std::string path = textReportPath(chosen->toStdString());
+    const std::string path = textReportPath(toStd(*chosen));
     if (fileExists(path)) {
         const QString question =
             QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) + QStringLiteral(" skrivas över?");
@@ -188,9 +170,9 @@ void TTextfil::Button2Click()
     const std::optional<QString> chosen = openFileDialog(this, OpenDialog1);
     if (!chosen)
         return;
-    const TextReportLoad load = loadTextReport(chosen->toStdString());
+    const TextReportLoad load = loadTextReport(toStd(*chosen));
     if (load.loaded) {
-        MemoTextfil->setLines(toQt(load.lines));
+        MemoTextfil->setLines(qs(load.lines));
         return;
     }
     for (const auto& notice : load.notices)

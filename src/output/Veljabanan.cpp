@@ -5,6 +5,7 @@
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "output/Fyllakup.h"
@@ -54,7 +55,7 @@ TVeljbana::TVeljbana(QWidget* parent) : Form(QStringLiteral("TVeljbana"), 417, 3
     for (int i = 0; i < 33; ++i) {
         const int code = kTracks[i].code;
         Bana[code] = pf.radioButton(QStringLiteral("RadioButton%1").arg(code), 12 + (i / 11) * 128, 28 + (i % 11) * 20,
-                                    122, 18, QString::fromUtf8(kTracks[i].caption));
+                                    122, 18, qs(kTracks[i].caption));
         fitCaption(Bana[code]);
         connectGuarded(Bana[code], &QRadioButton::toggled, this, [this, code](bool on) {
             if (on)
@@ -109,7 +110,7 @@ int TVeljbana::veckodag() const
 
 bool TVeljbana::FormClose()
 {
-    const auto code = parseInteger(Edit2->text().toStdString());
+    const auto code = parseInteger(toStd(Edit2->text()));
     const int64_t v = code ? *code : 0;
     if (v < 1 || v > 99) {
         showMessage(QStringLiteral("Ogiltig bankod. Välj bana eller skriv bankoden med 2 siffror."));
@@ -118,9 +119,9 @@ bool TVeljbana::FormClose()
     BankodText = std::to_string(v);
     Bankod = static_cast<int32_t>(v);
     if (Fyllikup) {
-        Fyllikup->LBankod->setText(QStringLiteral("Bankod ") + QString::fromStdString(BankodText));
-        Fyllikup->Ldag->setText(QString::fromUtf8(veckodagNamn(veckodag())));
-        Fyllikup->Lbana->setText(QString::fromUtf8(banaNamn(static_cast<int>(v))));
+        Fyllikup->LBankod->setText(QStringLiteral("Bankod ") + qs(BankodText));
+        Fyllikup->Ldag->setText(qs(veckodagNamn(veckodag())));
+        Fyllikup->Lbana->setText(qs(banaNamn(static_cast<int>(v))));
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/Guarded.h"
 #include "platform/Numbers.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 
 #include <QTextCursor>
@@ -24,30 +25,12 @@ constexpr int kMemoTop = 40;
 constexpr int kMemoWidth = 285;
 constexpr int kMemoHeight = 300;
 
-QStringList toQt(const std::vector<std::string>& lines)
-{
-    QStringList out;
-    out.reserve(static_cast<qsizetype>(lines.size()));
-    for (const auto& l : lines)
-        out << QString::fromStdString(l);
-    return out;
-}
-
-std::vector<std::string> toStd(const QStringList& lines)
-{
-    std::vector<std::string> out;
-    out.reserve(static_cast<std::size_t>(lines.size()));
-    for (const auto& l : lines)
-        out.push_back(l.toStdString());
-    return out;
-}
-
 // A font the player chose, as the block keeps it: a size in whole points
 // within what the window allows.
 OwnTextFont fromQFont(const QFont& font)
 {
     OwnTextFont f;
-    f.name = font.family().toStdString();
+    f.name = toStd(font.family());
     int points = font.pointSize();
     if (points <= 0)
         points = pixelsToPoints(font.pixelSize());
@@ -81,7 +64,7 @@ TEgentext::TEgentext() : Form(QStringLiteral("TEgentext"), 560, 420)
     Memo1->setColor(clWhite);
     Memo1->setLines({QStringLiteral("Plats för egen text.")});
     Memo1->setBounds({static_cast<qsizetype>(OwnTextMaxLines), static_cast<qsizetype>(OwnTextMaxLineChars),
-                      static_cast<qsizetype>(OwnTextMaxTextBytes), QString::fromUtf8(MsgOwnTextPasteTooLarge),
+                      static_cast<qsizetype>(OwnTextMaxTextBytes), qs(MsgOwnTextPasteTooLarge),
                       static_cast<qsizetype>(kMaxCombiningRun)});
     setMemoWidth(kMemoWidth);
 
@@ -109,7 +92,7 @@ TEgentext::TEgentext() : Form(QStringLiteral("TEgentext"), 560, 420)
 QFont TEgentext::memoFont() const
 {
     const OwnTextFont& f = FontDialogMemo;
-    return pointFont(QString::fromStdString(f.name), f.points, f.bold, f.italic, f.underline, f.strikeOut);
+    return pointFont(qs(f.name), f.points, f.bold, f.italic, f.underline, f.strikeOut);
 }
 
 OwnTextLimits TEgentext::widthLimits() const { return {145, clientWidth() - 45}; }
@@ -159,7 +142,7 @@ void TEgentext::Button1Click()
         return;
     QTextCursor end(Memo1->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(QString::fromStdString(comments));
+    end.insertText(qs(comments));
 }
 
 void TEgentext::TeckenClick()
@@ -182,7 +165,7 @@ void TEgentext::LesainClick()
     if (load.settings.widthRead)
         setMemoWidth(load.settings.memoWidth);
     if (!load.lines.empty())
-        Memo1->setLines(toQt(load.lines));
+        Memo1->setLines(qs(load.lines));
     Memo1->setFont(memoFont());
 }
 
@@ -191,7 +174,7 @@ void TEgentext::SparaClick()
     // Text typed past the paste bounds, or wrapped into more than the file
     // holds, would be saved but never read back.
     if (!saveOwnText(Datamapp, FontDialogMemo, Memo1->width(), toStd(Memo1->displayedLines())))
-        showInformation(QString::fromUtf8(MsgOwnTextTooLarge));
+        showInformation(qs(MsgOwnTextTooLarge));
 }
 
 void TEgentext::TillbakaClick() { closeForm(); }

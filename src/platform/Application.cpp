@@ -4,6 +4,7 @@
 #include "platform/Poll.h"
 #include "platform/TextFile.h"
 #include "platform/Translations.h"
+#include "platform/Utf8.h"
 
 #include <QLocale>
 
@@ -48,9 +49,9 @@ void reportException(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const TextError& e) {
-        text = QString::fromStdString(e.text());  // whole, past any NUL
+        text = qs(e.text());  // whole, past any NUL
     } catch (const std::exception& e) {
-        text = QString::fromUtf8(e.what());
+        text = qs(e.what());
     } catch (const QString& s) {
         text = s;
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "platform/CanvasTarget.h"
 
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 
 #include <QString>
 
@@ -8,12 +9,12 @@ namespace sitrel::platform {
 
 PrintFont toPrintFont(const PrinterFont& f)
 {
-    return PrintFont{f.name.toStdString(), f.height, f.bold, f.italic, f.underline, f.strikeOut};
+    return PrintFont{toStd(f.name), f.height, f.bold, f.italic, f.underline, f.strikeOut};
 }
 
 PrinterFont toPrinterFont(const PrintFont& f)
 {
-    return PrinterFont{QString::fromStdString(f.name), f.height, f.bold, f.italic, f.underline, f.strikeOut};
+    return PrinterFont{qs(f.name), f.height, f.bold, f.italic, f.underline, f.strikeOut};
 }
 
 PrintFont printFontOf(const QFont& screenFont, int dpi)
@@ -21,12 +22,8 @@ PrintFont printFontOf(const QFont& screenFont, int dpi)
     int points = screenFont.pointSize();
     if (points <= 0)
         points = pixelsToPoints(screenFont.pixelSize(), 96);
-    return PrintFont{screenFont.family().toStdString(),
-                     pointsToPixels(points, dpi),
-                     screenFont.bold(),
-                     screenFont.italic(),
-                     screenFont.underline(),
-                     screenFont.strikeOut()};
+    return PrintFont{toStd(screenFont.family()), pointsToPixels(points, dpi), screenFont.bold(),
+                     screenFont.italic(),        screenFont.underline(),      screenFont.strikeOut()};
 }
 
 PrintFont CanvasTarget::font() const { return toPrintFont(m_canvas.font()); }
@@ -47,16 +44,10 @@ void CanvasTarget::setFont(const PrintFont& font)
     m_canvas.setFont(f);
 }
 
-void CanvasTarget::setTitle(const std::string& title) { m_canvas.setTitle(QString::fromStdString(title)); }
+void CanvasTarget::setTitle(const std::string& title) { m_canvas.setTitle(qs(title)); }
 
-void CanvasTarget::textOut(int x, int y, std::string_view utf8)
-{
-    m_canvas.textOut(x, y, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-}
+void CanvasTarget::textOut(int x, int y, std::string_view utf8) { m_canvas.textOut(x, y, qs(utf8)); }
 
-int CanvasTarget::textWidth(std::string_view utf8) const
-{
-    return m_canvas.textWidth(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-}
+int CanvasTarget::textWidth(std::string_view utf8) const { return m_canvas.textWidth(qs(utf8)); }
 
 }  // namespace sitrel::platform

@@ -1,4 +1,6 @@
 #pragma once
+// The system clipboard's text, for the memos' copy and paste and the data
+// window's paste of a start list.
 #include <QString>
 
 namespace sitrel::platform {

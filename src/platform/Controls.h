@@ -3,6 +3,7 @@
 // objectName = the control's name. Each constructor takes
 // (parent, name, x, y, width, height); a Form as parent means its client area.
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -41,8 +42,8 @@ T* control(QWidget* window, const QString& name)
 {
     T* c = findControl<T>(window, name);
     if (!c)
-        throw std::logic_error("no control " + name.toStdString() + " of the wanted type in " +
-                               (window ? window->objectName().toStdString() : std::string("(null)")));
+        throw std::logic_error("no control " + toStd(name) + " of the wanted type in " +
+                               (window ? toStd(window->objectName()) : std::string("(null)")));
     return c;
 }
 

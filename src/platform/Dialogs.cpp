@@ -5,6 +5,7 @@
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
 #include "platform/Translations.h"
+#include "platform/Utf8.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -533,9 +534,9 @@ std::unique_ptr<QPrintDialog> makePrinterDialog(QWidget* parent)
     return std::make_unique<QPrintDialog>(&real->qprinter(), parent ? parent : dialogParent());
 }
 
-QString outsideText(std::string_view utf8) { return QString::fromStdString(boundedOutsideText(utf8)); }
+QString outsideText(std::string_view utf8) { return qs(boundedOutsideText(utf8)); }
 
-QString outsideText(const QString& text) { return outsideText(text.toStdString()); }
+QString outsideText(const QString& text) { return outsideText(toStd(text)); }
 
 QString toQtFilter(const QString& filter)
 {

@@ -321,9 +321,15 @@ void Form::setStayOnTop(bool on)
         show();  // changing flags hides a window
 }
 
-void Form::setBorderIcons(MinimizeButton minimize, FrameHint frame)
+void Form::setBorderIcons(MinimizeButton minimize, FrameHint frame, MaximizeButton maximize)
 {
-    Qt::WindowFlags flags = windowFlags() & ~Qt::WindowMaximizeButtonHint;
+    Qt::WindowFlags flags = frame == FrameHint::ToolCaption
+                                ? Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                : windowFlags();
+    if (maximize == MaximizeButton::Add)
+        flags |= Qt::WindowMaximizeButtonHint;
+    else
+        flags &= ~Qt::WindowMaximizeButtonHint;
     if (minimize == MinimizeButton::Remove)
         flags &= ~Qt::WindowMinimizeButtonHint;
     else if (minimize == MinimizeButton::Add)

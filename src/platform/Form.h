@@ -65,13 +65,17 @@ public:
     bool horizontalScrollBarVisible() const;
     bool verticalScrollBarVisible() const;
 
-    // The buttons on the window's border: never a maximise button; the
-    // minimise button kept as the window type gives it, removed or added; and
-    // the frame hint, a fixed-size dialog frame (the usual), none, or a
-    // caption with only the title and the close button.
+    // The buttons on the window's border: a maximise button only where asked
+    // for; the minimise button kept as the window type gives it, removed or
+    // added; and the frame hint, a fixed-size dialog frame (the usual), none,
+    // a caption with only the title and the close button, or a tool window's
+    // caption (title, system menu and close button) in place of every flag
+    // the window had.
     enum class MinimizeButton { Keep, Remove, Add };
-    enum class FrameHint { FixedSize, None, TitleAndClose };
-    void setBorderIcons(MinimizeButton minimize, FrameHint frame = FrameHint::FixedSize);
+    enum class FrameHint { FixedSize, None, TitleAndClose, ToolCaption };
+    enum class MaximizeButton { Remove, Add };
+    void setBorderIcons(MinimizeButton minimize, FrameHint frame = FrameHint::FixedSize,
+                        MaximizeButton maximize = MaximizeButton::Remove);
 
     void setStayOnTop(bool on);
     bool stayOnTop() const;

@@ -23,6 +23,10 @@ struct HttpHeader {
     std::string value;
 };
 
+// The name every request of the program gives itself, the one its servers
+// have always been asked with.
+inline HttpHeader userAgentHeader() { return {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}; }
+
 struct HttpResult {
     bool ok = false;       // a 2xx answer arrived and its body was read
     long status = 0;       // the HTTP status, 0 when no answer arrived

@@ -1,4 +1,6 @@
 #pragma once
+// The program's one source of random draws, which the single-row builders
+// and the random rows depend on to repeat a system from its seed code.
 #include <cstdint>
 
 namespace sitrel {

@@ -1,5 +1,7 @@
 #include "platform/Translations.h"
 
+#include "platform/Utf8.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QRegularExpression>
@@ -411,13 +413,13 @@ QString swedishFontStyle(const QString& style)
             const QString after = i + 1 < words.size() ? words[i + 1].toLower() : QString();
             const char* next = takesPrefix(after) ? styleWord(after) : nullptr;
             if (next) {
-                swedish = QString::fromUtf8(prefix) + QString::fromUtf8(next);
+                swedish = qs(prefix) + qs(next);
                 ++i;
             } else if (lower == QLatin1String("semi") || lower == QLatin1String("demi")) {
                 swedish = QStringLiteral("halvfet");  // "Demi" alone names the half-bold weight
             }
         } else if (const char* w = styleWord(lower)) {
-            swedish = QString::fromUtf8(w);
+            swedish = qs(w);
         }
         if (swedish.isEmpty()) {
             out += words[i];
@@ -443,7 +445,7 @@ QString SwedishFallbackTranslator::translate(const char* context, const char* so
         return {};
     for (const Entry& e : kEntries)
         if (std::strcmp(e.context, context) == 0 && std::strcmp(e.source, sourceText) == 0)
-            return QString::fromUtf8(e.swedish);
+            return qs(e.swedish);
     return {};
 }
 

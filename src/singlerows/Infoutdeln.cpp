@@ -3,6 +3,7 @@
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MainWindowDisplay.h"
 #include "core/Windows.h"
@@ -28,7 +29,7 @@ TInfoutd::TInfoutd() : Form(QStringLiteral("TInfoutd"), 372, 200)
         "gräns du har satt.",
     };
     for (int i = 0; i < 5; ++i)
-        f.label(QStringLiteral("Label%1").arg(i + 1), 16, 12 + 17 * i, 344, 16, QString::fromUtf8(lines[i]));
+        f.label(QStringLiteral("Label%1").arg(i + 1), 16, 12 + 17 * i, 344, 16, qs(lines[i]));
     f.label(QStringLiteral("Label6"), 16, 110, 344, 16,
             QStringLiteral("Mycket ungefärliga gränser för utdelningen på 6 rätt"), ControlFactory::kLeft,
             ControlFactory::Bold);
@@ -54,7 +55,7 @@ void TInfoutd::payoutChange(Edit* edit, int32_t& value)
     if (m_inChange)
         return;
     m_inChange = true;
-    const QString shown = QString::fromStdString(takePayoutText(edit->text().toStdString(), value));
+    const QString shown = qs(takePayoutText(toStd(edit->text()), value));
     if (edit->text() != shown)
         edit->setText(shown);
     m_inChange = false;

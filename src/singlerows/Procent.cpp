@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
@@ -24,7 +25,7 @@ int cellTop(int nr) { return kTop + 15 * (nr - 1); }
 int sLeft(int L) { return L == 7 ? 700 : 40 + 27 * (L - 1); }  // room for "60%"
 int oLeft(int L) { return L == 7 ? 740 : 228 + 21 * (L - 1); }
 
-QString padded(int32_t v) { return QString::fromStdString(paddedNumberText(v)); }
+QString padded(int32_t v) { return qs(paddedNumberText(v)); }
 
 class ProcentMarkDisplay : public MarkDisplay {
 public:

@@ -5,6 +5,7 @@
 #include "platform/Guarded.h"
 #include "platform/Poll.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MainWindowDisplay.h"
@@ -25,7 +26,7 @@ using namespace platform;
 
 namespace {
 
-QString padded(int32_t v) { return QString::fromStdString(paddedNumberText(v)); }
+QString padded(int32_t v) { return qs(paddedNumberText(v)); }
 
 uint8_t asPoints(int64_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 100 ? 100 : v); }
 
@@ -264,15 +265,6 @@ TReduceraF::TReduceraF() : Form(QStringLiteral("TReduceraF"), 625, 549)
             RadioButton2Click();
     });
 
-    // The main window's hidden buttons that open windows of this subsystem.
-    if (V65x) {
-        connectGuarded(V65x->Button29, &QPushButton::clicked, this, [] { UtdelningsintervallClick(); });
-        connectGuarded(V65x->Button28, &QPushButton::clicked, this, [] {
-            if (Procent)
-                Procent->showModeless();
-        });
-    }
-
     onActivate = [this] { FormActivate(); };
     m_display = std::make_unique<ReduceraFMarkDisplay>(*this);
     registerMarkDisplay(m_display.get());
@@ -387,8 +379,8 @@ void TReduceraF::EcvnrChange()
 
 void TReduceraF::PoangExit(int L, int nr)
 {
-    const std::string text = p[L][nr]->text().toStdString();
-    p[L][nr]->setText(QString::fromStdString(takePointsText(L * 100 + nr, text)));
+    const std::string text = toStd(p[L][nr]->text());
+    p[L][nr]->setText(qs(takePointsText(L * 100 + nr, text)));
 }
 
 void TReduceraF::CheckBoxClick(int N)
@@ -403,14 +395,14 @@ void TReduceraF::CheckBoxClick(int N)
 
 void TReduceraF::EditradantalChange()
 {
-    if (const auto back = takeRowCountText(Editradantal->text().toStdString()))
-        Editradantal->setText(QString::fromStdString(*back));
+    if (const auto back = takeRowCountText(toStd(Editradantal->text())))
+        Editradantal->setText(qs(*back));
 }
 
 void TReduceraF::EditradantalExit()
 {
-    if (rowCountTextDiffers(Editradantal->text().toStdString()))
-        showMessage(QString::fromUtf8(TextRadantal));
+    if (rowCountTextDiffers(toStd(Editradantal->text())))
+        showMessage(qs(TextRadantal));
 }
 
 void TReduceraF::KonstrueraknappClick()
@@ -444,7 +436,7 @@ void TReduceraF::KonstrueraknappClick()
     }
     if (res.outcome == SingleRowOutcome::ZeroPercentLeg || res.outcome == SingleRowOutcome::CannotExtend ||
         res.outcome == SingleRowOutcome::NoCountAsked) {
-        showMessage(QString::fromStdString(res.message));
+        showMessage(qs(res.message));
         return;
     }
     const QString count = QString::number(res.rows);
@@ -463,7 +455,7 @@ void showBuiltSingleRows(int32_t V)
     if (V >= 1) {
         const QString count = QString::number(V);
         m.LabelRadantal->setText(count);
-        m.LabelKup->setText(QString::fromUtf8(TextEnkelrader));
+        m.LabelKup->setText(qs(TextEnkelrader));
         m.Prisavg->setText(QString());
         m.Pristot->setText(QString());
         m.Prisrader->setText(count);
@@ -513,7 +505,7 @@ namespace {
 void showStakeTexts(const StakeTexts& t)
 {
     for (int L = 1; L <= 7; ++L) {
-        const QString sum = QString::fromStdString(t.sum[L]);
+        const QString sum = qs(t.sum[L]);
         if (ReduceraF)
             ReduceraF->ss[L]->setText(sum);
         if (Procent)

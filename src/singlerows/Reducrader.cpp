@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "platform/Poll.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Windows.h"
@@ -240,9 +241,9 @@ void TReducerader::colourChances()
 
 void TReducerader::ChanceChange(int L, int nr)
 {
-    if (const auto back = takeChanceText(L, nr, p[L][nr]->text().toStdString())) {
+    if (const auto back = takeChanceText(L, nr, toStd(p[L][nr]->text()))) {
         // Setting the stored chance back runs this handler again with it.
-        p[L][nr]->setText(QString::fromStdString(*back));
+        p[L][nr]->setText(qs(*back));
         return;
     }
     colourChance(L, nr);
@@ -327,14 +328,14 @@ void TReducerader::Button2Click()
 
 void TReducerader::EditradantalChange()
 {
-    if (const auto back = takeRowCountText(Editradantal->text().toStdString()))
-        Editradantal->setText(QString::fromStdString(*back));
+    if (const auto back = takeRowCountText(toStd(Editradantal->text())))
+        Editradantal->setText(qs(*back));
 }
 
 void TReducerader::EditradantalExit()
 {
-    if (rowCountTextDiffers(Editradantal->text().toStdString()))
-        showMessage(QString::fromUtf8(TextRadantal));
+    if (rowCountTextDiffers(toStd(Editradantal->text())))
+        showMessage(qs(TextRadantal));
 }
 
 void TReducerader::KnKonstrueraClick()
@@ -392,7 +393,7 @@ void TReducerader::KnKonstrueraClick()
     }
     if (res.outcome == SingleRowOutcome::ZeroPercentLeg || res.outcome == SingleRowOutcome::CannotExtend ||
         res.outcome == SingleRowOutcome::NoCountAsked) {
-        showMessage(QString::fromStdString(res.message));
+        showMessage(qs(res.message));
         return;
     }
     const QString count = QString::number(res.rows);
@@ -405,7 +406,7 @@ void TReducerader::Button3Click()
 {
     const StakeFileResult read = readStakeFile(Datamapp + StreckFilnamn);
     if (read.outcome != StakeFileOutcome::Read) {
-        showInformation(QString::fromUtf8(read.message));
+        showInformation(qs(read.message));
         return;
     }
     for (int L = 1; L <= 7; ++L)

@@ -3,6 +3,7 @@
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "singlerows/SingleRowList.h"
@@ -126,8 +127,7 @@ void TSeenkelrader::VisaEnkelradReserver()
         const int64_t j = F + c - 1;
         for (int L = 1; L <= 7; ++L) {
             const bool row = j >= 1 && j <= N && j <= MaxRader;
-            r[L][c]->setText(row ? QString::fromStdString(singleRowReserveText(L, RadTabell[L][j]))
-                                 : QStringLiteral("0"));
+            r[L][c]->setText(row ? qs(singleRowReserveText(L, RadTabell[L][j])) : QStringLiteral("0"));
         }
     }
 }

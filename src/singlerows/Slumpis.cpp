@@ -3,6 +3,7 @@
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "singlerows/SeedCode.h"
 
 namespace sitrel {
@@ -31,7 +32,7 @@ TSlump::TSlump() : Form(QStringLiteral("TSlump"), 376, 323)
     };
     const int tops[9] = {23, 39, 55, 79, 95, 111, 135, 151, 167};
     for (int i = 0; i < 9; ++i)
-        text.label(QStringLiteral("Label%1").arg(i + 1), 8, tops[i], 364, 16, QString::fromUtf8(lines[i]));
+        text.label(QStringLiteral("Label%1").arg(i + 1), 8, tops[i], 364, 16, qs(lines[i]));
 
     GroupBox* box =
         new GroupBox(this, QStringLiteral("GroupBox1"), 24, 212, 201, 81, QStringLiteral(" Systemkonstruktion "));
@@ -55,7 +56,7 @@ void TSlump::slumpeditChange()
     if (m_inChange)
         return;
     m_inChange = true;
-    const QString shown = QString::fromStdString(takeSeedCodeText(slumpedit->text().toStdString()));
+    const QString shown = qs(takeSeedCodeText(toStd(slumpedit->text())));
     if (slumpedit->text() != shown)
         slumpedit->setText(shown);
     m_inChange = false;

@@ -4,10 +4,12 @@
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/Http.h"
 #include "platform/Poll.h"
 #include "platform/Printer.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Settings.h"
@@ -25,11 +27,12 @@
 
 namespace sitrel {
 
+using platform::qs;
+using platform::toStd;
+
 namespace {
 
 const QString kSlcFilter = QStringLiteral("Startlista (*.slc)|*.slc");
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // A start-list file as one attempt of a reader sees it.
 struct Attempt {
@@ -42,19 +45,19 @@ struct Attempt {
 Attempt readAttempt(const std::string& path, StartListFileKind kind)
 {
     Attempt a;
-    if (!QFileInfo::exists(q(path))) {
+    if (!QFileInfo::exists(qs(path))) {
         a.missing = true;
         return a;
     }
     try {
         a.lines = platform::readTextLines(path, StartListFileLimits);
     } catch (const platform::FileReadError& e) {
-        a.failure = q(e.text());
+        a.failure = qs(e.text());
         return a;
     }
     StartListRead read = readStartListLines(a.lines, kind);
     if (!read.values) {
-        a.failure = q(platform::FileReadError(path, read.reason).text());
+        a.failure = qs(platform::FileReadError(path, read.reason).text());
         return a;
     }
     a.values = std::move(read.values);
@@ -85,24 +88,24 @@ QString withSlc(const QString& path)
 bool LasStartlistaFil()
 {
     if (StartlistaInlast == 1)
-        platform::showMessage(QString::fromUtf8(MsgListOverwritten));
+        platform::showMessage(qs(MsgListOverwritten));
 
     const std::string path = Datamapp + StartlistaFileName;
     const std::string bak = Datamapp + StartlistaBakName;
     Attempt first = readAttempt(path, StartListFileKind::Fetched);
     if (first.missing)
-        platform::showInformation(QString::fromUtf8(MsgNoFileTryBak));
+        platform::showInformation(qs(MsgNoFileTryBak));
 
     const Attempt* read = &first;
     Attempt second;
     if (first.values) {
         applyStartList(*first.values, StartListFileKind::Fetched);
         if (!tryWrite(bak, first.lines))
-            platform::showMessage(QString::fromUtf8(MsgBakNotSaved));
+            platform::showMessage(qs(MsgBakNotSaved));
     } else {
         second = readAttempt(bak, StartListFileKind::Fetched);
         if (second.missing) {
-            platform::showInformation(QString::fromUtf8(MsgNoBakEither));
+            platform::showInformation(qs(MsgNoBakEither));
             if (!first.failure.isEmpty())
                 platform::showInformation(platform::outsideText(first.failure));
             return false;
@@ -118,14 +121,14 @@ bool LasStartlistaFil()
     }
 
     if (V65x) {
-        V65x->setWindowTitle(QStringLiteral("Sitrel för V5 version ") + q(Programversion) +
+        V65x->setWindowTitle(QStringLiteral("Sitrel för V5 version ") + qs(Programversion) +
                              QString(10, QLatin1Char(' ')) + platform::outsideText(SpelDatum) +
-                             QString(10, QLatin1Char(' ')) + q(settings::webAddress()));
+                             QString(10, QLatin1Char(' ')) + qs(settings::webAddress()));
     }
     if (ATG)
         ATG->visaLista(false);
     if (!tryWrite(Datamapp + StreckFileName, streckFileLines(StartListFileKind::Fetched)))
-        platform::showMessage(QString::fromUtf8(MsgStakeFileNotSaved));
+        platform::showMessage(qs(MsgStakeFileNotSaved));
     return true;
 }
 
@@ -203,20 +206,20 @@ void TATG::visaLista(bool sparad)
 void TATG::Button2Click()
 {
     HamtningOk = 1;
-    Rubriktid->setText(QString::fromUtf8(MsgFetching));
+    Rubriktid->setText(qs(MsgFetching));
     // The page is waited for beside the event loop: the window paints, a
     // click stops the fetch, and what was typed meanwhile is dropped when
     // the fetch fails.
     platform::FetchHold fetching;
     const auto fail = [this, &fetching](const char* text) {
         fetching.end(false);
-        Rubrikbana->setText(QString::fromUtf8(text));
-        Rubriktid->setText(QString::fromUtf8(MsgTryLater));
+        Rubrikbana->setText(qs(text));
+        Rubriktid->setText(qs(MsgTryLater));
         HamtningOk = 0;
     };
 
-    const platform::HttpResult answer = teletextGet(
-        Page574Path, {{"Accept", "text/html, */*"}, {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}});
+    const platform::HttpResult answer =
+        teletextGet(Page574Path, {{"Accept", "text/html, */*"}, platform::userAgentHeader()});
     if (answer.stopped) {
         fail(MsgFetchStopped);
         return;
@@ -256,14 +259,14 @@ void TATG::Button4Click()
     if (QFileInfo::exists(path) && platform::askYesNo(QStringLiteral("Ska filen ") + QFileInfo(path).fileName() +
                                                       QStringLiteral(" skrivas över?")) != platform::Answer::Yes)
         return;
-    platform::writeTextLines(path.toStdString(), savedStartListLines());
+    platform::writeTextLines(toStd(path), savedStartListLines());
     SaveDialog1FileName = path;
 }
 
 void TATG::Button5Click()
 {
     if (StartlistaInlast == 1)
-        platform::showMessage(QString::fromUtf8(MsgSavedListOverwritten));
+        platform::showMessage(qs(MsgSavedListOverwritten));
     platform::FileDialogOptions options;
     options.filter = kSlcFilter;
     options.fileName = OpenDialog1FileName;
@@ -275,7 +278,7 @@ void TATG::Button5Click()
         platform::showInformation(QStringLiteral("Filen ") + path + QStringLiteral(" finns ej."));
         return;
     }
-    const Attempt read = readAttempt(path.toStdString(), StartListFileKind::Saved);
+    const Attempt read = readAttempt(toStd(path), StartListFileKind::Saved);
     OpenDialog1FileName = path;
     if (!read.values) {
         platform::showInformation(platform::outsideText(read.failure));
@@ -289,9 +292,9 @@ void TATG::Button5Click()
     applyStartList(*read.values, StartListFileKind::Saved);
     visaLista(true);
     if (!tryWrite(Datamapp + StreckGFileName, streckFileLines(StartListFileKind::Saved)))
-        platform::showMessage(QString::fromUtf8(MsgStakeFileNotSaved));
+        platform::showMessage(qs(MsgStakeFileNotSaved));
     if (!tryWrite(Datamapp + TurordningGFileName, turordningFileLines()))
-        platform::showMessage(QString::fromUtf8(MsgOrderFileNotSaved));
+        platform::showMessage(qs(MsgOrderFileNotSaved));
 }
 
 void TATG::Button6Click() { platform::printerDialog(this); }

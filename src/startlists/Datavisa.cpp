@@ -8,6 +8,7 @@
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
@@ -378,7 +379,7 @@ void TData::buildBottomPanel()
 
     // The counts of the system, as on the main window.
     const auto count = [&](const char* caption, const char* name, int y) {
-        arial.label(QStringLiteral("Rubrik") + QString::fromLatin1(name), 478, y, 92, 16, QString::fromUtf8(caption),
+        arial.label(QStringLiteral("Rubrik") + QString::fromLatin1(name), 478, y, 92, 16, qs(caption),
                     ControlFactory::kRight);
         Label* l = arial.box(QString::fromLatin1(name), 574, y, 50, 16, QStringLiteral("0"), clWhite, clBlack);
         return l;
@@ -589,7 +590,7 @@ void TData::placeRows(int firstLeg, int lastLeg)
             Panel* row = Row[L][s];
             row->move(L <= 5 ? columnLeft(L) : row->x(), RadPosition[p]);
         }
-    Lordning->setText(QString::fromStdString(sitrel::Lordning));
+    Lordning->setText(qs(sitrel::Lordning));
 }
 
 // ---- commands
@@ -598,15 +599,15 @@ void TData::Button23Click()
 {
     // LasInStartlistor: the page is checked and read whole before any table
     // changes, so a refused page leaves the window as it was.
-    const std::string text = clipboardText().toStdString();
+    const std::string text = toStd(clipboardText());
     const PageReadResult r = readStartListPage(text);
     if (r.refusal) {
-        showMessage(QString::fromStdString(*r.refusal));
+        showMessage(qs(*r.refusal));
         return;
     }
-    showMessage(QString::fromUtf8(MsgNumberOrder));
+    showMessage(qs(MsgNumberOrder));
     for (const std::string& notice : r.page.notices)
-        showMessage(QString::fromStdString(notice));
+        showMessage(qs(notice));
     applyStartListPage(r.page);
     UppdateraData();
     if (V65x)
@@ -636,7 +637,7 @@ void TData::Button4Click()
     const std::string program = settings::startlistProgram();
     if (program.empty())
         return;
-    startExternalProgram(QString::fromStdString(program));
+    startExternalProgram(qs(program));
 }
 
 void TData::Button1Click() { closeForm(); }
@@ -770,7 +771,7 @@ void TData::rowDropped(int leg, int nr, int part, int y)
     }
     switch (FlyttaIEgenOrdning()) {
     case MoveResult::OwnOrderNotOn:
-        showMessage(QString::fromUtf8(MsgOwnOrderFirst));
+        showMessage(qs(MsgOwnOrderFirst));
         break;
     case MoveResult::Moved:
         placeRows(DragFranAvd, DragFranAvd);
@@ -784,7 +785,7 @@ void TData::backgroundDropped(int y)
 {
     const BackgroundDrop d = dropOnBackground(y);
     if (d.message)
-        showMessage(QString::fromUtf8(d.message));
+        showMessage(qs(d.message));
     if (d.result == MoveResult::Moved && DragFranAvd >= 1 && DragFranAvd <= 5)
         placeRows(DragFranAvd, DragFranAvd);
 }

@@ -37,7 +37,7 @@ std::string chosenSavePath(QWidget* parent, FileDialogOptions& dialog, const cha
     const auto chosen = saveFileDialog(parent, dialog);
     if (!chosen)
         return {};
-    const std::string path = replaceExtension(chosen->toStdString(), ext);
+    const std::string path = replaceExtension(toStd(*chosen), ext);
     if (QFileInfo::exists(qs(path)) && askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) +
                                                 QStringLiteral(" skrivas över?")) != Answer::Yes)
         return {};
@@ -115,7 +115,7 @@ void TData::HemtaKnappClick()
     const auto chosen = openFileDialog(this, OpenDialogOrdning);
     if (!chosen)
         return;
-    const std::string path = replaceExtension(chosen->toStdString(), ".odg");
+    const std::string path = replaceExtension(toStd(*chosen), ".odg");
     if (!QFileInfo(qs(path)).isFile()) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
         return;
@@ -144,7 +144,7 @@ void TData::Button12Click()
     const auto chosen = openFileDialog(this, OpenDialog1);
     if (!chosen)
         return;
-    const std::string path = replaceExtension(chosen->toStdString(), ".str");
+    const std::string path = replaceExtension(toStd(*chosen), ".str");
     if (!QFileInfo(qs(path)).isFile()) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
         return;
@@ -155,7 +155,7 @@ void TData::Button12Click()
         points = readListPointsFile(path);
     } catch (const TextError&) {
         // Too few lines, a bad point or an unreadable file: nothing changes.
-        showInformation(QString::fromUtf8(MsgPointsNotRead));
+        showInformation(qs(MsgPointsNotRead));
         return;
     }
     applyListPoints(points);
@@ -213,7 +213,7 @@ void TData::Button13Click()
 void TData::Button15Click()
 {
     if (StartlistaInlast == 0) {
-        showMessage(QString::fromUtf8(MsgReadStartListFirst));
+        showMessage(qs(MsgReadStartListFirst));
         return;
     }
     const std::string path = chosenSavePath(this, SaveDialogcsv, ".csv");

@@ -3,9 +3,11 @@
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/Http.h"
 #include "platform/Poll.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "startlists/Infostartlistor.h"
@@ -13,6 +15,8 @@
 #include "startlists/TeletextUpdate.h"
 
 namespace sitrel {
+
+using platform::qs;
 
 TForm1::TForm1() : Form(QStringLiteral("TForm1"), 243, 173)
 {
@@ -56,12 +60,12 @@ TForm1::TForm1() : Form(QStringLiteral("TForm1"), 243, 173)
 void TForm1::Button2Click()
 {
     const auto status = [this](const char* text) {
-        Labellista->setText(QString::fromUtf8(text));
+        Labellista->setText(qs(text));
         Labellista->show();
     };
     const std::vector<platform::HttpHeader> headers = {
         {"Accept", "text/html, */*"},
-        {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"},
+        platform::userAgentHeader(),
     };
     // The file goes to the data folder, never the working directory.
     const auto save = [&status](const std::vector<std::string>& lines) {
@@ -74,7 +78,7 @@ void TForm1::Button2Click()
         }
     };
 
-    Label11->setText(QString::fromUtf8(MsgFetching));
+    Label11->setText(qs(MsgFetching));
     Labellista->hide();
 
     // Each page is waited for beside the event loop: the window paints, a
@@ -83,7 +87,7 @@ void TForm1::Button2Click()
     platform::FetchHold fetching;
     const auto box = [&fetching](const char* text) {
         fetching.end(false);
-        platform::showMessage(QString::fromUtf8(text));
+        platform::showMessage(qs(text));
     };
     const auto stopped = [&](const platform::HttpResult& answer) {
         if (!answer.stopped)
@@ -129,7 +133,7 @@ void TForm1::Button2Click()
         break;
     }
 
-    Labellista->setText(QString::fromUtf8(MsgV75ListsFound));
+    Labellista->setText(qs(MsgV75ListsFound));
     const platform::HttpResult page572 = teletextGet(Page572Path, headers);
     if (stopped(page572))
         return;

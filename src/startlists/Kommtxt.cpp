@@ -4,6 +4,7 @@
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "conditions/PoangFil.h"
 
@@ -19,7 +20,7 @@ const QString kFilter = QStringLiteral("Kommentar (*.kom)|*.kom");
 
 QFont qfontOf(const CommentFont& c)
 {
-    QFont f(QString::fromStdString(c.name));
+    QFont f(qs(c.name));
     f.setPointSize(c.points);
     f.setBold(c.bold);
     f.setItalic(c.italic);
@@ -31,7 +32,7 @@ QFont qfontOf(const CommentFont& c)
 CommentFont commentFontOf(const QFont& f)
 {
     CommentFont c;
-    c.name = toSystemText(f.family().toStdString(), CommentMaxNameChars);
+    c.name = toSystemText(toStd(f.family()), CommentMaxNameChars);
     const int points = f.pointSize() > 0 ? f.pointSize() : 8;
     c.points = std::clamp(points, CommentMinPoints, CommentMaxPoints);
     c.bold = f.bold();
@@ -47,7 +48,7 @@ bool saveLines(const std::string& path, const std::vector<std::string>& lines)
         writeTextLines(path, lines);
         return true;
     } catch (const FileSaveError& e) {
-        showExceptionText(QString::fromStdString(e.text()));
+        showExceptionText(qs(e.text()));
         return false;
     }
 }
@@ -64,7 +65,7 @@ TKommentar::TKommentar() : Form(QStringLiteral("TKommentar"), 411, 348)
     Memo1 = f.memo(QStringLiteral("Memo1"), 9, 8, 393, 297);
     // The note takes what "Hämta" reads back.
     Memo1->setBounds({static_cast<qsizetype>(CommentNoteMaxLines), static_cast<qsizetype>(CommentNoteMaxLineChars),
-                      static_cast<qsizetype>(CommentNoteMaxBytes), QString::fromUtf8(MsgCommentPasteTooLarge),
+                      static_cast<qsizetype>(CommentNoteMaxBytes), qs(MsgCommentPasteTooLarge),
                       static_cast<qsizetype>(platform::kMaxCombiningRun)});
     Button3 = f.button(QStringLiteral("Button3"), 9, 316, 62, 24, QStringLiteral("Rensa"));
     Button2 = f.button(QStringLiteral("Button2"), 75, 316, 62, 24, QStringLiteral("Hämta"));
@@ -108,47 +109,41 @@ void TKommentar::Button2Click()
     const auto chosen = openFileDialog(this, OpenDialog1);
     if (!chosen)
         return;
-    const std::string path = replaceExtension(chosen->toStdString(), ".kom");
-    if (!QFileInfo(QString::fromStdString(path)).isFile()) {
-        showInformation(QStringLiteral("Filen ") + QString::fromStdString(path) + QStringLiteral(" finns ej."));
+    const std::string path = replaceExtension(toStd(*chosen), ".kom");
+    if (!QFileInfo(qs(path)).isFile()) {
+        showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
         return;
     }
     std::vector<std::string> lines;
     try {
         lines = readCommentNote(path);
     } catch (const FileReadError& e) {
-        showExceptionText(QString::fromStdString(e.text()));
+        showExceptionText(qs(e.text()));
         return;
     }
-    OpenDialog1.fileName = QString::fromStdString(path);
-    QStringList memo;
-    for (const std::string& l : lines)
-        memo << QString::fromStdString(l);
-    Memo1->setLines(memo);
+    OpenDialog1.fileName = qs(path);
+    Memo1->setLines(qs(lines));
 }
 
 void TKommentar::SparaKnappClick()
 {
-    std::vector<std::string> lines;
-    for (const QString& l : Memo1->lines())
-        lines.push_back(l.toStdString());
+    const std::vector<std::string> lines = toStd(Memo1->lines());
     // A note larger than "Hämta" takes would be saved but never loaded again;
     // said before a name is asked for.
     if (!commentNoteFits(lines)) {
-        showInformation(QString::fromUtf8(MsgCommentNoteTooLarge));
+        showInformation(qs(MsgCommentNoteTooLarge));
         return;
     }
     const auto chosen = saveFileDialog(this, SaveDialog1);
     if (!chosen)
         return;
-    const std::string path = replaceExtension(chosen->toStdString(), ".kom");
-    if (QFileInfo::exists(QString::fromStdString(path)) &&
-        askYesNo(QStringLiteral("Ska filen ") + QString::fromStdString(fileNameWithoutFolder(path)) +
-                 QStringLiteral(" skrivas över?")) != Answer::Yes)
+    const std::string path = replaceExtension(toStd(*chosen), ".kom");
+    if (QFileInfo::exists(qs(path)) && askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) +
+                                                QStringLiteral(" skrivas över?")) != Answer::Yes)
         return;
     if (!saveLines(path, lines))
         return;
-    SaveDialog1.fileName = QString::fromStdString(path);
+    SaveDialog1.fileName = qs(path);
     saveLines(Datamapp + KommentarInstNamn, commentSettingsLines(FontDialogMemo));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 
 namespace sitrel {
 
@@ -17,8 +18,7 @@ TMarkeraflerah::TMarkeraflerah() : Form(QStringLiteral("TMarkeraflerah"), 400, 1
 
     const ControlFactory f(this, QStringLiteral("Arial"), 13);
     const auto line = [&f](const char* name, int y, const char* text) {
-        Label* l =
-            f.label(QString::fromLatin1(name), 16, y, 368, 36, QString::fromUtf8(text), ControlFactory::kTopLeft);
+        Label* l = f.label(QString::fromLatin1(name), 16, y, 368, 36, qs(text), ControlFactory::kTopLeft);
         l->setWordWrap(true);
         return l;
     };

@@ -35,10 +35,10 @@ TStartlista::TStartlista(int leg, const char* className, int designLeft, int des
     : Form(QString::fromLatin1(className), clientWidth, clientHeight), m_leg(leg)
 {
     setWindowTitle(QStringLiteral("Avd %1").arg(leg));
-    Qt::WindowFlags flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (minMaxButtons)
-        flags |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
-    setWindowFlags(flags);
+        setBorderIcons(MinimizeButton::Add, FrameHint::ToolCaption, MaximizeButton::Add);
+    else
+        setBorderIcons(MinimizeButton::Remove, FrameHint::ToolCaption);
     setStayOnTop(true);
     setFormColor(clWhite);
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));

@@ -3,7 +3,9 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Http.h"
 #include "platform/Poll.h"
+#include "platform/Utf8.h"
 #include "platform/WaitCursor.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
@@ -20,6 +22,8 @@
 #include <type_traits>
 
 namespace sitrel {
+
+using platform::qs;
 
 namespace {
 long g_limitForTests = 0;
@@ -70,7 +74,7 @@ void HamtaTexttvBanor()
 {
     const std::vector<platform::HttpHeader> headers = {
         {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
-        {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"},
+        platform::userAgentHeader(),
     };
     // The four paths share one deadline, so that a server that trickles
     // its bytes holds the update no longer than a dead one.
@@ -82,10 +86,10 @@ void HamtaTexttvBanor()
     // caption and keeps painting; a click ends the fetch, and so does
     // closing the window; other input waits, and is dropped when a box
     // follows.
-    platform::FetchHold fetching(Data, QString::fromUtf8(MsgFetching));
+    platform::FetchHold fetching(Data, qs(MsgFetching));
     const auto fail = [&fetching](const char* text) {
         fetching.end(false);
-        platform::showMessage(QString::fromUtf8(text));
+        platform::showMessage(qs(text));
     };
     for (const char* path : Page575Paths) {
         const long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -123,7 +127,7 @@ void HamtaTexttvBanor()
         V65x->LVeljbana->show();
     updateTrackButtons();
     if (read.moreThanTen)
-        platform::showMessage(QString::fromUtf8(MsgMoreThanTenGames));
+        platform::showMessage(qs(MsgMoreThanTenGames));
 }
 
 void fetchTeletextTracks()

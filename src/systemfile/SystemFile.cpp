@@ -55,16 +55,16 @@ SystemFileControls currentControls()
 {
     const MainWindowControls& m = *V65x;
     SystemFileControls c;
-    c.mainCaption = m.windowTitle().toStdString();
-    c.dataCaption = Data ? Data->windowTitle().toStdString() : std::string();
+    c.mainCaption = toStd(m.windowTitle());
+    c.dataCaption = Data ? toStd(Data->windowTitle()) : std::string();
     c.utdelningAktiv = m.CBUtdelning->isChecked();
     c.vlkStartnr = m.VlkstartnrJA->isChecked();
     c.vlkVinstch = m.VlkvinstchJA->isChecked();
     c.vlkOvrigt = m.Vlkovrigt->isChecked();
     for (int r = 0; r <= AbcAntal && r < m.ABClista->rowCount(); ++r)
         for (int col = 0; col <= 2; ++col)
-            c.abcLista[r][col] = m.ABClista->cells(col, r).toStdString();
-    c.pris = {m.Prisrader->text().toStdString(), m.Prisavg->text().toStdString(), m.Pristot->text().toStdString()};
+            c.abcLista[r][col] = toStd(m.ABClista->cells(col, r));
+    c.pris = {toStd(m.Prisrader->text()), toStd(m.Prisavg->text()), toStd(m.Pristot->text())};
     return c;
 }
 
@@ -215,7 +215,7 @@ public:
     {
         // A mode outside 1..4 leaves the letter as it stands.
         if (ReservLage >= 1 && ReservLage <= 4)
-            V65x->LabelRes->setText(QString::fromUtf8(reserveModeLetter(ReservLage)));
+            V65x->LabelRes->setText(qs(reserveModeLetter(ReservLage)));
         if (Reserver)
             Reserver->VisaReservOrdning();
     }
@@ -260,7 +260,7 @@ void SparaSystem()
     // The whole list first, as the overwrite question comes after it.
     const std::vector<std::string> lines = systemFileLines(currentControls());
     // The path is used whole: a cut path would write another file.
-    const std::string path = replaceExtension(chosen->toStdString(), SystemFileExtension);
+    const std::string path = replaceExtension(toStd(*chosen), SystemFileExtension);
     if (QFileInfo::exists(qs(path))) {
         if (askYesNo(QStringLiteral("Ska systemet ") + qs(fileNameWithoutFolder(path)) +
                      QStringLiteral(" skrivas över?")) != Answer::Yes)
@@ -277,7 +277,7 @@ void HamtaSystem()
     const auto chosen = openFileDialog(&m, m.OpenDialogRank);
     if (!chosen)
         return;
-    const std::string path = replaceExtension(chosen->toStdString(), SystemFileExtension);
+    const std::string path = replaceExtension(toStd(*chosen), SystemFileExtension);
     if (!QFileInfo(qs(path)).isFile()) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
         return;
@@ -290,7 +290,7 @@ void HamtaSystem()
         TextLineReader reader(path, kSystemFileMaxBytes);
         parsed = parseSystemFile(reader);
     } catch (const FileReadError& e) {
-        showInformation(QString::fromUtf8(TextSystemNotLoaded) + QLatin1Char('\n') + outsideText(e.text()));
+        showInformation(qs(TextSystemNotLoaded) + QLatin1Char('\n') + outsideText(e.text()));
         return;
     }
     if (parsed.refusal) {

@@ -2,6 +2,7 @@
 // questions, refusals, stop and limits, the count mode, "Smart reducering"'s
 // entrance question and the system name and date edits.
 #include "platform/Poll.h"
+#include "platform/Utf8.h"
 #include "conditions/ovrigavlk.h"
 #include "singlerows/ReducU.h"
 #include "app/Build.h"
@@ -248,7 +249,7 @@ TEST_F(Build, NameAndDateAreCutToFiftyCharacters)
 {
     const QString sixty = QStringLiteral("Åtta travare på Solvalla ") + QString(35, QChar(u'x'));
     V65x->Namn->setText(sixty);
-    EXPECT_EQ(QString::fromStdString(SystemNamn), sixty.left(50));
+    EXPECT_EQ(platform::qs(SystemNamn), sixty.left(50));
     QTest::keyClicks(V65x->Datum, QStringLiteral("2024 "));
     V65x->Datum->insert(QStringLiteral("Ω"));
     // Ω has no form in the code page.
@@ -271,7 +272,7 @@ TEST_F(Build, HiddenOtherRulesButtonTicksItsSwitchAndShowsTheEditor)
     EXPECT_TRUE(V65x->Vlkovrigt->isChecked());
     EXPECT_TRUE(ovrigavillkor->isVisible());
     for (platform::Label* count : {V65x->LabelRadantal, V65x->LabelKup, V65x->LRaderoreduc})
-        EXPECT_EQ(count->text(), QStringLiteral("x")) << count->objectName().toStdString();
+        EXPECT_EQ(count->text(), QStringLiteral("x")) << platform::toStd(count->objectName());
     expectNoSystemShown();
 
     // With the switch ticked already, a press drops nothing.

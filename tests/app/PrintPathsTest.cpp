@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Printer.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Info.h"
 #include "core/Windows.h"
@@ -134,7 +135,7 @@ TEST_F(PrintPaths, EveryPrintAsksForItsPdfFileAndBeforeItReplacesOne)
         pushFileAnswer(dir.filePath(name));
         press(path);
         EXPECT_EQ(pdfFilesAskedFor(), 1);
-        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shownTexts().isEmpty()) << toStd(shownTexts().join(QLatin1Char('|')));
         EXPECT_TRUE(bytesOf(file).startsWith("%PDF"));
 
         // The same file again: asked before it is replaced, and kept on Nej.
@@ -154,7 +155,7 @@ TEST_F(PrintPaths, EveryPrintAsksForItsPdfFileAndBeforeItReplacesOne)
         clearDialogLog();
         press(path);
         EXPECT_EQ(pdfFilesAskedFor(), 0);
-        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shownTexts().isEmpty()) << toStd(shownTexts().join(QLatin1Char('|')));
         EXPECT_TRUE(bytesOf(file).startsWith("%PDF"));
 
         // Every later print asks before it replaces the file.

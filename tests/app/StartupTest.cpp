@@ -6,6 +6,7 @@
 #include "platform/Form.h"
 #include "platform/SaveLeftovers.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "singlerows/Infoutdeln.h"
@@ -249,8 +250,8 @@ TEST_F(Startup, MainWindowStartTexts)
         {w.Lvchvlk, QStringLiteral("0")},
     };
     for (const auto& [label, text] : texts) {
-        EXPECT_EQ(label->text(), text) << label->objectName().toStdString();
-        EXPECT_TRUE(label->isVisible()) << label->objectName().toStdString();
+        EXPECT_EQ(label->text(), text) << platform::toStd(label->objectName());
+        EXPECT_TRUE(label->isVisible()) << platform::toStd(label->objectName());
     }
     EXPECT_EQ(w.NejPanel->caption(), QStringLiteral("0 Nej"));
     EXPECT_EQ(w.LabelRes->text(), QStringLiteral("-"));
@@ -258,7 +259,7 @@ TEST_F(Startup, MainWindowStartTexts)
     for (Label* heading : {w.Pris1, w.Pris3, w.Pris4})
         EXPECT_TRUE(heading->isVisible());
     for (Label* hidden : {w.Prisrader, w.Prisavg, w.Pristot, w.ResF, w.LVeljbana})
-        EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+        EXPECT_FALSE(hidden->isVisible()) << platform::toStd(hidden->objectName());
     EXPECT_FALSE(w.KnReducera->isEnabled());
     for (QPushButton* b : {w.Button2, w.Button3, w.Button4, w.Button5, w.LATGfil})
         EXPECT_TRUE(b->isEnabled());
@@ -555,7 +556,7 @@ TEST_F(Startup, AnOversizedStartWindowFileIsRefusedAndStartUpGoesOn)
     startProgram();
     ASSERT_EQ(platform::dialogLog().size(), 1u);
     EXPECT_EQ(platform::dialogLog()[0].kind, platform::DialogKind::Exception);
-    EXPECT_EQ(platform::dialogLog()[0].text.toStdString(),
+    EXPECT_EQ(platform::toStd(platform::dialogLog()[0].text),
               "Filen " + folder + "Startruta.txt kunde inte läsas. Filen är större än 4096 byte.");
     EXPECT_EQ(VisaStartruta, 1);
     EXPECT_EQ(fileBytes(folder + "Startruta.txt"), huge);  // left for the player to look at
@@ -615,7 +616,7 @@ TEST_F(Startup, DataFolderFailureIsReportedAndStartUpGoesOn)
     ASSERT_EQ(platform::dialogLog().size(), 1u);
     EXPECT_EQ(platform::dialogLog()[0].kind, platform::DialogKind::Exception);
     EXPECT_TRUE(platform::dialogLog()[0].text.contains(QStringLiteral("Sitrel/V5")))
-        << platform::dialogLog()[0].text.toStdString();
+        << platform::toStd(platform::dialogLog()[0].text);
     EXPECT_EQ(VisaStartruta, 1);
     EXPECT_TRUE(V65x->isVisible());
     EXPECT_TRUE(Data != nullptr && InfoOmHemtning != nullptr);
@@ -671,7 +672,7 @@ TEST_P(CloseQuery, AsksAndClosesOnlyAsAllowed)
     for (size_t i = 0; i < c.questions.size(); ++i) {
         EXPECT_EQ(asked[i].kind, platform::DialogKind::YesNo);
         EXPECT_EQ(asked[i].caption, QStringLiteral("Sitrel för V5"));
-        EXPECT_EQ(asked[i].text, QString::fromUtf8(c.questions[i]));
+        EXPECT_EQ(asked[i].text, platform::qs(c.questions[i]));
     }
     EXPECT_EQ(platform::pendingAnswers(), 0);
     // A refused close leaves the system's state as it was.

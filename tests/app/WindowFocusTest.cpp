@@ -2,6 +2,7 @@
 // window's first control, never on the scroll area that holds the controls,
 // so that what the player types goes where the player looks.
 #include "platform/Form.h"
+#include "platform/Utf8.h"
 #include "core/Windows.h"
 #include "conditions/Radvlk.h"
 #include "startlists/ATGsida.h"
@@ -49,8 +50,8 @@ TEST_F(SmallScreenFocus, EveryWindowOpensWithTheFocusOnAControlNotOnTheScrollAre
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         EXPECT_EQ(focus->window(), form);
-        EXPECT_EQ(qobject_cast<QScrollArea*>(focus), nullptr) << focus->objectName().toStdString();
-        EXPECT_TRUE(form->client()->isAncestorOf(focus)) << focus->objectName().toStdString();
+        EXPECT_EQ(qobject_cast<QScrollArea*>(focus), nullptr) << platform::toStd(focus->objectName());
+        EXPECT_TRUE(form->client()->isAncestorOf(focus)) << platform::toStd(focus->objectName());
         if (form != V65x)
             form->hide();
     }

@@ -2,6 +2,7 @@
 // window and the two spread windows of the single rows. A resized window
 // keeps its controls where they were; every other window keeps its size.
 #include "platform/Form.h"
+#include "platform/Utf8.h"
 #include "core/MainWindowControls.h"
 #include "startlists/ATGsida.h"
 #include "singlerows/Streckenreducerat.h"
@@ -58,23 +59,23 @@ TEST_F(WindowFrames, AResizedWindowKeepsItsControlsInPlace)
         const QSize client(c.form->clientWidth(), c.form->clientHeight());
         c.form->showModeless();
         settle();
-        EXPECT_EQ(c.form->size(), client) << name.toStdString() << ": it opens at its designed size";
+        EXPECT_EQ(c.form->size(), client) << platform::toStd(name) << ": it opens at its designed size";
 
         c.form->resize(client + QSize(120, 90));
         settle();
-        EXPECT_EQ(c.form->size(), client + QSize(120, 90)) << name.toStdString();
-        EXPECT_EQ(QSize(c.form->clientWidth(), c.form->clientHeight()), client) << name.toStdString();
-        EXPECT_EQ(c.control->mapTo(c.form, QPoint(0, 0)), c.place) << name.toStdString();
+        EXPECT_EQ(c.form->size(), client + QSize(120, 90)) << platform::toStd(name);
+        EXPECT_EQ(QSize(c.form->clientWidth(), c.form->clientHeight()), client) << platform::toStd(name);
+        EXPECT_EQ(c.control->mapTo(c.form, QPoint(0, 0)), c.place) << platform::toStd(name);
 
         // Made smaller, the window scrolls to what it no longer shows.
         c.form->resize(client - QSize(100, 60));
         settle();
-        EXPECT_EQ(c.form->size(), client - QSize(100, 60)) << name.toStdString();
+        EXPECT_EQ(c.form->size(), client - QSize(100, 60)) << platform::toStd(name);
         auto* area = c.form->findChild<QScrollArea*>();
         ASSERT_NE(area, nullptr);
-        EXPECT_GT(area->horizontalScrollBar()->maximum(), 0) << name.toStdString();
-        EXPECT_GT(area->verticalScrollBar()->maximum(), 0) << name.toStdString();
-        EXPECT_EQ(c.control->mapTo(c.form, QPoint(0, 0)), c.place) << name.toStdString();
+        EXPECT_GT(area->horizontalScrollBar()->maximum(), 0) << platform::toStd(name);
+        EXPECT_GT(area->verticalScrollBar()->maximum(), 0) << platform::toStd(name);
+        EXPECT_EQ(c.control->mapTo(c.form, QPoint(0, 0)), c.place) << platform::toStd(name);
         c.form->closeForm();
     }
 }

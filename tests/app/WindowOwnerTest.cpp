@@ -3,6 +3,7 @@
 // above its owner); a modal window belongs to the window that opened it while
 // it runs.
 #include "platform/Form.h"
+#include "platform/Utf8.h"
 #include "core/Windows.h"
 #include "coupons/Reduc.h"
 #include "conditions/Ordn.h"
@@ -56,7 +57,7 @@ TEST_F(WindowOwner, EveryWindowButTheMainOneBelongsToTheMainWindow)
         auto* f = qobject_cast<Form*>(w);
         if (!f)
             continue;
-        const std::string name = f->objectName().toStdString();
+        const std::string name = platform::toStd(f->objectName());
         if (f == V65x) {
             EXPECT_EQ(f->owner(), nullptr);
             EXPECT_EQ(nativeOwner(f), nullptr);
@@ -81,8 +82,8 @@ TEST_F(WindowOwner, ModelessWindowsShownFromTheMainWindowKeepItAsOwner)
     QTest::mouseClick(V65x->Button11, Qt::LeftButton);
     settle();
     for (Form* f : {static_cast<Form*>(ATGFilform), static_cast<Form*>(Textfil)}) {
-        ASSERT_TRUE(f->isVisible()) << f->objectName().toStdString();
-        EXPECT_EQ(nativeOwner(f), nativeOf(V65x)) << f->objectName().toStdString();
+        ASSERT_TRUE(f->isVisible()) << platform::toStd(f->objectName());
+        EXPECT_EQ(nativeOwner(f), nativeOf(V65x)) << platform::toStd(f->objectName());
     }
     // Back in the main window the owned windows stay open.
     V65x->activateWindow();

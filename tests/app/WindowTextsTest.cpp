@@ -3,6 +3,7 @@
 // with every number field at its widest value.
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/Utf8.h"
 #include "core/Windows.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
@@ -87,8 +88,7 @@ TEST_F(WindowTexts, WholeWithEveryNumberAtItsWidest)
         for (Form* f : windows())
             for (QLineEdit* e : f->findChildren<QLineEdit*>()) {
                 if (e->window() == f && e->alignment() & Qt::AlignLeft && !e->text().isEmpty()) {
-                    EXPECT_TRUE(drawsLikeARoomyEdit(e))
-                        << f->objectName().toStdString() << "." << e->objectName().toStdString();
+                    EXPECT_TRUE(drawsLikeARoomyEdit(e)) << toStd(f->objectName()) << "." << toStd(e->objectName());
                 }
             }
     }
@@ -107,8 +107,8 @@ std::vector<std::string> englishWords(Form* f)
     const auto look = [&](const QObject* o, const QString& text) {
         const QRegularExpressionMatch m = english.match(text);
         if (m.hasMatch())
-            found.push_back(f->objectName().toStdString() + "." + o->objectName().toStdString() + ": \"" +
-                            m.captured(1).toStdString() + "\" in \"" + text.left(80).toStdString() + "\"");
+            found.push_back(toStd(f->objectName()) + "." + toStd(o->objectName()) + ": \"" + toStd(m.captured(1)) +
+                            "\" in \"" + toStd(text.left(80)) + "\"");
     };
     look(f, f->windowTitle());
     // The windows it owns are looked at on their own.

@@ -2,6 +2,7 @@
 // boxes following the start-number conditions' active flags, placement at
 // every activation, and the untick that clearing the marks uses.
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "conditions/Grpvlk.h"
 #include "app/HuvfSwitches.h"
 #include "support/MainWindowDriver.h"
@@ -198,7 +199,7 @@ TEST_F(GroupConditionsEditor, Screenshot)
 TEST_F(GroupConditionsEditor, ConditionSwitchesDropTheBuiltSystem)
 {
     for (CheckBox* box : {V65x->VlkstartnrJA, V65x->VlkvinstchJA, V65x->Vlkovrigt}) {
-        SCOPED_TRACE(box->objectName().toStdString());
+        SCOPED_TRACE(toStd(box->objectName()));
         for (bool on : {true, false}) {
             fakeBuiltSystem();
             box->setChecked(on);

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "conditions/CVillkor.h"
@@ -46,18 +47,18 @@ protected:
 
     static void markStartNumber(int leg, int nr, int g) { Rank[leg][0][nr] = static_cast<uint8_t>(g); }
 
-    static QString folder() { return QString::fromStdString(test::testTempDir()); }
+    static QString folder() { return qs(test::testTempDir()); }
 
     static std::string readBytes(const QString& path)
     {
-        std::ifstream in(path.toStdString(), std::ios::binary);
+        std::ifstream in(toStd(path), std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
     }
     static void writeBytes(const QString& path, const std::string& bytes)
     {
-        std::ofstream ut(path.toStdString(), std::ios::binary);
+        std::ofstream ut(toStd(path), std::ios::binary);
         ut << bytes;
     }
     static QString dec() { return QLocale::system().decimalPoint(); }
@@ -90,7 +91,7 @@ protected:
         std::vector<std::string> r;
         for (int i = 1; i <= 105; ++i)
             r.push_back(i <= 75 ? std::to_string((i * 7) % 101) : "0");
-        const std::string d = dec().toStdString();
+        const std::string d = toStd(dec());
         for (const std::string& s :
              {std::string("250"), std::string("40"), "1" + d + "5E16", "0" + d + "25", std::string("1"),
               std::string("1"), std::string("0"), std::string("1"), std::string("Streck - 100")})
@@ -206,9 +207,9 @@ TEST_F(PointEditor, FiveDigitProductBoundsShowWhole)
     for (Edit* e : {f->Editmax, f->Editmin}) {
         typeOver(e, QStringLiteral("99999"));
         leave(e);
-        EXPECT_EQ(e->text(), QStringLiteral("99999")) << e->objectName().toStdString();
-        EXPECT_TRUE(lineEditShowsWhole(e, e->text())) << e->objectName().toStdString();
-        EXPECT_TRUE(drawsLikeARoomyEdit(e)) << e->objectName().toStdString();
+        EXPECT_EQ(e->text(), QStringLiteral("99999")) << toStd(e->objectName());
+        EXPECT_TRUE(lineEditShowsWhole(e, e->text())) << toStd(e->objectName());
+        EXPECT_TRUE(drawsLikeARoomyEdit(e)) << toStd(e->objectName());
     }
     EXPECT_EQ(PoangVillkorProduktHogstTal[1], 99999);
     EXPECT_EQ(PoangVillkorProduktLagstTal[1], 99999);
@@ -344,7 +345,7 @@ TEST_F(PointEditor, BadFilesAreRefusedWithoutAnyChange)
         QTest::mouseClick(f->Button7, Qt::LeftButton);
         ASSERT_EQ(dialogLog().size(), 2u) << fl.rad;  // the file dialog, then the error box
         EXPECT_EQ(dialogLog()[1].kind, DialogKind::Exception);
-        EXPECT_TRUE(dialogLog()[1].text.contains(fil)) << dialogLog()[1].text.toStdString();
+        EXPECT_TRUE(dialogLog()[1].text.contains(fil)) << toStd(dialogLog()[1].text);
         EXPECT_EQ(conditionFields(1), fore) << fl.rad;
         EXPECT_EQ(f->vch[3][3]->text(), QStringLiteral("12"));
         EXPECT_EQ(f->Edit1->text(), QStringLiteral("före"));
@@ -395,13 +396,13 @@ TEST_F(PointEditor, HostileFilesGetOneBoundedMessageAndChangeNothing)
         QTest::mouseClick(f->Button7, Qt::LeftButton);
         ASSERT_EQ(dialogLog().size(), 2u);
         const QString box = dialogLog()[1].text;
-        EXPECT_EQ(box.count(QStringLiteral("kunde inte läsas")), 1) << box.toStdString();
+        EXPECT_EQ(box.count(QStringLiteral("kunde inte läsas")), 1) << toStd(box);
         if (!fl.box.isEmpty()) {
             EXPECT_EQ(box, fl.box);
         } else {
             // The file and the line are named; the line itself is cut.
             EXPECT_TRUE(box.startsWith(QStringLiteral("Filen ") + fil + lases + QStringLiteral("Rad 108 ")));
-            EXPECT_TRUE(box.endsWith(QStringLiteral("\u2026\"."))) << box.right(20).toStdString();
+            EXPECT_TRUE(box.endsWith(QStringLiteral("\u2026\"."))) << toStd(box.right(20));
             EXPECT_LT(box.size(), fil.size() + 300);
         }
         EXPECT_EQ(conditionFields(1), fore);

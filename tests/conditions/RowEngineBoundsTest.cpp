@@ -82,6 +82,60 @@ TEST(RowEngineBounds, PointSumBoundsBeyondSixteenBitsDoNotWrap)
     EXPECT_EQ(startNumbersOfLeg1(), (std::set<int>{1, 2}));
 }
 
+TEST(RowEngineBounds, ProductBoundsPast2To53BesideTheRowsProducts)
+{
+    // A product past 2^53 rounds once, at its last factor. The engine decides
+    // the last two legs of a row in whole numbers, dividing a condition's
+    // bounds by the product of the legs before them. Each case: two rows
+    // (leg 5 on start number 1 or 2, every other leg on start number 1, leg
+    // 5 walked last and leg 7 before it) whose products lie beyond 2^53, and
+    // a Krav bound at or beside a row's product where the quotient taken in
+    // doubles falls on the wrong side of a whole number, one case for each
+    // side it can fall on for each bound. A row is kept exactly when its
+    // product, formed factor by factor in doubles as the row test forms it,
+    // lies within the bounds.
+    struct {
+        int ben[5];   // points of legs 1, 2, 3, 4 and 6
+        int ben7;     // points of leg 7
+        int ben5[2];  // points of leg 5, start numbers 1 and 2
+        double grans;
+        bool lagst;  // the bound is the lowest (else the highest)
+    } fall[] = {
+        {{249, 245, 217, 254, 167}, 187, {243, 166}, 2.5516625121332732e16, true},
+        {{161, 237, 167, 153, 239}, 241, {244, 203}, 1.139969168069968e16, true},
+        {{241, 231, 182, 197, 241}, 237, {191, 173}, 1.972323404671019e16, false},
+        {{187, 237, 229, 207, 189}, 197, {167, 186}, 1.3062920441459426e16, false},
+    };
+    for (const auto& f : fall) {
+        fiveLegSystem({{1}, {1}, {1}, {1}, {1, 2}});
+        const int ben[8] = {0, f.ben[0], f.ben[1], f.ben[2], f.ben[3], 0, f.ben[4], f.ben7};
+        for (int L : {1, 2, 3, 4, 6, 7})
+            PoangVillkorPoang[L][1][1] = static_cast<uint8_t>(ben[L]);
+        PoangVillkorPoang[5][1][1] = static_cast<uint8_t>(f.ben5[0]);
+        PoangVillkorPoang[5][2][1] = static_cast<uint8_t>(f.ben5[1]);
+        PoangVillkorProduktAktiv[1] = 1;
+        PoangVillkorProduktKrav[1] = 1;
+        PoangVillkorProduktLagstNollor[1] = PoangVillkorProduktHogstNollor[1] = 7;  // the doubles as they stand
+        PoangVillkorProduktLagst[1] = f.lagst ? f.grans : 1.0;
+        PoangVillkorProduktHogst[1] = f.lagst ? 1e18 : f.grans;
+        std::set<int> vantade;
+        for (int n = 1; n <= 2; ++n) {
+            double p = 1.0;
+            for (int L : {1, 2, 3, 4, 6, 7})
+                p *= ben[L];
+            p *= f.ben5[n - 1];
+            ASSERT_GT(p, 9007199254740992.0);
+            if (PoangVillkorProduktLagst[1] <= p && p <= PoangVillkorProduktHogst[1])
+                vantade.insert(n);
+        }
+        ASSERT_EQ(countRows(ConditionSwitches{false, true, false, false}).outcome, RowEngineOutcome::Counted);
+        std::set<int> behallna;
+        for (const EngineRow& r : rowsOfCodes(RaderGodkanda))
+            behallna.insert(r[5]);
+        EXPECT_EQ(behallna, vantade) << f.grans;
+    }
+}
+
 TEST(RowEngineBounds, NumberGroupWithOnlyALowerBoundTakesPart)
 {
     // Högst at its start value 7 but Lägst above 0: the group takes part.

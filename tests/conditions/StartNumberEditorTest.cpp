@@ -1,6 +1,7 @@
 // The start-number condition editor "Villkor på startnummer", driven through
 // its real controls and the main window's grid and "Startnummer" button.
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "conditions/Grpvlk.h"
 #include "conditions/Radvlk.h"
 #include "conditions/StartNumberConditions.h"
@@ -203,7 +204,7 @@ TEST_F(StartNumberEditor, CommentsAreStoredAsFortyCodePageCharacters)
     ASSERT_EQ(lang.size(), 45);
     f->Edit1->setFocus();
     f->Edit1->insert(lang);  // typed or pasted
-    EXPECT_EQ(QString::fromStdString(StartnrVillkorKommentar[1]), lang.left(40));
+    EXPECT_EQ(qs(StartnrVillkorKommentar[1]), lang.left(40));
     EXPECT_EQ(f->Edit1->text(), lang);
     f->ScrollBar1->setValue(2);
     f->ScrollBar1->setValue(1);

@@ -1,3 +1,4 @@
+#include "platform/Utf8.h"
 #include "core/Aboutb.h"
 #include "core/InfoV5V4.h"
 #include "core/Settings.h"
@@ -19,7 +20,7 @@ TEST(AboutWindow, ShowsProductVersionAndAddressAndOkCloses)
     EXPECT_EQ(box.clientHeight(), 231);
     EXPECT_EQ(box.ProductName->text(), QStringLiteral("Sitrel för V5"));
     EXPECT_EQ(box.Version->text(), QStringLiteral("version 19.6"));
-    EXPECT_EQ(box.Label2->text(), QString::fromStdString(settings::webAddress()));
+    EXPECT_EQ(box.Label2->text(), qs(settings::webAddress()));
     box.showModeless();
     const QImage shot = box.grab().toImage();
     shot.save(QStringLiteral("/tmp/web-TAboutBox.png"));

@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/Utf8.h"
 #include "core/Suddafil.h"
 #include "support/TestSupport.h"
 
@@ -24,10 +25,10 @@ protected:
         setTestMode(true);
         clearDialogLog();
         clearScript();
-        dir = QString::fromStdString(sitrel::test::testTempDir()) + QStringLiteral("/filer");
+        dir = qs(sitrel::test::testTempDir()) + QStringLiteral("/filer");
         QDir().mkpath(dir + QStringLiteral("/undermapp"));
         for (const char* name : {"a.V5", "b.V5", "c.txt", "undermapp/d.V5"})
-            touch(QString::fromUtf8(name));
+            touch(qs(name));
         window = std::make_unique<TRadera>();
         window->link();
         window->setDirectory(dir);

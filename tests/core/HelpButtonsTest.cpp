@@ -2,6 +2,7 @@
 // windows, and its web-site button, on the program as it starts.
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "platform/Utf8.h"
 #include "core/Aboutb.h"
 #include "core/Info.h"
 #include "core/InfoV5V4.h"
@@ -64,7 +65,7 @@ TEST(HelpButtons, EachButtonOpensItsWindow)
     QTest::mouseClick(V65x->KnHemsida, Qt::LeftButton);
     ASSERT_EQ(platform::shellLog().size(), 1u);
     EXPECT_EQ(platform::shellLog()[0].kind, platform::ShellAction::Kind::OpenUrl);
-    EXPECT_EQ(platform::shellLog()[0].target, QString::fromStdString(settings::webAddress()));
+    EXPECT_EQ(platform::shellLog()[0].target, platform::qs(settings::webAddress()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/Printer.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Info.h"
 #include "core/Settings.h"
 
@@ -135,7 +136,7 @@ TEST_F(InfoTest, WebButtonOpensTheMakersAddress)
 {
     setShellRecording(true);
     clearShellLog();
-    const QString web = QString::fromStdString(settings::webAddress());
+    const QString web = qs(settings::webAddress());
     EXPECT_EQ(window->Button4->text(), QStringLiteral("Till ") + web);
     QTest::mouseClick(window->Button4, Qt::LeftButton);
     ASSERT_EQ(shellLog().size(), 1u);
@@ -147,10 +148,10 @@ TEST_F(InfoTest, TextNeverAsksForRaisedRightsAndHoldsTheSampleLine)
 {
     const QStringList text = window->Info->lines();
     EXPECT_EQ(text, KommaIgangText());
-    EXPECT_TRUE(text.contains(QString::fromUtf8(InfoProvrad)));
+    EXPECT_TRUE(text.contains(qs(InfoProvrad)));
     for (const QString& line : text) {
-        EXPECT_FALSE(line.contains(QStringLiteral("administrat"), Qt::CaseInsensitive)) << line.toStdString();
-        EXPECT_FALSE(line.contains(QStringLiteral("Egenskaper"), Qt::CaseInsensitive)) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("administrat"), Qt::CaseInsensitive)) << toStd(line);
+        EXPECT_FALSE(line.contains(QStringLiteral("Egenskaper"), Qt::CaseInsensitive)) << toStd(line);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/HttpInBackground.h"
 #include "platform/LocalTlsServer.h"
 #include "platform/Poll.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Versionskoll.h"
 #include "core/Windows.h"
@@ -108,7 +109,7 @@ TEST_F(VersionCheck, AnswerIsShownUnlessTheVersionStandsFromTheFourthCharacter)
         if (c.shown) {
             ASSERT_EQ(dialogLog().size(), 1u);
             EXPECT_EQ(dialogLog()[0].kind, DialogKind::Plain);
-            EXPECT_EQ(dialogLog()[0].text, QString::fromUtf8(c.body));
+            EXPECT_EQ(dialogLog()[0].text, qs(c.body));
         } else {
             EXPECT_TRUE(dialogLog().empty());
         }
@@ -158,7 +159,7 @@ TEST_F(VersionCheck, ALongAnswerIsShownCutAndALargerOneNotAtAll)
         ASSERT_EQ(shownTexts().size(), 1);
         const QString shown = shownTexts()[0];
         EXPECT_EQ(shown.size(), 201);
-        EXPECT_TRUE(shown.startsWith(QStringLiteral("Ny version!  Läs mer"))) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Ny version!  Läs mer"))) << toStd(shown);
         EXPECT_TRUE(shown.endsWith(QStringLiteral("\u2026")));
         EXPECT_FALSE(label->isVisible());
     }

@@ -2,6 +2,7 @@
 // The coupon windows on the running program: a coupon list as a build leaves
 // it, and a modal window driven from inside its own loop.
 
+#include "platform/Utf8.h"
 #include "coupons/Reduc.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
@@ -36,7 +37,7 @@ inline void whileOpen(platform::Form* window, const std::function<void()>& open,
         window->closeForm();
     });
     open();
-    EXPECT_TRUE(ran) << window->objectName().toStdString() << " did not open modally";
+    EXPECT_TRUE(ran) << platform::toStd(window->objectName()) << " did not open modally";
 }
 
 inline void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }

@@ -1,6 +1,7 @@
 // The coupon-reduction window on the running program: the recount's figures
 // on its own labels and on the main window's, and each way of taking coupons
 // out and putting them back.
+#include "platform/Utf8.h"
 #include "coupons/CouponList.h"
 #include "app/Huvf.h"
 #include "CouponWindows.h"
@@ -25,7 +26,7 @@ Shown shown()
     EXPECT_EQ(text(r.LKupongerefterreduc), text(m.LabelKup));
     EXPECT_EQ(text(r.LReducprocent), text(m.LReducgrad));
     for (const platform::Label* l : {m.Pris1, m.Pris3, m.Pris4, m.Prisrader, m.Prisavg, m.Pristot})
-        EXPECT_TRUE(l->isVisible()) << l->objectName().toStdString();
+        EXPECT_TRUE(l->isVisible()) << platform::toStd(l->objectName());
     return {text(r.LRaderefterreduc), text(r.LKupongerefterreduc), text(r.LReducprocent), text(m.Prisavg),
             text(m.Pristot)};
 }

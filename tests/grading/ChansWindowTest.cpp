@@ -5,6 +5,7 @@
 // winners the grading window copies in.
 #include "platform/Dialogs.h"
 #include "platform/Poll.h"
+#include "platform/Utf8.h"
 #include "conditions/Grpvlk.h"
 #include "grading/Chans.h"
 #include "grading/Rettar2.h"
@@ -23,7 +24,7 @@ namespace {
 
 using namespace platform;
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8) { return platform::qs(utf8); }
 
 class ChansWindow : public ProgramFixture {
 protected:
@@ -82,7 +83,7 @@ TEST_F(ChansWindow, FiguresWorkedOutByHand)
     preparedSystem();
     EXPECT_EQ(w().Utd[6]->text(), QStringLiteral("    1000"));
     calculate();
-    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shownTexts().isEmpty()) << platform::toStd(shownTexts().join(QLatin1Char('|')));
     EXPECT_EQ(w().Label9->text(), QStringLiteral("32"));
     EXPECT_EQ(w().Lch[6]->text(), QStringLiteral("8"));  // 100 * 0.6^5
     EXPECT_EQ(w().Lverde[6]->text(), QStringLiteral("7776"));
@@ -333,7 +334,7 @@ TEST_F(ChansWindow, EveryHiddenChansButtonOpensTheWindow)
         EXPECT_FALSE(b->isVisible());
         b->click();
         QApplication::processEvents();
-        EXPECT_TRUE(w().isVisible()) << b->objectName().toStdString();
+        EXPECT_TRUE(w().isVisible()) << platform::toStd(b->objectName());
     }
 }
 

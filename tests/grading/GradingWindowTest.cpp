@@ -3,6 +3,7 @@
 // clicks and typing, the grading shown, the result file written and
 // compared whole, the printout on the recording canvas, the next leg.
 #include "platform/Printer.h"
+#include "platform/Utf8.h"
 #include "output/Skrivaut.h"
 #include "grading/Chans.h"
 #include "grading/EkonomiU.h"
@@ -93,8 +94,8 @@ TEST_F(GradingWindow, NoSystemIsRefusedAfterTheGridAndLabelsAreReset)
     EXPECT_EQ(text(w().N[5]), "");
     EXPECT_EQ(text(w().N[7]), "");
     EXPECT_EQ(w().Rettlista->rowCount(), 6);
-    EXPECT_EQ(w().Rettlista->cells(0, 1).toStdString(), "");
-    EXPECT_EQ(w().Rettlista->cells(0, 0).toStdString(), "  Kup");
+    EXPECT_EQ(platform::toStd(w().Rettlista->cells(0, 1)), "");
+    EXPECT_EQ(platform::toStd(w().Rettlista->cells(0, 0)), "  Kup");
     EXPECT_EQ(w().rr[2][3]->color(), clAqua) << "the winner repainted in its present group";
     EXPECT_EQ(RattRad[2], 3);
 }
@@ -105,26 +106,26 @@ TEST_F(GradingWindow, GroupCouponGradedWithPayoutAndSavedAsResultFile)
     open();
     ASSERT_TRUE(w().isVisible());
     EXPECT_EQ(w().Rettlista->rowCount(), 6);
-    EXPECT_EQ(w().Rettlista->cells(2, 0).toStdString(), "     5 r");
+    EXPECT_EQ(platform::toStd(w().Rettlista->cells(2, 0)), "     5 r");
     clickWinners({2, 3, 5, 7, 8});
     typePayout(5, QStringLiteral("12345"));
-    EXPECT_EQ(w().Utd[5]->text().toStdString(), "   12345");
+    EXPECT_EQ(platform::toStd(w().Utd[5]->text()), "   12345");
     grade();
     EXPECT_EQ(text(w().N[5]), "1 st");
     EXPECT_EQ(text(w().N[4]), "3");
     EXPECT_EQ(text(w().N[3]), "2");
     EXPECT_EQ(text(w().N[0]), "0");
     EXPECT_EQ(text(w().Vinstnr1), "Kupongnr 1");
-    EXPECT_EQ(w().VinstSummaEdit->text().toStdString(), "   12345");
-    EXPECT_EQ(w().Rettlista->cells(0, 1).toStdString(), "      1");
-    EXPECT_EQ(w().Rettlista->cells(2, 1).toStdString(), "       1");
+    EXPECT_EQ(platform::toStd(w().VinstSummaEdit->text()), "   12345");
+    EXPECT_EQ(platform::toStd(w().Rettlista->cells(0, 1)), "      1");
+    EXPECT_EQ(platform::toStd(w().Rettlista->cells(2, 1)), "       1");
     EXPECT_FALSE(w().Reservin->isVisible());
 
     QTemporaryDir dir;
-    const std::string chosen = dir.filePath(QStringLiteral("resultat.doc")).toStdString();
-    pushFileAnswer(QString::fromStdString(chosen));
+    const std::string chosen = platform::toStd(dir.filePath(QStringLiteral("resultat.doc")));
+    pushFileAnswer(platform::qs(chosen));
     QTest::mouseClick(w().Button7, Qt::LeftButton);
-    const std::string path = dir.filePath(QStringLiteral("resultat.txt")).toStdString();
+    const std::string path = platform::toStd(dir.filePath(QStringLiteral("resultat.txt")));
     EXPECT_EQ(fileBytes(path),
               "Sitrel V75\r\n\r\nStorlek: 6 rader, 1 kuponger.\r\n\r\n"
               "R\xE4tt rad: 2, 3, 5, 7, 8, 0, 0\r\n\r\n"
@@ -133,7 +134,7 @@ TEST_F(GradingWindow, GroupCouponGradedWithPayoutAndSavedAsResultFile)
               "Kup 1:   1 femma\r\n");
 
     // A second save asks before the file is replaced; No leaves it.
-    pushFileAnswer(QString::fromStdString(chosen));
+    pushFileAnswer(platform::qs(chosen));
     pushAnswer(Answer::No);
     std::filesystem::resize_file(path, 3);
     QTest::mouseClick(w().Button7, Qt::LeftButton);
@@ -229,12 +230,12 @@ TEST_F(GradingWindow, PayoutEntryKeepsTheLastGoodValue)
     groupCouponOfA(kCouponA);
     open();
     typePayout(5, QStringLiteral("250"));
-    EXPECT_EQ(w().Utd[5]->text().toStdString(), "     250");
-    EXPECT_EQ(Chans->Utd[5]->text().toStdString(), "     250");
+    EXPECT_EQ(platform::toStd(w().Utd[5]->text()), "     250");
+    EXPECT_EQ(platform::toStd(Chans->Utd[5]->text()), "     250");
     EXPECT_EQ(KlassUtdelning[5], 250);
     for (const char* bad : {"abc", "100000001", "-5"}) {
         typePayout(5, QString::fromLatin1(bad));
-        EXPECT_EQ(w().Utd[5]->text().toStdString(), "     250") << bad;
+        EXPECT_EQ(platform::toStd(w().Utd[5]->text()), "     250") << bad;
         EXPECT_EQ(KlassUtdelning[5], 250) << bad;
     }
     // Typing after a grading empties the winnings but keeps the counts.
@@ -345,7 +346,7 @@ TEST_F(GradingWindow, PrintoutContinuesOnFurtherPages)
     const QStringList second = recording->pageTexts(0, 2);
     ASSERT_FALSE(second.isEmpty());
     const QString firstOnPage2 = second.front();
-    EXPECT_TRUE(firstOnPage2.startsWith(QStringLiteral("Rad "))) << firstOnPage2.toStdString();
+    EXPECT_TRUE(firstOnPage2.startsWith(QStringLiteral("Rad "))) << platform::toStd(firstOnPage2);
     int y2 = -1;
     int y1 = -1;
     for (const auto& t : recording->texts) {
@@ -404,7 +405,7 @@ TEST_F(GradingWindow, SaveRoundWritesTheSystemAndMarksTheRound)
     pushFileAnswer(dir.filePath(QStringLiteral("omgang")));
     QTest::mouseClick(w().Button9, Qt::LeftButton);
     EXPECT_EQ(OmgangSparad, 1);
-    EXPECT_TRUE(std::filesystem::exists(dir.filePath(QStringLiteral("omgang.V5")).toStdString()));
+    EXPECT_TRUE(std::filesystem::exists(platform::toStd(dir.filePath(QStringLiteral("omgang.V5")))));
     EXPECT_EQ(SystemSparat, 1);
 }
 

@@ -3,6 +3,7 @@
 // only when another row comes, a too narrow page, and a page too small.
 #include "platform/CanvasTarget.h"
 #include "platform/Printer.h"
+#include "platform/Utf8.h"
 #include "grading/LedgerPrint.h"
 
 #include <QString>
@@ -97,7 +98,7 @@ TEST_P(LedgerPageEnd, RowsFillEachPageUnderTheHeadingsAndTurnOnlyForAnotherRow)
         ASSERT_NE(t, nullptr) << r;
         EXPECT_EQ(t->page, (r - 1) / pc.rowsPerPage + 1) << r;
         EXPECT_EQ(t->y, kTop + ((r - 1) % pc.rowsPerPage + 1) * kPitch) << r;
-        const auto* date = find(canvas, QString::fromStdString("2024-05-" + std::to_string(r)));
+        const auto* date = find(canvas, platform::qs("2024-05-" + std::to_string(r)));
         ASSERT_NE(date, nullptr) << r;
         EXPECT_EQ(date->x, kLeft);
         EXPECT_EQ(date->y, t->y);

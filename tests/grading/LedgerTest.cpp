@@ -1,5 +1,6 @@
 // The ledger file: its bytes, the read back, and the files it refuses.
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "grading/Ledger.h"
 
 #include <QTemporaryDir>
@@ -16,7 +17,7 @@ namespace {
 
 class LedgerFile : public ::testing::Test {
 protected:
-    std::string path(const char* name) const { return dir.path().toStdString() + "/" + name; }
+    std::string path(const char* name) const { return platform::toStd(dir.path()) + "/" + name; }
     static std::string bytesOf(const std::string& p)
     {
         std::ifstream in(p, std::ios::binary);

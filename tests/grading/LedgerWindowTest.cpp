@@ -2,6 +2,7 @@
 // the grid, and the print on the recording canvas.
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
+#include "platform/Utf8.h"
 #include "core/Windows.h"
 #include "grading/EkonomiU.h"
 #include "support/ProgramFixture.h"
@@ -43,14 +44,14 @@ protected:
     QString file(const char* name) const { return dir.path() + QLatin1Char('/') + QLatin1String(name); }
     static std::string bytesOf(const QString& p)
     {
-        std::ifstream in(p.toStdString(), std::ios::binary);
+        std::ifstream in(toStd(p), std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
     }
     static void writeLines(const QString& p, int count)
     {
-        std::ofstream out(p.toStdString(), std::ios::binary);
+        std::ofstream out(toStd(p), std::ios::binary);
         for (int i = 1; i <= count; ++i)
             out << "rad " << i << "\r\n";
     }
@@ -227,7 +228,7 @@ TEST_F(LedgerWindow, WithoutAPrinterSkrivWritesThePdfFileAskedFor)
     type(1, 2, QStringLiteral("96"));
     pushFileAnswer(dir.filePath(QStringLiteral("ekonomi")));
     window->Button4Click();
-    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shownTexts().isEmpty()) << toStd(shownTexts().join(QLatin1Char('|')));
     QFile pdf(dir.filePath(QStringLiteral("ekonomi.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));

@@ -2,6 +2,7 @@
 // and the ABCD-condition strips pressed through their labels. The expected
 // coupons, rows and prices are worked out by hand from the merge rules.
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "groups/CompositionList.h"
 #include "groups/GroupCoupons.h"
 #include "groups/WinnersCondition.h"
@@ -43,8 +44,8 @@ platform::Label* count(int r, int k) { return V65x->VAntal[r][k]; }
 
 void expectLook(platform::Label* l, const QColor& back, const QColor& font)
 {
-    EXPECT_EQ(l->color(), back) << l->objectName().toStdString();
-    EXPECT_EQ(l->fontColor(), font) << l->objectName().toStdString();
+    EXPECT_EQ(l->color(), back) << platform::toStd(l->objectName());
+    EXPECT_EQ(l->fontColor(), font) << platform::toStd(l->objectName());
 }
 
 constexpr int A = 1, B = 2, AB = 5, AC = 6;

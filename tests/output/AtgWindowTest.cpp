@@ -1,5 +1,6 @@
 // The window "ATG-fil" driven as a player drives it: the files it writes
 // compared whole, byte for byte, and its questions and refusals.
+#include "platform/Utf8.h"
 #include "output/ATGfilin.h"
 #include "app/Huvf.h"
 #include "support/MainWindowDriver.h"
@@ -61,7 +62,7 @@ protected:
     // overwrite question, when asked, by `overwrite`).
     void saveAs(const std::string& path, std::optional<platform::Answer> overwrite = std::nullopt)
     {
-        platform::pushFileAnswer(QString::fromStdString(path));
+        platform::pushFileAnswer(platform::qs(path));
         if (overwrite)
             platform::pushAnswer(*overwrite);
         QTest::mouseClick(ATGFilform->Button1, Qt::LeftButton);
@@ -92,9 +93,9 @@ TEST_F(AtgWindow, CreationSetsTodayAndTheBankCodeText)
 {
     // The form the window asks for (åååå-mm-dd), also where the desktop's short
     // date reads otherwise ("14 Dec 2026" under the C locale).
-    const std::string today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    const std::string today = platform::toStd(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(SpelDatum, today);
-    EXPECT_EQ(ATGFilform->Edit1->text().toStdString(), today);
+    EXPECT_EQ(platform::toStd(ATGFilform->Edit1->text()), today);
     EXPECT_EQ(BankodText, "1");
     EXPECT_EQ(ATGFilform->Edit2->text(), QStringLiteral("05"));
     EXPECT_TRUE(ATGFilform->findChild<QRadioButton*>(QStringLiteral("RadioButton5"))->isChecked());
@@ -127,7 +128,7 @@ TEST_F(AtgWindow, ExampleFileByteForByte)
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"lordag-A914.xml"});  // no companion file
     EXPECT_EQ(SpelDatum, "2014-02-06");
     EXPECT_EQ(BankodText, "05");
-    EXPECT_EQ(V65x->SaveDialogFil.fileName.toStdString(), path);
+    EXPECT_EQ(platform::toStd(V65x->SaveDialogFil.fileName), path);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(platform::shownTexts().isEmpty());
@@ -222,7 +223,7 @@ TEST_F(AtgWindow, ProposedPathAcceptedAddsSecondCheckDigits)
     open();
     saveAs(dir + "/lordag");
     // The dialog proposes the path written; accepting it adds digits again.
-    saveAs(V65x->SaveDialogFil.fileName.toStdString());
+    saveAs(platform::toStd(V65x->SaveDialogFil.fileName));
     EXPECT_EQ(filesInDir(), (std::vector<std::string>{"lordag-A914-A914.xml", "lordag-A914.xml"}));
     EXPECT_TRUE(platform::shownTexts().isEmpty());
 }
@@ -255,7 +256,7 @@ TEST_F(AtgWindow, InvalidBankCodeStopsBeforeAnything)
     for (const char* typed : {"0", "100", "ab", "", "5 "}) {
         SCOPED_TRACE(typed);
         platform::clearDialogLog();
-        typeOver(w->Edit2, QString::fromUtf8(typed));
+        typeOver(w->Edit2, platform::qs(typed));
         if (*typed == '\0')
             w->Edit2->clear();
         QTest::mouseClick(w->Button1, Qt::LeftButton);
@@ -321,9 +322,8 @@ TEST_F(AtgWindow, FailedWriteIsReportedAndTheCursorRestored)
     saveAs(dir + "/saknas/lordag");
     const QStringList shown = platform::shownTexts();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(
-        shown[0].startsWith(QString::fromStdString("Filen " + dir + "/saknas/lordag-A914.xml kunde inte sparas.")))
-        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].startsWith(platform::qs("Filen " + dir + "/saknas/lordag-A914.xml kunde inte sparas.")))
+        << platform::toStd(shown[0]);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(V65x->SaveDialogFil.fileName.isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "output/Skrivaut.h"
 #include "output/xtratext.h"
@@ -103,7 +104,7 @@ TEST_F(OwnTextWindow, ChosenFontAndWrappedLinesAreSavedAsShown)
     press(w->Spara);
     std::string expected;
     for (const QString& l : shown)
-        expected += platform::encodeCp1252(l.toStdString()) + "\r\n";
+        expected += platform::encodeCp1252(platform::toStd(l)) + "\r\n";
     EXPECT_EQ(fileBytes(textPath), expected);
     const auto settings = platform::splitLines(fileBytes(settingsPath));
     ASSERT_EQ(settings.size(), 7u);
@@ -142,7 +143,7 @@ TEST_F(OwnTextWindow, ATextManyTimesTallerThanTheMemoIsSavedAndPrintedAsShown)
         saved.push_back(platform::decodeCp1252(line));
     ASSERT_EQ(saved.size(), static_cast<std::size_t>(shown.size()));
     for (qsizetype i = 0; i < shown.size(); ++i)
-        ASSERT_EQ(saved[static_cast<std::size_t>(i)], shown[i].toStdString()) << "line " << i;
+        ASSERT_EQ(saved[static_cast<std::size_t>(i)], platform::toStd(shown[i])) << "line " << i;
 
     auto rec = std::make_unique<platform::RecordingCanvas>();
     platform::RecordingCanvas* printed = rec.get();
@@ -175,7 +176,7 @@ TEST_F(OwnTextWindow, AMemoFilledToItsPasteBoundIsNotSavedBeyondWhatLoads)
     writeBytes(settingsPath, "gammal\r\n");
     writeBytes(textPath, "gammal text\r\n");
     press(w->Spara);
-    EXPECT_EQ(platform::shownTexts(), QStringList{QString::fromUtf8(MsgOwnTextTooLarge)});
+    EXPECT_EQ(platform::shownTexts(), QStringList{platform::qs(MsgOwnTextTooLarge)});
     EXPECT_EQ(fileBytes(settingsPath), "gammal\r\n");
     EXPECT_EQ(fileBytes(textPath), "gammal text\r\n");
     EXPECT_EQ(w->Memo1->lines().size(), 105) << "the player's text stays in the memo";
@@ -339,9 +340,8 @@ TEST_F(OwnTextWindow, APasteBeyondTheTextsBoundsIsRefused)
         {"a line one character too long", QLatin1Char('\n') + line + QLatin1Char('x'), false},
         {"one line too many", QString(int(OwnTextMaxLines), QLatin1Char('\n')), false},
         {"more than 1 MiB in full lines", QString(QLatin1Char('\n') + line).repeated(105), false},
-        {"104 letters carrying 9,999 accents each", QLatin1Char('\n') + QString::fromStdString(stackedMarks(104, 9999)),
-         false},
-        {"a letter carrying 30 accents", QString::fromStdString(stackedMarks(1, 30)), true},
+        {"104 letters carrying 9,999 accents each", QLatin1Char('\n') + platform::qs(stackedMarks(104, 9999)), false},
+        {"a letter carrying 30 accents", platform::qs(stackedMarks(1, 30)), true},
         {"a full line", QLatin1Char('\n') + line, true},
         {"256 KiB in lines of 100 characters",
          QString(QLatin1Char('\n') + QString(99, QLatin1Char('y'))).repeated(2622), true},
@@ -361,7 +361,7 @@ TEST_F(OwnTextWindow, APasteBeyondTheTextsBoundsIsRefused)
                 EXPECT_TRUE(platform::dialogLog().empty());
                 EXPECT_EQ(w->Memo1->toPlainText(), QStringLiteral("min text") + c.paste);
             } else {
-                EXPECT_EQ(platform::shownTexts(), QStringList{QString::fromUtf8(MsgOwnTextPasteTooLarge)});
+                EXPECT_EQ(platform::shownTexts(), QStringList{platform::qs(MsgOwnTextPasteTooLarge)});
                 EXPECT_EQ(w->Memo1->toPlainText(), QStringLiteral("min text"));
             }
         }

@@ -2,6 +2,7 @@
 // them, on a recording printer.
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
+#include "platform/Utf8.h"
 #include "core/Windows.h"
 #include "output/Fyllakup.h"
 #include "output/Skrivaut.h"
@@ -101,7 +102,7 @@ TEST_F(PrintWindows, AnInvalidBankCodeKeepsTheTrackWindowOpen)
     Veljbana->showModeless();
     for (const char* typed : {"0", "100", "abc", ""}) {
         platform::clearDialogLog();
-        Veljbana->Edit2->setText(QString::fromUtf8(typed));
+        Veljbana->Edit2->setText(platform::qs(typed));
         EXPECT_FALSE(Veljbana->closeForm()) << typed;
         EXPECT_TRUE(Veljbana->isVisible());
         EXPECT_EQ(platform::shownTexts(),
@@ -126,7 +127,7 @@ TEST_F(PrintWindows, AClickOnTheTickedTrackRefillsARefusedCode)
     ASSERT_TRUE(Veljbana->Bana[28]->isChecked());
     for (const char* typed : {"ab", "", "0"}) {
         platform::clearDialogLog();
-        Veljbana->Edit2->setText(QString::fromUtf8(typed));
+        Veljbana->Edit2->setText(platform::qs(typed));
         windowClick(Veljbana, Veljbana->Button2);
         ASSERT_TRUE(Veljbana->isVisible()) << typed;
         EXPECT_EQ(platform::shownTexts().size(), 1) << typed;
@@ -297,9 +298,9 @@ TEST_F(PrintWindows, ThePdfHintSaysHowAPdfFileComesAbout)
                 hint = Skriva->LabelPdf->text();
                 whole = platform::captionShowsWhole(Skriva->LabelPdf);
             });
-        EXPECT_EQ(hint.contains(QStringLiteral("\"Skriv\" frågar efter")), c.skrivAsks) << hint.toStdString();
-        EXPECT_EQ(hint.contains(QStringLiteral("\"Skrivare\"")), !c.skrivAsks) << hint.toStdString();
-        EXPECT_TRUE(whole) << hint.toStdString();
+        EXPECT_EQ(hint.contains(QStringLiteral("\"Skriv\" frågar efter")), c.skrivAsks) << platform::toStd(hint);
+        EXPECT_EQ(hint.contains(QStringLiteral("\"Skrivare\"")), !c.skrivAsks) << platform::toStd(hint);
+        EXPECT_TRUE(whole) << platform::toStd(hint);
     }
 }
 

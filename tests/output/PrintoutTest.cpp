@@ -2,6 +2,7 @@
 // page measures, the refusals, copies, and where the sections stand.
 #include "platform/CanvasTarget.h"
 #include "platform/Printer.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "output/Printout.h"
 #include "OutputFixture.h"
@@ -190,7 +191,7 @@ TEST_F(Printout, HeaderLinesStandAtTheirLines)
         {"Utvalda: 12 rader.", 4.7},
     };
     for (const auto& l : lines) {
-        const auto* t = find(rec, QString::fromUtf8(l.text));
+        const auto* t = find(rec, platform::qs(l.text));
         ASSERT_NE(t, nullptr) << l.text;
         EXPECT_EQ(t->x, 236);
         EXPECT_EQ(t->y, static_cast<int>(std::nearbyint(236 + l.lines * 109))) << l.text;
@@ -283,8 +284,8 @@ TEST_F(Printout, CouponReservesByMode)
         const auto* reserv = find(rec, QStringLiteral("Reserv"));
         ASSERT_NE(reserv, nullptr);
         EXPECT_EQ(reserv->font.height, static_cast<int>(std::nearbyint(0.9 * 93.004)));
-        EXPECT_NE(find(rec, QString::fromUtf8(c.leg1)), nullptr) << int(c.mode);
-        EXPECT_NE(find(rec, QString::fromUtf8(c.leg2)), nullptr) << int(c.mode);
+        EXPECT_NE(find(rec, platform::qs(c.leg1)), nullptr) << int(c.mode);
+        EXPECT_NE(find(rec, platform::qs(c.leg2)), nullptr) << int(c.mode);
     }
     ReservLage = 3;
     FastaReserver[1][1] = 0;
@@ -357,7 +358,7 @@ TEST_F(Printout, OwnTextRunsOverPages)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->page, 2);  // 200 lines do not fit below the header
     EXPECT_EQ(first->y, 236);
-    const auto* next = find(rec, QString::fromStdString("Rad " + std::to_string(perPage + 1)));
+    const auto* next = find(rec, platform::qs("Rad " + std::to_string(perPage + 1)));
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->page, 3);
     EXPECT_EQ(next->y, 236);
@@ -370,7 +371,7 @@ namespace {
 ::testing::AssertionResult drawnAt(const RecordingCanvas& rec, const std::string& utf8, int page, int x, int y,
                                    bool bold = false)
 {
-    const QString text = QString::fromStdString(utf8);
+    const QString text = platform::qs(utf8);
     std::string seen;
     for (const auto& t : rec.texts) {
         if (t.text != text || t.job != 0)
@@ -717,7 +718,7 @@ TEST_F(Printout, ConditionSectionsOfEveryFamily)
     }
     EXPECT_EQ(rec.jobs[0].pages, page);
     // A start-number condition's comment is not printed; a point condition's is.
-    EXPECT_EQ(find(rec, QString::fromStdString(Kommentar40)), nullptr);
+    EXPECT_EQ(find(rec, platform::qs(Kommentar40)), nullptr);
 }
 
 namespace {

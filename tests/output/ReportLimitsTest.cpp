@@ -3,6 +3,7 @@
 // memo is touched.
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Windows.h"
 #include "output/TextReport.h"
 #include "output/Txtfil.h"
@@ -218,11 +219,11 @@ TEST_F(ReportLimitsWindow, AFileOfLettersCarryingThousandsOfAccentsIsRefused)
     const QStringList before = Textfil->MemoTextfil->lines();
     const std::string path = testTempDir() + "/accenter.txt";
     std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF" + stackedMarks(52, 9999);
-    platform::pushFileAnswer(QString::fromStdString(path));
+    platform::pushFileAnswer(platform::qs(path));
     QTest::mouseClick(Textfil->Button2, Qt::LeftButton);
     EXPECT_EQ(platform::shownTexts(),
-              QStringList{QString::fromStdString(
-                  "Filen " + path + " kunde inte läsas. Rad 1 har ett tecken med fler än 30 kombinerande tecken.")});
+              QStringList{platform::qs("Filen " + path +
+                                       " kunde inte läsas. Rad 1 har ett tecken med fler än 30 kombinerande tecken.")});
     EXPECT_EQ(Textfil->MemoTextfil->lines(), before);
 }
 
@@ -235,10 +236,9 @@ TEST_F(ReportLimitsWindow, RefusedFileLeavesTheMemoAsItWas)
     const QStringList before = Textfil->MemoTextfil->lines();
     const std::string path = testTempDir() + "/radbrytningar.txt";
     std::ofstream(path, std::ios::binary) << std::string(1u << 20, '\n');
-    platform::pushFileAnswer(QString::fromStdString(path));
+    platform::pushFileAnswer(platform::qs(path));
     QTest::mouseClick(Textfil->Button2, Qt::LeftButton);
-    EXPECT_EQ(
-        platform::shownTexts(),
-        QStringList{QString::fromStdString("Filen " + path + " kunde inte läsas. Filen har fler än 10000 rader.")});
+    EXPECT_EQ(platform::shownTexts(),
+              QStringList{platform::qs("Filen " + path + " kunde inte läsas. Filen har fler än 10000 rader.")});
     EXPECT_EQ(Textfil->MemoTextfil->lines(), before);
 }

@@ -4,6 +4,7 @@
 // does not look at the second window's boxes.
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
+#include "platform/Utf8.h"
 #include "core/Windows.h"
 #include "singlerows/Reducrader.h"
 #include "output/Skrivaut.h"
@@ -59,14 +60,14 @@ protected:
         });
         V65x->Button3->click();
         EXPECT_EQ(recording->jobs.size(), jobs + 1);
-        EXPECT_TRUE(platform::shownTexts().isEmpty()) << platform::shownTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(platform::shownTexts().isEmpty()) << platform::toStd(platform::shownTexts().join(QLatin1Char('|')));
         QStringList titles;
         const int job = static_cast<int>(recording->jobs.size()) - 1;
         for (const auto& t : recording->texts)
             if (t.job == job && (t.text == kWinners || t.text == kAbcd || t.text == kStartNumbers ||
                                  t.text == kPoints || t.text == kOthers || t.text == kWinChances))
                 titles << t.text;
-        return titles.join(QLatin1Char('|')).toStdString();
+        return platform::toStd(titles.join(QLatin1Char('|')));
     }
 
     RecordingCanvas* recording = nullptr;
@@ -110,7 +111,7 @@ TEST_F(SingleRowPrintSections, TheSecondWindowsBoxesChooseTheFamiliesOfASingleRo
         r.CBChans->setChecked(false);
         r.CBOvrigt->setChecked(false);
         c.set();
-        EXPECT_EQ(printedTitles(), c.titles.join(QLatin1Char('|')).toStdString()) << c.what;
+        EXPECT_EQ(printedTitles(), platform::toStd(c.titles.join(QLatin1Char('|')))) << c.what;
     }
 }
 
@@ -120,7 +121,7 @@ TEST_F(SingleRowPrintSections, ACouponSystemIgnoresTheSecondWindowsBoxes)
     const TReducerader& r = *Reducerader;
     for (platform::CheckBox* box : {r.CBVinnare, r.CBVillkor, r.CBABCD, r.CBStartnr, r.CBChans, r.CBOvrigt})
         box->setChecked(false);
-    EXPECT_EQ(printedTitles(), (QStringList{kWinners, kAbcd, kStartNumbers, kPoints, kOthers, kWinChances})
-                                   .join(QLatin1Char('|'))
-                                   .toStdString());
+    EXPECT_EQ(printedTitles(),
+              platform::toStd(
+                  (QStringList{kWinners, kAbcd, kStartNumbers, kPoints, kOthers, kWinChances}).join(QLatin1Char('|'))));
 }

@@ -1,6 +1,7 @@
 // The window "Textfil" driven as a player drives it: the report's lines in
 // the memo, the range edits, save, load and copy, and its help window.
 #include "platform/Clipboard.h"
+#include "platform/Utf8.h"
 #include "output/Txtfil.h"
 #include "app/Huvf.h"
 #include "support/MainWindowDriver.h"
@@ -28,7 +29,7 @@ QStringList qt(std::initializer_list<const char*> lines)
 {
     QStringList out;
     for (const char* l : lines)
-        out << QString::fromUtf8(l);
+        out << platform::qs(l);
     return out;
 }
 
@@ -124,7 +125,8 @@ TEST_F(TextReportWindow, WholeReportReadsTheCompositionGrid)
     EXPECT_EQ(lines.value(0), QStringLiteral("Test  2014-02-06"));
     EXPECT_TRUE(lines.contains(QStringLiteral("Ranking")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Avd 1   A:1-4-12   B:-   C:-   D:-")));
-    EXPECT_TRUE(lines.contains(QStringLiteral(" 5  0  0  0   100 %"))) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral(" 5  0  0  0   100 %")))
+        << platform::toStd(lines.join(QLatin1Char('\n')));
     EXPECT_EQ(lines.back(), QStringLiteral("3x1x2x1x2 = 12 rader"));
 }
 
@@ -144,8 +146,8 @@ TEST_F(TextReportWindow, RangeEditsKeepValuesWithinTheList)
     } cases[] = {{"a", "100", 100}, {"151", "100", 100}, {"150", "150", 150}, {"-1", "150", 150}, {"0", "0", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        w->EditKnr2->setText(QString::fromUtf8(c.typed));
-        EXPECT_EQ(w->EditKnr2->text(), QString::fromUtf8(c.shown));
+        w->EditKnr2->setText(platform::qs(c.typed));
+        EXPECT_EQ(w->EditKnr2->text(), platform::qs(c.shown));
         EXPECT_EQ(TextfilTill, c.value);
     }
     // Typed key by key over the old text: a letter puts the number back.
@@ -193,14 +195,14 @@ TEST_F(TextReportWindow, SaveWritesTheMemoAndAsksBeforeOverwriting)
     QTest::mouseClick(w->Button1, Qt::LeftButton);
     const QStringList shown = w->MemoTextfil->lines();
 
-    platform::pushFileAnswer(QString::fromStdString(dir + "/rapport"));
+    platform::pushFileAnswer(platform::qs(dir + "/rapport"));
     QTest::mouseClick(w->Spara, Qt::LeftButton);
     const std::string path = dir + "/rapport.txt";
     std::string expected;
     for (const QString& l : shown)
-        expected += l.toStdString() + "\r\n";
+        expected += platform::toStd(l) + "\r\n";
     EXPECT_EQ(fileBytes(path), expected);
-    EXPECT_EQ(w->SaveDialog1.fileName.toStdString(), path);
+    EXPECT_EQ(platform::toStd(w->SaveDialog1.fileName), path);
     EXPECT_TRUE(platform::shownTexts().isEmpty());
     EXPECT_EQ(platform::dialogLog()[0].text, QStringLiteral("Textfil (*.txt)|*.txt"));
 
@@ -208,7 +210,7 @@ TEST_F(TextReportWindow, SaveWritesTheMemoAndAsksBeforeOverwriting)
     {
         std::ofstream(path) << "gammal";
     }
-    platform::pushFileAnswer(QString::fromStdString(dir + "/rapport.doc"));
+    platform::pushFileAnswer(platform::qs(dir + "/rapport.doc"));
     platform::pushAnswer(platform::Answer::No);
     QTest::mouseClick(w->Spara, Qt::LeftButton);
     EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Ska filen rapport.txt skrivas över?")});
@@ -222,15 +224,15 @@ TEST_F(TextReportWindow, LoadReadsAnyTextFileOrSaysWhy)
     {
         std::ofstream(path, std::ios::binary) << "R\xe4ttat\r\nandra raden\r\n";
     }
-    platform::pushFileAnswer(QString::fromStdString(dir + "/annat"));
+    platform::pushFileAnswer(platform::qs(dir + "/annat"));
     QTest::mouseClick(w->Button2, Qt::LeftButton);
     EXPECT_EQ(w->MemoTextfil->lines(), qt({"Rättat", "andra raden"}));
     EXPECT_EQ(platform::dialogLog()[0].kind, platform::DialogKind::OpenFile);
 
     platform::clearDialogLog();
-    platform::pushFileAnswer(QString::fromStdString(dir + "/saknas.txt"));
+    platform::pushFileAnswer(platform::qs(dir + "/saknas.txt"));
     QTest::mouseClick(w->Button2, Qt::LeftButton);
-    EXPECT_EQ(platform::shownTexts(), (QStringList{QString::fromStdString("Filen " + dir + "/saknas.txt finns ej."),
+    EXPECT_EQ(platform::shownTexts(), (QStringList{platform::qs("Filen " + dir + "/saknas.txt finns ej."),
                                                    QStringLiteral("Sstemet kunde inte läsas in.")}));
     EXPECT_EQ(platform::dialogLog()[1].kind, platform::DialogKind::Information);
     EXPECT_EQ(w->MemoTextfil->lines(), qt({"Rättat", "andra raden"}));
@@ -272,7 +274,7 @@ TEST_F(TextReportWindow, FontAndInfoAndTillbaka)
     const QString info = txtInfo->Memo1->toPlainText();
     for (const char* point : {"ordbehandlingsprogram", "Internet", "100 kuponger", "första och den sista kupongen",
                               "vilken textfil (*.txt) som helst"})
-        EXPECT_TRUE(info.contains(QString::fromUtf8(point))) << point;
+        EXPECT_TRUE(info.contains(platform::qs(point))) << point;
 
     QTest::mouseClick(w->Button3, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());

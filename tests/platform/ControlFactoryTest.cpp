@@ -1,5 +1,6 @@
 #include "platform/ControlFactory.h"
 #include "platform/Form.h"
+#include "platform/Utf8.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +20,7 @@ struct ControlFactoryTest : ::testing::Test {
 
 void expectFont(const QWidget* w, const QString& family, int pixelHeight, bool bold = false, bool italic = false)
 {
-    SCOPED_TRACE(w->objectName().toStdString());
+    SCOPED_TRACE(toStd(w->objectName()));
     EXPECT_EQ(w->font().family(), mapFontFamily(family));
     EXPECT_EQ(w->font().pixelSize(), pixelHeight);
     EXPECT_EQ(w->font().bold(), bold);
@@ -121,14 +122,14 @@ TEST(FormColour, ColoursFormScrollAreaAndClientAlike)
     for (const QWidget* w :
          {static_cast<const QWidget*>(&form), static_cast<const QWidget*>(scroll),
           static_cast<const QWidget*>(scroll->viewport()), static_cast<const QWidget*>(form.client())}) {
-        EXPECT_EQ(w->palette().color(QPalette::Window), clConditionWindow) << w->objectName().toStdString();
+        EXPECT_EQ(w->palette().color(QPalette::Window), clConditionWindow) << toStd(w->objectName());
         EXPECT_TRUE(w->autoFillBackground());
     }
     EXPECT_EQ(form.formColor(), clConditionWindow);
     form.setFormColor(clWindowColor);
     for (const QWidget* w : {static_cast<const QWidget*>(scroll), static_cast<const QWidget*>(scroll->viewport()),
                              static_cast<const QWidget*>(form.client())})
-        EXPECT_EQ(w->palette().color(QPalette::Window), clWindowColor) << w->objectName().toStdString();
+        EXPECT_EQ(w->palette().color(QPalette::Window), clWindowColor) << toStd(w->objectName());
 }
 
 TEST(GroupColour, EachGroupHasItsColourAndNoGroupIsWhite)
@@ -183,6 +184,5 @@ TEST_F(ControlFactoryTest, SpinEditFitsItsBounds)
     EXPECT_EQ(tight->geometry(), QRect(0, 30, 36, 24));
     for (SpinEdit* s : {roomy, tight})
         for (int v : {s->minValue(), s->maxValue()})
-            EXPECT_TRUE(lineEditShowsWhole(s->lineEdit(), QString::number(v)))
-                << s->objectName().toStdString() << " " << v;
+            EXPECT_TRUE(lineEditShowsWhole(s->lineEdit(), QString::number(v))) << toStd(s->objectName()) << " " << v;
 }

@@ -1,5 +1,6 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/Utf8.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -95,7 +96,7 @@ TEST_F(ControlsTest, LabelPaintsItsTextAsAPlainTextQLabelDoes)
     };
     const QFont font = pixelFont(QStringLiteral("Arial"), 13, true, false);
     for (const Case& c : cases) {
-        const QString text = QString::fromUtf8(c.text);
+        const QString text = qs(c.text);
         auto* ours = new Label(&form, QStringLiteral("LOurs"), 10, 10, 120, 44, text);
         auto* theirs = new QLabel(form.client());
         theirs->setGeometry(10, 60, 120, 44);
@@ -409,7 +410,7 @@ TEST_F(ControlsTest, MemoGivesEveryParagraphAsDisplayedNotOnlyThoseInView)
             ASSERT_EQ(shown[i], shown[i % k]) << "line " << i;
         const int room = m->viewport()->width() - 2 * int(m->document()->documentMargin());
         for (const QString& line : shown)
-            ASSERT_LE(QFontMetrics(m->font()).horizontalAdvance(line), room) << line.toStdString();
+            ASSERT_LE(QFontMetrics(m->font()).horizontalAdvance(line), room) << toStd(line);
     };
     // The lines the display itself gives the paragraph in view.
     const auto linesInView = [&] {
@@ -449,7 +450,7 @@ TEST_F(ControlsTest, AMemoDrawsEveryCharacterFromItsOwnFont)
         const QList<QGlyphRun> runs = layout.glyphRuns();
         ASSERT_FALSE(runs.isEmpty()) << family;
         for (const QGlyphRun& run : runs)
-            EXPECT_EQ(run.rawFont().familyName().toStdString(), QFontInfo(m->font()).family().toStdString()) << family;
+            EXPECT_EQ(toStd(run.rawFont().familyName()), toStd(QFontInfo(m->font()).family())) << family;
     }
 }
 

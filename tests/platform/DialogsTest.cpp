@@ -4,6 +4,7 @@
 #include "platform/Form.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
@@ -155,9 +156,9 @@ TEST_F(DialogsTest, StandardDialogsSpeakSwedish)
     if (!qEnvironmentVariableIsEmpty("SHOT_DIR"))
         dlg.grab().save(qEnvironmentVariable("SHOT_DIR") + QStringLiteral("/filedialog.png"));
     dlg.reject();
-    EXPECT_TRUE(labels.contains(QStringLiteral("Leta i:"))) << labels.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(labels.contains(QStringLiteral("Filnamn:"))) << labels.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Avbryt"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Leta i:"))) << toStd(labels.join(QLatin1Char('|')));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Filnamn:"))) << toStd(labels.join(QLatin1Char('|')));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Avbryt"))) << toStd(texts.join(QLatin1Char('|')));
     EXPECT_FALSE(texts.contains(QStringLiteral("Cancel")));
     // The file list's type column names a folder in Swedish too.
     EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Mapp"));
@@ -189,7 +190,7 @@ TEST_F(DialogsTest, MessageBoxesHaveRoomForTheirCaptionAndTheirLines)
          QStringLiteral("Filen ") + path + QStringLiteral(" kunde inte läsas.\nRad 3 är för lång.")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
+        SCOPED_TRACE(toStd(c.text));
         const std::unique_ptr<QMessageBox> box = makeMessageBox(c.kind, kAppCaption, c.text);
         box->show();
         QApplication::processEvents();
@@ -200,8 +201,7 @@ TEST_F(DialogsTest, MessageBoxesHaveRoomForTheirCaptionAndTheirLines)
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_NE(label, nullptr);
         for (const QString& line : c.text.split(QLatin1Char('\n')))
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
-                << line.toStdString();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width()) << toStd(line);
         EXPECT_LE(box->width(), box->screen()->availableGeometry().width());
         box->hide();
     }
@@ -248,7 +248,7 @@ TEST_F(DialogsTest, FontDialogOpensOnTheFontAsDrawn)
                            points("Times New Roman", 10, false, true),
                            points("DejaVu Sans", 10, true, true)};
     for (const QFont& initial : cases) {
-        SCOPED_TRACE(initial.toString().toStdString());
+        SCOPED_TRACE(toStd(initial.toString()));
         const std::unique_ptr<QFontDialog> dlg = makeFontDialog(nullptr, initial);
         const QFontInfo want(initial);
         const QFontInfo got(dlg->currentFont());

@@ -2,6 +2,7 @@
 // names alone, so nothing in a folder can block it, and shows sizes and dates
 // in Swedish.
 #include "platform/Dialogs.h"
+#include "platform/Utf8.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -103,11 +104,11 @@ TEST(FileDialog, NamesTypesFromFileNamesAloneAndNeverOpensAFile)
                             QStringLiteral("ror")};
     const auto rows = listedRows(*dlg, names);
     for (const QString& n : names)
-        ASSERT_TRUE(rows.count(n)) << n.toStdString() << " not listed";
+        ASSERT_TRUE(rows.count(n)) << toStd(n) << " not listed";
 
     EXPECT_EQ(rows.at(QStringLiteral("bild.txt")).type, QStringLiteral("vanligt textdokument"));
     EXPECT_FALSE(rows.at(QStringLiteral("utskrift")).type.contains(QStringLiteral("PDF")))
-        << rows.at(QStringLiteral("utskrift")).type.toStdString();
+        << toStd(rows.at(QStringLiteral("utskrift")).type);
     EXPECT_EQ(rows.at(QStringLiteral("ror")).type, QStringLiteral("Okänd"));
     dlg->hide();
 }
@@ -130,7 +131,7 @@ TEST(FileDialog, ShowsSizesAndDatesInSwedish)
     const QStringList names{QStringLiteral("anteckningar.txt"), QStringLiteral("utskrift.pdf")};
     const auto rows = listedRows(*dlg, names);
     for (const QString& n : names)
-        ASSERT_TRUE(rows.count(n)) << n.toStdString() << " not listed";
+        ASSERT_TRUE(rows.count(n)) << toStd(n) << " not listed";
     const Row& r = rows.at(QStringLiteral("anteckningar.txt"));
     EXPECT_EQ(r.size, QStringLiteral("1,46 KiB"));
     EXPECT_EQ(r.date, QStringLiteral("2026-12-15 03:57"));
@@ -146,9 +147,9 @@ TEST(FileDialog, ShowsSizesAndDatesInSwedish)
     };
     for (const QString& n : names) {
         const Row& row = rows.at(n);
-        EXPECT_TRUE(fits(1, row.size)) << row.size.toStdString() << " in " << view->header()->sectionSize(1);
-        EXPECT_TRUE(fits(2, row.type)) << row.type.toStdString() << " in " << view->header()->sectionSize(2);
-        EXPECT_TRUE(fits(3, row.date)) << row.date.toStdString() << " in " << view->header()->sectionSize(3);
+        EXPECT_TRUE(fits(1, row.size)) << toStd(row.size) << " in " << view->header()->sectionSize(1);
+        EXPECT_TRUE(fits(2, row.type)) << toStd(row.type) << " in " << view->header()->sectionSize(2);
+        EXPECT_TRUE(fits(3, row.date)) << toStd(row.date) << " in " << view->header()->sectionSize(3);
     }
     // The names keep the room the other columns leave.
     EXPECT_GT(view->header()->sectionSize(0), 100);
@@ -196,7 +197,7 @@ TEST(SwedishLocaleChild, StandardDialogsAndNumbersAreSwedish)
     properties->click();
     ASSERT_FALSE(measures.isEmpty());
     for (const QString& m : measures)
-        EXPECT_TRUE(m.contains(QLatin1Char(',')) && !m.contains(QLatin1Char('.'))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QLatin1Char(',')) && !m.contains(QLatin1Char('.'))) << toStd(m);
 }
 
 TEST(FileDialog, SwedishWhateverTheLocale)
@@ -215,10 +216,9 @@ TEST(FileDialog, SwedishWhateverTheLocale)
                     {QStringLiteral("--gtest_filter=SwedishLocaleChild.*:FileDialog.ShowsSizesAndDatesInSwedish")});
         ASSERT_TRUE(child.waitForFinished(120000));
         const QString out = QString::fromUtf8(child.readAll());
-        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << toStd(out);
         EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] SwedishLocaleChild.StandardDialogsAndNumbersAreSwedish")))
-            << out.toStdString();
-        EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] FileDialog.ShowsSizesAndDatesInSwedish")))
-            << out.toStdString();
+            << toStd(out);
+        EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] FileDialog.ShowsSizesAndDatesInSwedish"))) << toStd(out);
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/Utf8.h"
 
 #include <QApplication>
 #include <QExposeEvent>
@@ -364,7 +365,7 @@ TEST_F(FormTest, AModelessWindowMinimisesAloneAndComesBackWhenOpened)
     ASSERT_FALSE(fixed.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
 
     for (Form* f : {&data, &fixed}) {
-        SCOPED_TRACE(f->objectName().toStdString());
+        SCOPED_TRACE(toStd(f->objectName()));
         f->showModeless();
         EXPECT_EQ(f->windowType(), Qt::Window);
         EXPECT_FALSE(f->ownerKeepsAbove());
@@ -393,6 +394,39 @@ TEST_F(FormTest, AModelessWindowMinimisesAloneAndComesBackWhenOpened)
     data.showModeless();
     EXPECT_EQ(data.windowType(), Qt::Window);
     EXPECT_TRUE(data.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+// The border icons a window asks for: the maximise button only where asked,
+// and a tool window's caption in place of every flag the window had (a
+// start-list leg window with or without its minimise and maximise buttons).
+TEST_F(FormTest, BorderIconsGiveTheFlagsAsked)
+{
+    using M = Form::MinimizeButton;
+    using F = Form::FrameHint;
+    using X = Form::MaximizeButton;
+    const Qt::WindowFlags tool = Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    const Qt::WindowFlags minMax = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+    Form window(QStringLiteral("TFlaggor"), 200, 100);
+    const Qt::WindowFlags start = window.windowFlags() | Qt::WindowStaysOnTopHint | minMax;
+    const struct {
+        M minimize;
+        F frame;
+        X maximize;
+        Qt::WindowFlags expected;
+    } cases[] = {
+        {M::Remove, F::None, X::Remove, start & ~minMax},
+        {M::Keep, F::None, X::Remove, start & ~Qt::WindowMaximizeButtonHint},
+        {M::Keep, F::None, X::Add, start},
+        {M::Remove, F::FixedSize, X::Remove, (start & ~minMax) | Qt::MSWindowsFixedSizeDialogHint},
+        {M::Remove, F::ToolCaption, X::Remove, tool},
+        {M::Add, F::ToolCaption, X::Add, tool | minMax},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.minimize) << " " << int(c.frame) << " " << int(c.maximize));
+        window.setWindowFlags(start);
+        window.setBorderIcons(c.minimize, c.frame, c.maximize);
+        EXPECT_EQ(window.windowFlags(), c.expected);
+    }
 }
 
 namespace {

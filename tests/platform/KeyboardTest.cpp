@@ -3,6 +3,7 @@
 // cursor, and Enter presses the button that has the focus.
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/Utf8.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -87,7 +88,7 @@ TEST_F(KeyboardTest, TabAndBacktabSelectTheFieldAClickPlacesTheCursor)
     };
     for (const Step& s : steps) {
         QTest::keyClick(QApplication::focusWidget(), s.key);
-        ASSERT_EQ(QApplication::focusWidget(), s.reached) << s.wanted.toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), s.reached) << toStd(s.wanted);
         EXPECT_EQ(s.reached->selectedText(), s.reached->text());
         QTest::keyClicks(s.reached, s.typed);
         EXPECT_EQ(s.reached->text(), s.wanted);
@@ -201,7 +202,7 @@ TEST_F(KeyboardTest, AFieldReachedByARightPressSelectsNothing)
     auto* edit = new Edit(&f, QStringLiteral("Edit3"), 10, 70, 80, 22, QStringLiteral("Solvalla"));
     showActive(f);
     for (QLineEdit* field : {spin->lineEdit(), static_cast<QLineEdit*>(edit)}) {
-        SCOPED_TRACE(field->text().toStdString());
+        SCOPED_TRACE(toStd(field->text()));
         ASSERT_NE(QApplication::focusWidget(), field);
         QTest::mousePress(field, Qt::RightButton, Qt::NoModifier, QPoint(4, field->height() / 2));
         const bool selected = field->hasSelectedText();

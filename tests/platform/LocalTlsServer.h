@@ -2,6 +2,7 @@
 // A tiny HTTPS server on 127.0.0.1 for network tests, with certificates made
 // at test time by the openssl command. Header-only so that tests in other
 // folders can include it as "platform/LocalTlsServer.h".
+#include "platform/Utf8.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
@@ -47,10 +48,9 @@ struct TestCertificate {
         p.start(QStringLiteral("openssl"),
                 {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                  QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                 QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                 QString::fromStdString("/CN=" + name), QStringLiteral("-addext"),
-                 QString::fromStdString("subjectAltName=" + altName), QStringLiteral("-keyout"),
-                 QString::fromStdString(c.keyFile), QStringLiteral("-out"), QString::fromStdString(c.certFile)});
+                 QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), platform::qs("/CN=" + name),
+                 QStringLiteral("-addext"), platform::qs("subjectAltName=" + altName), QStringLiteral("-keyout"),
+                 platform::qs(c.keyFile), QStringLiteral("-out"), platform::qs(c.certFile)});
         if (!p.waitForFinished(kHangCeilingMs) || p.exitCode() != 0)
             throw std::runtime_error("openssl req failed: " + p.readAllStandardError().toStdString());
         return c;

@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
+#include "platform/Utf8.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -161,7 +162,7 @@ TEST_F(NoPrinterMachine, ThePdfPrinterIsTheDefaultAndAsksForItsFileAtEachPrint)
         ASSERT_TRUE(readyToPrint());
         EXPECT_EQ(pendingAnswers(), 0);
         printSmallJob(printer());
-        EXPECT_TRUE(bytesOf(dir.filePath(name + QStringLiteral(".pdf"))).startsWith("%PDF")) << name.toStdString();
+        EXPECT_TRUE(bytesOf(dir.filePath(name + QStringLiteral(".pdf"))).startsWith("%PDF")) << toStd(name);
     }
     EXPECT_TRUE(shownTexts().isEmpty());
     int asked = 0;

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/Translations.h"
+#include "platform/Utf8.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -103,7 +104,7 @@ std::vector<std::string> englishIn(const std::vector<std::pair<std::string, QStr
         QRegularExpressionMatchIterator it = english.globalMatch(plain);
         while (it.hasNext()) {
             const QString word = it.next().captured(1);
-            found.push_back(where + ": \"" + word.toStdString() + "\" in \"" + plain.toStdString() + "\"");
+            found.push_back(where + ": \"" + toStd(word) + "\" in \"" + toStd(plain) + "\"");
         }
     }
     return found;
@@ -137,7 +138,7 @@ TEST(StandardDialogs, FileDialogsSpeakSwedish)
     for (bool save : {false, true}) {
         FileDialogOptions o;
         o.filter = QStringLiteral("V5-system (*.V5)|*.V5");
-        o.initialDir = QString::fromStdString(sitrel::test::testTempDir());
+        o.initialDir = qs(sitrel::test::testTempDir());
         o.title = save ? QStringLiteral("Spara system") : QStringLiteral("Hämta system");
         o.defaultExt = QStringLiteral("V5");
         QDir(o.initialDir).mkpath(QStringLiteral("mapp"));
@@ -186,9 +187,9 @@ TEST(StandardDialogs, FontDialogSpeaksSwedish)
             const QModelIndex i = styles->model()->index(r, 0);
             auto* delegate = qobject_cast<QStyledItemDelegate*>(styles->itemDelegateForIndex(i));
             ASSERT_NE(delegate, nullptr);
-            texts.emplace_back("style list of " + family.toStdString(), delegate->displayText(i.data(), QLocale()));
+            texts.emplace_back("style list of " + toStd(family), delegate->displayText(i.data(), QLocale()));
             styles->setCurrentIndex(i);
-            texts.emplace_back("style edit of " + family.toStdString(), styleEdit->text());
+            texts.emplace_back("style edit of " + toStd(family), styleEdit->text());
             ++styleNames;
         }
     }
@@ -221,8 +222,8 @@ TEST(StandardDialogs, FontStyleNamesReadInSwedish)
         {"", ""},
     };
     for (const auto& [english, swedish] : cases) {
-        EXPECT_EQ(swedishFontStyle(QString::fromUtf8(english)).toStdString(), swedish) << english;
-        EXPECT_EQ(swedishFontStyle(QString::fromUtf8(swedish)).toStdString(), swedish);
+        EXPECT_EQ(toStd(swedishFontStyle(qs(english))), swedish) << english;
+        EXPECT_EQ(toStd(swedishFontStyle(qs(swedish))), swedish);
     }
 }
 
@@ -255,7 +256,7 @@ TEST(StandardDialogs, PrinterDialogAndItsPropertiesSpeakSwedish)
     auto* file = dlg->findChild<QLineEdit*>(QStringLiteral("filename"));
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(file->isEnabled()) << "the PDF file is the printer";
-    file->setText(QString::fromStdString(sitrel::test::testTempDir()));
+    file->setText(qs(sitrel::test::testTempDir()));
     std::vector<std::pair<std::string, QString>> folderMessage;
     for (QPushButton* b : dlg->findChildren<QPushButton*>())
         if (b->text() == QStringLiteral("Skriv &ut"))

@@ -1,4 +1,5 @@
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -20,10 +21,10 @@ TEST(Style, FontFamiliesMapToInstalledFonts)
         {"Liberation Serif", "Liberation Serif"},
     };
     for (auto [from, to] : cases) {
-        EXPECT_EQ(mapFontFamily(QString::fromUtf8(from)), QString::fromUtf8(to)) << from;
+        EXPECT_EQ(mapFontFamily(qs(from)), qs(to)) << from;
         // The mapped family is really there, so the windows keep their metrics.
-        const QFont f = pixelFont(QString::fromUtf8(from), 12);
-        EXPECT_EQ(QFontInfo(f).family(), QString::fromUtf8(to)) << from;
+        const QFont f = pixelFont(qs(from), 12);
+        EXPECT_EQ(QFontInfo(f).family(), qs(to)) << from;
     }
 }
 
@@ -72,9 +73,9 @@ TEST(Style, MeasuredTextEqualsTheFontMetricsForEachFontAndText)
                     const QFontMetrics fm(f);
                     for (const QString& text : texts)
                         EXPECT_EQ(textWidth(f, text), fm.horizontalAdvance(text))
-                            << family.toStdString() << size << bold << text.toStdString();
-                    EXPECT_EQ(fontHeight(f), fm.height()) << family.toStdString() << size;
-                    EXPECT_EQ(fontLeading(f), fm.leading()) << family.toStdString() << size;
+                            << toStd(family) << size << bold << toStd(text);
+                    EXPECT_EQ(fontHeight(f), fm.height()) << toStd(family) << size;
+                    EXPECT_EQ(fontLeading(f), fm.leading()) << toStd(family) << size;
                 }
     // A font given in points is measured as it stands.
     const QFont points = pointFont(QStringLiteral("Arial"), 10);

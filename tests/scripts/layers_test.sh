@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The layering check on small planted trees: each case writes one file with
 # one include into a fresh tree and says whether the check must pass. A file
-# reaching a floor above its own fails in either include form; its own floor,
-# a lower floor and outside headers pass.
+# reaching a floor above its own fails in either include form, as does any
+# path with a ".."; its own floor, a lower floor and outside headers pass.
 set -uo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 check="$here/scripts/layers.sh"
@@ -27,6 +27,7 @@ cases=(
   'output/Printout.cpp|#include "systemfile/SystemFile.h"|fail'
   'systemfile/SystemFile.cpp|#include "grading/Grading.h"|fail'
   'grading/Grading.cpp|#include "app/Huvf.h"|fail'
+  'core/Globals.cpp|#include "../app/Huvf.h"|fail'
   'core/Globals.cpp|#include "core/Windows.h"|pass'
   'core/Globals.cpp|#include <platform/Form.h>|pass'
   'app/Huvf.cpp|#include <grading/Chans.h>|pass'

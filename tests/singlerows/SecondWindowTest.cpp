@@ -5,6 +5,7 @@
 #include "platform/Poll.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "singlerows/Infoomreduc.h"
@@ -285,7 +286,7 @@ TEST_F(SecondWindowTest, SpreadWindowsTextsColoursAndPlaces)
     EXPECT_EQ(Inforeducering->windowTitle(), QStringLiteral("Reducering med enkelrader"));
     for (const char* heading :
          {"ENKUPONGSYSTEM", "VILLKOR PÅ RADERNA", "RAK REDUCERING", "VARIERANDE REDUCERING", "VINSTCHANSER"})
-        EXPECT_TRUE(Inforeducering->Memo1->toPlainText().contains(QString::fromUtf8(heading))) << heading;
+        EXPECT_TRUE(Inforeducering->Memo1->toPlainText().contains(platform::qs(heading))) << heading;
 
     // Before any build: every cell 0, marked horses white, unmarked teal.
     TReducerader& w = open();

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Poll.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"
@@ -319,7 +320,7 @@ TEST_F(SingleRowWindowsTest, ColoursFollowEveryRepaint)
     for (QWidget* c :
          {static_cast<QWidget*>(w.o[1][3]), static_cast<QWidget*>(w.p[1][3]), static_cast<QWidget*>(w.r[1][3]),
           static_cast<QWidget*>(w.s[1][3]), static_cast<QWidget*>(p.s[1][3]), static_cast<QWidget*>(p.o[1][3])})
-        EXPECT_EQ(colorOf(c), platform::clYellow) << c->objectName().toStdString();
+        EXPECT_EQ(colorOf(c), platform::clYellow) << platform::toStd(c->objectName());
     pressCell(1, 3, 3);  // moved to C
     EXPECT_EQ(colorOf(w.o[1][3]), platform::clAqua);
     EXPECT_EQ(colorOf(p.o[1][3]), platform::clAqua);

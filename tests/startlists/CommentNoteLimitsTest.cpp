@@ -4,6 +4,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "startlists/CommentFile.h"
@@ -27,7 +28,7 @@ using sitrel::test::writeBytes;
 namespace {
 
 std::string tempPath(const std::string& name) { return test::testTempDir() + "/" + name; }
-QString qpath(const std::string& p) { return QString::fromStdString(p); }
+QString qpath(const std::string& p) { return qs(p); }
 
 }  // namespace
 
@@ -92,7 +93,7 @@ TEST_F(CommentNoteWindow, NoteBeyondTheBoundsIsNotSavedAndSaysWhy)
     Kommentar->showModeless();
     Kommentar->Memo1->setPlainText(QString(int(CommentNoteMaxLines), QLatin1Char('\n')));
     QTest::mouseClick(Kommentar->SparaKnapp, Qt::LeftButton);
-    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgCommentNoteTooLarge)});
+    EXPECT_EQ(shownTexts(), QStringList{qs(MsgCommentNoteTooLarge)});
     EXPECT_EQ(dialogLog().size(), 1u);  // no file dialog
     EXPECT_FALSE(std::filesystem::exists(Datamapp + KommentarInstNamn));
 
@@ -158,8 +159,8 @@ TEST_F(CommentNoteWindow, APasteBeyondTheNotesBoundsIsRefusedAndOneAtThemIsTaken
         {"a line one character too long", line + QLatin1Char('x'), false},
         {"one line more than the note holds", QString(int(CommentNoteMaxLines) - 1, QLatin1Char('\n')), false},
         {"a byte more than 1 MiB", atTheBound.join(QLatin1Char('\n')) + QLatin1Char('y'), false},
-        {"104 letters carrying 9,999 accents each", QString::fromStdString(test::stackedMarks(104, 9999)), false},
-        {"a letter carrying 30 accents", QString::fromStdString(test::stackedMarks(1, 30)), true},
+        {"104 letters carrying 9,999 accents each", qs(test::stackedMarks(104, 9999)), false},
+        {"a letter carrying 30 accents", qs(test::stackedMarks(1, 30)), true},
         {"a full line", line, true},
         {"1 MiB in long lines", atTheBound.join(QLatin1Char('\n')), true},
     };
@@ -176,11 +177,11 @@ TEST_F(CommentNoteWindow, APasteBeyondTheNotesBoundsIsRefusedAndOneAtThemIsTaken
             EXPECT_TRUE(commentNoteFits([] {
                 std::vector<std::string> lines;
                 for (const QString& l : Kommentar->Memo1->lines())
-                    lines.push_back(l.toStdString());
+                    lines.push_back(toStd(l));
                 return lines;
             }()));
         } else {
-            EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgCommentPasteTooLarge)});
+            EXPECT_EQ(shownTexts(), QStringList{qs(MsgCommentPasteTooLarge)});
             EXPECT_EQ(Kommentar->Memo1->toPlainText(), before);
         }
     }

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"
@@ -133,10 +134,10 @@ class ImportBothLayouts : public DataWindow, public ::testing::WithParamInterfac
 TEST_P(ImportBothLayouts, PageOnTheClipboardFillsTheWindowInStakeOrder)
 {
     show();
-    platform::setClipboardText(QString::fromStdString(fixtureText(GetParam())));
+    platform::setClipboardText(platform::qs(fixtureText(GetParam())));
     QTest::mouseClick(Data->Button23, Qt::LeftButton);
 
-    EXPECT_EQ(platform::shownTexts(), QStringList{QString::fromUtf8(MsgNumberOrder)});
+    EXPECT_EQ(platform::shownTexts(), QStringList{platform::qs(MsgNumberOrder)});
     EXPECT_EQ(Data->H[1][1]->text(), QStringLiteral("1 Alfa"));
     EXPECT_EQ(Data->P[1][1]->text(), QStringLiteral("13%"));
     EXPECT_EQ(Data->Ps[1][1]->text(), QStringLiteral("Kusk 101"));
@@ -158,7 +159,7 @@ TEST_P(ImportBothLayouts, PageOnTheClipboardFillsTheWindowInStakeOrder)
     EXPECT_EQ(V65x->windowTitle(), QStringLiteral("Sitrel för V5 20.2           Solvalla lördag 12 oktober "
                                                   "          https://sitrel.example"));
     // The game date ends the caption; the coupon-file window sets it to today at start-up.
-    EXPECT_EQ(Data->windowTitle().toStdString(),
+    EXPECT_EQ(platform::toStd(Data->windowTitle()),
               "Startlistor, streck och odds för  Solvalla lördag 12 oktober " + SpelDatum);
 
     // Leg 1 has six horses: their rows are shown, the others hidden; the
@@ -186,7 +187,7 @@ TEST_F(DataWindow, LongLineAndSixteenthHorseOnTheClipboard)
     };
     l[static_cast<std::size_t>(find("Alfa"))] = "Alfa " + std::string(3000, 'x');
     l.insert(l.begin() + find("Omikron 4") + 6, {"Sextonde", "16", "Kusk 416", "5,00%", "+1", "3,00"});
-    platform::setClipboardText(QString::fromStdString(joinLines(l)));
+    platform::setClipboardText(platform::qs(joinLines(l)));
     QTest::mouseClick(Data->Button23, Qt::LeftButton);
 
     EXPECT_TRUE(Data->H[1][1]->text().startsWith(QStringLiteral("1 Alfa xxx")));
@@ -213,12 +214,12 @@ TEST_F(DataWindow, RefusedPageLeavesTablesCaptionsAndRowsAsTheyWere)
                                  joinLines(shortPage)};
     for (const std::string& text : cases) {
         platform::clearDialogLog();
-        platform::setClipboardText(QString::fromStdString(text));
+        platform::setClipboardText(platform::qs(text));
         QTest::mouseClick(Data->Button23, Qt::LeftButton);
         ASSERT_EQ(platform::shownTexts().size(), 1);
         const PageReadResult expected = readStartListPage(text);
         ASSERT_TRUE(expected.refusal.has_value());
-        EXPECT_EQ(platform::shownTexts().front(), QString::fromStdString(*expected.refusal));
+        EXPECT_EQ(platform::shownTexts().front(), platform::qs(*expected.refusal));
         EXPECT_EQ(StreckFinns, 0);
         EXPECT_EQ(StreckProcent[1][4], 40);
         EXPECT_EQ(Data->P[1][4]->text(), QStringLiteral("40%"));
@@ -285,7 +286,7 @@ TEST_F(DataWindow, RowMovesNeedOwnOrderThenGoBeforeOrAfterTheTarget)
 
     // Before "Egen": the message and no move.
     drag(Data->H[1][5], QPoint(5, 5), Data->H[1][2], QPoint(5, 5));
-    EXPECT_EQ(platform::shownTexts(), QStringList{QString::fromUtf8(MsgOwnOrderFirst)});
+    EXPECT_EQ(platform::shownTexts(), QStringList{platform::qs(MsgOwnOrderFirst)});
     EXPECT_EQ(placeOfRow(1, 5), 5);
 
     platform::clearDialogLog();
@@ -347,7 +348,7 @@ TEST_F(DataWindow, BackgroundDropBeforeOwnOrderShowsItsMessage)
     show();
     const std::vector<int> before = rowsOnScreen(3);
     drag(Data->H[3][2], QPoint(5, 5), Data->client(), QPoint(380, 3));
-    EXPECT_EQ(platform::shownTexts(), QStringList{QString::fromUtf8(MsgOwnOrderFirstQuoted)});
+    EXPECT_EQ(platform::shownTexts(), QStringList{platform::qs(MsgOwnOrderFirstQuoted)});
     EXPECT_EQ(rowsOnScreen(3), before);
 }
 
@@ -396,7 +397,7 @@ TEST_F(DataWindow, RowColoursFollowEveryRepaintOfTheMarks)
     EXPECT_EQ(Data->R[2][2][7]->brushColor(), platform::clYellow);
     for (QWidget* w : {static_cast<QWidget*>(Data->Row[2][7]), static_cast<QWidget*>(Data->H[2][7]),
                        static_cast<QWidget*>(Data->O[2][7]), static_cast<QWidget*>(Data->P[2][7])})
-        EXPECT_EQ(colourOf(w), platform::clYellow) << w->objectName().toStdString();
+        EXPECT_EQ(colourOf(w), platform::clYellow) << platform::toStd(w->objectName());
     EXPECT_TRUE(Data->H[2][7]->font().bold());
     // Moved to C with a box press of any button in the start-list window.
     QTest::mousePress(Data->R[2][3][7], Qt::RightButton);
@@ -541,7 +542,7 @@ TEST_F(DataWindow, TabReachesTheOutsideCommandsInTheirOrderAndSpacePresses)
     for (const char* name : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
-        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), name);
+        EXPECT_EQ(platform::toStd(QApplication::focusWidget()->objectName()), name);
     }
     // None of them lies where the mouse reaches.
     for (const char* name : expected) {
@@ -578,7 +579,7 @@ TEST_F(DataWindow, AtgStartsTheNamedProgramOnlyWhenOneIsSet)
 
 TEST_F(DataWindow, StartBoxIsWrittenOnClickAndSetByTheMainWindow)
 {
-    const QString path = QString::fromStdString(Datamapp) + QStringLiteral("Startruta.txt");
+    const QString path = platform::qs(Datamapp) + QStringLiteral("Startruta.txt");
     const auto fileText = [&path] {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -619,7 +620,7 @@ TEST_F(DataWindow, HiddenDataButtonsAndTrackButtonsShowTheWindow)
     for (platform::Button* b : {V65x->Button26, V65x->Button15}) {
         Data->hide();
         b->click();
-        EXPECT_TRUE(Data->isVisible()) << b->objectName().toStdString();
+        EXPECT_TRUE(Data->isVisible()) << platform::toStd(b->objectName());
     }
     Data->Button3->click();
     test::clickCheckBox(Data->CBKusk);  // names 116 wide

@@ -5,6 +5,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/LocalTlsServer.h"
+#include "platform/Utf8.h"
 #include "core/Windows.h"
 #include "startlists/ATGData.h"
 #include "startlists/Datavisa.h"
@@ -161,9 +162,9 @@ TEST_F(FetchBesideEventLoop, TheWindowAnswersWhileAPageIsAwaitedAndTheFailureIsT
         runPostedEvents();
         // The keys went with the failure: no second fetch, no second box.
         EXPECT_EQ(server->requests().size(), requests);
-        EXPECT_EQ(shownTexts(), f.failureBox ? QStringList{QString::fromUtf8(f.failureBox)} : QStringList());
+        EXPECT_EQ(shownTexts(), f.failureBox ? QStringList{qs(f.failureBox)} : QStringList());
         if (f.told) {
-            EXPECT_EQ(f.told(), QString::fromUtf8(f.failureText));
+            EXPECT_EQ(f.told(), qs(f.failureText));
         }
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         f.window()->closeForm();
@@ -197,10 +198,10 @@ TEST_F(FetchBesideEventLoop, AClickThatStopsAFetchSaysItStopped)
         EXPECT_TRUE(clicked);
         EXPECT_EQ(server->requests().size(), 1u);
         if (f.told) {
-            EXPECT_EQ(f.told(), QString::fromUtf8(MsgFetchStopped));
+            EXPECT_EQ(f.told(), qs(MsgFetchStopped));
             EXPECT_TRUE(shownTexts().isEmpty());
         } else {
-            EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgFetchStopped)});
+            EXPECT_EQ(shownTexts(), QStringList{qs(MsgFetchStopped)});
         }
         f.window()->closeForm();
         QCoreApplication::processEvents();

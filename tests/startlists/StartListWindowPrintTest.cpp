@@ -3,6 +3,7 @@
 // the page heading, the row order, and a scratched horse struck through.
 #include "platform/CanvasTarget.h"
 #include "platform/Printer.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "startlists/StartListTexts.h"
 #include "startlists/StartListWindowPrint.h"
@@ -91,14 +92,14 @@ TEST_P(StartListWindowPages, LegsFillPagesUnderThePageHeading)
     }
     // A leg takes its heading, ten horses and a blank line, from line 3.
     for (int L = 1; L <= 7; ++L) {
-        const auto* heading = find(canvas, QString::fromStdString("Avd " + std::to_string(L) + " Lopp"));
+        const auto* heading = find(canvas, platform::qs("Avd " + std::to_string(L) + " Lopp"));
         ASSERT_NE(heading, nullptr) << L;
         EXPECT_EQ(heading->page, (L - 1) / pc.legsPerPage + 1) << L;
         const int line = 3 + ((L - 1) % pc.legsPerPage) * 12;
         EXPECT_EQ(heading->y, kTop + line * kPitch) << L;
         // Horse 10 has the first row place, horse 1 the last.
-        const auto* first = find(canvas, QString::fromStdString("Häst " + std::to_string(L) + "-10"));
-        const auto* last = find(canvas, QString::fromStdString("Häst " + std::to_string(L) + "-1"));
+        const auto* first = find(canvas, platform::qs("Häst " + std::to_string(L) + "-10"));
+        const auto* last = find(canvas, platform::qs("Häst " + std::to_string(L) + "-1"));
         ASSERT_TRUE(first && last) << L;
         EXPECT_EQ(first->y, kTop + (line + 1) * kPitch) << L;
         EXPECT_EQ(last->y, kTop + (line + 10) * kPitch) << L;

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "startlists/ATGsida.h"
@@ -38,7 +39,7 @@ using sitrel::test::fileBytes;
 namespace {
 
 std::string tempPath(const std::string& name) { return test::testTempDir() + "/" + name; }
-QString qpath(const std::string& p) { return QString::fromStdString(p); }
+QString qpath(const std::string& p) { return qs(p); }
 
 bool shown(const QString& text)
 {
@@ -377,7 +378,7 @@ TEST_F(StartListWindows, LegHeadersShowTheirOwnLegsWithoutAFlag)
     const Case cases[] = {{Data->Lavd2, F22}, {Data->Label23, F33}, {Data->Label24, F44}, {Data->Label25, F55}};
     for (const Case& c : cases) {
         QTest::mouseClick(c.header, Qt::LeftButton);
-        EXPECT_TRUE(c.popup->isVisible()) << c.header->objectName().toStdString();
+        EXPECT_TRUE(c.popup->isVisible()) << toStd(c.header->objectName());
         EXPECT_EQ(AvdFonsterOppet[c.popup->leg()], 0);
         c.popup->hide();
     }
@@ -467,7 +468,7 @@ TEST_F(StartListWindows, PropositionWindowShowsUpToEightLines)
         ASSERT_TRUE(Proppen->isVisible()) << c.count;
         EXPECT_EQ(PropFonsterOppet, 1);
         for (int i = 1; i <= 8; ++i)
-            EXPECT_EQ(Proppen->Label[i]->text(), QString::fromUtf8(c.expected[static_cast<std::size_t>(i - 1)]))
+            EXPECT_EQ(Proppen->Label[i]->text(), qs(c.expected[static_cast<std::size_t>(i - 1)]))
                 << c.count << " " << i;
         EXPECT_FALSE(Proppen->Label[7]->isVisible());
         QTest::mouseClick(Proppen->Button1, Qt::LeftButton);  // "Stäng"
@@ -621,7 +622,7 @@ TEST_F(StartListWindows, InstructionsWindowOpensFromHurGorMan)
     for (const char* term :
          {"Populär", "Detaljerad", "Visa alla avdelningar", "Anpassa", "Häst/Kusk", "V5%", "TREND%", "V-ODDS", "CTRL-A",
           "CTRL-C", "Urklipp", "Startlistor", "Läs in startlistor", "Gruppmarkering", "Visa"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(term))) << term;
+        EXPECT_TRUE(text.contains(qs(term))) << term;
     EXPECT_TRUE(ATGBrowser->stayOnTop());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/LocalTlsServer.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "startlists/ATGData.h"
@@ -51,7 +52,7 @@ protected:
         // Every fetch runs in a working directory of its own, which must
         // stay empty.
         workDir = testTempDir() + "/work";
-        QDir().mkpath(QString::fromStdString(workDir));
+        QDir().mkpath(qs(workDir));
         ASSERT_EQ(::chdir(workDir.c_str()), 0);
         cert = TestCertificate::make(testTempDir(), "teletext", "IP:127.0.0.1");
         setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
@@ -62,7 +63,7 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(QDir(QString::fromStdString(workDir)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        EXPECT_TRUE(QDir(qs(workDir)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
 
     // Every path answers notFound unless routed.
@@ -74,7 +75,7 @@ protected:
     }
 
     std::vector<std::string> dataFile(const char* name) { return readTextLines(Datamapp + name, {1u << 20}); }
-    bool dataFileExists(const char* name) { return QFile::exists(QString::fromStdString(Datamapp + name)); }
+    bool dataFileExists(const char* name) { return QFile::exists(qs(Datamapp + name)); }
 
     std::string workDir;
     TestCertificate cert;
@@ -99,7 +100,7 @@ TEST_F(TeletextWindows, UpdateShowsTheTrackButtonsOfThreeGames)
     server->route(Page575Paths[0], utf8(page575(games(3))));
     V65x->show();
     fetchTeletextTracks();
-    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QStringLiteral("|")).toStdString();
+    EXPECT_TRUE(shownTexts().isEmpty()) << toStd(shownTexts().join(QStringLiteral("|")));
     EXPECT_EQ(AntalBanor, 3);
     EXPECT_TRUE(V65x->LVeljbana->isVisible());
     for (int i = 1; i <= 10; ++i)
@@ -137,7 +138,7 @@ TEST_F(TeletextWindows, ElevenGamesKeepTenAndSaySo)
     server->route(Page575Paths[0], utf8(page575(games(11))));
     BanaData[11].Rubrik = "system";
     fetchTeletextTracks();
-    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgMoreThanTenGames)});
+    EXPECT_EQ(shownTexts(), QStringList{qs(MsgMoreThanTenGames)});
     EXPECT_EQ(AntalBanor, 10);
     EXPECT_EQ(BanaData[11].Rubrik, "system");
     EXPECT_EQ(V65x->KnBana[10]->text(), QStringLiteral("Bana10 13.34"));
@@ -164,7 +165,7 @@ TEST_F(TeletextWindows, FailedUpdatesChangeNothing)
         clearDialogLog();
         server->route(Page575Paths[0], c.page.empty() ? notFound() : utf8(c.page));
         fetchTeletextTracks();
-        EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(c.message)}) << c.what;
+        EXPECT_EQ(shownTexts(), QStringList{qs(c.message)}) << c.what;
         EXPECT_EQ(BanaData[1].Rubrik, "earlier") << c.what;
         EXPECT_EQ(AntalBanor, 4) << c.what;
         EXPECT_FALSE(V65x->LVeljbana->isVisible()) << c.what;
@@ -177,7 +178,7 @@ TEST_F(TeletextWindows, UntrustedCertificateIsRefused)
     LocalTlsServer server(stranger, utf8(page575(games(1))));
     setenv("SITREL_TELETEXT_SERVER", server.hostAndPort().c_str(), 1);
     fetchTeletextTracks();
-    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgFetchFailed575)});
+    EXPECT_EQ(shownTexts(), QStringList{qs(MsgFetchFailed575)});
     EXPECT_EQ(AntalBanor, 0);
     EXPECT_TRUE(server.requests().empty());
 }
@@ -231,9 +232,9 @@ TEST_F(TeletextWindows, ATricklingServerHoldsTheUpdateNoLongerThanItsOneDeadline
     EXPECT_GE(took, kTeletextUpdateMs / 1000.0 - 0.5);
     EXPECT_LT(took, kHangCeilingMs / 1000.0);
     EXPECT_GE(ticks, 5);
-    EXPECT_EQ(captionMeanwhile, QString::fromUtf8(MsgFetching));
+    EXPECT_EQ(captionMeanwhile, qs(MsgFetching));
     EXPECT_EQ(Data->windowTitle(), caption);
-    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgFetchFailed575)});
+    EXPECT_EQ(shownTexts(), QStringList{qs(MsgFetchFailed575)});
     EXPECT_EQ(BanaData[1].Rubrik, "earlier");
     EXPECT_EQ(AntalBanor, 4);
     EXPECT_FALSE(V65x->LVeljbana->isVisible());
@@ -280,7 +281,7 @@ TEST_F(TeletextWindows, AClickOrClosingTheWindowEndsTheFetchWithNothingChangedAn
         // Ended by the player, before the deadline (which would have shown
         // "Hämtningen misslyckades."), and the player is told it stopped.
         EXPECT_TRUE(ran);
-        EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgFetchStopped)});
+        EXPECT_EQ(shownTexts(), QStringList{qs(MsgFetchStopped)});
         EXPECT_EQ(server->requests().size(), static_cast<std::size_t>(&c - cases) + 1) << "one path, not four";
         EXPECT_EQ(BanaData[1].Rubrik, "earlier");
         EXPECT_EQ(AntalBanor, 4);
@@ -300,7 +301,7 @@ TEST_F(TeletextWindows, FetchOfPage574WritesReadsAndShowsTheList)
     server->route(Page574Path, utf8(page574(Page57x(6))));
     ATG->showModeless();
     QTest::mouseClick(ATG->Button2, Qt::LeftButton);
-    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QStringLiteral("|")).toStdString();
+    EXPECT_TRUE(shownTexts().isEmpty()) << toStd(shownTexts().join(QStringLiteral("|")));
     const auto file = dataFile(StartlistaFileName);
     ASSERT_EQ(file.size(), 302u);
     EXPECT_EQ(dataFile(StartlistaBakName), file);
@@ -315,7 +316,7 @@ TEST_F(TeletextWindows, FetchOfPage574WritesReadsAndShowsTheList)
     EXPECT_EQ(ATG->Rubriktid->text(), QStringLiteral("Hämtar. Vänta ..."));
     EXPECT_TRUE(ATG->Rubrikodds->isVisible());
     EXPECT_EQ(ATG->Memo1->lines().value(0), QStringLiteral("V65 Avd 1"));
-    EXPECT_EQ(ATG->Memo1->lines().value(2), QString::fromStdString(startListHorseLine(1, 1)));
+    EXPECT_EQ(ATG->Memo1->lines().value(2), qs(startListHorseLine(1, 1)));
     EXPECT_EQ(dataFile(StreckFileName).at(3), "1   2");
     EXPECT_TRUE(
         V65x->windowTitle().startsWith(QStringLiteral("Sitrel för V5 version 20.2          lördag 12 januari")));
@@ -355,7 +356,7 @@ TEST_F(TeletextWindows, FailedFetchesOfPage574WriteNoFileAndKeepTheDate)
         SpelDatum = "start";
         server->route(Page574Path, c.page.empty() ? notFound() : utf8(c.page));
         QTest::mouseClick(ATG->Button2, Qt::LeftButton);
-        EXPECT_EQ(ATG->Rubrikbana->text(), QString::fromUtf8(c.rubrikbana)) << c.what;
+        EXPECT_EQ(ATG->Rubrikbana->text(), qs(c.rubrikbana)) << c.what;
         EXPECT_EQ(ATG->Rubriktid->text(), QStringLiteral("Försök senare.")) << c.what;
         EXPECT_EQ(SpelDatum, "start") << c.what;
         EXPECT_FALSE(dataFileExists(StartlistaFileName)) << c.what;
@@ -380,7 +381,7 @@ TEST_F(TeletextWindows, PageWithoutStakeTableReadsTheLastFile)
     QTest::mouseClick(ATG->Button2, Qt::LeftButton);
     EXPECT_EQ(dataFile(StartlistaFileName), before);
     EXPECT_EQ(HastNamn[1][1], "Namn 1-1");
-    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgListOverwritten)});
+    EXPECT_EQ(shownTexts(), QStringList{qs(MsgListOverwritten)});
 }
 
 TEST_F(TeletextWindows, BakFileIsReadWhenTheFetchedFileIsMissing)
@@ -390,7 +391,7 @@ TEST_F(TeletextWindows, BakFileIsReadWhenTheFetchedFileIsMissing)
     writeTextLines(Datamapp + StartlistaBakName, lines);
     ATG->showModeless();
     QTest::mouseClick(ATG->Button3, Qt::LeftButton);
-    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgNoFileTryBak)});
+    EXPECT_EQ(shownTexts(), QStringList{qs(MsgNoFileTryBak)});
     EXPECT_EQ(HastNamn[1][1], "Från bakfilen");
     EXPECT_EQ(dataFile(StreckFileName).at(0), "Solvalla  lördag 12 januari");
 }
@@ -419,7 +420,7 @@ TEST_F(TeletextWindows, StartListWindowUpdatesAndReadsTheFetchedList)
     writeTextLines(Datamapp + StartlistaFileName, lines);
     Data->Button6->click();
     EXPECT_EQ(HastNamn[1][1], "Hämtad häst");
-    EXPECT_TRUE(Data->H[1][1]->text().contains(QStringLiteral("Hämtad häst"))) << Data->H[1][1]->text().toStdString();
+    EXPECT_TRUE(Data->H[1][1]->text().contains(QStringLiteral("Hämtad häst"))) << toStd(Data->H[1][1]->text());
 }
 
 TEST_F(TeletextWindows, UnreadableFilesChangeNoTable)
@@ -435,10 +436,9 @@ TEST_F(TeletextWindows, UnreadableFilesChangeNoTable)
     QTest::mouseClick(ATG->Button3, Qt::LeftButton);
     const QStringList texts = shownTexts();
     ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts[0], QString::fromStdString("Filen " + Datamapp + StartlistaFileName +
-                                               " kunde inte läsas. Rad 131: oddset \"tolv\" är inget heltal."));
-    EXPECT_EQ(texts[1], QString::fromStdString("Filen " + Datamapp + StartlistaBakName +
-                                               " kunde inte läsas. Rad 201: raden saknas."));
+    EXPECT_EQ(texts[0], qs("Filen " + Datamapp + StartlistaFileName +
+                           " kunde inte läsas. Rad 131: oddset \"tolv\" är inget heltal."));
+    EXPECT_EQ(texts[1], qs("Filen " + Datamapp + StartlistaBakName + " kunde inte läsas. Rad 201: raden saknas."));
     EXPECT_EQ(PropAntal[2], 3);
     EXPECT_EQ(HastNamn[1][1], "kept");
     EXPECT_EQ(StartlistaInlast, 0);
@@ -453,7 +453,7 @@ TEST_F(TeletextWindows, SavedListRoundTripsThroughTheButtons)
     StartStruken[2][2] = 1;
     OddsText[2][2] = "EJ";
     const std::string saved = testTempDir() + "/lista.txt";  // the extension becomes .slc
-    pushFileAnswer(QString::fromStdString(saved));
+    pushFileAnswer(qs(saved));
     QTest::mouseClick(ATG->Button4, Qt::LeftButton);
     const std::string slc = testTempDir() + "/lista.slc";
     const auto written = readTextLines(slc, {1u << 20});
@@ -463,9 +463,9 @@ TEST_F(TeletextWindows, SavedListRoundTripsThroughTheButtons)
     StreckProcent[3][3] = 99;
     clearDialogLog();
     pushAnswer(Answer::Ok);  // the warning before the load
-    pushFileAnswer(QString::fromStdString(slc));
+    pushFileAnswer(qs(slc));
     QTest::mouseClick(ATG->Button5, Qt::LeftButton);
-    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(MsgSavedListOverwritten)});
+    EXPECT_EQ(shownTexts(), QStringList{qs(MsgSavedListOverwritten)});
     EXPECT_EQ(HastNamn[1][1], "Namn 1-1");
     EXPECT_EQ(StreckProcent[3][3], 6);
     EXPECT_EQ(StreckProcent[2][2], 0);  // scratched
@@ -485,18 +485,18 @@ TEST_F(TeletextWindows, DamagedOrMissingSavedListChangesNothing)
     const std::string slc = testTempDir() + "/trasig.slc";
     writeTextLines(slc, lines);
     HastNamn[1][1] = "kept";
-    pushFileAnswer(QString::fromStdString(slc));
+    pushFileAnswer(qs(slc));
     QTest::mouseClick(ATG->Button5, Qt::LeftButton);
-    EXPECT_EQ(shownTexts(), QStringList{QString::fromStdString(
-                                "Filen " + slc + " kunde inte läsas. Rad 230: strecket \"\" är ingen procentsats.")});
+    EXPECT_EQ(shownTexts(),
+              QStringList{qs("Filen " + slc + " kunde inte läsas. Rad 230: strecket \"\" är ingen procentsats.")});
     EXPECT_EQ(HastNamn[1][1], "kept");
     EXPECT_FALSE(dataFileExists(StartlistaGFileName));
 
     clearDialogLog();
     const std::string missing = testTempDir() + "/saknas.slc";
-    pushFileAnswer(QString::fromStdString(missing));
+    pushFileAnswer(qs(missing));
     QTest::mouseClick(ATG->Button5, Qt::LeftButton);
-    EXPECT_EQ(shownTexts(), QStringList{QString::fromStdString("Filen " + missing + " finns ej.")});
+    EXPECT_EQ(shownTexts(), QStringList{qs("Filen " + missing + " finns ej.")});
     EXPECT_EQ(HastNamn[1][1], "kept");
 }
 
@@ -614,14 +614,14 @@ TEST_F(TeletextWindows, SevenLegFetchOutcomes)
         auto server = serve();
         server->route(Page573Path, c.page573.empty() ? notFound() : utf8(c.page573));
         server->route(Page572Path, c.page572.empty() ? notFound() : utf8(c.page572));
-        QFile::remove(QString::fromStdString(Datamapp + StartlistaV75FileName));
+        QFile::remove(qs(Datamapp + StartlistaV75FileName));
         clearDialogLog();
         window.showModeless();
         QTest::mouseClick(window.Button2, Qt::LeftButton);
-        EXPECT_EQ(shownTexts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList()) << c.what;
+        EXPECT_EQ(shownTexts(), c.message ? QStringList{qs(c.message)} : QStringList()) << c.what;
         EXPECT_EQ(window.Labellista->isVisible(), c.status != nullptr) << c.what;
         if (c.status) {
-            EXPECT_EQ(window.Labellista->text(), QString::fromUtf8(c.status)) << c.what;
+            EXPECT_EQ(window.Labellista->text(), qs(c.status)) << c.what;
         }
         EXPECT_EQ(window.Label11->isVisible(), c.label11) << c.what;
         EXPECT_EQ(dataFileExists(StartlistaV75FileName), c.file) << c.what;

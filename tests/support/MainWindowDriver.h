@@ -4,6 +4,7 @@
 // shows of a built, a dropped or no system.
 
 #include "platform/Controls.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "coupons/Reduc.h"
@@ -138,9 +139,9 @@ inline void typeOver(QLineEdit* e, const QString& text)
 
 // ---- What the window shows -----------------------------------------------
 
-inline std::string text(const platform::Label* l) { return l->text().toStdString(); }
+inline std::string text(const platform::Label* l) { return platform::toStd(l->text()); }
 
-inline std::string cell(int col, int row) { return V65x->ABClista->cells(col, row).toStdString(); }
+inline std::string cell(int col, int row) { return platform::toStd(V65x->ABClista->cells(col, row)); }
 
 // The three cells of composition-list line r.
 inline std::vector<std::string> line(int r) { return {cell(0, r), cell(1, r), cell(2, r)}; }
@@ -174,7 +175,7 @@ inline void expectBuilt(int coupons, int rows, int fee)
     for (QWidget* b :
          {static_cast<QWidget*>(m.Button2), static_cast<QWidget*>(m.Button3), static_cast<QWidget*>(m.Button4),
           static_cast<QWidget*>(m.Button5), static_cast<QWidget*>(m.LATGfil), static_cast<QWidget*>(m.KnReducera)})
-        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_TRUE(b->isEnabled()) << platform::toStd(b->objectName());
     EXPECT_EQ(Reducera->LRaderforereduc->text(), QString::number(rows));
     EXPECT_EQ(Reducera->LRaderefterreduc->text(), QString::number(rows));
     EXPECT_EQ(Reducera->LKupongerforereduc->text(), QString::number(coupons));

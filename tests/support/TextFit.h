@@ -4,6 +4,7 @@
 // gives it, by the rules the controls draw with.
 
 #include "platform/Controls.h"
+#include "platform/Utf8.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -32,7 +33,7 @@ inline std::string controlPath(const QWidget* w)
         if (!x->objectName().isEmpty() && !x->objectName().startsWith(QLatin1String("__")) &&
             !x->objectName().startsWith(QLatin1String("qt_")))
             names.prepend(x->objectName());
-    return (w->window()->objectName() + QLatin1Char('.') + names.join(QLatin1Char('/'))).toStdString();
+    return platform::toStd((w->window()->objectName() + QLatin1Char('.') + names.join(QLatin1Char('/'))));
 }
 
 inline QString shownText(const QWidget* w)
@@ -59,7 +60,7 @@ inline std::vector<std::string> cutTexts(QWidget* window)
             continue;
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             if (!e->displayText().isEmpty() && !platform::lineEditShowsWhole(e, e->displayText()))
-                cut.push_back(detail::controlPath(e) + " '" + e->displayText().toStdString() + "' needs " +
+                cut.push_back(detail::controlPath(e) + " '" + platform::toStd(e->displayText()) + "' needs " +
                               std::to_string(QFontMetrics(e->font()).horizontalAdvance(e->displayText()) + 1) +
                               " px, has " + std::to_string(platform::lineEditTextRoom(e)));
             continue;
@@ -68,7 +69,7 @@ inline std::vector<std::string> cutTexts(QWidget* window)
         const QSize room = platform::captionRoom(w);
         if (text.isEmpty() || room.isEmpty() || platform::captionShowsWhole(w))
             continue;
-        cut.push_back(detail::controlPath(w) + " '" + text.toStdString() + "' needs " +
+        cut.push_back(detail::controlPath(w) + " '" + platform::toStd(text) + "' needs " +
                       std::to_string(QFontMetrics(w->font()).horizontalAdvance(text)) + " px, has " +
                       std::to_string(room.width()) + "x" + std::to_string(room.height()));
     }

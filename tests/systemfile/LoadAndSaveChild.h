@@ -4,6 +4,8 @@
 // presses "Hämta system" on `in` and "Spara system" on `out`. Whatever the
 // child showed in a box comes back in `shown`.
 
+#include "platform/Utf8.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
@@ -18,8 +20,8 @@ inline void loadAndSaveInFreshProgram(const std::string& in, const std::string& 
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SITREL_ROUNDTRIP_IN"), QString::fromStdString(in));
-    env.insert(QStringLiteral("SITREL_ROUNDTRIP_OUT"), QString::fromStdString(out));
+    env.insert(QStringLiteral("SITREL_ROUNDTRIP_IN"), platform::qs(in));
+    env.insert(QStringLiteral("SITREL_ROUNDTRIP_OUT"), platform::qs(out));
     env.remove(QStringLiteral("LOCALAPPDATA"));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "coupons/CouponList.h"
@@ -52,7 +53,7 @@ std::string key(const char* name, int a, int b)
 std::vector<std::string> shownByLoadedWindows()
 {
     std::vector<std::string> out;
-    auto put = [&out](const std::string& k, const QString& v) { out.push_back(k + "=" + v.toStdString()); };
+    auto put = [&out](const std::string& k, const QString& v) { out.push_back(k + "=" + platform::toStd(v)); };
     auto shown = [](const QWidget* w) { return w->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"); };
     put("Edit1", Infoutd->Edit1->text());
     put("Edit2", Infoutd->Edit2->text());
@@ -103,7 +104,7 @@ TEST_F(LoadedWindows, Child)
     Slump->slumpedit->setText(QStringLiteral("12"));
     Chans->EditNRader->setText(QStringLiteral("999"));
     ASSERT_EQ(Rattningskod, 12);
-    platform::pushFileAnswer(QString::fromUtf8(in));
+    platform::pushFileAnswer(platform::qs(in));
     QTest::mouseClick(V65x->Button8, Qt::LeftButton);
     for (const QString& t : platform::shownTexts())
         std::fprintf(stderr, "shown: %s\n", t.toUtf8().constData());
@@ -118,8 +119,8 @@ std::map<std::string, std::string> loadedInFreshProgram(const std::string& saved
     const std::string dump = saved + ".shown";
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SITREL_LOADED_IN"), QString::fromStdString(saved));
-    env.insert(QStringLiteral("SITREL_LOADED_OUT"), QString::fromStdString(dump));
+    env.insert(QStringLiteral("SITREL_LOADED_IN"), platform::qs(saved));
+    env.insert(QStringLiteral("SITREL_LOADED_OUT"), platform::qs(dump));
     env.remove(QStringLiteral("LOCALAPPDATA"));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LoadedWindows.Child")});
@@ -140,7 +141,7 @@ std::map<std::string, std::string> loadedInFreshProgram(const std::string& saved
 
 void save(const std::string& path)
 {
-    platform::pushFileAnswer(QString::fromStdString(path));
+    platform::pushFileAnswer(platform::qs(path));
     QTest::mouseClick(V65x->Button9, Qt::LeftButton);
 }
 
@@ -151,7 +152,7 @@ std::string sharesText(int32_t v)
     return d.size() == 1 ? "   " + d : d.size() == 2 ? " " + d : d;
 }
 
-std::string colorName(const QColor& c) { return c.name().toStdString(); }
+std::string colorName(const QColor& c) { return platform::toStd(c.name()); }
 
 }  // namespace
 
@@ -195,7 +196,7 @@ TEST_F(LoadedWindows, CouponSystemShowsPayoutSharesReservesCountsAndStakeOrder)
 
     QStringList shown;
     auto v = loadedInFreshProgram(saved, &shown);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << platform::toStd(shown.join(QLatin1Char('|')));
 
     EXPECT_EQ(v["Edit1"], "2500");
     EXPECT_EQ(v["Edit2"], "900000");
@@ -264,7 +265,7 @@ TEST_F(LoadedWindows, SingleRowSystemShowsItsSeedCodeRowCountAndRowShares)
 
     QStringList shown;
     auto v = loadedInFreshProgram(saved, &shown);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << platform::toStd(shown.join(QLatin1Char('|')));
 
     EXPECT_EQ(v["slumpedit"], "4321");
     EXPECT_EQ(v["Rattningskod"], "4321");
@@ -300,7 +301,7 @@ TEST_F(LoadedWindows, ReserveLabelWithoutAHorseShowsZeroOnWhiteAndSavesBack)
 
     QStringList shown;
     auto v = loadedInFreshProgram(saved, &shown);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << platform::toStd(shown.join(QLatin1Char('|')));
     EXPECT_EQ(v["R.1.1"], "0");
     EXPECT_EQ(v["Rcolor.1.1"], colorName(platform::clWhite));
     EXPECT_EQ(v["R.1.5"], "0");
@@ -309,7 +310,7 @@ TEST_F(LoadedWindows, ReserveLabelWithoutAHorseShowsZeroOnWhiteAndSavesBack)
 
     const std::string again = tempPath("reserv-noll-igen.V5");
     loadAndSaveInFreshProgram(saved, again, &shown);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << platform::toStd(shown.join(QLatin1Char('|')));
     const auto b = platform::readTextLines(again, platform::ReadLimits{kSystemFileMaxBytes});
     EXPECT_EQ(b.at(static_cast<std::size_t>(block18)), "0");
     EXPECT_EQ(b.at(static_cast<std::size_t>(block18 + 12)), "0");

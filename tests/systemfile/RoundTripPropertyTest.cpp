@@ -9,6 +9,7 @@
 // flags of a file that is not rebuilt.
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "coupons/CouponList.h"
@@ -250,9 +251,9 @@ Build build(Random& r)
         if (KupongsystemFinns == 1 && AntalKuponger > 1 && r.chance(50)) {
             toggleCoupon(1);
             const CouponListTexts t = couponListTexts();
-            V65x->Prisrader->setText(QString::fromStdString(t.keptRows));
-            V65x->Prisavg->setText(QString::fromStdString(t.fees));
-            V65x->Pristot->setText(QString::fromStdString(t.total));
+            V65x->Prisrader->setText(platform::qs(t.keptRows));
+            V65x->Prisavg->setText(platform::qs(t.fees));
+            V65x->Pristot->setText(platform::qs(t.total));
         }
         break;
     case Build::SingleRows: {
@@ -316,8 +317,8 @@ TEST_P(SystemFileRoundTrip, RandomReachableStateLoadsAndSavesTheSameBytes)
     reserves(r);
     UtdelningLagst = r.between(0, 1000);
     UtdelningHogst = r.between(1000000, 100000000);
-    V65x->Namn->setText(QString::fromStdString(r.text(50)));
-    V65x->Datum->setText(QString::fromStdString(r.text(20)));
+    V65x->Namn->setText(platform::qs(r.text(50)));
+    V65x->Datum->setText(platform::qs(r.text(20)));
     const Build kind = build(r);
     // The payout test is left off a horse-coupon rebuild: a fresh program has
     // no stakes checked yet, so its rebuild would drop it by design.
@@ -325,15 +326,15 @@ TEST_P(SystemFileRoundTrip, RandomReachableStateLoadsAndSavesTheSameBytes)
 
     const std::string a = testTempDir() + "/a.V5", b = testTempDir() + "/b.V5", c = testTempDir() + "/c.V5";
     platform::clearDialogLog();
-    platform::pushFileAnswer(QString::fromStdString(a));
+    platform::pushFileAnswer(platform::qs(a));
     QTest::mouseClick(V65x->Button9, Qt::LeftButton);
-    ASSERT_TRUE(platform::shownTexts().isEmpty()) << platform::shownTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(platform::shownTexts().isEmpty()) << platform::toStd(platform::shownTexts().join(QLatin1Char('|')));
 
     QStringList shown;
     loadAndSaveInFreshProgram(a, b, &shown);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << platform::toStd(shown.join(QLatin1Char('|')));
     loadAndSaveInFreshProgram(b, c, &shown);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << platform::toStd(shown.join(QLatin1Char('|')));
     EXPECT_EQ(fileBytes(b), fileBytes(c)) << "build " << static_cast<int>(kind);
 
     const auto la = fileLines(a), lb = fileLines(b);

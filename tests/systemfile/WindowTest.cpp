@@ -3,6 +3,7 @@
 // into a fresh program with the same bytes.
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "coupons/CouponList.h"
@@ -45,13 +46,13 @@ std::vector<std::string> fileLines(const std::string& path)
 
 void pressSave(const std::string& path)
 {
-    platform::pushFileAnswer(QString::fromStdString(path));
+    platform::pushFileAnswer(platform::qs(path));
     QTest::mouseClick(V65x->Button9, Qt::LeftButton);
 }
 
 void pressLoad(const std::string& path)
 {
-    platform::pushFileAnswer(QString::fromStdString(path));
+    platform::pushFileAnswer(platform::qs(path));
     QTest::mouseClick(V65x->Button8, Qt::LeftButton);
 }
 
@@ -63,8 +64,8 @@ std::string stateFingerprint()
     std::string s;
     for (const platform::Label* l : {V65x->LabelKup, V65x->LabelRadantal, V65x->Maxrader, V65x->Lantalraderutan,
                                      V65x->Prisrader, V65x->Labelantalvlk})
-        s += l->text().toStdString() + "|";
-    s += V65x->windowTitle().toStdString() + "|" + V65x->ABClista->cells(0, 1).toStdString() + "|";
+        s += platform::toStd(l->text()) + "|";
+    s += platform::toStd(V65x->windowTitle()) + "|" + platform::toStd(V65x->ABClista->cells(0, 1)) + "|";
     s += std::to_string(KupongsystemFinns) + std::to_string(EnkelraderFinns) + std::to_string(SystemSparat) + "|";
     s += std::to_string(AntalKuponger) + "," + std::to_string(RaderISystemet) + "," + std::to_string(RaderInomRamen);
     for (int L = 1; L <= 7; ++L)
@@ -98,11 +99,11 @@ TEST_F(SystemFileWindow, SaveWritesTheFileWithItsExtensionAndMarksTheSystemSaved
     const std::string chosen = tempPath("mitt.system.txt");
     pressSave(chosen);
     const std::string written = tempPath("mitt.system.V5");
-    ASSERT_TRUE(QFile::exists(QString::fromStdString(written)));
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(chosen)));
+    ASSERT_TRUE(QFile::exists(platform::qs(written)));
+    EXPECT_FALSE(QFile::exists(platform::qs(chosen)));
     EXPECT_EQ(SystemSparat, 1);
     EXPECT_EQ(OmgangSparad, 0);
-    EXPECT_EQ(V65x->SaveDialogRank.fileName.toStdString(), written);
+    EXPECT_EQ(platform::toStd(V65x->SaveDialogRank.fileName), written);
     const auto lines = fileLines(written);
     EXPECT_EQ(lines.at(0), "V5 v9 ur");
     const std::string bytes = fileBytes(written);
@@ -117,14 +118,14 @@ TEST_F(SystemFileWindow, OverwriteIsAskedByFileNameAndNoKeepsTheOldFile)
     {
         std::ofstream(path) << "gammalt";
     }
-    platform::pushFileAnswer(QString::fromStdString(path));
+    platform::pushFileAnswer(platform::qs(path));
     platform::pushAnswer(Answer::No);
     QTest::mouseClick(V65x->Button9, Qt::LeftButton);
     EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Ska systemet gammal.V5 skrivas över?")});
     EXPECT_EQ(fileBytes(path), "gammalt");
     EXPECT_EQ(SystemSparat, 0);
 
-    platform::pushFileAnswer(QString::fromStdString(path));
+    platform::pushFileAnswer(platform::qs(path));
     platform::pushAnswer(Answer::Yes);
     QTest::mouseClick(V65x->Button9, Qt::LeftButton);
     EXPECT_EQ(fileLines(path).size(), 10333u);
@@ -146,18 +147,18 @@ TEST_F(SystemFileWindow, PathOver200CharactersIsSavedAndLoadedWhole)
     std::string folder = testTempDir();
     while (folder.size() < 230) {
         folder += "/mapp-med-ett-langt-namn";
-        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        ASSERT_TRUE(QDir().mkpath(platform::qs(folder)));
     }
     const std::string path = folder + "/system-med-langt-namn.V5";
     ASSERT_GT(path.size(), 200u);
     buildGroupSystem();
     V65x->Namn->setText(QStringLiteral("Långt"));
     pressSave(path);
-    ASSERT_TRUE(QFile::exists(QString::fromStdString(path)));
+    ASSERT_TRUE(QFile::exists(platform::qs(path)));
     V65x->Namn->setText(QStringLiteral("Annat"));
     pressLoad(path);
     EXPECT_EQ(SystemNamn, "Långt");
-    EXPECT_EQ(V65x->OpenDialogRank.fileName.toStdString(), path);
+    EXPECT_EQ(platform::toStd(V65x->OpenDialogRank.fileName), path);
 }
 
 TEST_F(SystemFileWindow, LoadAsksBeforeAnUnsavedBuiltSystemIsReplacedAndLoadsWhateverTheAnswer)
@@ -193,9 +194,8 @@ TEST_F(SystemFileWindow, MissingFileAndCancelChangeNothing)
     SystemSparat = 1;
     before = stateFingerprint();
     pressLoad(tempPath("finns-inte.txt"));
-    EXPECT_EQ(platform::shownTexts(),
-              QStringList{QStringLiteral("Filen ") + QString::fromStdString(tempPath("finns-inte.V5")) +
-                          QStringLiteral(" finns ej.")});
+    EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Filen ") + platform::qs(tempPath("finns-inte.V5")) +
+                                                  QStringLiteral(" finns ej.")});
     EXPECT_EQ(stateFingerprint(), before);
 }
 
@@ -233,11 +233,11 @@ TEST_F(SystemFileWindow, RefusedFileChangesNothingLegs6And7Included)
         const QStringList shown = platform::shownTexts();
         ASSERT_EQ(shown.size(), 1) << d.line;
         if (d.header)
-            EXPECT_EQ(shown.at(0), QString::fromUtf8(TextSystemNotLoaded));
+            EXPECT_EQ(shown.at(0), platform::qs(TextSystemNotLoaded));
         else
-            EXPECT_TRUE(shown.at(0).startsWith(QString::fromUtf8(TextSystemNotLoaded) + QStringLiteral("\nRad ") +
+            EXPECT_TRUE(shown.at(0).startsWith(platform::qs(TextSystemNotLoaded) + QStringLiteral("\nRad ") +
                                                QString::number(d.line) + QStringLiteral(": ")))
-                << shown.at(0).toStdString();
+                << platform::toStd(shown.at(0));
         EXPECT_EQ(stateFingerprint(), before) << d.line;
         EXPECT_EQ(Rank[6].Grupp(1), 1);
         EXPECT_EQ(Rank[7].Antal(1), 1);
@@ -273,7 +273,7 @@ TEST_F(SystemFileWindow, RoundTripChild)
     for (const QString& t : platform::shownTexts())
         std::fprintf(stderr, "shown: %s\n", t.toUtf8().constData());
     pressSave(out);
-    ASSERT_TRUE(QFile::exists(QString::fromUtf8(out)));
+    ASSERT_TRUE(QFile::exists(platform::qs(out)));
 }
 
 namespace {
@@ -344,7 +344,7 @@ TEST_F(SystemFileWindow, GroupSystemRoundTripsButForTheStartListHeading)
     pressSave(saved);
     QStringList shown;
     const auto differing = roundTrip(saved, again, &shown);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << platform::toStd(shown.join(QLatin1Char('|')));
     // The heading is not restored; the scratched and present flags are, by the rebuild.
     EXPECT_EQ(differing, std::vector<int>{428 + 3});
 }
@@ -372,15 +372,15 @@ TEST_F(SystemFileWindow, HorseSystemRoundTripsAndItsRebuildClearsTheSavedComposi
     V65x->VlkstartnrJA->setChecked(true);
     V65x->VlkvinstchJA->setChecked(true);
     pressFlerkupong();
-    ASSERT_EQ(KupongsystemFinns, 1) << platform::shownTexts().join(QLatin1Char('|')).toStdString() << " "
+    ASSERT_EQ(KupongsystemFinns, 1) << platform::toStd(platform::shownTexts().join(QLatin1Char('|'))) << " "
                                     << RaderGodkanda;
     ASSERT_EQ(KupongTyp, 0);
     // One coupon taken out, as the coupon-reduction window does it.
     ASSERT_TRUE(toggleCoupon(1));
     const CouponListTexts t = couponListTexts();
-    V65x->Prisrader->setText(QString::fromStdString(t.keptRows));
-    V65x->Prisavg->setText(QString::fromStdString(t.fees));
-    V65x->Pristot->setText(QString::fromStdString(t.total));
+    V65x->Prisrader->setText(platform::qs(t.keptRows));
+    V65x->Prisavg->setText(platform::qs(t.fees));
+    V65x->Pristot->setText(platform::qs(t.total));
     const std::string saved = tempPath("hast.V5"), again = tempPath("hast-igen.V5");
     pressSave(saved);
 
@@ -391,7 +391,7 @@ TEST_F(SystemFileWindow, HorseSystemRoundTripsAndItsRebuildClearsTheSavedComposi
     platform::writeTextLines(saved, lines);
     QStringList shown;
     const auto differing = roundTrip(saved, again, &shown);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << platform::toStd(shown.join(QLatin1Char('|')));
     EXPECT_EQ(differing, (std::vector<int>{428 + 3, sparadeTal7}));
     EXPECT_EQ(fileLines(again).at(static_cast<std::size_t>(sparadeTal7 - 1)), "0");
 }
@@ -415,7 +415,7 @@ TEST_F(SystemFileWindow, SingleRowSystemRoundTripsWithTheSameBytesButForTheHeadi
     ASSERT_EQ(fileLines(saved).at(0), "V5 v9 mr");
     QStringList shown;
     const auto differing = roundTrip(saved, again, &shown);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << platform::toStd(shown.join(QLatin1Char('|')));
     // No rebuild: the scratched flag of leg 1, start number 2 stays as the fresh program has it.
     EXPECT_EQ(differing, (std::vector<int>{428 + 3, 433 + 1 + 7}));
 }
@@ -432,7 +432,7 @@ TEST_F(SystemFileWindow, RebuildThatDiffersFromTheFileSaysSoAndFinishesTheLoad)
     platform::writeTextLines(saved, lines);
     QStringList shown;
     const auto differing = roundTrip(saved, again, &shown);
-    EXPECT_EQ(shown, QStringList{QString::fromUtf8(TextLoadWentWrong)});
+    EXPECT_EQ(shown, QStringList{platform::qs(TextLoadWentWrong)});
     EXPECT_EQ(differing, std::vector<int>{raderISystemet});
     EXPECT_EQ(fileLines(again).at(static_cast<std::size_t>(raderISystemet - 1)), built);
 }
@@ -442,12 +442,12 @@ TEST_F(SystemFileWindow, FailedSaveFromTheCloseQuestionShowsItsErrorAndKeepsTheW
     buildGroupSystem();
     ASSERT_EQ(SystemSparat, 0);
     platform::pushAnswer(Answer::Yes);
-    platform::pushFileAnswer(QString::fromStdString(tempPath("finns-inte/mapp/system.V5")));
+    platform::pushFileAnswer(platform::qs(tempPath("finns-inte/mapp/system.V5")));
     EXPECT_FALSE(V65x->close());
     EXPECT_TRUE(V65x->isVisible());
     EXPECT_EQ(SystemSparat, 0);
     const QStringList shown = platform::shownTexts();
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown.at(1).startsWith(QStringLiteral("Filen "))) << shown.at(1).toStdString();
+    EXPECT_TRUE(shown.at(1).startsWith(QStringLiteral("Filen "))) << platform::toStd(shown.at(1));
     EXPECT_TRUE(shown.at(1).contains(QStringLiteral("kunde inte sparas.")));
 }
