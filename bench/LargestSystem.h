@@ -5,9 +5,9 @@
 
 #include "core/Globals.h"
 #include "core/MarkingEngine.h"
-#include "groups/RecountEngine.h"
 #include "groups/AbcdConditions.h"
 #include "groups/CompositionList.h"
+#include "groups/RecountEngine.h"
 #include "groups/WinnersCondition.h"
 
 namespace sitrel::bench {

@@ -3,14 +3,14 @@
 // of 5,500 horse coupons, with reserves in the chosen-order mode so every
 // leg line carries two. Goal: under 0.5 s for the rows on one core.
 
+#include "platform/TextFile.h"
+#include "core/Globals.h"
+#include "output/AtgFile.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
-
-#include "core/Globals.h"
-#include "output/AtgFile.h"
-#include "platform/TextFile.h"
 
 using namespace sitrel;
 

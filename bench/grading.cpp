@@ -5,10 +5,10 @@
 //    legs 1..5, two horses scratched in every leg, chosen-order reserves.
 // Goals: under 0.2 s and under 0.05 s on one core.
 
-#include <benchmark/benchmark.h>
-
 #include "core/Globals.h"
 #include "grading/Grading.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace sitrel;
 

@@ -4,16 +4,16 @@
 // "Nej" and an ABCD condition in use; and the same system with no condition,
 // where every group row is selected.
 
-#include <benchmark/benchmark.h>
-
-#include "LargestSystem.h"
 #include "core/Globals.h"
 #include "core/MarkingEngine.h"
-#include "groups/RecountEngine.h"
 #include "groups/AbcdConditions.h"
 #include "groups/CompositionList.h"
 #include "groups/GroupCoupons.h"
+#include "groups/RecountEngine.h"
 #include "groups/WinnersCondition.h"
+#include "LargestSystem.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace sitrel;
 

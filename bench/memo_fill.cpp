@@ -6,19 +6,21 @@
 // is taken, and the file of 52 lines of a letter with 9,999 accents, which
 // is refused; the window has no event pass while a fill runs, so the time is
 // the longest stretch without one.
-#include <QApplication>
-#include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <random>
-#include <string>
-#include <unistd.h>
-
-#include "output/TextReport.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "startlists/CommentFile.h"
+#include "output/TextReport.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <unistd.h>
 
 namespace {
 

@@ -2,15 +2,17 @@
 // memo's width, as "Spara" and the printout take them: the largest texts the
 // memo takes (1 MiB in 10,000-character paragraphs of words, 1 MiB in short
 // lines) and sixty paragraphs of 250 characters, once in a fresh process.
-#include <QApplication>
-#include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <unistd.h>
-
-#include "output/xtratext.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "output/xtratext.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 

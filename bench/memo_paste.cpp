@@ -4,17 +4,19 @@
 // letters carrying 30 accents each) and the refusal of a paste beyond the
 // bounds (one line of 1 MiB; 104 lines of a letter carrying 9,999 accents),
 // each with the window painted afterwards, as the player waits for it.
-#include <QApplication>
-#include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <unistd.h>
-
-#include "output/OwnText.h"
-#include "output/xtratext.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "startlists/CommentFile.h"
 #include "startlists/Kommtxt.h"
+#include "output/OwnText.h"
+#include "output/xtratext.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 

@@ -3,14 +3,14 @@
 // coupons with chosen-order reserves, every section ticked. Goal: under 1 s
 // for the rows on one core.
 
-#include <benchmark/benchmark.h>
+#include "platform/CanvasTarget.h"
+#include "platform/Printer.h"
+#include "core/Globals.h"
+#include "output/Printout.h"
 
 #include <QGuiApplication>
 
-#include "core/Globals.h"
-#include "output/Printout.h"
-#include "platform/CanvasTarget.h"
-#include "platform/Printer.h"
+#include <benchmark/benchmark.h>
 
 using namespace sitrel;
 

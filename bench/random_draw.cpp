@@ -1,6 +1,6 @@
-#include <benchmark/benchmark.h>
-
 #include "platform/Random.h"
+
+#include <benchmark/benchmark.h>
 
 static void BM_RandomBelow(benchmark::State& state)
 {

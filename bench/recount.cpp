@@ -6,15 +6,15 @@
 //  BM_Recount: the whole table work of the recount.
 //  BM_WinnersRecount: the recount after a press on a winners selector.
 
-#include <benchmark/benchmark.h>
-
-#include "LargestSystem.h"
 #include "core/Globals.h"
 #include "core/MarkingEngine.h"
-#include "groups/RecountEngine.h"
 #include "groups/AbcdConditions.h"
 #include "groups/CompositionList.h"
+#include "groups/RecountEngine.h"
 #include "groups/WinnersCondition.h"
+#include "LargestSystem.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace sitrel;
 

@@ -9,21 +9,22 @@
 //                (repaint, recount, horse count); pressed twice per iteration
 //                so that the system stays the same.
 
-#include <QApplication>
-#include <QByteArray>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-
-#include "LargestSystem.h"
+#include "platform/Dialogs.h"
 #include "core/Globals.h"
+#include "groups/AbcdConditions.h"
+#include "groups/CompositionList.h"
+#include "groups/RecountEngine.h"
+#include "groups/WinnersCondition.h"
 #include "app/Marking.h"
 #include "app/Program.h"
 #include "app/Recount.h"
-#include "groups/RecountEngine.h"
-#include "groups/AbcdConditions.h"
-#include "groups/CompositionList.h"
-#include "groups/WinnersCondition.h"
-#include "platform/Dialogs.h"
+#include "LargestSystem.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 using namespace sitrel;
 

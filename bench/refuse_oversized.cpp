@@ -5,21 +5,22 @@
 // are also given ten times the lines they take, and one line ten times as
 // long as they take; the system file a line ten times too long and a whole
 // second system after its last block.
+#include "platform/TextFile.h"
+#include "core/Globals.h"
+#include "conditions/PoangFil.h"
+#include "startlists/CommentFile.h"
+#include "startlists/StartWindowSetting.h"
+#include "output/TextReport.h"
+#include "systemfile/SystemFileFormat.h"
+
 #include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
-
-#include "conditions/PoangFil.h"
-#include "core/Globals.h"
-#include "output/TextReport.h"
-#include "platform/TextFile.h"
-#include "startlists/CommentFile.h"
-#include "startlists/StartWindowSetting.h"
-#include "systemfile/SystemFileFormat.h"
 
 namespace {
 

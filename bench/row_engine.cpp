@@ -31,11 +31,11 @@
 //  changes: valgrind --tool=callgrind --toggle-collect='*runCase*'
 //    ./bench_row_engine --first=<case> (the total "Collected").
 
-#include <benchmark/benchmark.h>
+#include "core/Globals.h"
+#include "groups/GroupCoupons.h"
+#include "conditions/RowEngine.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
@@ -46,11 +46,10 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
-
-#include "conditions/RowEngine.h"
-#include "core/Globals.h"
-#include "groups/GroupCoupons.h"
 
 using namespace sitrel;
 

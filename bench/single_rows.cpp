@@ -8,12 +8,12 @@
 //    rows at row difference 1 with its families on (it has no payout
 //    interval; its pair rule asks for exactly one repeated start number).
 
-#include <benchmark/benchmark.h>
-
-#include "LargestSystem.h"
-#include "core/Globals.h"
 #include "platform/Poll.h"
+#include "core/Globals.h"
 #include "singlerows/SingleRowBuilder.h"
+#include "LargestSystem.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace sitrel;
 

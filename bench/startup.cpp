@@ -1,15 +1,17 @@
 // Start-up time: the whole start (tables, 69 windows, the main window shown)
 // once per process, and the build of the main window's controls alone.
 // Runs under the offscreen platform with the version server on a closed port.
+#include "platform/Application.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
+
 #include <QApplication>
+
 #include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
-
-#include "app/Huvf.h"
-#include "app/Program.h"
-#include "platform/Application.h"
 
 namespace {
 

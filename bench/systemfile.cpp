@@ -7,17 +7,17 @@
 //    used start-number and point conditions, the largest marks) read,
 //    checked and applied, the rebuild left out (goal: under 0.2 s).
 
+#include "platform/TextFile.h"
+#include "core/Globals.h"
+#include "systemfile/SystemFileFormat.h"
+#include "systemfile/SystemFileLoad.h"
+#include "LargestSystem.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "LargestSystem.h"
-#include "core/Globals.h"
-#include "platform/TextFile.h"
-#include "systemfile/SystemFileFormat.h"
-#include "systemfile/SystemFileLoad.h"
 
 using namespace sitrel;
 

@@ -7,11 +7,11 @@
 //    interval, the other rules with 20 number groups; the worst case.
 //  BM_FamiliesThatCut: the same families laid so that they remove rows.
 
-#include <benchmark/benchmark.h>
-
 #include "core/Globals.h"
 #include "core/MarkingEngine.h"
 #include "grading/WinChances.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace sitrel;
 

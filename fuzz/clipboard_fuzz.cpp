@@ -1,14 +1,14 @@
 // Any clipboard text: the start-list reader either refuses it with one of
 // its messages, changing no table, or reads values inside the tables'
 // bounds, which the apply step then writes.
+#include "core/Globals.h"
+#include "startlists/ClipboardImport.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
-
-#include "core/Globals.h"
-#include "startlists/ClipboardImport.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The comment window's font file of any content: the reader gives a size
 // inside the font dialog's range and a name of bounded length, and what it
 // gives writes to six lines that read back to the same font.
+#include "platform/TextFile.h"
+#include "startlists/CommentFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "platform/TextFile.h"
-#include "startlists/CommentFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,21 +8,21 @@
 // never crash; the file ends as it was (half-written) or with its old bytes
 // back, the latter only with its copy used up, and the note is never
 // followed into any other file.
+#include "platform/DataFolder.h"
+#include "platform/SaveLeftovers.h"
+#include "platform/TextFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-
-#include "platform/DataFolder.h"
-#include "platform/SaveLeftovers.h"
-#include "platform/TextFile.h"
 
 namespace {
 

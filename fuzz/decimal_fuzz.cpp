@@ -1,10 +1,10 @@
 // Numbers typed by a user or read from a file.
+#include "platform/TextFile.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "platform/TextFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

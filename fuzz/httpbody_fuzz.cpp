@@ -1,12 +1,12 @@
 // Any body with any Content-Type: the decoding must never crash, must give
 // well-formed UTF-8 (decoding that again as UTF-8 changes nothing), and must
 // stay within four bytes per byte received.
+#include "platform/HttpBody.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "platform/HttpBody.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -10,24 +10,23 @@
 // Input: the first byte chooses the limits (bit 0: the version check's 64 KiB,
 // else a limit of 64 bytes; bit 1: a poll that ends the request at its third
 // call), the rest is the answer.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "platform/Http.h"
+#include "platform/HttpBody.h"
+#include "core/VersionAnswer.h"
 
+#include <arpa/inet.h>
 #include <condition_variable>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
 #include <string>
 #include <string_view>
+#include <sys/socket.h>
 #include <thread>
-
-#include "core/VersionAnswer.h"
-#include "platform/Http.h"
-#include "platform/HttpBody.h"
+#include <unistd.h>
 
 namespace {
 
@@ -38,33 +37,33 @@ public:
     AnswerServer()
     {
         std::signal(SIGPIPE, SIG_IGN);
-        listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         int one = 1;
-        ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 16) != 0)
+        if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_listenFd, 16) != 0)
             __builtin_trap();
         socklen_t len = sizeof addr;
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        hostAndPort_ = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+        ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_hostAndPort = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
         std::thread([this] { run(); }).detach();
     }
 
-    const std::string& hostAndPort() const { return hostAndPort_; }
+    const std::string& hostAndPort() const { return m_hostAndPort; }
 
     void setAnswer(std::string_view answer)
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        answer_.assign(answer);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_answer.assign(answer);
     }
 
 private:
     void run()
     {
         for (;;) {
-            const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+            const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0)
                 continue;
             serve(fd);
@@ -88,8 +87,8 @@ private:
         }
         std::string answer;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            answer = answer_;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            answer = m_answer;
         }
         std::size_t sent = 0;
         while (sent < answer.size()) {
@@ -105,10 +104,10 @@ private:
         }
     }
 
-    int listenFd_ = -1;
-    std::string hostAndPort_;
-    std::mutex mutex_;
-    std::string answer_;
+    int m_listenFd = -1;
+    std::string m_hostAndPort;
+    std::mutex m_mutex;
+    std::string m_answer;
 };
 
 bool isUtf8(std::string_view s)

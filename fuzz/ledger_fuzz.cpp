@@ -2,14 +2,14 @@
 // error or gives 500 cells without line breaks, which write back to 500
 // lines that read again to the same cells (byte for byte when the file was
 // in the code page; a text in another encoding settles after one round).
+#include "platform/TextFile.h"
+#include "grading/Ledger.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "grading/Ledger.h"
-#include "platform/TextFile.h"
 
 namespace {
 

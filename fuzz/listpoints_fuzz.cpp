@@ -1,14 +1,14 @@
 // A points file read beside the start list, of any content: refused with
 // the points file's own error, or 105 points of 0..100 and a comment of at
 // most 40 characters.
+#include "platform/TextFile.h"
+#include "startlists/ListPoints.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/TextFile.h"
-#include "startlists/ListPoints.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,6 +4,12 @@
 // "Hämta", the start window's "Startruta.txt" and the own-text block's two
 // files. Each either refuses the file with its Swedish reason or gives the
 // lines that the plain decoding of the bytes gives, within its bounds.
+#include "platform/TextFile.h"
+#include "startlists/CommentFile.h"
+#include "startlists/StartWindowSetting.h"
+#include "output/OwnText.h"
+#include "output/TextReport.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,12 +19,6 @@
 #include <string_view>
 #include <unistd.h>
 #include <vector>
-
-#include "output/OwnText.h"
-#include "output/TextReport.h"
-#include "platform/TextFile.h"
-#include "startlists/CommentFile.h"
-#include "startlists/StartWindowSetting.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // An own-order file of any content: the reader refuses it with its own error
 // or gives every leg an arrangement of 1..15, and a read order writes back
 // to 105 lines that read again to the same order.
+#include "platform/TextFile.h"
+#include "startlists/OwnOrderFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/TextFile.h"
-#include "startlists/OwnOrderFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,13 +3,13 @@
 // lines that read back to the same values. The same bytes as the text file:
 // no line it gives is longer than the memo takes, and lines that "Spara"
 // accepts read back as they were written.
+#include "platform/TextFile.h"
+#include "output/OwnText.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "output/OwnText.h"
-#include "platform/TextFile.h"
 
 namespace {
 

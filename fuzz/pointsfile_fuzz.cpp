@@ -1,14 +1,14 @@
 // A points file of any content: the reader either refuses it with its own
 // error or returns values inside their ranges, and what it returns writes
 // back to 114 lines that read again to the same lines.
+#include "platform/TextFile.h"
+#include "conditions/PoangFil.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "conditions/PoangFil.h"
-#include "platform/TextFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,19 +8,19 @@
 // saving another one in the folder and the start-up sweep must never crash;
 // a copy that is used up leaves its file old or new, and one that is left
 // leaves its file as it was.
+#include "platform/SaveLeftovers.h"
+#include "platform/TextFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/SaveLeftovers.h"
-#include "platform/TextFile.h"
 
 namespace {
 

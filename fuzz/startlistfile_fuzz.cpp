@@ -2,15 +2,15 @@
 // refuses it with the failing line or gives values inside their bounds,
 // which applied leave the tables inside theirs; a list read as a saved
 // "*.slc" writes back to 302 lines that read again to the same lines.
+#include "platform/TextFile.h"
+#include "core/Globals.h"
+#include "startlists/StartListFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "core/Globals.h"
-#include "platform/TextFile.h"
-#include "startlists/StartListFile.h"
 
 namespace {
 

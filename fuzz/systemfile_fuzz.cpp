@@ -1,12 +1,12 @@
 // A system file of any bytes: the reader refuses it with a line and a fault
 // inside the file, or stages it with every value that indexes a table or
 // counts, and every text, inside its bounds.
+#include "platform/TextFile.h"
+#include "systemfile/SystemFileFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include "platform/TextFile.h"
-#include "systemfile/SystemFileFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,13 +1,13 @@
 // A teletext page of any content: each parser either refuses it with its
 // own failure or gives values inside the tables' bounds and files of their
 // fixed length.
+#include "core/Globals.h"
+#include "startlists/Teletext.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "core/Globals.h"
-#include "startlists/Teletext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,12 +3,12 @@
 // decoded text must give the same text back. Any bytes cut for showing stay
 // within 200 characters and the ellipsis, with no control character left
 // (bidi controls included).
+#include "platform/TextFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "platform/TextFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

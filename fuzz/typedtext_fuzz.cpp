@@ -5,18 +5,18 @@
 // version check's answer as the server may send it. Each gives a value
 // inside its bounds or a bounded refusal, and what it gives reads back the
 // same.
+#include "platform/HttpBody.h"
+#include "platform/TextFile.h"
+#include "core/Globals.h"
+#include "core/VersionAnswer.h"
+#include "conditions/RowEngine.h"
+#include "output/AtgFile.h"
+#include "grading/Ledger.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "conditions/RowEngine.h"
-#include "core/Globals.h"
-#include "core/VersionAnswer.h"
-#include "grading/Ledger.h"
-#include "output/AtgFile.h"
-#include "platform/HttpBody.h"
-#include "platform/TextFile.h"
 
 namespace {
 

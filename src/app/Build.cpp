@@ -1,21 +1,21 @@
 #include "app/Build.h"
 
-#include <QString>
-
-#include "conditions/RowEngine.h"
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "app/Recount.h"
-#include "core/Windows.h"
-#include "coupons/Reduc.h"
-#include "groups/AbcdRows.h"
-#include "groups/GroupCoupons.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Poll.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "coupons/Reduc.h"
+#include "groups/AbcdRows.h"
+#include "groups/GroupCoupons.h"
+#include "conditions/RowEngine.h"
 #include "singlerows/ReducU.h"
+#include "app/Huvf.h"
+#include "app/Recount.h"
+
+#include <QString>
 
 namespace sitrel {
 

@@ -1,21 +1,5 @@
 #include "app/Huvf.h"
 
-#include <QCoreApplication>
-#include <QString>
-#include <optional>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
-#include "core/Globals.h"
-#include "app/Build.h"
-#include "app/MarkDisplayHuvf.h"
-#include "app/Marking.h"
-#include "app/MarkingClear.h"
-#include "app/Recount.h"
-#include "core/Settings.h"
-#include "core/Versionskoll.h"
-#include "groups/Abclista.h"
 #include "platform/Application.h"
 #include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
@@ -24,8 +8,25 @@
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/Versionskoll.h"
+#include "groups/Abclista.h"
 #include "startlists/StartWindowSetting.h"
 #include "systemfile/SystemFile.h"
+#include "app/Build.h"
+#include "app/HuvfMarkDisplay.h"
+#include "app/Marking.h"
+#include "app/MarkingClear.h"
+#include "app/Recount.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace sitrel {
 

@@ -6,9 +6,9 @@
 // subsystems' windows reach them; this class builds them and holds the
 // window's own procedures.
 
-#include <memory>
-
 #include "core/MainWindowControls.h"
+
+#include <memory>
 
 namespace sitrel {
 

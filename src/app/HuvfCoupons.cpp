@@ -1,15 +1,15 @@
 #include "app/HuvfCoupons.h"
-#include "singlerows/Seenkelrad.h"
 
+#include "platform/Guarded.h"
 #include "core/Globals.h"
-#include "app/Huvf.h"
 #include "core/Windows.h"
 #include "coupons/CouponView.h"
 #include "coupons/Reduc.h"
 #include "coupons/Reserv.h"
 #include "coupons/Sekup.h"
 #include "coupons/SekupE.h"
-#include "platform/Guarded.h"
+#include "singlerows/Seenkelrad.h"
+#include "app/Huvf.h"
 
 namespace sitrel {
 

@@ -1,13 +1,13 @@
 #include "app/HuvfSwitches.h"
 
-#include "conditions/Radvlk.h"
-#include "conditions/ovrigavlk.h"
+#include "platform/Guarded.h"
 #include "core/Globals.h"
-#include "app/Huvf.h"
-#include "app/Recount.h"
 #include "core/SystemDrop.h"
 #include "core/Windows.h"
-#include "platform/Guarded.h"
+#include "conditions/Radvlk.h"
+#include "conditions/ovrigavlk.h"
+#include "app/Huvf.h"
+#include "app/Recount.h"
 
 namespace sitrel {
 

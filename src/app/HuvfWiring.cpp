@@ -2,17 +2,9 @@
 // so that "what does this button do?" is answered here: each line names the
 // handler its subsystem exports, or the window it opens. The main window's
 // constructor runs this once, after its controls are built.
-#include <QObject>
-#include <QString>
-
-#include "app/Build.h"
-#include "app/Huvf.h"
-#include "app/HuvfCoupons.h"
-#include "app/HuvfSwitches.h"
-#include "app/Marking.h"
-#include "app/MarkingClear.h"
-#include "conditions/CVillkor.h"
-#include "conditions/ovrigavlk.h"
+#include "platform/Guarded.h"
+#include "platform/Shell.h"
+#include "platform/Utf8.h"
 #include "core/Aboutb.h"
 #include "core/Info.h"
 #include "core/InfoV5V4.h"
@@ -21,24 +13,32 @@
 #include "core/Windows.h"
 #include "coupons/Reduc.h"
 #include "coupons/Reserv.h"
-#include "grading/Chans.h"
-#include "grading/Rettar2.h"
 #include "groups/AbcdRows.h"
 #include "groups/AbclistaNej.h"
 #include "groups/Vinnare.h"
+#include "conditions/CVillkor.h"
+#include "conditions/ovrigavlk.h"
+#include "startlists/ATGData.h"
+#include "startlists/Datavisa.h"
+#include "startlists/Startl.h"
+#include "singlerows/Procent.h"
+#include "singlerows/ReducU.h"
 #include "output/ATGfilin.h"
 #include "output/Fyllakup.h"
 #include "output/Skrivaut.h"
 #include "output/Txtfil.h"
-#include "platform/Guarded.h"
-#include "platform/Shell.h"
-#include "platform/Utf8.h"
-#include "singlerows/Procent.h"
-#include "singlerows/ReducU.h"
-#include "startlists/ATGData.h"
-#include "startlists/Datavisa.h"
-#include "startlists/Startl.h"
 #include "systemfile/SystemFile.h"
+#include "grading/Chans.h"
+#include "grading/Rettar2.h"
+#include "app/Build.h"
+#include "app/Huvf.h"
+#include "app/HuvfCoupons.h"
+#include "app/HuvfSwitches.h"
+#include "app/Marking.h"
+#include "app/MarkingClear.h"
+
+#include <QObject>
+#include <QString>
 
 namespace sitrel {
 

@@ -1,14 +1,14 @@
 #include "app/Marking.h"
 
 #include "core/Globals.h"
-#include "app/Huvf.h"
 #include "core/MarkDisplay.h"
-#include "app/MarkingClear.h"
 #include "core/MarkingEngine.h"
-#include "app/Recount.h"
 #include "core/Windows.h"
 #include "groups/AbclistaNej.h"
 #include "groups/Vinnare.h"
+#include "app/Huvf.h"
+#include "app/MarkingClear.h"
+#include "app/Recount.h"
 
 namespace sitrel {
 

@@ -1,19 +1,19 @@
 #include "app/MarkingClear.h"
 
-#include <QString>
-
-#include "conditions/Grpvlk.h"
+#include "platform/Dialogs.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
-#include "app/Huvf.h"
 #include "core/MarkDisplay.h"
-#include "app/Recount.h"
-#include "groups/RecountEngine.h"
 #include "core/Windows.h"
 #include "groups/CompositionList.h"
 #include "groups/RankVisning.h"
+#include "groups/RecountEngine.h"
 #include "groups/Vinnare.h"
-#include "platform/Dialogs.h"
-#include "platform/Utf8.h"
+#include "conditions/Grpvlk.h"
+#include "app/Huvf.h"
+#include "app/Recount.h"
+
+#include <QString>
 
 namespace sitrel {
 

@@ -1,12 +1,12 @@
 #include "app/Program.h"
 
-#include <QApplication>
-
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "app/Windows.h"
-#include "core/Windows.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "app/Huvf.h"
+#include "app/WindowCreation.h"
+
+#include <QApplication>
 
 namespace sitrel {
 

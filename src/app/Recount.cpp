@@ -1,17 +1,17 @@
 #include "app/Recount.h"
 
-#include <QString>
-
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "core/MarkDisplay.h"
-#include "grading/Chans.h"
-#include "groups/RecountEngine.h"
-#include "core/Windows.h"
-#include "groups/Vinnare.h"
-#include "platform/Utf8.h"
-#include "singlerows/ReducU.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/MarkDisplay.h"
+#include "core/Windows.h"
+#include "groups/RecountEngine.h"
+#include "groups/Vinnare.h"
+#include "singlerows/ReducU.h"
+#include "grading/Chans.h"
+#include "app/Huvf.h"
+
+#include <QString>
 
 namespace sitrel {
 

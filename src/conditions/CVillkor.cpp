@@ -1,24 +1,25 @@
 #include "conditions/CVillkor.h"
 
-#include <QFileInfo>
-#include <QLocale>
-#include <algorithm>
-#include <exception>
-
-#include "conditions/Ordn.h"
-#include "conditions/PoangFil.h"
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/Info.h"
-#include "core/MainWindowDisplay.h"
-#include "core/Settings.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Info.h"
+#include "core/MainWindowControls.h"
+#include "core/MainWindowDisplay.h"
+#include "core/Settings.h"
+#include "core/Windows.h"
+#include "conditions/Ordn.h"
+#include "conditions/PoangFil.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <exception>
 
 namespace sitrel {
 
@@ -52,7 +53,8 @@ std::optional<int32_t> heltalText(const QString& text)
     return std::nullopt;
 }
 
-int c() { return PoangVillkorAktuellt; }
+// The number of the point condition the window shows and edits (1..MaxVillkor).
+int shownCondition() { return PoangVillkorAktuellt; }
 
 }  // namespace
 
@@ -311,7 +313,7 @@ void TChansvillkor::valjNollor(RadioButton* const radios[5], int nollor)
 
 void TChansvillkor::VisaPoangvillkor()
 {
-    const int k = c();
+    const int k = shownCondition();
     SEMax->setValue(PoangVillkorSummaHogst[k]);
     SEMin->setValue(PoangVillkorSummaLagst[k]);
     Editmax->setText(QString::number(PoangVillkorProduktHogstTal[k]));
@@ -336,7 +338,7 @@ void TChansvillkor::visaLegSummor(int fromLeg, int toLeg)
     for (int Lg = fromLeg; Lg <= toLeg; ++Lg) {
         int s = 0;
         for (int n = 1; n <= 15; ++n)
-            s += PoangVillkorPoang[Lg][n][c()];
+            s += PoangVillkorPoang[Lg][n][shownCondition()];
         LabelS[Lg]->setText(QString::number(s));
     }
 }
@@ -358,12 +360,12 @@ void TChansvillkor::FargaRankPoangvillkor()
 {
     for (int Lg = 1; Lg <= 7; ++Lg)
         for (int n = 1; n <= 15; ++n)
-            faltFarg(Lg, n, PoangVillkorPoang[Lg][n][c()]);
+            faltFarg(Lg, n, PoangVillkorPoang[Lg][n][shownCondition()]);
 }
 
 void TChansvillkor::VisaPoangvillkorSummor()
 {
-    const PointSumRange r = pointSumRange(c());
+    const PointSumRange r = pointSumRange(shownCondition());
     const int antal = r.productLegCount;
     Hogstaverde->setText(QString::number(r.highest));
     Legstaverde->setText(QString::number(r.lowest));
@@ -397,7 +399,7 @@ void TChansvillkor::VisaProduktUtdelning()
 {
     // A bound of 0 or below would be a division by nothing or give a negative
     // payout: the label then keeps what it showed.
-    if (const auto text = productPayoutText(c())) {
+    if (const auto text = productPayoutText(shownCondition())) {
         Labellegstakr->setText(qs(*text));
         Labellegstakr->show();
     }
@@ -457,7 +459,7 @@ void TChansvillkor::vchChange(int leg, int nr)
 {
     const int v = std::clamp(vch[leg][nr]->value(), 0, 100);
     faltFarg(leg, nr, v);
-    PoangVillkorPoang[leg][nr][c()] = static_cast<uint8_t>(v);
+    PoangVillkorPoang[leg][nr][shownCondition()] = static_cast<uint8_t>(v);
     KasseraSystemetPoang();
     VisaPoangvillkorSummor();
 }
@@ -467,7 +469,7 @@ void TChansvillkor::SEMaxChange()
     VisaPoangvillkorSummor();
     if (PoangVillkorByts == 1)
         return;
-    PoangVillkorSummaHogst[c()] = std::clamp(SEMax->value(), 0, 500);
+    PoangVillkorSummaHogst[shownCondition()] = std::clamp(SEMax->value(), 0, 500);
     KasseraSystemetPoang();
 }
 
@@ -476,7 +478,7 @@ void TChansvillkor::SEMinChange()
     VisaPoangvillkorSummor();
     if (PoangVillkorByts == 1)
         return;
-    PoangVillkorSummaLagst[c()] = std::clamp(SEMin->value(), 0, 500);
+    PoangVillkorSummaLagst[shownCondition()] = std::clamp(SEMin->value(), 0, 500);
     KasseraSystemetPoang();
 }
 
@@ -484,13 +486,14 @@ void TChansvillkor::EditmaxChange()
 {
     if (PoangVillkorByts != 1) {
         if (const auto v = heltalText(Editmax->text())) {
-            PoangVillkorProduktHogstTal[c()] = *v;
+            PoangVillkorProduktHogstTal[shownCondition()] = *v;
             KasseraSystemetPoang();
         } else {
-            Editmax->setText(QString::number(PoangVillkorProduktHogstTal[c()]));
+            Editmax->setText(QString::number(PoangVillkorProduktHogstTal[shownCondition()]));
         }
     }
-    if (PoangVillkorKommentar[c()] == toStd(kStreck100) && PoangVillkorProduktHogstTal[c()] > 0)
+    if (PoangVillkorKommentar[shownCondition()] == toStd(kStreck100) &&
+        PoangVillkorProduktHogstTal[shownCondition()] > 0)
         VisaProduktUtdelning();
 }
 
@@ -498,13 +501,14 @@ void TChansvillkor::EditminChange()
 {
     if (PoangVillkorByts != 1) {
         if (const auto v = heltalText(Editmin->text())) {
-            PoangVillkorProduktLagstTal[c()] = *v;
+            PoangVillkorProduktLagstTal[shownCondition()] = *v;
             KasseraSystemetPoang();
         } else {
-            Editmin->setText(QString::number(PoangVillkorProduktLagstTal[c()]));
+            Editmin->setText(QString::number(PoangVillkorProduktLagstTal[shownCondition()]));
         }
     }
-    if (PoangVillkorKommentar[c()] == toStd(kStreck100) && PoangVillkorProduktLagstTal[c()] > 0)
+    if (PoangVillkorKommentar[shownCondition()] == toStd(kStreck100) &&
+        PoangVillkorProduktLagstTal[shownCondition()] > 0)
         VisaProduktUtdelning();
 }
 
@@ -513,8 +517,9 @@ void TChansvillkor::HnollorClick(int nollor)
     if (PoangVillkorByts == 1)
         return;
     KasseraSystemetPoang();
-    PoangVillkorProduktHogstNollor[c()] = nollor;
-    if (PoangVillkorKommentar[c()] == toStd(kStreck100) && PoangVillkorProduktHogstTal[c()] > 0)
+    PoangVillkorProduktHogstNollor[shownCondition()] = nollor;
+    if (PoangVillkorKommentar[shownCondition()] == toStd(kStreck100) &&
+        PoangVillkorProduktHogstTal[shownCondition()] > 0)
         VisaProduktUtdelning();
 }
 
@@ -523,14 +528,15 @@ void TChansvillkor::LnollorClick(int nollor)
     if (PoangVillkorByts == 1)
         return;
     KasseraSystemetPoang();
-    PoangVillkorProduktLagstNollor[c()] = nollor;
-    if (PoangVillkorKommentar[c()] == toStd(kStreck100) && PoangVillkorProduktLagstTal[c()] > 0)
+    PoangVillkorProduktLagstNollor[shownCondition()] = nollor;
+    if (PoangVillkorKommentar[shownCondition()] == toStd(kStreck100) &&
+        PoangVillkorProduktLagstTal[shownCondition()] > 0)
         VisaProduktUtdelning();
 }
 
 void TChansvillkor::CBSummaaktivClick()
 {
-    PoangVillkorSummaAktiv[c()] = CBSummaaktiv->isChecked() ? 1 : 0;
+    PoangVillkorSummaAktiv[shownCondition()] = CBSummaaktiv->isChecked() ? 1 : 0;
     recountActivePointConditions();
     VisaPoangvillkorRubrik();
     KasseraSystemetPoang();
@@ -538,7 +544,7 @@ void TChansvillkor::CBSummaaktivClick()
 
 void TChansvillkor::CBProduktaktivClick()
 {
-    PoangVillkorProduktAktiv[c()] = CBProduktaktiv->isChecked() ? 1 : 0;
+    PoangVillkorProduktAktiv[shownCondition()] = CBProduktaktiv->isChecked() ? 1 : 0;
     recountActivePointConditions();
     VisaPoangvillkorRubrik();
     KasseraSystemetPoang();
@@ -546,8 +552,8 @@ void TChansvillkor::CBProduktaktivClick()
 
 void TChansvillkor::Button10Click()
 {
-    const bool krav = PoangVillkorSummaKrav[c()] == 1;
-    PoangVillkorSummaKrav[c()] = krav ? 0 : 1;
+    const bool krav = PoangVillkorSummaKrav[shownCondition()] == 1;
+    PoangVillkorSummaKrav[shownCondition()] = krav ? 0 : 1;
     SummastatusK->setVisible(!krav);
     SummastatusT->setVisible(krav);
     KasseraSystemetPoang();
@@ -555,8 +561,8 @@ void TChansvillkor::Button10Click()
 
 void TChansvillkor::Button11Click()
 {
-    const bool krav = PoangVillkorProduktKrav[c()] == 1;
-    PoangVillkorProduktKrav[c()] = krav ? 0 : 1;
+    const bool krav = PoangVillkorProduktKrav[shownCondition()] == 1;
+    PoangVillkorProduktKrav[shownCondition()] = krav ? 0 : 1;
     ProduktstatusK->setVisible(!krav);
     ProduktstatusT->setVisible(krav);
     KasseraSystemetPoang();
@@ -565,7 +571,7 @@ void TChansvillkor::Button11Click()
 void TChansvillkor::Edit1Change()
 {
     // Kept as the code page holds it: a character without a form there becomes "?".
-    PoangVillkorKommentar[c()] = toSystemText(toStd(Edit1->text()), 40);
+    PoangVillkorKommentar[shownCondition()] = toSystemText(toStd(Edit1->text()), 40);
 }
 
 void TChansvillkor::NollaradvlkClick()
@@ -599,7 +605,7 @@ void TChansvillkor::NollaradvlkClick()
 
 void TChansvillkor::Button1Click()
 {
-    const int k = c();
+    const int k = shownCondition();
     if (PoangVillkorSummaAktiv[k] == 1 || PoangVillkorProduktAktiv[k] == 1) {
         --PoangVillkorAktivAntal;
         PoangVillkorAktiv[k] = 0;
@@ -622,11 +628,11 @@ void TChansvillkor::Button1Click()
     FargaRankPoangvillkor();
 }
 
-void TChansvillkor::Button8Click() { copyPointCondition(c()); }
+void TChansvillkor::Button8Click() { copyPointCondition(shownCondition()); }
 
 void TChansvillkor::Button9Click()
 {
-    if (!pastePointCondition(c()))
+    if (!pastePointCondition(shownCondition()))
         return;
     recountActivePointConditions();
     KasseraSystemetPoang();
@@ -671,7 +677,8 @@ void TChansvillkor::Button6Click()
         return;
     // The path is kept whole, however long: cutting it would write another file.
     const std::string path = replaceExtension(toStd(*vald), ".str");
-    const auto rader = pointsFileLines(pointsFileOfCondition(c()), toStd(QLocale::system().decimalPoint()));
+    const auto rader =
+        pointsFileLines(pointsFileOfCondition(shownCondition()), toStd(QLocale::system().decimalPoint()));
     if (QFileInfo::exists(qs(path))) {
         if (askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) +
                      QStringLiteral(" skrivas över?")) != Answer::Yes)
@@ -707,7 +714,7 @@ void TChansvillkor::Button7Click()
         showExceptionText(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" kunde inte läsas. ") + qs(e.text()));
         return;
     }
-    const int k = c();
+    const int k = shownCondition();
     storePointsFileValues(innehall, k);
     for (int Lg = 1; Lg <= 7; ++Lg)
         for (int n = 1; n <= 15; ++n)
@@ -729,8 +736,8 @@ void TChansvillkor::fyllPoang(const int32_t poang[8][16], int fromLeg, int toLeg
 
 void TChansvillkor::fyllningensSlut(const QString& kommentar)
 {
-    PoangVillkorKommentar[c()] = toSystemText(toStd(kommentar), 40);
-    Edit1->setText(qs(PoangVillkorKommentar[c()]));
+    PoangVillkorKommentar[shownCondition()] = toSystemText(toStd(kommentar), 40);
+    Edit1->setText(qs(PoangVillkorKommentar[shownCondition()]));
     FargaRankPoangvillkor();
     KasseraSystemetPoang();
     VisaPoangvillkorSummor();
@@ -801,7 +808,7 @@ void TChansvillkor::Button17Click()
 
 void TChansvillkor::KnappS100Click()
 {
-    const int k = c();
+    const int k = shownCondition();
     AngraKommentar = PoangVillkorKommentar[k];
     int32_t poang[8][16] = {};
     for (int Lg = 1; Lg <= 7; ++Lg) {

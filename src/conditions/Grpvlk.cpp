@@ -1,18 +1,19 @@
 #include "conditions/Grpvlk.h"
 
-#include <QFocusEvent>
-#include <cstdint>
-#include <optional>
-
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/Windows.h"
+
+#include <QFocusEvent>
+
+#include <cstdint>
+#include <optional>
 
 namespace sitrel {
 

@@ -6,11 +6,11 @@
 // GruppvillkorGransText and GruppvillkorGranser hold the state; the boxes and
 // edits show it, and their handlers write it back.
 
-#include <QObject>
-#include <QString>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <QObject>
+#include <QString>
 
 namespace sitrel {
 

@@ -2,16 +2,16 @@
 // rows leg by leg into horse coupons, and write the coupons with their
 // bookkeeping, spread and price.
 
+#include "core/Globals.h"
+#include "coupons/CouponFees.h"
+#include "groups/GroupCoupons.h"
+#include "conditions/RowEngine.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
-
-#include "conditions/RowEngine.h"
-#include "core/Globals.h"
-#include "coupons/CouponFees.h"
-#include "groups/GroupCoupons.h"
 
 namespace sitrel {
 

@@ -1,15 +1,15 @@
 #include "conditions/Ordn.h"
 
-#include <algorithm>
-#include <array>
-
-#include "conditions/PoangFil.h"
-#include "core/Globals.h"
-#include "core/Info.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Numbers.h"
 #include "platform/Style.h"
+#include "core/Globals.h"
+#include "core/Info.h"
+#include "conditions/PoangFil.h"
+
+#include <algorithm>
+#include <array>
 
 namespace sitrel {
 

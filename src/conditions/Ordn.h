@@ -1,10 +1,10 @@
 #pragma once
 // "Ordningsföljd": the start numbers of one leg in the order of their points
 // in one point condition; and the two help windows of the point editor.
-#include <QStringList>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <QStringList>
 
 namespace sitrel {
 

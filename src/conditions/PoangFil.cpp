@@ -1,14 +1,14 @@
 #include "conditions/PoangFil.h"
 
+#include "platform/TextFile.h"
+#include "core/Globals.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-
-#include "core/Globals.h"
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

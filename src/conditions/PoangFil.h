@@ -9,13 +9,13 @@
 // the user's decimal separator); 110 sum test on; 111 product test on; 112
 // sum mode (1 Krav, 0 Ta bort); 113 product mode; 114 the comment.
 
+#include "platform/TextFile.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "platform/TextFile.h"
 
 namespace sitrel {
 
@@ -44,11 +44,11 @@ struct PointsFileContent {
 // The text quotes the failing line cut and cleaned for showing.
 class PointsFileError : public platform::TextError {
 public:
-    PointsFileError(int rad, const std::string& text) : platform::TextError(text), rad_(rad) {}
-    int rad() const { return rad_; }
+    PointsFileError(int rad, const std::string& text) : platform::TextError(text), m_rad(rad) {}
+    int rad() const { return m_rad; }
 
 private:
-    int rad_;
+    int m_rad;
 };
 
 // Condition c (1..100) as the file would hold it.

@@ -1,16 +1,16 @@
 #include "conditions/Radvlk.h"
 
-#include "conditions/Grpvlk.h"
-#include "conditions/StartNumberConditions.h"
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/MainWindowDisplay.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/MainWindowDisplay.h"
+#include "core/Windows.h"
+#include "conditions/Grpvlk.h"
+#include "conditions/StartNumberConditions.h"
 
 namespace sitrel {
 

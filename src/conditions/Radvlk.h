@@ -4,10 +4,10 @@
 // panel 2 the next one. The editor keeps no tables of its own; it edits the
 // condition tables of Globals.h and paints them.
 
-#include <QObject>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <QObject>
 
 namespace sitrel {
 

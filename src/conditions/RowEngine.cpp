@@ -1,5 +1,9 @@
 #include "conditions/RowEngine.h"
 
+#include "core/Globals.h"
+#include "groups/GroupCoupons.h"
+#include "conditions/RowEnginePreparation.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -10,10 +14,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-#include "conditions/RowEnginePreparation.h"
-#include "core/Globals.h"
-#include "groups/GroupCoupons.h"
 
 namespace sitrel {
 

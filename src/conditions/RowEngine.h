@@ -6,13 +6,13 @@
 // switches of the main window, a poll that may answer "stop", and writes the
 // labels and shows the boxes from the result.
 
+#include "coupons/CouponFees.h"
+#include "conditions/GroupBound.h"  // InvalidInteger, which a run throws
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-
-#include "conditions/GroupBound.h"  // InvalidInteger, which a run throws
-#include "coupons/CouponFees.h"
 
 namespace sitrel {
 

@@ -1,12 +1,12 @@
 #include "conditions/RowEnginePreparation.h"
 
+#include "groups/GroupCoupons.h"
+#include "conditions/GroupBound.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
-
-#include "conditions/GroupBound.h"
-#include "groups/GroupCoupons.h"
 
 namespace sitrel::rowengine {
 

@@ -4,11 +4,11 @@
 // rearranged so that the leg index is the position in the enumeration order,
 // and the conditions that can remove no row of the system left out.
 
+#include "core/Globals.h"
+#include "conditions/RowEngine.h"
+
 #include <array>
 #include <cstdint>
-
-#include "conditions/RowEngine.h"
-#include "core/Globals.h"
 
 namespace sitrel::rowengine {
 

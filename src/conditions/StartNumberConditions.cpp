@@ -1,9 +1,9 @@
 #include "conditions/StartNumberConditions.h"
 
-#include <cstring>
-
-#include "core/Globals.h"
 #include "platform/TextFile.h"
+#include "core/Globals.h"
+
+#include <cstring>
 
 namespace sitrel {
 

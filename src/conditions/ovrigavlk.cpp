@@ -1,15 +1,15 @@
 #include "conditions/ovrigavlk.h"
 
-#include "conditions/StartNumberConditions.h"
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/Info.h"
-#include "core/MainWindowDisplay.h"
-#include "core/SystemDrop.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "core/Globals.h"
+#include "core/Info.h"
+#include "core/MainWindowControls.h"
+#include "core/MainWindowDisplay.h"
+#include "core/SystemDrop.h"
+#include "core/Windows.h"
+#include "conditions/StartNumberConditions.h"
 
 namespace sitrel {
 

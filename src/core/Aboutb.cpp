@@ -1,14 +1,14 @@
 #include "core/Aboutb.h"
 
-#include <QPainter>
-#include <QPainterPath>
-
-#include "core/Info.h"
-#include "core/Settings.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "core/Info.h"
+#include "core/Settings.h"
+
+#include <QPainter>
+#include <QPainterPath>
 
 namespace sitrel {
 

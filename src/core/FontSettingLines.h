@@ -4,13 +4,13 @@
 // "Understruken"/"ejUnderstruken", "Genomstruken"/"ejGenomstruken". No Qt.
 // `Font` is any struct with name, points, bold, italic, underline, strikeOut.
 
+#include "platform/TextFile.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

@@ -1,9 +1,9 @@
 #include "core/Globals.h"
 
+#include "platform/Random.h"
+
 #include <cstring>
 #include <new>
-
-#include "platform/Random.h"
 
 namespace sitrel {
 

@@ -4,11 +4,11 @@
 // conditions 1..100, counts 0..7; arrays are sized so those indices are used
 // directly (entry 0 of a 1-based table is unused).
 
+#include "platform/TextFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

@@ -1,12 +1,5 @@
 #include "core/Info.h"
 
-#include "core/Aboutb.h"
-#include "core/MainWindowControls.h"
-#include "core/InfoPrint.h"
-#include "core/InfoV5V4.h"
-#include "core/Settings.h"
-#include "core/Suddafil.h"
-#include "core/Windows.h"
 #include "platform/CanvasTarget.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
@@ -16,6 +9,13 @@
 #include "platform/Shell.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "core/Aboutb.h"
+#include "core/InfoPrint.h"
+#include "core/InfoV5V4.h"
+#include "core/MainWindowControls.h"
+#include "core/Settings.h"
+#include "core/Suddafil.h"
+#include "core/Windows.h"
 
 namespace sitrel {
 

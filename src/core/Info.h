@@ -1,10 +1,10 @@
 #pragma once
 // "Komma igång": the getting-started text, its printout and the way to the
 // maker's web site.
-#include <QFont>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <QFont>
 
 namespace sitrel {
 

@@ -1,12 +1,12 @@
 #include "core/InfoPrint.h"
 
-#include <string>
-
-#include "core/Info.h"
 #include "platform/Numbers.h"
 #include "platform/PageScale.h"
 #include "platform/PrintTarget.h"
 #include "platform/Utf8.h"
+#include "core/Info.h"
+
+#include <string>
 
 namespace sitrel {
 

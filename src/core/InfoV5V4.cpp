@@ -1,9 +1,9 @@
 #include "core/InfoV5V4.h"
 
-#include "core/Info.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "core/Info.h"
 
 namespace sitrel {
 

@@ -1,9 +1,9 @@
 #include "core/MainWindowDisplay.h"
 
-#include <QString>
-
 #include "core/MainWindowControls.h"
 #include "core/Windows.h"
+
+#include <QString>
 
 namespace sitrel {
 

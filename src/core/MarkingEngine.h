@@ -5,9 +5,9 @@
 // side repaints the start number's controls from the returned change and
 // then runs the recount and the horse count.
 
-#include <cstdint>
-
 #include "core/Globals.h"
+
+#include <cstdint>
 
 namespace sitrel {
 

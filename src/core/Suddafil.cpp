@@ -1,16 +1,16 @@
 #include "core/Suddafil.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSignalBlocker>
-
-#include "core/Info.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "core/Info.h"
+#include "core/Windows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalBlocker>
 
 namespace sitrel {
 

@@ -1,11 +1,11 @@
 #pragma once
 // "Radera sparade filer": deletes one saved system file chosen in a small
 // file browser (drive box, folder list, file list with its mask, filter box).
-#include <QComboBox>
-#include <QListWidget>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <QComboBox>
+#include <QListWidget>
 
 namespace sitrel {
 

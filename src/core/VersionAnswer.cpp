@@ -1,7 +1,7 @@
 #include "core/VersionAnswer.h"
 
-#include "core/Globals.h"
 #include "platform/TextFile.h"
+#include "core/Globals.h"
 
 namespace sitrel {
 

@@ -1,17 +1,17 @@
 #include "core/Versionskoll.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
-#include "core/Globals.h"
-#include "core/Settings.h"
-#include "core/VersionAnswer.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Http.h"
 #include "platform/HttpInBackground.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/VersionAnswer.h"
+
+#include <QCoreApplication>
+#include <QPointer>
 
 namespace sitrel {
 

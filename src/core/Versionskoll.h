@@ -1,10 +1,11 @@
 #pragma once
 // The version check at start-up: the request, and the main window's label or
 // box that answers it.
-#include <QString>
-#include <cstddef>
-
 #include "core/VersionAnswer.h"
+
+#include <QString>
+
+#include <cstddef>
 
 namespace sitrel {
 

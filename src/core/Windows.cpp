@@ -1,5 +1,5 @@
 // The global references of the windows. The windows themselves are created on
-// the top floor (app/Windows.cpp), which sets each reference.
+// the top floor (app/WindowCreation.cpp), which sets each reference.
 #include "core/Windows.h"
 
 namespace sitrel {

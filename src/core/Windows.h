@@ -1,7 +1,7 @@
 #pragma once
 // The registry: the global references of the 69 windows, one each, named
 // after the class without its leading T. Every window is created once at
-// start-up by the top floor (app/Windows.h), in this order, and lives until
+// start-up by the top floor (app/WindowCreation.h), in this order, and lives until
 // the program ends. The main window is seen here through its controls
 // (core/MainWindowControls.h): the subsystems read and set them, while the
 // main window's own procedures live on the top floor.

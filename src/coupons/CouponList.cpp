@@ -1,12 +1,12 @@
 #include "coupons/CouponList.h"
 
+#include "platform/Numbers.h"
+// The one fee table of the program; both builders price their coupons by it.
+#include "coupons/CouponFees.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-// The one fee table of the program; both builders price their coupons by it.
-#include "coupons/CouponFees.h"
-#include "platform/Numbers.h"
 
 namespace sitrel {
 

@@ -7,10 +7,10 @@
 // (RaknaKupongerOchPris, TReducera) calls these and writes the labels from
 // the tables and the texts below.
 
+#include "core/Globals.h"
+
 #include <cstdint>
 #include <string>
-
-#include "core/Globals.h"
 
 namespace sitrel {
 

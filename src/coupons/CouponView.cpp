@@ -1,8 +1,8 @@
 #include "coupons/CouponView.h"
 
-#include <algorithm>
-
 #include "coupons/CouponList.h"
+
+#include <algorithm>
 
 namespace sitrel {
 

@@ -5,13 +5,13 @@
 // the kept coupons. No Qt: VisaGruppkupong and VisaHastkupong write these
 // texts into the labels.
 
+#include "core/Globals.h"
+#include "coupons/Reserves.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "core/Globals.h"
-#include "coupons/Reserves.h"
 
 namespace sitrel {
 

@@ -1,16 +1,16 @@
 #include "coupons/Reduc.h"
 
-#include <algorithm>
-
+#include "platform/ControlFactory.h"
+#include "platform/Guarded.h"
+#include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Windows.h"
 #include "coupons/CouponList.h"
 #include "coupons/Streckford.h"
-#include "platform/ControlFactory.h"
-#include "platform/Guarded.h"
-#include "platform/Style.h"
-#include "platform/Utf8.h"
+
+#include <algorithm>
 
 namespace sitrel {
 

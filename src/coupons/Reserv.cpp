@@ -1,16 +1,16 @@
 #include "coupons/Reserv.h"
 
-#include <algorithm>
-
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/Windows.h"
-#include "coupons/Reserves.h"
 #include "platform/ControlFactory.h"
 #include "platform/DragDrop.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/Windows.h"
+#include "coupons/Reserves.h"
+
+#include <algorithm>
 
 namespace sitrel {
 

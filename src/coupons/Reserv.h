@@ -4,11 +4,11 @@
 // reserves per leg. Its close stores the settings and shows the mode's letter
 // on the main window. The help on the four modes is TReservinfo.
 
-#include <QStringList>
-
-#include "coupons/ReserveSettings.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "coupons/ReserveSettings.h"
+
+#include <QStringList>
 
 namespace sitrel {
 

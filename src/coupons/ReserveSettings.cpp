@@ -1,8 +1,8 @@
 #include "coupons/ReserveSettings.h"
 
-#include <algorithm>
-
 #include "platform/Numbers.h"
+
+#include <algorithm>
 
 namespace sitrel {
 

@@ -4,10 +4,10 @@
 // dragged order label to the slot under it, and what the close stores. No
 // Qt: the window places and colours the labels from ReservPlats and ReservNr.
 
+#include "core/Globals.h"
+
 #include <array>
 #include <cstdint>
-
-#include "core/Globals.h"
 
 namespace sitrel {
 

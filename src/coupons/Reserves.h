@@ -5,10 +5,10 @@
 // form, the one the ATG coupon file writes; the viewers show small variants
 // of it, each a named form over the same core. No Qt.
 
+#include "core/Globals.h"
+
 #include <cstdint>
 #include <string>
-
-#include "core/Globals.h"
 
 namespace sitrel {
 

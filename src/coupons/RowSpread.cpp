@@ -1,8 +1,8 @@
 #include "coupons/RowSpread.h"
 
-#include "core/Globals.h"
 #include "platform/Numbers.h"
 #include "platform/PageScale.h"
+#include "core/Globals.h"
 
 namespace sitrel {
 

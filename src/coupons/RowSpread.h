@@ -3,12 +3,12 @@
 // reduction (the builders' RaderPerHast) and after it (counted here over the
 // kept coupons), as counts or percentages, and its one-page printout. No Qt.
 
+#include "platform/PrintTarget.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "platform/PrintTarget.h"
 
 namespace sitrel {
 

@@ -1,17 +1,17 @@
 #include "coupons/Sekup.h"
 
-#include <array>
-
-#include "core/Globals.h"
-#include "coupons/CouponFees.h"
-#include "core/Windows.h"
-#include "coupons/CouponView.h"
-#include "coupons/Streckford.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "coupons/CouponFees.h"
+#include "coupons/CouponView.h"
+#include "coupons/Streckford.h"
+
+#include <array>
 
 namespace sitrel {
 

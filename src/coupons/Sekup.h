@@ -5,10 +5,10 @@
 // TKupongerE (SekupE.h) horse coupons. Both step through the kept coupons
 // with four spin buttons of 1, 10, 100 and 1000.
 
-#include <functional>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <functional>
 
 namespace sitrel {
 

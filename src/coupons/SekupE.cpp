@@ -1,11 +1,11 @@
 #include "coupons/SekupE.h"
 
-#include "core/Globals.h"
-#include "coupons/CouponFees.h"
-#include "core/Windows.h"
-#include "coupons/CouponView.h"
 #include "platform/Dialogs.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "coupons/CouponFees.h"
+#include "coupons/CouponView.h"
 
 namespace sitrel {
 

@@ -1,7 +1,5 @@
 #include "coupons/Streckford.h"
 
-#include "core/Globals.h"
-#include "coupons/RowSpread.h"
 #include "platform/CanvasTarget.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
@@ -9,6 +7,8 @@
 #include "platform/Printer.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "coupons/RowSpread.h"
 
 namespace sitrel {
 

@@ -3,10 +3,10 @@
 // leg and start number, before or after the coupon reduction, as counts or
 // percentages, and its printout (coupons/RowSpread.h).
 
-#include <QFont>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <QFont>
 
 namespace sitrel {
 

@@ -1,5 +1,11 @@
 #include "grading/Chans.h"
 
+#include "platform/ControlFactory.h"
+#include "platform/Dialogs.h"
+#include "platform/Guarded.h"
+#include "platform/Poll.h"
+#include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
@@ -7,12 +13,6 @@
 #include "grading/Grading.h"
 #include "grading/GradingTexts.h"
 #include "grading/WinChances.h"
-#include "platform/ControlFactory.h"
-#include "platform/Dialogs.h"
-#include "platform/Guarded.h"
-#include "platform/Poll.h"
-#include "platform/Style.h"
-#include "platform/Utf8.h"
 
 namespace sitrel {
 

@@ -5,11 +5,11 @@
 // system's row count; "Beräkna" enumerates the marked system and shows the
 // expected number of winning rows and the value of one row.
 
-#include <cstdint>
-#include <memory>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace sitrel {
 

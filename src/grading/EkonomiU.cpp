@@ -1,12 +1,5 @@
 #include "grading/EkonomiU.h"
 
-#include <QFileInfo>
-#include <QHeaderView>
-#include <QScrollBar>
-
-#include "conditions/PoangFil.h"
-#include "core/Windows.h"
-#include "grading/LedgerPrint.h"
 #include "platform/CanvasTarget.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
@@ -14,6 +7,13 @@
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "core/Windows.h"
+#include "conditions/PoangFil.h"
+#include "grading/LedgerPrint.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QScrollBar>
 
 namespace sitrel {
 

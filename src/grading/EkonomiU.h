@@ -3,13 +3,13 @@
 // Saldo and Anteckningar typed by the player, saved to and loaded from a
 // ledger file (*.eko) and printed. Nothing in the program reads it.
 
-#include <QFont>
-
-#include "grading/Ledger.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/EditGrid.h"
 #include "platform/Form.h"
+#include "grading/Ledger.h"
+
+#include <QFont>
 
 namespace sitrel {
 

@@ -1,10 +1,10 @@
 #include "grading/Grading.h"
 
+#include "groups/GroupCoupons.h"
+
 #include <algorithm>
 #include <bit>
 #include <vector>
-
-#include "groups/GroupCoupons.h"
 
 namespace sitrel {
 

@@ -6,12 +6,12 @@
 // reserve order. Coupons are counted by class from per-leg counts, never by
 // walking their rows. No Qt.
 
+#include "core/Globals.h"
+#include "coupons/Reserves.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
-
-#include "core/Globals.h"
-#include "coupons/Reserves.h"
 
 namespace sitrel {
 

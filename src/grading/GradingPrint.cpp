@@ -1,19 +1,19 @@
 #include "grading/GradingPrint.h"
+
+#include "platform/Numbers.h"
+#include "platform/PageScale.h"
+#include "platform/PrintTarget.h"
+#include "platform/PrintText.h"
+#include "platform/Printer.h"
+#include "platform/Utf8.h"
+#include "core/Globals.h"
 #include "core/Windows.h"
 #include "output/Skrivaut.h"
+#include "grading/Grading.h"
+#include "grading/GradingTexts.h"
 
 #include <algorithm>
 #include <vector>
-
-#include "core/Globals.h"
-#include "grading/Grading.h"
-#include "grading/GradingTexts.h"
-#include "platform/Numbers.h"
-#include "platform/PageScale.h"
-#include "platform/PrintText.h"
-#include "platform/PrintTarget.h"
-#include "platform/Printer.h"
-#include "platform/Utf8.h"
 
 namespace sitrel {
 

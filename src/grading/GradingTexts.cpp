@@ -1,10 +1,10 @@
 #include "grading/GradingTexts.h"
 
-#include <algorithm>
-
-#include "conditions/PoangFil.h"
 #include "core/Globals.h"
+#include "conditions/PoangFil.h"
 #include "grading/Grading.h"
+
+#include <algorithm>
 
 namespace sitrel {
 

@@ -1,9 +1,9 @@
 #include "grading/LedgerPrint.h"
 
-#include <string>
-
 #include "platform/PageScale.h"
 #include "platform/PrintTarget.h"
+
+#include <string>
 
 namespace sitrel {
 

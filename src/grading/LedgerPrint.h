@@ -4,9 +4,9 @@
 // row that holds a text, one a line, and a new page (headings again) when a
 // page is full and another row comes. It draws on a PrintTarget, so tests
 // see its layout on the recording canvas.
-#include <functional>
-
 #include "grading/Ledger.h"
+
+#include <functional>
 
 namespace sitrel {
 

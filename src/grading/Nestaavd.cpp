@@ -1,9 +1,9 @@
 #include "grading/Nestaavd.h"
 
-#include "core/Globals.h"
-#include "grading/Grading.h"
 #include "platform/ControlFactory.h"
 #include "platform/Style.h"
+#include "core/Globals.h"
+#include "grading/Grading.h"
 
 namespace sitrel {
 

@@ -2,10 +2,10 @@
 // "Rättningsdelen": how to enter the results and what the grading can and
 // cannot settle by itself.
 
-#include <QStringList>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <QStringList>
 
 namespace sitrel {
 

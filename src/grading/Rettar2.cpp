@@ -1,30 +1,31 @@
 #include "grading/Rettar2.h"
-#include "grading/EkonomiU.h"
 
-#include <QApplication>
-#include <QFileInfo>
-#include <algorithm>
-
-#include "conditions/PoangFil.h"
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/Windows.h"
-#include "grading/Chans.h"
-#include "grading/Grading.h"
-#include "grading/GradingPrint.h"
-#include "grading/GradingTexts.h"
-#include "grading/Nestaavd.h"
-#include "grading/Rettainfo.h"
-#include "grading/ReserveOrder.h"
-#include "grading/WinChances.h"
 #include "platform/CanvasTarget.h"
 #include "platform/Guarded.h"
 #include "platform/Printer.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
-#include "platform/WaitCursor.h"
 #include "platform/Utf8.h"
+#include "platform/WaitCursor.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/Windows.h"
+#include "conditions/PoangFil.h"
 #include "systemfile/SystemFile.h"
+#include "grading/Chans.h"
+#include "grading/EkonomiU.h"
+#include "grading/Grading.h"
+#include "grading/GradingPrint.h"
+#include "grading/GradingTexts.h"
+#include "grading/Nestaavd.h"
+#include "grading/ReserveOrder.h"
+#include "grading/Rettainfo.h"
+#include "grading/WinChances.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace sitrel {
 

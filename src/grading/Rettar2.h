@@ -4,12 +4,12 @@
 // "Rätta" grades the system against them and shows the result, which can be
 // printed, saved as a result file or followed into the next leg.
 
-#include <QFont>
-
 #include "platform/ControlFactory.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+
+#include <QFont>
 
 namespace sitrel {
 

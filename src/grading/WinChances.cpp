@@ -1,13 +1,13 @@
 #include "grading/WinChances.h"
 
+#include "platform/TextFile.h"
+#include "core/Globals.h"
+#include "conditions/GroupBound.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
-
-#include "conditions/GroupBound.h"
-#include "core/Globals.h"
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

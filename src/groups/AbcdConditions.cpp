@@ -1,8 +1,8 @@
 #include "groups/AbcdConditions.h"
 
-#include <cstring>
-
 #include "core/SystemDrop.h"
+
+#include <cstring>
 
 namespace sitrel {
 

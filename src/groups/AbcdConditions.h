@@ -3,12 +3,12 @@
 // the evaluation of plane 12 (AbcdVillkorOK) of the group rows. No Qt: the
 // main window's handlers paint the letters and counts from what these return.
 
-#include <array>
-#include <cstdint>
-
 #include "core/Globals.h"
 #include "groups/CompositionList.h"
 #include "groups/WinnersCondition.h"
+
+#include <array>
+#include <cstdint>
 
 namespace sitrel {
 

@@ -1,17 +1,17 @@
 #include "groups/AbcdRows.h"
 
-#include <QString>
-
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/MarkDisplay.h"
-#include "core/MainWindowDisplay.h"
-#include "core/Windows.h"
-#include "groups/AbcdConditions.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/MainWindowDisplay.h"
+#include "core/MarkDisplay.h"
+#include "core/Windows.h"
+#include "groups/AbcdConditions.h"
+
+#include <QString>
 
 namespace sitrel {
 

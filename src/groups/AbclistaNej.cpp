@@ -1,15 +1,15 @@
 #include "groups/AbclistaNej.h"
 
-#include <QString>
-
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/MarkDisplay.h"
-#include "core/MainWindowDisplay.h"
-#include "core/Windows.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/MainWindowDisplay.h"
+#include "core/MarkDisplay.h"
+#include "core/Windows.h"
+
+#include <QString>
 
 namespace sitrel {
 

@@ -2,9 +2,9 @@
 // The composition list's presses and "Nej på alla" on the main window. The
 // table work is in groups/CompositionList.h.
 
-#include <Qt>
-
 #include "groups/CompositionList.h"
+
+#include <Qt>
 
 namespace sitrel {
 

@@ -1,7 +1,7 @@
 #include "groups/CompositionList.h"
 
-#include "core/SystemDrop.h"
 #include "platform/Numbers.h"
+#include "core/SystemDrop.h"
 
 namespace sitrel {
 

@@ -3,11 +3,11 @@
 // and their toggles. No Qt: the window writes the cells and the labels from
 // what these functions return.
 
+#include "core/Globals.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "core/Globals.h"
 
 namespace sitrel {
 

@@ -1,7 +1,7 @@
 #include "groups/GroupCoupons.h"
 
-#include "coupons/CouponFees.h"
 #include "platform/Numbers.h"
+#include "coupons/CouponFees.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,11 +5,11 @@
 // over the horses and the price. No Qt: the window side shows the coupon
 // count at each pass through a callback and writes the labels afterwards.
 
+#include "core/Globals.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
-
-#include "core/Globals.h"
 
 namespace sitrel {
 

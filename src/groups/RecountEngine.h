@@ -4,13 +4,13 @@
 // recountUnreducedSystem and shows what it returns in the order of the
 // recount.
 
-#include <array>
-#include <cstdint>
-
 #include "core/Globals.h"
 #include "core/SystemDrop.h"
 #include "groups/CompositionList.h"
 #include "groups/WinnersCondition.h"
+
+#include <array>
+#include <cstdint>
 
 namespace sitrel {
 

@@ -1,5 +1,7 @@
 #include "groups/Vinnare.h"
 
+#include "platform/Controls.h"
+#include "platform/Style.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MainWindowDisplay.h"
@@ -7,8 +9,6 @@
 #include "core/Windows.h"
 #include "groups/AbclistaNej.h"
 #include "groups/WinnersCondition.h"
-#include "platform/Controls.h"
-#include "platform/Style.h"
 
 namespace sitrel {
 

@@ -3,10 +3,10 @@
 // (VinnareOK) of the group rows. No Qt: the press handlers and the toggles of
 // the main window paint the selectors from what these functions return.
 
-#include <cstdint>
-
 #include "core/Globals.h"
 #include "groups/CompositionList.h"
+
+#include <cstdint>
 
 namespace sitrel {
 

@@ -1,14 +1,5 @@
 #include "output/ATGfilin.h"
 
-#include <QApplication>
-#include <QDate>
-
-#include "conditions/PoangFil.h"  // fileNameWithoutFolder
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/Settings.h"
-#include "core/Windows.h"
-#include "output/Txtfil.h"
 #include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
@@ -16,8 +7,17 @@
 #include "platform/Shell.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
-#include "platform/WaitCursor.h"
 #include "platform/Utf8.h"
+#include "platform/WaitCursor.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/Settings.h"
+#include "core/Windows.h"
+#include "conditions/PoangFil.h"  // fileNameWithoutFolder
+#include "output/Txtfil.h"
+
+#include <QApplication>
+#include <QDate>
 
 namespace sitrel {
 

@@ -3,11 +3,11 @@
 // coupons for the operator's coupon file, and the writing of that file and
 // its companion. The text and the names come from output/AtgFile.h.
 
-#include <array>
-
-#include "output/AtgFile.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "output/AtgFile.h"
+
+#include <array>
 
 namespace sitrel {
 

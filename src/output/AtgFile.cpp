@@ -1,12 +1,12 @@
 #include "output/AtgFile.h"
 
-#include <algorithm>
-#include <charconv>
-
-#include "conditions/PoangFil.h"  // replaceExtension
+#include "platform/TextFile.h"
 #include "core/Globals.h"
 #include "groups/GroupCoupons.h"
-#include "platform/TextFile.h"
+#include "conditions/PoangFil.h"  // replaceExtension
+
+#include <algorithm>
+#include <charconv>
 
 namespace sitrel {
 

@@ -5,14 +5,14 @@
 // range, asks for the path and the overwrite, and writes the lines through
 // platform/TextFile, which writes exactly the bytes atgFileBytes gives.
 
+#include "coupons/Reserves.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "coupons/Reserves.h"
 
 namespace sitrel {
 

@@ -1,9 +1,9 @@
 #include "output/CouponSettings.h"
 
+#include "platform/TextFile.h"
+
 #include <filesystem>
 #include <optional>
-
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

@@ -1,13 +1,5 @@
 #include "output/Fyllakup.h"
 
-#include <algorithm>
-
-#include "core/Globals.h"
-#include "core/Windows.h"
-#include "coupons/CouponList.h"
-#include "coupons/CouponView.h"
-#include "output/PaperCoupon.h"
-#include "output/Veljabanan.h"
 #include "platform/CanvasTarget.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
@@ -15,6 +7,14 @@
 #include "platform/Printer.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "coupons/CouponList.h"
+#include "coupons/CouponView.h"
+#include "output/PaperCoupon.h"
+#include "output/Veljabanan.h"
+
+#include <algorithm>
 
 namespace sitrel {
 

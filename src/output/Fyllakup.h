@@ -4,11 +4,11 @@
 // millimetre, the test coupon and the settings file "ninstV75.kup"
 // (output/PaperCoupon.h, output/CouponSettings.h).
 
-#include <QFont>
-
-#include "output/CouponSettings.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "output/CouponSettings.h"
+
+#include <QFont>
 
 namespace sitrel {
 

@@ -1,12 +1,11 @@
 #include "output/OwnText.h"
 
+#include "platform/DataFolder.h"
+#include "platform/TextFile.h"
 #include "core/FontSettingLines.h"
+#include "core/Globals.h"
 
 #include <algorithm>
-
-#include "core/Globals.h"
-#include "platform/TextFile.h"
-#include "platform/DataFolder.h"
 
 namespace sitrel {
 

@@ -1,10 +1,10 @@
 #include "output/PaperCoupon.h"
 
+#include "platform/Numbers.h"
+#include "platform/PageScale.h"
 #include "core/Globals.h"
 #include "coupons/CouponList.h"
 #include "output/AtgFile.h"
-#include "platform/Numbers.h"
-#include "platform/PageScale.h"
 
 namespace sitrel {
 

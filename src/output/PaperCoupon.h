@@ -4,15 +4,15 @@
 // tenths of a millimetre) and the printing of the coupons and of the test
 // coupon. No Qt: the window hands over its settings and the printer.
 
+#include "platform/PrintTarget.h"
+#include "coupons/Reserves.h"
+#include "output/CouponSettings.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "coupons/Reserves.h"
-#include "output/CouponSettings.h"
-#include "platform/PrintTarget.h"
 
 namespace sitrel {
 

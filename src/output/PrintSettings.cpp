@@ -1,9 +1,9 @@
 #include "output/PrintSettings.h"
 
+#include "platform/TextFile.h"
+
 #include <algorithm>
 #include <filesystem>
-
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

@@ -1,16 +1,16 @@
 #include "output/Printout.h"
 
+#include "platform/PageScale.h"
+#include "platform/TextFile.h"
+#include "core/Globals.h"
+#include "coupons/Reserves.h"
+#include "singlerows/SingleRowBuilder.h"
+#include "output/AtgFile.h"
+#include "output/PaperCoupon.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-#include "core/Globals.h"
-#include "coupons/Reserves.h"
-#include "output/AtgFile.h"
-#include "output/PaperCoupon.h"
-#include "platform/PageScale.h"
-#include "platform/TextFile.h"
-#include "singlerows/SingleRowBuilder.h"
 
 namespace sitrel {
 

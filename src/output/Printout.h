@@ -6,14 +6,14 @@
 // stake distribution, single rows, coupons with reserves and the own text.
 // No Qt: the window hands over its choices and the texts it shows.
 
+#include "platform/PrintTarget.h"
+#include "output/PrintSettings.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "output/PrintSettings.h"
-#include "platform/PrintTarget.h"
 
 namespace sitrel {
 

@@ -1,13 +1,5 @@
 #include "output/Skrivaut.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/Windows.h"
-#include "output/Fyllakup.h"
-#include "output/xtratext.h"
 #include "platform/CanvasTarget.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
@@ -15,6 +7,14 @@
 #include "platform/Printer.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/Windows.h"
+#include "output/Fyllakup.h"
+#include "output/xtratext.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sitrel {
 

@@ -4,11 +4,11 @@
 // the printer and the copies, kept in "ninst.pap" (output/PrintSettings.h);
 // "Skriv" runs the printout (output/Printout.h).
 
-#include <QFont>
-
-#include "output/Printout.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "output/Printout.h"
+
+#include <QFont>
 
 namespace sitrel {
 

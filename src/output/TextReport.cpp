@@ -1,12 +1,12 @@
 #include "output/TextReport.h"
 
-#include <algorithm>
-
-#include "conditions/PoangFil.h"  // replaceExtension
-#include "core/Globals.h"
-#include "output/AtgFile.h"
-#include "platform/TextFile.h"
 #include "platform/DataFolder.h"
+#include "platform/TextFile.h"
+#include "core/Globals.h"
+#include "conditions/PoangFil.h"  // replaceExtension
+#include "output/AtgFile.h"
+
+#include <algorithm>
 
 namespace sitrel {
 

@@ -4,14 +4,14 @@
 // into its memo. No Qt: the window TTextfil puts the lines into MemoTextfil,
 // shows the notices and writes the memo through platform/TextFile.
 
+#include "platform/TextFile.h"
+#include "coupons/Reserves.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "coupons/Reserves.h"
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

@@ -1,12 +1,5 @@
 #include "output/Txtfil.h"
 
-#include <QSignalBlocker>
-#include <QTextCursor>
-
-#include "conditions/PoangFil.h"  // fileNameWithoutFolder
-#include "core/MainWindowControls.h"
-#include "core/Windows.h"
-#include "output/TextReport.h"
 #include "platform/Clipboard.h"
 #include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
@@ -14,6 +7,13 @@
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "core/MainWindowControls.h"
+#include "core/Windows.h"
+#include "conditions/PoangFil.h"  // fileNameWithoutFolder
+#include "output/TextReport.h"
+
+#include <QSignalBlocker>
+#include <QTextCursor>
 
 namespace sitrel {
 

@@ -4,11 +4,11 @@
 // file read into the memo, the text copied. Its help window "Information om
 // textfilen". The lines come from output/TextReport.h.
 
-#include <cstdint>
-
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+
+#include <cstdint>
 
 namespace sitrel {
 

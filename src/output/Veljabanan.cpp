@@ -1,17 +1,17 @@
 #include "output/Veljabanan.h"
 
-#include <algorithm>
-
-#include "core/Globals.h"
-#include "core/Windows.h"
-#include "output/Fyllakup.h"
-#include "output/PaperCoupon.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "output/Fyllakup.h"
+#include "output/PaperCoupon.h"
+
+#include <algorithm>
 
 namespace sitrel {
 

@@ -1,10 +1,5 @@
 #include "output/xtratext.h"
 
-#include <QTextCursor>
-#include <algorithm>
-#include <cmath>
-
-#include "core/Globals.h"
 #include "platform/Clipboard.h"
 #include "platform/CombiningMarks.h"
 #include "platform/ControlFactory.h"
@@ -13,6 +8,12 @@
 #include "platform/Numbers.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+
+#include <QTextCursor>
+
+#include <algorithm>
+#include <cmath>
 
 namespace sitrel {
 

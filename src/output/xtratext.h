@@ -4,11 +4,11 @@
 // the two files in the data folder that keep it (output/OwnText.h). The
 // printout prints Memo1's lines as displayed in FontDialogMemo's font.
 
-#include <QFont>
-
-#include "output/OwnText.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "output/OwnText.h"
+
+#include <QFont>
 
 namespace sitrel {
 

@@ -1,13 +1,14 @@
 #include "platform/Application.h"
 
-#include <QLocale>
-#include <stdexcept>
-
 #include "platform/Dialogs.h"
 #include "platform/Poll.h"
-#include "platform/Translations.h"
 #include "platform/TextFile.h"
+#include "platform/Translations.h"
 #include "platform/Utf8.h"
+
+#include <QLocale>
+
+#include <stdexcept>
 
 namespace sitrel::platform {
 

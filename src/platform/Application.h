@@ -3,6 +3,7 @@
 // handler. An exception that escapes an event handler is shown in a plain box
 // (caption "Sitrel för V5", OK) and the program goes on.
 #include <QApplication>
+
 #include <exception>
 
 namespace sitrel::platform {

@@ -1,14 +1,14 @@
 #include "platform/BoundedRead.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/CodePage.h"
 #include "platform/CombiningMarks.h"
 #include "platform/SaveLeftovers.h"
 #include "platform/SystemReason.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sitrel::platform {
 
@@ -148,34 +148,34 @@ void TextLineReader::take(std::string bytes)
                      (b.size() >= 2 && (b.substr(0, 2) == "\xFF\xFE" || b.substr(0, 2) == "\xFE\xFF"));
     if (bom) {
         // Rare: such a file is converted whole; a code-page file line by line.
-        text_ = decodeTextBytes(b);
-        codePage_ = false;
+        m_text = decodeTextBytes(b);
+        m_codePage = false;
     } else {
-        text_ = std::move(bytes);
-        codePage_ = true;
+        m_text = std::move(bytes);
+        m_codePage = true;
     }
 }
 
 bool TextLineReader::next(std::string_view& line)
 {
-    const std::size_t size = text_.size();
-    if (pos_ >= size)
+    const std::size_t size = m_text.size();
+    if (m_pos >= size)
         return false;
-    const char* data = text_.data();
-    std::size_t i = pos_;
+    const char* data = m_text.data();
+    std::size_t i = m_pos;
     bool high = false;
     while (i < size && data[i] != '\r' && data[i] != '\n') {
         high |= static_cast<unsigned char>(data[i]) >= 0x80;
         ++i;
     }
-    const std::string_view raw(data + pos_, i - pos_);
+    const std::string_view raw(data + m_pos, i - m_pos);
     if (i < size)
         i += (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
-    pos_ = i;
-    ++lineNumber_;
-    if (codePage_ && high) {
-        decoded_ = decodeCp1252(raw);
-        line = decoded_;
+    m_pos = i;
+    ++m_lineNumber;
+    if (m_codePage && high) {
+        m_decoded = decodeCp1252(raw);
+        line = m_decoded;
     } else {
         line = raw;
     }

@@ -4,13 +4,13 @@
 // save of the file that died half-way (platform/SaveLeftovers.h), so a file
 // is read one way everywhere.
 
+#include "platform/FileIo.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/FileIo.h"
 
 namespace sitrel::platform {
 
@@ -63,17 +63,17 @@ public:
     // The next line as UTF-8, valid until the next call; false at the end.
     bool next(std::string_view& line);
     // The number (1-based) of the line last handed out; 0 before the first.
-    std::size_t lineNumber() const { return lineNumber_; }
+    std::size_t lineNumber() const { return m_lineNumber; }
 
 private:
     TextLineReader() = default;
     void take(std::string bytes);
 
-    std::string text_;      // raw code-page bytes, or UTF-8 after a byte-order mark
-    bool codePage_ = true;  // lines are decoded one at a time
-    std::size_t pos_ = 0;
-    std::size_t lineNumber_ = 0;
-    std::string decoded_;  // the last line with bytes above 127, decoded
+    std::string m_text;      // raw code-page bytes, or UTF-8 after a byte-order mark
+    bool m_codePage = true;  // lines are decoded one at a time
+    std::size_t m_pos = 0;
+    std::size_t m_lineNumber = 0;
+    std::string m_decoded;  // the last line with bytes above 127, decoded
 };
 
 }  // namespace sitrel::platform

@@ -1,9 +1,9 @@
 #include "platform/CanvasTarget.h"
 
-#include <QString>
-
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+
+#include <QString>
 
 namespace sitrel::platform {
 

@@ -1,12 +1,13 @@
 #pragma once
 // The program-wide printer (or any canvas) as the printouts' layout code
 // sees it: texts go over as UTF-8, fonts by name, pixel height and styles.
-#include <QFont>
-#include <string>
-#include <string_view>
-
 #include "platform/PrintTarget.h"
 #include "platform/Printer.h"
+
+#include <QFont>
+
+#include <string>
+#include <string_view>
 
 namespace sitrel::platform {
 

@@ -1,9 +1,9 @@
 #include "platform/CombiningMarks.h"
 
+#include "platform/CodePage.h"
+
 #include <algorithm>
 #include <iterator>
-
-#include "platform/CodePage.h"
 
 namespace sitrel::platform {
 

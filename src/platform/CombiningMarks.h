@@ -24,19 +24,19 @@ class CombiningRun {
 public:
     std::size_t add(char32_t cp)
     {
-        run_ = continuesCharacter(previous_, cp) ? run_ + 1 : 0;
-        previous_ = cp;
-        return run_;
+        m_run = continuesCharacter(m_previous, cp) ? m_run + 1 : 0;
+        m_previous = cp;
+        return m_run;
     }
     void reset()
     {
-        previous_ = 0;
-        run_ = 0;
+        m_previous = 0;
+        m_run = 0;
     }
 
 private:
-    char32_t previous_ = 0;
-    std::size_t run_ = 0;
+    char32_t m_previous = 0;
+    std::size_t m_run = 0;
 };
 
 // The longest run of joining characters on one base character in a UTF-8 text.

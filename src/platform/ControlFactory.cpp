@@ -1,11 +1,12 @@
 #include "platform/ControlFactory.h"
 
+#include "platform/Style.h"
+
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QListWidget>
-#include <unordered_map>
 
-#include "platform/Style.h"
+#include <unordered_map>
 
 namespace sitrel::platform {
 

@@ -3,11 +3,11 @@
 // the factory's family and pixel height (bold or italic where asked), its
 // name and its geometry in client pixels. A window keeps one factory per
 // font it uses; on() gives the same font for controls inside a panel.
+#include "platform/Controls.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
-
-#include "platform/Controls.h"
 
 class QComboBox;
 class QListWidget;

@@ -1,9 +1,8 @@
 #include "platform/Controls.h"
 
-#include <QValidator>
-#include <limits>
-#include <optional>
-#include <vector>
+#include "platform/CombiningMarks.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
 
 #include <QAbstractTableModel>
 #include <QAccessible>
@@ -14,19 +13,20 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QStyleFactory>
-#include <QStyleOptionFrame>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QValidator>
 
-#include "platform/CombiningMarks.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
+#include <limits>
+#include <optional>
+#include <vector>
 
 namespace sitrel::platform {
 

@@ -2,6 +2,9 @@
 // The controls of the system's windows: absolute geometry in client pixels,
 // objectName = the control's name. Each constructor takes
 // (parent, name, x, y, width, height); a Form as parent means its client area.
+#include "platform/Style.h"
+#include "platform/Utf8.h"
+
 #include <QCheckBox>
 #include <QColor>
 #include <QFrame>
@@ -15,11 +18,9 @@
 #include <QStringList>
 #include <QTableView>
 #include <QWidget>
+
 #include <stdexcept>
 #include <utility>
-
-#include "platform/Style.h"
-#include "platform/Utf8.h"
 
 namespace sitrel::platform {
 

@@ -1,12 +1,12 @@
 #include "platform/DataFolder.h"
 
+#include "platform/SystemReason.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/SystemReason.h"
 
 namespace sitrel::platform {
 

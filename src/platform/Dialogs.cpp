@@ -1,41 +1,42 @@
 #include "platform/Dialogs.h"
 
-#include <QApplication>
-#include <QDateTime>
-#include <QFileDialog>
-#include <QHeaderView>
-#include <QStyle>
-#include <QTreeView>
-#include <QFileIconProvider>
-#include <QFileInfo>
-#include <QFileSystemModel>
-#include <QIdentityProxyModel>
-#include <QLocale>
-#include <QMimeDatabase>
-#include <QFontDialog>
-#include <QFontDatabase>
-#include <QFontInfo>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPushButton>
-#include <QScreen>
-#include <QStyledItemDelegate>
-#include <algorithm>
-#include <cstdlib>
-#include <cstdio>
-#include <deque>
-
 #include "platform/Form.h"
 #include "platform/Poll.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
 #include "platform/Translations.h"
 #include "platform/Utf8.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMimeDatabase>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
 
 namespace sitrel::platform {
 

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+
 #include <memory>
 #include <optional>
 #include <string_view>

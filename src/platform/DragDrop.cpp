@@ -1,11 +1,12 @@
 #include "platform/DragDrop.h"
 
+#include "platform/Guarded.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
-#include <map>
 
-#include "platform/Guarded.h"
+#include <map>
 
 namespace sitrel::platform {
 

@@ -12,6 +12,7 @@
 // lies under it.
 #include <QPoint>
 #include <QWidget>
+
 #include <functional>
 
 namespace sitrel::platform {

@@ -1,9 +1,9 @@
 #include "platform/EditGrid.h"
 
+#include "platform/Controls.h"
+
 #include <QAbstractTableModel>
 #include <QHeaderView>
-
-#include "platform/Controls.h"
 
 namespace sitrel::platform {
 

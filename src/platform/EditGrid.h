@@ -6,6 +6,7 @@
 // through the grid's cell rule (set by the window) before it is kept.
 #include <QStringList>
 #include <QTableView>
+
 #include <functional>
 #include <vector>
 

@@ -12,25 +12,25 @@ SaveSystemCalls g_saveCalls{&::write, &::fsync, &::close, &::rename, &::link, &:
 }  // namespace
 
 FileSaveError::FileSaveError(const std::string& path, const std::string& reason)
-    : TextError("Filen " + path + " kunde inte sparas. " + reason), path_(path)
+    : TextError("Filen " + path + " kunde inte sparas. " + reason), m_path(path)
 {}
 
 FileReadError::FileReadError(const std::string& path, const std::string& reason)
-    : TextError("Filen " + path + " kunde inte läsas. " + reason), path_(path)
+    : TextError("Filen " + path + " kunde inte läsas. " + reason), m_path(path)
 {}
 
 FdGuard::~FdGuard()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 FdGuard& FdGuard::operator=(FdGuard&& other) noexcept
 {
     if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = other.release();
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.release();
     }
     return *this;
 }

@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
 #include <sys/types.h>
 
 namespace sitrel::platform {
@@ -17,11 +16,11 @@ namespace sitrel::platform {
 // file may hold a NUL byte, at which what() would end. Show text(), not what().
 class TextError : public std::runtime_error {
 public:
-    explicit TextError(std::string text) : std::runtime_error(text), text_(std::move(text)) {}
-    const std::string& text() const { return text_; }
+    explicit TextError(std::string text) : std::runtime_error(text), m_text(std::move(text)) {}
+    const std::string& text() const { return m_text; }
 
 private:
-    std::string text_;
+    std::string m_text;
 };
 
 // A file could not be written. The text is "Filen <path> kunde inte sparas."
@@ -29,10 +28,10 @@ private:
 class FileSaveError : public TextError {
 public:
     FileSaveError(const std::string& path, const std::string& reason);
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return m_path; }
 
 private:
-    std::string path_;
+    std::string m_path;
 };
 
 // A file could not be opened or read, or is larger than its format allows.
@@ -40,31 +39,31 @@ private:
 class FileReadError : public TextError {
 public:
     FileReadError(const std::string& path, const std::string& reason);
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return m_path; }
 
 private:
-    std::string path_;
+    std::string m_path;
 };
 
 // Closes a descriptor on every way out unless released.
 class FdGuard {
 public:
-    explicit FdGuard(int fd = -1) : fd_(fd) {}
+    explicit FdGuard(int fd = -1) : m_fd(fd) {}
     ~FdGuard();
     FdGuard(const FdGuard&) = delete;
     FdGuard& operator=(const FdGuard&) = delete;
-    FdGuard(FdGuard&& other) noexcept : fd_(other.release()) {}
+    FdGuard(FdGuard&& other) noexcept : m_fd(other.release()) {}
     FdGuard& operator=(FdGuard&& other) noexcept;
-    int get() const { return fd_; }
+    int get() const { return m_fd; }
     int release()
     {
-        const int fd = fd_;
-        fd_ = -1;
+        const int fd = m_fd;
+        m_fd = -1;
         return fd;
     }
 
 private:
-    int fd_;
+    int m_fd;
 };
 
 // Writes all bytes at the descriptor's position with `write` (the plain

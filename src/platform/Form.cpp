@@ -1,24 +1,25 @@
 #include "platform/Form.h"
 
-#include <QCloseEvent>
-#include <QResizeEvent>
+#include "platform/Application.h"
+#include "platform/Numbers.h"
+#include "platform/Style.h"
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
-
-#include "platform/Application.h"
-#include "platform/Numbers.h"
-#include "platform/Style.h"
 
 namespace sitrel::platform {
 

@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+
 #include <functional>
 
 class QScrollArea;

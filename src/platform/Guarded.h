@@ -2,13 +2,14 @@
 // Slots that let no exception out. Qt must not be unwound through: an error
 // in a handler is shown in the program's error box (as the application's
 // default handler shows it) and the program goes on.
+#include "platform/Application.h"
+
 #include <QObject>
+
 #include <concepts>
 #include <functional>
 #include <type_traits>
 #include <utility>
-
-#include "platform/Application.h"
 
 namespace sitrel::platform {
 

@@ -1,4 +1,5 @@
 #include "platform/Http.h"
+
 #include "platform/HttpBody.h"
 
 #include <curl/curl.h>
@@ -10,9 +11,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <mutex>

@@ -9,12 +9,12 @@
 // responsive gives a poll: the request then runs on a thread of its own
 // while the caller's thread asks the poll every few milliseconds (it may run
 // the caller's event loop), and a poll that answers true ends it at once.
+#include "platform/HttpBody.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/HttpBody.h"
 
 namespace sitrel::platform {
 

@@ -1,11 +1,11 @@
 #include "platform/HttpBody.h"
 
+#include "platform/TextFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <iconv.h>
-
-#include "platform/TextFile.h"
 
 namespace sitrel::platform {
 

@@ -1,12 +1,12 @@
 #include "platform/HttpInBackground.h"
 
+#include "platform/Guarded.h"
+#include "platform/Poll.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QTimer>
-
-#include "platform/Guarded.h"
-#include "platform/Poll.h"
 
 namespace sitrel::platform {
 

@@ -3,6 +3,8 @@
 // and the answer is handed to the window's thread through its event loop.
 // For a check the player did not ask for (the version check at start-up),
 // which must neither delay the start nor hold the player's input.
+#include "platform/Http.h"
+
 #include <QObject>
 
 #include <atomic>
@@ -10,8 +12,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "platform/Http.h"
 
 namespace sitrel::platform {
 

@@ -1,5 +1,7 @@
 #include "platform/Poll.h"
 
+#include "platform/SaveLeftovers.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -7,11 +9,10 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+
 #include <chrono>
 #include <memory>
 #include <vector>
-
-#include "platform/SaveLeftovers.h"
 
 namespace sitrel::platform {
 

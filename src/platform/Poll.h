@@ -5,11 +5,12 @@
 // in the middle of a build; paint events go through. A window asked to close
 // meanwhile stays open and is closed when the build ends. The wait cursor is
 // shown.
+#include "platform/StopPoll.h"
+
 #include <QPointer>
 #include <QString>
-#include <optional>
 
-#include "platform/StopPoll.h"
+#include <optional>
 
 class QWidget;
 

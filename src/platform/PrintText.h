@@ -1,9 +1,9 @@
 #pragma once
 // A PrintTarget seen by layout code written with QString texts: the texts go
 // to the target as UTF-8. For the printouts of the window library.
-#include <QString>
-
 #include "platform/PrintTarget.h"
+
+#include <QString>
 
 namespace sitrel::platform {
 

@@ -1,14 +1,15 @@
 #include "platform/Printer.h"
 
+#include "platform/Style.h"
+
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+
 #include <cmath>
 #include <stdexcept>
-
-#include "platform/Style.h"
 
 namespace sitrel::platform {
 

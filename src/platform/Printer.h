@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+
 #include <memory>
 #include <utility>
 #include <vector>

@@ -1,14 +1,14 @@
 #include "platform/SafeWrite.h"
 
+#include "platform/CodePage.h"
+#include "platform/SaveLeftovers.h"
+#include "platform/SystemReason.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/CodePage.h"
-#include "platform/SaveLeftovers.h"
-#include "platform/SystemReason.h"
 
 namespace sitrel::platform {
 

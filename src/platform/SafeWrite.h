@@ -1,11 +1,11 @@
 #pragma once
 // The one safe writer: every save of the program goes through here.
 
+#include "platform/FileIo.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/FileIo.h"
 
 namespace sitrel::platform {
 

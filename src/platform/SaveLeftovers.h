@@ -30,13 +30,12 @@
 // only through its own folder). The note only points; the copy's own checks
 // decide.
 
+#include "platform/FileIo.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
 #include <sys/stat.h>
-
-#include "platform/FileIo.h"
 
 namespace sitrel::platform {
 

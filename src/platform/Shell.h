@@ -3,6 +3,7 @@
 // outside programs (never through a shell). Tests record instead.
 #include <QString>
 #include <QStringList>
+
 #include <vector>
 
 namespace sitrel::platform {

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>

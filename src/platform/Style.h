@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+
 #include <cstdint>
 
 namespace sitrel::platform {

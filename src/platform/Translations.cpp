@@ -1,12 +1,13 @@
 #include "platform/Translations.h"
 
+#include "platform/Utf8.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QStringList>
-#include <cstring>
 
-#include "platform/Utf8.h"
+#include <cstring>
 
 namespace sitrel::platform {
 

@@ -6,6 +6,7 @@
 // also cleans it.
 #include <QString>
 #include <QStringList>
+
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,7 +1,6 @@
 #include "singlerows/DrawPercentages.h"
 
 #include "platform/TextFile.h"
-
 #include "core/Globals.h"
 
 namespace sitrel {

@@ -1,12 +1,12 @@
 #include "singlerows/Infoutdeln.h"
 
-#include "core/Globals.h"
-#include "core/MainWindowDisplay.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/MainWindowDisplay.h"
+#include "core/Windows.h"
 #include "singlerows/StakeDisplays.h"
 
 namespace sitrel {

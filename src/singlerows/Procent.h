@@ -4,10 +4,10 @@
 // Streck-100". Both stake views are filled by VisaStreck and VisaStreck100
 // (ReducU.h), which fill the same labels of "Reducera" at the same time.
 
-#include <memory>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <memory>
 
 namespace sitrel {
 

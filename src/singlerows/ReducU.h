@@ -4,11 +4,11 @@
 // difference, and builds a system of single rows. Also the displays of the
 // stake and row-share labels that it shares with the stake window.
 
-#include <cstdint>
-#include <memory>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace sitrel {
 

@@ -1,12 +1,5 @@
 #include "singlerows/Reducrader.h"
 
-#include <chrono>
-#include <utility>
-
-#include "conditions/RowEngine.h"
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
@@ -14,6 +7,10 @@
 #include "platform/Poll.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/Windows.h"
+#include "conditions/RowEngine.h"
 #include "singlerows/DrawPercentages.h"
 #include "singlerows/ReducU.h"
 #include "singlerows/Seenkelrad.h"
@@ -22,6 +19,9 @@
 #include "singlerows/StakeDisplays.h"
 #include "singlerows/StakeFile.h"
 #include "singlerows/Streckenreducerat.h"
+
+#include <chrono>
+#include <utility>
 
 namespace sitrel {
 

@@ -4,11 +4,11 @@
 // legs, looks at them as draw percentages, fills them from a point condition
 // or the stake file, and builds single rows under the families ticked here.
 
-#include <cstdint>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "singlerows/Streckforeduc.h"
+
+#include <cstdint>
 
 namespace sitrel {
 

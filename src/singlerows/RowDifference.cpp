@@ -1,8 +1,8 @@
 #include "singlerows/RowDifference.h"
 
-#include <bit>
-
 #include "core/Globals.h"
+
+#include <bit>
 
 namespace sitrel {
 

@@ -1,8 +1,8 @@
-#include "platform/TextFile.h"
 #include "singlerows/SeedCode.h"
 
-#include "core/Globals.h"
 #include "platform/Random.h"
+#include "platform/TextFile.h"
+#include "core/Globals.h"
 #include "singlerows/DrawPercentages.h"
 
 namespace sitrel {

@@ -1,11 +1,11 @@
 #include "singlerows/Seenkelrad.h"
 
-#include "core/Globals.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
 #include "singlerows/SingleRowList.h"
 
 namespace sitrel {

@@ -2,10 +2,10 @@
 // The single-row list "Enkelrader": the rows of a single-row system ten at a
 // time with the reserves the current reserve settings give each of them.
 
-#include <cstdint>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <cstdint>
 
 namespace sitrel {
 

@@ -1,17 +1,17 @@
-#include "platform/TextFile.h"
 #include "singlerows/SingleRowBuilder.h"
+
+#include "platform/Random.h"
+#include "platform/TextFile.h"
+#include "core/Globals.h"
+#include "conditions/GroupBound.h"
+#include "singlerows/DrawPercentages.h"
+#include "singlerows/RowDifference.h"
+#include "singlerows/SeedCode.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
-
-#include "conditions/GroupBound.h"
-#include "core/Globals.h"
-#include "platform/Random.h"
-#include "singlerows/DrawPercentages.h"
-#include "singlerows/RowDifference.h"
-#include "singlerows/SeedCode.h"
 
 namespace sitrel {
 

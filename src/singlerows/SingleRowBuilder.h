@@ -5,11 +5,11 @@
 // least Radskillnad of legs 1..5. No Qt: the window passes its switches, the
 // stop poll and a callback for the running count, and shows the result.
 
+#include "platform/StopPoll.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "platform/StopPoll.h"
 
 namespace sitrel {
 

@@ -1,7 +1,7 @@
 #include "singlerows/StakeDisplays.h"
 
-#include "core/Globals.h"
 #include "platform/TextFile.h"
+#include "core/Globals.h"
 #include "singlerows/DrawPercentages.h"
 
 namespace sitrel {

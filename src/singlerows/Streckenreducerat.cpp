@@ -1,9 +1,9 @@
 #include "singlerows/Streckenreducerat.h"
 
-#include "core/Globals.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
 #include "singlerows/DrawPercentages.h"
 #include "singlerows/Reducrader.h"
 

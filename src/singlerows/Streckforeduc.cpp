@@ -1,10 +1,10 @@
 #include "singlerows/Streckforeduc.h"
 
-#include "core/Globals.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
 #include "singlerows/Infoomreduc.h"
 #include "singlerows/Reducrader.h"
 

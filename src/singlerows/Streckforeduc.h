@@ -5,10 +5,10 @@
 // grid and the colour rule it shares with the single-row spread and the
 // percent view of "Beräkna enkelrader".
 
-#include <QColor>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <QColor>
 
 namespace sitrel {
 

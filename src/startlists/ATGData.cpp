@@ -1,14 +1,5 @@
 #include "startlists/ATGData.h"
 
-#include <QFileInfo>
-
-#include <algorithm>
-#include <optional>
-
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/Settings.h"
-#include "core/Windows.h"
 #include "platform/CanvasTarget.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
@@ -19,11 +10,20 @@
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/Settings.h"
+#include "core/Windows.h"
 #include "startlists/Infostartlistor.h"
 #include "startlists/StartListFile.h"
 #include "startlists/StartListPrint.h"
 #include "startlists/Teletext.h"
 #include "startlists/TeletextUpdate.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
 
 namespace sitrel {
 

@@ -3,10 +3,10 @@
 // fetches page 574 into the start-list file of the data folder, reads that
 // file into the start-list tables, shows the list as text, prints it, and
 // saves and loads it as a "*.slc" file.
-#include <QString>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <QString>
 
 namespace sitrel {
 

@@ -2,10 +2,10 @@
 // "Hämta startlistor till V5": how to bring the start lists, stakes and odds
 // of the operator's web page into the program through the clipboard.
 
-#include <QObject>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <QObject>
 
 namespace sitrel {
 

@@ -1,9 +1,9 @@
 #include "startlists/ClipboardImport.h"
 
-#include <limits>
-
-#include "core/Globals.h"
 #include "platform/TextFile.h"
+#include "core/Globals.h"
+
+#include <limits>
 
 namespace sitrel {
 
@@ -73,12 +73,12 @@ std::optional<int64_t> digits(const std::string& s, int64_t bound)
 // The text's lines, 1-based; a line outside the text reads as empty.
 class Lines {
 public:
-    explicit Lines(std::vector<std::string> l) : lines_(std::move(l)) {}
-    int count() const { return static_cast<int>(lines_.size()); }
+    explicit Lines(std::vector<std::string> l) : m_lines(std::move(l)) {}
+    int count() const { return static_cast<int>(m_lines.size()); }
     const std::string& operator[](long i) const
     {
         static const std::string empty;
-        return i >= 1 && i <= count() ? lines_[static_cast<std::size_t>(i - 1)] : empty;
+        return i >= 1 && i <= count() ? m_lines[static_cast<std::size_t>(i - 1)] : empty;
     }
     // First line from `from` to `to` (inclusive) that equals s; 0 for none.
     int find(int from, int to, const std::string& s) const
@@ -90,7 +90,7 @@ public:
     }
 
 private:
-    std::vector<std::string> lines_;
+    std::vector<std::string> m_lines;
 };
 
 struct LayoutRules {

@@ -1,11 +1,10 @@
 #include "startlists/CommentFile.h"
 
+#include "platform/DataFolder.h"
+#include "platform/TextFile.h"
 #include "core/FontSettingLines.h"
 
 #include <algorithm>
-
-#include "platform/DataFolder.h"
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

@@ -4,12 +4,12 @@
 // name, size in points, then "Fet"/"ejFet", "Kursiv"/"ejKursiv",
 // "Understruken"/"ejUnderstruken", "Genomstruken"/"ejGenomstruken"). No Qt.
 
+#include "platform/TextFile.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

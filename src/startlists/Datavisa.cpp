@@ -1,18 +1,5 @@
 #include "startlists/Datavisa.h"
-#include "platform/Utf8.h"
-#include "startlists/ATGData.h"
-#include "startlists/TeletextUpdate.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QMouseEvent>
-#include <map>
-
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/MarkDisplay.h"
-#include "core/Settings.h"
-#include "core/Windows.h"
 #include "platform/Application.h"
 #include "platform/Clipboard.h"
 #include "platform/ControlFactory.h"
@@ -21,6 +8,13 @@
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/MarkDisplay.h"
+#include "core/Settings.h"
+#include "core/Windows.h"
+#include "startlists/ATGData.h"
 #include "startlists/ATGsida.h"
 #include "startlists/ClipboardImport.h"
 #include "startlists/HN.h"
@@ -28,6 +22,13 @@
 #include "startlists/StartListOrder.h"
 #include "startlists/StartWindowSetting.h"
 #include "startlists/Startl.h"
+#include "startlists/TeletextUpdate.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+
+#include <map>
 
 namespace sitrel {
 

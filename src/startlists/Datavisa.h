@@ -5,15 +5,14 @@
 // legs 6 and 7 exist as well, outside the visible area; so do the order
 // buttons and several switches, which the keyboard reaches (Tab, Space).
 
-#include <QObject>
-
-#include <QFont>
-
-#include <memory>
-
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+
+#include <QFont>
+#include <QObject>
+
+#include <memory>
 
 namespace sitrel {
 

@@ -1,20 +1,15 @@
 // The start-list window's commands around its rows: the own-order file, the
 // points file, the printout and the spreadsheet export, the per-leg pop-ups
 // and the proposition window.
-#include <QEvent>
-#include <QFileInfo>
-
-#include <cmath>
-
-#include "conditions/PoangFil.h"
-#include "core/Globals.h"
-#include "core/Windows.h"
 #include "platform/CanvasTarget.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "conditions/PoangFil.h"
 #include "startlists/Datavisa.h"
 #include "startlists/HN.h"
 #include "startlists/ListPoints.h"
@@ -23,6 +18,11 @@
 #include "startlists/StartListOrder.h"
 #include "startlists/StartListTexts.h"
 #include "startlists/StartListWindowPrint.h"
+
+#include <QEvent>
+#include <QFileInfo>
+
+#include <cmath>
 
 namespace sitrel {
 

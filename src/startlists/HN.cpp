@@ -1,15 +1,15 @@
 #include "startlists/HN.h"
 
-#include <QEvent>
-
-#include "core/Globals.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
 #include "startlists/Datavisa.h"
 #include "startlists/StartListTexts.h"
+
+#include <QEvent>
 
 namespace sitrel {
 

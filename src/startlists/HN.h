@@ -4,10 +4,10 @@
 // the start-list window shows them, floating beside that window. No frame,
 // no caption bar; a small "X" box closes them.
 
-#include <QObject>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <QObject>
 
 namespace sitrel {
 

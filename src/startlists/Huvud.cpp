@@ -1,7 +1,5 @@
 #include "startlists/Huvud.h"
 
-#include "core/Globals.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
@@ -10,6 +8,8 @@
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
 #include "startlists/Infostartlistor.h"
 #include "startlists/Teletext.h"
 #include "startlists/TeletextUpdate.h"

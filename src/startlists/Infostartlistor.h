@@ -1,9 +1,9 @@
 #pragma once
 // "Info om hämtningen": how the teletext fetch works.
-#include <QStringList>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <QStringList>
 
 namespace sitrel {
 

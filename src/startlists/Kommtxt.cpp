@@ -1,14 +1,14 @@
 #include "startlists/Kommtxt.h"
 
-#include <QFileInfo>
-
-#include "conditions/PoangFil.h"
-#include "core/Globals.h"
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "conditions/PoangFil.h"
+
+#include <QFileInfo>
 
 namespace sitrel {
 

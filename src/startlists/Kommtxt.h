@@ -3,12 +3,12 @@
 // comment file (*.kom), in a font of the player's choice that "inst.kmo" in
 // the data folder remembers.
 
-#include <QObject>
-
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "startlists/CommentFile.h"
+
+#include <QObject>
 
 namespace sitrel {
 

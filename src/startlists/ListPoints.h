@@ -4,11 +4,11 @@
 // lines between are not used here. The lines follow the points file's own
 // rules (conditions/PoangFil.h). No Qt.
 
+#include "conditions/PoangFil.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "conditions/PoangFil.h"
 
 namespace sitrel {
 

@@ -2,10 +2,10 @@
 // "Hur man markerar flera på samma gång": how a drag from a group box marks
 // a whole block of horses in the start-list window.
 
-#include <QObject>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <QObject>
 
 namespace sitrel {
 

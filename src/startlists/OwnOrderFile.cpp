@@ -1,9 +1,9 @@
 #include "startlists/OwnOrderFile.h"
 
-#include <algorithm>
-
 #include "core/Globals.h"
 #include "startlists/StartListOrder.h"
+
+#include <algorithm>
 
 namespace sitrel {
 

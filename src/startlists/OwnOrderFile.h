@@ -3,11 +3,11 @@
 // line 15 * (leg - 1) + place holds the start number shown at that place,
 // legs 1..7. No Qt: the window asks for the file and places the rows.
 
+#include "platform/TextFile.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "platform/TextFile.h"
 
 namespace sitrel {
 
@@ -23,11 +23,11 @@ struct OwnOrder {
 // A file that is no own order: the failing line (1-based) and the reason.
 class OwnOrderFileError : public platform::TextError {
 public:
-    OwnOrderFileError(int line, const std::string& reason) : platform::TextError(reason), line_(line) {}
-    int line() const { return line_; }
+    OwnOrderFileError(int line, const std::string& reason) : platform::TextError(reason), m_line(line) {}
+    int line() const { return m_line; }
 
 private:
-    int line_;
+    int m_line;
 };
 
 // The current EgenOrdning as the file's 105 lines.

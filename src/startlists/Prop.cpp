@@ -1,10 +1,10 @@
 #include "startlists/Prop.h"
 
-#include "core/Globals.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "core/Globals.h"
 
 namespace sitrel {
 

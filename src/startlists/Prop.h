@@ -3,10 +3,10 @@
 // came with the start list, ending with the reserve order. The start-list
 // window's "P" buttons fill it and show it, or close it when it is open.
 
-#include <QObject>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <QObject>
 
 namespace sitrel {
 

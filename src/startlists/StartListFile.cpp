@@ -57,30 +57,30 @@ std::string quoted(std::string_view s) { return "\"" + platform::boundedOutsideT
 
 class Reader {
 public:
-    Reader(const std::vector<std::string>& lines, StartListRead& result) : lines_(lines), result_(result) {}
+    Reader(const std::vector<std::string>& lines, StartListRead& result) : m_lines(lines), m_result(result) {}
 
     // The next line; false (with the reason) when the file ends first.
     bool next(std::string& line)
     {
-        if (at_ >= lines_.size())
-            return failAt(static_cast<int>(at_ + 1), "raden saknas");
-        line = lines_[at_++];
+        if (m_at >= m_lines.size())
+            return failAt(static_cast<int>(m_at + 1), "raden saknas");
+        line = m_lines[m_at++];
         return true;
     }
     // The line read last is wrong.
-    bool fail(const std::string& why) { return failAt(static_cast<int>(at_), why); }
+    bool fail(const std::string& why) { return failAt(static_cast<int>(m_at), why); }
 
 private:
     bool failAt(int line, const std::string& why)
     {
-        result_.failedLine = line;
-        result_.reason = "Rad " + std::to_string(line) + ": " + why + ".";
+        m_result.failedLine = line;
+        m_result.reason = "Rad " + std::to_string(line) + ": " + why + ".";
         return false;
     }
 
-    const std::vector<std::string>& lines_;
-    StartListRead& result_;
-    std::size_t at_ = 0;
+    const std::vector<std::string>& m_lines;
+    StartListRead& m_result;
+    std::size_t m_at = 0;
 };
 
 bool readOrder(Reader& in, const std::string& line, int32_t (&order)[16])

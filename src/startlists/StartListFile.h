@@ -9,6 +9,8 @@
 // and interprets the lines without touching a table, and only a list that
 // was read whole goes to applyStartList().
 
+#include "platform/TextFile.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +18,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

@@ -1,8 +1,8 @@
 #include "startlists/StartListOrder.h"
 
-#include <algorithm>
-
 #include "core/Globals.h"
+
+#include <algorithm>
 
 namespace sitrel {
 

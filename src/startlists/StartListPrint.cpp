@@ -1,13 +1,14 @@
 #include "startlists/StartListPrint.h"
 
-#include <QString>
-#include <algorithm>
-
-#include "core/Globals.h"
 #include "platform/Dialogs.h"
 #include "platform/PageScale.h"
 #include "platform/PrintTarget.h"
 #include "platform/PrintText.h"
+#include "core/Globals.h"
+
+#include <QString>
+
+#include <algorithm>
 
 namespace sitrel {
 

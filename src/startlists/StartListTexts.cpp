@@ -1,9 +1,9 @@
 #include "startlists/StartListTexts.h"
 
-#include <cmath>
-
-#include "core/Globals.h"
 #include "platform/TextFile.h"
+#include "core/Globals.h"
+
+#include <cmath>
 
 namespace sitrel {
 

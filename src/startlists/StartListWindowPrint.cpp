@@ -1,15 +1,16 @@
 #include "startlists/StartListWindowPrint.h"
 
-#include <QString>
-#include <algorithm>
-#include <cmath>
-
-#include "core/Globals.h"
-#include "platform/PrintText.h"
 #include "platform/Dialogs.h"
 #include "platform/PageScale.h"
 #include "platform/PrintTarget.h"
+#include "platform/PrintText.h"
+#include "core/Globals.h"
 #include "startlists/StartListTexts.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
 
 namespace sitrel {
 

@@ -1,8 +1,8 @@
 #include "startlists/StartWindowSetting.h"
 
-#include "core/Globals.h"
 #include "platform/DataFolder.h"
 #include "platform/TextFile.h"
+#include "core/Globals.h"
 
 namespace sitrel {
 

@@ -3,11 +3,11 @@
 // window along with the start lists, kept as the one line of
 // Datamapp + "Startruta.txt".
 
+#include "platform/TextFile.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

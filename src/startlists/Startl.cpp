@@ -1,14 +1,14 @@
 #include "startlists/Startl.h"
 
-#include <algorithm>
-
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/Windows.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/Windows.h"
+
+#include <algorithm>
 
 namespace sitrel {
 

@@ -4,10 +4,10 @@
 // horse. Which columns show is decided by the main window's three signal
 // shapes (lime: shown). The windows only display.
 
-#include <QObject>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
+
+#include <QObject>
 
 namespace sitrel {
 

@@ -1,10 +1,10 @@
 #include "startlists/Teletext.h"
 
+#include "platform/TextFile.h"
+#include "core/Globals.h"
+
 #include <algorithm>
 #include <limits>
-
-#include "core/Globals.h"
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

@@ -1,16 +1,5 @@
 #include "startlists/TeletextUpdate.h"
 
-#include <QApplication>
-#include <QPointer>
-
-#include <algorithm>
-#include <chrono>
-#include <type_traits>
-
-#include "core/Globals.h"
-#include "core/MainWindowControls.h"
-#include "core/Settings.h"
-#include "core/Windows.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
@@ -18,8 +7,19 @@
 #include "platform/Poll.h"
 #include "platform/Utf8.h"
 #include "platform/WaitCursor.h"
+#include "core/Globals.h"
+#include "core/MainWindowControls.h"
+#include "core/Settings.h"
+#include "core/Windows.h"
 #include "startlists/Datavisa.h"
 #include "startlists/Teletext.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <algorithm>
+#include <chrono>
+#include <type_traits>
 
 namespace sitrel {
 

@@ -1,13 +1,10 @@
 #include "systemfile/SystemFile.h"
 
-#include <QApplication>
-#include <QFileInfo>
-#include <QString>
-
-#include "conditions/CVillkor.h"
-#include "conditions/Grpvlk.h"
-#include "conditions/PoangFil.h"
-#include "conditions/Radvlk.h"
+#include "platform/Dialogs.h"
+#include "platform/Guarded.h"
+#include "platform/TextFile.h"
+#include "platform/Utf8.h"
+#include "platform/WaitCursor.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
@@ -22,17 +19,20 @@
 #include "groups/RankVisning.h"
 #include "groups/RecountEngine.h"
 #include "groups/Vinnare.h"
-#include "platform/Dialogs.h"
-#include "platform/Guarded.h"
-#include "platform/TextFile.h"
-#include "platform/WaitCursor.h"
-#include "platform/Utf8.h"
+#include "conditions/CVillkor.h"
+#include "conditions/Grpvlk.h"
+#include "conditions/PoangFil.h"
+#include "conditions/Radvlk.h"
+#include "startlists/Datavisa.h"
 #include "singlerows/Infoutdeln.h"
 #include "singlerows/ReducU.h"
 #include "singlerows/Slumpis.h"
-#include "startlists/Datavisa.h"
 #include "systemfile/SystemFileFormat.h"
 #include "systemfile/SystemFileLoad.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QString>
 
 namespace sitrel {
 

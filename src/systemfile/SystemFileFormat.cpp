@@ -12,26 +12,26 @@ namespace {
 
 class LineWriter {
 public:
-    explicit LineWriter(std::vector<std::string>& lines) : lines_(lines) {}
+    explicit LineWriter(std::vector<std::string>& lines) : m_lines(lines) {}
 
     void number(int64_t v)
     {
         char buf[24];
         const auto r = std::to_chars(buf, buf + sizeof buf, v);
-        lines_.emplace_back(buf, r.ptr);
+        m_lines.emplace_back(buf, r.ptr);
     }
     // A text on one line: a CR or LF inside it would end the value early,
     // and a longer text than the reader takes would make the file unreadable.
     void text(const std::string& t, std::size_t maxChars = kSystemFileMaxLineChars)
     {
-        std::string& s = lines_.emplace_back(t.size() > maxChars ? platform::cutToChars(t, maxChars) : t);
+        std::string& s = m_lines.emplace_back(t.size() > maxChars ? platform::cutToChars(t, maxChars) : t);
         std::replace(s.begin(), s.end(), '\r', ' ');
         std::replace(s.begin(), s.end(), '\n', ' ');
     }
     void textOr(const std::string& t, const char* ifEmpty) { text(t.empty() ? std::string(ifEmpty) : t); }
 
 private:
-    std::vector<std::string>& lines_;
+    std::vector<std::string>& m_lines;
 };
 
 int bana()
@@ -351,27 +351,27 @@ std::optional<int32_t> strictInteger(std::string_view s)
 
 class Cursor {
 public:
-    explicit Cursor(platform::TextLineReader& r) : r_(r) {}
+    explicit Cursor(platform::TextLineReader& r) : m_r(r) {}
 
-    std::size_t lineNumber() const { return r_.lineNumber(); }
+    std::size_t lineNumber() const { return m_r.lineNumber(); }
 
     std::string_view line()
     {
         std::string_view l;
-        if (!r_.next(l))
-            throw Refused{r_.lineNumber() + 1, "filen tar slut för tidigt"};
+        if (!m_r.next(l))
+            throw Refused{m_r.lineNumber() + 1, "filen tar slut för tidigt"};
         checkLength(l);
         return l;
     }
     bool tryLine(std::string_view& l)
     {
-        if (!r_.next(l))
+        if (!m_r.next(l))
             return false;
         checkLength(l);
         return true;
     }
 
-    [[noreturn]] void refuse(std::string fault) { throw Refused{r_.lineNumber(), std::move(fault)}; }
+    [[noreturn]] void refuse(std::string fault) { throw Refused{m_r.lineNumber(), std::move(fault)}; }
 
     int32_t integer()
     {
@@ -429,7 +429,7 @@ private:
             refuse("raden är längre än " + std::to_string(kSystemFileMaxLineChars) + " tecken");
     }
 
-    platform::TextLineReader& r_;
+    platform::TextLineReader& m_r;
 };
 
 void readMarks(Cursor& in, SystemFileContent& f)

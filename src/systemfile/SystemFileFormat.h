@@ -4,6 +4,9 @@
 // in; the reader checks a whole file into a staging copy before anything of
 // the system changes. No Qt.
 
+#include "platform/TextFile.h"
+#include "core/Globals.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -11,9 +14,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "core/Globals.h"
-#include "platform/TextFile.h"
 
 namespace sitrel {
 

@@ -1,13 +1,13 @@
 #include "systemfile/SystemFileLoad.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "coupons/CouponList.h"
 #include "groups/AbcdConditions.h"
 #include "groups/RecountEngine.h"
-#include "singlerows/SingleRowBuilder.h"
 #include "startlists/StartListOrder.h"
+#include "singlerows/SingleRowBuilder.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace sitrel {
 

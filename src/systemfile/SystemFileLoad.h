@@ -5,10 +5,10 @@
 // or runs a window's procedure it calls the view, and where a control's own
 // change handling drops the built system it puts the system's flags back.
 
+#include "systemfile/SystemFileFormat.h"
+
 #include <cstdint>
 #include <string>
-
-#include "systemfile/SystemFileFormat.h"
 
 namespace sitrel {
 

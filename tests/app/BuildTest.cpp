@@ -1,17 +1,17 @@
 // "Flerkupong" through the row engine (a condition switch ticked), its
 // questions, refusals, stop and limits, the count mode, "Smart reducering"'s
 // entrance question and the system name and date edits.
-#include <QApplication>
-#include <QCursor>
-
-#include "conditions/ovrigavlk.h"
-#include "app/Build.h"
 #include "platform/Poll.h"
 #include "platform/Utf8.h"
+#include "conditions/ovrigavlk.h"
+#include "singlerows/ReducU.h"
+#include "app/Build.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
 #include "support/TableMarks.h"
-#include "singlerows/ReducU.h"
+
+#include <QApplication>
+#include <QCursor>
 
 namespace sitrel::test {
 namespace {

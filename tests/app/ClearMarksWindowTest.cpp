@@ -1,23 +1,24 @@
 // The "0" button of the marks on the main window, and the repaint and clear of
 // the mark display that go with the marks.
+#include "platform/Dialogs.h"
+#include "platform/Style.h"
+#include "core/Globals.h"
+#include "core/MarkDisplay.h"
+#include "core/Windows.h"
+#include "groups/RankVisning.h"
+#include "conditions/Grpvlk.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "conditions/Grpvlk.h"
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "core/MarkDisplay.h"
-#include "app/Program.h"
-#include "core/Windows.h"
-#include "groups/RankVisning.h"
-#include "platform/Dialogs.h"
-#include "platform/Style.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -1,19 +1,20 @@
 // Marking start numbers through the main window's rank grid, the recount it
 // runs and the displays of the marks, on the program as it starts.
+#include "platform/Style.h"
+#include "core/Globals.h"
+#include "core/MarkDisplay.h"
+#include "core/Windows.h"
+#include "singlerows/ReducU.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "core/MarkDisplay.h"
-#include "app/Program.h"
-#include "core/Windows.h"
-#include "platform/Style.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
-#include "singlerows/ReducU.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

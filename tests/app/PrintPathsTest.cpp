@@ -2,31 +2,32 @@
 // without a printer each asks for its PDF file, asks before it writes over a
 // file that is there, and after the printer dialog has chosen a PDF file asks
 // at every later print before it replaces that file. One row a print path.
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "platform/Printer.h"
+#include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Info.h"
+#include "core/Windows.h"
+#include "coupons/Streckford.h"
+#include "startlists/ATGData.h"
+#include "startlists/Datavisa.h"
+#include "output/Fyllakup.h"
+#include "output/OutputFixture.h"
+#include "output/Skrivaut.h"
+#include "grading/EkonomiU.h"
+#include "grading/Rettar2.h"
+#include "support/ProgramFixture.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "core/Globals.h"
-#include "core/Info.h"
-#include "core/Windows.h"
-#include "coupons/Streckford.h"
-#include "grading/EkonomiU.h"
-#include "grading/Rettar2.h"
-#include "output/Fyllakup.h"
-#include "output/OutputFixture.h"
-#include "output/Skrivaut.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
-#include "platform/Printer.h"
-#include "platform/Utf8.h"
-#include "startlists/ATGData.h"
-#include "startlists/Datavisa.h"
-#include "support/ProgramFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -1,18 +1,37 @@
 // Start-up as a player meets it: startProgram() builds the tables and the 69
 // windows and shows the main window. Each test runs in its own process with
 // a fresh data folder, so each starts the program once.
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "platform/SaveLeftovers.h"
+#include "platform/TextFile.h"
+#include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "singlerows/Infoutdeln.h"
+#include "singlerows/Procent.h"
+#include "singlerows/ReducU.h"
+#include "singlerows/Seenkelrad.h"
+#include "singlerows/Slumpis.h"
+#include "grading/Chans.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
+#include "support/TestSupport.h"
+
 #include <QApplication>
-#include <algorithm>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <filesystem>
-#include <fstream>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -20,24 +39,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "app/Program.h"
-#include "core/Windows.h"
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
-#include "platform/SaveLeftovers.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
-#include "support/TestSupport.h"
-#include "grading/Chans.h"
-#include "singlerows/Infoutdeln.h"
-#include "singlerows/Procent.h"
-#include "singlerows/ReducU.h"
-#include "singlerows/Seenkelrad.h"
-#include "singlerows/Slumpis.h"
 
 using namespace sitrel;
 using sitrel::platform::Label;

@@ -1,20 +1,21 @@
 // Where the focus lands when a window opens on a small screen: on the
 // window's first control, never on the scroll area that holds the controls,
 // so that what the player types goes where the player looks.
+#include "platform/Form.h"
+#include "platform/Utf8.h"
+#include "core/Windows.h"
+#include "conditions/Radvlk.h"
+#include "startlists/ATGsida.h"
+#include "startlists/Datavisa.h"
+#include "output/Txtfil.h"
+#include "app/Huvf.h"
+#include "support/ProgramFixture.h"
+
 #include <QApplication>
 #include <QScrollArea>
 #include <QTest>
-#include <gtest/gtest.h>
 
-#include "app/Huvf.h"
-#include "conditions/Radvlk.h"
-#include "core/Windows.h"
-#include "output/Txtfil.h"
-#include "platform/Form.h"
-#include "platform/Utf8.h"
-#include "startlists/ATGsida.h"
-#include "startlists/Datavisa.h"
-#include "support/ProgramFixture.h"
+#include <gtest/gtest.h>
 
 namespace sitrel::test {
 namespace {

@@ -1,21 +1,22 @@
 // Which of the program's windows the player can resize: the instructions
 // window and the two spread windows of the single rows. A resized window
 // keeps its controls where they were; every other window keeps its size.
+#include "platform/Form.h"
+#include "platform/Utf8.h"
+#include "core/MainWindowControls.h"
+#include "startlists/ATGsida.h"
+#include "singlerows/Streckenreducerat.h"
+#include "singlerows/Streckforeduc.h"
+#include "support/ProgramFixture.h"
+
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "core/MainWindowControls.h"
-#include "platform/Form.h"
-#include "platform/Utf8.h"
-#include "singlerows/Streckenreducerat.h"
-#include "singlerows/Streckforeduc.h"
-#include "startlists/ATGsida.h"
-#include "support/ProgramFixture.h"
 
 namespace sitrel::test {
 namespace {

@@ -2,25 +2,26 @@
 // modeless windows over itself (a window manager keeps only a modal window
 // above its owner); a modal window belongs to the window that opened it while
 // it runs.
-#include <QApplication>
-#include <QTest>
-#include <QTimer>
-#include <QWindow>
-#include <gtest/gtest.h>
-
-#include <string>
-
+#include "platform/Form.h"
+#include "platform/Utf8.h"
 #include "core/Windows.h"
-#include "conditions/Ordn.h"
 #include "coupons/Reduc.h"
+#include "conditions/Ordn.h"
 #include "output/ATGfilin.h"
 #include "output/Fyllakup.h"
 #include "output/Txtfil.h"
 #include "output/Veljabanan.h"
 #include "app/Huvf.h"
-#include "platform/Form.h"
-#include "platform/Utf8.h"
 #include "support/ProgramFixture.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 using namespace sitrel;
 using namespace sitrel::test;

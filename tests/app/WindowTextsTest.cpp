@@ -1,6 +1,14 @@
 // Every text of every window stands whole in its control with the fonts this
 // machine has: at start, with every horse marked (the largest counts), and
 // with every number field at its widest value.
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/Utf8.h"
+#include "core/Windows.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+#include "support/TextFit.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
@@ -9,18 +17,11 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTextEdit>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "core/Windows.h"
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/Utf8.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
-#include "support/TextFit.h"
 
 using namespace sitrel;
 using namespace sitrel::platform;

@@ -12,22 +12,23 @@
 // entry absorbing every later entry equal to it in all other legs; then the
 // coupons are ordered by rows, descending, by exchanges (i < j, swap when j
 // has more rows). Every coupon here has at most 50 rows, so each costs 2 kr.
+#include "platform/Style.h"
+#include "conditions/CVillkor.h"
+#include "conditions/Grpvlk.h"
+#include "conditions/Radvlk.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "conditions/CVillkor.h"
-#include "conditions/Grpvlk.h"
-#include "conditions/Radvlk.h"
-#include "platform/Style.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::platform;

@@ -1,13 +1,13 @@
 // The table work of the point editor and the other-rules editor that the
 // windows only show: the sum range over the marked legs, the whole-condition
 // clipboard, and the count of other-rule groups in use.
+#include "core/Globals.h"
+#include "conditions/PoangFil.h"
+#include "conditions/StartNumberConditions.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "conditions/PoangFil.h"
-#include "conditions/StartNumberConditions.h"
-#include "core/Globals.h"
 
 using namespace sitrel;
 

@@ -1,10 +1,10 @@
 // The one reader of the group-condition bound texts and the Swedish text of
 // its refusal, which the top-level box shows.
+#include "conditions/RowEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "conditions/RowEngine.h"
 
 using namespace sitrel;
 

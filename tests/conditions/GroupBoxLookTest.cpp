@@ -3,8 +3,8 @@
 #include "conditions/Grpvlk.h"
 #include "conditions/Radvlk.h"
 #include "app/Huvf.h"
-#include "support/ProgramFixture.h"
 #include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
 
 #include <QImage>
 

@@ -1,10 +1,10 @@
 // The horse-coupon merge and the bookkeeping after it, on fixtures small
 // enough to write the coupons out by hand.
 
-#include <vector>
-
-#include "RowEngineFixture.h"
 #include "coupons/CouponFees.h"
+#include "RowEngineFixture.h"
+
+#include <vector>
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -1,18 +1,19 @@
 // The editor of the other start-number rules, driven through its controls.
 // No player action reaches it, so the tests show it as its hidden button would.
+#include "platform/Style.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "conditions/ovrigavlk.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QTest>
-#include <gtest/gtest.h>
 
-#include "conditions/ovrigavlk.h"
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "app/Program.h"
-#include "core/Windows.h"
-#include "platform/Style.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
+#include <gtest/gtest.h>
 
 using namespace sitrel;
 using namespace sitrel::platform;

@@ -1,32 +1,34 @@
 // The point-condition editor "Poängvillkor" driven through its real controls:
 // the main window's button, points, sums, products, copy and paste, the points
 // file, the fills and the outside stake program.
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "platform/Style.h"
+#include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "conditions/CVillkor.h"
+#include "conditions/Ordn.h"
+#include "conditions/PoangFil.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
+#include "support/TextFit.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
 #include <QLocale>
 #include <QTest>
+
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <sstream>
-
-#include "conditions/CVillkor.h"
-#include "conditions/Ordn.h"
-#include "conditions/PoangFil.h"
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "app/Program.h"
-#include "core/Windows.h"
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
-#include "platform/Style.h"
-#include "platform/Utf8.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
-#include "support/TestSupport.h"
-#include "support/TextFit.h"
 
 using namespace sitrel;
 using namespace sitrel::platform;

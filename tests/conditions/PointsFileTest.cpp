@@ -1,8 +1,8 @@
 // The points file's format and the arithmetic of the point fills, without windows.
-#include <gtest/gtest.h>
-
-#include "conditions/PoangFil.h"
 #include "core/Globals.h"
+#include "conditions/PoangFil.h"
+
+#include <gtest/gtest.h>
 
 using namespace sitrel;
 

@@ -4,11 +4,11 @@
 // sort of many codes and the place of a merged coupon. Expected values are
 // worked by hand in the comments.
 
+#include "RowEngineFixture.h"
+
 #include <algorithm>
 #include <set>
 #include <vector>
-
-#include "RowEngineFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

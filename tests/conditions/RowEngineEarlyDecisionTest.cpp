@@ -5,6 +5,8 @@
 // the edges of what its rows reach, and the accepted rows are compared with a
 // plain reading of that family over every row of the marks.
 
+#include "RowEngineFixture.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -14,8 +16,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "RowEngineFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -3,15 +3,15 @@
 // straight into Rank, the frame plane of the group rows, and the accepted
 // rows read back by leg.
 
+#include "core/Globals.h"
+#include "conditions/RowEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <initializer_list>
 #include <set>
 #include <vector>
-
-#include "conditions/RowEngine.h"
-#include "core/Globals.h"
 
 namespace sitrel::test {
 

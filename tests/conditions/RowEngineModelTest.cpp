@@ -4,6 +4,9 @@
 // one, and the exchange order of the coupons. The accepted rows must come in
 // the same order and the coupons must be the same, coupon by coupon.
 
+#include "coupons/CouponFees.h"
+#include "RowEngineFixture.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -12,9 +15,6 @@
 #include <initializer_list>
 #include <random>
 #include <vector>
-
-#include "RowEngineFixture.h"
-#include "coupons/CouponFees.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

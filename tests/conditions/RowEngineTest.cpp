@@ -2,9 +2,9 @@
 // and the abort, the bound-text error, and the builds that must leave no
 // system behind.
 
-#include <string>
-
 #include "RowEngineFixture.h"
+
+#include <string>
 
 using namespace sitrel;
 using namespace sitrel::test;

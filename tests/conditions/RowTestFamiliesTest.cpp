@@ -2,10 +2,10 @@
 // condition keeps. Each case states the kept rows by what the condition means
 // for a row of legs 1..5 and, where it is easy to count by hand, their number.
 
+#include "RowEngineFixture.h"
+
 #include <functional>
 #include <string>
-
-#include "RowEngineFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -1,9 +1,9 @@
 // The table rules of the start-number conditions where the editor cannot
 // reach: legs 6 and 7, which only a loaded file marks, and the clipboard.
-#include <gtest/gtest.h>
-
-#include "conditions/StartNumberConditions.h"
 #include "core/Globals.h"
+#include "conditions/StartNumberConditions.h"
+
+#include <gtest/gtest.h>
 
 using namespace sitrel;
 

@@ -1,14 +1,14 @@
 // The start-number condition editor "Villkor på startnummer", driven through
 // its real controls and the main window's grid and "Startnummer" button.
-#include <QScrollBar>
-
+#include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "conditions/Grpvlk.h"
 #include "conditions/Radvlk.h"
 #include "conditions/StartNumberConditions.h"
-#include "platform/Style.h"
-#include "platform/Utf8.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+
+#include <QScrollBar>
 
 using namespace sitrel;
 using namespace sitrel::platform;

@@ -1,11 +1,11 @@
+#include "platform/Utf8.h"
 #include "core/Aboutb.h"
 #include "core/InfoV5V4.h"
+#include "core/Settings.h"
 
 #include <QTest>
-#include <gtest/gtest.h>
 
-#include "core/Settings.h"
-#include "platform/Utf8.h"
+#include <gtest/gtest.h>
 
 using namespace sitrel;
 using namespace sitrel::platform;

@@ -1,17 +1,17 @@
+#include "platform/Dialogs.h"
+#include "platform/Utf8.h"
 #include "core/Suddafil.h"
+#include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
-#include "platform/Dialogs.h"
-#include "platform/Utf8.h"
-#include "support/TestSupport.h"
+#include <gtest/gtest.h>
 
 using namespace sitrel;
 using namespace sitrel::platform;

@@ -1,3 +1,5 @@
+#include "core/Globals.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -5,8 +7,6 @@
 #include <functional>
 #include <map>
 #include <tuple>
-
-#include "core/Globals.h"
 
 using namespace sitrel;
 

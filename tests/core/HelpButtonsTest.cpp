@@ -1,20 +1,21 @@
 // The main window's buttons that open the help, about, V4 and file-deletion
 // windows, and its web-site button, on the program as it starts.
-#include <QTest>
-#include <QTimer>
-#include <gtest/gtest.h>
-
-#include "core/Aboutb.h"
-#include "app/Huvf.h"
-#include "core/Info.h"
-#include "core/InfoV5V4.h"
-#include "app/Program.h"
-#include "core/Settings.h"
-#include "core/Suddafil.h"
-#include "core/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "platform/Utf8.h"
+#include "core/Aboutb.h"
+#include "core/Info.h"
+#include "core/InfoV5V4.h"
+#include "core/Settings.h"
+#include "core/Suddafil.h"
+#include "core/Windows.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
 
 using namespace sitrel;
 

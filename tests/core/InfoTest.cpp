@@ -1,14 +1,14 @@
-#include "core/Info.h"
-
-#include <QTest>
-#include <gtest/gtest.h>
-
-#include "core/Settings.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "core/Info.h"
+#include "core/Settings.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 using namespace sitrel;
 using namespace sitrel::platform;

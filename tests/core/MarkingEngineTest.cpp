@@ -1,9 +1,9 @@
 // The marking engine: a press on a start number marks, moves or unmarks it
 // and keeps the three readings of the leg in step.
+#include "support/TableMarks.h"
+
 #include <cstring>
 #include <random>
-
-#include "support/TableMarks.h"
 
 namespace sitrel::test {
 namespace {

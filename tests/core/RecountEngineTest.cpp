@@ -1,9 +1,9 @@
 // The recount of the unreduced system: the frame, the group-row weights, the
 // composition list it fills and the "Kvar" shares after the group families.
-#include <vector>
-
 #include "groups/AbcdConditions.h"
 #include "support/TableMarks.h"
+
+#include <vector>
 
 namespace sitrel::test {
 namespace {

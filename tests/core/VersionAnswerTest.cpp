@@ -1,11 +1,11 @@
 // The version check's rule on its answer: shown unless the program's version
 // begins at the fourth character or later, counted in characters.
+#include "core/Globals.h"
+#include "core/VersionAnswer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "core/Globals.h"
-#include "core/VersionAnswer.h"
 
 using namespace sitrel;
 

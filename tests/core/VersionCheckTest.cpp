@@ -1,15 +1,3 @@
-#include "core/Versionskoll.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "app/Program.h"
-#include "core/Windows.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
@@ -17,7 +5,18 @@
 #include "platform/LocalTlsServer.h"
 #include "platform/Poll.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Versionskoll.h"
+#include "core/Windows.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
 #include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
 
 using namespace sitrel;
 using namespace sitrel::platform;

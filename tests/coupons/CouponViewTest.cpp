@@ -1,7 +1,6 @@
-#include "CouponsFixture.h"
-
 #include "core/MarkingEngine.h"
 #include "coupons/CouponView.h"
+#include "CouponsFixture.h"
 
 namespace sitrel::test {
 namespace {

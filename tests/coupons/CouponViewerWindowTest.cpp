@@ -1,13 +1,12 @@
 // "Se kuponger" and the two coupon viewers on the running program: what they
 // show of a kept coupon, their step buttons, the row-count check and a
 // dropped system.
-#include "CouponWindows.h"
-
-#include "app/Huvf.h"
+#include "platform/Dialogs.h"
 #include "coupons/Sekup.h"
 #include "coupons/SekupE.h"
 #include "groups/GroupCoupons.h"
-#include "platform/Dialogs.h"
+#include "app/Huvf.h"
+#include "CouponWindows.h"
 
 namespace sitrel::test {
 namespace {

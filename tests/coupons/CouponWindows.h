@@ -2,14 +2,15 @@
 // The coupon windows on the running program: a coupon list as a build leaves
 // it, and a modal window driven from inside its own loop.
 
-#include <QTimer>
-#include <functional>
-
-#include "CouponsFixture.h"
+#include "platform/Utf8.h"
 #include "coupons/Reduc.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
-#include "platform/Utf8.h"
+#include "CouponsFixture.h"
+
+#include <QTimer>
+
+#include <functional>
 
 namespace sitrel::test {
 

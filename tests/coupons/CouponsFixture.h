@@ -3,13 +3,13 @@
 // build leaves it: every coupon kept, the kept list 1..n, the rows before the
 // reduction equal to the rows of all coupons.
 
+#include "core/Globals.h"
+#include "coupons/CouponList.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <vector>
-
-#include "core/Globals.h"
-#include "coupons/CouponList.h"
 
 namespace sitrel::test {
 

@@ -1,14 +1,13 @@
 // The coupon-reduction window on the running program: the recount's figures
 // on its own labels and on the main window's, and each way of taking coupons
 // out and putting them back.
+#include "platform/Utf8.h"
+#include "coupons/CouponList.h"
+#include "app/Huvf.h"
 #include "CouponWindows.h"
 
 #include <QApplication>
 #include <QTest>
-
-#include "app/Huvf.h"
-#include "coupons/CouponList.h"
-#include "platform/Utf8.h"
 
 namespace sitrel::test {
 namespace {

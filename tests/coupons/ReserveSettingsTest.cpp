@@ -1,9 +1,8 @@
+#include "core/MarkingEngine.h"
+#include "coupons/ReserveSettings.h"
 #include "CouponsFixture.h"
 
 #include <vector>
-
-#include "core/MarkingEngine.h"
-#include "coupons/ReserveSettings.h"
 
 namespace sitrel::test {
 namespace {

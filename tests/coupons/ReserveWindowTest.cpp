@@ -1,12 +1,11 @@
 // The reserve window on the running program: order labels dragged by real
 // mouse press, move and release; what the close stores; the fixed reserves
 // across a visit to the help; the help's text.
+#include "coupons/Reserv.h"
+#include "app/Huvf.h"
 #include "CouponWindows.h"
 
 #include <QTest>
-
-#include "app/Huvf.h"
-#include "coupons/Reserv.h"
 
 namespace sitrel::test {
 namespace {

@@ -1,6 +1,5 @@
-#include "CouponsFixture.h"
-
 #include "coupons/Reserves.h"
+#include "CouponsFixture.h"
 
 namespace sitrel::test {
 namespace {

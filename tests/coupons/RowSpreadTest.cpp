@@ -1,19 +1,20 @@
 // The row spread before and after the coupon reduction, its four views and
 // its printout, and the window opened from the reduction window.
-#include <QTest>
-#include <gtest/gtest.h>
-
-#include <cmath>
-
-#include "CouponWindows.h"
+#include "platform/CanvasTarget.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
 #include "core/Windows.h"
 #include "coupons/RowSpread.h"
 #include "coupons/SekupE.h"
 #include "coupons/Streckford.h"
 #include "groups/GroupCoupons.h"
-#include "platform/CanvasTarget.h"
-#include "platform/Dialogs.h"
-#include "platform/Printer.h"
+#include "CouponWindows.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -3,22 +3,21 @@
 // typed, "Beräkna" pressed, and the figures worked out by hand read off the
 // labels. Also the refusals, a run without weight, a stop by a click and the
 // winners the grading window copies in.
+#include "platform/Dialogs.h"
+#include "platform/Poll.h"
+#include "platform/Utf8.h"
+#include "conditions/Grpvlk.h"
 #include "grading/Chans.h"
+#include "grading/Rettar2.h"
+#include "app/Huvf.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+#include "GradingFixture.h"
 
 #include <QApplication>
 #include <QTest>
 
 #include <array>
-
-#include "GradingFixture.h"
-#include "conditions/Grpvlk.h"
-#include "app/Huvf.h"
-#include "grading/Rettar2.h"
-#include "platform/Dialogs.h"
-#include "platform/Poll.h"
-#include "platform/Utf8.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
 
 namespace sitrel::test {
 namespace {

@@ -2,14 +2,14 @@
 // single rows worked out by hand, with and without scratched horses in each
 // reserve mode; the next leg; the money texts; and a walk of every row of
 // small random coupons against the counts formed from the legs.
-#include <random>
-
-#include "GradingFixture.h"
+#include "platform/TextFile.h"
+#include "output/TextReport.h"
 #include "grading/GradingTexts.h"
 #include "grading/ReserveOrder.h"
-#include "output/TextReport.h"
-#include "platform/TextFile.h"
 #include "support/TestSupport.h"
+#include "GradingFixture.h"
+
+#include <random>
 
 namespace sitrel::test {
 namespace {

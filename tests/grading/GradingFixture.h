@@ -3,16 +3,16 @@
 // or horse coupon by the start numbers of each leg, single rows, winners and
 // scratched horses.
 
-#include <gtest/gtest.h>
-
-#include <array>
-#include <vector>
-
 #include "core/Globals.h"
 #include "core/MarkingEngine.h"
 #include "coupons/Reserves.h"
 #include "grading/Grading.h"
 #include "support/TableMarks.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
 
 namespace sitrel::test {
 

@@ -2,6 +2,20 @@
 // winners, scratched horses, payouts and the reserve order entered by
 // clicks and typing, the grading shown, the result file written and
 // compared whole, the printout on the recording canvas, the next leg.
+#include "platform/Printer.h"
+#include "platform/Utf8.h"
+#include "output/Skrivaut.h"
+#include "grading/Chans.h"
+#include "grading/EkonomiU.h"
+#include "grading/GradingTexts.h"
+#include "grading/Nestaavd.h"
+#include "grading/Rettar2.h"
+#include "app/Huvf.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
+#include "GradingFixture.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,20 +24,6 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-
-#include "GradingFixture.h"
-#include "app/Huvf.h"
-#include "output/Skrivaut.h"
-#include "grading/EkonomiU.h"
-#include "grading/Chans.h"
-#include "grading/GradingTexts.h"
-#include "grading/Nestaavd.h"
-#include "grading/Rettar2.h"
-#include "platform/Printer.h"
-#include "platform/Utf8.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
-#include "support/TestSupport.h"
 
 namespace sitrel::test {
 using sitrel::test::fileBytes;

@@ -1,16 +1,17 @@
 // The ledger printout's layout on the recording canvas: headings on every
 // page, the rows one a line below them, empty rows left out, the page turn
 // only when another row comes, a too narrow page, and a page too small.
+#include "platform/CanvasTarget.h"
+#include "platform/Printer.h"
+#include "platform/Utf8.h"
+#include "grading/LedgerPrint.h"
+
 #include <QString>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "grading/LedgerPrint.h"
-#include "platform/CanvasTarget.h"
-#include "platform/Printer.h"
-#include "platform/Utf8.h"
 
 namespace sitrel {
 namespace {

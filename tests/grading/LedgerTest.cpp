@@ -1,16 +1,15 @@
 // The ledger file: its bytes, the read back, and the files it refuses.
+#include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "grading/Ledger.h"
 
-#include <gtest/gtest.h>
-
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
 
 using namespace sitrel;
 

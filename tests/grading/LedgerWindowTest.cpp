@@ -1,19 +1,19 @@
 // The ledger window: save and load through the dialogs, the cases that keep
 // the grid, and the print on the recording canvas.
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/Utf8.h"
+#include "core/Windows.h"
 #include "grading/EkonomiU.h"
+#include "support/ProgramFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
-
-#include "core/Windows.h"
-#include "platform/Dialogs.h"
-#include "platform/Printer.h"
-#include "platform/Utf8.h"
-#include "support/ProgramFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::platform;

@@ -1,16 +1,15 @@
 // The win-chance calculation against figures worked out by hand.
+#include "platform/Poll.h"
+#include "core/Globals.h"
+#include "conditions/RowEngine.h"
+#include "grading/GradingTexts.h"
 #include "grading/WinChances.h"
+#include "support/TableMarks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-
-#include "conditions/RowEngine.h"
-#include "core/Globals.h"
-#include "grading/GradingTexts.h"
-#include "platform/Poll.h"
-#include "support/TableMarks.h"
 
 using namespace sitrel;
 

@@ -1,7 +1,7 @@
 // The texts of the composition list and the rounding of its "Kvar" share.
-#include <gtest/gtest.h>
-
 #include "groups/CompositionList.h"
+
+#include <gtest/gtest.h>
 
 namespace sitrel::test {
 namespace {

@@ -1,20 +1,21 @@
 // The composition list of the main window: lines after a recount, "Nej" by a
 // press on a line, "Nej på alla" and the "0" button, on the program as it
 // starts. The expected figures are worked out by hand in the comments.
+#include "platform/Dialogs.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+#include "support/TableMarks.h"
+
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "app/Program.h"
-#include "core/Windows.h"
-#include "platform/Dialogs.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
-#include "support/TableMarks.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -1,11 +1,11 @@
 // The group-level families: "Nej" on the composition list, the winners per
 // group and the ABCD conditions, each with the recount that follows an edit.
 
-#include <vector>
-
 #include "groups/AbcdConditions.h"
 #include "groups/WinnersCondition.h"
 #include "support/TableMarks.h"
+
+#include <vector>
 
 namespace sitrel::test {
 namespace {

@@ -1,17 +1,17 @@
 // Group-coupon systems built through "Flerkupong" on the real main window,
 // and the ABCD-condition strips pressed through their labels. The expected
 // coupons, rows and prices are worked out by hand from the merge rules.
-#include <QApplication>
-#include <QScrollBar>
-
+#include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "groups/CompositionList.h"
 #include "groups/GroupCoupons.h"
 #include "groups/WinnersCondition.h"
-#include "platform/Style.h"
-#include "platform/Utf8.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
 #include "support/TableMarks.h"
+
+#include <QApplication>
+#include <QScrollBar>
 
 namespace sitrel::test {
 namespace {

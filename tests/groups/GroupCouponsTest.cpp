@@ -1,14 +1,14 @@
-#include <algorithm>
-#include <random>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "coupons/CouponFees.h"
 #include "groups/AbcdConditions.h"
 #include "groups/GroupCoupons.h"
 #include "groups/WinnersCondition.h"
 #include "support/TableMarks.h"
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace sitrel::test {
 namespace {

@@ -1,18 +1,19 @@
 // The winners-per-group selectors of the main window, pressed as a player
 // does, with the recount that follows the marks.
+#include "platform/Style.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "app/Program.h"
-#include "core/Windows.h"
-#include "platform/Style.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

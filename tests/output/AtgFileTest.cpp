@@ -1,16 +1,16 @@
 // The ATG coupon file compared whole, byte for byte, with its check digits,
 // names and companion file, for systems set up in the tables.
+#include "platform/TextFile.h"
+#include "output/AtgFile.h"
+#include "support/TestSupport.h"
+#include "OutputFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <fstream>
+#include <set>
 #include <sstream>
-
-#include "OutputFixture.h"
-#include "output/AtgFile.h"
-#include "platform/TextFile.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

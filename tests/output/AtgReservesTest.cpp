@@ -1,10 +1,10 @@
 // The coupon file's reserves: the shared reserve rule in the cases the file
 // meets, and the file's coupons taking exactly that rule.
-#include <gtest/gtest.h>
-
-#include "OutputFixture.h"
 #include "coupons/Reserves.h"
 #include "output/AtgFile.h"
+#include "OutputFixture.h"
+
+#include <gtest/gtest.h>
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -1,23 +1,24 @@
 // The window "ATG-fil" driven as a player drives it: the files it writes
 // compared whole, byte for byte, and its questions and refusals.
-#include <QApplication>
-#include <QDate>
-#include <QTest>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <optional>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "OutputFixture.h"
-#include "app/Huvf.h"
+#include "platform/Utf8.h"
 #include "output/ATGfilin.h"
+#include "app/Huvf.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
 #include "support/TestSupport.h"
-#include "platform/Utf8.h"
+#include "OutputFixture.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -3,13 +3,13 @@
 // the example system (group A only: leg 1 {1,4,12}, leg 2 {2}, leg 3 {3,5},
 // leg 4 {7}, leg 5 {1,2}) and its one group coupon, horse coupons, single
 // rows, and the reserve orders as the reserve window rebuilds them.
+#include "core/Globals.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-#include "core/Globals.h"
 
 namespace sitrel::test {
 

@@ -1,15 +1,15 @@
 // The own-text files in the data folder: what "Spara" writes and what
 // "Läs in" gives back, its fallbacks included.
+#include "platform/TextFile.h"
+#include "output/OwnText.h"
+#include "support/TestSupport.h"
+#include "OutputFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "OutputFixture.h"
-#include "output/OwnText.h"
-#include "platform/TextFile.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -1,26 +1,27 @@
 // The window "Egen text": its two files in the data folder, "Läs in" with
 // its fallbacks, the column width, the comments of the conditions and the
 // clipboard.
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/TextFile.h"
+#include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "output/Skrivaut.h"
+#include "output/xtratext.h"
+#include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
+#include "OutputFixture.h"
+
 #include <QApplication>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
-
-#include "core/Globals.h"
-#include "OutputFixture.h"
-#include "output/Skrivaut.h"
-#include "output/xtratext.h"
-#include "platform/Clipboard.h"
-#include "platform/Dialogs.h"
-#include "platform/Printer.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
-#include "support/ProgramFixture.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

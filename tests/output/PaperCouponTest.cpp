@@ -1,23 +1,23 @@
 // The paper coupon: where the grid's boxes and figures land on A4 at 600 and
 // 1200 dpi, which boxes a coupon flags, and the settings file.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <set>
-#include <unistd.h>
-#include <fstream>
-#include <sstream>
-
-#include "OutputFixture.h"
+#include "platform/CanvasTarget.h"
+#include "platform/Printer.h"
+#include "platform/TextFile.h"
 #include "core/Globals.h"
 #include "output/CouponSettings.h"
 #include "output/PaperCoupon.h"
 #include "output/PrintSettings.h"
-#include "platform/CanvasTarget.h"
-#include "platform/Printer.h"
-#include "platform/TextFile.h"
 #include "support/TestSupport.h"
+#include "OutputFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <unistd.h>
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -1,26 +1,27 @@
 // The printout, paper-coupon and track windows driven as a player drives
 // them, on a recording printer.
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/Utf8.h"
+#include "core/Windows.h"
+#include "output/Fyllakup.h"
+#include "output/Skrivaut.h"
+#include "output/Veljabanan.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+#include "OutputFixture.h"
+
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include "OutputFixture.h"
-#include "app/Huvf.h"
-#include "app/Program.h"
-#include "core/Windows.h"
-#include "output/Fyllakup.h"
-#include "output/Skrivaut.h"
-#include "output/Veljabanan.h"
-#include "platform/Dialogs.h"
-#include "platform/Printer.h"
-#include "platform/Utf8.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

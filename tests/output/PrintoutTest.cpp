@@ -1,5 +1,12 @@
 // The system printout on recording canvases of A4 at 600 and 1200 dpi: the
 // page measures, the refusals, copies, and where the sections stand.
+#include "platform/CanvasTarget.h"
+#include "platform/Printer.h"
+#include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "output/Printout.h"
+#include "OutputFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,13 +16,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "OutputFixture.h"
-#include "core/Globals.h"
-#include "output/Printout.h"
-#include "platform/CanvasTarget.h"
-#include "platform/Printer.h"
-#include "platform/Utf8.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -1,24 +1,25 @@
 // The bounds of the text report's "Hämta": the largest report the program
 // writes loads back, and a file beyond the bounds is refused before the
 // memo is touched.
+#include "platform/Dialogs.h"
+#include "platform/TextFile.h"
+#include "platform/Utf8.h"
+#include "core/Windows.h"
+#include "output/TextReport.h"
+#include "output/Txtfil.h"
+#include "app/Huvf.h"
+#include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
+#include "OutputFixture.h"
+
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "OutputFixture.h"
-#include "app/Huvf.h"
-#include "core/Windows.h"
-#include "output/TextReport.h"
-#include "output/Txtfil.h"
-#include "platform/Dialogs.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
-#include "support/ProgramFixture.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

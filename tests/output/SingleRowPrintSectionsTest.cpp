@@ -2,21 +2,22 @@
 // family's section needs its box in the printout window and its box under
 // "Aktiva begränsningar" of the second single-row window; a coupon system
 // does not look at the second window's boxes.
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/Utf8.h"
+#include "core/Windows.h"
+#include "singlerows/Reducrader.h"
+#include "output/Skrivaut.h"
+#include "app/Huvf.h"
+#include "support/ProgramFixture.h"
+#include "OutputFixture.h"
+
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-
-#include "OutputFixture.h"
-#include "app/Huvf.h"
-#include "core/Windows.h"
-#include "output/Skrivaut.h"
-#include "platform/Dialogs.h"
-#include "platform/Printer.h"
-#include "platform/Utf8.h"
-#include "singlerows/Reducrader.h"
-#include "support/ProgramFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -1,14 +1,14 @@
 // The text report's lines compared whole for systems set up in the tables,
 // its window rules (range, limit, no system) and the reading of a text file.
+#include "platform/TextFile.h"
+#include "output/TextReport.h"
+#include "support/TestSupport.h"
+#include "OutputFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-
-#include "OutputFixture.h"
-#include "output/TextReport.h"
-#include "platform/TextFile.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -1,21 +1,22 @@
 // The window "Textfil" driven as a player drives it: the report's lines in
 // the memo, the range edits, save, load and copy, and its help window.
+#include "platform/Clipboard.h"
+#include "platform/Utf8.h"
+#include "output/Txtfil.h"
+#include "app/Huvf.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
+#include "OutputFixture.h"
+
 #include <QTest>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "OutputFixture.h"
-#include "app/Huvf.h"
-#include "output/Txtfil.h"
-#include "platform/Clipboard.h"
-#include "platform/Utf8.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

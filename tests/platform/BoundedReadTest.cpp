@@ -1,5 +1,9 @@
 // Reading a file within its format's bounds: size, lines, line lengths and
 // the kinds of file refused, whole or one line at a time.
+#include "platform/BoundedRead.h"
+#include "platform/FileIo.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,10 +12,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
-
-#include "platform/BoundedRead.h"
-#include "platform/FileIo.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel::platform;
 

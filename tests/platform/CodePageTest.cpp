@@ -1,12 +1,12 @@
 // Code-page text: the one conversion between the files' code page 1252 and
 // the program's UTF-8, byte-order marks, line ends, and outside text cleaned
 // for showing.
+#include "platform/CodePage.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/CodePage.h"
 
 using namespace sitrel::platform;
 

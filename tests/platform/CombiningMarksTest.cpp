@@ -1,14 +1,14 @@
 // The bound on combining marks as every bounded reader applies it: what
 // joins the character before it, and where a run is counted apart.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-
 #include "platform/BoundedRead.h"
 #include "platform/CodePage.h"
 #include "platform/CombiningMarks.h"
 #include "platform/FileIo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
 
 using namespace sitrel::platform;
 

@@ -1,13 +1,14 @@
+#include "platform/ControlFactory.h"
+#include "platform/Form.h"
+#include "platform/Utf8.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QScrollArea>
-#include <gtest/gtest.h>
 
-#include "platform/ControlFactory.h"
-#include "platform/Form.h"
-#include "platform/Utf8.h"
+#include <gtest/gtest.h>
 
 using namespace sitrel::platform;
 

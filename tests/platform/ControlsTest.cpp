@@ -1,3 +1,7 @@
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/Utf8.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QGlyphRun>
@@ -8,11 +12,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <gtest/gtest.h>
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/Utf8.h"
+#include <gtest/gtest.h>
 
 using namespace sitrel::platform;
 

@@ -1,12 +1,12 @@
+#include "platform/DataFolder.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sys/stat.h>
-
-#include "platform/DataFolder.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel::platform;
 

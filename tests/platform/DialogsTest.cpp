@@ -1,19 +1,3 @@
-#include <QApplication>
-#include <QAbstractFileIconProvider>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QFontDialog>
-#include <QFontInfo>
-#include <QPushButton>
-#include <QLabel>
-#include <QMessageBox>
-#include <QScreen>
-#include <QSignalSpy>
-#include <QTest>
-#include <gtest/gtest.h>
-#include <stdexcept>
-
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -21,6 +5,24 @@
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+
+#include <QAbstractFileIconProvider>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace sitrel::platform;
 

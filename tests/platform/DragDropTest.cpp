@@ -1,11 +1,12 @@
-#include <QApplication>
-#include <QSignalSpy>
-#include <QTest>
-#include <gtest/gtest.h>
-
 #include "platform/Controls.h"
 #include "platform/DragDrop.h"
 #include "platform/Form.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 using namespace sitrel::platform;
 

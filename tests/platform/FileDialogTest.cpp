@@ -1,30 +1,32 @@
 // The file dialog as the player sees it: its list names types from the file
 // names alone, so nothing in a folder can block it, and shows sizes and dates
 // in Swedish.
+#include "platform/Dialogs.h"
+#include "platform/Utf8.h"
+#include "support/TestSupport.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
-#include <QTimer>
-#include <QTemporaryDir>
-#include <QHeaderView>
 #include <QStyle>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
-#include <cstdio>
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <map>
 #include <sys/stat.h>
 #include <sys/types.h>
-
-#include "platform/Dialogs.h"
-#include "platform/Utf8.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel::platform;
 

@@ -1,3 +1,7 @@
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/Utf8.h"
+
 #include <QApplication>
 #include <QExposeEvent>
 #include <QMessageBox>
@@ -6,12 +10,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <utility>
+
 #include <gtest/gtest.h>
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/Utf8.h"
+#include <utility>
 
 using namespace sitrel::platform;
 

@@ -1,14 +1,16 @@
-#include <QApplication>
-#include <QCoreApplication>
-#include <QEvent>
-#include <functional>
-#include <gtest/gtest.h>
-#include <stdexcept>
-
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Guarded.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 
 using namespace sitrel::platform;
 

@@ -1,6 +1,11 @@
 // An answer nobody waits for never lands over a modal window of the program:
 // the player is still answering that window's questions. It comes once the
 // window is closed.
+#include "platform/Form.h"
+#include "platform/HttpInBackground.h"
+#include "platform/LocalTlsServer.h"
+#include "support/TestSupport.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
@@ -8,11 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "platform/Form.h"
-#include "platform/HttpInBackground.h"
-#include "platform/LocalTlsServer.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel::platform;
 using sitrel::test::LocalTlsServer;

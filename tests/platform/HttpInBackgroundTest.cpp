@@ -2,6 +2,9 @@
 // through its event loop, not in the middle of work that holds input, and
 // a request given up ends at once without its answer.
 #include "platform/HttpInBackground.h"
+#include "platform/LocalTlsServer.h"
+#include "platform/Poll.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,10 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "platform/LocalTlsServer.h"
-#include "platform/Poll.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel::platform;
 using sitrel::test::LocalTlsServer;
@@ -24,8 +23,8 @@ namespace {
 // thread (the queued call that hands it over).
 class AnswerOffers : public QObject {
 public:
-    explicit AnswerOffers(HttpInBackground& get) : get_(get) { get_.installEventFilter(this); }
-    ~AnswerOffers() override { get_.removeEventFilter(this); }
+    explicit AnswerOffers(HttpInBackground& get) : m_get(get) { m_get.installEventFilter(this); }
+    ~AnswerOffers() override { m_get.removeEventFilter(this); }
     int count = 0;
 
 protected:
@@ -37,7 +36,7 @@ protected:
     }
 
 private:
-    HttpInBackground& get_;
+    HttpInBackground& m_get;
 };
 
 class HttpInBackgroundTest : public ::testing::Test {

@@ -1,17 +1,15 @@
 #include "platform/Http.h"
-
 #include "platform/LocalTlsServer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <chrono>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
 
 using sitrel::platform::HttpHeader;
 using sitrel::platform::httpsGet;
@@ -27,17 +25,17 @@ class HttpTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = sitrel::test::testTempDir();
-        good_ = TestCertificate::make(dir_, "localserver", "IP:127.0.0.1");
-        setenv("SITREL_CA_FILE", good_.certFile.c_str(), 1);
+        m_dir = sitrel::test::testTempDir();
+        m_good = TestCertificate::make(m_dir, "localserver", "IP:127.0.0.1");
+        setenv("SITREL_CA_FILE", m_good.certFile.c_str(), 1);
     }
-    std::string dir_;
-    TestCertificate good_;
+    std::string m_dir;
+    TestCertificate m_good;
 };
 
 TEST_F(HttpTest, GetsBodyAndSendsTheCallersHeaders)
 {
-    LocalTlsServer server(good_, {200, "text/plain; charset=utf-8", "Senaste version 20.2\r\n"});
+    LocalTlsServer server(m_good, {200, "text/plain; charset=utf-8", "Senaste version 20.2\r\n"});
     const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.status, 200);
@@ -54,7 +52,7 @@ TEST_F(HttpTest, GetsBodyAndSendsTheCallersHeaders)
 
 TEST_F(HttpTest, BodyWithoutCharsetIsReadAsCodePage1252)
 {
-    LocalTlsServer server(good_, {200, "text/plain", "V\xE4lkommen \x80"});
+    LocalTlsServer server(m_good, {200, "text/plain", "V\xE4lkommen \x80"});
     const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.body, "Välkommen €");
@@ -62,7 +60,7 @@ TEST_F(HttpTest, BodyWithoutCharsetIsReadAsCodePage1252)
 
 TEST_F(HttpTest, ErrorStatusFails)
 {
-    LocalTlsServer server(good_, {500, "text/plain", "trasig"});
+    LocalTlsServer server(m_good, {500, "text/plain", "trasig"});
     const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.status, 500);
@@ -71,7 +69,7 @@ TEST_F(HttpTest, ErrorStatusFails)
 
 TEST_F(HttpTest, RedirectIsNotFollowedAndFails)
 {
-    LocalTlsServer server(good_, {302, "", ""});
+    LocalTlsServer server(m_good, {302, "", ""});
     const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.status, 302);
@@ -81,7 +79,7 @@ TEST_F(HttpTest, RedirectIsNotFollowedAndFails)
 TEST_F(HttpTest, UntrustedCertificateIsRefused)
 {
     // The server's own certificate is trusted by nobody: the CA file names another.
-    const auto stranger = TestCertificate::make(dir_, "stranger", "IP:127.0.0.1");
+    const auto stranger = TestCertificate::make(m_dir, "stranger", "IP:127.0.0.1");
     LocalTlsServer server(stranger, {200, "text/plain", "20.2"});
     const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
     EXPECT_FALSE(r.ok);
@@ -92,7 +90,7 @@ TEST_F(HttpTest, UntrustedCertificateIsRefused)
 TEST_F(HttpTest, WithoutExtraAuthorityASelfSignedServerIsRefused)
 {
     unsetenv("SITREL_CA_FILE");
-    LocalTlsServer server(good_, {200, "text/plain", "20.2"});
+    LocalTlsServer server(m_good, {200, "text/plain", "20.2"});
     const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(server.requests().empty());
@@ -100,7 +98,7 @@ TEST_F(HttpTest, WithoutExtraAuthorityASelfSignedServerIsRefused)
 
 TEST_F(HttpTest, CertificateForAnotherHostIsRefused)
 {
-    const auto other = TestCertificate::make(dir_, "otherhost", "DNS:other.example");
+    const auto other = TestCertificate::make(m_dir, "otherhost", "DNS:other.example");
     setenv("SITREL_CA_FILE", other.certFile.c_str(), 1);
     LocalTlsServer server(other, {200, "text/plain", "20.2"});
     const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
@@ -110,7 +108,7 @@ TEST_F(HttpTest, CertificateForAnotherHostIsRefused)
 
 TEST_F(HttpTest, ServerOfferingOnlyTls11IsRefused)
 {
-    LocalTlsServer server(good_, {200, "text/plain", "20.2"}, TLS1_1_VERSION);
+    LocalTlsServer server(m_good, {200, "text/plain", "20.2"}, TLS1_1_VERSION);
     const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(server.requests().empty());
@@ -150,12 +148,12 @@ TEST_F(HttpTest, ABodyBeyondTheLimitIsRefused)
 {
     sitrel::platform::HttpLimits limits;
     limits.maxBodyBytes = 1000;
-    LocalTlsServer atLimit(good_, {200, "text/plain", std::string(1000, 'a')});
+    LocalTlsServer atLimit(m_good, {200, "text/plain", std::string(1000, 'a')});
     const auto r = httpsGet(atLimit.hostAndPort(), "/SenasteV5.txt", kHeaders, limits);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.body.size(), 1000u);
 
-    LocalTlsServer over(good_, {200, "text/plain", std::string(1001, 'a')});
+    LocalTlsServer over(m_good, {200, "text/plain", std::string(1001, 'a')});
     const auto big = httpsGet(over.hostAndPort(), "/SenasteV5.txt", kHeaders, limits);
     EXPECT_FALSE(big.ok);
     EXPECT_EQ(big.error, "Svaret är för stort.");
@@ -166,7 +164,7 @@ TEST_F(HttpTest, ASlowServerIsHeldToTheTotalTimeLimit)
 {
     // The body trickles a byte every 100 ms: two minutes in all, against a
     // limit of a few seconds (room for the handshake on a busy machine).
-    LocalTlsServer slow(good_, {200, "text/plain", std::string(1200, 's'), 100});
+    LocalTlsServer slow(m_good, {200, "text/plain", std::string(1200, 's'), 100});
     sitrel::platform::HttpLimits limits;
     limits.totalTimeoutMs = 5000;
     const auto start = std::chrono::steady_clock::now();
@@ -196,7 +194,7 @@ TEST_F(HttpTest, ExpiredAndWeakKeyCertificatesAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto cert = TestCertificate::makeRsa(dir_, c.name, c.bits, c.from, c.to);
+        const auto cert = TestCertificate::makeRsa(m_dir, c.name, c.bits, c.from, c.to);
         setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
         LocalTlsServer server(cert, {200, "text/plain", "Version 21.0"});
         const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);

@@ -1,15 +1,17 @@
 // What a player's hands expect of the controls: a field reached by the
 // keyboard or by the window's opening is typed over, a click places the
 // cursor, and Enter presses the button that has the focus.
-#include <QApplication>
-#include <QSignalSpy>
-#include <QTest>
-#include <functional>
-#include <gtest/gtest.h>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Utf8.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace sitrel::platform;
 

@@ -2,6 +2,12 @@
 // A tiny HTTPS server on 127.0.0.1 for network tests, with certificates made
 // at test time by the openssl command. Header-only so that tests in other
 // folders can include it as "platform/LocalTlsServer.h".
+#include "platform/Utf8.h"
+#include "support/TestSupport.h"
+
+#include <QProcess>
+#include <QStringList>
+
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -9,30 +15,23 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
-#include <QProcess>
-#include <QStringList>
-
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
-#include <map>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include "support/TestSupport.h"
-#include "platform/Utf8.h"
 
 namespace sitrel::test {
 
@@ -115,85 +114,85 @@ public:
     static constexpr int kUntilReleased = -1;
 
     // maxTls: 0 for the library's highest, else e.g. TLS1_1_VERSION.
-    LocalTlsServer(const TestCertificate& cert, Reply reply, int maxTls = 0) : reply_(std::move(reply))
+    LocalTlsServer(const TestCertificate& cert, Reply reply, int maxTls = 0) : m_reply(std::move(reply))
     {
         // A client that drops the connection must not end the test process
         // when the server writes (a session ticket, the answer) afterwards.
         std::signal(SIGPIPE, SIG_IGN);
-        ctx_ = SSL_CTX_new(TLS_server_method());
-        if (!ctx_)
+        m_ctx = SSL_CTX_new(TLS_server_method());
+        if (!m_ctx)
             throw std::runtime_error("SSL_CTX_new");
         // The server serves whatever a test gives it (a weak key, an old
         // protocol): the client's checks are what is tested.
-        SSL_CTX_set_security_level(ctx_, 0);
+        SSL_CTX_set_security_level(m_ctx, 0);
         if (maxTls != 0) {
-            SSL_CTX_set_min_proto_version(ctx_, TLS1_VERSION);
-            SSL_CTX_set_max_proto_version(ctx_, maxTls);
+            SSL_CTX_set_min_proto_version(m_ctx, TLS1_VERSION);
+            SSL_CTX_set_max_proto_version(m_ctx, maxTls);
         }
-        if (SSL_CTX_use_certificate_file(ctx_, cert.certFile.c_str(), SSL_FILETYPE_PEM) != 1 ||
-            SSL_CTX_use_PrivateKey_file(ctx_, cert.keyFile.c_str(), SSL_FILETYPE_PEM) != 1)
+        if (SSL_CTX_use_certificate_file(m_ctx, cert.certFile.c_str(), SSL_FILETYPE_PEM) != 1 ||
+            SSL_CTX_use_PrivateKey_file(m_ctx, cert.keyFile.c_str(), SSL_FILETYPE_PEM) != 1)
             throw std::runtime_error("cannot load test certificate");
 
-        listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        m_listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
-        ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = 0;
-        if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 8) != 0)
+        if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_listenFd, 8) != 0)
             throw std::runtime_error("cannot listen on 127.0.0.1");
         socklen_t len = sizeof addr;
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { run(); });
+        ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        m_thread = std::thread([this] { run(); });
     }
 
     ~LocalTlsServer()
     {
-        stop_ = true;
-        thread_.join();
-        ::close(listenFd_);
-        SSL_CTX_free(ctx_);
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listenFd);
+        SSL_CTX_free(m_ctx);
     }
 
     LocalTlsServer(const LocalTlsServer&) = delete;
     LocalTlsServer& operator=(const LocalTlsServer&) = delete;
 
-    int port() const { return port_; }
-    std::string hostAndPort() const { return "127.0.0.1:" + std::to_string(port_); }
+    int port() const { return m_port; }
+    std::string hostAndPort() const { return "127.0.0.1:" + std::to_string(m_port); }
 
     // A reply of its own for one path; other paths get the server's reply.
     void route(const std::string& path, Reply reply)
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        routes_[path] = std::move(reply);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_routes[path] = std::move(reply);
     }
 
     // The head (request line and headers) of each request that got through TLS.
     std::vector<std::string> requests() const
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return requests_;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_requests;
     }
 
     // Lets the replies held back (kUntilReleased) go, now and from now on:
     // a test orders its steps by what the server has taken, not by time.
     void release()
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
     }
 
 private:
     void run()
     {
-        while (!stop_) {
-            pollfd pfd{listenFd_, POLLIN, 0};
+        while (!m_stop) {
+            pollfd pfd{m_listenFd, POLLIN, 0};
             if (::poll(&pfd, 1, 50) <= 0)
                 continue;
-            const int fd = ::accept(listenFd_, nullptr, nullptr);
+            const int fd = ::accept(m_listenFd, nullptr, nullptr);
             if (fd < 0)
                 continue;
             timeval tv{5, 0};
@@ -206,7 +205,7 @@ private:
 
     void serve(int fd)
     {
-        SSL* ssl = SSL_new(ctx_);
+        SSL* ssl = SSL_new(m_ctx);
         SSL_set_fd(ssl, fd);
         if (SSL_accept(ssl) == 1) {
             std::string head;
@@ -224,22 +223,22 @@ private:
                 ERR_clear_error();
                 return;
             }
-            Reply reply = reply_;
+            Reply reply = m_reply;
             {
-                std::lock_guard<std::mutex> lock(mutex_);
-                requests_.push_back(head);
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_requests.push_back(head);
                 const std::size_t from = head.find(' ') + 1;
-                const auto route = routes_.find(head.substr(from, head.find(' ', from) - from));
-                if (route != routes_.end())
+                const auto route = m_routes.find(head.substr(from, head.find(' ', from) - from));
+                if (route != m_routes.end())
                     reply = route->second;
             }
             // A server that stalls: ends early when the server goes.
             if (reply.stallMs == kUntilReleased) {
-                std::unique_lock<std::mutex> lock(mutex_);
-                while (!released_ && !stop_)
-                    changed_.wait_for(lock, std::chrono::milliseconds(10));
+                std::unique_lock<std::mutex> lock(m_mutex);
+                while (!m_released && !m_stop)
+                    m_changed.wait_for(lock, std::chrono::milliseconds(10));
             }
-            for (int waited = 0; waited < reply.stallMs && !stop_; waited += 10)
+            for (int waited = 0; waited < reply.stallMs && !m_stop; waited += 10)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\n";
             if (!reply.contentType.empty())
@@ -252,7 +251,7 @@ private:
             } else {
                 SSL_write(ssl, out.data(), static_cast<int>(out.size()));
                 for (const char ch : reply.body) {
-                    if (stop_ || SSL_write(ssl, &ch, 1) <= 0)
+                    if (m_stop || SSL_write(ssl, &ch, 1) <= 0)
                         break;
                     std::this_thread::sleep_for(std::chrono::milliseconds(reply.dripMs));
                 }
@@ -263,17 +262,17 @@ private:
         ERR_clear_error();
     }
 
-    Reply reply_;
-    SSL_CTX* ctx_ = nullptr;
-    int listenFd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    bool released_ = false;
-    std::vector<std::string> requests_;
-    std::map<std::string, Reply> routes_;
+    Reply m_reply;
+    SSL_CTX* m_ctx = nullptr;
+    int m_listenFd = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
+    std::vector<std::string> m_requests;
+    std::map<std::string, Reply> m_routes;
 };
 
 }  // namespace sitrel::test

@@ -1,15 +1,15 @@
 // A memo takes a paste or a drop only when it then stays within what its
 // file may hold; beyond that it says so and changes nothing.
-#include <QMimeData>
-#include <QTextCursor>
-
-#include <gtest/gtest.h>
-
 #include "platform/Clipboard.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "support/TestSupport.h"
+
+#include <QMimeData>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
 
 using namespace sitrel::platform;
 

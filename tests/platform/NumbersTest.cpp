@@ -1,13 +1,13 @@
 // Numbers as a player types them and the system's files hold them, and the
 // program's one rounding: halves to the even neighbour, in the precision of
 // the value given.
+#include "platform/Numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <optional>
-
-#include "platform/Numbers.h"
 
 using namespace sitrel::platform;
 

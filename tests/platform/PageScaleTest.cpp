@@ -1,7 +1,24 @@
 // The page scale every printout reckons in: pixels per whole millimetre,
 // lengths rounded half to even, a font's height and line step; and what each
 // of the eight printouts does with a page that reports no millimetres.
+#include "platform/CanvasTarget.h"
+#include "platform/PageScale.h"
+#include "platform/Printer.h"
+#include "core/Globals.h"
+#include "core/InfoPrint.h"
+#include "coupons/RowSpread.h"
+#include "startlists/StartListPrint.h"
+#include "startlists/StartListTexts.h"
+#include "startlists/StartListWindowPrint.h"
+#include "output/OutputFixture.h"
+#include "output/PaperCoupon.h"
+#include "output/Printout.h"
+#include "grading/GradingFixture.h"
+#include "grading/GradingPrint.h"
+#include "grading/LedgerPrint.h"
+
 #include <QString>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,22 +26,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include "core/Globals.h"
-#include "core/InfoPrint.h"
-#include "coupons/RowSpread.h"
-#include "grading/GradingFixture.h"
-#include "grading/GradingPrint.h"
-#include "grading/LedgerPrint.h"
-#include "output/OutputFixture.h"
-#include "output/PaperCoupon.h"
-#include "output/Printout.h"
-#include "platform/CanvasTarget.h"
-#include "platform/PageScale.h"
-#include "platform/Printer.h"
-#include "startlists/StartListPrint.h"
-#include "startlists/StartListTexts.h"
-#include "startlists/StartListWindowPrint.h"
 
 namespace sitrel {
 namespace {

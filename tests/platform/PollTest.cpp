@@ -1,12 +1,13 @@
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/Poll.h"
+
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
-#include <gtest/gtest.h>
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/Poll.h"
+#include <gtest/gtest.h>
 
 using namespace sitrel::platform;
 

@@ -1,10 +1,11 @@
-#include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/Utf8.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 using namespace sitrel::platform;
 

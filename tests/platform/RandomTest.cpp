@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/Random.h"
+
+#include <gtest/gtest.h>
 
 using namespace sitrel;
 

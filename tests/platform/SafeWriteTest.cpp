@@ -1,6 +1,12 @@
 // The one safe writer: what a save writes, what it keeps when any step
 // fails, and what it respects of the file the player set (read-only,
 // symbolic and hard links, permissions).
+#include "platform/BoundedRead.h"
+#include "platform/FileIo.h"
+#include "platform/SafeWrite.h"
+#include "platform/SystemReason.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +19,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-#include "platform/BoundedRead.h"
-#include "platform/FileIo.h"
-#include "platform/SafeWrite.h"
-#include "platform/SystemReason.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel::platform;
 
@@ -143,13 +143,13 @@ namespace {
 // Replaces the writer's system calls for one test and puts them back.
 class SaveFault {
 public:
-    SaveFault() : saved_(saveSystemCalls()) {}
-    ~SaveFault() { saveSystemCalls() = saved_; }
+    SaveFault() : m_saved(saveSystemCalls()) {}
+    ~SaveFault() { saveSystemCalls() = m_saved; }
     SaveFault(const SaveFault&) = delete;
     SaveFault& operator=(const SaveFault&) = delete;
 
 private:
-    SaveSystemCalls saved_;
+    SaveSystemCalls m_saved;
 };
 
 int g_writes = 0;

@@ -2,6 +2,12 @@
 // saves, and is killed with SIGKILL in the middle of its write. What it left
 // must be told from a save still running, cleared by the next save in the
 // folder, and a file written in place must come back whole (old or new).
+#include "platform/DataFolder.h"
+#include "platform/SaveLeftovers.h"
+#include "platform/SystemReason.h"
+#include "platform/TextFile.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,10 +17,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <poll.h>
-#include <sstream>
 #include <linux/capability.h>
+#include <poll.h>
 #include <sched.h>
+#include <sstream>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,12 +30,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-#include "platform/DataFolder.h"
-#include "platform/SaveLeftovers.h"
-#include "platform/SystemReason.h"
-#include "platform/TextFile.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel::platform;
 

@@ -1,23 +1,25 @@
 // A save that waits for another save's lock keeps the windows painting: the
 // event loop runs through the wait, while typed input waits for its end and
 // is dropped when the save is refused (its box follows).
-#include <QApplication>
-#include <QKeyEvent>
-#include <QTest>
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <iostream>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/SafeWrite.h"
 #include "platform/SaveLeftovers.h"
 #include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <iostream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace sitrel::platform;
 using Clock = std::chrono::steady_clock;

@@ -1,10 +1,11 @@
+#include "platform/Shell.h"
+#include "support/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include "platform/Shell.h"
-#include "support/TestSupport.h"
+#include <gtest/gtest.h>
 
 using namespace sitrel::platform;
 

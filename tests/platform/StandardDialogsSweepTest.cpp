@@ -2,6 +2,12 @@
 // English word in any caption, label, button, tab, group box or combo entry.
 // The dialogs are Qt's own widgets (as under the offscreen platform); the
 // words Qt's Swedish catalogue lacks come from the program's fallback.
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/Translations.h"
+#include "platform/Utf8.h"
+#include "support/TestSupport.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -21,17 +27,12 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/Dialogs.h"
-#include "platform/Printer.h"
-#include "platform/Translations.h"
-#include "platform/Utf8.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel::platform;
 

@@ -1,9 +1,10 @@
-#include <QFontInfo>
-#include <QFontMetrics>
-#include <gtest/gtest.h>
-
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+
+#include <gtest/gtest.h>
 
 using namespace sitrel::platform;
 

@@ -1,12 +1,12 @@
 // The operating system's reasons as the player reads them: Swedish, never the
 // C library's English text, and the number for a reason without a text.
+#include "platform/SystemReason.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
-
-#include "platform/SystemReason.h"
 
 using sitrel::platform::systemReason;
 

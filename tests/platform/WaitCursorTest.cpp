@@ -1,14 +1,15 @@
 // The hourglass of a step on the window's thread: shown for the step's
 // scope, lifted to the arrow while a dialog waits, and gone however the step
 // ends, also when it throws.
+#include "platform/WaitCursor.h"
+
 #include <QApplication>
 #include <QCursor>
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <stdexcept>
-
-#include "platform/WaitCursor.h"
 
 namespace sitrel::platform {
 namespace {

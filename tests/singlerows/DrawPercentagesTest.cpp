@@ -1,12 +1,12 @@
+#include "platform/Random.h"
+#include "core/Globals.h"
+#include "core/MarkingEngine.h"
+#include "singlerows/DrawPercentages.h"
+#include "singlerows/SeedCode.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "core/Globals.h"
-#include "core/MarkingEngine.h"
-#include "platform/Random.h"
-#include "singlerows/DrawPercentages.h"
-#include "singlerows/SeedCode.h"
 
 using namespace sitrel;
 

@@ -2,13 +2,13 @@
 // accepted row holds the same start number in more than 7 - Radskillnad of
 // the seven legs. The index and the plain scan must both give each answer,
 // so a misreading they share cannot hide behind their agreement.
+#include "core/Globals.h"
+#include "singlerows/RowDifference.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
-
-#include "core/Globals.h"
-#include "singlerows/RowDifference.h"
 
 using namespace sitrel;
 

@@ -1,13 +1,13 @@
 // The builder of "Beräkna enkelrader" against the one of "Smart reducering":
 // the same rows where they agree, and each of their differences.
+#include "platform/Poll.h"
+#include "singlerows/SingleRowBuilder.h"
+#include "singlerows/SingleRowFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
-
-#include "platform/Poll.h"
-#include "singlerows/SingleRowBuilder.h"
-#include "singlerows/SingleRowFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -1,30 +1,31 @@
 // "Beräkna enkelrader" and its two spread windows, driven as a player drives
 // them (no control of the program opens them, so the tests show them).
-#include <QApplication>
-#include <QTest>
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <map>
-#include <vector>
-
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "core/Windows.h"
-#include "grading/Chans.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Poll.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
 #include "singlerows/Infoomreduc.h"
 #include "singlerows/Reducrader.h"
 #include "singlerows/Slumpis.h"
 #include "singlerows/Streckenreducerat.h"
 #include "singlerows/Streckforeduc.h"
+#include "grading/Chans.h"
+#include "app/Huvf.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <vector>
 
 namespace sitrel::test {
 namespace {

@@ -1,14 +1,14 @@
+#include "platform/Poll.h"
+#include "platform/Random.h"
+#include "conditions/RowEngine.h"
+#include "singlerows/SingleRowBuilder.h"
+#include "singlerows/SingleRowFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <vector>
-
-#include "conditions/RowEngine.h"
-#include "platform/Poll.h"
-#include "platform/Random.h"
-#include "singlerows/SingleRowBuilder.h"
-#include "singlerows/SingleRowFixture.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

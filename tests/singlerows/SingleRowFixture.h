@@ -2,6 +2,10 @@
 // Fresh tables with marks and points set straight into the tables, and the
 // built single rows read back leg by leg.
 
+#include "core/Globals.h"
+#include "core/MarkingEngine.h"
+#include "singlerows/SingleRowBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,10 +14,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "core/Globals.h"
-#include "core/MarkingEngine.h"
-#include "singlerows/SingleRowBuilder.h"
 
 namespace sitrel::test {
 

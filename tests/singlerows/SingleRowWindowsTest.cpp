@@ -1,27 +1,28 @@
 // "Smart reducering" and the windows around it, driven as a player drives them.
 
-#include <QTimer>
-#include <QApplication>
-#include <QTest>
-#include <gtest/gtest.h>
-
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "core/MarkDisplay.h"
-#include "core/Windows.h"
-#include "coupons/SekupE.h"
-#include "grading/Chans.h"
 #include "platform/Dialogs.h"
 #include "platform/Poll.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/MarkDisplay.h"
+#include "core/Windows.h"
+#include "coupons/SekupE.h"
 #include "singlerows/Infoutdeln.h"
 #include "singlerows/Procent.h"
 #include "singlerows/ReducU.h"
 #include "singlerows/Seenkelrad.h"
 #include "singlerows/Slumpis.h"
+#include "grading/Chans.h"
+#include "app/Huvf.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
 
 namespace sitrel::test {
 namespace {

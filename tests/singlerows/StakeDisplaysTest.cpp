@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "core/Globals.h"
 #include "singlerows/SingleRowList.h"
 #include "singlerows/StakeDisplays.h"
+
+#include <gtest/gtest.h>
 
 using namespace sitrel;
 

@@ -1,14 +1,14 @@
 // The stake file "OS.txt" as the second single-row window reads it.
+#include "platform/TextFile.h"
+#include "singlerows/StakeFile.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "platform/TextFile.h"
-#include "singlerows/StakeFile.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel;
 

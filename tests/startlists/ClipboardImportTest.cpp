@@ -1,15 +1,15 @@
 // Reading the start lists from the copied start-list page, both layouts,
 // without windows: the page check, every field of a horse, the leg bounds and
 // the write into the tables.
+#include "platform/TextFile.h"
+#include "core/Globals.h"
+#include "startlists/ClipboardImport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "core/Globals.h"
-#include "platform/TextFile.h"
-#include "startlists/ClipboardImport.h"
 
 using namespace sitrel;
 

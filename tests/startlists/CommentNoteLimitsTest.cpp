@@ -1,23 +1,24 @@
 // The comment note's bounds: "Hämta" refuses a file with more lines or
 // longer lines than the note holds before the memo is touched, and "Spara"
 // keeps to the same bounds, so that every saved note loads again.
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "platform/TextFile.h"
+#include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "startlists/CommentFile.h"
+#include "startlists/Kommtxt.h"
+#include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
+
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "core/Globals.h"
-#include "core/Windows.h"
-#include "platform/Clipboard.h"
-#include "platform/Dialogs.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
-#include "startlists/CommentFile.h"
-#include "startlists/Kommtxt.h"
-#include "support/ProgramFixture.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel;
 using namespace sitrel::platform;

@@ -3,10 +3,29 @@
 // mouse press, move and release, the column switches, the keyboard-only
 // commands, "ATG", "Visa rutan vid start", the main window's buttons, and
 // the colours of the rows through every repaint of the marks.
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "platform/TextFile.h"
+#include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/MarkDisplay.h"
+#include "core/Windows.h"
+#include "groups/RankVisning.h"
+#include "startlists/ATGsida.h"
+#include "startlists/ClipboardImport.h"
+#include "startlists/Datavisa.h"
+#include "startlists/Markeraflerah.h"
+#include "startlists/StartListOrder.h"
+#include "app/Huvf.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTest>
 #include <QWindow>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,24 +33,6 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "core/MarkDisplay.h"
-#include "core/Windows.h"
-#include "groups/RankVisning.h"
-#include "platform/Clipboard.h"
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
-#include "startlists/ATGsida.h"
-#include "startlists/ClipboardImport.h"
-#include "startlists/Datavisa.h"
-#include "startlists/Markeraflerah.h"
-#include "startlists/StartListOrder.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
 
 using namespace sitrel;
 using sitrel::platform::clWindowColor;

@@ -2,6 +2,19 @@
 // that takes the request and then says nothing. The windows go on answering
 // while they wait, what the player typed meanwhile does not reach the
 // windows behind the failure, and a click that stops a fetch says so.
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/LocalTlsServer.h"
+#include "platform/Utf8.h"
+#include "core/Windows.h"
+#include "startlists/ATGData.h"
+#include "startlists/Datavisa.h"
+#include "startlists/Huvud.h"
+#include "startlists/Teletext.h"
+#include "startlists/TeletextUpdate.h"
+#include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,19 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "core/Windows.h"
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/LocalTlsServer.h"
-#include "platform/Utf8.h"
-#include "startlists/ATGData.h"
-#include "startlists/Datavisa.h"
-#include "startlists/Huvud.h"
-#include "startlists/Teletext.h"
-#include "startlists/TeletextUpdate.h"
-#include "support/ProgramFixture.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel;
 using namespace sitrel::platform;

@@ -1,10 +1,9 @@
 // The six-leg start-list file: reading both kinds, the reserve order, the
 // companion files and the list shown in the teletext window.
+#include "core/Globals.h"
 #include "startlists/StartListFile.h"
 
 #include <gtest/gtest.h>
-
-#include "core/Globals.h"
 
 using namespace sitrel;
 

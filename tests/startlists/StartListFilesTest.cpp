@@ -1,6 +1,16 @@
 // The start-list window's files and texts without windows: the own-order
 // file, the points beside the start list, the comment window's font file,
 // the spreadsheet export and the per-leg windows' texts.
+#include "platform/TextFile.h"
+#include "core/Globals.h"
+#include "core/MarkingEngine.h"
+#include "startlists/CommentFile.h"
+#include "startlists/ListPoints.h"
+#include "startlists/OwnOrderFile.h"
+#include "startlists/StartListOrder.h"
+#include "startlists/StartListTexts.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,16 +18,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "core/Globals.h"
-#include "core/MarkingEngine.h"
-#include "platform/TextFile.h"
-#include "startlists/CommentFile.h"
-#include "startlists/ListPoints.h"
-#include "startlists/OwnOrderFile.h"
-#include "startlists/StartListOrder.h"
-#include "startlists/StartListTexts.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel;
 

@@ -1,12 +1,12 @@
 // The row orders of the start-list window, the own-order move, the drop
 // rules and the range marking, without windows.
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "core/Globals.h"
 #include "core/MarkingEngine.h"
 #include "startlists/StartListOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace sitrel;
 

@@ -1,16 +1,17 @@
 // The start-list printout's layout on the recording canvas: the page head,
 // the legs in blocks side by side and on new pages, the leg heading's bold
 // first ten characters, the right-aligned columns, and a page too small.
+#include "platform/CanvasTarget.h"
+#include "platform/Printer.h"
+#include "core/Globals.h"
+#include "startlists/StartListPrint.h"
+
 #include <QString>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
-
-#include "core/Globals.h"
-#include "platform/CanvasTarget.h"
-#include "platform/Printer.h"
-#include "startlists/StartListPrint.h"
 
 namespace sitrel {
 namespace {

@@ -2,23 +2,12 @@
 // buttons, and the small windows around it: the per-leg pop-ups, the
 // proposition window, the per-leg start-list windows of the main window, the
 // comment window and the instructions.
-#include <QApplication>
-#include <QTest>
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
-
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "core/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
 #include "startlists/ATGsida.h"
 #include "startlists/Datavisa.h"
 #include "startlists/HN.h"
@@ -26,9 +15,21 @@
 #include "startlists/Prop.h"
 #include "startlists/StartListOrder.h"
 #include "startlists/Startl.h"
+#include "app/Huvf.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
 #include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 
 using namespace sitrel;
 using namespace sitrel::platform;

@@ -1,13 +1,13 @@
 // "Startruta.txt": the box's state from the file's first line, and what the
 // reader does with a missing, empty or oversized file.
+#include "platform/TextFile.h"
+#include "startlists/StartWindowSetting.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "platform/TextFile.h"
-#include "startlists/StartWindowSetting.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel;
 

@@ -1,15 +1,15 @@
 // "Visa rutan vid start" writes the one line of "Startruta.txt".
+#include "platform/DataFolder.h"
+#include "platform/TextFile.h"
+#include "core/Globals.h"
+#include "startlists/StartWindowSetting.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "core/Globals.h"
-#include "platform/DataFolder.h"
-#include "platform/TextFile.h"
-#include "startlists/StartWindowSetting.h"
-#include "support/TestSupport.h"
 
 using namespace sitrel;
 

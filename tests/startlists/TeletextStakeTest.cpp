@@ -1,11 +1,11 @@
 // A stake on a teletext page is a percentage: a number above 100 reads as
 // none, as on the clipboard, so the track's stakes stay within what a
 // system file holds.
-#include <gtest/gtest.h>
-
 #include "core/Globals.h"
 #include "startlists/Teletext.h"
 #include "startlists/TeletextPages.h"
+
+#include <gtest/gtest.h>
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -1,10 +1,9 @@
 // The teletext page parsers on pages built as the fetches expect them.
+#include "core/Globals.h"
 #include "startlists/Teletext.h"
+#include "startlists/TeletextPages.h"
 
 #include <gtest/gtest.h>
-
-#include "core/Globals.h"
-#include "startlists/TeletextPages.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -1,6 +1,26 @@
 // The teletext fetches as a player runs them: pages served over TLS from
 // 127.0.0.1, fetched through the windows' buttons, and what the tables,
 // labels, track buttons and files of the data folder show afterwards.
+#include "platform/Dialogs.h"
+#include "platform/LocalTlsServer.h"
+#include "platform/Printer.h"
+#include "platform/TextFile.h"
+#include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "startlists/ATGData.h"
+#include "startlists/Datavisa.h"
+#include "startlists/Huvud.h"
+#include "startlists/Infostartlistor.h"
+#include "startlists/StartListFile.h"
+#include "startlists/StartListOrder.h"
+#include "startlists/Teletext.h"
+#include "startlists/TeletextPages.h"
+#include "startlists/TeletextUpdate.h"
+#include "app/Huvf.h"
+#include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -8,29 +28,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "core/Windows.h"
-#include "platform/Dialogs.h"
-#include "platform/LocalTlsServer.h"
-#include "platform/Printer.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
-#include "startlists/ATGData.h"
-#include "startlists/Datavisa.h"
-#include "startlists/StartListOrder.h"
-#include "startlists/Huvud.h"
-#include "startlists/Infostartlistor.h"
-#include "startlists/StartListFile.h"
-#include "startlists/Teletext.h"
-#include "startlists/TeletextPages.h"
-#include "startlists/TeletextUpdate.h"
-#include "support/ProgramFixture.h"
-#include "support/TestSupport.h"
+#include <unistd.h>
 
 using namespace sitrel;
 using namespace sitrel::platform;

@@ -3,25 +3,26 @@
 // cells and list cells, typing into edits, "Flerkupong"; and what the window
 // shows of a built, a dropped or no system.
 
+#include "platform/Controls.h"
+#include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "coupons/Reduc.h"
+#include "conditions/CVillkor.h"
+#include "conditions/Radvlk.h"
+#include "app/Huvf.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "conditions/CVillkor.h"
-#include "conditions/Radvlk.h"
-#include "coupons/Reduc.h"
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "core/Windows.h"
-#include "platform/Controls.h"
-#include "platform/Utf8.h"
 
 namespace sitrel::test {
 

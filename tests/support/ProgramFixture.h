@@ -2,12 +2,12 @@
 // The program started as a player starts it, with nothing left over from the
 // start in the dialog script, the dialog log or the shell log.
 
-#include <gtest/gtest.h>
-
-#include "app/Program.h"
-#include "core/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "core/Windows.h"
+#include "app/Program.h"
+
+#include <gtest/gtest.h>
 
 namespace sitrel::test {
 

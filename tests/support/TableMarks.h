@@ -3,16 +3,16 @@
 // marking engine and ABCD conditions set through the engine's toggles, for
 // the tests of the engine and the builds that start from laid marks.
 
+#include "core/Globals.h"
+#include "core/MarkingEngine.h"
+#include "groups/AbcdConditions.h"
+#include "groups/CompositionList.h"
+#include "groups/RecountEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
-
-#include "core/Globals.h"
-#include "core/MarkingEngine.h"
-#include "groups/RecountEngine.h"
-#include "groups/AbcdConditions.h"
-#include "groups/CompositionList.h"
 
 namespace sitrel::test {
 

@@ -3,6 +3,9 @@
 // machine has: the width and height a text needs against the room its control
 // gives it, by the rules the controls draw with.
 
+#include "platform/Controls.h"
+#include "platform/Utf8.h"
+
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -18,9 +21,6 @@
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "platform/Controls.h"
-#include "platform/Utf8.h"
 
 namespace sitrel::test {
 

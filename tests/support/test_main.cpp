@@ -1,12 +1,13 @@
 // Test entry: every test process gets the offscreen platform, a fresh data
 // folder and a version server on a closed port, then the application object.
-#include <cstdlib>
-#include <gtest/gtest.h>
-
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {

@@ -3,13 +3,13 @@
 // block lengths alone (not from the writer), for the tests that look up or
 // damage a line.
 
+#include "platform/TextFile.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/TextFile.h"
 
 namespace sitrel::test {
 

@@ -1,10 +1,5 @@
 // The file as the writer lays it out, and the load of a written file back
 // into fresh tables, engine only.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "core/Globals.h"
 #include "startlists/Teletext.h"
 #include "startlists/TeletextPages.h"
@@ -12,6 +7,11 @@
 #include "systemfile/RichSystem.h"
 #include "systemfile/SystemFileFormat.h"
 #include "systemfile/SystemFileLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -4,13 +4,15 @@
 // presses "Hämta system" on `in` and "Spara system" on `out`. Whatever the
 // child showed in a box comes back in `shown`.
 
+#include "platform/Utf8.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <string>
-#include "platform/Utf8.h"
 
 namespace sitrel::test {
 

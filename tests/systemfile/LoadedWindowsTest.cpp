@@ -1,40 +1,41 @@
 // The windows a load writes into, seen in a fresh program: a system is saved
 // here, a program of its own loads it and writes down what those windows
 // show, and the test holds that against the saved system.
-#include <QCoreApplication>
-#include <QProcess>
-#include <QTest>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <map>
-#include <string>
-#include <vector>
-
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "core/Windows.h"
-#include "coupons/CouponList.h"
-#include "coupons/Reduc.h"
-#include "coupons/Reserv.h"
-#include "grading/Chans.h"
 #include "platform/Dialogs.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "coupons/CouponList.h"
+#include "coupons/Reduc.h"
+#include "coupons/Reserv.h"
+#include "startlists/Datavisa.h"
 #include "singlerows/Infoutdeln.h"
 #include "singlerows/Procent.h"
 #include "singlerows/ReducU.h"
 #include "singlerows/SingleRowBuilder.h"
 #include "singlerows/Slumpis.h"
 #include "singlerows/StakeDisplays.h"
-#include "startlists/Datavisa.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
-#include "support/TestSupport.h"
 #include "systemfile/FileLayout.h"
 #include "systemfile/LoadAndSaveChild.h"
 #include "systemfile/SystemFileFormat.h"
+#include "grading/Chans.h"
+#include "app/Huvf.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
 using namespace sitrel;
 using namespace sitrel::test;

@@ -1,4 +1,8 @@
 // The reader's checks: every refusal with its line, and what must be taken.
+#include "systemfile/FileLayout.h"
+#include "systemfile/RichSystem.h"
+#include "systemfile/SystemFileFormat.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,10 +10,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "systemfile/FileLayout.h"
-#include "systemfile/RichSystem.h"
-#include "systemfile/SystemFileFormat.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

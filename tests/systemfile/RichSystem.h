@@ -3,14 +3,14 @@
 // the tables (no window), and a load view that only records what the load
 // hands to the windows.
 
-#include <string>
-#include <vector>
-
 #include "core/Globals.h"
-#include "support/TableMarks.h"
 #include "systemfile/FileLayout.h"
 #include "systemfile/SystemFileFormat.h"
 #include "systemfile/SystemFileLoad.h"
+#include "support/TableMarks.h"
+
+#include <string>
+#include <vector>
 
 namespace sitrel::test {
 

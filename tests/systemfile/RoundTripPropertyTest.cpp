@@ -7,7 +7,30 @@
 // The first file differs from the second only where a load by design does
 // not restore a value: the start-list heading, and the scratched and present
 // flags of a file that is not rebuilt.
+#include "platform/Dialogs.h"
+#include "platform/TextFile.h"
+#include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "coupons/CouponList.h"
+#include "coupons/ReserveSettings.h"
+#include "groups/AbcdConditions.h"
+#include "conditions/Grpvlk.h"
+#include "conditions/StartNumberConditions.h"
+#include "startlists/ClipboardImport.h"
+#include "startlists/StartListFile.h"
+#include "startlists/Teletext.h"
+#include "singlerows/SingleRowBuilder.h"
+#include "systemfile/FileLayout.h"
+#include "systemfile/LoadAndSaveChild.h"
+#include "systemfile/SystemFileFormat.h"
+#include "app/Huvf.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
+
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,28 +39,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "app/Huvf.h"
-#include "conditions/Grpvlk.h"
-#include "conditions/StartNumberConditions.h"
-#include "core/Globals.h"
-#include "core/Windows.h"
-#include "coupons/CouponList.h"
-#include "coupons/ReserveSettings.h"
-#include "groups/AbcdConditions.h"
-#include "platform/Dialogs.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
-#include "singlerows/SingleRowBuilder.h"
-#include "startlists/ClipboardImport.h"
-#include "startlists/StartListFile.h"
-#include "startlists/Teletext.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
-#include "support/TestSupport.h"
-#include "systemfile/FileLayout.h"
-#include "systemfile/LoadAndSaveChild.h"
-#include "systemfile/SystemFileFormat.h"
 
 using namespace sitrel;
 using namespace sitrel::test;
@@ -48,8 +49,8 @@ enum class Build { None, GroupCoupons, HorseCoupons, SingleRows };
 
 class Random {
 public:
-    explicit Random(unsigned seed) : gen_(seed) {}
-    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen_); }
+    explicit Random(unsigned seed) : m_gen(seed) {}
+    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_gen); }
     bool chance(int percent) { return between(1, 100) <= percent; }
 
     // A text as players and pages write them: Swedish letters, a sign the
@@ -67,7 +68,7 @@ public:
     }
 
 private:
-    std::mt19937 gen_;
+    std::mt19937 m_gen;
 };
 
 std::vector<std::string> fileLines(const std::string& path)

@@ -1,10 +1,28 @@
 // "Spara system" and "Hämta system" on the main window: the questions, the
 // path, a refused file that changes nothing, and systems saved and loaded
 // into a fresh program with the same bytes.
+#include "platform/Dialogs.h"
+#include "platform/TextFile.h"
+#include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "coupons/CouponList.h"
+#include "conditions/Grpvlk.h"
+#include "conditions/StartNumberConditions.h"
+#include "singlerows/SingleRowBuilder.h"
+#include "systemfile/FileLayout.h"
+#include "systemfile/LoadAndSaveChild.h"
+#include "systemfile/SystemFileFormat.h"
+#include "app/Huvf.h"
+#include "support/MainWindowDriver.h"
+#include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,23 +30,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "conditions/Grpvlk.h"
-#include "conditions/StartNumberConditions.h"
-#include "core/Globals.h"
-#include "coupons/CouponList.h"
-#include "app/Huvf.h"
-#include "core/Windows.h"
-#include "platform/Dialogs.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
-#include "singlerows/SingleRowBuilder.h"
-#include "support/MainWindowDriver.h"
-#include "support/ProgramFixture.h"
-#include "support/TestSupport.h"
-#include "systemfile/FileLayout.h"
-#include "systemfile/LoadAndSaveChild.h"
-#include "systemfile/SystemFileFormat.h"
 
 using namespace sitrel;
 using namespace sitrel::test;

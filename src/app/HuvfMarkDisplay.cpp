@@ -1,12 +1,12 @@
-#include "app/MarkDisplayHuvf.h"
+#include "app/HuvfMarkDisplay.h"
 
-#include <QString>
-
-#include "core/Globals.h"
-#include "app/Huvf.h"
-#include "groups/RecountEngine.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
+#include "groups/RecountEngine.h"
+#include "app/Huvf.h"
+
+#include <QString>
 
 namespace sitrel {
 

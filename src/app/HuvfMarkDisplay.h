@@ -2,9 +2,9 @@
 // The main window's display of the marks: the rank grid R1101..R7415, and
 // the counts beside it (Maxrader, Lantalraderutan, Antalkusar with Label2).
 
-#include <QColor>
-
 #include "core/MarkDisplay.h"
+
+#include <QColor>
 
 namespace sitrel {
 
