@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -271,6 +273,8 @@ inline uint32_t otherRulesRemoved(const Preparation& f, uint64_t antal)
 }
 
 // The answers of otherRulesRemoved by the multiplicities they were given.
+// A zeroed entry holds no state: the multiplicities of the six positions
+// less the pinned legs' two add up to 4, never all zero.
 struct OtherRulesMemo {
     uint64_t antal;
     uint32_t bort;
@@ -406,7 +410,8 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
         uint32_t open = 0;
         V8s fel{};
         for (uint32_t m = a.sumOpen; m; m &= m - 1) {
-            const int k = 8 * std::countr_zero(m);
+            const int j = std::countr_zero(m);
+            const int k = 8 * j;
             const V8s summa = load<V8s>(a.summa + k) + load<V8s>(p + k);
             store(b.summa + k, summa);
             const V8s minst = summa + load<V8s>(f.sumRestLeast[t] + k);
@@ -419,7 +424,7 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
             fel |= (krav & ute) | (~krav & inne);
             // Without a branch: which blocks stay open follows no pattern.
             const uint32_t oppna = laneBits(~(inne | ute));
-            open |= m & -m & -static_cast<uint32_t>(oppna != 0);
+            open |= static_cast<uint32_t>(oppna != 0) << j;
             if constexpr (Lanes) {
                 // Lanes 8j..8j+7 are byte j of the mask: one store.
                 const auto byte = static_cast<uint8_t>(oppna);
@@ -458,7 +463,8 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
                 m &= ord ? ~uint64_t{0xFFFFFFFF} : uint64_t{0xFFFFFFFF};
             uint64_t oppnaOrd = 0;
             for (; m; m &= m - 1) {
-                const int k = 2 * std::countr_zero(m);
+                const int j = std::countr_zero(m);
+                const int k = 2 * j;
                 const V2d v = load<V2d>(a.produkt + k) * load<V2d>(p + k);
                 store(b.produkt + k, v);
                 // For a Krav, u and w are the greatest and least product of the
@@ -478,7 +484,7 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
                 if constexpr (Lanes)
                     oppnaOrd |= uint64_t{oppna} << (k & 63);
                 else
-                    open |= m & (~m + 1) & -static_cast<uint64_t>(oppna != 0);
+                    open |= static_cast<uint64_t>(oppna != 0) << j;
             }
             if constexpr (Lanes) {
                 lanes->product[ord] = oppnaOrd;
@@ -776,13 +782,16 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     const double qmax = f.payoutLowestActive ? f.qmax : std::numeric_limits<double>::infinity();
     const bool otherRowTests = otherFamily && otherRulesTestRows(f);
     const bool pruning = f.anySettled || pointFamily;
-    std::unique_ptr<OtherRulesMemo[]> otherMemoStorage;
+    // Zeroed by the system as its pages are first used: a build touches only
+    // the entries it meets, and writes none ahead.
+    std::unique_ptr<OtherRulesMemo, decltype(&std::free)> otherMemoStorage(nullptr, &std::free);
     OtherRulesMemo* otherMemo = nullptr;
     if (otherRowTests) {
-        otherMemoStorage.reset(new OtherRulesMemo[size_t{1} << OtherMemoBits]);
+        otherMemoStorage.reset(
+            static_cast<OtherRulesMemo*>(std::calloc(size_t{1} << OtherMemoBits, sizeof(OtherRulesMemo))));
+        if (!otherMemoStorage)
+            throw std::bad_alloc();
         otherMemo = otherMemoStorage.get();
-        for (size_t i = 0; i < (size_t{1} << OtherMemoBits); ++i)
-            otherMemo[i].antal = ~uint64_t{0};  // no state has these multiplicities
     }
 
     // Build mode: the accepted rows of each state of positions 1..6 also go
