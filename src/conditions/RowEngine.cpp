@@ -454,17 +454,14 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
         const double* p = f.productFactor[t][n];
         uint64_t open = 0;
         V2l fel{};
-        // With `Lanes`, the lanes of each 64-bit word of the mask are gathered
-        // in a register, the pairs 0..31 and then 32..63, and the open pairs
-        // found from them once.
-        for (int ord = 0; ord < (Lanes ? 2 : 1); ++ord) {
-            uint64_t m = a.productOpen;
-            if constexpr (Lanes)
-                m &= ord ? ~uint64_t{0xFFFFFFFF} : uint64_t{0xFFFFFFFF};
+        // The lanes of each 64-bit word of the mask are gathered in a
+        // register, the pairs 0..31 and then 32..63, and the open pairs found
+        // from them once.
+        for (int ord = 0; ord < 2; ++ord) {
+            uint64_t m = a.productOpen & (ord ? ~uint64_t{0xFFFFFFFF} : uint64_t{0xFFFFFFFF});
             uint64_t oppnaOrd = 0;
             for (; m; m &= m - 1) {
-                const int j = std::countr_zero(m);
-                const int k = 2 * j;
+                const int k = 2 * std::countr_zero(m);
                 const V2d v = load<V2d>(a.produkt + k) * load<V2d>(p + k);
                 store(b.produkt + k, v);
                 // For a Krav, u and w are the greatest and least product of the
@@ -480,14 +477,11 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
                 const V2l g = (mask(u >= lagst) & mask(w <= hogst)) ^ krav;
                 const V2l h = (mask(w >= lagst) & mask(u <= hogst)) ^ krav;
                 fel |= g;
-                const uint32_t oppna = laneBits(~(g | ~h));
-                if constexpr (Lanes)
-                    oppnaOrd |= uint64_t{oppna} << (k & 63);
-                else
-                    open |= static_cast<uint64_t>(oppna != 0) << j;
+                oppnaOrd |= uint64_t{laneBits(~(g | ~h))} << (k & 63);
             }
-            if constexpr (Lanes) {
+            if constexpr (Lanes)
                 lanes->product[ord] = oppnaOrd;
+            if (oppnaOrd) {
                 // Pair j open: bit 2j or 2j + 1, gathered into bit j.
                 uint64_t x = (oppnaOrd | oppnaOrd >> 1) & 0x5555555555555555ull;
                 x = (x | x >> 1) & 0x3333333333333333ull;
