@@ -602,6 +602,29 @@ inline uint32_t wholeLanesWithin(const int16_t* tail, int64_t lo, int64_t hi)
     return lanesWithin(tail, static_cast<int16_t>(lo - 32768), static_cast<int16_t>(hi - 32768));
 }
 
+// The lanes of `tail` (as in wholeLanesWithin) between the quotients q[0]
+// rounded up and q[1] rounded down, both in -1 .. 2^53.
+inline uint32_t quotientLanesWithin(const int16_t* tail, V2d q)
+{
+#if defined(__SSE2__)
+    // Clamped first to 0 .. 65535, past which no lane lies, both convert to
+    // 32 bits at once, where truncation rounds down; the lowest is then
+    // raised by one where it was not whole.
+    const __m128d c = _mm_min_pd(_mm_max_pd(reinterpret_cast<__m128d>(q), _mm_setzero_pd()), _mm_set1_pd(65535.0));
+    __m128i g = _mm_cvttpd_epi32(c);
+    const __m128i upp = _mm_and_si128(_mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(g), c)), _mm_cvtsi32_si128(1));
+    g = _mm_sub_epi32(_mm_add_epi32(g, upp), _mm_set1_epi32(32768));
+    g = _mm_packs_epi32(g, g);
+    const V8s l = reinterpret_cast<V8s>(_mm_shuffle_epi32(_mm_shufflelo_epi16(g, 0x00), 0));
+    const V8s h = reinterpret_cast<V8s>(_mm_shuffle_epi32(_mm_shufflelo_epi16(g, 0x55), 0));
+    const V8s a = load<V8s>(tail), b = load<V8s>(tail + 8);
+    return ~laneBits((a < l) | (a > h), (b < l) | (b > h)) & 0xFFFFu;
+#else
+    const int64_t lo = static_cast<int64_t>(q[0]);
+    return wholeLanesWithin(tail, lo + (static_cast<double>(lo) < q[0]), static_cast<int64_t>(q[1]));
+#endif
+}
+
 // The rows of the tail (bit j: lane j) that the point conditions still open
 // after position 5 (`open`, with the state s5) keep; 0 as soon as none is
 // left. `store` is laid out when first needed. A product condition keeps the
@@ -633,10 +656,7 @@ __attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt,
             // up and down; a negative highest one leaves no lane however it
             // rounds.
             const V2d q = load<V2d>(f.productRowBoundsDouble[k]) / (V2d{} + s5.produkt[k]);
-            const int64_t lo = static_cast<int64_t>(q[0]);
-            const int64_t hi = static_cast<int64_t>(q[1]);
-            const uint32_t inom =
-                wholeLanesWithin(productLanes(f, tt, store, k), lo + (static_cast<double>(lo) < q[0]), hi);
+            const uint32_t inom = quotientLanesWithin(productLanes(f, tt, store, k), q);
             kvar &= inom ^ ~static_cast<uint32_t>(f.productKravMask[k]);
             if (!kvar)
                 return 0;
