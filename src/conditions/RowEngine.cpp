@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <new>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -273,8 +271,6 @@ inline uint32_t otherRulesRemoved(const Preparation& f, uint64_t antal)
 }
 
 // The answers of otherRulesRemoved by the multiplicities they were given.
-// A zeroed entry holds no state: the multiplicities of the six positions
-// less the pinned legs' two add up to 4, never all zero.
 struct OtherRulesMemo {
     uint64_t antal;
     uint32_t bort;
@@ -796,16 +792,13 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     const double qmax = f.payoutLowestActive ? f.qmax : std::numeric_limits<double>::infinity();
     const bool otherRowTests = otherFamily && otherRulesTestRows(f);
     const bool pruning = f.anySettled || pointFamily;
-    // Zeroed by the system as its pages are first used: a build touches only
-    // the entries it meets, and writes none ahead.
-    std::unique_ptr<OtherRulesMemo, decltype(&std::free)> otherMemoStorage(nullptr, &std::free);
+    std::unique_ptr<OtherRulesMemo[]> otherMemoStorage;
     OtherRulesMemo* otherMemo = nullptr;
     if (otherRowTests) {
-        otherMemoStorage.reset(
-            static_cast<OtherRulesMemo*>(std::calloc(size_t{1} << OtherMemoBits, sizeof(OtherRulesMemo))));
-        if (!otherMemoStorage)
-            throw std::bad_alloc();
+        otherMemoStorage.reset(new OtherRulesMemo[size_t{1} << OtherMemoBits]);
         otherMemo = otherMemoStorage.get();
+        for (size_t i = 0; i < (size_t{1} << OtherMemoBits); ++i)
+            otherMemo[i].antal = ~uint64_t{0};  // no state has these multiplicities
     }
 
     // Build mode: the accepted rows of each state of positions 1..6 also go
