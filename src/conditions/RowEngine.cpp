@@ -406,7 +406,8 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
         uint32_t open = 0;
         V8s fel{};
         for (uint32_t m = a.sumOpen; m; m &= m - 1) {
-            const int k = 8 * std::countr_zero(m);
+            const int j = std::countr_zero(m);
+            const int k = 8 * j;
             const V8s summa = load<V8s>(a.summa + k) + load<V8s>(p + k);
             store(b.summa + k, summa);
             const V8s minst = summa + load<V8s>(f.sumRestLeast[t] + k);
@@ -419,7 +420,7 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
             fel |= (krav & ute) | (~krav & inne);
             // Without a branch: which blocks stay open follows no pattern.
             const uint32_t oppna = laneBits(~(inne | ute));
-            open |= m & -m & -static_cast<uint32_t>(oppna != 0);
+            open |= static_cast<uint32_t>(oppna != 0) << j;
             if constexpr (Lanes) {
                 // Lanes 8j..8j+7 are byte j of the mask: one store.
                 const auto byte = static_cast<uint8_t>(oppna);
@@ -449,13 +450,11 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
         const double* p = f.productFactor[t][n];
         uint64_t open = 0;
         V2l fel{};
-        // With `Lanes`, the lanes of each 64-bit word of the mask are gathered
-        // in a register, the pairs 0..31 and then 32..63, and the open pairs
-        // found from them once.
-        for (int ord = 0; ord < (Lanes ? 2 : 1); ++ord) {
-            uint64_t m = a.productOpen;
-            if constexpr (Lanes)
-                m &= ord ? ~uint64_t{0xFFFFFFFF} : uint64_t{0xFFFFFFFF};
+        // The lanes of each 64-bit word of the mask are gathered in a
+        // register, the pairs 0..31 and then 32..63, and the open pairs found
+        // from them once.
+        for (int ord = 0; ord < 2; ++ord) {
+            uint64_t m = a.productOpen & (ord ? ~uint64_t{0xFFFFFFFF} : uint64_t{0xFFFFFFFF});
             uint64_t oppnaOrd = 0;
             for (; m; m &= m - 1) {
                 const int k = 2 * std::countr_zero(m);
@@ -474,14 +473,11 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
                 const V2l g = (mask(u >= lagst) & mask(w <= hogst)) ^ krav;
                 const V2l h = (mask(w >= lagst) & mask(u <= hogst)) ^ krav;
                 fel |= g;
-                const uint32_t oppna = laneBits(~(g | ~h));
-                if constexpr (Lanes)
-                    oppnaOrd |= uint64_t{oppna} << (k & 63);
-                else
-                    open |= m & (~m + 1) & -static_cast<uint64_t>(oppna != 0);
+                oppnaOrd |= uint64_t{laneBits(~(g | ~h))} << (k & 63);
             }
-            if constexpr (Lanes) {
+            if constexpr (Lanes)
                 lanes->product[ord] = oppnaOrd;
+            if (oppnaOrd) {
                 // Pair j open: bit 2j or 2j + 1, gathered into bit j.
                 uint64_t x = (oppnaOrd | oppnaOrd >> 1) & 0x5555555555555555ull;
                 x = (x | x >> 1) & 0x3333333333333333ull;
@@ -602,6 +598,29 @@ inline uint32_t wholeLanesWithin(const int16_t* tail, int64_t lo, int64_t hi)
     return lanesWithin(tail, static_cast<int16_t>(lo - 32768), static_cast<int16_t>(hi - 32768));
 }
 
+// The lanes of `tail` (as in wholeLanesWithin) between the quotients q[0]
+// rounded up and q[1] rounded down, both in -1 .. 2^53.
+inline uint32_t quotientLanesWithin(const int16_t* tail, V2d q)
+{
+#if defined(__SSE2__)
+    // Clamped first to 0 .. 65535, past which no lane lies, both convert to
+    // 32 bits at once, where truncation rounds down; the lowest is then
+    // raised by one where it was not whole.
+    const __m128d c = _mm_min_pd(_mm_max_pd(reinterpret_cast<__m128d>(q), _mm_setzero_pd()), _mm_set1_pd(65535.0));
+    __m128i g = _mm_cvttpd_epi32(c);
+    const __m128i upp = _mm_and_si128(_mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(g), c)), _mm_cvtsi32_si128(1));
+    g = _mm_sub_epi32(_mm_add_epi32(g, upp), _mm_set1_epi32(32768));
+    g = _mm_packs_epi32(g, g);
+    const V8s l = reinterpret_cast<V8s>(_mm_shuffle_epi32(_mm_shufflelo_epi16(g, 0x00), 0));
+    const V8s h = reinterpret_cast<V8s>(_mm_shuffle_epi32(_mm_shufflelo_epi16(g, 0x55), 0));
+    const V8s a = load<V8s>(tail), b = load<V8s>(tail + 8);
+    return ~laneBits((a < l) | (a > h), (b < l) | (b > h)) & 0xFFFFu;
+#else
+    const int64_t lo = static_cast<int64_t>(q[0]);
+    return wholeLanesWithin(tail, lo + (static_cast<double>(lo) < q[0]), static_cast<int64_t>(q[1]));
+#endif
+}
+
 // The rows of the tail (bit j: lane j) that the point conditions still open
 // after position 5 (`open`, with the state s5) keep; 0 as soon as none is
 // left. `store` is laid out when first needed. A product condition keeps the
@@ -633,10 +652,7 @@ __attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt,
             // up and down; a negative highest one leaves no lane however it
             // rounds.
             const V2d q = load<V2d>(f.productRowBoundsDouble[k]) / (V2d{} + s5.produkt[k]);
-            const int64_t lo = static_cast<int64_t>(q[0]);
-            const int64_t hi = static_cast<int64_t>(q[1]);
-            const uint32_t inom =
-                wholeLanesWithin(productLanes(f, tt, store, k), lo + (static_cast<double>(lo) < q[0]), hi);
+            const uint32_t inom = quotientLanesWithin(productLanes(f, tt, store, k), q);
             kvar &= inom ^ ~static_cast<uint32_t>(f.productKravMask[k]);
             if (!kvar)
                 return 0;
