@@ -11,13 +11,12 @@
 #include "platform/DataFolder.h"
 #include "platform/SaveLeftovers.h"
 #include "platform/TextFile.h"
+#include "FuzzFiles.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -25,6 +24,10 @@
 #include <unistd.h>
 
 namespace {
+
+using fuzzfiles::bytesOf;
+using fuzzfiles::hexOf;
+using fuzzfiles::put;
 
 std::string madeFolder(const char* pattern)
 {
@@ -49,31 +52,6 @@ const Place& place()
 {
     static const Place p;
     return p;
-}
-
-std::string bytesOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void put(const std::string& path, std::string_view bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string hexOf(std::string_view s)
-{
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (const char c : s) {
-        out += kDigits[static_cast<unsigned char>(c) >> 4];
-        out += kDigits[static_cast<unsigned char>(c) & 15];
-    }
-    return out;
 }
 
 void replaceAll(std::string& s, std::string_view from, const std::string& to)

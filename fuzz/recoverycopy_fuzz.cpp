@@ -10,19 +10,22 @@
 // leaves its file as it was.
 #include "platform/SaveLeftovers.h"
 #include "platform/TextFile.h"
+#include "FuzzFiles.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+using fuzzfiles::bytesOf;
+using fuzzfiles::hexOf;
+using fuzzfiles::put;
 
 const std::string& folder()
 {
@@ -32,31 +35,6 @@ const std::string& folder()
         return std::string(made ? made : "/tmp");
     }();
     return f;
-}
-
-std::string bytesOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void put(const std::string& path, std::string_view bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string hexOf(std::string_view s)
-{
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (const char c : s) {
-        out += kDigits[static_cast<unsigned char>(c) >> 4];
-        out += kDigits[static_cast<unsigned char>(c) & 15];
-    }
-    return out;
 }
 
 unsigned long long n(unsigned long long v) { return v; }
