@@ -98,20 +98,21 @@ void pasteInto(benchmark::State& state, Window& window)
     window.hide();
 }
 
+// Every paste once in each window: a first fill is what the player waits for.
+void everyPaste(benchmark::internal::Benchmark* b)
+{
+    for (const int paste : {LongLines, ShortLines, OneLine, MarksAtTheBound, StackedMarks})
+        b->Arg(paste);
+    b->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
 void BM_PasteComment(benchmark::State& state)
 {
     ensureApplication();
     static sitrel::TKommentar window;
     pasteInto(state, window);
 }
-BENCHMARK(BM_PasteComment)
-    ->Arg(LongLines)
-    ->Arg(ShortLines)
-    ->Arg(OneLine)
-    ->Arg(MarksAtTheBound)
-    ->Arg(StackedMarks)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteComment)->Apply(everyPaste);
 
 void BM_PasteOwnText(benchmark::State& state)
 {
@@ -119,13 +120,6 @@ void BM_PasteOwnText(benchmark::State& state)
     static sitrel::TEgentext window;
     pasteInto(state, window);
 }
-BENCHMARK(BM_PasteOwnText)
-    ->Arg(LongLines)
-    ->Arg(ShortLines)
-    ->Arg(OneLine)
-    ->Arg(MarksAtTheBound)
-    ->Arg(StackedMarks)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteOwnText)->Apply(everyPaste);
 
 }  // namespace
