@@ -212,6 +212,17 @@ int32_t mergeAt(Entry* p, int32_t n, int t)
     return ut;
 }
 
+// Whether every entry holds the same start numbers at position t (a pinned
+// leg, say): the merge there then joins nothing, since two entries equal in
+// every position would hold the same rows, and is left out.
+bool sameNumbersAt(const Entry* p, int32_t n, int t)
+{
+    for (int32_t j = 1; j < n; ++j)
+        if (maskAt(p[j], t) != maskAt(p[0], t))
+            return false;
+    return true;
+}
+
 // Reads a map of code values back in order: writes the codes to
 // RadKoder[1..] ascending and the entries left by the merges at positions 7
 // and 6 to `p`, returning their number. The 16 bits of a slice are the start
@@ -409,7 +420,8 @@ namespace {
 RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, Entry* p, int32_t n, int stage)
 {
     for (int t = stage; t >= 1; --t)
-        n = mergeAt(p, n, t);
+        if (!sameNumbersAt(p, n, t))
+            n = mergeAt(p, n, t);
 
     // 5. Limit.
     if (n > MaxKuponger)

@@ -395,8 +395,8 @@ struct OpenLanes {
 };
 
 template <bool Lanes>
-__attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& a, Level& b, int t, int n,
-                                             int16_t* sumLo, int16_t* sumHi, OpenLanes* lanes)
+__attribute__((noinline)) bool advancePoints(const Preparation& f, const RestBounds& r, const Level& a, Level& b,
+                                             int t, int n, int16_t* sumLo, int16_t* sumHi, OpenLanes* lanes)
 {
     if constexpr (Lanes)
         *lanes = OpenLanes{};
@@ -410,8 +410,8 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
             const int k = 8 * j;
             const V8s summa = load<V8s>(a.summa + k) + load<V8s>(p + k);
             store(b.summa + k, summa);
-            const V8s minst = summa + load<V8s>(f.sumRestLeast[t] + k);
-            const V8s mest = summa + load<V8s>(f.sumRestMost[t] + k);
+            const V8s minst = summa + load<V8s>(r.sumLeast[t] + k);
+            const V8s mest = summa + load<V8s>(r.sumMost[t] + k);
             const V8s lagst = load<V8s>(f.sumLowest + k);
             const V8s hogst = load<V8s>(f.sumHighest + k);
             const V8s krav = load<V8s>(f.sumKravMask + k);
@@ -465,8 +465,8 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const Level& 
                 // row lies inside"; for a Ta bort the other way round. Flipped by
                 // Krav, g is "every row is removed" and, when h is not, the lane
                 // is decided.
-                const V2d u = v * load<V2d>(f.productRestFirst[t] + k);
-                const V2d w = v * load<V2d>(f.productRestSecond[t] + k);
+                const V2d u = v * load<V2d>(r.productFirst[t] + k);
+                const V2d w = v * load<V2d>(r.productSecond[t] + k);
                 const V2d lagst = load<V2d>(f.productLowest + k);
                 const V2d hogst = load<V2d>(f.productHighest + k);
                 const V2l krav = load<V2l>(f.productKravMask + k);
@@ -760,6 +760,11 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     level[0].sumOpen = sumFamily ? (1u << (sumLaneCount / 8)) - 1u : 0u;
     level[0].productOpen = productFamily ? (uint64_t{1} << (productLaneCount / 2)) - 1u : 0u;
 
+    std::unique_ptr<RestBounds> restStorage;
+    const RestBounds* rest = nullptr;
+    uint8_t restGroups[8] = {};  // the groups of positions 2..7 it was made for (0: not yet)
+    std::unique_ptr<GroupExtremes[]> extremes;  // by position and group, made when first needed
+    bool extremesMade[8][4] = {};
     TailLanes tailLanes[4][4];  // by the groups of positions 6 and 7
     std::unique_ptr<TailStore> tailStore;
     OpenLanes openLanes{};
@@ -1008,6 +1013,29 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         }
         if (tom)
             continue;  // no row of the marks lies in this group row
+        if (pointFamily) {
+            // The point conditions are decided with the rest bounds of this
+            // group row's groups, made again from the last position whose
+            // group differs from the group row they were made for.
+            if (!rest) {
+                restStorage.reset(new RestBounds);
+                extremes.reset(new GroupExtremes[8 * 4]);
+                rest = restStorage.get();
+            }
+            int fran = 7;
+            while (fran >= 2 && gruppRadPlan(f.ordning[fran])[i] == restGroups[fran])
+                --fran;
+            for (int t = fran; t >= 2; --t) {
+                const uint8_t g = gruppRadPlan(f.ordning[t])[i];
+                GroupExtremes& e = extremes[4 * t + g - 1];
+                if (!extremesMade[t][g - 1]) {
+                    groupExtremes(f, t, pos[t]->mask, e);
+                    extremesMade[t][g - 1] = true;
+                }
+                restBoundsFrom(f, t, e, *restStorage);
+                restGroups[t] = g;
+            }
+        }
 
         int idx[8] = {};
         if (!pruning) {
@@ -1055,13 +1083,13 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                 const int n = pos[u]->nr[idx[u]];
                 advance(u, n);
                 if (tail && u == 5) {
-                    if (advancePoints<true>(f, level[4], level[5], 5, n, sumLo, sumHi, &openLanes))
+                    if (advancePoints<true>(f, *rest, level[4], level[5], 5, n, sumLo, sumHi, &openLanes))
                         break;
                     tailRows = tailKept(f, *tt, tailStore, level[5], openLanes);
                     if (tailRows == 0)
                         break;
                 } else if (pointFamily &&
-                           advancePoints<false>(f, level[u - 1], level[u], u, n, sumLo, sumHi, nullptr)) {
+                           advancePoints<false>(f, *rest, level[u - 1], level[u], u, n, sumLo, sumHi, nullptr)) {
                     break;
                 }
                 if (f.anySettled && settledForbidden(f, level[u], u))
@@ -1078,7 +1106,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
                 if (vidare) {
                     advance(6, n);
                     if (!tail && pointFamily &&
-                        advancePoints<false>(f, level[5], level[6], 6, n, sumLo, sumHi, nullptr))
+                        advancePoints<false>(f, *rest, level[5], level[6], 6, n, sumLo, sumHi, nullptr))
                         vidare = false;
                     else if (f.anySettled && settledForbidden(f, level[6], 6))
                         vidare = false;

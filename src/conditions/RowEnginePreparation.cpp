@@ -4,6 +4,7 @@
 #include "conditions/GroupBound.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -329,6 +330,7 @@ void prepareRestBounds(Preparation& f)
             f.productLarge.add(k);
         if (radMost[k] <= 9007199254740992.0)
             continue;
+        f.productRestOff.add(k);
         for (int t = 1; t <= 6; ++t) {
             const bool krav = f.productKravMask[k] != 0;
             f.productRestFirst[t][k] = krav ? std::numeric_limits<double>::infinity() : 0.0;
@@ -656,6 +658,82 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
                 f.standalone7.w[w] = f.standalone.w[w] & spater.w[w];
     }
     return true;
+}
+
+void groupExtremes(const Preparation& f, int t, uint16_t numbers, GroupExtremes& e)
+{
+    const int sumLanes = f.sumBlocks * SumLanes;
+    const int productLanes = f.productBlocks * ProductLanes;
+    // The first start number sets the least and greatest, the others narrow them.
+    const int forsta = std::countr_zero(static_cast<uint32_t>(numbers));
+    alignas(32) double pmi[MaxProducts], pma[MaxProducts];
+    for (int k = 0; k < sumLanes; ++k)
+        e.sumLeast[k] = e.sumMost[k] = f.sumPoints[t][forsta][k];
+    for (int k = 0; k < productLanes; ++k)
+        pmi[k] = pma[k] = f.productFactor[t][forsta][k];
+    for (uint32_t m = numbers & (numbers - 1u); m; m &= m - 1) {
+        const int n = std::countr_zero(m);
+        for (int k = 0; k < sumLanes; ++k) {
+            e.sumLeast[k] = std::min(e.sumLeast[k], f.sumPoints[t][n][k]);
+            e.sumMost[k] = std::max(e.sumMost[k], f.sumPoints[t][n][k]);
+        }
+        for (int k = 0; k < productLanes; ++k) {
+            pmi[k] = std::min(pmi[k], f.productFactor[t][n][k]);
+            pma[k] = std::max(pma[k], f.productFactor[t][n][k]);
+        }
+    }
+    for (int k = 0; k < productLanes; ++k) {
+        const bool krav = f.productKravMask[k] != 0;
+        e.productFirst[k] = krav ? pma[k] : pmi[k];
+        e.productSecond[k] = krav ? pmi[k] : pma[k];
+    }
+    // Products past 2^53 keep their bounds open: 0 and infinity stay so
+    // whatever positive factors they are multiplied by.
+    for (int w = 0; w < 2; ++w)
+        for (uint64_t m = f.productRestOff.w[w]; m; m &= m - 1) {
+            const int k = 64 * w + std::countr_zero(m);
+            e.productFirst[k] = f.productRestFirst[1][k];
+            e.productSecond[k] = f.productRestSecond[1][k];
+        }
+}
+
+void restBoundsFrom(const Preparation& f, int t, const GroupExtremes& e, RestBounds& r)
+{
+    const int sumLanes = f.sumBlocks * SumLanes;
+    const int productLanes = f.productBlocks * ProductLanes;
+    if (t == 7) {
+        std::memcpy(r.sumLeast[6], e.sumLeast, sizeof(int16_t) * static_cast<size_t>(sumLanes));
+        std::memcpy(r.sumMost[6], e.sumMost, sizeof(int16_t) * static_cast<size_t>(sumLanes));
+        std::memcpy(r.productFirst[6], e.productFirst, sizeof(double) * static_cast<size_t>(productLanes));
+        std::memcpy(r.productSecond[6], e.productSecond, sizeof(double) * static_cast<size_t>(productLanes));
+        return;
+    }
+    // The same sums and products, in the same order, as prepareRestBounds,
+    // eight sums or two products at a time (the lanes come in whole blocks).
+    using V8s = int16_t __attribute__((vector_size(16)));
+    using V2d = double __attribute__((vector_size(16)));
+    for (int k = 0; k < sumLanes; k += 8) {
+        V8s a, b, c, d;
+        std::memcpy(&a, r.sumLeast[t] + k, sizeof a);
+        std::memcpy(&b, e.sumLeast + k, sizeof b);
+        std::memcpy(&c, r.sumMost[t] + k, sizeof c);
+        std::memcpy(&d, e.sumMost + k, sizeof d);
+        a += b;
+        c += d;
+        std::memcpy(r.sumLeast[t - 1] + k, &a, sizeof a);
+        std::memcpy(r.sumMost[t - 1] + k, &c, sizeof c);
+    }
+    for (int k = 0; k < productLanes; k += 2) {
+        V2d a, b, c, d;
+        std::memcpy(&a, r.productFirst[t] + k, sizeof a);
+        std::memcpy(&b, e.productFirst + k, sizeof b);
+        std::memcpy(&c, r.productSecond[t] + k, sizeof c);
+        std::memcpy(&d, e.productSecond + k, sizeof d);
+        a *= b;
+        c *= d;
+        std::memcpy(r.productFirst[t - 1] + k, &a, sizeof a);
+        std::memcpy(r.productSecond[t - 1] + k, &c, sizeof c);
+    }
 }
 
 }  // namespace sitrel::rowengine

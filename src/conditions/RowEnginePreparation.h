@@ -86,6 +86,9 @@ struct Preparation {
     // whose two bounds lie below 2^53.
     alignas(16) double productRowBoundsDouble[MaxProducts][2];
     ConditionSet productLarge;
+    // Conditions whose rows' products can pass 2^53: their rest bounds stay
+    // 0 and infinity in every group row too.
+    ConditionSet productRestOff;
 
     // Payout interval.
     bool payoutLowestActive = false;
@@ -120,6 +123,34 @@ struct Preparation {
     TParVal pairs[4] = {0, 0, 0, 0};
     bool anyPair = false;
 };
+
+// The rest bounds of one group row: sumRestLeast .. productRestSecond over
+// the start numbers of the group row's groups alone, which bound its rows
+// more closely than those of all the groups of each leg.
+struct RestBounds {
+    alignas(32) int16_t sumLeast[7][MaxSums];
+    alignas(32) int16_t sumMost[7][MaxSums];
+    alignas(32) double productFirst[7][MaxProducts];
+    alignas(32) double productSecond[7][MaxProducts];
+};
+
+// The least and greatest points of one position's start numbers in one
+// group, and their least and greatest factors, ordered as productRestFirst
+// and productRestSecond (0 and infinity for the conditions in productRestOff).
+struct GroupExtremes {
+    alignas(32) int16_t sumLeast[MaxSums];
+    alignas(32) int16_t sumMost[MaxSums];
+    alignas(32) double productFirst[MaxProducts];
+    alignas(32) double productSecond[MaxProducts];
+};
+
+// The extremes of the start numbers `numbers` (bit n: start number n; not
+// none) at position t, for the lanes in use.
+void groupExtremes(const Preparation& f, int t, uint16_t numbers, GroupExtremes& e);
+
+// The rest bounds after position t - 1 (positions t..7) from those after
+// position t and the extremes `e` of position t's group (t = 2..7).
+void restBoundsFrom(const Preparation& f, int t, const GroupExtremes& e, RestBounds& r);
 
 // The start numbers a row can hold at position t: those of the leg in any
 // of the four groups (the enumeration takes no other).
