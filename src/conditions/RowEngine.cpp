@@ -65,6 +65,17 @@ inline uint64_t spreadToNibbles(uint32_t m)
     return x;
 }
 
+// The same with the machine's population-count instruction where the
+// enumeration is built for it (Hw), which the hot loops use many times a row.
+template <bool Hw>
+inline int setBits(uint64_t x)
+{
+    if constexpr (Hw)
+        return __builtin_popcountll(x);
+    else
+        return bitCount(x);
+}
+
 inline int nibbleSum(uint64_t x)
 {
     // Every partial sum stays below 16 (a row has seven legs), so no carry
@@ -291,6 +302,7 @@ struct LegList {
 // remove the start numbers they do not mark, the conditions `b` forbidden
 // with a hit remove those they mark. Usually few conditions, if any, stand at
 // such an edge, so the test goes by condition; when many do, by start number.
+template <bool Hw>
 __attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparation& f, const Level& n6, uint32_t kvar,
                                                                  int listLength, const int* testedGroups,
                                                                  int testedGroupCount)
@@ -337,8 +349,8 @@ __attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparati
             const int g = testedGroups[t];
             const uint64_t ma = f.members[g].w[0], mb = f.members[g].w[1];
             // Counted only in the words that hold members.
-            const int alltid = (ma ? bitCount(ma & ~(p0a | p1a)) : 0) + (mb ? bitCount(mb & ~(p0b | p1b)) : 0);
-            const int ibland = (ma ? bitCount(ma & ~(p0a & p1a)) : 0) + (mb ? bitCount(mb & ~(p0b & p1b)) : 0);
+            const int alltid = (ma ? setBits<Hw>(ma & ~(p0a | p1a)) : 0) + (mb ? setBits<Hw>(mb & ~(p0b | p1b)) : 0);
+            const int ibland = (ma ? setBits<Hw>(ma & ~(p0a & p1a)) : 0) + (mb ? setBits<Hw>(mb & ~(p0b & p1b)) : 0);
             const int lagst = f.groupLowest[g], hogst = f.groupHighest[g];
             if (ibland < lagst || alltid > hogst)
                 return 0;
@@ -372,7 +384,7 @@ __attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparati
                 const ConditionSet& h = f.snHits[7][n];
                 const uint64_t fa = (p0a & ~h.w[0]) | (p1a & h.w[0]);
                 const uint64_t fb = (p0b & ~h.w[1]) | (p1b & h.w[1]);
-                const int fulfilled = bitCount(~fa & ma) + bitCount(~fb & mb);
+                const int fulfilled = setBits<Hw>(~fa & ma) + setBits<Hw>(~fb & mb);
                 bort |= static_cast<uint32_t>((fulfilled < lagst) | (fulfilled > hogst)) << n;
             }
         }
@@ -621,20 +633,25 @@ inline uint32_t quotientLanesWithin(const int16_t* tail, V2d q)
 #endif
 }
 
-// The rows of the tail (bit j: lane j) that the point conditions still open
-// after position 5 (`open`, with the state s5) keep; 0 as soon as none is
-// left. `store` is laid out when first needed. A product condition keeps the
-// rows whose factors of positions 6 and 7 multiply to a P with s5's product v
-// x P between its whole-number bounds (see productRowBounds): P between the
+// The rows of the tail (bit j: lane j) after start number n5 at position 5
+// that the point conditions still open after position 4 (`open`, with the
+// state s4) keep; 0 as soon as none is left. `store` is laid out when first
+// needed. The state of positions 1..5 is formed here, lane by lane, only for
+// the conditions tested: the sum s4 + the points of n5, the product v = v4 x
+// the factor of n5 (a product of five factors, exact). A product condition
+// keeps the rows whose factors of positions 6 and 7 multiply to a P with v x
+// P between its whole-number bounds (see productRowBounds): P between the
 // bounds divided by v, rounded inwards.
 __attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt, std::unique_ptr<TailStore>& store,
-                                            const Level& s5, const OpenLanes& open)
+                                            const Level& s4, int n5, const OpenLanes& open)
 {
+    const int16_t* poang = f.sumPoints[5][n5];
+    const double* faktor = f.productFactor[5][n5];
     uint32_t kvar = tt.lanes;
     for (int w = 0; w < 2; ++w)
         for (uint64_t m = open.sum[w]; m; m &= m - 1) {
             const int k = 64 * w + std::countr_zero(m);
-            const int s = s5.summa[k];
+            const int s = static_cast<int16_t>(s4.summa[k] + poang[k]);
             const uint32_t inom = lanesWithin(sumLanes(f, tt, store, k), static_cast<int16_t>(f.sumLowest[k] - s),
                                               static_cast<int16_t>(f.sumHighest[k] - s));
             // A Krav keeps the rows inside, a Ta bort those outside.
@@ -651,7 +668,7 @@ __attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt,
             // The quotients lie in -1 .. 2^53 (v is at least 1), rounded
             // up and down; a negative highest one leaves no lane however it
             // rounds.
-            const V2d q = load<V2d>(f.productRowBoundsDouble[k]) / (V2d{} + s5.produkt[k]);
+            const V2d q = load<V2d>(f.productRowBoundsDouble[k]) / (V2d{} + s4.produkt[k] * faktor[k]);
             const uint32_t inom = quotientLanesWithin(productLanes(f, tt, store, k), q);
             kvar &= inom ^ ~static_cast<uint32_t>(f.productKravMask[k]);
             if (!kvar)
@@ -662,7 +679,7 @@ __attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt,
         // right in whole numbers, where v x 65538 stays below 2^63.
         for (uint64_t m = open.product[w] & f.productLarge.w[w]; m; m &= m - 1) {
             const int k = 64 * w + std::countr_zero(m);
-            const double vd = s5.produkt[k];
+            const double vd = s4.produkt[k] * faktor[k];
             const int64_t v = static_cast<int64_t>(vd);
             const int64_t lo = f.productRowBounds[k][0], hi = f.productRowBounds[k][1];
             const V2d q = load<V2d>(f.productRowBoundsDouble[k]) / (V2d{} + vd);
@@ -712,7 +729,13 @@ std::array<int, 8> enumerationOrder()
     return ordning;
 }
 
-RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEnginePoll& poll)
+namespace {
+
+// The whole enumeration, built twice: with and without the machine's
+// population-count instruction (Hw), chosen when the engine runs.
+template <bool Hw>
+__attribute__((always_inline)) inline RowEngineResult runRows(const ConditionSwitches& switches,
+                                                              const RowEnginePoll& poll)
 {
     const bool bygg = ByggKuponger != 0;
     // Default-initialised: the large tables are written only as far as the
@@ -852,7 +875,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         const Level& n6 = level[6];
         const LegList& l7 = *pos[7];
         if (f.snFamily)
-            kvar = testStartNumbers7(f, n6, kvar, l7.antal, testedGroups, testedGroupCount);
+            kvar = testStartNumbers7<Hw>(f, n6, kvar, l7.antal, testedGroups, testedGroupCount);
 
         if (payoutFamily && kvar) {
             // A product rounds monotonically in each factor, so the rows
@@ -962,7 +985,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
         if (kvar) {
             const int32_t kod6 = n6.kod;
             const bool hel = kvar == l7.mask;
-            const int32_t antal = hel ? l7.antal : bitCount(kvar);
+            const int32_t antal = hel ? l7.antal : setBits<Hw>(kvar);
             if (godkanda + antal <= nextEvent) {
                 // No poll and no end of the table among these rows.
                 int32_t* ut = RadKoder + godkanda + 1;
@@ -1082,10 +1105,13 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
             for (; u <= 5; ++u) {
                 const int n = pos[u]->nr[idx[u]];
                 advance(u, n);
-                if (tail && u == 5) {
-                    if (advancePoints<true>(f, *rest, level[4], level[5], 5, n, sumLo, sumHi, &openLanes))
+                if (tail && u == 4) {
+                    // The lanes open after position 4 are decided in the tail
+                    // for each start number of position 5.
+                    if (advancePoints<true>(f, *rest, level[3], level[4], 4, n, sumLo, sumHi, &openLanes))
                         break;
-                    tailRows = tailKept(f, *tt, tailStore, level[5], openLanes);
+                } else if (tail && u == 5) {
+                    tailRows = tailKept(f, *tt, tailStore, level[4], n, openLanes);
                     if (tailRows == 0)
                         break;
                 } else if (pointFamily &&
@@ -1138,6 +1164,30 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     if (map.slices)
         return buildHorseCouponsFromMap(godkanda, f.ordning, map, poll);
     return buildHorseCoupons(godkanda, f.ordning, poll);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+__attribute__((target("popcnt"), noinline)) RowEngineResult runRowsWithPopcount(const ConditionSwitches& switches,
+                                                                                 const RowEnginePoll& poll)
+{
+    return runRows<true>(switches, poll);
+}
+#endif
+
+__attribute__((noinline)) RowEngineResult runRowsPlain(const ConditionSwitches& switches, const RowEnginePoll& poll)
+{
+    return runRows<false>(switches, poll);
+}
+
+}  // namespace
+
+RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEnginePoll& poll)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (__builtin_cpu_supports("popcnt"))
+        return runRowsWithPopcount(switches, poll);
+#endif
+    return runRowsPlain(switches, poll);
 }
 
 }  // namespace sitrel
