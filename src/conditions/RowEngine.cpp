@@ -1174,12 +1174,12 @@ __attribute__((target("popcnt"), noinline)) RowEngineResult runRowsWithPopcount(
 }
 #endif
 
-__attribute__((noinline)) RowEngineResult runRowsPlain(const ConditionSwitches& switches, const RowEnginePoll& poll)
+}  // namespace
+
+RowEngineResult runRowEngineWithoutPopcount(const ConditionSwitches& switches, const RowEnginePoll& poll)
 {
     return runRows<false>(switches, poll);
 }
-
-}  // namespace
 
 RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEnginePoll& poll)
 {
@@ -1187,7 +1187,7 @@ RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEngineP
     if (__builtin_cpu_supports("popcnt"))
         return runRowsWithPopcount(switches, poll);
 #endif
-    return runRowsPlain(switches, poll);
+    return runRowEngineWithoutPopcount(switches, poll);
 }
 
 }  // namespace sitrel

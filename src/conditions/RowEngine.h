@@ -67,6 +67,10 @@ struct RowEngineResult {
 // Throws InvalidInteger for a bound text that is not an integer.
 RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEnginePoll& poll);
 
+// runRowEngine as built for machines without a population-count instruction,
+// which runRowEngine runs on them: the same answers.
+RowEngineResult runRowEngineWithoutPopcount(const ConditionSwitches& switches, const RowEnginePoll& poll);
+
 // The enumeration order of the legs: position 1..7 -> leg (entry 0 unused),
 // legs by ascending number of marked start numbers, ties by leg number.
 std::array<int, 8> enumerationOrder();

@@ -93,16 +93,25 @@ inline std::vector<EngineRow> everyRow()
     return ut;
 }
 
+// The engine the helpers below run: runRowEngine, or its build for machines
+// without a population-count instruction.
+inline bool engineWithoutPopcount = false;
+
+inline RowEngineResult runEngine(const ConditionSwitches& b, const RowEnginePoll& poll)
+{
+    return engineWithoutPopcount ? runRowEngineWithoutPopcount(b, poll) : runRowEngine(b, poll);
+}
+
 inline RowEngineResult countRows(const ConditionSwitches& b, const RowEnginePoll& poll = {})
 {
     ByggKuponger = 0;
-    return runRowEngine(b, poll);
+    return runEngine(b, poll);
 }
 
 inline RowEngineResult buildRows(const ConditionSwitches& b, const RowEnginePoll& poll = {})
 {
     ByggKuponger = 1;
-    return runRowEngine(b, poll);
+    return runEngine(b, poll);
 }
 
 inline std::set<EngineRow> acceptedSet(int32_t antal)

@@ -653,6 +653,28 @@ TEST(RowEngineModel, WideRandomSystemsInBothModes)
     EXPECT_GT(tommaFamiljer, 10);
 }
 
+// The build for machines without a population-count instruction, which this
+// machine may not run otherwise, against the plain reading as well.
+TEST(RowEngineModel, WideRandomSystemsOnAMachineWithoutPopcount)
+{
+    engineWithoutPopcount = true;
+    struct Back {
+        ~Back() { engineWithoutPopcount = false; }
+    } back;
+    std::mt19937 rng(777002);
+    int medRader = 0;
+    for (int prov = 0; prov < 300; ++prov) {
+        SCOPED_TRACE(prov);
+        randomWideSystem(rng);
+        const ConditionSwitches b{true, rng() % 2 == 0, rng() % 2 == 0, rng() % 2 == 0};
+        const int n = compareSystem(b);
+        if (::testing::Test::HasFailure())
+            return;
+        medRader += n > 0;
+    }
+    EXPECT_GT(medRader, 60);
+}
+
 // The point conditions of a system redrawn with their bounds anywhere in
 // what its rows reach, each bound taken from the sums and products of the
 // system's own rows: at or beside the least or the greatest, on the value of
