@@ -506,8 +506,9 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const RestBou
     return dod;
 }
 
-// The last two positions of a group row decided at once for each point
-// condition still open after position 5, when they hold few rows: lane
+// The last two positions of a group row decided at once, for each start
+// number of position 5, for each point condition still open after position
+// 4, when they hold few rows: lane
 // j = b * i6 + i7 stands for the row with the i6-th start number of the list
 // of position 6 and the i7-th of position 7 (b start numbers there, at most
 // 4, and at most 16 lanes in all). The lists depend only on the groups of
@@ -865,8 +866,8 @@ __attribute__((always_inline)) inline RowEngineResult runRows(const ConditionSwi
         ende = failed(u, godkanda);
         return false;
     };
-    // `kvar`: the start numbers of position 7 to test, those of its list that
-    // the point conditions decided with the state of positions 1..5 keep.
+    // `kvar`: the start numbers of position 7 to test: those of its list that
+    // the tail keeps, or all of them in a group row without a tail.
     auto position7 = [&](uint32_t kvar) __attribute__((always_inline))->bool
     {
         // Position 7, the fastest, over the state of positions 1..6: each
@@ -1087,7 +1088,8 @@ __attribute__((always_inline)) inline RowEngineResult runRows(const ConditionSwi
         // whole: none of its rows would be accepted or reach another test.
         // The point conditions of a group row with few rows at positions 6
         // and 7 are decided for all of them at once with the state of
-        // positions 1..5; position 6 then carries no points.
+        // positions 1..4 and each start number of position 5; positions 5
+        // and 6 then carry no points.
         const bool tail = pointFamily && tailDecided(*pos[6], *pos[7]);
         TailLanes* tt = nullptr;
         if (tail) {
