@@ -407,8 +407,8 @@ struct OpenLanes {
 };
 
 template <bool Lanes>
-__attribute__((noinline)) bool advancePoints(const Preparation& f, const RestBounds& r, const Level& a, Level& b,
-                                             int t, int n, int16_t* sumLo, int16_t* sumHi, OpenLanes* lanes)
+__attribute__((noinline)) bool advancePoints(const Preparation& f, const RestBounds& r, const Level& a, Level& b, int t,
+                                             int n, int16_t* sumLo, int16_t* sumHi, OpenLanes* lanes)
 {
     if constexpr (Lanes)
         *lanes = OpenLanes{};
@@ -786,7 +786,7 @@ __attribute__((always_inline)) inline RowEngineResult runRows(const ConditionSwi
 
     std::unique_ptr<RestBounds> restStorage;
     const RestBounds* rest = nullptr;
-    uint8_t restGroups[8] = {};  // the groups of positions 2..7 it was made for (0: not yet)
+    uint8_t restGroups[8] = {};                 // the groups of positions 2..7 it was made for (0: not yet)
     std::unique_ptr<GroupExtremes[]> extremes;  // by position and group, made when first needed
     bool extremesMade[8][4] = {};
     TailLanes tailLanes[4][4];  // by the groups of positions 6 and 7
@@ -1170,7 +1170,7 @@ __attribute__((always_inline)) inline RowEngineResult runRows(const ConditionSwi
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 __attribute__((target("popcnt"), noinline)) RowEngineResult runRowsWithPopcount(const ConditionSwitches& switches,
-                                                                                 const RowEnginePoll& poll)
+                                                                                const RowEnginePoll& poll)
 {
     return runRows<true>(switches, poll);
 }
