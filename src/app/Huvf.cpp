@@ -14,7 +14,6 @@
 #include "groups/Abclista.h"
 #include "startlists/StartWindowSetting.h"
 #include "systemfile/SystemFile.h"
-#include "app/Build.h"
 #include "app/HuvfMarkDisplay.h"
 #include "app/Marking.h"
 #include "app/MarkingClear.h"
@@ -99,9 +98,6 @@ TV65x::TV65x() : MainWindowControls(QStringLiteral("TV65x"), 772, 559)
 TV65x::~TV65x() { unregisterMarkDisplay(m_display.get()); }
 
 void TV65x::RaknaRaderInomRamen() { sitrel::RaknaRaderInomRamen(); }
-void TV65x::BeraknaSystem() { sitrel::BeraknaSystem(); }
-void TV65x::ReduceraRader() { sitrel::ReduceraRader(); }
-void TV65x::KonstrueraGruppkuponger() { sitrel::KonstrueraGruppkuponger(); }
 void TV65x::NollaRank() { sitrel::NollaRank(); }
 void TV65x::markeraRankAvd(int leg) { sitrel::markeraRankAvd(leg); }
 

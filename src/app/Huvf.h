@@ -32,9 +32,6 @@ public:
     // The procedures the other windows start, each the app/ procedure of
     // the same name.
     void RaknaRaderInomRamen() override;
-    void BeraknaSystem() override;
-    void ReduceraRader() override;
-    void KonstrueraGruppkuponger() override;
     void NollaRank() override;
     void markeraRankAvd(int leg) override;
 

@@ -47,7 +47,6 @@
 #include "grading/Nestaavd.h"
 #include "grading/Rettainfo.h"
 #include "grading/Rettar2.h"
-#include "app/Build.h"
 #include "app/Huvf.h"
 #include "app/Marking.h"
 #include "app/MarkingClear.h"

@@ -14,6 +14,7 @@
 #include "core/Windows.h"
 #include "conditions/Ordn.h"
 #include "conditions/PoangFil.h"
+#include "conditions/SystemBuild.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -644,8 +645,7 @@ void TChansvillkor::Button9Click()
 
 void TChansvillkor::Button3Click()
 {
-    ByggKuponger = 0;
-    V65x->ReduceraRader();
+    ReduceraRader(BuildMode::Count);
     SystemKasserat = 0;
 }
 

@@ -11,6 +11,7 @@
 #include "core/Windows.h"
 #include "conditions/Grpvlk.h"
 #include "conditions/StartNumberConditions.h"
+#include "conditions/SystemBuild.h"
 
 namespace sitrel {
 
@@ -330,11 +331,7 @@ void TRadvillkor::aktivClick(int panel)
 void TRadvillkor::aktiv1Click() { aktivClick(1); }
 void TRadvillkor::aktiv2Click() { aktivClick(2); }
 
-void TRadvillkor::Button3Click()
-{
-    ByggKuponger = 0;
-    V65x->ReduceraRader();
-}
+void TRadvillkor::Button3Click() { ReduceraRader(BuildMode::Count); }
 
 void TRadvillkor::Button9Click()
 {

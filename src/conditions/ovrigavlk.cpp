@@ -10,6 +10,7 @@
 #include "core/SystemDrop.h"
 #include "core/Windows.h"
 #include "conditions/StartNumberConditions.h"
+#include "conditions/SystemBuild.h"
 
 namespace sitrel {
 
@@ -372,8 +373,7 @@ void Tovrigavillkor::partbClick(int N)
 
 void Tovrigavillkor::Button3Click()
 {
-    ByggKuponger = 0;
-    V65x->ReduceraRader();
+    ReduceraRader(BuildMode::Count);
     SystemKasserat = 0;
 }
 

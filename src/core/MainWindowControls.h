@@ -2,12 +2,14 @@
 // The main window's controls as the rest of the program sees them. Its labels
 // and switches are also the shared display of the system's state, so every
 // control is a public member under its own name, and the subsystems' windows
-// read and set them through the registry (V65x in core/Windows.h). The main
-// window's procedures that the other windows start (the recount, the builds,
-// the clear of the marks, the marking of a leg) are virtual functions here:
-// they call into several subsystems, so the main window itself, TV65x, which
-// builds these controls, implements them on the top floor (app/Huvf.h), and a
-// subsystem's window writes V65x->ReduceraRader().
+// read and set them through the registry (V65x in core/Windows.h). The three
+// procedures of the main window that other windows start and that reach
+// above their callers' floors (the recount, the clear of the marks, the
+// marking of a leg) are virtual functions here: the main window itself,
+// TV65x, which builds these controls, implements them on the top floor
+// (app/Huvf.h), and a subsystem's window writes V65x->RaknaRaderInomRamen().
+// The builds need nothing above conditions/ and are called directly there
+// (conditions/SystemBuild.h).
 // A window changes a main-window label one of three ways: a count or mark
 // that several windows show, through MarkDisplay (core/MarkDisplay.h); the
 // dropped-system state, through core/MainWindowDisplay.h; any other, directly.
@@ -40,12 +42,6 @@ public:
     // ---- the main window's procedures that the other windows start ----
     // The recount after a change of the marks or conditions (app/Recount.h).
     virtual void RaknaRaderInomRamen() = 0;
-    // The build after a question about dropping single rows (app/Build.h).
-    virtual void BeraknaSystem() = 0;
-    // The row engine with its window side, in the mode of ByggKuponger.
-    virtual void ReduceraRader() = 0;
-    // The group-coupon builder with its window side.
-    virtual void KonstrueraGruppkuponger() = 0;
     // The question and the clear of every mark (app/MarkingClear.h).
     virtual void NollaRank() = 0;
     // Marks KlickadMarkering in leg 1..7 (app/Marking.h).

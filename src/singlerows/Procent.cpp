@@ -9,6 +9,7 @@
 #include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"
+#include "conditions/SystemBuild.h"
 #include "singlerows/DrawPercentages.h"
 #include "singlerows/ReducU.h"
 #include "singlerows/StakeDisplays.h"
@@ -199,7 +200,7 @@ void TProcent::Button3Click()
         return;
     }
     if (ProcentPerHastGiltig == 0)
-        V65x->BeraknaSystem();
+        BeraknaSystem();
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n)
             o[L][n]->setText(padded(ProcentPerHast[L][n]));

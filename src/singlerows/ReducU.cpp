@@ -12,6 +12,7 @@
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"
 #include "conditions/RowEngine.h"
+#include "conditions/SystemBuild.h"
 #include "singlerows/DrawPercentages.h"
 #include "singlerows/Infoutdeln.h"
 #include "singlerows/Procent.h"
@@ -305,7 +306,7 @@ void TReduceraF::Button2Click()
 void TReduceraF::Button3Click()
 {
     if (ProcentPerHastGiltig == 0)
-        V65x->BeraknaSystem();
+        BeraknaSystem();
     VisaProcentPerHastIReduceraF();
 }
 

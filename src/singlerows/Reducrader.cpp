@@ -11,6 +11,7 @@
 #include "core/MainWindowControls.h"
 #include "core/Windows.h"
 #include "conditions/RowEngine.h"
+#include "conditions/SystemBuild.h"
 #include "singlerows/DrawPercentages.h"
 #include "singlerows/ReducU.h"
 #include "singlerows/Seenkelrad.h"
@@ -420,7 +421,7 @@ void TReducerader::Button3Click()
 void TReducerader::Button4Click()
 {
     if (V65x && V65x->LRaderoreduc->text() == QStringLiteral("x"))
-        V65x->BeraknaSystem();
+        BeraknaSystem();
     if (streckoreduc)
         streckoreduc->showModeless();
 }

@@ -23,6 +23,7 @@
 #include "conditions/Grpvlk.h"
 #include "conditions/PoangFil.h"
 #include "conditions/Radvlk.h"
+#include "conditions/SystemBuild.h"
 #include "startlists/Datavisa.h"
 #include "singlerows/Infoutdeln.h"
 #include "singlerows/ReducU.h"
@@ -235,9 +236,9 @@ public:
     void rebuildCoupons(uint8_t kupongTyp) override
     {
         if (kupongTyp == 0)
-            V65x->ReduceraRader();
+            ReduceraRader(BuildMode::Build);
         else
-            V65x->KonstrueraGruppkuponger();
+            KonstrueraGruppkuponger();
     }
 
     void keptCouponsShown() override { RaknaKupongerOchPris(); }

@@ -3,6 +3,7 @@
 // entrance question and the system name and date edits.
 #include "platform/Poll.h"
 #include "platform/Utf8.h"
+#include "conditions/SystemBuild.h"
 #include "conditions/ovrigavlk.h"
 #include "singlerows/ReducU.h"
 #include "app/Build.h"
@@ -177,8 +178,7 @@ TEST_F(Build, CountModeLeavesTheBuiltSystem)
     StartnrVillkorAnvand[1] = 1;
     StartnrVillkorAktiv[1] = 1;
     StartnrVillkorForbjudet[1][1] = 1;
-    ByggKuponger = 0;
-    ReduceraRader();
+    ReduceraRader(BuildMode::Count);
     // 54 less the 18 rows with start number 1 in leg 1.
     EXPECT_EQ(V65x->LabelRadantal->text(), QStringLiteral("36"));
     EXPECT_EQ(V65x->LRaderoreduc->text(), QStringLiteral("36"));
