@@ -135,7 +135,8 @@ extern uint8_t KupongMed[MaxKuponger + 1];
 extern int32_t RaderPerKupong[MaxKuponger + 1];
 extern int32_t ValdaKuponger[MaxKuponger + 1];
 extern uint8_t KupongTyp;  // 1 group coupons, 0 horse coupons
-extern uint8_t ByggKuponger;  // the row engine's mode, 1 build, 0 count: set from ReduceraRader's argument
+// The row engine's mode, 1 build, 0 count, set from ReduceraRader's argument.
+extern uint8_t ByggKuponger;
 extern uint8_t BehallKupongMed;
 extern int32_t Reduceringsgrad;
 extern uint8_t SystemReducerat;
