@@ -2,7 +2,8 @@
 # The layering check on small planted trees: each case writes one file with
 # one include into a fresh tree and says whether the check must pass. A file
 # reaching a floor above its own fails in either include form, as does any
-# path with a ".."; its own floor, a lower floor and outside headers pass.
+# path with a ".." anywhere in it; its own floor, a lower floor and outside
+# headers pass.
 set -uo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 check="$here/scripts/layers.sh"
@@ -27,7 +28,15 @@ cases=(
   'output/Printout.cpp|#include "systemfile/SystemFile.h"|fail'
   'systemfile/SystemFile.cpp|#include "grading/Grading.h"|fail'
   'grading/Grading.cpp|#include "app/Huvf.h"|fail'
+  # A ".." anywhere in the path, not only at its start: the first folder
+  # names its own floor, and the ".." climbs from there unseen.
   'core/Globals.cpp|#include "../app/Huvf.h"|fail'
+  'core/Globals.cpp|#include "core/../app/Huvf.h"|fail'
+  'core/Globals.cpp|#include <core/../app/Huvf.h>|fail'
+  'grading/Chans.cpp|#include "grading/detail/../../app/Huvf.h"|fail'
+  'core/Globals.cpp|#include "core/Windows/.."|fail'
+  # Two dots inside a name climb nowhere.
+  'core/Globals.cpp|#include "core/Windows..h"|pass'
   'core/Globals.cpp|#include "core/Windows.h"|pass'
   'core/Globals.cpp|#include <platform/Form.h>|pass'
   'app/Huvf.cpp|#include <grading/Chans.h>|pass'
