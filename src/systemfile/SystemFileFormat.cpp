@@ -40,6 +40,270 @@ int bana()
     return std::clamp<int32_t>(AktuellBana, 1, 11);
 }
 
+// Blocks 2 to 4: the stakes with their texts, the row share per horse, the
+// stakes of the chosen track slot.
+void writeStakes(LineWriter& w, const TBanaData& slot)
+{
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n) {
+            w.number(StreckProcent[L][n]);
+            w.text(StreckText[L][n]);
+        }
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n)
+            w.number(ProcentPerHast[L][n]);
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n)
+            w.number(slot.StreckProcent[L][n]);
+}
+
+// Blocks 5 to 7: the payout interval, the system's name and date, the
+// captions and headings.
+void writeHeadings(LineWriter& w, const SystemFileControls& controls, const TBanaData& slot)
+{
+    w.text("Synlig utd");
+    w.number(UtdelningLagst);
+    w.number(UtdelningHogst);
+    w.text(controls.utdelningAktiv ? "Aktiv" : "Ej aktiv");
+    w.textOr(SystemNamn, "NN");
+    w.textOr(SystemDatum, "DD");
+    w.text(controls.mainCaption);
+    w.text(controls.dataCaption);
+    w.text(slot.Huvud);
+    w.text(StartlistaRubrik);
+    w.text(slot.Omsattning);
+}
+
+// Block 8: the start list of legs 1 to 5.
+void writeStartList(LineWriter& w, const TBanaData& slot)
+{
+    for (int L = 1; L <= 5; ++L) {
+        w.text(PropRader[L][1]);
+        for (int n = 1; n <= 15; ++n) {
+            w.number(StartStruken[L][n]);
+            w.text(slot.Namn2[L][n]);
+            w.text(HastNamn[L][n]);
+            w.text(KuskNamn[L][n]);
+            w.text(OddsText[L][n]);
+            w.text(StreckText[L][n]);
+            w.number(HastFinns[L][n]);
+        }
+    }
+}
+
+// Block 9: the built system's kind and counts. Without a coupon system
+// AntalKuponger is set to 0 first.
+void writeSystemCounts(LineWriter& w, bool couponSystem)
+{
+    if (!couponSystem)
+        AntalKuponger = 0;
+    w.text(couponSystem ? "Systemfinns" : "Systemfinnsej");
+    w.number(KupongTyp);
+    w.number(AntalKuponger);
+    w.number(RaderInomRamen);
+    w.number(RaderISystemet);
+    w.number(RaderUtanTillaggsvillkor);
+    w.number(RaderGodkanda);
+    w.number(AntalValdaKuponger);
+    w.number(AbcNejAntal);
+}
+
+// Blocks 10 and 11: the marks, the winners per group.
+void writeMarksAndWinners(LineWriter& w)
+{
+    for (int L = 1; L <= 7; ++L)
+        for (int r = 0; r <= 4; ++r)
+            for (int e = 0; e <= 15; ++e)
+                w.number(Rank[L][r][e]);
+    for (int k = 0; k <= 7; ++k)
+        for (int g = 1; g <= 4; ++g) {
+            w.number(VinnareTillaten[k][g]);
+            w.number(VinnareOmojlig[k][g]);
+        }
+}
+
+// Blocks 12 and 13: the compositions' tables, and the composition list as
+// the grid shows it.
+void writeCompositions(LineWriter& w, const SystemFileControls& controls)
+{
+    for (int k = 1; k <= AbcAntal; ++k)
+        w.number(AbcNej[k]);
+    for (int k = 1; k <= AbcAntal; ++k)
+        w.number(AbcSparadeTal[k]);
+    for (int k = 1; k <= AbcAntal; ++k)
+        w.number(AbcRader[k]);
+    for (int k = 1; k <= AbcAntal; ++k)
+        w.number(AbcRaderKvar[k]);
+    for (int k = 1; k <= AbcAntal; ++k)
+        w.number(AbcListaIndex[k]);
+    // The grid lists its compositions under the heading, so the filled
+    // cells of column 0 are the heading and m compositions.
+    int filled = 0;
+    for (int r = 0; r <= AbcAntal; ++r)
+        if (!controls.abcLista[r][0].empty())
+            ++filled;
+    const int m = std::max(filled - 1, 0);
+    w.number(m);
+    for (int r = 0; r <= m; ++r)
+        for (int col = 0; col <= 2; ++col)
+            w.text(controls.abcLista[r][col], kSystemFileMaxCellChars);
+}
+
+// Blocks 15 and 16: the ABCD conditions.
+void writeAbcdConditions(LineWriter& w)
+{
+    for (int L = 0; L <= 7; ++L)
+        for (int g = 0; g <= 4; ++g)
+            for (int c = 0; c <= MaxVillkor; ++c)
+                w.number(AbcdVillkorTraff[L][g][c]);
+    // Condition 0 has no impossible flag; "0" holds its place.
+    for (int k = 0; k <= 7; ++k)
+        for (int c = 0; c <= MaxVillkor; ++c) {
+            w.number(AbcdVillkorForbjudet[k][c]);
+            if (c == 0)
+                w.text("0");
+            else
+                w.number(AbcdVillkorOmojligt[k][c]);
+        }
+}
+
+// Blocks 17 and 18: the reserve mode and the reserves of every leg.
+void writeReserves(LineWriter& w)
+{
+    w.number(ReservLage);
+    for (int L = 1; L <= 7; ++L)
+        w.text(ReservNyAvd[L] == 1 ? "Ja" : "Nej");
+    for (int L = 1; L <= 7; ++L) {
+        for (int p = 1; p <= 15; ++p) {
+            w.number(ReservPlats[L][p]);
+            w.number(ReservNr[L][p]);
+            w.number(ReservOrdning[L][p]);
+        }
+        w.number(FastaReserver[L][1]);
+        w.number(FastaReserver[L][2]);
+    }
+}
+
+// Block 21: the start-number conditions in use.
+void writeStartNumberConditions(LineWriter& w)
+{
+    w.number(StartnrVillkorAnvandAntal);
+    if (StartnrVillkorAnvandAntal <= 0)
+        return;
+    for (int c = 1; c <= MaxVillkor; ++c)
+        w.number(StartnrVillkorAnvand[c]);
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        if (StartnrVillkorAnvand[c] != 1)
+            continue;
+        for (int k = 0; k <= 7; ++k)
+            w.number(StartnrVillkorForbjudet[k][c]);
+        for (int k = 0; k <= 7; ++k)
+            w.number(StartnrVillkorOmojligt[k][c]);
+        for (int L = 0; L <= 7; ++L)
+            for (int n = 0; n <= 15; ++n)
+                w.number(StartnrVillkorMarkering[L][n][c]);
+    }
+}
+
+// Block 22: the point conditions, their sums and points for those in use.
+void writePointConditions(LineWriter& w)
+{
+    bool inUse[MaxVillkor + 1] = {};
+    for (int c = 1; c <= MaxVillkor; ++c)
+        inUse[c] = pointConditionInUse(c);
+    w.number(PoangVillkorAktivAntal);
+    for (int c = 1; c <= MaxVillkor; ++c)
+        w.number(PoangVillkorAktiv[c]);
+    for (int c = 1; c <= MaxVillkor; ++c)
+        w.number(inUse[c] ? 1 : 0);
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        if (!inUse[c])
+            continue;
+        w.number(PoangVillkorSummaHogst[c]);
+        w.number(PoangVillkorSummaLagst[c]);
+        for (int L = 1; L <= 7; ++L)
+            for (int n = 1; n <= 15; ++n)
+                w.number(PoangVillkorPoang[L][n][c]);
+    }
+}
+
+// Block 23: the forbidden counts and number groups of the other rules.
+void writeOtherRuleGroups(LineWriter& w)
+{
+    for (int n = 1; n <= 15; ++n)
+        for (int k = 0; k <= 7; ++k)
+            w.number(OvrigaForbjudetAntal[n][k]);
+    for (int n = 1; n <= 15; ++n)
+        for (int g = 1; g <= 20; ++g)
+            w.number(OvrigaGruppMedlem[n][g]);
+    for (int g = 1; g <= 20; ++g) {
+        w.number(OvrigaGruppHogst[g]);
+        w.number(OvrigaGruppLagst[g]);
+        w.number(OvrigaGruppKrav[g]);
+        w.number(OvrigaGruppTaBort[g]);
+    }
+    w.number(OvrigaGruppAntal);
+}
+
+// Block 24: the switches and product bounds of every condition, and the
+// equal, odd and pair rules.
+void writeConditionSwitches(LineWriter& w)
+{
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        w.number(PoangVillkorSummaAktiv[c]);
+        w.number(PoangVillkorProduktAktiv[c]);
+        w.number(PoangVillkorSummaKrav[c]);
+        w.number(PoangVillkorProduktKrav[c]);
+        w.number(PoangVillkorProduktLagstTal[c]);
+        w.number(PoangVillkorProduktHogstTal[c]);
+        w.number(PoangVillkorProduktLagstNollor[c]);
+        w.number(PoangVillkorProduktHogstNollor[c]);
+        w.number(StartnrVillkorAktiv[c]);
+    }
+    for (int k = 1; k <= 7; ++k)
+        w.number(OvrigaLika[k]);
+    for (int k = 0; k <= 7; ++k)
+        w.number(OvrigaUdda[k]);
+    for (int k = 1; k <= 3; ++k)
+        w.number(OvrigaPar[k]);
+}
+
+// Block 25 of a single-row system: the grading code, the points and
+// percentages per horse, and the rows.
+void writeSingleRows(LineWriter& w)
+{
+    w.number(Rattningskod);
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n) {
+            w.number(HastPoang[L][n]);
+            w.number(HastProcent[L][n]);
+        }
+    for (int L = 1; L <= 7; ++L)
+        w.number(AvdPoangSumma[L]);
+    const int32_t N = std::clamp<int32_t>(AntalEnkelrader, 0, MaxRader);
+    w.number(N);
+    for (int32_t r = 1; r <= N; ++r)
+        for (int L = 1; L <= 7; ++L)
+            w.number(RadTabell[L][r]);
+}
+
+// Block 26: the three group conditions.
+void writeGroupConditions(LineWriter& w)
+{
+    for (int n = 1; n <= MaxVillkor; ++n)
+        for (int g = 1; g <= 3; ++g) {
+            const bool a = GruppvillkorValbar[g][n] == 1 && GruppvillkorMedlem[g][n] == 1;
+            w.text((a ? "a" : "b") + std::to_string(g) + std::to_string(n));
+        }
+    for (int i = 0; i < 6; ++i)
+        w.number(GruppvillkorGranser[i]);
+    for (int g = 1; g <= 3; ++g) {
+        w.text(GruppvillkorGransText[2 * (g - 1)]);
+        w.text(GruppvillkorGransText[2 * (g - 1) + 1]);
+        w.text(std::to_string(g) + (GruppvillkorAktiv[g] == 1 ? " aktiv" : " ej aktiv"));
+    }
+}
+
 }  // namespace
 
 bool pointConditionInUse(int c)
@@ -64,125 +328,19 @@ std::vector<std::string> systemFileLines(const SystemFileControls& controls)
 
     // 1
     w.text(singleRows ? SystemFileHeaderSingleRows : SystemFileHeaderCoupons);
-    // 2
-    for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n) {
-            w.number(StreckProcent[L][n]);
-            w.text(StreckText[L][n]);
-        }
-    // 3
-    for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n)
-            w.number(ProcentPerHast[L][n]);
-    // 4
-    for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n)
-            w.number(slot.StreckProcent[L][n]);
-    // 5
-    w.text("Synlig utd");
-    w.number(UtdelningLagst);
-    w.number(UtdelningHogst);
-    w.text(controls.utdelningAktiv ? "Aktiv" : "Ej aktiv");
-    // 6
-    w.textOr(SystemNamn, "NN");
-    w.textOr(SystemDatum, "DD");
-    // 7
-    w.text(controls.mainCaption);
-    w.text(controls.dataCaption);
-    w.text(slot.Huvud);
-    w.text(StartlistaRubrik);
-    w.text(slot.Omsattning);
-    // 8
-    for (int L = 1; L <= 5; ++L) {
-        w.text(PropRader[L][1]);
-        for (int n = 1; n <= 15; ++n) {
-            w.number(StartStruken[L][n]);
-            w.text(slot.Namn2[L][n]);
-            w.text(HastNamn[L][n]);
-            w.text(KuskNamn[L][n]);
-            w.text(OddsText[L][n]);
-            w.text(StreckText[L][n]);
-            w.number(HastFinns[L][n]);
-        }
-    }
-    // 9
+    writeStakes(w, slot);
+    writeHeadings(w, controls, slot);
+    writeStartList(w, slot);
     const bool couponSystem = KupongsystemFinns == 1;
-    if (!couponSystem)
-        AntalKuponger = 0;
+    writeSystemCounts(w, couponSystem);
     const int32_t K = std::clamp<int32_t>(AntalKuponger, 0, MaxKuponger);
-    w.text(couponSystem ? "Systemfinns" : "Systemfinnsej");
-    w.number(KupongTyp);
-    w.number(AntalKuponger);
-    w.number(RaderInomRamen);
-    w.number(RaderISystemet);
-    w.number(RaderUtanTillaggsvillkor);
-    w.number(RaderGodkanda);
-    w.number(AntalValdaKuponger);
-    w.number(AbcNejAntal);
-    // 10
-    for (int L = 1; L <= 7; ++L)
-        for (int r = 0; r <= 4; ++r)
-            for (int e = 0; e <= 15; ++e)
-                w.number(Rank[L][r][e]);
-    // 11
-    for (int k = 0; k <= 7; ++k)
-        for (int g = 1; g <= 4; ++g) {
-            w.number(VinnareTillaten[k][g]);
-            w.number(VinnareOmojlig[k][g]);
-        }
-    // 12
-    for (int k = 1; k <= AbcAntal; ++k)
-        w.number(AbcNej[k]);
-    for (int k = 1; k <= AbcAntal; ++k)
-        w.number(AbcSparadeTal[k]);
-    for (int k = 1; k <= AbcAntal; ++k)
-        w.number(AbcRader[k]);
-    for (int k = 1; k <= AbcAntal; ++k)
-        w.number(AbcRaderKvar[k]);
-    for (int k = 1; k <= AbcAntal; ++k)
-        w.number(AbcListaIndex[k]);
-    // 13: the grid lists its compositions under the heading, so the filled
-    // cells of column 0 are the heading and m compositions.
-    int filled = 0;
-    for (int r = 0; r <= AbcAntal; ++r)
-        if (!controls.abcLista[r][0].empty())
-            ++filled;
-    const int m = std::max(filled - 1, 0);
-    w.number(m);
-    for (int r = 0; r <= m; ++r)
-        for (int col = 0; col <= 2; ++col)
-            w.text(controls.abcLista[r][col], kSystemFileMaxCellChars);
+    writeMarksAndWinners(w);
+    writeCompositions(w, controls);
     // 14
     for (int c = 1; c <= K; ++c)
         w.number(KupongMed[c]);
-    // 15
-    for (int L = 0; L <= 7; ++L)
-        for (int g = 0; g <= 4; ++g)
-            for (int c = 0; c <= MaxVillkor; ++c)
-                w.number(AbcdVillkorTraff[L][g][c]);
-    // 16: condition 0 has no impossible flag; "0" holds its place.
-    for (int k = 0; k <= 7; ++k)
-        for (int c = 0; c <= MaxVillkor; ++c) {
-            w.number(AbcdVillkorForbjudet[k][c]);
-            if (c == 0)
-                w.text("0");
-            else
-                w.number(AbcdVillkorOmojligt[k][c]);
-        }
-    // 17
-    w.number(ReservLage);
-    for (int L = 1; L <= 7; ++L)
-        w.text(ReservNyAvd[L] == 1 ? "Ja" : "Nej");
-    // 18
-    for (int L = 1; L <= 7; ++L) {
-        for (int p = 1; p <= 15; ++p) {
-            w.number(ReservPlats[L][p]);
-            w.number(ReservNr[L][p]);
-            w.number(ReservOrdning[L][p]);
-        }
-        w.number(FastaReserver[L][1]);
-        w.number(FastaReserver[L][2]);
-    }
+    writeAbcdConditions(w);
+    writeReserves(w);
     // 19
     if (couponSystem)
         for (const std::string& p : controls.pris)
@@ -191,102 +349,13 @@ std::vector<std::string> systemFileLines(const SystemFileControls& controls)
     w.text(controls.vlkStartnr ? "JA" : "NEJ");
     w.text(controls.vlkVinstch ? "JA" : "NEJ");
     w.text(controls.vlkOvrigt ? "JA" : "NEJ");
-    // 21
-    w.number(StartnrVillkorAnvandAntal);
-    if (StartnrVillkorAnvandAntal > 0) {
-        for (int c = 1; c <= MaxVillkor; ++c)
-            w.number(StartnrVillkorAnvand[c]);
-        for (int c = 1; c <= MaxVillkor; ++c) {
-            if (StartnrVillkorAnvand[c] != 1)
-                continue;
-            for (int k = 0; k <= 7; ++k)
-                w.number(StartnrVillkorForbjudet[k][c]);
-            for (int k = 0; k <= 7; ++k)
-                w.number(StartnrVillkorOmojligt[k][c]);
-            for (int L = 0; L <= 7; ++L)
-                for (int n = 0; n <= 15; ++n)
-                    w.number(StartnrVillkorMarkering[L][n][c]);
-        }
-    }
-    // 22
-    bool inUse[MaxVillkor + 1] = {};
-    for (int c = 1; c <= MaxVillkor; ++c)
-        inUse[c] = pointConditionInUse(c);
-    w.number(PoangVillkorAktivAntal);
-    for (int c = 1; c <= MaxVillkor; ++c)
-        w.number(PoangVillkorAktiv[c]);
-    for (int c = 1; c <= MaxVillkor; ++c)
-        w.number(inUse[c] ? 1 : 0);
-    for (int c = 1; c <= MaxVillkor; ++c) {
-        if (!inUse[c])
-            continue;
-        w.number(PoangVillkorSummaHogst[c]);
-        w.number(PoangVillkorSummaLagst[c]);
-        for (int L = 1; L <= 7; ++L)
-            for (int n = 1; n <= 15; ++n)
-                w.number(PoangVillkorPoang[L][n][c]);
-    }
-    // 23
-    for (int n = 1; n <= 15; ++n)
-        for (int k = 0; k <= 7; ++k)
-            w.number(OvrigaForbjudetAntal[n][k]);
-    for (int n = 1; n <= 15; ++n)
-        for (int g = 1; g <= 20; ++g)
-            w.number(OvrigaGruppMedlem[n][g]);
-    for (int g = 1; g <= 20; ++g) {
-        w.number(OvrigaGruppHogst[g]);
-        w.number(OvrigaGruppLagst[g]);
-        w.number(OvrigaGruppKrav[g]);
-        w.number(OvrigaGruppTaBort[g]);
-    }
-    w.number(OvrigaGruppAntal);
-    // 24
-    for (int c = 1; c <= MaxVillkor; ++c) {
-        w.number(PoangVillkorSummaAktiv[c]);
-        w.number(PoangVillkorProduktAktiv[c]);
-        w.number(PoangVillkorSummaKrav[c]);
-        w.number(PoangVillkorProduktKrav[c]);
-        w.number(PoangVillkorProduktLagstTal[c]);
-        w.number(PoangVillkorProduktHogstTal[c]);
-        w.number(PoangVillkorProduktLagstNollor[c]);
-        w.number(PoangVillkorProduktHogstNollor[c]);
-        w.number(StartnrVillkorAktiv[c]);
-    }
-    for (int k = 1; k <= 7; ++k)
-        w.number(OvrigaLika[k]);
-    for (int k = 0; k <= 7; ++k)
-        w.number(OvrigaUdda[k]);
-    for (int k = 1; k <= 3; ++k)
-        w.number(OvrigaPar[k]);
-    // 25
-    if (singleRows) {
-        w.number(Rattningskod);
-        for (int L = 1; L <= 7; ++L)
-            for (int n = 1; n <= 15; ++n) {
-                w.number(HastPoang[L][n]);
-                w.number(HastProcent[L][n]);
-            }
-        for (int L = 1; L <= 7; ++L)
-            w.number(AvdPoangSumma[L]);
-        const int32_t N = std::clamp<int32_t>(AntalEnkelrader, 0, MaxRader);
-        w.number(N);
-        for (int32_t r = 1; r <= N; ++r)
-            for (int L = 1; L <= 7; ++L)
-                w.number(RadTabell[L][r]);
-    }
-    // 26
-    for (int n = 1; n <= MaxVillkor; ++n)
-        for (int g = 1; g <= 3; ++g) {
-            const bool a = GruppvillkorValbar[g][n] == 1 && GruppvillkorMedlem[g][n] == 1;
-            w.text((a ? "a" : "b") + std::to_string(g) + std::to_string(n));
-        }
-    for (int i = 0; i < 6; ++i)
-        w.number(GruppvillkorGranser[i]);
-    for (int g = 1; g <= 3; ++g) {
-        w.text(GruppvillkorGransText[2 * (g - 1)]);
-        w.text(GruppvillkorGransText[2 * (g - 1) + 1]);
-        w.text(std::to_string(g) + (GruppvillkorAktiv[g] == 1 ? " aktiv" : " ej aktiv"));
-    }
+    writeStartNumberConditions(w);
+    writePointConditions(w);
+    writeOtherRuleGroups(w);
+    writeConditionSwitches(w);
+    if (singleRows)
+        writeSingleRows(w);
+    writeGroupConditions(w);
     // 27
     for (int c = 1; c <= MaxVillkor; ++c) {
         w.textOr(StartnrVillkorKommentar[c], "0");
@@ -496,41 +565,45 @@ int32_t productZeros(Cursor& in)
     return v;
 }
 
-void readBlocks(Cursor& in, SystemFileContent& f)
+// Blocks 2 to 4: the stakes with their texts, the row share per horse, the
+// stakes of the track slot.
+void readStakes(Cursor& in, SystemFileContent& f)
 {
-    // 2
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n) {
             f.streckProcent[L][n] = in.percent();
             f.streckText[L][n] = in.text();
         }
-    // 3
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n)
             f.procentPerHast[L][n] = in.percent();
-    // 4
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n)
             f.banaStreckProcent[L][n] = in.percent();
-    // 5
+}
+
+// Blocks 5 to 7: the payout interval, the system's name and date, the
+// captions and headings.
+void readHeadings(Cursor& in, SystemFileContent& f)
+{
     in.skip();
     f.utdelningLagst = in.integer();
     f.utdelningHogst = in.integer();
     f.utdelningAktiv = in.keyword("Aktiv");
-    // 6
-    {
-        const std::string namn = in.text();
-        f.namn = namn == "NN" ? std::string() : cutToChars(namn, 50);
-        const std::string datum = in.text();
-        f.datum = datum == "DD" ? std::string() : cutToChars(datum, 50);
-    }
-    // 7
+    const std::string namn = in.text();
+    f.namn = namn == "NN" ? std::string() : cutToChars(namn, 50);
+    const std::string datum = in.text();
+    f.datum = datum == "DD" ? std::string() : cutToChars(datum, 50);
     f.mainCaption = in.text();
     f.dataCaption = in.text();
     f.huvud = in.text();
     f.rubrik = in.text();
     f.omsattning = in.text();
-    // 8
+}
+
+// Block 8: the start list of legs 1 to 5.
+void readStartList(Cursor& in, SystemFileContent& f)
+{
     for (int L = 1; L <= 5; ++L) {
         f.propRad[L] = in.text();
         for (int n = 1; n <= 15; ++n) {
@@ -543,14 +616,16 @@ void readBlocks(Cursor& in, SystemFileContent& f)
             f.finns[L][n] = in.flag();
         }
     }
-    // 9
+}
+
+// Block 9: the built system's kind and counts.
+void readSystemCounts(Cursor& in, SystemFileContent& f)
+{
     f.systemFinns = in.keyword("Systemfinns");
-    {
-        const int32_t typ = in.integer();
-        if (typ != 0 && typ != 1)
-            in.refuse("kupongtypen ska vara 0 eller 1");
-        f.kupongTyp = static_cast<uint8_t>(typ);
-    }
+    const int32_t typ = in.integer();
+    if (typ != 0 && typ != 1)
+        in.refuse("kupongtypen ska vara 0 eller 1");
+    f.kupongTyp = static_cast<uint8_t>(typ);
     f.antalKuponger = in.ranged(0, MaxKuponger);
     f.raderInomRamen = in.integer();
     f.raderISystemet = in.integer();
@@ -558,15 +633,17 @@ void readBlocks(Cursor& in, SystemFileContent& f)
     f.raderGodkanda = in.integer();
     f.antalValdaKuponger = in.ranged(0, MaxKuponger);
     f.abcNejAntal = static_cast<uint8_t>(in.ranged(0, AbcAntal));
-    // 10
-    readMarks(in, f);
-    // 11
+}
+
+// Blocks 11 to 13: the winners per group, the compositions' tables and the
+// composition list as the grid showed it.
+void readWinnersAndCompositions(Cursor& in, SystemFileContent& f)
+{
     for (int k = 0; k <= 7; ++k)
         for (int g = 1; g <= 4; ++g) {
             f.vinnareTillaten[k][g] = in.flag();
             f.vinnareOmojlig[k][g] = in.flag();
         }
-    // 12
     for (int k = 1; k <= AbcAntal; ++k)
         f.abcNej[k] = in.flag();
     for (int k = 1; k <= AbcAntal; ++k)
@@ -577,21 +654,22 @@ void readBlocks(Cursor& in, SystemFileContent& f)
         f.abcRaderKvar[k] = in.integer();
     for (int k = 1; k <= AbcAntal; ++k)
         f.abcListaIndex[k] = static_cast<uint8_t>(in.ranged(0, AbcAntal));
-    // 13
     f.abcListade = in.ranged(0, AbcAntal);
     for (int r = 0; r <= f.abcListade; ++r)
         for (int col = 0; col <= 2; ++col)
             f.abcLista[r][col] = in.boundedText(kSystemFileMaxCellChars);
-    // 14
-    for (int c = 1; c <= f.antalKuponger; ++c)
-        f.kupongMed[c] = in.flag();
-    // 15: leg 0 and group 0 hold no hit flag; [0][0][c] is a count the
-    // recount reads only as "not 0".
+}
+
+// Blocks 15 and 16: the ABCD conditions.
+void readAbcdConditions(Cursor& in, SystemFileContent& f)
+{
+    // Leg 0 and group 0 hold no hit flag; [0][0][c] is a count the recount
+    // reads only as "not 0".
     for (int L = 0; L <= 7; ++L)
         for (int g = 0; g <= 4; ++g)
             for (int c = 0; c <= MaxVillkor; ++c)
                 f.abcdVillkorTraff[L][g][c] = (L == 0 || g == 0 || c == 0) ? in.byte() : in.flag();
-    // 16: entry 0 of each count is unused, and its second line a placeholder.
+    // Entry 0 of each count is unused, and its second line a placeholder.
     for (int k = 0; k <= 7; ++k)
         for (int c = 0; c <= MaxVillkor; ++c) {
             if (c == 0) {
@@ -602,11 +680,14 @@ void readBlocks(Cursor& in, SystemFileContent& f)
                 f.abcdVillkorOmojligt[k][c] = in.flag();
             }
         }
-    // 17
+}
+
+// Blocks 17 and 18: the reserve mode and the reserves of every leg.
+void readReserves(Cursor& in, SystemFileContent& f)
+{
     f.reservLage = in.byte();
     for (int L = 1; L <= 7; ++L)
         f.reservNyAvd[L] = in.keyword("Ja") ? 1 : 0;
-    // 18
     for (int L = 1; L <= 7; ++L) {
         uint16_t plats = 0, nr = 0, ordning = 0;
         for (int p = 1; p <= 15; ++p) {
@@ -617,35 +698,37 @@ void readBlocks(Cursor& in, SystemFileContent& f)
         f.fastaReserver[L][1] = static_cast<uint8_t>(in.ranged(0, 15));
         f.fastaReserver[L][2] = static_cast<uint8_t>(in.ranged(0, 15));
     }
-    // 19
-    if (f.systemFinns)
-        for (int i = 0; i < 3; ++i)
-            in.skip();
-    // 20
-    f.vlkStartnr = in.keyword("JA");
-    f.vlkVinstch = in.keyword("JA");
-    f.vlkOvrigt = in.keyword("JA");
-    // 21: a condition the file does not list stays cleared.
+}
+
+// Block 21: the start-number conditions in use; a condition the file does
+// not list stays cleared.
+void readStartNumberConditions(Cursor& in, SystemFileContent& f)
+{
     for (int k = 0; k <= 7; ++k)
         for (int c = 1; c <= MaxVillkor; ++c)
             f.startnrVillkorOmojligt[k][c] = 1;
     f.startnrVillkorAnvandAntal = in.ranged(0, MaxVillkor);
-    if (f.startnrVillkorAnvandAntal > 0) {
-        for (int c = 1; c <= MaxVillkor; ++c)
-            f.startnrVillkorAnvand[c] = in.flag();
-        for (int c = 1; c <= MaxVillkor; ++c) {
-            if (f.startnrVillkorAnvand[c] == 0)
-                continue;
-            for (int k = 0; k <= 7; ++k)
-                f.startnrVillkorForbjudet[k][c] = in.flag();
-            for (int k = 0; k <= 7; ++k)
-                f.startnrVillkorOmojligt[k][c] = in.flag();
-            for (int L = 0; L <= 7; ++L)
-                for (int n = 0; n <= 15; ++n)
-                    f.startnrVillkorMarkering[L][n][c] = (L == 0 || n == 0) ? in.byte() : in.flag();
-        }
+    if (f.startnrVillkorAnvandAntal <= 0)
+        return;
+    for (int c = 1; c <= MaxVillkor; ++c)
+        f.startnrVillkorAnvand[c] = in.flag();
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        if (f.startnrVillkorAnvand[c] == 0)
+            continue;
+        for (int k = 0; k <= 7; ++k)
+            f.startnrVillkorForbjudet[k][c] = in.flag();
+        for (int k = 0; k <= 7; ++k)
+            f.startnrVillkorOmojligt[k][c] = in.flag();
+        for (int L = 0; L <= 7; ++L)
+            for (int n = 0; n <= 15; ++n)
+                f.startnrVillkorMarkering[L][n][c] = (L == 0 || n == 0) ? in.byte() : in.flag();
     }
-    // 22: a condition not in use keeps the cleared sums 0 and 500.
+}
+
+// Block 22: the point conditions; one not in use keeps the cleared sums 0
+// and 500.
+void readPointConditions(Cursor& in, SystemFileContent& f)
+{
     for (int c = 1; c <= MaxVillkor; ++c)
         f.poangVillkorSummaHogst[c] = 500;
     f.poangVillkorAktivAntal = static_cast<uint8_t>(in.ranged(0, MaxVillkor));
@@ -663,7 +746,11 @@ void readBlocks(Cursor& in, SystemFileContent& f)
             for (int n = 1; n <= 15; ++n)
                 f.poangVillkorPoang[L][n][c] = static_cast<uint8_t>(in.percent());
     }
-    // 23
+}
+
+// Block 23: the forbidden counts and number groups of the other rules.
+void readOtherRuleGroups(Cursor& in, SystemFileContent& f)
+{
     for (int n = 1; n <= 15; ++n)
         for (int k = 0; k <= 7; ++k)
             f.ovrigaForbjudetAntal[n][k] = in.flag();
@@ -677,7 +764,12 @@ void readBlocks(Cursor& in, SystemFileContent& f)
         f.ovrigaGruppTaBort[g] = in.flag();
     }
     f.ovrigaGruppAntal = static_cast<uint8_t>(in.ranged(0, 20));
-    // 24
+}
+
+// Block 24: the switches and product bounds of every condition, and the
+// equal, odd and pair rules.
+void readConditionSwitches(Cursor& in, SystemFileContent& f)
+{
     for (int c = 1; c <= MaxVillkor; ++c) {
         f.poangVillkorSummaAktiv[c] = in.flag();
         f.poangVillkorProduktAktiv[c] = in.flag();
@@ -695,34 +787,41 @@ void readBlocks(Cursor& in, SystemFileContent& f)
         f.ovrigaUdda[k] = in.flag();
     for (int k = 1; k <= 3; ++k)
         f.ovrigaPar[k] = in.ranged(0, 2);
-    // 25
-    if (f.singleRows) {
-        f.rattningskod = in.integer();
-        for (int L = 1; L <= 7; ++L)
-            for (int n = 1; n <= 15; ++n) {
-                f.hastPoang[L][n] = static_cast<uint8_t>(in.percent());
-                f.hastProcent[L][n] = static_cast<uint8_t>(in.percent());
-            }
-        for (int L = 1; L <= 7; ++L)
-            f.avdPoangSumma[L] = in.integer();
-        f.antalEnkelrader = in.ranged(0, SystemFileMaxRows);
-        f.rader.resize(static_cast<std::size_t>(f.antalEnkelrader) * 7);
-        uint8_t* row = f.rader.data();
-        for (int32_t r = 0; r < f.antalEnkelrader; ++r, row += 7) {
-            for (int L = 0; L < 5; ++L) {
-                const int32_t v = in.integer();
-                if (v < 1 || v > 15)
-                    in.refuse("startnumret ska ligga mellan 1 och 15");
-                row[L] = static_cast<uint8_t>(v);
-            }
-            for (int L = 5; L < 7; ++L) {
-                if (in.integer() != 1)
-                    in.refuse("avdelning 6 och 7 ska ha startnummer 1");
-                row[L] = 1;
-            }
+}
+
+// Block 25 of a single-row system: the grading code, the points and
+// percentages per horse, and the rows.
+void readSingleRows(Cursor& in, SystemFileContent& f)
+{
+    f.rattningskod = in.integer();
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n) {
+            f.hastPoang[L][n] = static_cast<uint8_t>(in.percent());
+            f.hastProcent[L][n] = static_cast<uint8_t>(in.percent());
+        }
+    for (int L = 1; L <= 7; ++L)
+        f.avdPoangSumma[L] = in.integer();
+    f.antalEnkelrader = in.ranged(0, SystemFileMaxRows);
+    f.rader.resize(static_cast<std::size_t>(f.antalEnkelrader) * 7);
+    uint8_t* row = f.rader.data();
+    for (int32_t r = 0; r < f.antalEnkelrader; ++r, row += 7) {
+        for (int L = 0; L < 5; ++L) {
+            const int32_t v = in.integer();
+            if (v < 1 || v > 15)
+                in.refuse("startnumret ska ligga mellan 1 och 15");
+            row[L] = static_cast<uint8_t>(v);
+        }
+        for (int L = 5; L < 7; ++L) {
+            if (in.integer() != 1)
+                in.refuse("avdelning 6 och 7 ska ha startnummer 1");
+            row[L] = 1;
         }
     }
-    // 26
+}
+
+// Block 26: the three group conditions.
+void readGroupConditions(Cursor& in, SystemFileContent& f)
+{
     for (int n = 1; n <= MaxVillkor; ++n)
         for (int g = 1; g <= 3; ++g) {
             const std::string key = "a" + std::to_string(g) + std::to_string(n);
@@ -735,7 +834,12 @@ void readBlocks(Cursor& in, SystemFileContent& f)
         f.gruppvillkorGransText[2 * (g - 1) + 1] = in.text();
         f.gruppvillkorAktiv[g] = in.line() == std::to_string(g) + " aktiv" ? 1 : 0;
     }
-    // 27: a file that ends here loads with every comment empty.
+}
+
+// Block 27: the comments. A file that ends here loads with every comment
+// empty; answers whether the block was read whole.
+bool readComments(Cursor& in, SystemFileContent& f)
+{
     std::string_view l;
     for (int c = 1; c <= MaxVillkor; ++c) {
         for (std::string* k : {&f.startNumberConditionComment[c], &f.poangVillkorKommentar[c]}) {
@@ -744,17 +848,23 @@ void readBlocks(Cursor& in, SystemFileContent& f)
                     f.startNumberConditionComment[d].clear();
                     f.poangVillkorKommentar[d].clear();
                 }
-                return;
+                return false;
             }
             *k = l == "0" ? std::string() : cutToChars(l, 40);
         }
     }
     f.kommentarerLasta = true;
-    // 28 holds the captions again, which the load does not use; it may be
-    // missing. Nothing may follow it: a file with more lines (two systems
-    // in one, a damaged end) is not the system it seems to be. Empty or
-    // blank lines are no more lines, and an editor's end-of-file byte
-    // (Ctrl-Z) may close the file; they count against the file's line bound.
+    return true;
+}
+
+// Block 28 holds the captions again, which the load does not use; it may be
+// missing. Nothing may follow it: a file with more lines (two systems in
+// one, a damaged end) is not the system it seems to be. Empty or blank
+// lines are no more lines, and an editor's end-of-file byte (Ctrl-Z) may
+// close the file; they count against the file's line bound.
+void readEnd(Cursor& in)
+{
+    std::string_view l;
     for (int i = 0; i < 2; ++i)
         if (!in.tryLine(l))
             return;
@@ -769,6 +879,40 @@ void readBlocks(Cursor& in, SystemFileContent& f)
             in.refuse("filen fortsätter efter sista blocket");
         ended = endByte;
     }
+}
+
+// Blocks 2 to 28, in the order they stand.
+void readBlocks(Cursor& in, SystemFileContent& f)
+{
+    readStakes(in, f);
+    readHeadings(in, f);
+    readStartList(in, f);
+    readSystemCounts(in, f);
+    // 10
+    readMarks(in, f);
+    readWinnersAndCompositions(in, f);
+    // 14
+    for (int c = 1; c <= f.antalKuponger; ++c)
+        f.kupongMed[c] = in.flag();
+    readAbcdConditions(in, f);
+    readReserves(in, f);
+    // 19
+    if (f.systemFinns)
+        for (int i = 0; i < 3; ++i)
+            in.skip();
+    // 20
+    f.vlkStartnr = in.keyword("JA");
+    f.vlkVinstch = in.keyword("JA");
+    f.vlkOvrigt = in.keyword("JA");
+    readStartNumberConditions(in, f);
+    readPointConditions(in, f);
+    readOtherRuleGroups(in, f);
+    readConditionSwitches(in, f);
+    if (f.singleRows)
+        readSingleRows(in, f);
+    readGroupConditions(in, f);
+    if (readComments(in, f))
+        readEnd(in);
 }
 
 }  // namespace

@@ -39,6 +39,62 @@ void copyTable(T (&to)[N], const T (&from)[N])
     std::memcpy(to, from, sizeof to);
 }
 
+// Blocks 21 to 24: the tables of the start-number, point and other
+// conditions.
+void applyConditionTables(const SystemFileContent& f)
+{
+    // 21: the reader gives the cleared values for the conditions not listed.
+    StartnrVillkorAnvandAntal = f.startnrVillkorAnvandAntal;
+    copyTable(StartnrVillkorAnvand, f.startnrVillkorAnvand);
+    copyTable(StartnrVillkorForbjudet, f.startnrVillkorForbjudet);
+    for (int k = 0; k <= 7; ++k)
+        for (int c = 1; c <= MaxVillkor; ++c)
+            StartnrVillkorOmojligt[k][c] = f.startnrVillkorOmojligt[k][c];
+    copyTable(StartnrVillkorMarkering, f.startnrVillkorMarkering);
+    // 22
+    PoangVillkorAktuellt = 1;
+    PoangVillkorAktivAntal = f.poangVillkorAktivAntal;
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        PoangVillkorAktiv[c] = f.poangVillkorAktiv[c];
+        PoangVillkorSummaHogst[c] = f.poangVillkorSummaHogst[c];
+        PoangVillkorSummaLagst[c] = f.poangVillkorSummaLagst[c];
+    }
+    for (int L = 1; L <= 7; ++L)
+        for (int n = 1; n <= 15; ++n)
+            for (int c = 1; c <= MaxVillkor; ++c)
+                PoangVillkorPoang[L][n][c] = f.poangVillkorPoang[L][n][c];
+    // 23
+    copyTable(OvrigaForbjudetAntal, f.ovrigaForbjudetAntal);
+    copyTable(OvrigaGruppMedlem, f.ovrigaGruppMedlem);
+    copyTable(OvrigaGruppHogst, f.ovrigaGruppHogst);
+    copyTable(OvrigaGruppLagst, f.ovrigaGruppLagst);
+    copyTable(OvrigaGruppKrav, f.ovrigaGruppKrav);
+    copyTable(OvrigaGruppTaBort, f.ovrigaGruppTaBort);
+    OvrigaGruppAntal = f.ovrigaGruppAntal;
+    // 24
+    int32_t aktiva = 0;
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        PoangVillkorSummaAktiv[c] = f.poangVillkorSummaAktiv[c];
+        PoangVillkorProduktAktiv[c] = f.poangVillkorProduktAktiv[c];
+        PoangVillkorSummaKrav[c] = f.poangVillkorSummaKrav[c];
+        PoangVillkorProduktKrav[c] = f.poangVillkorProduktKrav[c];
+        PoangVillkorProduktLagstTal[c] = f.poangVillkorProduktLagstTal[c];
+        PoangVillkorProduktHogstTal[c] = f.poangVillkorProduktHogstTal[c];
+        PoangVillkorProduktLagstNollor[c] = f.poangVillkorProduktLagstNollor[c];
+        PoangVillkorProduktHogstNollor[c] = f.poangVillkorProduktHogstNollor[c];
+        StartnrVillkorAktiv[c] = f.startnrVillkorAktiv[c];
+        if (StartnrVillkorAktiv[c] == 1)
+            ++aktiva;
+    }
+    StartnrVillkorAktivAntal = aktiva;
+    for (int k = 1; k <= 7; ++k)
+        OvrigaLika[k] = f.ovrigaLika[k];
+    for (int k = 0; k <= 7; ++k)
+        OvrigaUdda[k] = f.ovrigaUdda[k];
+    for (int k = 1; k <= 3; ++k)
+        OvrigaPar[k] = f.ovrigaPar[k];
+}
+
 }  // namespace
 
 void resetTablesBeforeLoad()
@@ -222,56 +278,7 @@ SystemFileApplied applySystemFile(const SystemFileContent& f, SystemFileLoadView
     // 20
     view.switchesRead(f.vlkStartnr, f.vlkVinstch, f.vlkOvrigt);
     flags.putBack();
-    // 21: the reader gives the cleared values for the conditions not listed.
-    StartnrVillkorAnvandAntal = f.startnrVillkorAnvandAntal;
-    copyTable(StartnrVillkorAnvand, f.startnrVillkorAnvand);
-    copyTable(StartnrVillkorForbjudet, f.startnrVillkorForbjudet);
-    for (int k = 0; k <= 7; ++k)
-        for (int c = 1; c <= MaxVillkor; ++c)
-            StartnrVillkorOmojligt[k][c] = f.startnrVillkorOmojligt[k][c];
-    copyTable(StartnrVillkorMarkering, f.startnrVillkorMarkering);
-    // 22
-    PoangVillkorAktuellt = 1;
-    PoangVillkorAktivAntal = f.poangVillkorAktivAntal;
-    for (int c = 1; c <= MaxVillkor; ++c) {
-        PoangVillkorAktiv[c] = f.poangVillkorAktiv[c];
-        PoangVillkorSummaHogst[c] = f.poangVillkorSummaHogst[c];
-        PoangVillkorSummaLagst[c] = f.poangVillkorSummaLagst[c];
-    }
-    for (int L = 1; L <= 7; ++L)
-        for (int n = 1; n <= 15; ++n)
-            for (int c = 1; c <= MaxVillkor; ++c)
-                PoangVillkorPoang[L][n][c] = f.poangVillkorPoang[L][n][c];
-    // 23
-    copyTable(OvrigaForbjudetAntal, f.ovrigaForbjudetAntal);
-    copyTable(OvrigaGruppMedlem, f.ovrigaGruppMedlem);
-    copyTable(OvrigaGruppHogst, f.ovrigaGruppHogst);
-    copyTable(OvrigaGruppLagst, f.ovrigaGruppLagst);
-    copyTable(OvrigaGruppKrav, f.ovrigaGruppKrav);
-    copyTable(OvrigaGruppTaBort, f.ovrigaGruppTaBort);
-    OvrigaGruppAntal = f.ovrigaGruppAntal;
-    // 24
-    int32_t aktiva = 0;
-    for (int c = 1; c <= MaxVillkor; ++c) {
-        PoangVillkorSummaAktiv[c] = f.poangVillkorSummaAktiv[c];
-        PoangVillkorProduktAktiv[c] = f.poangVillkorProduktAktiv[c];
-        PoangVillkorSummaKrav[c] = f.poangVillkorSummaKrav[c];
-        PoangVillkorProduktKrav[c] = f.poangVillkorProduktKrav[c];
-        PoangVillkorProduktLagstTal[c] = f.poangVillkorProduktLagstTal[c];
-        PoangVillkorProduktHogstTal[c] = f.poangVillkorProduktHogstTal[c];
-        PoangVillkorProduktLagstNollor[c] = f.poangVillkorProduktLagstNollor[c];
-        PoangVillkorProduktHogstNollor[c] = f.poangVillkorProduktHogstNollor[c];
-        StartnrVillkorAktiv[c] = f.startnrVillkorAktiv[c];
-        if (StartnrVillkorAktiv[c] == 1)
-            ++aktiva;
-    }
-    StartnrVillkorAktivAntal = aktiva;
-    for (int k = 1; k <= 7; ++k)
-        OvrigaLika[k] = f.ovrigaLika[k];
-    for (int k = 0; k <= 7; ++k)
-        OvrigaUdda[k] = f.ovrigaUdda[k];
-    for (int k = 1; k <= 3; ++k)
-        OvrigaPar[k] = f.ovrigaPar[k];
+    applyConditionTables(f);
     // 25
     if (f.singleRows) {
         Rattningskod = f.rattningskod;
