@@ -75,7 +75,7 @@ void leaveOutRedundant(Preparation& f)
 {
     uint16_t nr[8];
     for (int t = 1; t <= 7; ++t)
-        nr[t] = possibleNumbers(f.ordning[t]);
+        nr[t] = possibleNumbers(f.order[t]);
 
     // Start-number conditions: the hits of a row lie between the positions
     // where every possible start number is marked and those where any is.
@@ -273,7 +273,7 @@ void prepareRestBounds(Preparation& f)
     for (int k = 0; k < productLanes; ++k)
         productLeast[k] = productMost[k] = 1.0;
     for (int t = 7; t >= 2; --t) {
-        const uint16_t mojliga = possibleNumbers(f.ordning[t]);
+        const uint16_t mojliga = possibleNumbers(f.order[t]);
         if (mojliga != 0) {
             for (int k = 0; k < sumLanes; ++k) {
                 int16_t mi = std::numeric_limits<int16_t>::max(), ma = std::numeric_limits<int16_t>::min();
@@ -310,7 +310,7 @@ void prepareRestBounds(Preparation& f)
     for (int k = 0; k < productLanes; ++k)
         radMost[k] = std::max(f.productRestFirst[1][k], f.productRestSecond[1][k]);
     {
-        const uint16_t mojliga = possibleNumbers(f.ordning[1]);
+        const uint16_t mojliga = possibleNumbers(f.order[1]);
         for (int k = 0; k < productLanes; ++k) {
             double ma = 1.0;
             for (int n = 1; n <= 15; ++n)
@@ -396,7 +396,7 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
     }
 
     // 6. Enumeration order.
-    f.ordning = enumerationOrder();
+    f.order = enumerationOrder();
 
     // 7. Group-row selection: the group-level families always apply.
     selectGroupRows();
@@ -503,7 +503,7 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
     if (switches.points) {
         uint16_t mojliga[8];
         for (int t = 1; t <= 7; ++t)
-            mojliga[t] = possibleNumbers(f.ordning[t]);
+            mojliga[t] = possibleNumbers(f.order[t]);
         auto sumCanRemove = [&](int c, int lo, int hi, bool krav) {
             int lagst = 0, hogst = 0;
             for (int t = 1; t <= 7; ++t) {
@@ -511,8 +511,8 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
                 for (int n = 1; n <= 15; ++n) {
                     if (!((mojliga[t] >> n) & 1))
                         continue;
-                    mi = std::min<int>(mi, PoangVillkorPoang[f.ordning[t]][n][c]);
-                    ma = std::max<int>(ma, PoangVillkorPoang[f.ordning[t]][n][c]);
+                    mi = std::min<int>(mi, PoangVillkorPoang[f.order[t]][n][c]);
+                    ma = std::max<int>(ma, PoangVillkorPoang[f.order[t]][n][c]);
                 }
                 lagst += mi;
                 hogst += ma;
@@ -526,7 +526,7 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
                 for (int n = 1; n <= 15; ++n) {
                     if (!((mojliga[t] >> n) & 1))
                         continue;
-                    const uint8_t p = PoangVillkorPoang[f.ordning[t]][n][c];
+                    const uint8_t p = PoangVillkorPoang[f.order[t]][n][c];
                     mi = std::min(mi, p == 0 ? 1.0 : static_cast<double>(p));
                     ma = std::max(ma, p == 0 ? 1.0 : static_cast<double>(p));
                 }
@@ -581,7 +581,7 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
         std::memset(f.sumPoints, 0, sizeof f.sumPoints);
     std::memset(f.snMarked7, 0, sizeof f.snMarked7);
     for (int t = 1; t <= 7; ++t) {
-        const int L = f.ordning[t];
+        const int L = f.order[t];
         for (int n = 1; n <= 15; ++n) {
             f.stakeFactor[t][n] = faktor[L][n] == 0 ? 1.0 : static_cast<double>(faktor[L][n]);
             ConditionSet traff;
@@ -603,7 +603,7 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
     }
     {
         // Over the start numbers position 7 can hold (the enumeration takes no other).
-        const uint16_t mojliga = possibleNumbers(f.ordning[7]);
+        const uint16_t mojliga = possibleNumbers(f.order[7]);
         int nr[15];
         int antal = 0;
         for (int n = 1; n <= 15; ++n)
@@ -648,7 +648,7 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
                 f.anySettled = f.anySettled || (f.snFamily && f.settled[t].w[w] != 0);
             }
         }
-        const uint16_t mojliga = possibleNumbers(f.ordning[t]);
+        const uint16_t mojliga = possibleNumbers(f.order[t]);
         for (int n = 1; n <= 15; ++n)
             if ((mojliga >> n) & 1)
                 for (int w = 0; w < 2; ++w)

@@ -25,7 +25,7 @@ struct ConditionSet {
 
 // Everything one call needs, prepared once.
 struct Preparation {
-    std::array<int, 8> ordning{};  // position -> leg
+    std::array<int, 8> order{};  // position -> leg
 
     // Start-number conditions that take part (k = 0 .. snCount-1, ascending c),
     // held bit-sliced: plane j at level 0 is the set of conditions whose
