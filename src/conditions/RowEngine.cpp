@@ -1353,8 +1353,7 @@ __attribute__((always_inline)) inline RowEngineResult runRows(const ConditionSwi
     // families in use need them, so a first build touches no more pages.
     std::unique_ptr<Preparation> preparation(new Preparation);
     Preparation& f = *preparation;
-    if (!prepare(switches, f))
-        return failed(RowEngineOutcome::Failed, 0);
+    prepare(switches, f);
     Workspace workspace;
     Enumeration<Hw> enumeration(f, switches, poll, build, workspace);
     if (!enumeration.allGroupRows())
