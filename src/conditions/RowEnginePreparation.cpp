@@ -23,6 +23,162 @@ uint16_t possibleNumbers(int L)
 
 namespace {
 
+// Start-number conditions that can remove no row, and groups no row falls
+// outside: the hits of a row lie between the positions where every possible
+// start number is marked and those where any is.
+void leaveOutStartNumberConditions(Preparation& f, const uint16_t (&numbers)[8])
+{
+    if (!f.snFamily)
+        return;
+    int hitsMin[MaxSums] = {};
+    int hitsMax[MaxSums] = {};
+    for (int t = 1; t <= 7; ++t) {
+        ConditionSet everyPossible{~uint64_t{0}, ~uint64_t{0}};
+        ConditionSet anyPossible;
+        for (int n = 1; n <= 15; ++n) {
+            if (!((numbers[t] >> n) & 1))
+                continue;
+            for (int w = 0; w < 2; ++w) {
+                everyPossible.w[w] &= f.snHits[t][n].w[w];
+                anyPossible.w[w] |= f.snHits[t][n].w[w];
+            }
+        }
+        for (int k = 0; k < f.snCount; ++k) {
+            hitsMin[k] += static_cast<int>((everyPossible.w[k >> 6] >> (k & 63)) & 1);
+            hitsMax[k] += static_cast<int>((anyPossible.w[k >> 6] >> (k & 63)) & 1);
+        }
+    }
+    auto bit = [](const ConditionSet& m, int k) { return ((m.w[k >> 6] >> (k & 63)) & 1) != 0; };
+    // Per condition: can it be forbidden, can it be fulfilled.
+    bool canForbid[MaxSums] = {};
+    bool canFulfil[MaxSums] = {};
+    for (int k = 0; k < f.snCount; ++k) {
+        for (int h = hitsMin[k]; h <= hitsMax[k] && h <= 8; ++h) {
+            if (bit(f.snPlane0[h], k))
+                canForbid[k] = true;
+            else
+                canFulfil[k] = true;
+        }
+    }
+    bool needed[MaxSums] = {};
+    bool anyLeft = false;
+    for (int k = 0; k < f.snCount; ++k)
+        if (bit(f.standalone, k) && canForbid[k]) {
+            needed[k] = true;
+            anyLeft = true;
+        }
+    for (int g = 1; g <= 3; ++g) {
+        if (!f.groupActive[g])
+            continue;
+        int least = 0, most = 0;  // fulfilled members of a row lie in least..most
+        for (int k = 0; k < f.snCount; ++k) {
+            if (!bit(f.members[g], k))
+                continue;
+            least += !canForbid[k];
+            most += canFulfil[k];
+        }
+        if (f.groupLowest[g] <= least && most <= f.groupHighest[g]) {
+            f.groupActive[g] = false;  // no row falls outside the bounds
+            continue;
+        }
+        anyLeft = true;
+        for (int k = 0; k < f.snCount; ++k)
+            if (bit(f.members[g], k))
+                needed[k] = true;
+    }
+    for (int k = 0; k < f.snCount; ++k) {
+        if (needed[k])
+            continue;
+        const uint64_t cleared = ~(uint64_t{1} << (k & 63));
+        for (auto& plane : f.snPlane0)
+            plane.w[k >> 6] &= cleared;
+        f.standalone.w[k >> 6] &= cleared;
+    }
+    f.snFamily = anyLeft;
+}
+
+// Payout bounds no row crosses: the factors are at least 1, and a rounded
+// product grows with each factor, so the products taken in the engine's
+// order over the least and the greatest factors bound every row's.
+void leaveOutPayoutBounds(Preparation& f, const uint16_t (&numbers)[8])
+{
+    if (!f.payoutLowestActive && !f.payoutHighestActive)
+        return;
+    double least = 1.0, most = 1.0;
+    for (int t = 1; t <= 7; ++t) {
+        double mi = std::numeric_limits<double>::infinity(), ma = 0;
+        for (int n = 1; n <= 15; ++n) {
+            if (!((numbers[t] >> n) & 1))
+                continue;
+            mi = std::min(mi, f.stakeFactor[t][n]);
+            ma = std::max(ma, f.stakeFactor[t][n]);
+        }
+        if (ma == 0)
+            mi = ma = 1.0;
+        least *= mi;
+        most *= ma;
+    }
+    if (f.payoutHighestActive && least >= f.qmin)
+        f.payoutHighestActive = false;
+    if (f.payoutLowestActive && most <= f.qmax)
+        f.payoutLowestActive = false;
+}
+
+// Other rules that can remove no row: when legs 6 and 7 can hold only start
+// number 1 (as the pinned legs do), a row's counts come from legs 1..5
+// alone, and a multiplicity or number-group count lies between the legs
+// where every possible start number counts and those where any does.
+void leaveOutOtherRules(Preparation& f)
+{
+    if (!f.otherRules || possibleNumbers(6) != 2 || possibleNumbers(7) != 2)
+        return;
+    uint16_t legNumbers[6];
+    for (int L = 1; L <= 5; ++L)
+        legNumbers[L] = possibleNumbers(L);
+    auto countRange = [&](uint16_t memberMask, int& least, int& most) {
+        least = most = 0;
+        for (int L = 1; L <= 5; ++L) {
+            least += (legNumbers[L] & ~memberMask) == 0 && legNumbers[L] != 0;
+            most += (legNumbers[L] & memberMask) != 0;
+        }
+    };
+    int j = 0;
+    for (int i = 0; i < f.forbiddenNumberCount; ++i) {
+        int least, most;
+        countRange(static_cast<uint16_t>(1u << f.forbiddenNumber[i]), least, most);
+        uint8_t within = 0;
+        for (int m = least; m <= most; ++m)
+            within |= static_cast<uint8_t>(1u << m);
+        if ((f.forbiddenMultiplicity[i] & within) == 0)
+            continue;
+        f.forbiddenNumber[j] = f.forbiddenNumber[i];
+        f.forbiddenMultiplicity[j] = f.forbiddenMultiplicity[i];
+        ++j;
+    }
+    f.forbiddenNumberCount = j;
+    j = 0;
+    for (int i = 0; i < f.numberGroupCount; ++i) {
+        uint16_t memberMask = 0;
+        for (int n = 1; n <= 15; ++n)
+            if ((f.numberGroupMask[i] >> (4 * (n - 1))) & 1)
+                memberMask |= static_cast<uint16_t>(1u << n);
+        int least, most;
+        countRange(memberMask, least, most);
+        const int lo = f.numberGroupLowest[i], hi = f.numberGroupHighest[i];
+        const bool canRemove = (f.numberGroupTaBort[i] && !(most < lo || least > hi)) ||
+                               (f.numberGroupKrav[i] && !(lo <= least && most <= hi));
+        if (!canRemove)
+            continue;
+        f.numberGroupMask[j] = f.numberGroupMask[i];
+        f.numberGroupLowest[j] = lo;
+        f.numberGroupHighest[j] = hi;
+        f.numberGroupKrav[j] = f.numberGroupKrav[i];
+        f.numberGroupTaBort[j] = f.numberGroupTaBort[i];
+        ++j;
+    }
+    f.numberGroupCount = j;
+}
+
 // Leaves out of the row test every condition that can remove no row of this
 // system, decided exactly from the least and greatest value each position
 // can add, before the enumeration. A left-out condition would have let every
@@ -34,152 +190,9 @@ void leaveOutRedundant(Preparation& f)
     uint16_t numbers[8];
     for (int t = 1; t <= 7; ++t)
         numbers[t] = possibleNumbers(f.order[t]);
-
-    // Start-number conditions: the hits of a row lie between the positions
-    // where every possible start number is marked and those where any is.
-    if (f.snFamily) {
-        int hitsMin[MaxSums] = {};
-        int hitsMax[MaxSums] = {};
-        for (int t = 1; t <= 7; ++t) {
-            ConditionSet everyPossible{~uint64_t{0}, ~uint64_t{0}};
-            ConditionSet anyPossible;
-            for (int n = 1; n <= 15; ++n) {
-                if (!((numbers[t] >> n) & 1))
-                    continue;
-                for (int w = 0; w < 2; ++w) {
-                    everyPossible.w[w] &= f.snHits[t][n].w[w];
-                    anyPossible.w[w] |= f.snHits[t][n].w[w];
-                }
-            }
-            for (int k = 0; k < f.snCount; ++k) {
-                hitsMin[k] += static_cast<int>((everyPossible.w[k >> 6] >> (k & 63)) & 1);
-                hitsMax[k] += static_cast<int>((anyPossible.w[k >> 6] >> (k & 63)) & 1);
-            }
-        }
-        auto bit = [](const ConditionSet& m, int k) { return ((m.w[k >> 6] >> (k & 63)) & 1) != 0; };
-        // Per condition: can it be forbidden, can it be fulfilled.
-        bool canForbid[MaxSums] = {};
-        bool canFulfil[MaxSums] = {};
-        for (int k = 0; k < f.snCount; ++k) {
-            for (int h = hitsMin[k]; h <= hitsMax[k] && h <= 8; ++h) {
-                if (bit(f.snPlane0[h], k))
-                    canForbid[k] = true;
-                else
-                    canFulfil[k] = true;
-            }
-        }
-        bool needed[MaxSums] = {};
-        bool anyLeft = false;
-        for (int k = 0; k < f.snCount; ++k)
-            if (bit(f.standalone, k) && canForbid[k]) {
-                needed[k] = true;
-                anyLeft = true;
-            }
-        for (int g = 1; g <= 3; ++g) {
-            if (!f.groupActive[g])
-                continue;
-            int least = 0, most = 0;  // fulfilled members of a row lie in least..most
-            for (int k = 0; k < f.snCount; ++k) {
-                if (!bit(f.members[g], k))
-                    continue;
-                least += !canForbid[k];
-                most += canFulfil[k];
-            }
-            if (f.groupLowest[g] <= least && most <= f.groupHighest[g]) {
-                f.groupActive[g] = false;  // no row falls outside the bounds
-                continue;
-            }
-            anyLeft = true;
-            for (int k = 0; k < f.snCount; ++k)
-                if (bit(f.members[g], k))
-                    needed[k] = true;
-        }
-        for (int k = 0; k < f.snCount; ++k) {
-            if (needed[k])
-                continue;
-            const uint64_t cleared = ~(uint64_t{1} << (k & 63));
-            for (auto& plane : f.snPlane0)
-                plane.w[k >> 6] &= cleared;
-            f.standalone.w[k >> 6] &= cleared;
-        }
-        f.snFamily = anyLeft;
-    }
-
-    // The payout: the factors are at least 1, and a rounded product grows
-    // with each factor, so the products taken in the engine's order over the
-    // least and the greatest factors bound every row's.
-    if (f.payoutLowestActive || f.payoutHighestActive) {
-        double least = 1.0, most = 1.0;
-        for (int t = 1; t <= 7; ++t) {
-            double mi = std::numeric_limits<double>::infinity(), ma = 0;
-            for (int n = 1; n <= 15; ++n) {
-                if (!((numbers[t] >> n) & 1))
-                    continue;
-                mi = std::min(mi, f.stakeFactor[t][n]);
-                ma = std::max(ma, f.stakeFactor[t][n]);
-            }
-            if (ma == 0)
-                mi = ma = 1.0;
-            least *= mi;
-            most *= ma;
-        }
-        if (f.payoutHighestActive && least >= f.qmin)
-            f.payoutHighestActive = false;
-        if (f.payoutLowestActive && most <= f.qmax)
-            f.payoutLowestActive = false;
-    }
-
-    // Other rules: when legs 6 and 7 can hold only start number 1 (as the
-    // pinned legs do), a row's counts come from legs 1..5 alone, and a
-    // multiplicity or number-group count lies between the legs where every
-    // possible start number counts and those where any does.
-    if (f.otherRules && possibleNumbers(6) == 2 && possibleNumbers(7) == 2) {
-        uint16_t legNumbers[6];
-        for (int L = 1; L <= 5; ++L)
-            legNumbers[L] = possibleNumbers(L);
-        auto countRange = [&](uint16_t memberMask, int& least, int& most) {
-            least = most = 0;
-            for (int L = 1; L <= 5; ++L) {
-                least += (legNumbers[L] & ~memberMask) == 0 && legNumbers[L] != 0;
-                most += (legNumbers[L] & memberMask) != 0;
-            }
-        };
-        int j = 0;
-        for (int i = 0; i < f.forbiddenNumberCount; ++i) {
-            int least, most;
-            countRange(static_cast<uint16_t>(1u << f.forbiddenNumber[i]), least, most);
-            uint8_t within = 0;
-            for (int m = least; m <= most; ++m)
-                within |= static_cast<uint8_t>(1u << m);
-            if ((f.forbiddenMultiplicity[i] & within) == 0)
-                continue;
-            f.forbiddenNumber[j] = f.forbiddenNumber[i];
-            f.forbiddenMultiplicity[j] = f.forbiddenMultiplicity[i];
-            ++j;
-        }
-        f.forbiddenNumberCount = j;
-        j = 0;
-        for (int i = 0; i < f.numberGroupCount; ++i) {
-            uint16_t memberMask = 0;
-            for (int n = 1; n <= 15; ++n)
-                if ((f.numberGroupMask[i] >> (4 * (n - 1))) & 1)
-                    memberMask |= static_cast<uint16_t>(1u << n);
-            int least, most;
-            countRange(memberMask, least, most);
-            const int lo = f.numberGroupLowest[i], hi = f.numberGroupHighest[i];
-            const bool canRemove = (f.numberGroupTaBort[i] && !(most < lo || least > hi)) ||
-                                   (f.numberGroupKrav[i] && !(lo <= least && most <= hi));
-            if (!canRemove)
-                continue;
-            f.numberGroupMask[j] = f.numberGroupMask[i];
-            f.numberGroupLowest[j] = lo;
-            f.numberGroupHighest[j] = hi;
-            f.numberGroupKrav[j] = f.numberGroupKrav[i];
-            f.numberGroupTaBort[j] = f.numberGroupTaBort[i];
-            ++j;
-        }
-        f.numberGroupCount = j;
-    }
+    leaveOutStartNumberConditions(f, numbers);
+    leaveOutPayoutBounds(f, numbers);
+    leaveOutOtherRules(f);
 }
 
 // Whole numbers from 2^53 on are not all doubles; row products stay below 2^57.
@@ -400,8 +413,8 @@ void readStartNumberConditions(const ConditionSwitches& switches, const bool (&m
             continue;
         int reach = 0;
         for (int L = 1; L <= 7; ++L) {
-            for (int nr = 1; nr <= 15; ++nr) {
-                if (StartnrVillkorMarkering[L][nr][c] == 1 && Rank[L][0][nr] != 0) {
+            for (int n = 1; n <= 15; ++n) {
+                if (StartnrVillkorMarkering[L][n][c] == 1 && Rank[L][0][n] != 0) {
                     ++reach;
                     break;
                 }

@@ -32,7 +32,7 @@ TEST(BuilderInputs, StakeFactorsOfLegsOneToFiveWhileStakesAreThere)
     StreckProcent[1][3] = 30;
     StreckProcent[1][4] = 10;
     StreckProcent[2][1] = 5;
-    StreckProcent[2][2] = -5;  // summing to 0
+    StreckProcent[2][2] = -5;   // summing to 0
     StreckProcent[6][1] = 100;  // the pinned legs have no stakes
     StreckFinns = 1;
     StakeFactors f = stakeFactors();
@@ -65,9 +65,9 @@ TEST(BuilderInputs, PayoutBoundsInExtendedPrecisionWhenSwitchedOnWithStakes)
         int32_t lowest, highest;
         bool lowestActive, highestActive;
     };
-    for (const Case& c : {Case{0, 100000000, false, false}, Case{1, 1, true, true},
-                          Case{100000000, 100000000, true, false}, Case{100000001, 99999999, false, true},
-                          Case{-1, 0, false, false}}) {
+    for (const Case& c :
+         {Case{0, 100000000, false, false}, Case{1, 1, true, true}, Case{100000000, 100000000, true, false},
+          Case{100000001, 99999999, false, true}, Case{-1, 0, false, false}}) {
         UtdelningLagst = c.lowest;
         UtdelningHogst = c.highest;
         b = payoutBounds(true);
