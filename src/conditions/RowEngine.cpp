@@ -802,8 +802,8 @@ struct Workspace {
 template <bool Hw>
 class Enumeration {
 public:
-    __attribute__((always_inline)) inline Enumeration(const Preparation& f, const ConditionSwitches& switches,
-                                                      const RowEnginePoll& poll, bool build, Workspace& w);
+    __attribute__((always_inline)) inline Enumeration(const Preparation& prepared, const ConditionSwitches& switches,
+                                                      const RowEnginePoll& rowPoll, bool build, Workspace& workspace);
 
     // Every selected group row, in ascending index (step 1); false when the
     // run ended on the way, with its outcome in `end`.
@@ -818,7 +818,7 @@ public:
     CodeMap map;
 
 private:
-    enum class Lists { Rows, NoRows, Unknown };
+    enum class Lists { Rows, NoRows, NoSuchGroup };
     __attribute__((always_inline)) inline Lists listsOf(int groupRow);
     __attribute__((always_inline)) inline void updateRestBounds(int groupRow);
     __attribute__((always_inline)) inline bool walkEveryRow();
@@ -1161,7 +1161,8 @@ bool Enumeration<Hw>::storeRows(int32_t code6, const LegList& l7, uint32_t kept)
 }
 
 // Step 1: the lists of the group row's positions; a group row some position
-// of which holds no marked start number has no row.
+// of which holds no marked start number has no row, and a group byte outside
+// A..D ends the run as failed.
 template <bool Hw>
 typename Enumeration<Hw>::Lists Enumeration<Hw>::listsOf(int groupRow)
 {
@@ -1170,7 +1171,7 @@ typename Enumeration<Hw>::Lists Enumeration<Hw>::listsOf(int groupRow)
         const int L = f.order[t];
         const uint8_t g = gruppRadPlan(L)[groupRow];
         if (g < 1 || g > 4)
-            return Lists::Unknown;
+            return Lists::NoSuchGroup;
         work.pos[t] = &work.legLists[L][g];
         if (work.pos[t]->count == 0)
             empty = true;
@@ -1311,7 +1312,7 @@ bool Enumeration<Hw>::allGroupRows()
         if (selected[i] != 1)
             continue;
         const Lists lists = listsOf(i);
-        if (lists == Lists::Unknown)
+        if (lists == Lists::NoSuchGroup)
             return stop(RowEngineOutcome::Failed);
         if (lists == Lists::NoRows)
             continue;
