@@ -2,6 +2,7 @@
 // rows leg by leg into horse coupons, and write the coupons with their
 // bookkeeping, spread and price.
 
+#include "platform/Numbers.h"
 #include "core/Globals.h"
 #include "coupons/CouponFees.h"
 #include "groups/GroupCoupons.h"
@@ -464,14 +465,9 @@ RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, 
         int64_t summa = 0;
         for (int h = 1; h <= 15; ++h)
             summa += RaderPerHast[L][h];
-        for (int h = 1; h <= 15; ++h) {
-            const int64_t a = int64_t{RaderPerHast[L][h]} * 100;
-            int64_t q = a / summa;
-            const int64_t r = a % summa;
-            if (2 * r > summa || (2 * r == summa && (q & 1)))
-                ++q;
-            ProcentPerHast[L][h] = static_cast<int32_t>(q);
-        }
+        for (int h = 1; h <= 15; ++h)
+            ProcentPerHast[L][h] =
+                static_cast<int32_t>(platform::roundedQuotient(int64_t{RaderPerHast[L][h]} * 100, summa));
     }
     ProcentPerHastGiltig = 1;
 

@@ -2,6 +2,7 @@
 
 #include "platform/TextFile.h"
 #include "core/Globals.h"
+#include "conditions/BuilderInputs.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -217,25 +218,6 @@ void rankPoints(int L, int32_t ut[16])
         const int n = EgenOrdning[L][p];
         if (n >= 1 && n <= 15 && HastFinns[L][n] == 1)
             ut[n] = p;
-    }
-}
-
-std::optional<double> productBound(int32_t t, int32_t z)
-{
-    switch (z) {
-    case 0:
-        return static_cast<double>(t);
-    // In 32-bit integers: a five-digit whole number cannot overflow.
-    case 3:
-        return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(t) * 1000u));
-    case 6:
-        return static_cast<double>(t) * 1e6;
-    case 9:
-        return static_cast<double>(t) * 1e9;
-    case 12:
-        return static_cast<double>(t) * 1e12;
-    default:
-        return std::nullopt;
     }
 }
 

@@ -98,10 +98,6 @@ void scaleTo100(const int32_t in[16], int32_t ut[16]);
 // horse of the start list, 0 for every other start number.
 void rankPoints(int L, int32_t ut[16]);
 
-// The product bound of whole number t and zeros z (0, 3, 6, 9, 12); nothing
-// for another z.
-std::optional<double> productBound(int32_t t, int32_t z);
-
 // The payout text of the editor: Round(1.3e13 / hi) + "  -  " +
 // Round(1.3e13 / lo) + " kr" from the product bounds of condition c; nothing
 // when a bound cannot be computed or is not above 0.

@@ -1,3 +1,34 @@
+// The row engine: every row of the marked system through the families that
+// are switched on, counted, or stored for the merge into horse coupons.
+//
+// The method, in the order a call takes it:
+//  1. Group rows. The group rows that the group-level families select
+//     (plane 0 of GruppRader) are taken in ascending index; each gives every
+//     leg the list of its start numbers in that row's group (LegList), and
+//     every row of the system lies in exactly one group row.
+//  2. Positions in order. The legs are walked in the enumeration order, as
+//     positions 1..7: fewest start numbers first, the most at position 7.
+//  3. One level per position. Level t holds what the row's first t
+//     positions decide (start-number planes, point sums and products, the
+//     payout product, multiplicities, code), made from level t - 1 and the
+//     start number of position t by `advance`.
+//  4. Prefixes decided by rest bounds. When every row after a prefix lies on
+//     one side of a point condition (RestBounds: the least and greatest the
+//     later positions can add) the condition is decided there, and a prefix
+//     that some condition removes whatever follows it is skipped whole, as is
+//     one a settled standalone start-number condition removes.
+//  5. The tail. In a group row with few rows at positions 6 and 7 the point
+//     conditions still open after position 4 are decided for all those rows
+//     at once, for each start number of position 5 (TailLanes, tailKept).
+//  6. Position 7 on a 16-bit mask. The start numbers of the last position are
+//     tested side by side, bit n for start number n, family after family in
+//     the order of the row test; the mask of the start numbers still kept is
+//     `kept` throughout.
+//  7. Rows stored. The kept rows go into RadKoder and, in build mode, into
+//     the code map that the merge reads in order (HorseCoupons.cpp).
+// The preparation (RowEnginePreparation.cpp) reads the tables once and leaves
+// out what can remove no row before any of this.
+
 #include "conditions/RowEngine.h"
 
 #include "core/Globals.h"
@@ -27,17 +58,17 @@ constexpr int32_t MapSlicesAtMost = 1 << 16;  // a map of code values of at most
 // The state of the rows' first t positions.
 struct Level {
     ConditionSet snPlane[9];
-    alignas(32) int16_t summa[MaxSums];
-    alignas(32) double produkt[MaxProducts];
+    alignas(32) int16_t sum[MaxSums];
+    alignas(32) double product[MaxProducts];
     // Bit j: some condition of the sum lanes 8j..8j+7, or of the product
     // lanes 2j and 2j+1, can still remove a row of this state; the others are
     // decided for every row that follows it, and their sums and products are
     // no longer carried.
     uint32_t sumOpen;
     uint64_t productOpen;
-    double q;
-    uint64_t antal;  // multiplicity of each start number, 4 bits each
-    int32_t kod;
+    double q;         // the payout product Q
+    uint64_t counts;  // multiplicity of each start number, 4 bits each
+    int32_t code;
 };
 
 constexpr uint64_t NibbleOnes = 0x1111111111111111ull;
@@ -93,10 +124,10 @@ void releaseSystem(bool stopped)
         EnkelraderFinns = 0;
 }
 
-RowEngineResult failed(RowEngineOutcome utfall, int32_t godkanda, int32_t kuponger = 0)
+RowEngineResult failed(RowEngineOutcome outcome, int32_t accepted, int32_t coupons = 0)
 {
     releaseSystem(true);
-    return RowEngineResult{utfall, godkanda, kuponger};
+    return RowEngineResult{outcome, accepted, coupons};
 }
 
 // Lanes of conditions, tested side by side; the compiler maps them onto the
@@ -168,40 +199,40 @@ inline uint32_t laneBits(V2l v)
 enum class RowVerdict { Accepted, Removed, Error };
 
 // Other start-number rules for one row, given the multiplicities of all seven legs.
-inline RowVerdict testOtherRules(const Preparation& f, uint64_t antal)
+inline RowVerdict testOtherRules(const Preparation& f, uint64_t counts)
 {
-    if ((antal & 0xF) < 2)
+    if ((counts & 0xF) < 2)
         return RowVerdict::Error;  // the pinned legs do not hold start number 1
-    antal -= 2;                    // the pinned legs do not count
+    counts -= 2;                   // the pinned legs do not count
     for (int i = 0; i < f.forbiddenNumberCount; ++i) {
-        const int m = static_cast<int>((antal >> (4 * (f.forbiddenNumber[i] - 1))) & 0xF);
+        const int m = static_cast<int>((counts >> (4 * (f.forbiddenNumber[i] - 1))) & 0xF);
         if ((f.forbiddenMultiplicity[i] >> m) & 1)
             return RowVerdict::Removed;
     }
     for (int i = 0; i < f.numberGroupCount; ++i) {
-        const int n = nibbleSum(antal & f.numberGroupMask[i]);
-        const bool inom = f.numberGroupLowest[i] <= n && n <= f.numberGroupHighest[i];
-        if ((f.numberGroupTaBort[i] && inom) || (f.numberGroupKrav[i] && !inom))
+        const int n = nibbleSum(counts & f.numberGroupMask[i]);
+        const bool inside = f.numberGroupLowest[i] <= n && n <= f.numberGroupHighest[i];
+        if ((f.numberGroupTaBort[i] && inside) || (f.numberGroupKrav[i] && !inside))
             return RowVerdict::Removed;
     }
     if (f.equalMask) {
-        uint32_t finns = 0;
+        uint32_t present = 0;
         for (int n = 0; n < 15; ++n)
-            finns |= 1u << ((antal >> (4 * n)) & 0xF);
-        if (finns & f.equalMask)
+            present |= 1u << ((counts >> (4 * n)) & 0xF);
+        if (present & f.equalMask)
             return RowVerdict::Removed;
     }
-    const int par = bitCount(((antal >> 1) | (antal >> 2) | (antal >> 3)) & NibbleBit0);
-    if (f.equal1 && par == 0)
+    const int pairs = bitCount(((counts >> 1) | (counts >> 2) | (counts >> 3)) & NibbleBit0);
+    if (f.equal1 && pairs == 0)
         return RowVerdict::Removed;
     if (f.anyOdd) {
-        const int u = nibbleSum(antal & OddNibbles);
+        const int u = nibbleSum(counts & OddNibbles);
         if (u <= 5 && f.odd[u])
             return RowVerdict::Removed;
     }
     if (f.anyPair) {
         for (int r = 1; r <= 3; ++r) {
-            if ((f.pairs[r] == 1 && par < r) || (f.pairs[r] == 2 && par >= r))
+            if ((f.pairs[r] == 1 && pairs < r) || (f.pairs[r] == 2 && pairs >= r))
                 return RowVerdict::Removed;
         }
     }
@@ -209,49 +240,49 @@ inline RowVerdict testOtherRules(const Preparation& f, uint64_t antal)
 }
 
 // The other start-number rules for the rows of one state of positions 1..6
-// at once: `antal` holds the multiplicities of positions 1..6 without the
+// at once: `counts` holds the multiplicities of positions 1..6 without the
 // pinned legs, and the row with start number n at position 7 adds one to
 // nibble n - 1. Returns bit n for each start number n whose row
 // testOtherRules removes. The test splits into what the state decides and
 // what start number n changes: one multiplicity, one number-group count per
 // group, the count of odd start numbers and, for a start number already
 // there once, the count of pairs.
-inline uint32_t otherRulesRemoved(const Preparation& f, uint64_t antal)
+inline uint32_t otherRulesRemoved(const Preparation& f, uint64_t counts)
 {
-    constexpr uint32_t Udda = 0xAAAA;  // start numbers 1, 3, ..., 15
-    uint32_t bort = 0;
+    constexpr uint32_t OddNumbers = 0xAAAA;  // start numbers 1, 3, ..., 15
+    uint32_t removed = 0;
     for (int i = 0; i < f.numberGroupCount; ++i) {
-        const int c = nibbleSum(antal & f.numberGroupMask[i]);
-        const uint32_t tar = f.numberGroupRemoves[i];
-        if ((tar >> (c + 1)) & 1)
-            bort |= f.numberGroupNumbers[i];
-        if ((tar >> c) & 1)
-            bort |= ~uint32_t{f.numberGroupNumbers[i]};
+        const int c = nibbleSum(counts & f.numberGroupMask[i]);
+        const uint32_t removes = f.numberGroupRemoves[i];
+        if ((removes >> (c + 1)) & 1)
+            removed |= f.numberGroupNumbers[i];
+        if ((removes >> c) & 1)
+            removed |= ~uint32_t{f.numberGroupNumbers[i]};
     }
     if (f.forbiddenNumberCount > 0 || f.equalMask || f.equal1 || f.anyPair) {
         // Start numbers by their multiplicity so far (a state of six
         // positions leaves at most 6 and, for start number 1, at most 4).
-        uint32_t medAntal[8] = {};
+        uint32_t byCount[8] = {};
         for (int n = 1; n <= 15; ++n)
-            medAntal[(antal >> (4 * (n - 1))) & 7] |= 1u << n;
+            byCount[(counts >> (4 * (n - 1))) & 7] |= 1u << n;
         // Forbidden multiplicities: the start numbers whose multiplicity so
         // far is forbidden remove every row but the one that raises it; those
         // whose next multiplicity is forbidden remove the row that raises it.
-        uint32_t nu = 0, nasta = 0, finns = 0;
+        uint32_t forbiddenNow = 0, forbiddenNext = 0, present = 0;
         for (int m = 0; m <= 7; ++m) {
-            nu |= medAntal[m] & f.forbiddenAt[m];
-            nasta |= medAntal[m] & f.forbiddenAt[m + 1];
-            if (medAntal[m])
-                finns |= 1u << m;
+            forbiddenNow |= byCount[m] & f.forbiddenAt[m];
+            forbiddenNext |= byCount[m] & f.forbiddenAt[m + 1];
+            if (byCount[m])
+                present |= 1u << m;
         }
-        bort |= nasta;
-        if (nu & (nu - 1))
+        removed |= forbiddenNext;
+        if (forbiddenNow & (forbiddenNow - 1))
             return ~uint32_t{0};
-        if (nu)
-            bort |= ~nu;
+        if (forbiddenNow)
+            removed |= ~forbiddenNow;
         if (f.equalMask || f.equal1 || f.anyPair) {
-            const int par = bitCount(((antal >> 1) | (antal >> 2) | (antal >> 3)) & NibbleBit0);
-            auto parRemoves = [&](int p) {
+            const int pairs = bitCount(((counts >> 1) | (counts >> 2) | (counts >> 3)) & NibbleBit0);
+            auto pairsRemove = [&](int p) {
                 if (f.equal1 && p == 0)
                     return true;
                 for (int r = 1; r <= 3; ++r)
@@ -259,43 +290,43 @@ inline uint32_t otherRulesRemoved(const Preparation& f, uint64_t antal)
                         return true;
                 return false;
             };
-            const bool parUtan = parRemoves(par), parMed = parRemoves(par + 1);
+            const bool pairsRemoveAsIs = pairsRemove(pairs), pairsRemoveOneMore = pairsRemove(pairs + 1);
             for (int m = 0; m <= 6; ++m) {
-                if (medAntal[m] == 0)
+                if (byCount[m] == 0)
                     continue;
                 // The row's multiplicities: this start number's m becomes m + 1.
-                const bool ensam = (medAntal[m] & (medAntal[m] - 1)) == 0;
-                const uint32_t rad = (ensam ? finns & ~(1u << m) : finns) | (1u << (m + 1));
-                if ((rad & f.equalMask) != 0 || (m == 1 ? parMed : parUtan))
-                    bort |= medAntal[m];
+                const bool alone = (byCount[m] & (byCount[m] - 1)) == 0;
+                const uint32_t row = (alone ? present & ~(1u << m) : present) | (1u << (m + 1));
+                if ((row & f.equalMask) != 0 || (m == 1 ? pairsRemoveOneMore : pairsRemoveAsIs))
+                    removed |= byCount[m];
             }
         }
     }
     if (f.anyOdd) {
-        const int u = nibbleSum(antal & OddNibbles);
+        const int u = nibbleSum(counts & OddNibbles);
         if (u <= 5 && f.odd[u])
-            bort |= ~Udda;
+            removed |= ~OddNumbers;
         if (u + 1 <= 5 && f.odd[u + 1])
-            bort |= Udda;
+            removed |= OddNumbers;
     }
-    return bort;
+    return removed;
 }
 
 // The answers of otherRulesRemoved by the multiplicities they were given.
 struct OtherRulesMemo {
-    uint64_t antal;
-    uint32_t bort;
+    uint64_t counts;
+    uint32_t removed;
 };
 constexpr int OtherMemoBits = 13;
 
 struct LegList {
-    uint8_t nr[16];
-    int32_t nr32[16];  // the same start numbers, for the store of a whole position
-    int antal = 0;
+    uint8_t numbers[16];
+    int32_t numbers32[16];  // the same start numbers, for the store of a whole position
+    int count = 0;
     uint16_t mask = 0;  // bit n: start number n is in the list
 };
 
-// The start-number test of position 7 for every start number of `kvar` (bit
+// The start-number test of position 7 for every start number of `kept` (bit
 // n: start number n) over the state of positions 1..6; returns the ones it
 // keeps. A standalone condition removes a row when its count with the hit at
 // position 7 is forbidden: the conditions `a` forbidden without a hit there
@@ -303,7 +334,7 @@ struct LegList {
 // with a hit remove those they mark. Usually few conditions, if any, stand at
 // such an edge, so the test goes by condition; when many do, by start number.
 template <bool Hw>
-__attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparation& f, const Level& n6, uint32_t kvar,
+__attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparation& f, const Level& n6, uint32_t kept,
                                                                  int listLength, const int* testedGroups,
                                                                  int testedGroupCount)
 {
@@ -314,29 +345,29 @@ __attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparati
     const uint64_t aa = p0a & f.standalone7.w[0], ab = p0b & f.standalone7.w[1];
     const uint64_t ba = p1a & f.standalone7.w[0], bb = p1b & f.standalone7.w[1];
     if (aa | ab | ba | bb) {
-        uint32_t bort = 0;
+        uint32_t removed = 0;
         int budget = 2 * listLength + 2;
         for (uint64_t m = aa; m && budget >= 0; m &= m - 1, --budget)
-            bort |= ~uint32_t{f.snMarked7[std::countr_zero(m)]};
+            removed |= ~uint32_t{f.snMarked7[std::countr_zero(m)]};
         for (uint64_t m = ab; m && budget >= 0; m &= m - 1, --budget)
-            bort |= ~uint32_t{f.snMarked7[64 + std::countr_zero(m)]};
+            removed |= ~uint32_t{f.snMarked7[64 + std::countr_zero(m)]};
         for (uint64_t m = ba; m && budget >= 0; m &= m - 1, --budget)
-            bort |= f.snMarked7[std::countr_zero(m)];
+            removed |= f.snMarked7[std::countr_zero(m)];
         for (uint64_t m = bb; m && budget >= 0; m &= m - 1, --budget)
-            bort |= f.snMarked7[64 + std::countr_zero(m)];
+            removed |= f.snMarked7[64 + std::countr_zero(m)];
         if (budget < 0) {
             // Without a branch per row: its outcome follows no pattern a
             // branch predictor could learn.
-            bort = 0;
-            for (uint32_t m = kvar; m; m &= m - 1) {
+            removed = 0;
+            for (uint32_t m = kept; m; m &= m - 1) {
                 const int n = std::countr_zero(m);
                 const ConditionSet& h = f.snHits[7][n];
                 const uint64_t fa = (aa & ~h.w[0]) | (ba & h.w[0]);
                 const uint64_t fb = (ab & ~h.w[1]) | (bb & h.w[1]);
-                bort |= static_cast<uint32_t>((fa | fb) != 0) << n;
+                removed |= static_cast<uint32_t>((fa | fb) != 0) << n;
             }
         }
-        kvar &= ~bort;
+        kept &= ~removed;
     }
     if (testedGroupCount > 0) {
         // A member is fulfilled whatever position 7 holds when neither plane
@@ -344,40 +375,40 @@ __attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparati
         // row's count lies between those two: a group whose bounds hold both
         // lets every row through, one whose bounds the whole range misses
         // removes every row, and only the others are counted row by row.
-        uint32_t bort = 0;
+        uint32_t removed = 0;
         for (int t = 0; t < testedGroupCount; ++t) {
             const int g = testedGroups[t];
             const uint64_t ma = f.members[g].w[0], mb = f.members[g].w[1];
             // Counted only in the words that hold members.
-            const int alltid = (ma ? setBits<Hw>(ma & ~(p0a | p1a)) : 0) + (mb ? setBits<Hw>(mb & ~(p0b | p1b)) : 0);
-            const int ibland = (ma ? setBits<Hw>(ma & ~(p0a & p1a)) : 0) + (mb ? setBits<Hw>(mb & ~(p0b & p1b)) : 0);
-            const int lagst = f.groupLowest[g], hogst = f.groupHighest[g];
-            if (ibland < lagst || alltid > hogst)
+            const int always = (ma ? setBits<Hw>(ma & ~(p0a | p1a)) : 0) + (mb ? setBits<Hw>(mb & ~(p0b | p1b)) : 0);
+            const int sometimes = (ma ? setBits<Hw>(ma & ~(p0a & p1a)) : 0) + (mb ? setBits<Hw>(mb & ~(p0b & p1b)) : 0);
+            const int lowest = f.groupLowest[g], highest = f.groupHighest[g];
+            if (sometimes < lowest || always > highest)
                 return 0;
-            if (alltid >= lagst && ibland <= hogst)
+            if (always >= lowest && sometimes <= highest)
                 continue;
-            if (ibland - alltid <= 15) {
+            if (sometimes - always <= 15) {
                 // The members that depend on position 7, each adding one to
                 // the count of the start numbers that fulfil it: marking it
                 // where only plane 1 forbids it, not marking it where only
                 // plane 0 does. The counts go in one nibble per start number.
                 uint64_t extra = 0;
-                auto add = [&](uint64_t medTraff, uint64_t utanTraff, int bas) {
-                    for (uint64_t w = medTraff; w; w &= w - 1)
-                        extra += spreadToNibbles(f.snMarked7[bas + std::countr_zero(w)]);
-                    for (uint64_t w = utanTraff; w; w &= w - 1)
-                        extra += spreadToNibbles(~f.snMarked7[bas + std::countr_zero(w)] & 0xFFFFu);
+                auto add = [&](uint64_t withHit, uint64_t withoutHit, int base) {
+                    for (uint64_t w = withHit; w; w &= w - 1)
+                        extra += spreadToNibbles(f.snMarked7[base + std::countr_zero(w)]);
+                    for (uint64_t w = withoutHit; w; w &= w - 1)
+                        extra += spreadToNibbles(~f.snMarked7[base + std::countr_zero(w)] & 0xFFFFu);
                 };
                 add(ma & p0a & ~p1a, ma & p1a & ~p0a, 0);
                 add(mb & p0b & ~p1b, mb & p1b & ~p0b, 64);
-                for (uint32_t m = kvar; m; m &= m - 1) {
+                for (uint32_t m = kept; m; m &= m - 1) {
                     const int n = std::countr_zero(m);
-                    const int fulfilled = alltid + static_cast<int>((extra >> (4 * n)) & 0xF);
-                    bort |= static_cast<uint32_t>((fulfilled < lagst) | (fulfilled > hogst)) << n;
+                    const int fulfilled = always + static_cast<int>((extra >> (4 * n)) & 0xF);
+                    removed |= static_cast<uint32_t>((fulfilled < lowest) | (fulfilled > highest)) << n;
                 }
                 continue;
             }
-            for (uint32_t m = kvar; m; m &= m - 1) {
+            for (uint32_t m = kept; m; m &= m - 1) {
                 const int n = std::countr_zero(m);
                 // Forbidden: the conditions not hit at position 7 by plane 0,
                 // the ones hit by plane 1.
@@ -385,12 +416,12 @@ __attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparati
                 const uint64_t fa = (p0a & ~h.w[0]) | (p1a & h.w[0]);
                 const uint64_t fb = (p0b & ~h.w[1]) | (p1b & h.w[1]);
                 const int fulfilled = setBits<Hw>(~fa & ma) + setBits<Hw>(~fb & mb);
-                bort |= static_cast<uint32_t>((fulfilled < lagst) | (fulfilled > hogst)) << n;
+                removed |= static_cast<uint32_t>((fulfilled < lowest) | (fulfilled > highest)) << n;
             }
         }
-        kvar &= ~bort;
+        kept &= ~removed;
     }
-    return kvar;
+    return kept;
 }
 
 // Carries the point conditions from state a to state b (position t holding
@@ -412,47 +443,47 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const RestBou
 {
     if constexpr (Lanes)
         *lanes = OpenLanes{};
-    bool dod = false;
+    bool removesAll = false;
     if (f.sumBlocks > 0) {
         const int16_t* p = f.sumPoints[t][n];
         uint32_t open = 0;
-        V8s fel{};
+        V8s failing{};
         for (uint32_t m = a.sumOpen; m; m &= m - 1) {
             const int j = std::countr_zero(m);
             const int k = 8 * j;
-            const V8s summa = load<V8s>(a.summa + k) + load<V8s>(p + k);
-            store(b.summa + k, summa);
-            const V8s minst = summa + load<V8s>(r.sumLeast[t] + k);
-            const V8s mest = summa + load<V8s>(r.sumMost[t] + k);
-            const V8s lagst = load<V8s>(f.sumLowest + k);
-            const V8s hogst = load<V8s>(f.sumHighest + k);
+            const V8s sum = load<V8s>(a.sum + k) + load<V8s>(p + k);
+            store(b.sum + k, sum);
+            const V8s least = sum + load<V8s>(r.sumLeast[t] + k);
+            const V8s most = sum + load<V8s>(r.sumMost[t] + k);
+            const V8s lowest = load<V8s>(f.sumLowest + k);
+            const V8s highest = load<V8s>(f.sumHighest + k);
             const V8s krav = load<V8s>(f.sumKravMask + k);
-            const V8s inne = (minst >= lagst) & (mest <= hogst);
-            const V8s ute = (mest < lagst) | (minst > hogst);
-            fel |= (krav & ute) | (~krav & inne);
+            const V8s inside = (least >= lowest) & (most <= highest);
+            const V8s outside = (most < lowest) | (least > highest);
+            failing |= (krav & outside) | (~krav & inside);
             // Without a branch: which blocks stay open follows no pattern.
-            const uint32_t oppna = laneBits(~(inne | ute));
-            open |= static_cast<uint32_t>(oppna != 0) << j;
+            const uint32_t undecided = laneBits(~(inside | outside));
+            open |= static_cast<uint32_t>(undecided != 0) << j;
             if constexpr (Lanes) {
                 // Lanes 8j..8j+7 are byte j of the mask: one store.
-                const auto byte = static_cast<uint8_t>(oppna);
+                const auto byte = static_cast<uint8_t>(undecided);
                 std::memcpy(reinterpret_cast<unsigned char*>(lanes->sum) + (k >> 3), &byte, 1);
             }
         }
         b.sumOpen = open;
-        dod = anySet(fel);
+        removesAll = anySet(failing);
         if (t == 6) {
             const V8s minus1 = V8s{} - 1;
-            const V8s tak = V8s{} + 256;
+            const V8s top = V8s{} + 256;
             for (uint32_t m = open; m; m &= m - 1) {
                 const int k = 8 * std::countr_zero(m);
-                const V8s s6 = load<V8s>(b.summa + k);
+                const V8s s6 = load<V8s>(b.sum + k);
                 V8s lo = load<V8s>(f.sumLowest + k) - s6;
                 V8s hi = load<V8s>(f.sumHighest + k) - s6;
                 lo = lo < minus1 ? minus1 : lo;
-                lo = lo > tak ? tak : lo;
+                lo = lo > top ? top : lo;
                 hi = hi < minus1 ? minus1 : hi;
-                hi = hi > tak ? tak : hi;
+                hi = hi > top ? top : hi;
                 store(sumLo + k, lo);
                 store(sumHi + k, hi);
             }
@@ -461,17 +492,17 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const RestBou
     if (f.productBlocks > 0) {
         const double* p = f.productFactor[t][n];
         uint64_t open = 0;
-        V2l fel{};
+        V2l failing{};
         // The lanes of each 64-bit word of the mask are gathered in a
         // register, the pairs 0..31 and then 32..63, and the open pairs found
         // from them once.
-        for (int ord = 0; ord < 2; ++ord) {
-            uint64_t m = a.productOpen & (ord ? ~uint64_t{0xFFFFFFFF} : uint64_t{0xFFFFFFFF});
-            uint64_t oppnaOrd = 0;
+        for (int word = 0; word < 2; ++word) {
+            uint64_t m = a.productOpen & (word ? ~uint64_t{0xFFFFFFFF} : uint64_t{0xFFFFFFFF});
+            uint64_t undecidedInWord = 0;
             for (; m; m &= m - 1) {
                 const int k = 2 * std::countr_zero(m);
-                const V2d v = load<V2d>(a.produkt + k) * load<V2d>(p + k);
-                store(b.produkt + k, v);
+                const V2d v = load<V2d>(a.product + k) * load<V2d>(p + k);
+                store(b.product + k, v);
                 // For a Krav, u and w are the greatest and least product of the
                 // rows that follow: g is "some row may lie inside", and h "every
                 // row lies inside"; for a Ta bort the other way round. Flipped by
@@ -479,31 +510,31 @@ __attribute__((noinline)) bool advancePoints(const Preparation& f, const RestBou
                 // is decided.
                 const V2d u = v * load<V2d>(r.productFirst[t] + k);
                 const V2d w = v * load<V2d>(r.productSecond[t] + k);
-                const V2d lagst = load<V2d>(f.productLowest + k);
-                const V2d hogst = load<V2d>(f.productHighest + k);
+                const V2d lowest = load<V2d>(f.productLowest + k);
+                const V2d highest = load<V2d>(f.productHighest + k);
                 const V2l krav = load<V2l>(f.productKravMask + k);
-                const V2l g = (mask(u >= lagst) & mask(w <= hogst)) ^ krav;
-                const V2l h = (mask(w >= lagst) & mask(u <= hogst)) ^ krav;
-                fel |= g;
-                oppnaOrd |= uint64_t{laneBits(~(g | ~h))} << (k & 63);
+                const V2l g = (mask(u >= lowest) & mask(w <= highest)) ^ krav;
+                const V2l h = (mask(w >= lowest) & mask(u <= highest)) ^ krav;
+                failing |= g;
+                undecidedInWord |= uint64_t{laneBits(~(g | ~h))} << (k & 63);
             }
             if constexpr (Lanes)
-                lanes->product[ord] = oppnaOrd;
-            if (oppnaOrd) {
+                lanes->product[word] = undecidedInWord;
+            if (undecidedInWord) {
                 // Pair j open: bit 2j or 2j + 1, gathered into bit j.
-                uint64_t x = (oppnaOrd | oppnaOrd >> 1) & 0x5555555555555555ull;
+                uint64_t x = (undecidedInWord | undecidedInWord >> 1) & 0x5555555555555555ull;
                 x = (x | x >> 1) & 0x3333333333333333ull;
                 x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0Full;
                 x = (x | x >> 4) & 0x00FF00FF00FF00FFull;
                 x = (x | x >> 8) & 0x0000FFFF0000FFFFull;
                 x = (x | x >> 16) & 0xFFFFFFFFull;
-                open |= x << (32 * ord);
+                open |= x << (32 * word);
             }
         }
         b.productOpen = open;
-        dod = dod || anySet(fel);
+        removesAll = removesAll || anySet(failing);
     }
-    return dod;
+    return removesAll;
 }
 
 // The last two positions of a group row decided at once, for each start
@@ -538,24 +569,24 @@ struct TailStore {
 
 // Whether the group row's lists of positions 6 and 7 (a and b start numbers)
 // are decided at once.
-inline bool tailDecided(const LegList& l6, const LegList& l7) { return l7.antal <= 4 && l6.antal * l7.antal <= 16; }
+inline bool tailDecided(const LegList& l6, const LegList& l7) { return l7.count <= 4 && l6.count * l7.count <= 16; }
 
 // The shape of the lists of positions 6 and 7, no condition's lanes written yet.
 void setTailShape(const LegList& l6, const LegList& l7, TailLanes& tt)
 {
-    tt.b = l7.antal;
-    tt.rows = l6.antal * l7.antal;
+    tt.b = l7.count;
+    tt.rows = l6.count * l7.count;
     tt.lanes = (1u << tt.rows) - 1u;
     for (uint32_t m = 0; m < 16; ++m) {
-        uint16_t nr = 0;
-        for (int i = 0; i < l7.antal; ++i)
+        uint16_t numbers = 0;
+        for (int i = 0; i < l7.count; ++i)
             if ((m >> i) & 1)
-                nr = static_cast<uint16_t>(nr | (1u << l7.nr[i]));
-        tt.startNumbers[m] = nr;
+                numbers = static_cast<uint16_t>(numbers | (1u << l7.numbers[i]));
+        tt.startNumbers[m] = numbers;
     }
     for (int j = 0; j < 16; ++j) {
-        tt.n6[j] = static_cast<uint8_t>(j < tt.rows ? l6.nr[j / l7.antal] : 0);
-        tt.n7[j] = static_cast<uint8_t>(j < tt.rows ? l7.nr[j % l7.antal] : 0);
+        tt.n6[j] = static_cast<uint8_t>(j < tt.rows ? l6.numbers[j / l7.count] : 0);
+        tt.n7[j] = static_cast<uint8_t>(j < tt.rows ? l7.numbers[j % l7.count] : 0);
     }
     std::fill(std::begin(tt.sumRow), std::end(tt.sumRow), NoRow);
     std::fill(std::begin(tt.productRow), std::end(tt.productRow), NoRow);
@@ -576,22 +607,22 @@ const int16_t* sumLanes(const Preparation& f, TailLanes& tt, std::unique_ptr<Tai
 {
     if (tt.sumRow[k] != NoRow)
         return store->row[tt.sumRow[k]];
-    int16_t* ut = newTailRow(store, tt.sumRow[k]);
+    int16_t* out = newTailRow(store, tt.sumRow[k]);
     for (int j = 0; j < 16; ++j)
-        ut[j] = static_cast<int16_t>(f.sumPoints[6][tt.n6[j]][k] + f.sumPoints[7][tt.n7[j]][k]);
-    return ut;
+        out[j] = static_cast<int16_t>(f.sumPoints[6][tt.n6[j]][k] + f.sumPoints[7][tt.n7[j]][k]);
+    return out;
 }
 
 const int16_t* productLanes(const Preparation& f, TailLanes& tt, std::unique_ptr<TailStore>& store, int k)
 {
     if (tt.productRow[k] != NoRow)
         return store->row[tt.productRow[k]];
-    int16_t* ut = newTailRow(store, tt.productRow[k]);
+    int16_t* out = newTailRow(store, tt.productRow[k]);
     for (int j = 0; j < 16; ++j) {
         const double p = j < tt.rows ? f.productFactor[6][tt.n6[j]][k] * f.productFactor[7][tt.n7[j]][k] : 1.0;
-        ut[j] = static_cast<int16_t>(static_cast<int32_t>(p) - 32768);
+        out[j] = static_cast<int16_t>(static_cast<int32_t>(p) - 32768);
     }
-    return ut;
+    return out;
 }
 
 // The lanes whose values lie in lo..hi (both included).
@@ -646,18 +677,18 @@ inline uint32_t quotientLanesWithin(const int16_t* tail, V2d q)
 __attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt, std::unique_ptr<TailStore>& store,
                                             const Level& s4, int n5, const OpenLanes& open)
 {
-    const int16_t* poang = f.sumPoints[5][n5];
-    const double* faktor = f.productFactor[5][n5];
-    uint32_t kvar = tt.lanes;
+    const int16_t* points = f.sumPoints[5][n5];
+    const double* factor = f.productFactor[5][n5];
+    uint32_t kept = tt.lanes;
     for (int w = 0; w < 2; ++w)
         for (uint64_t m = open.sum[w]; m; m &= m - 1) {
             const int k = 64 * w + std::countr_zero(m);
-            const int s = static_cast<int16_t>(s4.summa[k] + poang[k]);
-            const uint32_t inom = lanesWithin(sumLanes(f, tt, store, k), static_cast<int16_t>(f.sumLowest[k] - s),
-                                              static_cast<int16_t>(f.sumHighest[k] - s));
+            const int s = static_cast<int16_t>(s4.sum[k] + points[k]);
+            const uint32_t inside = lanesWithin(sumLanes(f, tt, store, k), static_cast<int16_t>(f.sumLowest[k] - s),
+                                                static_cast<int16_t>(f.sumHighest[k] - s));
             // A Krav keeps the rows inside, a Ta bort those outside.
-            kvar &= inom ^ ~static_cast<uint32_t>(f.sumKravMask[k]);
-            if (!kvar)
+            kept &= inside ^ ~static_cast<uint32_t>(f.sumKravMask[k]);
+            if (!kept)
                 return 0;
         }
     for (int w = 0; w < 2; ++w) {
@@ -669,10 +700,10 @@ __attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt,
             // The quotients lie in -1 .. 2^53 (v is at least 1), rounded
             // up and down; a negative highest one leaves no lane however it
             // rounds.
-            const V2d q = load<V2d>(f.productRowBoundsDouble[k]) / (V2d{} + s4.produkt[k] * faktor[k]);
-            const uint32_t inom = quotientLanesWithin(productLanes(f, tt, store, k), q);
-            kvar &= inom ^ ~static_cast<uint32_t>(f.productKravMask[k]);
-            if (!kvar)
+            const V2d q = load<V2d>(f.productRowBoundsDouble[k]) / (V2d{} + s4.product[k] * factor[k]);
+            const uint32_t inside = quotientLanesWithin(productLanes(f, tt, store, k), q);
+            kept &= inside ^ ~static_cast<uint32_t>(f.productKravMask[k]);
+            if (!kept)
                 return 0;
         }
         // Bounds past 2^53, not all doubles: the quotients of doubles are
@@ -680,7 +711,7 @@ __attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt,
         // right in whole numbers, where v x 65538 stays below 2^63.
         for (uint64_t m = open.product[w] & f.productLarge.w[w]; m; m &= m - 1) {
             const int k = 64 * w + std::countr_zero(m);
-            const double vd = s4.produkt[k] * faktor[k];
+            const double vd = s4.product[k] * factor[k];
             const int64_t v = static_cast<int64_t>(vd);
             const int64_t lo = f.productRowBounds[k][0], hi = f.productRowBounds[k][1];
             const V2d q = load<V2d>(f.productRowBoundsDouble[k]) / (V2d{} + vd);
@@ -692,13 +723,13 @@ __attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt,
             int64_t ihi = static_cast<int64_t>(std::min(std::max(q[1], -1.0), 65537.0));  // floor(hi / v)
             ihi += (ihi + 1) * v <= hi;
             ihi -= ihi * v > hi;
-            const uint32_t inom = wholeLanesWithin(productLanes(f, tt, store, k), ilo, ihi);
-            kvar &= inom ^ ~static_cast<uint32_t>(f.productKravMask[k]);
-            if (!kvar)
+            const uint32_t inside = wholeLanesWithin(productLanes(f, tt, store, k), ilo, ihi);
+            kept &= inside ^ ~static_cast<uint32_t>(f.productKravMask[k]);
+            if (!kept)
                 return 0;
         }
     }
-    return kvar;
+    return kept;
 }
 
 // A standalone condition with no mark after position t whose count so far is
@@ -719,77 +750,37 @@ inline bool otherRulesTestRows(const Preparation& f)
 
 std::array<int, 8> enumerationOrder()
 {
-    std::array<int, 8> ordning{};
-    int markerade[8] = {};
+    std::array<int, 8> order{};
+    int marked[8] = {};
     for (int L = 1; L <= 7; ++L) {
-        ordning[L] = L;
+        order[L] = L;
         for (int g = 1; g <= 4; ++g)
-            markerade[L] += Rank[L][g][0];
+            marked[L] += Rank[L][g][0];
     }
-    std::stable_sort(ordning.begin() + 1, ordning.end(), [&](int a, int b) { return markerade[a] < markerade[b]; });
-    return ordning;
+    std::stable_sort(order.begin() + 1, order.end(), [&](int a, int b) { return marked[a] < marked[b]; });
+    return order;
 }
 
 namespace {
 
-// The whole enumeration, built twice: with and without the machine's
-// population-count instruction (Hw), chosen when the engine runs.
-template <bool Hw>
-__attribute__((always_inline)) inline RowEngineResult runRows(const ConditionSwitches& switches,
-                                                              const RowEnginePoll& poll)
-{
-    const bool bygg = ByggKuponger != 0;
-    // Default-initialised: the large tables are written only as far as the
-    // families in use need them, so a first build touches no more pages.
-    std::unique_ptr<Preparation> fp(new Preparation);
-    Preparation& f = *fp;
-    if (!prepare(switches, f))
-        return failed(RowEngineOutcome::Failed, 0);
+// What the steps of the enumeration keep in memory: the lists indexed by
+// position, and what the steps kept out of line write through pointers.
+// Apart from the enumeration's state, which can then stay in registers.
+struct Workspace {
+    LegList legLists[8][5];  // by leg and group: the start numbers, ascending
+    const LegList* pos[8];   // the lists of the group row's positions 1..7
+    int testedGroups[3];     // the active groups, tested at position 7
+    std::unique_ptr<Level[]> levels;
 
-    const bool sumFamily = switches.points && f.sumCount > 0;
-    const bool productFamily = switches.points && f.productCount > 0;
-    const bool pointFamily = sumFamily || productFamily;
-    const bool payoutFamily = f.payoutLowestActive || f.payoutHighestActive;
-    const bool otherFamily = f.otherRules;
-    int testedGroups[3];
-    int testedGroupCount = 0;
-    for (int g = 1; g <= 3; ++g)
-        if (f.groupActive[g])
-            testedGroups[testedGroupCount++] = g;
-    const int sumLaneCount = f.sumBlocks * SumLanes;
-    const int productLaneCount = f.productBlocks * ProductLanes;
-
-    // The start numbers of each leg in each group, ascending.
-    LegList legLists[8][5];
-    for (int L = 1; L <= 7; ++L) {
-        for (int h = 1; h <= 15; ++h) {
-            const uint8_t g = Rank[L][0][h];
-            if (g >= 1 && g <= 4) {
-                LegList& l = legLists[L][g];
-                l.nr32[l.antal] = h;
-                l.nr[l.antal++] = static_cast<uint8_t>(h);
-                l.mask |= static_cast<uint16_t>(1u << h);
-            }
-        }
-    }
-
-    std::unique_ptr<Level[]> levels(new Level[7]);  // level t is written before it is read
-    Level* level = levels.get();
-    std::memset(static_cast<void*>(&level[0]), 0, sizeof(Level));
-    for (int j = 0; j <= 8; ++j)
-        level[0].snPlane[j] = f.snPlane0[j];
-    level[0].q = 1.0;
-    for (int k = 0; k < MaxProducts; ++k)
-        level[0].produkt[k] = 1.0;
-    level[0].sumOpen = sumFamily ? (1u << (sumLaneCount / 8)) - 1u : 0u;
-    level[0].productOpen = productFamily ? (uint64_t{1} << (productLaneCount / 2)) - 1u : 0u;
-
-    std::unique_ptr<RestBounds> restStorage;
-    const RestBounds* rest = nullptr;
+    // Step 4: the rest bounds of the group row, made again from the last
+    // position whose group differs from the group row they were made for.
+    std::unique_ptr<RestBounds> rest;
     uint8_t restGroups[8] = {};                 // the groups of positions 2..7 it was made for (0: not yet)
     std::unique_ptr<GroupExtremes[]> extremes;  // by position and group, made when first needed
     bool extremesMade[8][4] = {};
-    TailLanes tailLanes[4][4];  // by the groups of positions 6 and 7
+
+    // Step 5: the tail's lanes by the groups of positions 6 and 7.
+    TailLanes tailLanes[4][4];
     std::unique_ptr<TailStore> tailStore;
     OpenLanes openLanes{};
 
@@ -798,374 +789,578 @@ __attribute__((always_inline)) inline RowEngineResult runRows(const ConditionSwi
     alignas(32) int16_t sumLo[MaxSums];
     alignas(32) int16_t sumHi[MaxSums];
 
-    auto advance = [&](int t, int n) __attribute__((always_inline))
-    {
-        const Level& a = level[t - 1];
-        Level& b = level[t];
-        if (f.snFamily) {
-            // Level t needs the planes of the 7 - t positions still to come.
-            const ConditionSet& h = f.snHits[t][n];
-            for (int j = 0; j <= 7 - t; ++j)
-                for (int w = 0; w < 2; ++w)
-                    b.snPlane[j].w[w] = (a.snPlane[j].w[w] & ~h.w[w]) | (a.snPlane[j + 1].w[w] & h.w[w]);
-        }
-        if (payoutFamily)
-            b.q = a.q * f.stakeFactor[t][n];
-        b.antal = a.antal + (uint64_t{1} << (4 * (n - 1)));
-        b.kod = a.kod | (n << (4 * (7 - t)));
-    };
+    // The answers of the other rules by the multiplicities they were given.
+    std::unique_ptr<OtherRulesMemo[]> otherMemo;
+};
 
+// The enumeration of one call over the prepared tables: the state the steps
+// of the map at the top of this file share, and the steps themselves. Built
+// twice, with and without the machine's population-count instruction (Hw),
+// chosen when the engine runs. Every step is forced inline into the one loop
+// over the group rows, so that the state stays in registers as it would in
+// one function.
+template <bool Hw>
+class Enumeration {
+public:
+    __attribute__((always_inline)) inline Enumeration(const Preparation& prepared, const ConditionSwitches& switches,
+                                                      const RowEnginePoll& rowPoll, bool build, Workspace& workspace);
+
+    // Every selected group row, in ascending index (step 1); false when the
+    // run ended on the way, with its outcome in `end`.
+    __attribute__((always_inline)) inline bool allGroupRows();
+
+    int32_t accepted = 0;  // rows accepted so far
+    RowEngineResult end{};
+    // Build mode: the accepted rows also laid into a map of code values as
+    // one 16-bit slice per state of positions 1..6, which the merge reads in
+    // order instead of sorting the codes; for codes of a narrow range (the
+    // pinned legs leave a V5 system 2^20 code values, 128 kB of map).
+    CodeMap map;
+
+private:
+    enum class Lists { Rows, NoRows, NoSuchGroup };
+    __attribute__((always_inline)) inline Lists listsOf(int groupRow);
+    __attribute__((always_inline)) inline void updateRestBounds(int groupRow);
+    __attribute__((always_inline)) inline bool walkEveryRow();
+    __attribute__((always_inline)) inline bool walkPrefixes(int groupRow);
+    __attribute__((always_inline)) inline void advance(int t, int n);
+    __attribute__((always_inline)) inline bool position7(uint32_t kept);
+    __attribute__((always_inline)) inline uint32_t payoutKept(const Level& n6, uint32_t kept) const;
+    __attribute__((always_inline)) inline uint32_t sumsKept(const Level& n6, uint32_t kept) const;
+    __attribute__((always_inline)) inline uint32_t productsKept(const Level& n6, uint32_t kept) const;
+    __attribute__((always_inline)) inline uint32_t otherRulesKept(const Level& n6, uint32_t kept, bool& error);
+    __attribute__((always_inline)) inline bool storeRows(int32_t code6, const LegList& l7, uint32_t kept);
+    __attribute__((always_inline)) inline int32_t nextEventFrom(int32_t count) const;
+    __attribute__((always_inline)) inline bool stop(RowEngineOutcome outcome);
+    __attribute__((always_inline)) inline void makeLegLists();
+    __attribute__((always_inline)) inline void startLevels();
+    __attribute__((always_inline)) inline void makeCodeMap();
+
+    const Preparation& f;
+    const RowEnginePoll& poll;
+    Workspace& work;
+    const bool sumFamily;
+    const bool productFamily;
+    const bool pointFamily;
+    const bool payoutFamily;
+    const bool otherFamily;
+    const bool otherRowTests;  // other rules that test anything beyond the pinned legs
+    const bool pruning;        // prefixes can be decided before position 7
+    int testedGroupCount = 0;
     // Payout bounds that are off never remove (Q is a finite product of
     // positive factors).
-    const double qmin = f.payoutHighestActive ? f.qmin : -std::numeric_limits<double>::infinity();
-    const double qmax = f.payoutLowestActive ? f.qmax : std::numeric_limits<double>::infinity();
-    const bool otherRowTests = otherFamily && otherRulesTestRows(f);
-    const bool pruning = f.anySettled || pointFamily;
-    std::unique_ptr<OtherRulesMemo[]> otherMemoStorage;
+    double qmin;
+    double qmax;
+    Level* level = nullptr;
+    const RestBounds* rest = nullptr;
     OtherRulesMemo* otherMemo = nullptr;
-    if (otherRowTests) {
-        otherMemoStorage.reset(new OtherRulesMemo[size_t{1} << OtherMemoBits]);
-        otherMemo = otherMemoStorage.get();
-        for (size_t i = 0; i < (size_t{1} << OtherMemoBits); ++i)
-            otherMemo[i].antal = ~uint64_t{0};  // no state has these multiplicities
-    }
-
-    // Build mode: the accepted rows of each state of positions 1..6 also go
-    // into a map of code values as one 16-bit slice, which the merge then
-    // reads in order instead of sorting the codes; for codes of a narrow range
-    // (the pinned legs leave a V5 system 2^20 code values, 128 kB of map).
-    CodeMap map;
-    if (bygg) {
-        int32_t smallest = 0, largest = 0;
-        bool finns = true;
-        for (int t = 1; t <= 7; ++t) {
-            const uint16_t m = possibleNumbers(f.ordning[t]);
-            finns = finns && m != 0;
-            smallest |= std::countr_zero(static_cast<uint32_t>(m) | 0x10000u) << (4 * (7 - t));
-            largest |= (std::bit_width(static_cast<uint32_t>(m)) - 1) << (4 * (7 - t));
-        }
-        if (finns && ((largest - (smallest & ~0xF)) >> 4) < MapSlicesAtMost)
-            map = codeMapFor(smallest, largest);
-    }
-
-    int32_t godkanda = 0;
     // The next count at which accepting a row polls (a multiple of 400) or
     // meets the end of RadKoder; below it a whole position is stored at once.
-    auto nextEventFrom = [&](int32_t g) {
-        const int32_t nastaPoll = poll ? (g + PollInterval - 1) / PollInterval * PollInterval : MaxRader;
-        return std::min(nastaPoll, MaxRader);
-    };
-    int32_t nextEvent = nextEventFrom(0);
-    const uint8_t* vald = gruppRadPlan(GruppRadPlan::Vald);
-    const LegList* pos[8];
+    int32_t nextEvent;
+    const uint8_t* selected;  // plane 0 of the group rows
+};
 
-    // Position 7 over the state of positions 1..6 in level[6] and the lists in
-    // pos; false when the run ends (its outcome in `ende`).
-    RowEngineResult ende{};
-    auto stop = [&](RowEngineOutcome u) {
-        ende = failed(u, godkanda);
-        return false;
-    };
-    // `kvar`: the start numbers of position 7 to test: those of its list that
-    // the tail keeps, or all of them in a group row without a tail.
-    auto position7 = [&](uint32_t kvar) __attribute__((always_inline))->bool
-    {
-        // Position 7, the fastest, over the state of positions 1..6: each
-        // family in turn over the start numbers the ones before it kept
-        // (bit n: start number n), which is the order of the row test.
-        const Level& n6 = level[6];
-        const LegList& l7 = *pos[7];
-        if (f.snFamily)
-            kvar = testStartNumbers7<Hw>(f, n6, kvar, l7.antal, testedGroups, testedGroupCount);
+template <bool Hw>
+Enumeration<Hw>::Enumeration(const Preparation& prepared, const ConditionSwitches& switches,
+                             const RowEnginePoll& rowPoll, bool build, Workspace& workspace)
+    : f(prepared),
+      poll(rowPoll),
+      work(workspace),
+      sumFamily(switches.points && prepared.sumCount > 0),
+      productFamily(switches.points && prepared.productCount > 0),
+      pointFamily(sumFamily || productFamily),
+      payoutFamily(prepared.payoutLowestActive || prepared.payoutHighestActive),
+      otherFamily(prepared.otherRules),
+      otherRowTests(otherFamily && otherRulesTestRows(prepared)),
+      pruning(prepared.anySettled || pointFamily),
+      qmin(prepared.payoutHighestActive ? prepared.qmin : -std::numeric_limits<double>::infinity()),
+      qmax(prepared.payoutLowestActive ? prepared.qmax : std::numeric_limits<double>::infinity())
+{
+    for (int g = 1; g <= 3; ++g)
+        if (f.groupActive[g])
+            work.testedGroups[testedGroupCount++] = g;
+    makeLegLists();
+    startLevels();
+    if (otherRowTests) {
+        work.otherMemo.reset(new OtherRulesMemo[size_t{1} << OtherMemoBits]);
+        otherMemo = work.otherMemo.get();
+        for (size_t i = 0; i < (size_t{1} << OtherMemoBits); ++i)
+            otherMemo[i].counts = ~uint64_t{0};  // no state has these multiplicities
+    }
+    if (build)
+        makeCodeMap();
+    nextEvent = nextEventFrom(0);
+    selected = gruppRadPlan(GruppRadPlan::Vald);
+}
 
-        if (payoutFamily && kvar) {
-            // A product rounds monotonically in each factor, so the rows
-            // below Qmin are those of the smallest factors at position 7
-            // and the rows above Qmax those of the greatest: two searches
-            // over the ordered factors, with the same products.
-            const double q6 = n6.q;
-            const double* fak = f.stake7Ascending;
-            const int sista = f.stake7Count - 1;  // a row at position 7 means at least one
-            uint32_t bort = 0;
-            if (q6 * fak[0] < qmin) {
-                int lo = 1, hi = sista + 1;  // the number of factors below lies in lo..hi
-                while (lo < hi) {
-                    const int mid = (lo + hi) / 2;
-                    if (q6 * fak[mid] < qmin)
-                        lo = mid + 1;
-                    else
-                        hi = mid;
-                }
-                bort |= f.stake7Smallest[lo];
+template <bool Hw>
+void Enumeration<Hw>::makeLegLists()
+{
+    for (int L = 1; L <= 7; ++L) {
+        for (int h = 1; h <= 15; ++h) {
+            const uint8_t g = Rank[L][0][h];
+            if (g >= 1 && g <= 4) {
+                LegList& l = work.legLists[L][g];
+                l.numbers32[l.count] = h;
+                l.numbers[l.count++] = static_cast<uint8_t>(h);
+                l.mask |= static_cast<uint16_t>(1u << h);
             }
-            if (q6 * fak[sista] > qmax) {
-                int lo = 0, hi = sista;  // the number of factors not above lies in lo..hi
-                while (lo < hi) {
-                    const int mid = (lo + hi) / 2;
-                    if (q6 * fak[mid] > qmax)
-                        hi = mid;
-                    else
-                        lo = mid + 1;
-                }
-                bort |= ~uint32_t{f.stake7Smallest[lo]};
-            }
-            kvar &= ~bort;
-        }
-
-        if (sumFamily && n6.sumOpen && kvar) {
-            for (uint32_t m = kvar; m; m &= m - 1) {
-                const int n = std::countr_zero(m);
-                // Lane k fails when "inside" differs from Krav.
-                const int16_t* p = f.sumPoints[7][n];
-                V8s bort{};
-                for (uint32_t o = n6.sumOpen; o; o &= o - 1) {
-                    const int k = 8 * std::countr_zero(o);
-                    const V8s pv = load<V8s>(p + k);
-                    const V8s inom = (load<V8s>(sumLo + k) <= pv) & (pv <= load<V8s>(sumHi + k));
-                    bort |= inom ^ load<V8s>(f.sumKravMask + k);
-                }
-                if (anySet(bort))
-                    kvar &= ~(1u << n);
-            }
-        }
-
-        if (productFamily && n6.productOpen && kvar) {
-            for (uint32_t m = kvar; m; m &= m - 1) {
-                const int n = std::countr_zero(m);
-                const double* a = f.productFactor[7][n];
-                V2l bort{};
-                for (uint64_t o = n6.productOpen; o; o &= o - 1) {
-                    const int k = 2 * std::countr_zero(o);
-                    const V2d v = load<V2d>(n6.produkt + k) * load<V2d>(a + k);
-                    const V2l inom = (load<V2d>(f.productLowest + k) <= v) & (v <= load<V2d>(f.productHighest + k));
-                    bort |= inom ^ load<V2l>(f.productKravMask + k);
-                }
-                if (anySet(bort))
-                    kvar &= ~(1u << n);
-            }
-        }
-
-        // A row whose pinned legs do not hold start number 1 ends the
-        // run when it reaches this test; the rows before it are accepted.
-        bool fel = false;
-        if (otherFamily && kvar) {
-            if (!otherRowTests) {
-                const uint64_t ettor = n6.antal & 0xF;  // start number 1 in positions 1..6
-                const uint32_t felaktiga = ettor >= 2 ? 0u : ettor == 1 ? kvar & ~2u : kvar;
-                if (felaktiga) {
-                    kvar &= (1u << std::countr_zero(felaktiga)) - 1u;
-                    fel = true;
-                }
-            } else if ((n6.antal & 0xF) >= 2) {
-                // Every row holds start number 1 in the pinned legs: no error.
-                // The answer depends on the multiplicities alone, which many
-                // states share (the same start numbers in other groups or
-                // another order), so it is kept by them.
-                const uint64_t a = n6.antal - 2;
-                OtherRulesMemo& e = otherMemo[(a * 0x9E3779B97F4A7C15ull) >> (64 - OtherMemoBits)];
-                if (e.antal != a) {
-                    e.antal = a;
-                    e.bort = otherRulesRemoved(f, a);
-                }
-                kvar &= ~e.bort;
-            } else {
-                for (uint32_t m = kvar; m; m &= m - 1) {
-                    const int n = std::countr_zero(m);
-                    const RowVerdict b = testOtherRules(f, n6.antal + (uint64_t{1} << (4 * (n - 1))));
-                    if (b == RowVerdict::Error) {
-                        kvar &= (1u << n) - 1u;
-                        fel = true;
-                        break;
-                    }
-                    if (b == RowVerdict::Removed)
-                        kvar &= ~(1u << n);
-                }
-            }
-        }
-
-        if (kvar) {
-            const int32_t kod6 = n6.kod;
-            const bool hel = kvar == l7.mask;
-            const int32_t antal = hel ? l7.antal : setBits<Hw>(kvar);
-            if (godkanda + antal <= nextEvent) {
-                // No poll and no end of the table among these rows.
-                int32_t* ut = RadKoder + godkanda + 1;
-                if (hel) {
-                    const V4i k6 = V4i{} + kod6;
-                    int j = 0;
-                    for (; j + 4 <= l7.antal; j += 4)
-                        store(ut + j, load<V4i>(l7.nr32 + j) | k6);
-                    for (; j < l7.antal; ++j)
-                        ut[j] = kod6 | l7.nr32[j];
-                } else {
-                    for (uint32_t m = kvar; m; m &= m - 1)
-                        *ut++ = kod6 | std::countr_zero(m);
-                }
-                godkanda += antal;
-            } else {
-                for (uint32_t m = kvar; m; m &= m - 1) {
-                    if (godkanda == nextEvent) {
-                        if (godkanda % PollInterval == 0 && poll && poll(RowEnginePhase::Enumeration, godkanda))
-                            return stop(RowEngineOutcome::Stopped);
-                        if (godkanda >= MaxRader)
-                            return stop(RowEngineOutcome::Failed);
-                        nextEvent = nextEventFrom(godkanda + 1);
-                    }
-                    RadKoder[++godkanda] = kod6 | std::countr_zero(m);
-                }
-            }
-            if (map.slices)  // group rows that differ at position 7 alone share the slice
-                map.slices[(kod6 - map.base) >> 4] |= static_cast<uint16_t>(kvar);
-        }
-        if (fel)
-            return stop(RowEngineOutcome::Failed);
-        return true;
-    };
-
-    for (int i = 1; i <= GruppRadAntal; ++i) {
-        if (vald[i] != 1)
-            continue;
-        bool tom = false;
-        for (int t = 1; t <= 7; ++t) {
-            const int L = f.ordning[t];
-            const uint8_t g = gruppRadPlan(L)[i];
-            if (g < 1 || g > 4)
-                return failed(RowEngineOutcome::Failed, godkanda);
-            pos[t] = &legLists[L][g];
-            if (pos[t]->antal == 0)
-                tom = true;
-        }
-        if (tom)
-            continue;  // no row of the marks lies in this group row
-        if (pointFamily) {
-            // The point conditions are decided with the rest bounds of this
-            // group row's groups, made again from the last position whose
-            // group differs from the group row they were made for.
-            if (!rest) {
-                restStorage.reset(new RestBounds);
-                extremes.reset(new GroupExtremes[8 * 4]);
-                rest = restStorage.get();
-            }
-            int fran = 7;
-            while (fran >= 2 && gruppRadPlan(f.ordning[fran])[i] == restGroups[fran])
-                --fran;
-            for (int t = fran; t >= 2; --t) {
-                const uint8_t g = gruppRadPlan(f.ordning[t])[i];
-                GroupExtremes& e = extremes[4 * t + g - 1];
-                if (!extremesMade[t][g - 1]) {
-                    groupExtremes(f, t, pos[t]->mask, e);
-                    extremesMade[t][g - 1] = true;
-                }
-                restBoundsFrom(f, t, e, *restStorage);
-                restGroups[t] = g;
-            }
-        }
-
-        int idx[8] = {};
-        if (!pruning) {
-            for (int t = 1; t <= 6; ++t)
-                advance(t, pos[t]->nr[0]);
-            for (;;) {
-                if (!position7(pos[7]->mask))
-                    return ende;
-                // The next prefix: position t steps on, the ones after it start again.
-                int t = 6;
-                while (t >= 1 && ++idx[t] >= pos[t]->antal) {
-                    idx[t] = 0;
-                    --t;
-                }
-                if (t < 1)
-                    break;
-                for (int u = t; u < 6; ++u)
-                    advance(u, pos[u]->nr[idx[u]]);
-                advance(6, pos[6]->nr[idx[6]]);  // the most frequent step, made for its position
-            }
-            continue;
-        }
-        // A prefix whose rows the start-number test removes whatever follows
-        // it (a standalone condition whose marks all lie before and whose count
-        // is forbidden), or a point condition whatever follows it, is skipped
-        // whole: none of its rows would be accepted or reach another test.
-        // The point conditions of a group row with few rows at positions 6
-        // and 7 are decided for all of them at once with the state of
-        // positions 1..4 and each start number of position 5; positions 5
-        // and 6 then carry no points.
-        const bool tail = pointFamily && tailDecided(*pos[6], *pos[7]);
-        TailLanes* tt = nullptr;
-        if (tail) {
-            tt = &tailLanes[gruppRadPlan(f.ordning[6])[i] - 1][gruppRadPlan(f.ordning[7])[i] - 1];
-            if (tt->rows == 0)
-                setTailShape(*pos[6], *pos[7], *tt);
-            level[6].sumOpen = 0;
-            level[6].productOpen = 0;
-        }
-        uint32_t tailRows = 0;          // bit j: the row of lane j is kept
-        uint32_t kept7 = ~uint32_t{0};  // the start numbers of position 7 kept
-        const uint32_t slice = (1u << pos[7]->antal) - 1u;
-        for (int t = 1;;) {  // t: the first position whose state is out of date
-            int u = t;
-            for (; u <= 5; ++u) {
-                const int n = pos[u]->nr[idx[u]];
-                advance(u, n);
-                if (tail && u == 4) {
-                    // The lanes open after position 4 are decided in the tail
-                    // for each start number of position 5.
-                    if (advancePoints<true>(f, *rest, level[3], level[4], 4, n, sumLo, sumHi, &openLanes))
-                        break;
-                } else if (tail && u == 5) {
-                    tailRows = tailKept(f, *tt, tailStore, level[4], n, openLanes);
-                    if (tailRows == 0)
-                        break;
-                } else if (pointFamily &&
-                           advancePoints<false>(f, *rest, level[u - 1], level[u], u, n, sumLo, sumHi, nullptr)) {
-                    break;
-                }
-                if (f.anySettled && settledForbidden(f, level[u], u))
-                    break;
-            }
-            if (u == 6) {
-                // Position 6, the most frequent step, made for its position.
-                const int n = pos[6]->nr[idx[6]];
-                bool vidare = true;
-                if (tail) {
-                    kept7 = tt->startNumbers[(tailRows >> (tt->b * idx[6])) & slice];
-                    vidare = kept7 != 0;
-                }
-                if (vidare) {
-                    advance(6, n);
-                    if (!tail && pointFamily &&
-                        advancePoints<false>(f, *rest, level[5], level[6], 6, n, sumLo, sumHi, nullptr))
-                        vidare = false;
-                    else if (f.anySettled && settledForbidden(f, level[6], 6))
-                        vidare = false;
-                }
-                if (vidare && !position7(pos[7]->mask & kept7))
-                    return ende;
-            }
-            while (u >= 1 && ++idx[u] >= pos[u]->antal) {
-                idx[u] = 0;
-                --u;
-            }
-            if (u < 1)
-                break;
-            t = u;
         }
     }
+}
 
-    RaderGodkanda = godkanda;
-    if (godkanda == 0) {
+template <bool Hw>
+void Enumeration<Hw>::startLevels()
+{
+    work.levels.reset(new Level[7]);  // level t is written before it is read
+    level = work.levels.get();
+    std::memset(static_cast<void*>(&level[0]), 0, sizeof(Level));
+    for (int j = 0; j <= 8; ++j)
+        level[0].snPlane[j] = f.snPlane0[j];
+    level[0].q = 1.0;
+    for (int k = 0; k < MaxProducts; ++k)
+        level[0].product[k] = 1.0;
+    const int sumLaneCount = f.sumBlocks * SumLanes;
+    const int productLaneCount = f.productBlocks * ProductLanes;
+    level[0].sumOpen = sumFamily ? (1u << (sumLaneCount / 8)) - 1u : 0u;
+    level[0].productOpen = productFamily ? (uint64_t{1} << (productLaneCount / 2)) - 1u : 0u;
+}
+
+template <bool Hw>
+void Enumeration<Hw>::makeCodeMap()
+{
+    int32_t smallest = 0, largest = 0;
+    bool everyPositionHolds = true;
+    for (int t = 1; t <= 7; ++t) {
+        const uint16_t m = possibleNumbers(f.order[t]);
+        everyPositionHolds = everyPositionHolds && m != 0;
+        smallest |= std::countr_zero(static_cast<uint32_t>(m) | 0x10000u) << (4 * (7 - t));
+        largest |= (std::bit_width(static_cast<uint32_t>(m)) - 1) << (4 * (7 - t));
+    }
+    if (everyPositionHolds && ((largest - (smallest & ~0xF)) >> 4) < MapSlicesAtMost)
+        map = codeMapFor(smallest, largest);
+}
+
+template <bool Hw>
+int32_t Enumeration<Hw>::nextEventFrom(int32_t count) const
+{
+    const int32_t nextPoll = poll ? (count + PollInterval - 1) / PollInterval * PollInterval : MaxRader;
+    return std::min(nextPoll, MaxRader);
+}
+
+template <bool Hw>
+bool Enumeration<Hw>::stop(RowEngineOutcome outcome)
+{
+    end = failed(outcome, accepted);
+    return false;
+}
+
+// Step 3: level t from level t - 1 and start number n at position t.
+template <bool Hw>
+void Enumeration<Hw>::advance(int t, int n)
+{
+    const Level& a = level[t - 1];
+    Level& b = level[t];
+    if (f.snFamily) {
+        // Level t needs the planes of the 7 - t positions still to come; both
+        // words of a plane at once.
+        const V2l h = load<V2l>(f.snHits[t][n].w);
+        for (int j = 0; j <= 7 - t; ++j)
+            store(b.snPlane[j].w, (load<V2l>(a.snPlane[j].w) & ~h) | (load<V2l>(a.snPlane[j + 1].w) & h));
+    }
+    if (payoutFamily)
+        b.q = a.q * f.stakeFactor[t][n];
+    b.counts = a.counts + (uint64_t{1} << (4 * (n - 1)));
+    b.code = a.code | (n << (4 * (7 - t)));
+}
+
+// Step 6: position 7 over the state of positions 1..6 in level[6] and the
+// list in work.pos[7]: each family in turn over the start numbers the ones before
+// it kept, which is the order of the row test. `kept` starts as the start
+// numbers of the list that the tail keeps, or all of them in a group row
+// without a tail. False when the run ends (its outcome in `end`).
+template <bool Hw>
+bool Enumeration<Hw>::position7(uint32_t kept)
+{
+    const Level& n6 = level[6];
+    const LegList& l7 = *work.pos[7];
+    if (f.snFamily)
+        kept = testStartNumbers7<Hw>(f, n6, kept, l7.count, work.testedGroups, testedGroupCount);
+    if (payoutFamily && kept)
+        kept = payoutKept(n6, kept);
+    if (sumFamily && n6.sumOpen && kept)
+        kept = sumsKept(n6, kept);
+    if (productFamily && n6.productOpen && kept)
+        kept = productsKept(n6, kept);
+    // A row whose pinned legs do not hold start number 1 ends the run when
+    // it reaches this test; the rows before it are accepted.
+    bool error = false;
+    if (otherFamily && kept)
+        kept = otherRulesKept(n6, kept, error);
+    if (kept && !storeRows(n6.code, l7, kept))
+        return false;
+    if (error)
+        return stop(RowEngineOutcome::Failed);
+    return true;
+}
+
+// A product rounds monotonically in each factor, so the rows below Qmin are
+// those of the smallest factors at position 7 and the rows above Qmax those
+// of the greatest: two searches over the ordered factors, with the same
+// products.
+template <bool Hw>
+uint32_t Enumeration<Hw>::payoutKept(const Level& n6, uint32_t kept) const
+{
+    const double q6 = n6.q;
+    const double* factors = f.stake7Ascending;
+    const int last = f.stake7Count - 1;  // a row at position 7 means at least one
+    uint32_t removed = 0;
+    if (q6 * factors[0] < qmin) {
+        int lo = 1, hi = last + 1;  // the number of factors below lies in lo..hi
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (q6 * factors[mid] < qmin)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        removed |= f.stake7Smallest[lo];
+    }
+    if (q6 * factors[last] > qmax) {
+        int lo = 0, hi = last;  // the number of factors not above lies in lo..hi
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (q6 * factors[mid] > qmax)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        removed |= ~uint32_t{f.stake7Smallest[lo]};
+    }
+    return kept & ~removed;
+}
+
+template <bool Hw>
+uint32_t Enumeration<Hw>::sumsKept(const Level& n6, uint32_t kept) const
+{
+    for (uint32_t m = kept; m; m &= m - 1) {
+        const int n = std::countr_zero(m);
+        // Lane k fails when "inside" differs from Krav.
+        const int16_t* p = f.sumPoints[7][n];
+        V8s failing{};
+        for (uint32_t o = n6.sumOpen; o; o &= o - 1) {
+            const int k = 8 * std::countr_zero(o);
+            const V8s pv = load<V8s>(p + k);
+            const V8s inside = (load<V8s>(work.sumLo + k) <= pv) & (pv <= load<V8s>(work.sumHi + k));
+            failing |= inside ^ load<V8s>(f.sumKravMask + k);
+        }
+        if (anySet(failing))
+            kept &= ~(1u << n);
+    }
+    return kept;
+}
+
+template <bool Hw>
+uint32_t Enumeration<Hw>::productsKept(const Level& n6, uint32_t kept) const
+{
+    for (uint32_t m = kept; m; m &= m - 1) {
+        const int n = std::countr_zero(m);
+        const double* a = f.productFactor[7][n];
+        V2l failing{};
+        for (uint64_t o = n6.productOpen; o; o &= o - 1) {
+            const int k = 2 * std::countr_zero(o);
+            const V2d v = load<V2d>(n6.product + k) * load<V2d>(a + k);
+            const V2l inside = (load<V2d>(f.productLowest + k) <= v) & (v <= load<V2d>(f.productHighest + k));
+            failing |= inside ^ load<V2l>(f.productKravMask + k);
+        }
+        if (anySet(failing))
+            kept &= ~(1u << n);
+    }
+    return kept;
+}
+
+// `error`: a row of `kept` holds no start number 1 in the pinned legs; the
+// rows before it are kept.
+template <bool Hw>
+uint32_t Enumeration<Hw>::otherRulesKept(const Level& n6, uint32_t kept, bool& error)
+{
+    if (!otherRowTests) {
+        const uint64_t ones = n6.counts & 0xF;  // start number 1 in positions 1..6
+        const uint32_t wrong = ones >= 2 ? 0u : ones == 1 ? kept & ~2u : kept;
+        if (wrong) {
+            kept &= (1u << std::countr_zero(wrong)) - 1u;
+            error = true;
+        }
+        return kept;
+    }
+    if ((n6.counts & 0xF) >= 2) {
+        // Every row holds start number 1 in the pinned legs: no error. The
+        // answer depends on the multiplicities alone, which many states share
+        // (the same start numbers in other groups or another order), so it is
+        // kept by them.
+        const uint64_t a = n6.counts - 2;
+        OtherRulesMemo& e = otherMemo[(a * 0x9E3779B97F4A7C15ull) >> (64 - OtherMemoBits)];
+        if (e.counts != a) {
+            e.counts = a;
+            e.removed = otherRulesRemoved(f, a);
+        }
+        return kept & ~e.removed;
+    }
+    for (uint32_t m = kept; m; m &= m - 1) {
+        const int n = std::countr_zero(m);
+        const RowVerdict v = testOtherRules(f, n6.counts + (uint64_t{1} << (4 * (n - 1))));
+        if (v == RowVerdict::Error) {
+            kept &= (1u << n) - 1u;
+            error = true;
+            break;
+        }
+        if (v == RowVerdict::Removed)
+            kept &= ~(1u << n);
+    }
+    return kept;
+}
+
+// Step 7: the rows of code6 with the start numbers of `kept` at position 7
+// into RadKoder and the code map. False when the run ends at a poll or at
+// the end of RadKoder (its outcome in `end`).
+template <bool Hw>
+bool Enumeration<Hw>::storeRows(int32_t code6, const LegList& l7, uint32_t kept)
+{
+    const bool whole = kept == l7.mask;
+    const int32_t count = whole ? l7.count : setBits<Hw>(kept);
+    if (accepted + count <= nextEvent) {
+        // No poll and no end of the table among these rows.
+        int32_t* out = RadKoder + accepted + 1;
+        if (whole) {
+            const V4i k6 = V4i{} + code6;
+            int j = 0;
+            for (; j + 4 <= l7.count; j += 4)
+                store(out + j, load<V4i>(l7.numbers32 + j) | k6);
+            for (; j < l7.count; ++j)
+                out[j] = code6 | l7.numbers32[j];
+        } else {
+            for (uint32_t m = kept; m; m &= m - 1)
+                *out++ = code6 | std::countr_zero(m);
+        }
+        accepted += count;
+    } else {
+        for (uint32_t m = kept; m; m &= m - 1) {
+            if (accepted == nextEvent) {
+                if (accepted % PollInterval == 0 && poll && poll(RowEnginePhase::Enumeration, accepted))
+                    return stop(RowEngineOutcome::Stopped);
+                if (accepted >= MaxRader)
+                    return stop(RowEngineOutcome::Failed);
+                nextEvent = nextEventFrom(accepted + 1);
+            }
+            RadKoder[++accepted] = code6 | std::countr_zero(m);
+        }
+    }
+    if (map.slices)  // group rows that differ at position 7 alone share the slice
+        map.slices[(code6 - map.base) >> 4] |= static_cast<uint16_t>(kept);
+    return true;
+}
+
+// Step 1: the lists of the group row's positions; a group row some position
+// of which holds no marked start number has no row, and a group byte outside
+// A..D ends the run as failed.
+template <bool Hw>
+typename Enumeration<Hw>::Lists Enumeration<Hw>::listsOf(int groupRow)
+{
+    bool empty = false;
+    for (int t = 1; t <= 7; ++t) {
+        const int L = f.order[t];
+        const uint8_t g = gruppRadPlan(L)[groupRow];
+        if (g < 1 || g > 4)
+            return Lists::NoSuchGroup;
+        work.pos[t] = &work.legLists[L][g];
+        if (work.pos[t]->count == 0)
+            empty = true;
+    }
+    return empty ? Lists::NoRows : Lists::Rows;
+}
+
+// Step 4: the point conditions are decided with the rest bounds of this
+// group row's groups, made again from the last position whose group differs
+// from the group row they were made for.
+template <bool Hw>
+void Enumeration<Hw>::updateRestBounds(int groupRow)
+{
+    if (!rest) {
+        work.rest.reset(new RestBounds);
+        work.extremes.reset(new GroupExtremes[8 * 4]);
+        rest = work.rest.get();
+    }
+    int from = 7;
+    while (from >= 2 && gruppRadPlan(f.order[from])[groupRow] == work.restGroups[from])
+        --from;
+    for (int t = from; t >= 2; --t) {
+        const uint8_t g = gruppRadPlan(f.order[t])[groupRow];
+        GroupExtremes& e = work.extremes[4 * t + g - 1];
+        if (!work.extremesMade[t][g - 1]) {
+            groupExtremes(f, t, work.pos[t]->mask, e);
+            work.extremesMade[t][g - 1] = true;
+        }
+        restBoundsFrom(f, t, e, *work.rest);
+        work.restGroups[t] = g;
+    }
+}
+
+// Steps 2 and 3 where no prefix can be decided: every state of positions
+// 1..6, as an odometer, and position 7 over each.
+template <bool Hw>
+bool Enumeration<Hw>::walkEveryRow()
+{
+    int idx[8] = {};
+    for (int t = 1; t <= 6; ++t)
+        advance(t, work.pos[t]->numbers[0]);
+    for (;;) {
+        if (!position7(work.pos[7]->mask))
+            return false;
+        // The next prefix: position t steps on, the ones after it start again.
+        int t = 6;
+        while (t >= 1 && ++idx[t] >= work.pos[t]->count) {
+            idx[t] = 0;
+            --t;
+        }
+        if (t < 1)
+            return true;
+        for (int u = t; u < 6; ++u)
+            advance(u, work.pos[u]->numbers[idx[u]]);
+        advance(6, work.pos[6]->numbers[idx[6]]);  // the most frequent step, made for its position
+    }
+}
+
+// Steps 2 to 5: the prefixes of the group row, each skipped whole as soon as
+// its rows are decided. A prefix whose rows the start-number test removes
+// whatever follows it (a standalone condition whose marks all lie before and
+// whose count is forbidden), or a point condition whatever follows it, is
+// skipped whole: none of its rows would be accepted or reach another test.
+// The point conditions of a group row with few rows at positions 6 and 7 are
+// decided for all of them at once with the state of positions 1..4 and each
+// start number of position 5 (the tail); positions 5 and 6 then carry no
+// points.
+template <bool Hw>
+bool Enumeration<Hw>::walkPrefixes(int groupRow)
+{
+    const bool tail = pointFamily && tailDecided(*work.pos[6], *work.pos[7]);
+    TailLanes* tt = nullptr;
+    if (tail) {
+        tt = &work.tailLanes[gruppRadPlan(f.order[6])[groupRow] - 1][gruppRadPlan(f.order[7])[groupRow] - 1];
+        if (tt->rows == 0)
+            setTailShape(*work.pos[6], *work.pos[7], *tt);
+        level[6].sumOpen = 0;
+        level[6].productOpen = 0;
+    }
+    int idx[8] = {};
+    uint32_t tailRows = 0;         // bit j: the row of lane j is kept
+    uint32_t kept = ~uint32_t{0};  // the start numbers of position 7 the tail keeps
+    const uint32_t slice = (1u << work.pos[7]->count) - 1u;
+    for (int t = 1;;) {  // t: the first position whose state is out of date
+        int u = t;
+        for (; u <= 5; ++u) {
+            const int n = work.pos[u]->numbers[idx[u]];
+            advance(u, n);
+            if (tail && u == 4) {
+                // The lanes open after position 4 are decided in the tail
+                // for each start number of position 5.
+                if (advancePoints<true>(f, *rest, level[3], level[4], 4, n, work.sumLo, work.sumHi, &work.openLanes))
+                    break;
+            } else if (tail && u == 5) {
+                tailRows = tailKept(f, *tt, work.tailStore, level[4], n, work.openLanes);
+                if (tailRows == 0)
+                    break;
+            } else if (pointFamily &&
+                       advancePoints<false>(f, *rest, level[u - 1], level[u], u, n, work.sumLo, work.sumHi, nullptr)) {
+                break;
+            }
+            if (f.anySettled && settledForbidden(f, level[u], u))
+                break;
+        }
+        if (u == 6) {
+            // Position 6, the most frequent step, made for its position.
+            const int n = work.pos[6]->numbers[idx[6]];
+            bool onward = true;
+            if (tail) {
+                kept = tt->startNumbers[(tailRows >> (tt->b * idx[6])) & slice];
+                onward = kept != 0;
+            }
+            if (onward) {
+                advance(6, n);
+                if (!tail && pointFamily &&
+                    advancePoints<false>(f, *rest, level[5], level[6], 6, n, work.sumLo, work.sumHi, nullptr))
+                    onward = false;
+                else if (f.anySettled && settledForbidden(f, level[6], 6))
+                    onward = false;
+            }
+            if (onward && !position7(work.pos[7]->mask & kept))
+                return false;
+        }
+        while (u >= 1 && ++idx[u] >= work.pos[u]->count) {
+            idx[u] = 0;
+            --u;
+        }
+        if (u < 1)
+            return true;
+        t = u;
+    }
+}
+
+template <bool Hw>
+bool Enumeration<Hw>::allGroupRows()
+{
+    for (int i = 1; i <= GruppRadAntal; ++i) {
+        if (selected[i] != 1)
+            continue;
+        const Lists lists = listsOf(i);
+        if (lists == Lists::NoSuchGroup)
+            return stop(RowEngineOutcome::Failed);
+        if (lists == Lists::NoRows)
+            continue;
+        if (pointFamily)
+            updateRestBounds(i);
+        if (!(pruning ? walkPrefixes(i) : walkEveryRow()))
+            return false;
+    }
+    return true;
+}
+
+// What follows the enumeration: the count stored, and in build mode the
+// merge into coupons.
+RowEngineResult afterEnumeration(bool build, int32_t accepted, const std::array<int, 8>& order, const CodeMap& map,
+                                 const RowEnginePoll& poll)
+{
+    RaderGodkanda = accepted;
+    if (accepted == 0) {
         ByggKuponger = 0;
-        if (bygg) {
+        if (build) {
             // No coupon system may stay flagged from an earlier build.
             releaseSystem(false);
             return RowEngineResult{RowEngineOutcome::NoRows, 0, 0};
         }
     }
     if (ByggKuponger == 0)
-        return RowEngineResult{RowEngineOutcome::Counted, godkanda, 0};
+        return RowEngineResult{RowEngineOutcome::Counted, accepted, 0};
     if (map.slices)
-        return buildHorseCouponsFromMap(godkanda, f.ordning, map, poll);
-    return buildHorseCoupons(godkanda, f.ordning, poll);
+        return buildHorseCouponsFromMap(accepted, order, map, poll);
+    return buildHorseCoupons(accepted, order, poll);
+}
+
+template <bool Hw>
+__attribute__((always_inline)) inline RowEngineResult runRows(const ConditionSwitches& switches,
+                                                              const RowEnginePoll& poll)
+{
+    const bool build = ByggKuponger != 0;
+    // Default-initialised: the large tables are written only as far as the
+    // families in use need them, so a first build touches no more pages.
+    std::unique_ptr<Preparation> preparation(new Preparation);
+    Preparation& f = *preparation;
+    prepare(switches, f);
+    Workspace workspace;
+    Enumeration<Hw> enumeration(f, switches, poll, build, workspace);
+    if (!enumeration.allGroupRows())
+        return enumeration.end;
+    const CodeMap map = enumeration.map;
+    return afterEnumeration(build, enumeration.accepted, f.order, map, poll);
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))

@@ -1,6 +1,7 @@
 #include "conditions/RowEnginePreparation.h"
 
 #include "groups/GroupCoupons.h"
+#include "conditions/BuilderInputs.h"
 #include "conditions/GroupBound.h"
 
 #include <algorithm>
@@ -22,47 +23,160 @@ uint16_t possibleNumbers(int L)
 
 namespace {
 
-// round(a / b), half to even, for b != 0, exactly.
-int64_t roundedQuotient(int64_t a, int64_t b)
+// Start-number conditions that can remove no row, and groups no row falls
+// outside: the hits of a row lie between the positions where every possible
+// start number is marked and those where any is.
+void leaveOutStartNumberConditions(Preparation& f, const uint16_t (&numbers)[8])
 {
-    if (b < 0) {
-        a = -a;
-        b = -b;
+    if (!f.snFamily)
+        return;
+    int hitsMin[MaxSums] = {};
+    int hitsMax[MaxSums] = {};
+    for (int t = 1; t <= 7; ++t) {
+        ConditionSet everyPossible{~uint64_t{0}, ~uint64_t{0}};
+        ConditionSet anyPossible;
+        for (int n = 1; n <= 15; ++n) {
+            if (!((numbers[t] >> n) & 1))
+                continue;
+            for (int w = 0; w < 2; ++w) {
+                everyPossible.w[w] &= f.snHits[t][n].w[w];
+                anyPossible.w[w] |= f.snHits[t][n].w[w];
+            }
+        }
+        for (int k = 0; k < f.snCount; ++k) {
+            hitsMin[k] += static_cast<int>((everyPossible.w[k >> 6] >> (k & 63)) & 1);
+            hitsMax[k] += static_cast<int>((anyPossible.w[k >> 6] >> (k & 63)) & 1);
+        }
     }
-    int64_t q = a / b;
-    int64_t r = a % b;
-    if (r < 0) {  // floor division
-        q -= 1;
-        r += b;
+    auto bit = [](const ConditionSet& m, int k) { return ((m.w[k >> 6] >> (k & 63)) & 1) != 0; };
+    // Per condition: can it be forbidden, can it be fulfilled.
+    bool canForbid[MaxSums] = {};
+    bool canFulfil[MaxSums] = {};
+    for (int k = 0; k < f.snCount; ++k) {
+        for (int h = hitsMin[k]; h <= hitsMax[k] && h <= 8; ++h) {
+            if (bit(f.snPlane0[h], k))
+                canForbid[k] = true;
+            else
+                canFulfil[k] = true;
+        }
     }
-    if (2 * r > b || (2 * r == b && (q & 1) != 0))
-        ++q;
-    return q;
+    bool needed[MaxSums] = {};
+    bool anyLeft = false;
+    for (int k = 0; k < f.snCount; ++k)
+        if (bit(f.standalone, k) && canForbid[k]) {
+            needed[k] = true;
+            anyLeft = true;
+        }
+    for (int g = 1; g <= 3; ++g) {
+        if (!f.groupActive[g])
+            continue;
+        int least = 0, most = 0;  // fulfilled members of a row lie in least..most
+        for (int k = 0; k < f.snCount; ++k) {
+            if (!bit(f.members[g], k))
+                continue;
+            least += !canForbid[k];
+            most += canFulfil[k];
+        }
+        if (f.groupLowest[g] <= least && most <= f.groupHighest[g]) {
+            f.groupActive[g] = false;  // no row falls outside the bounds
+            continue;
+        }
+        anyLeft = true;
+        for (int k = 0; k < f.snCount; ++k)
+            if (bit(f.members[g], k))
+                needed[k] = true;
+    }
+    for (int k = 0; k < f.snCount; ++k) {
+        if (needed[k])
+            continue;
+        const uint64_t cleared = ~(uint64_t{1} << (k & 63));
+        for (auto& plane : f.snPlane0)
+            plane.w[k >> 6] &= cleared;
+        f.standalone.w[k >> 6] &= cleared;
+    }
+    f.snFamily = anyLeft;
 }
 
-// Product bound of whole number t and zeros z; false leaves the old double.
-bool setProductBound(int32_t t, int32_t z, double& b)
+// Payout bounds no row crosses: the factors are at least 1, and a rounded
+// product grows with each factor, so the products taken in the engine's
+// order over the least and the greatest factors bound every row's.
+void leaveOutPayoutBounds(Preparation& f, const uint16_t (&numbers)[8])
 {
-    switch (z) {
-    case 0:
-        b = t;
-        return true;
-    // 32-bit integer product, wrapping as the integer arithmetic does.
-    case 3:
-        b = static_cast<int32_t>(static_cast<uint32_t>(t) * 1000u);
-        return true;
-    case 6:
-        b = static_cast<double>(t) * 1e6;
-        return true;
-    case 9:
-        b = static_cast<double>(t) * 1e9;
-        return true;
-    case 12:
-        b = static_cast<double>(t) * 1e12;
-        return true;
-    default:
-        return false;
+    if (!f.payoutLowestActive && !f.payoutHighestActive)
+        return;
+    double least = 1.0, most = 1.0;
+    for (int t = 1; t <= 7; ++t) {
+        double mi = std::numeric_limits<double>::infinity(), ma = 0;
+        for (int n = 1; n <= 15; ++n) {
+            if (!((numbers[t] >> n) & 1))
+                continue;
+            mi = std::min(mi, f.stakeFactor[t][n]);
+            ma = std::max(ma, f.stakeFactor[t][n]);
+        }
+        if (ma == 0)
+            mi = ma = 1.0;
+        least *= mi;
+        most *= ma;
     }
+    if (f.payoutHighestActive && least >= f.qmin)
+        f.payoutHighestActive = false;
+    if (f.payoutLowestActive && most <= f.qmax)
+        f.payoutLowestActive = false;
+}
+
+// Other rules that can remove no row: when legs 6 and 7 can hold only start
+// number 1 (as the pinned legs do), a row's counts come from legs 1..5
+// alone, and a multiplicity or number-group count lies between the legs
+// where every possible start number counts and those where any does.
+void leaveOutOtherRules(Preparation& f)
+{
+    if (!f.otherRules || possibleNumbers(6) != 2 || possibleNumbers(7) != 2)
+        return;
+    uint16_t legNumbers[6];
+    for (int L = 1; L <= 5; ++L)
+        legNumbers[L] = possibleNumbers(L);
+    auto countRange = [&](uint16_t memberMask, int& least, int& most) {
+        least = most = 0;
+        for (int L = 1; L <= 5; ++L) {
+            least += (legNumbers[L] & ~memberMask) == 0 && legNumbers[L] != 0;
+            most += (legNumbers[L] & memberMask) != 0;
+        }
+    };
+    int j = 0;
+    for (int i = 0; i < f.forbiddenNumberCount; ++i) {
+        int least, most;
+        countRange(static_cast<uint16_t>(1u << f.forbiddenNumber[i]), least, most);
+        uint8_t within = 0;
+        for (int m = least; m <= most; ++m)
+            within |= static_cast<uint8_t>(1u << m);
+        if ((f.forbiddenMultiplicity[i] & within) == 0)
+            continue;
+        f.forbiddenNumber[j] = f.forbiddenNumber[i];
+        f.forbiddenMultiplicity[j] = f.forbiddenMultiplicity[i];
+        ++j;
+    }
+    f.forbiddenNumberCount = j;
+    j = 0;
+    for (int i = 0; i < f.numberGroupCount; ++i) {
+        uint16_t memberMask = 0;
+        for (int n = 1; n <= 15; ++n)
+            if ((f.numberGroupMask[i] >> (4 * (n - 1))) & 1)
+                memberMask |= static_cast<uint16_t>(1u << n);
+        int least, most;
+        countRange(memberMask, least, most);
+        const int lo = f.numberGroupLowest[i], hi = f.numberGroupHighest[i];
+        const bool canRemove = (f.numberGroupTaBort[i] && !(most < lo || least > hi)) ||
+                               (f.numberGroupKrav[i] && !(lo <= least && most <= hi));
+        if (!canRemove)
+            continue;
+        f.numberGroupMask[j] = f.numberGroupMask[i];
+        f.numberGroupLowest[j] = lo;
+        f.numberGroupHighest[j] = hi;
+        f.numberGroupKrav[j] = f.numberGroupKrav[i];
+        f.numberGroupTaBort[j] = f.numberGroupTaBort[i];
+        ++j;
+    }
+    f.numberGroupCount = j;
 }
 
 // Leaves out of the row test every condition that can remove no row of this
@@ -73,155 +187,12 @@ bool setProductBound(int32_t t, int32_t z, double& b)
 // as they are read, in step 11 of prepare.)
 void leaveOutRedundant(Preparation& f)
 {
-    uint16_t nr[8];
+    uint16_t numbers[8];
     for (int t = 1; t <= 7; ++t)
-        nr[t] = possibleNumbers(f.ordning[t]);
-
-    // Start-number conditions: the hits of a row lie between the positions
-    // where every possible start number is marked and those where any is.
-    if (f.snFamily) {
-        int hitsMin[MaxSums] = {};
-        int hitsMax[MaxSums] = {};
-        for (int t = 1; t <= 7; ++t) {
-            ConditionSet alla{~uint64_t{0}, ~uint64_t{0}};
-            ConditionSet nagon;
-            for (int n = 1; n <= 15; ++n) {
-                if (!((nr[t] >> n) & 1))
-                    continue;
-                for (int w = 0; w < 2; ++w) {
-                    alla.w[w] &= f.snHits[t][n].w[w];
-                    nagon.w[w] |= f.snHits[t][n].w[w];
-                }
-            }
-            for (int k = 0; k < f.snCount; ++k) {
-                hitsMin[k] += static_cast<int>((alla.w[k >> 6] >> (k & 63)) & 1);
-                hitsMax[k] += static_cast<int>((nagon.w[k >> 6] >> (k & 63)) & 1);
-            }
-        }
-        auto bit = [](const ConditionSet& m, int k) { return ((m.w[k >> 6] >> (k & 63)) & 1) != 0; };
-        // Per condition: can it be forbidden, can it be fulfilled.
-        bool canForbid[MaxSums] = {};
-        bool canFulfil[MaxSums] = {};
-        for (int k = 0; k < f.snCount; ++k) {
-            for (int h = hitsMin[k]; h <= hitsMax[k] && h <= 8; ++h) {
-                if (bit(f.snPlane0[h], k))
-                    canForbid[k] = true;
-                else
-                    canFulfil[k] = true;
-            }
-        }
-        bool needed[MaxSums] = {};
-        bool anyLeft = false;
-        for (int k = 0; k < f.snCount; ++k)
-            if (bit(f.standalone, k) && canForbid[k]) {
-                needed[k] = true;
-                anyLeft = true;
-            }
-        for (int g = 1; g <= 3; ++g) {
-            if (!f.groupActive[g])
-                continue;
-            int lagst = 0, hogst = 0;  // fulfilled members of a row lie in lagst..hogst
-            for (int k = 0; k < f.snCount; ++k) {
-                if (!bit(f.members[g], k))
-                    continue;
-                lagst += !canForbid[k];
-                hogst += canFulfil[k];
-            }
-            if (f.groupLowest[g] <= lagst && hogst <= f.groupHighest[g]) {
-                f.groupActive[g] = false;  // no row falls outside the bounds
-                continue;
-            }
-            anyLeft = true;
-            for (int k = 0; k < f.snCount; ++k)
-                if (bit(f.members[g], k))
-                    needed[k] = true;
-        }
-        for (int k = 0; k < f.snCount; ++k) {
-            if (needed[k])
-                continue;
-            const uint64_t bort = ~(uint64_t{1} << (k & 63));
-            for (auto& plan : f.snPlane0)
-                plan.w[k >> 6] &= bort;
-            f.standalone.w[k >> 6] &= bort;
-        }
-        f.snFamily = anyLeft;
-    }
-
-    // The payout: the factors are at least 1, and a rounded product grows
-    // with each factor, so the products taken in the engine's order over the
-    // least and the greatest factors bound every row's.
-    if (f.payoutLowestActive || f.payoutHighestActive) {
-        double lagst = 1.0, hogst = 1.0;
-        for (int t = 1; t <= 7; ++t) {
-            double mi = std::numeric_limits<double>::infinity(), ma = 0;
-            for (int n = 1; n <= 15; ++n) {
-                if (!((nr[t] >> n) & 1))
-                    continue;
-                mi = std::min(mi, f.stakeFactor[t][n]);
-                ma = std::max(ma, f.stakeFactor[t][n]);
-            }
-            if (ma == 0)
-                mi = ma = 1.0;
-            lagst *= mi;
-            hogst *= ma;
-        }
-        if (f.payoutHighestActive && lagst >= f.qmin)
-            f.payoutHighestActive = false;
-        if (f.payoutLowestActive && hogst <= f.qmax)
-            f.payoutLowestActive = false;
-    }
-
-    // Other rules: when legs 6 and 7 can hold only start number 1 (as the
-    // pinned legs do), a row's counts come from legs 1..5 alone, and a
-    // multiplicity or number-group count lies between the legs where every
-    // possible start number counts and those where any does.
-    if (f.otherRules && possibleNumbers(6) == 2 && possibleNumbers(7) == 2) {
-        uint16_t legNumbers[6];
-        for (int L = 1; L <= 5; ++L)
-            legNumbers[L] = possibleNumbers(L);
-        auto countRange = [&](uint16_t memberMask, int& lagst, int& hogst) {
-            lagst = hogst = 0;
-            for (int L = 1; L <= 5; ++L) {
-                lagst += (legNumbers[L] & ~memberMask) == 0 && legNumbers[L] != 0;
-                hogst += (legNumbers[L] & memberMask) != 0;
-            }
-        };
-        int j = 0;
-        for (int i = 0; i < f.forbiddenNumberCount; ++i) {
-            int lagst, hogst;
-            countRange(static_cast<uint16_t>(1u << f.forbiddenNumber[i]), lagst, hogst);
-            uint8_t inom = 0;
-            for (int m = lagst; m <= hogst; ++m)
-                inom |= static_cast<uint8_t>(1u << m);
-            if ((f.forbiddenMultiplicity[i] & inom) == 0)
-                continue;
-            f.forbiddenNumber[j] = f.forbiddenNumber[i];
-            f.forbiddenMultiplicity[j] = f.forbiddenMultiplicity[i];
-            ++j;
-        }
-        f.forbiddenNumberCount = j;
-        j = 0;
-        for (int i = 0; i < f.numberGroupCount; ++i) {
-            uint16_t memberMask = 0;
-            for (int n = 1; n <= 15; ++n)
-                if ((f.numberGroupMask[i] >> (4 * (n - 1))) & 1)
-                    memberMask |= static_cast<uint16_t>(1u << n);
-            int lagst, hogst;
-            countRange(memberMask, lagst, hogst);
-            const int lo = f.numberGroupLowest[i], hi = f.numberGroupHighest[i];
-            const bool canRemove = (f.numberGroupTaBort[i] && !(hogst < lo || lagst > hi)) ||
-                                   (f.numberGroupKrav[i] && !(lo <= lagst && hogst <= hi));
-            if (!canRemove)
-                continue;
-            f.numberGroupMask[j] = f.numberGroupMask[i];
-            f.numberGroupLowest[j] = lo;
-            f.numberGroupHighest[j] = hi;
-            f.numberGroupKrav[j] = f.numberGroupKrav[i];
-            f.numberGroupTaBort[j] = f.numberGroupTaBort[i];
-            ++j;
-        }
-        f.numberGroupCount = j;
-    }
+        numbers[t] = possibleNumbers(f.order[t]);
+    leaveOutStartNumberConditions(f, numbers);
+    leaveOutPayoutBounds(f, numbers);
+    leaveOutOtherRules(f);
 }
 
 // Whole numbers from 2^53 on are not all doubles; row products stay below 2^57.
@@ -273,12 +244,12 @@ void prepareRestBounds(Preparation& f)
     for (int k = 0; k < productLanes; ++k)
         productLeast[k] = productMost[k] = 1.0;
     for (int t = 7; t >= 2; --t) {
-        const uint16_t mojliga = possibleNumbers(f.ordning[t]);
-        if (mojliga != 0) {
+        const uint16_t possible = possibleNumbers(f.order[t]);
+        if (possible != 0) {
             for (int k = 0; k < sumLanes; ++k) {
                 int16_t mi = std::numeric_limits<int16_t>::max(), ma = std::numeric_limits<int16_t>::min();
                 for (int n = 1; n <= 15; ++n)
-                    if ((mojliga >> n) & 1) {
+                    if ((possible >> n) & 1) {
                         mi = std::min(mi, f.sumPoints[t][n][k]);
                         ma = std::max(ma, f.sumPoints[t][n][k]);
                     }
@@ -288,7 +259,7 @@ void prepareRestBounds(Preparation& f)
             for (int k = 0; k < productLanes; ++k) {
                 double mi = std::numeric_limits<double>::infinity(), ma = 0;
                 for (int n = 1; n <= 15; ++n)
-                    if ((mojliga >> n) & 1) {
+                    if ((possible >> n) & 1) {
                         mi = std::min(mi, f.productFactor[t][n][k]);
                         ma = std::max(ma, f.productFactor[t][n][k]);
                     }
@@ -306,17 +277,17 @@ void prepareRestBounds(Preparation& f)
     }
     // A product is exact while it stays below 2^53; beyond that the rounding
     // of each step could make a state's bounds differ from its rows' products.
-    double radMost[MaxProducts];
+    double rowMost[MaxProducts];
     for (int k = 0; k < productLanes; ++k)
-        radMost[k] = std::max(f.productRestFirst[1][k], f.productRestSecond[1][k]);
+        rowMost[k] = std::max(f.productRestFirst[1][k], f.productRestSecond[1][k]);
     {
-        const uint16_t mojliga = possibleNumbers(f.ordning[1]);
+        const uint16_t possible = possibleNumbers(f.order[1]);
         for (int k = 0; k < productLanes; ++k) {
             double ma = 1.0;
             for (int n = 1; n <= 15; ++n)
-                if ((mojliga >> n) & 1)
+                if ((possible >> n) & 1)
                     ma = std::max(ma, f.productFactor[1][n][k]);
-            radMost[k] *= ma;
+            rowMost[k] *= ma;
         }
     }
     for (int k = 0; k < productLanes; ++k) {
@@ -328,7 +299,7 @@ void prepareRestBounds(Preparation& f)
         f.productRowBoundsDouble[k][1] = static_cast<double>(hi);
         if (lo >= ExactBelow || hi >= ExactBelow)
             f.productLarge.add(k);
-        if (radMost[k] <= 9007199254740992.0)
+        if (rowMost[k] <= 9007199254740992.0)
             continue;
         f.productRestOff.add(k);
         for (int t = 1; t <= 6; ++t) {
@@ -339,69 +310,52 @@ void prepareRestBounds(Preparation& f)
     }
 }
 
-}  // namespace
+// The conditions that take part, by their place in the preparation's lists:
+// the number of the table's condition behind each entry.
+struct TakingConditions {
+    int startNumber[MaxVillkor];
+    int sum[MaxVillkor];
+    int product[MaxVillkor];
+};
 
-bool prepare(const ConditionSwitches& switches, Preparation& f)
+// Step 2: the payout interval as bounds on a row's Q.
+void readPayoutBounds(const ConditionSwitches& switches, Preparation& f)
 {
-    // 1. Stake factors per leg and start number.
-    int32_t faktor[8][16] = {};
-    if (StreckFinns == 1) {
-        for (int L = 1; L <= 5; ++L) {
-            int64_t s = 0;
-            for (int h = 1; h <= 15; ++h)
-                s += StreckProcent[L][h];
-            for (int h = 1; h <= 15; ++h) {
-                const int64_t p = StreckProcent[L][h];
-                if (p <= 0)
-                    continue;
-                if (s == 0)
-                    return false;  // would divide by zero
-                int64_t v = roundedQuotient(p * 100, s);
-                if (v == 0)
-                    v = 1;
-                faktor[L][h] = static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-            }
-        }
-    }
+    const PayoutBounds b = payoutBounds(switches.payout);
+    f.payoutLowestActive = b.lowestActive;
+    f.payoutHighestActive = b.highestActive;
+    f.qmax = b.qmax;
+    f.qmin = b.qmin;
+}
 
-    // 2. Payout bounds.
-    if (StreckFinns == 1 && switches.payout) {
-        if (UtdelningLagst >= 1 && UtdelningLagst <= 100000000) {
-            f.payoutLowestActive = true;
-            f.qmax = static_cast<double>(static_cast<long double>(UtdelningKonstant) /
-                                         static_cast<long double>(UtdelningLagst));
-        }
-        if (UtdelningHogst >= 1 && UtdelningHogst <= 99999999) {
-            f.payoutHighestActive = true;
-            f.qmin = static_cast<double>(static_cast<long double>(UtdelningKonstant) /
-                                         static_cast<long double>(UtdelningHogst));
-        }
-    }
-
-    // 3-4. Group conditions: active flags and members.
-    bool memberFlag[4][MaxVillkor + 1] = {};
+// Steps 3 and 4: the active group conditions and, for each, its members
+// (member[g][c]: condition c belongs to group g, which is active).
+void readGroupMembers(Preparation& f, bool (&member)[4][MaxVillkor + 1])
+{
     for (int g = 1; g <= 3; ++g) {
         f.groupActive[g] = GruppvillkorAktiv[g] != 0;
         if (f.groupActive[g]) {
             f.anyGroupActive = true;
             for (int k = 1; k <= MaxVillkor; ++k)
-                memberFlag[g][k] = GruppvillkorMedlem[g][k] != 0;
+                member[g][k] = GruppvillkorMedlem[g][k] != 0;
         }
     }
+}
 
-    // 5. Product bounds of every point condition.
+// Step 5: the product bounds of every point condition, written into the
+// tables' doubles; a count of zeros the editor does not offer leaves the
+// double as it is.
+void writeProductBounds()
+{
     for (int c = 1; c <= MaxVillkor; ++c) {
-        setProductBound(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c], PoangVillkorProduktHogst[c]);
-        setProductBound(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c], PoangVillkorProduktLagst[c]);
+        PoangVillkorProduktHogst[c] = highestProductBound(c);
+        PoangVillkorProduktLagst[c] = lowestProductBound(c);
     }
+}
 
-    // 6. Enumeration order.
-    f.ordning = enumerationOrder();
-
-    // 7. Group-row selection: the group-level families always apply.
-    selectGroupRows();
-
-    // 8. Number groups that take part.
+// Step 8: the other start-number rules, with the number groups that take part.
+void readOtherRules(const ConditionSwitches& switches, Preparation& f)
+{
     f.otherRules = switches.otherRules;
     for (int g = 1; g <= 20; ++g) {
         const bool krav = OvrigaGruppKrav[g] == 1;
@@ -424,13 +378,13 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
         f.numberGroupTaBort[k] = taBort;
     }
     for (int n = 1; n <= 15; ++n) {
-        uint8_t bitar = 0;
+        uint8_t bits = 0;
         for (int m = 0; m <= 7; ++m)
             if (OvrigaForbjudetAntal[n][m] == 1)
-                bitar |= static_cast<uint8_t>(1u << m);
-        if (bitar) {
+                bits |= static_cast<uint8_t>(1u << m);
+        if (bits) {
             f.forbiddenNumber[f.forbiddenNumberCount] = static_cast<uint8_t>(n);
-            f.forbiddenMultiplicity[f.forbiddenNumberCount] = bitar;
+            f.forbiddenMultiplicity[f.forbiddenNumberCount] = bits;
             ++f.forbiddenNumberCount;
         }
     }
@@ -446,16 +400,21 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
         f.pairs[r] = OvrigaPar[r];
         f.anyPair = f.anyPair || OvrigaPar[r] != 0;
     }
+}
 
-    // 9. Start-number conditions that take part.
-    int snCondition[MaxVillkor];
+// Step 9: the start-number conditions that take part: used, active, and
+// with a forbidden count no greater than the number of legs in which they
+// mark a start number of the marked system (their reach).
+void readStartNumberConditions(const ConditionSwitches& switches, const bool (&member)[4][MaxVillkor + 1],
+                               Preparation& f, TakingConditions& taking)
+{
     for (int c = 1; c <= MaxVillkor; ++c) {
         if (StartnrVillkorAnvand[c] != 1 || StartnrVillkorAktiv[c] != 1)
             continue;
         int reach = 0;
         for (int L = 1; L <= 7; ++L) {
-            for (int nr = 1; nr <= 15; ++nr) {
-                if (StartnrVillkorMarkering[L][nr][c] == 1 && Rank[L][0][nr] != 0) {
+            for (int n = 1; n <= 15; ++n) {
+                if (StartnrVillkorMarkering[L][n][c] == 1 && Rank[L][0][n] != 0) {
                     ++reach;
                     break;
                 }
@@ -469,13 +428,13 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
         if ((forbidden & withinReach) == 0)
             continue;
         const int k = f.snCount++;
-        snCondition[k] = c;
+        taking.startNumber[k] = c;
         for (int h = 0; h <= 7; ++h)
             if ((forbidden >> h) & 1)
                 f.snPlane0[h].add(k);
         bool inGroup = false;
         for (int g = 1; g <= 3; ++g) {
-            if (memberFlag[g][c]) {
+            if (member[g][c]) {
                 f.members[g].add(k);
                 inGroup = true;
             }
@@ -484,85 +443,92 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
             f.standalone.add(k);
     }
     f.snFamily = switches.startNumbers && (f.snCount > 0 || f.anyGroupActive);
+}
 
-    // 10. Group bounds: the texts as integers, each kept as one byte.
+// Step 10: the group bounds, the texts as integers, each kept as one byte.
+void readGroupBounds(Preparation& f)
+{
     for (int g = 1; g <= 3; ++g) {
         f.groupLowest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1)]));
         f.groupHighest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1) + 1]));
     }
+}
 
-    // 11. Point conditions that take part, less those that can remove no row
-    // of this system (see leaveOutRedundant), decided before their tables are
-    // laid out: a row's sum lies between the sums of the least and the
-    // greatest points of each position, and, the factors being at least 1 and
-    // a rounded product growing with each factor, its product between the
-    // products taken in the engine's order over the least and the greatest
-    // factors.
-    int sumCondition[MaxVillkor];
-    int productCondition[MaxVillkor];
-    if (switches.points) {
-        uint16_t mojliga[8];
-        for (int t = 1; t <= 7; ++t)
-            mojliga[t] = possibleNumbers(f.ordning[t]);
-        auto sumCanRemove = [&](int c, int lo, int hi, bool krav) {
-            int lagst = 0, hogst = 0;
-            for (int t = 1; t <= 7; ++t) {
-                int mi = 1 << 20, ma = -(1 << 20);
-                for (int n = 1; n <= 15; ++n) {
-                    if (!((mojliga[t] >> n) & 1))
-                        continue;
-                    mi = std::min<int>(mi, PoangVillkorPoang[f.ordning[t]][n][c]);
-                    ma = std::max<int>(ma, PoangVillkorPoang[f.ordning[t]][n][c]);
-                }
-                lagst += mi;
-                hogst += ma;
+// Step 11: the point conditions that take part, less those that can remove
+// no row of this system (see leaveOutRedundant), decided before their tables
+// are laid out: a row's sum lies between the sums of the least and the
+// greatest points of each position, and, the factors being at least 1 and a
+// rounded product growing with each factor, its product between the
+// products taken in the engine's order over the least and the greatest
+// factors.
+void readPointConditions(const ConditionSwitches& switches, Preparation& f, TakingConditions& taking)
+{
+    if (!switches.points)
+        return;
+    uint16_t possible[8];
+    for (int t = 1; t <= 7; ++t)
+        possible[t] = possibleNumbers(f.order[t]);
+    auto sumCanRemove = [&](int c, int lo, int hi, bool krav) {
+        int least = 0, most = 0;
+        for (int t = 1; t <= 7; ++t) {
+            int mi = 1 << 20, ma = -(1 << 20);
+            for (int n = 1; n <= 15; ++n) {
+                if (!((possible[t] >> n) & 1))
+                    continue;
+                mi = std::min<int>(mi, PoangVillkorPoang[f.order[t]][n][c]);
+                ma = std::max<int>(ma, PoangVillkorPoang[f.order[t]][n][c]);
             }
-            return krav ? !(lo <= lagst && hogst <= hi) : !(hogst < lo || lagst > hi);
-        };
-        auto productCanRemove = [&](int c, double lo, double hi, bool krav) {
-            double lagst = 1.0, hogst = 1.0;
-            for (int t = 1; t <= 7; ++t) {
-                double mi = std::numeric_limits<double>::infinity(), ma = 0;
-                for (int n = 1; n <= 15; ++n) {
-                    if (!((mojliga[t] >> n) & 1))
-                        continue;
-                    const uint8_t p = PoangVillkorPoang[f.ordning[t]][n][c];
-                    mi = std::min(mi, p == 0 ? 1.0 : static_cast<double>(p));
-                    ma = std::max(ma, p == 0 ? 1.0 : static_cast<double>(p));
-                }
-                if (ma == 0)
-                    mi = ma = 1.0;  // no start number: no row at all
-                lagst *= mi;
-                hogst *= ma;
+            least += mi;
+            most += ma;
+        }
+        return krav ? !(lo <= least && most <= hi) : !(most < lo || least > hi);
+    };
+    auto productCanRemove = [&](int c, double lo, double hi, bool krav) {
+        double least = 1.0, most = 1.0;
+        for (int t = 1; t <= 7; ++t) {
+            double mi = std::numeric_limits<double>::infinity(), ma = 0;
+            for (int n = 1; n <= 15; ++n) {
+                if (!((possible[t] >> n) & 1))
+                    continue;
+                const uint8_t p = PoangVillkorPoang[f.order[t]][n][c];
+                mi = std::min(mi, p == 0 ? 1.0 : static_cast<double>(p));
+                ma = std::max(ma, p == 0 ? 1.0 : static_cast<double>(p));
             }
-            return krav ? !(lo <= lagst && hogst <= hi) : !(hogst < lo || lagst > hi);
-        };
-        for (int c = 1; c <= MaxVillkor; ++c) {
-            // A Krav other than 1 (Krav) or 0 (Ta bort) removes nothing.
-            const int16_t lo = static_cast<int16_t>(std::clamp(PoangVillkorSummaLagst[c], -2000, 2000));
-            const int16_t hi = static_cast<int16_t>(std::clamp(PoangVillkorSummaHogst[c], -2000, 2000));
-            if (PoangVillkorSummaAktiv[c] == 1 && (PoangVillkorSummaKrav[c] == 1 || PoangVillkorSummaKrav[c] == 0) &&
-                sumCanRemove(c, lo, hi, PoangVillkorSummaKrav[c] == 1)) {
-                const int k = f.sumCount++;
-                sumCondition[k] = c;
-                f.sumLowest[k] = lo;
-                f.sumHighest[k] = hi;
-                f.sumKravMask[k] = PoangVillkorSummaKrav[c] == 1 ? -1 : 0;
-            }
-            if (PoangVillkorProduktAktiv[c] == 1 &&
-                (PoangVillkorProduktKrav[c] == 1 || PoangVillkorProduktKrav[c] == 0) &&
-                productCanRemove(c, PoangVillkorProduktLagst[c], PoangVillkorProduktHogst[c],
-                                 PoangVillkorProduktKrav[c] == 1)) {
-                const int k = f.productCount++;
-                productCondition[k] = c;
-                f.productLowest[k] = PoangVillkorProduktLagst[c];
-                f.productHighest[k] = PoangVillkorProduktHogst[c];
-                f.productKravMask[k] = PoangVillkorProduktKrav[c] == 1 ? -1 : 0;
-            }
+            if (ma == 0)
+                mi = ma = 1.0;  // no start number: no row at all
+            least *= mi;
+            most *= ma;
+        }
+        return krav ? !(lo <= least && most <= hi) : !(most < lo || least > hi);
+    };
+    for (int c = 1; c <= MaxVillkor; ++c) {
+        // A Krav other than 1 (Krav) or 0 (Ta bort) removes nothing.
+        const int16_t lo = static_cast<int16_t>(std::clamp(PoangVillkorSummaLagst[c], -2000, 2000));
+        const int16_t hi = static_cast<int16_t>(std::clamp(PoangVillkorSummaHogst[c], -2000, 2000));
+        if (PoangVillkorSummaAktiv[c] == 1 && (PoangVillkorSummaKrav[c] == 1 || PoangVillkorSummaKrav[c] == 0) &&
+            sumCanRemove(c, lo, hi, PoangVillkorSummaKrav[c] == 1)) {
+            const int k = f.sumCount++;
+            taking.sum[k] = c;
+            f.sumLowest[k] = lo;
+            f.sumHighest[k] = hi;
+            f.sumKravMask[k] = PoangVillkorSummaKrav[c] == 1 ? -1 : 0;
+        }
+        if (PoangVillkorProduktAktiv[c] == 1 && (PoangVillkorProduktKrav[c] == 1 || PoangVillkorProduktKrav[c] == 0) &&
+            productCanRemove(c, PoangVillkorProduktLagst[c], PoangVillkorProduktHogst[c],
+                             PoangVillkorProduktKrav[c] == 1)) {
+            const int k = f.productCount++;
+            taking.product[k] = c;
+            f.productLowest[k] = PoangVillkorProduktLagst[c];
+            f.productHighest[k] = PoangVillkorProduktHogst[c];
+            f.productKravMask[k] = PoangVillkorProduktKrav[c] == 1 ? -1 : 0;
         }
     }
+}
 
-    // Unused lanes of the last block: Krav over every possible value.
+// The lanes past the last point condition in its block: Krav over every
+// possible value, so that they never remove.
+void fillUnusedLanes(Preparation& f)
+{
     f.sumBlocks = (f.sumCount + SumLanes - 1) / SumLanes;
     for (int k = f.sumCount; k < f.sumBlocks * SumLanes; ++k) {
         f.sumLowest[k] = -2000;
@@ -575,50 +541,63 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
         f.productHighest[k] = std::numeric_limits<double>::infinity();
         f.productKravMask[k] = -1;
     }
+}
 
-    // 12. Per-leg tables rearranged to positions.
+// Step 12: the per-leg tables rearranged so that the leg index is the
+// position in the enumeration order: stake factors, the marks of the taking
+// start-number conditions, points and factors of the point conditions.
+void arrangeByPosition(const StakeFactors& stakes, const TakingConditions& taking, Preparation& f)
+{
     if (f.sumCount > 0)  // unused lanes of the last block hold 0 points
         std::memset(f.sumPoints, 0, sizeof f.sumPoints);
     std::memset(f.snMarked7, 0, sizeof f.snMarked7);
     for (int t = 1; t <= 7; ++t) {
-        const int L = f.ordning[t];
+        const int L = f.order[t];
         for (int n = 1; n <= 15; ++n) {
-            f.stakeFactor[t][n] = faktor[L][n] == 0 ? 1.0 : static_cast<double>(faktor[L][n]);
-            ConditionSet traff;
+            f.stakeFactor[t][n] = stakes.of[L][n] == 0 ? 1.0 : static_cast<double>(stakes.of[L][n]);
+            ConditionSet hits;
             for (int k = 0; k < f.snCount; ++k)
-                if (StartnrVillkorMarkering[L][n][snCondition[k]] == 1)
-                    traff.add(k);
-            f.snHits[t][n] = traff;
+                if (StartnrVillkorMarkering[L][n][taking.startNumber[k]] == 1)
+                    hits.add(k);
+            f.snHits[t][n] = hits;
             if (t == 7)
                 for (int k = 0; k < f.snCount; ++k)
-                    if ((traff.w[k >> 6] >> (k & 63)) & 1)
+                    if ((hits.w[k >> 6] >> (k & 63)) & 1)
                         f.snMarked7[k] = static_cast<uint16_t>(f.snMarked7[k] | (1u << n));
             for (int k = 0; k < f.sumCount; ++k)
-                f.sumPoints[t][n][k] = PoangVillkorPoang[L][n][sumCondition[k]];
+                f.sumPoints[t][n][k] = PoangVillkorPoang[L][n][taking.sum[k]];
             for (int k = 0; k < f.productBlocks * ProductLanes; ++k) {
-                const uint8_t p = k < f.productCount ? PoangVillkorPoang[L][n][productCondition[k]] : 1;
+                const uint8_t p = k < f.productCount ? PoangVillkorPoang[L][n][taking.product[k]] : 1;
                 f.productFactor[t][n][k] = p == 0 ? 1.0 : static_cast<double>(p);
             }
         }
     }
-    {
-        // Over the start numbers position 7 can hold (the enumeration takes no other).
-        const uint16_t mojliga = possibleNumbers(f.ordning[7]);
-        int nr[15];
-        int antal = 0;
-        for (int n = 1; n <= 15; ++n)
-            if ((mojliga >> n) & 1)
-                nr[antal++] = n;
-        std::stable_sort(nr, nr + antal, [&](int a, int b) { return f.stakeFactor[7][a] < f.stakeFactor[7][b]; });
-        f.stake7Count = antal;
-        f.stake7Smallest[0] = 0;
-        for (int i = 0; i < antal; ++i) {
-            f.stake7Ascending[i] = f.stakeFactor[7][nr[i]];
-            f.stake7Smallest[i + 1] = static_cast<uint16_t>(f.stake7Smallest[i] | (1u << nr[i]));
-        }
+}
+
+// The stake factors of position 7 ascending, over the start numbers it can
+// hold (the enumeration takes no other), and the start numbers of the c
+// smallest of them.
+void orderStakesOfPosition7(Preparation& f)
+{
+    const uint16_t possible = possibleNumbers(f.order[7]);
+    int numbers[15];
+    int count = 0;
+    for (int n = 1; n <= 15; ++n)
+        if ((possible >> n) & 1)
+            numbers[count++] = n;
+    std::stable_sort(numbers, numbers + count, [&](int a, int b) { return f.stakeFactor[7][a] < f.stakeFactor[7][b]; });
+    f.stake7Count = count;
+    f.stake7Smallest[0] = 0;
+    for (int i = 0; i < count; ++i) {
+        f.stake7Ascending[i] = f.stakeFactor[7][numbers[i]];
+        f.stake7Smallest[i + 1] = static_cast<uint16_t>(f.stake7Smallest[i] | (1u << numbers[i]));
     }
-    leaveOutRedundant(f);
-    prepareRestBounds(f);
+}
+
+// The other rules' tables by start number and count, for the test of a
+// whole position 7 at once.
+void otherRulesByCount(Preparation& f)
+{
     for (int i = 0; i < f.numberGroupCount; ++i) {
         f.numberGroupNumbers[i] = 0;
         for (int n = 1; n <= 15; ++n)
@@ -626,8 +605,8 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
                 f.numberGroupNumbers[i] = static_cast<uint16_t>(f.numberGroupNumbers[i] | (1u << n));
         f.numberGroupRemoves[i] = 0;
         for (int c = 0; c <= 15; ++c) {
-            const bool inom = f.numberGroupLowest[i] <= c && c <= f.numberGroupHighest[i];
-            if ((f.numberGroupTaBort[i] && inom) || (f.numberGroupKrav[i] && !inom))
+            const bool within = f.numberGroupLowest[i] <= c && c <= f.numberGroupHighest[i];
+            if ((f.numberGroupTaBort[i] && within) || (f.numberGroupKrav[i] && !within))
                 f.numberGroupRemoves[i] = static_cast<uint16_t>(f.numberGroupRemoves[i] | (1u << c));
         }
     }
@@ -637,27 +616,54 @@ bool prepare(const ConditionSwitches& switches, Preparation& f)
             if ((f.forbiddenMultiplicity[i] >> m) & 1)
                 f.forbiddenAt[m] = static_cast<uint16_t>(f.forbiddenAt[m] | (1u << f.forbiddenNumber[i]));
     }
+}
 
-    // Where the marks of the standalone conditions end, over the start numbers
-    // each position can hold.
-    ConditionSet spater;  // marks at positions after t
+// Where the marks of the standalone conditions end, over the start numbers
+// each position can hold: settled after position t when none marks later.
+void findSettledConditions(Preparation& f)
+{
+    ConditionSet later;  // marks at positions after t
     for (int t = 7; t >= 1; --t) {
         if (t <= 6) {
             for (int w = 0; w < 2; ++w) {
-                f.settled[t].w[w] = f.standalone.w[w] & ~spater.w[w];
+                f.settled[t].w[w] = f.standalone.w[w] & ~later.w[w];
                 f.anySettled = f.anySettled || (f.snFamily && f.settled[t].w[w] != 0);
             }
         }
-        const uint16_t mojliga = possibleNumbers(f.ordning[t]);
+        const uint16_t possible = possibleNumbers(f.order[t]);
         for (int n = 1; n <= 15; ++n)
-            if ((mojliga >> n) & 1)
+            if ((possible >> n) & 1)
                 for (int w = 0; w < 2; ++w)
-                    spater.w[w] |= f.snHits[t][n].w[w];
+                    later.w[w] |= f.snHits[t][n].w[w];
         if (t == 7)
             for (int w = 0; w < 2; ++w)
-                f.standalone7.w[w] = f.standalone.w[w] & spater.w[w];
+                f.standalone7.w[w] = f.standalone.w[w] & later.w[w];
     }
-    return true;
+}
+
+}  // namespace
+
+void prepare(const ConditionSwitches& switches, Preparation& f)
+{
+    const StakeFactors stakes = stakeFactors();  // 1
+    readPayoutBounds(switches, f);               // 2
+    bool member[4][MaxVillkor + 1] = {};
+    readGroupMembers(f, member);   // 3, 4
+    writeProductBounds();          // 5
+    f.order = enumerationOrder();  // 6
+    selectGroupRows();             // 7: the group-level families always apply
+    readOtherRules(switches, f);   // 8
+    TakingConditions taking;
+    readStartNumberConditions(switches, member, f, taking);  // 9
+    readGroupBounds(f);                                      // 10: may throw InvalidInteger
+    readPointConditions(switches, f, taking);                // 11
+    fillUnusedLanes(f);
+    arrangeByPosition(stakes, taking, f);  // 12
+    orderStakesOfPosition7(f);
+    leaveOutRedundant(f);
+    prepareRestBounds(f);
+    otherRulesByCount(f);
+    findSettledConditions(f);
 }
 
 void groupExtremes(const Preparation& f, int t, uint16_t numbers, GroupExtremes& e)
@@ -665,12 +671,12 @@ void groupExtremes(const Preparation& f, int t, uint16_t numbers, GroupExtremes&
     const int sumLanes = f.sumBlocks * SumLanes;
     const int productLanes = f.productBlocks * ProductLanes;
     // The first start number sets the least and greatest, the others narrow them.
-    const int forsta = std::countr_zero(static_cast<uint32_t>(numbers));
+    const int first = std::countr_zero(static_cast<uint32_t>(numbers));
     alignas(32) double pmi[MaxProducts], pma[MaxProducts];
     for (int k = 0; k < sumLanes; ++k)
-        e.sumLeast[k] = e.sumMost[k] = f.sumPoints[t][forsta][k];
+        e.sumLeast[k] = e.sumMost[k] = f.sumPoints[t][first][k];
     for (int k = 0; k < productLanes; ++k)
-        pmi[k] = pma[k] = f.productFactor[t][forsta][k];
+        pmi[k] = pma[k] = f.productFactor[t][first][k];
     for (uint32_t m = numbers & (numbers - 1u); m; m &= m - 1) {
         const int n = std::countr_zero(m);
         for (int k = 0; k < sumLanes; ++k) {

@@ -25,7 +25,7 @@ struct ConditionSet {
 
 // Everything one call needs, prepared once.
 struct Preparation {
-    std::array<int, 8> ordning{};  // position -> leg
+    std::array<int, 8> order{};  // position -> leg
 
     // Start-number conditions that take part (k = 0 .. snCount-1, ascending c),
     // held bit-sliced: plane j at level 0 is the set of conditions whose
@@ -157,9 +157,12 @@ void restBoundsFrom(const Preparation& f, int t, const GroupExtremes& e, RestBou
 uint16_t possibleNumbers(int L);
 
 // The preparation, steps 1 to 12, in their order, into a default-initialised
-// `f`. Returns false when a table bound would be crossed (the stake sum of a
-// leg is 0 while it holds a stake). Throws InvalidInteger for a group bound
-// text that is not an integer.
-bool prepare(const ConditionSwitches& switches, Preparation& f);
+// `f`: stake factors, payout bounds, group members, product bounds (written
+// into the tables' doubles), enumeration order, group-row selection, other
+// rules, start-number conditions, group bounds, point conditions, the tables
+// by position; then what can remove no row is left out and the bounds of
+// what the later positions add are laid out. Throws InvalidInteger for a
+// group bound text that is not an integer, after step 9.
+void prepare(const ConditionSwitches& switches, Preparation& f);
 
 }  // namespace sitrel::rowengine

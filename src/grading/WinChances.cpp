@@ -2,6 +2,7 @@
 
 #include "platform/TextFile.h"
 #include "core/Globals.h"
+#include "conditions/BuilderInputs.h"
 #include "conditions/GroupBound.h"
 
 #include <algorithm>
@@ -92,23 +93,6 @@ inline int nibbleSum(uint64_t x)
     return static_cast<int>((x * NibbleOnes) >> 60);
 }
 
-int64_t roundedQuotient(int64_t a, int64_t b)
-{
-    int64_t q = a / b;
-    int64_t r = a % b;
-    if (2 * r > b || (2 * r == b && (q & 1) != 0))
-        ++q;
-    return q;
-}
-
-double productBound(int32_t tal, int32_t nollor)
-{
-    double v = tal;
-    for (int i = 0; i < nollor && i < 12; ++i)
-        v *= 10.0;
-    return v;
-}
-
 bool groupFamiliesReject(const Preparation& f, int pattern)
 {
     int group[8];
@@ -192,8 +176,8 @@ void preparePoints(const ChanceFamilies& boxes, Preparation& f)
         }
         if (PoangVillkorProduktAktiv[c] == 1 && (PoangVillkorProduktKrav[c] == 0 || PoangVillkorProduktKrav[c] == 1)) {
             const int k = f.productCount++;
-            f.productLowest[k] = productBound(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c]);
-            f.productHighest[k] = productBound(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c]);
+            f.productLowest[k] = lowestProductBound(c);
+            f.productHighest[k] = highestProductBound(c);
             f.productKrav[k] = PoangVillkorProduktKrav[c] == 1;
             for (int L = 1; L <= 7; ++L)
                 for (int n = 1; n <= 15; ++n) {
@@ -206,33 +190,15 @@ void preparePoints(const ChanceFamilies& boxes, Preparation& f)
 
 void preparePayout(const ChanceFamilies& boxes, bool mainPayoutSwitch, Preparation& f)
 {
+    const StakeFactors stakes = stakeFactors();
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n)
-            f.stake[L][n] = 1.0;
-    if (StreckFinns != 1)
-        return;
-    for (int L = 1; L <= 5; ++L) {
-        int64_t s = 0;
-        for (int n = 1; n <= 15; ++n)
-            s += StreckProcent[L][n];
-        for (int n = 1; n <= 15; ++n) {
-            const int64_t p = StreckProcent[L][n];
-            if (p <= 0 || s <= 0)
-                continue;
-            const int64_t v = std::max<int64_t>(1, roundedQuotient(p * 100, s));
-            f.stake[L][n] = static_cast<double>(v);
-        }
-    }
-    if (!mainPayoutSwitch || !boxes.utdelning)
-        return;
-    if (UtdelningLagst >= 1 && UtdelningLagst <= 100000000) {
-        f.payoutLowest = true;
-        f.qmax = UtdelningKonstant / UtdelningLagst;
-    }
-    if (UtdelningHogst >= 1 && UtdelningHogst <= 99999999) {
-        f.payoutHighest = true;
-        f.qmin = UtdelningKonstant / UtdelningHogst;
-    }
+            f.stake[L][n] = stakes.of[L][n] == 0 ? 1.0 : static_cast<double>(stakes.of[L][n]);
+    const PayoutBounds bounds = payoutBounds(mainPayoutSwitch && boxes.utdelning);
+    f.payoutLowest = bounds.lowestActive;
+    f.qmax = bounds.qmax;
+    f.payoutHighest = bounds.highestActive;
+    f.qmin = bounds.qmin;
 }
 
 void prepareOtherRules(const ChanceFamilies& boxes, Preparation& f)

@@ -101,4 +101,20 @@ std::optional<int64_t> parseInteger(std::string_view text, int64_t min, int64_t 
     return value;
 }
 
+int64_t roundedQuotient(int64_t a, int64_t b)
+{
+    int64_t q = a / b;        // towards zero
+    const int64_t r = a % b;  // of the sign of a, |r| < |b|
+    if (r == 0)
+        return q;
+    // The rest against what is left of b, as magnitudes (no product that
+    // could overflow): above a half, or a half with an odd q, moves q one
+    // step on in the direction of the exact quotient.
+    const uint64_t rest = r < 0 ? uint64_t{0} - static_cast<uint64_t>(r) : static_cast<uint64_t>(r);
+    const uint64_t whole = b < 0 ? uint64_t{0} - static_cast<uint64_t>(b) : static_cast<uint64_t>(b);
+    if (rest > whole - rest || (rest == whole - rest && (q & 1) != 0))
+        q += (r < 0) != (b < 0) ? -1 : 1;
+    return q;
+}
+
 }  // namespace sitrel::platform

@@ -1,7 +1,7 @@
 #pragma once
 // Numbers: as a player types them and the system's files hold them
 // (parseDecimal, parseInteger), and the one rounding of the program
-// (roundHalfEven). No Qt.
+// (roundHalfEven, and roundedQuotient for a quotient of whole numbers). No Qt.
 
 #include <cmath>
 #include <concepts>
@@ -41,5 +41,11 @@ Whole roundHalfEven(long double v)
 {
     return static_cast<Whole>(std::nearbyintl(v));
 }
+
+// a / b to the nearest whole number, a half to the even neighbour, exactly
+// and for either sign of a and b (b not 0, and not a the least int64_t
+// with b -1): the rounding of roundHalfEven for shares of whole numbers,
+// such as a stake's percent of its leg, without the detour through double.
+int64_t roundedQuotient(int64_t a, int64_t b);
 
 }  // namespace sitrel::platform

@@ -1,18 +1,10 @@
 #include "singlerows/DrawPercentages.h"
 
+#include "platform/Numbers.h"
 #include "platform/TextFile.h"
 #include "core/Globals.h"
 
 namespace sitrel {
-
-int32_t roundedQuotient(int64_t a, int64_t b)
-{
-    int64_t q = a / b;
-    const int64_t r = a % b;
-    if (2 * r > b || (2 * r == b && (q & 1) != 0))
-        ++q;
-    return static_cast<int32_t>(q);
-}
 
 namespace {
 
@@ -25,7 +17,8 @@ void percentagesOfLeg(int L)
     int sum = 0;
     for (int n = 1; n <= 15; ++n) {
         const bool drawable = Rank[L][0][n] != 0 && HastPoang[L][n] > 0;
-        HastProcent[L][n] = drawable ? static_cast<uint8_t>(roundedQuotient(HastPoang[L][n] * 100, points)) : 0;
+        HastProcent[L][n] =
+            drawable ? static_cast<uint8_t>(platform::roundedQuotient(HastPoang[L][n] * 100, points)) : 0;
         sum += HastProcent[L][n];
     }
     // The rest goes one point at a time, each time to the value that is then

@@ -30,9 +30,6 @@ std::string takePointsText(int32_t code, const std::string& text);
 // text the edit must show instead (the stored chance) and changes nothing.
 std::optional<std::string> takeChanceText(int L, int nr, const std::string& text);
 
-// round(a / b) half to even, exactly, for a >= 0 and b > 0.
-int32_t roundedQuotient(int64_t a, int64_t b);
-
 // 0..100 as the point edits and share labels show it: "   7", " 42", "100".
 std::string paddedNumberText(int32_t v);
 

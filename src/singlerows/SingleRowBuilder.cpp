@@ -3,13 +3,13 @@
 #include "platform/Random.h"
 #include "platform/TextFile.h"
 #include "core/Globals.h"
+#include "conditions/BuilderInputs.h"
 #include "conditions/GroupBound.h"
 #include "singlerows/DrawPercentages.h"
 #include "singlerows/RowDifference.h"
 #include "singlerows/SeedCode.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -210,46 +210,18 @@ bool RowTest::passes(const Candidate& r) const
     return true;
 }
 
-// round(a / b) half to even, a >= 0, b > 0.
-int64_t roundedQuotient(int64_t a, int64_t b)
-{
-    int64_t q = a / b;
-    const int64_t r = a % b;
-    if (2 * r > b || (2 * r == b && (q & 1) != 0))
-        ++q;
-    return q;
-}
-
 // Step 1.6: the payout factors and bounds.
 void preparePayout(bool utdelning, RowTest& t)
 {
+    const StakeFactors stakes = stakeFactors();
     for (int L = 1; L <= 5; ++L)
-        for (int nr = 0; nr <= 15; ++nr)
-            t.payoutFactor[L][nr] = 1.0;  // a factor of 0 counts as 1
-    if (StreckFinns != 1)
-        return;
-    for (int L = 1; L <= 5; ++L) {
-        int64_t s = 0;
-        for (int nr = 1; nr <= 15; ++nr)
-            s += StreckProcent[L][nr];
-        if (s <= 0)
-            continue;  // no stake to scale by: every factor stays 0
-        for (int nr = 1; nr <= 15; ++nr) {
-            const int64_t stake = StreckProcent[L][nr];
-            if (stake > 0)
-                t.payoutFactor[L][nr] = static_cast<double>(std::max<int64_t>(1, roundedQuotient(stake * 100, s)));
-        }
-    }
-    if (!utdelning)
-        return;
-    if (UtdelningLagst >= 1 && UtdelningLagst <= 100000000) {
-        t.payoutLow = true;
-        t.productMax = static_cast<double>(static_cast<long double>(UtdelningKonstant) / UtdelningLagst);
-    }
-    if (UtdelningHogst >= 1 && UtdelningHogst <= 99999999) {
-        t.payoutHigh = true;
-        t.productMin = static_cast<double>(static_cast<long double>(UtdelningKonstant) / UtdelningHogst);
-    }
+        for (int nr = 0; nr <= 15; ++nr)  // a factor of 0 counts as 1
+            t.payoutFactor[L][nr] = stakes.of[L][nr] == 0 ? 1.0 : static_cast<double>(stakes.of[L][nr]);
+    const PayoutBounds bounds = payoutBounds(utdelning);
+    t.payoutLow = bounds.lowestActive;
+    t.productMax = bounds.qmax;
+    t.payoutHigh = bounds.highestActive;
+    t.productMin = bounds.qmin;
 }
 
 // Step 1.14 and the tables of the other families.
@@ -320,9 +292,7 @@ void prepareConditions(RowTest& t)
         }
         if (PoangVillkorProduktAktiv[c] == 1) {
             productOf.push_back(c);
-            t.products.push_back({PoangVillkorProduktKrav[c],
-                                  PoangVillkorProduktLagstTal[c] * std::pow(10.0, PoangVillkorProduktLagstNollor[c]),
-                                  PoangVillkorProduktHogstTal[c] * std::pow(10.0, PoangVillkorProduktHogstNollor[c])});
+            t.products.push_back({PoangVillkorProduktKrav[c], lowestProductBound(c), highestProductBound(c)});
         }
     }
     t.sumPoints.assign(8 * 16 * sumOf.size(), 0);

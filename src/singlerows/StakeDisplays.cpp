@@ -1,7 +1,9 @@
 #include "singlerows/StakeDisplays.h"
 
+#include "platform/Numbers.h"
 #include "platform/TextFile.h"
 #include "core/Globals.h"
+#include "conditions/BuilderInputs.h"
 #include "singlerows/DrawPercentages.h"
 
 namespace sitrel {
@@ -46,7 +48,7 @@ bool computeSingleRowShares()
                 ++count[h];
         }
         for (int n = 1; n <= 15; ++n)
-            EnkelradProcent[L][n] = static_cast<uint8_t>(roundedQuotient(count[n] * 100, N));
+            EnkelradProcent[L][n] = static_cast<uint8_t>(platform::roundedQuotient(count[n] * 100, N));
     }
     return true;
 }
@@ -75,17 +77,13 @@ StakeTexts streck100Texts()
     for (int L = 1; L <= 7; ++L) {
         const int64_t s = legStakeSum(L);
         for (int n = 1; n <= 15; ++n) {
-            const int32_t p = StreckProcent[L][n];
-            if (p < 1 || s <= 0) {
-                Streck100Tabell[L][n] = 0;
-                t.cell[L][n].clear();
-                continue;
-            }
-            int32_t v = roundedQuotient(int64_t{p} * 100, s);
-            if (v == 0)
-                v = 1;
+            // The factor the builders' payout interval uses; none for a horse without stake.
+            const auto v = static_cast<int32_t>(stakeFactor(StreckProcent[L][n], s));
             Streck100Tabell[L][n] = v;
-            t.cell[L][n] = withBlanks(std::to_string(v));
+            if (v == 0)
+                t.cell[L][n].clear();
+            else
+                t.cell[L][n] = withBlanks(std::to_string(v));
         }
         t.sum[L] = "100";
     }

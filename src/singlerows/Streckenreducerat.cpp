@@ -2,6 +2,7 @@
 
 #include "platform/ControlFactory.h"
 #include "platform/Guarded.h"
+#include "platform/Numbers.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "singlerows/DrawPercentages.h"
@@ -48,7 +49,7 @@ void TStreckreducerat::FormActivate()
     int32_t share[8][16] = {};
     for (int L = 1; L <= 7; ++L)
         for (int nr = 1; nr <= 15; ++nr)
-            share[L][nr] = roundedQuotient(int64_t{count[L][nr]} * 100, n);
+            share[L][nr] = static_cast<int32_t>(platform::roundedQuotient(int64_t{count[L][nr]} * 100, n));
     showSpreadGrid(grid, share);
 }
 

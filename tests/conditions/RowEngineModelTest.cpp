@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -629,7 +630,26 @@ int compareSystem(const ConditionSwitches& b)
     return vantat.empty() ? -1 : static_cast<int>(kuponger.size());
 }
 
-TEST(RowEngineModel, WideRandomSystemsInBothModes)
+// The two builds of the enumeration: the one this machine runs (with the
+// population-count instruction where it has one) and the one for machines
+// without it, whose own bit count decides the group conditions' counts.
+enum class EngineBuild { AsRun, WithoutPopcount };
+
+void PrintTo(EngineBuild b, std::ostream* os) { *os << (b == EngineBuild::AsRun ? "AsRun" : "WithoutPopcount"); }
+
+class RowEngineBuilds : public ::testing::TestWithParam<EngineBuild> {
+protected:
+    void SetUp() override { engineWithoutPopcount = GetParam() == EngineBuild::WithoutPopcount; }
+    void TearDown() override { engineWithoutPopcount = false; }
+};
+
+INSTANTIATE_TEST_SUITE_P(RowEngineModel, RowEngineBuilds,
+                         ::testing::Values(EngineBuild::AsRun, EngineBuild::WithoutPopcount),
+                         [](const ::testing::TestParamInfo<EngineBuild>& i) {
+                             return ::testing::PrintToString(i.param);
+                         });
+
+TEST_P(RowEngineBuilds, WideRandomSystemsInBothModes)
 {
     std::mt19937 rng(777001);
     int medRader = 0, fleraKuponger = 0, tommaFamiljer = 0;
@@ -962,7 +982,10 @@ void randomManyConditionsSystem(std::mt19937& rng)
     }
 }
 
-TEST(RowEngineModel, HundredStartNumberConditionsAtTheirEdgesInBothModes)
+// Run through both builds: 65 to 100 conditions fill both words of the
+// condition sets, so a group's count of fulfilled members reaches past 4 and
+// into the high half and the top byte of each word.
+TEST_P(RowEngineBuilds, HundredStartNumberConditionsAtTheirEdgesInBothModes)
 {
     std::mt19937 rng(65100);
     int medRader = 0, fleraKuponger = 0;

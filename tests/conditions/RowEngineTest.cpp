@@ -2,6 +2,7 @@
 // and the abort, the bound-text error, and the builds that must leave no
 // system behind.
 
+#include "support/ZeroSumStakes.h"
 #include "RowEngineFixture.h"
 
 #include <string>
@@ -259,15 +260,52 @@ TEST(RowEngine, MoreRowsThanTheTablesHoldIsAnError)
     expectNoSystem();
 }
 
-TEST(RowEngine, StakeSumZeroIsAnError)
+// A leg whose stakes sum to 0 or less has no stake factors, as in the
+// single-row builders and the win chances.
+TEST(RowEngine, ALegWhoseStakesSumToZeroHasNoStakeFactors)
 {
-    fiveLegSystem({{1, 2}, {1}, {1}, {1}, {1}});
-    StreckFinns = 1;
-    StreckProcent[1][1] = 5;
-    StreckProcent[1][2] = -5;
-    earlierSystem();
-    EXPECT_EQ(countRows(NoSwitches).outcome, RowEngineOutcome::Failed);
-    expectNoSystem();
+    for (const ZeroSumStakes& c : ZeroSumStakeCases) {
+        SCOPED_TRACE(c.leg1);
+        fiveLegSystem({{1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 2}});
+        setZeroSumStakes(c);
+        const auto all = countRows(NoSwitches);
+        EXPECT_EQ(all.outcome, RowEngineOutcome::Counted);
+        EXPECT_EQ(all.accepted, 32);
+        const auto r = countRows({false, false, false, true});
+        EXPECT_EQ(r.outcome, RowEngineOutcome::Counted);
+        EXPECT_EQ(r.accepted, keptByZeroSumPayout(c));
+        for (const EngineRow& row : rowsOfCodes(r.accepted))
+            EXPECT_FALSE(removedByZeroSumPayout(c, row));
+    }
+}
+
+// Each run writes the product bounds from their whole numbers and zeros, and
+// tests the rows against them: a bound past 32 bits at 3 zeros is the whole
+// number times 1,000, not what 32 bits would wrap it to. Every row's product
+// is 1 here.
+TEST(RowEngine, ProductBoundsAreWrittenFromTheirWholeNumbersAndZeros)
+{
+    struct Case {
+        int32_t number, zeros;
+        double bound;
+        int32_t accepted;  // under Krav from 1 to the bound
+    };
+    for (const Case& c : {Case{100, 12, 1e14, 32}, Case{3000000, 3, 3e9, 32}, Case{2147483647, 3, 2147483647e3, 32},
+                          Case{-1, 3, -1000.0, 0}, Case{7, 7, 5e20, 32}}) {
+        SCOPED_TRACE(c.number);
+        fiveLegSystem({{1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 2}});
+        PoangVillkorProduktAktiv[1] = 1;
+        PoangVillkorProduktKrav[1] = 1;
+        PoangVillkorProduktLagstTal[1] = 1;
+        PoangVillkorProduktLagstNollor[1] = 0;
+        PoangVillkorProduktHogstTal[1] = c.number;
+        PoangVillkorProduktHogstNollor[1] = c.zeros;
+        PoangVillkorProduktHogst[1] = 5e20;  // kept for a count of zeros the editor does not offer
+        const auto r = countRows({false, true, false, false});
+        EXPECT_EQ(PoangVillkorProduktHogst[1], c.bound);
+        EXPECT_EQ(PoangVillkorProduktLagst[1], 1.0);
+        EXPECT_EQ(r.accepted, c.accepted);
+    }
 }
 
 TEST(RowEngine, OddTableValuesDoNotCrash)

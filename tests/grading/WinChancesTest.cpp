@@ -5,6 +5,7 @@
 #include "grading/GradingTexts.h"
 #include "grading/WinChances.h"
 #include "support/TableMarks.h"
+#include "support/ZeroSumStakes.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +261,18 @@ TEST_F(WinChances, PayoutIntervalNeedsBothSwitches)
     EXPECT_EQ(run(true).accepted, 16);
     boxes.utdelning = false;
     EXPECT_EQ(run(true).accepted, 32);
+}
+
+// A leg whose stakes sum to 0 or less has no stake factors, as in the row
+// engine and the single-row builders.
+TEST_F(WinChances, ALegWhoseStakesSumToZeroHasNoStakeFactors)
+{
+    boxes.utdelning = true;
+    for (const test::ZeroSumStakes& c : test::ZeroSumStakeCases) {
+        SCOPED_TRACE(c.leg1);
+        test::setZeroSumStakes(c);
+        EXPECT_EQ(run(true).accepted, test::keptByZeroSumPayout(c));
+    }
 }
 
 TEST_F(WinChances, OtherRulesCountLegsOneToFiveOnly)

@@ -1,6 +1,6 @@
 // Numbers as a player types them and the system's files hold them, and the
 // program's one rounding: halves to the even neighbour, in the precision of
-// the value given.
+// the value given, and for a quotient of whole numbers.
 #include "platform/Numbers.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 
 using namespace sitrel::platform;
 
@@ -116,4 +117,55 @@ TEST(RoundHalfEven, KeepsWideValuesAndExtendedPrecision)
     const long double justAbove = 2.5L + 0x1p-62L;
     EXPECT_EQ(roundHalfEven(justAbove), 3);
     EXPECT_EQ(roundHalfEven(static_cast<double>(justAbove)), 2);
+}
+
+TEST(RoundedQuotient, HalvesGoToTheEvenNeighbourForEverySign)
+{
+    struct Case {
+        int64_t a, b, rounded;
+    };
+    for (const Case& c : {Case{3, 2, 2},
+                          Case{5, 2, 2},
+                          Case{7, 2, 4},
+                          Case{-3, 2, -2},
+                          Case{-5, 2, -2},
+                          Case{3, -2, -2},
+                          Case{-3, -2, 2},
+                          Case{1, 2, 0},
+                          Case{-1, 2, 0},
+                          Case{2, 3, 1},
+                          Case{-2, 3, -1},
+                          Case{1, 3, 0},
+                          Case{-7, 10, -1},
+                          Case{7, -10, -1},
+                          Case{0, -5, 0},
+                          Case{3000, 60, 50},
+                          Case{10 * 100, 7, 143},
+                          Case{50 * 100, 200, 25},
+                          Case{25 * 100, 200, 12},
+                          Case{INT64_MAX, 2, INT64_MAX / 2 + 1},
+                          Case{INT64_MAX, INT64_MAX, 1},
+                          Case{INT64_MIN, INT64_MAX, -1},
+                          Case{INT64_MIN + 1, -2, INT64_MAX / 2 + 1},
+                          Case{INT64_MAX / 2, INT64_MAX, 0},
+                          Case{INT64_MAX / 2 + 1, INT64_MAX, 1}})
+        EXPECT_EQ(roundedQuotient(c.a, c.b), c.rounded) << c.a << " / " << c.b;
+}
+
+TEST(RoundedQuotient, AgreesWithTheRoundingOfTheExactQuotient)
+{
+    // Below 2^40 over below 2^20 the quotient in long double lies on the same
+    // side of every half as the exact one, so roundHalfEven of it is the
+    // answer.
+    std::mt19937_64 rng(61004);
+    for (int i = 0; i < 200000; ++i) {
+        const int64_t a = static_cast<int64_t>(rng() % (uint64_t{1} << 41)) - (int64_t{1} << 40);
+        int64_t b = static_cast<int64_t>(rng() % (uint64_t{1} << 21)) - (int64_t{1} << 20);
+        if (i % 3 == 0)
+            b = static_cast<int64_t>(rng() % 7) - 3;  // small divisors give many halves
+        if (b == 0)
+            continue;
+        const long double q = static_cast<long double>(a) / static_cast<long double>(b);
+        ASSERT_EQ(roundedQuotient(a, b), roundHalfEven<int64_t>(q)) << a << " / " << b;
+    }
 }

@@ -3,6 +3,7 @@
 #include "conditions/RowEngine.h"
 #include "singlerows/SingleRowBuilder.h"
 #include "singlerows/SingleRowFixture.h"
+#include "support/ZeroSumStakes.h"
 
 #include <gtest/gtest.h>
 
@@ -471,6 +472,33 @@ TEST_F(SingleRowBuilderTest, EachFamilyKeepsExactlyItsRows)
         EXPECT_EQ(res.outcome, SingleRowOutcome::Built) << c.name;
         const auto rows = builtRows();
         EXPECT_EQ(std::set<Row>(rows.begin(), rows.end()), plain) << c.name;
+    }
+}
+
+// A leg whose stakes sum to 0 or less has no stake factors, as in the row
+// engine and the win chances. Asked for exactly the rows that pass, the
+// builder must draw them all.
+TEST_F(SingleRowBuilderTest, ALegWhoseStakesSumToZeroHasNoStakeFactors)
+{
+    for (const ZeroSumStakes& c : ZeroSumStakeCases) {
+        SCOPED_TRACE(c.leg1);
+        markLegs({1, 2}, [](int) { return 50; });
+        setZeroSumStakes(c);
+        SingleRowSettings s = seeded();
+        s.utdelning = true;
+        std::set<Row> passing;
+        for (int i = 0; i < 32; ++i) {
+            Row r{};
+            for (int L = 1; L <= 5; ++L)
+                r[L] = 1 + ((i >> (L - 1)) & 1);
+            if (!removedByZeroSumPayout(c, r))
+                passing.insert(r);
+        }
+        ASSERT_EQ(static_cast<int32_t>(passing.size()), keptByZeroSumPayout(c));
+        const auto res = build(s, static_cast<int32_t>(passing.size()), stopAt(400000));
+        EXPECT_EQ(res.outcome, SingleRowOutcome::Built);
+        const auto rows = builtRows();
+        EXPECT_EQ(std::set<Row>(rows.begin(), rows.end()), passing);
     }
 }
 
