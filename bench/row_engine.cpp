@@ -160,8 +160,7 @@ void BM_FullBuild(benchmark::State& state)
     allFamilies();
     RowEngineResult r;
     for (auto _ : state) {
-        ByggKuponger = 1;
-        r = runRowEngine(AllOn, [](RowEnginePhase, int32_t) { return false; });
+        r = runRowEngine(AllOn, BuildMode::Build, [](RowEnginePhase, int32_t) { return false; });
         benchmark::DoNotOptimize(r);
     }
     if (r.outcome != RowEngineOutcome::Built)
@@ -178,8 +177,7 @@ void BM_Count(benchmark::State& state)
     allFamilies();
     RowEngineResult r;
     for (auto _ : state) {
-        ByggKuponger = 0;
-        r = runRowEngine(AllOn, {});
+        r = runRowEngine(AllOn, BuildMode::Count, {});
         benchmark::DoNotOptimize(r);
     }
     state.counters["accepted"] = r.accepted;
@@ -190,8 +188,7 @@ BENCHMARK(BM_Count)->Unit(benchmark::kMillisecond);
 // Accepted codes in the order of acceptance, to restore before each merge.
 std::vector<int32_t> codesFrom(const ConditionSwitches& b)
 {
-    ByggKuponger = 0;
-    runRowEngine(b, {});
+    runRowEngine(b, BuildMode::Count, {});
     return std::vector<int32_t>(RadKoder + 1, RadKoder + 1 + RaderGodkanda);
 }
 
@@ -1153,7 +1150,7 @@ struct PlainEngine {
 };
 #pragma GCC pop_options
 
-RowEngineResult runPlainEngine(const ConditionSwitches& b)
+RowEngineResult runPlainEngine(const ConditionSwitches& b, bool build)
 {
     PlainEngine e;
     if (!e.prepare(b))
@@ -1162,7 +1159,7 @@ RowEngineResult runPlainEngine(const ConditionSwitches& b)
     if (antal < 0)
         return RowEngineResult{RowEngineOutcome::Failed, MaxRader, 0};
     RaderGodkanda = antal;
-    if (ByggKuponger == 0)
+    if (!build)
         return RowEngineResult{RowEngineOutcome::Counted, antal, 0};
     if (antal == 0)
         return RowEngineResult{RowEngineOutcome::NoRows, 0, 0};
@@ -1233,8 +1230,9 @@ const Case Cases[] = {
 __attribute__((noinline)) RowEngineResult runCase(const Case& f)
 {
     if (f.plain)
-        return runPlainEngine(*f.switches);
-    return runRowEngine(*f.switches, [](RowEnginePhase, int32_t) { return false; });
+        return runPlainEngine(*f.switches, f.bygg);
+    return runRowEngine(*f.switches, f.bygg ? BuildMode::Build : BuildMode::Count,
+                        [](RowEnginePhase, int32_t) { return false; });
 }
 
 // The warm figures of the same calls, beside the first ones.
@@ -1243,7 +1241,6 @@ void BM_Warm(benchmark::State& state, const Case* f)
     f->arrange();
     RowEngineResult r;
     for (auto _ : state) {
-        ByggKuponger = f->bygg ? 1 : 0;
         r = runCase(*f);
         benchmark::DoNotOptimize(r);
     }
@@ -1277,7 +1274,6 @@ int firstBuild(const char* namn)
         if (std::strcmp(f.namn, namn) != 0)
             continue;
         f.arrange();
-        ByggKuponger = f.bygg ? 1 : 0;
         const long toppFore = peakMemoryKb();
         rusage fore{};
         getrusage(RUSAGE_SELF, &fore);
@@ -1336,7 +1332,6 @@ int printChecksums()
 {
     for (const Case& f : Cases) {
         f.arrange();
-        ByggKuponger = f.bygg ? 1 : 0;
         const RowEngineResult r = runCase(f);
         std::printf("%-36s outcome %d accepted %7d coupons %5d checksum %016llx\n", f.namn, static_cast<int>(r.outcome),
                     r.accepted, r.coupons, static_cast<unsigned long long>(checksum(r)));

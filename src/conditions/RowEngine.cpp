@@ -1338,7 +1338,7 @@ RowEngineResult afterEnumeration(bool build, int32_t accepted, const std::array<
             return RowEngineResult{RowEngineOutcome::NoRows, 0, 0};
         }
     }
-    if (ByggKuponger == 0)
+    if (!build)
         return RowEngineResult{RowEngineOutcome::Counted, accepted, 0};
     if (map.slices)
         return buildHorseCouponsFromMap(accepted, order, map, poll);
@@ -1346,10 +1346,11 @@ RowEngineResult afterEnumeration(bool build, int32_t accepted, const std::array<
 }
 
 template <bool Hw>
-__attribute__((always_inline)) inline RowEngineResult runRows(const ConditionSwitches& switches,
+__attribute__((always_inline)) inline RowEngineResult runRows(const ConditionSwitches& switches, BuildMode mode,
                                                               const RowEnginePoll& poll)
 {
-    const bool build = ByggKuponger != 0;
+    ByggKuponger = static_cast<uint8_t>(mode);
+    const bool build = mode == BuildMode::Build;
     // Default-initialised: the large tables are written only as far as the
     // families in use need them, so a first build touches no more pages.
     std::unique_ptr<Preparation> preparation(new Preparation);
@@ -1365,26 +1366,28 @@ __attribute__((always_inline)) inline RowEngineResult runRows(const ConditionSwi
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 __attribute__((target("popcnt"), noinline)) RowEngineResult runRowsWithPopcount(const ConditionSwitches& switches,
+                                                                                BuildMode mode,
                                                                                 const RowEnginePoll& poll)
 {
-    return runRows<true>(switches, poll);
+    return runRows<true>(switches, mode, poll);
 }
 #endif
 
 }  // namespace
 
-RowEngineResult runRowEngineWithoutPopcount(const ConditionSwitches& switches, const RowEnginePoll& poll)
+RowEngineResult runRowEngineWithoutPopcount(const ConditionSwitches& switches, BuildMode mode,
+                                            const RowEnginePoll& poll)
 {
-    return runRows<false>(switches, poll);
+    return runRows<false>(switches, mode, poll);
 }
 
-RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEnginePoll& poll)
+RowEngineResult runRowEngine(const ConditionSwitches& switches, BuildMode mode, const RowEnginePoll& poll)
 {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     if (__builtin_cpu_supports("popcnt"))
-        return runRowsWithPopcount(switches, poll);
+        return runRowsWithPopcount(switches, mode, poll);
 #endif
-    return runRowEngineWithoutPopcount(switches, poll);
+    return runRowEngineWithoutPopcount(switches, mode, poll);
 }
 
 }  // namespace sitrel

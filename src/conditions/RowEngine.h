@@ -49,7 +49,14 @@ struct RowEngineResult {
     int32_t coupons = 0;   // coupons after the merge (also when above the limit)
 };
 
-// Runs the row engine in the mode of ByggKuponger (1 build, 0 count).
+// What a run of the row engine does with the rows it accepts; the value is
+// the one ByggKuponger records.
+enum class BuildMode : uint8_t {
+    Count = 0,  // only counts them
+    Build = 1,  // sorts and merges them into horse coupons
+};
+
+// Runs the row engine in the given mode; records it in ByggKuponger.
 // Reads Rank, GruppRader planes 9..12, the start-number conditions with the
 // group-condition tables (GruppvillkorAktiv, GruppvillkorMedlem,
 // GruppvillkorGransText), the point conditions, the other start-number rules,
@@ -65,11 +72,12 @@ struct RowEngineResult {
 // KupongsystemFinns, ProcentPerHastGiltig, RaderISystemet and RaderOreducerat
 // are 0 afterwards (and EnkelraderFinns 0 after Stopped, TooManyCoupons, Failed).
 // Throws InvalidInteger for a bound text that is not an integer.
-RowEngineResult runRowEngine(const ConditionSwitches& switches, const RowEnginePoll& poll);
+RowEngineResult runRowEngine(const ConditionSwitches& switches, BuildMode mode, const RowEnginePoll& poll);
 
 // runRowEngine as built for machines without a population-count instruction,
 // which runRowEngine runs on them: the same answers.
-RowEngineResult runRowEngineWithoutPopcount(const ConditionSwitches& switches, const RowEnginePoll& poll);
+RowEngineResult runRowEngineWithoutPopcount(const ConditionSwitches& switches, BuildMode mode,
+                                            const RowEnginePoll& poll);
 
 // The enumeration order of the legs: position 1..7 -> leg (entry 0 unused),
 // legs by ascending number of marked start numbers, ties by leg number.

@@ -84,9 +84,6 @@ void ReduceraRader(BuildMode mode)
     MainWindowControls& m = *V65x;
     const ConditionSwitches switches{m.VlkstartnrJA->isChecked(), m.VlkvinstchJA->isChecked(), m.Vlkovrigt->isChecked(),
                                      m.CBUtdelning->isChecked()};
-    // The engine reads its mode from ByggKuponger, and sets it to 0 when no
-    // row passes.
-    ByggKuponger = static_cast<uint8_t>(mode);
     BuildGuard guard;
     const auto poll = [&m](RowEnginePhase skede, int32_t godkanda) {
         if (pollStop())
@@ -100,7 +97,7 @@ void ReduceraRader(BuildMode mode)
         }
         return false;
     };
-    const RowEngineResult res = sitrel::runRowEngine(switches, poll);
+    const RowEngineResult res = sitrel::runRowEngine(switches, mode, poll);
 
     switch (res.outcome) {
     case RowEngineOutcome::Counted:

@@ -7,16 +7,9 @@
 // below), so the condition editors' count buttons, the system-file load and
 // the single-row windows call them directly.
 
-#include <cstdint>
+#include "conditions/RowEngine.h"
 
 namespace sitrel {
-
-// What a run of the row engine does with the rows it accepts; the value is
-// that of ByggKuponger.
-enum class BuildMode : uint8_t {
-    Count = 0,  // only counts them and shows the count
-    Build = 1,  // sorts and merges them into horse coupons
-};
 
 // Asks before single rows are dropped, prepares the labels and builds.
 void BeraknaSystem();

@@ -97,21 +97,19 @@ inline std::vector<EngineRow> everyRow()
 // without a population-count instruction.
 inline bool engineWithoutPopcount = false;
 
-inline RowEngineResult runEngine(const ConditionSwitches& b, const RowEnginePoll& poll)
+inline RowEngineResult runEngine(const ConditionSwitches& b, BuildMode mode, const RowEnginePoll& poll)
 {
-    return engineWithoutPopcount ? runRowEngineWithoutPopcount(b, poll) : runRowEngine(b, poll);
+    return engineWithoutPopcount ? runRowEngineWithoutPopcount(b, mode, poll) : runRowEngine(b, mode, poll);
 }
 
 inline RowEngineResult countRows(const ConditionSwitches& b, const RowEnginePoll& poll = {})
 {
-    ByggKuponger = 0;
-    return runEngine(b, poll);
+    return runEngine(b, BuildMode::Count, poll);
 }
 
 inline RowEngineResult buildRows(const ConditionSwitches& b, const RowEnginePoll& poll = {})
 {
-    ByggKuponger = 1;
-    return runEngine(b, poll);
+    return runEngine(b, BuildMode::Build, poll);
 }
 
 inline std::set<EngineRow> acceptedSet(int32_t antal)
