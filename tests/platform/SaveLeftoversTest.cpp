@@ -6,6 +6,7 @@
 #include "platform/SaveLeftovers.h"
 #include "platform/SystemReason.h"
 #include "platform/TextFile.h"
+#include "support/PlantedCopy.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ using namespace sitrel::platform;
 using sitrel::test::entriesOf;
 using sitrel::test::fileBytes;
 using sitrel::test::freshFolder;
+using sitrel::test::hexOf;
+using sitrel::test::plantCopy;
 using sitrel::test::writeBytes;
 
 namespace {
@@ -1526,17 +1529,6 @@ TEST(SaveLeftovers, AFileWhoseCopysFolderNoLongerNamesItIsShownWithANoteWhereIts
 
 namespace {
 
-std::string hexText(const std::string& s)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (const unsigned char c : s) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
 // The name of the data folder's entry of the file, and its line pointing at
 // copy in folder, as a computer names it.
 struct EntryFor {
@@ -1600,8 +1592,8 @@ TEST(SaveLeftovers, AStaleOrForgedEntryNeverMakesAFileBeWrittenBack)
         ASSERT_EQ(::link(d.c_str(), (folder + "/E.V5").c_str()), 0);
         const EntryFor e = entryFor(d);
         const std::string entry = data + "/" + e.name;
-        writeBytes(entry, "SITREL-COPY 1 " + c.computer + " " + e.key + " " + hexText(c.folder) + " " +
-                              hexText(c.copy) + "\n");
+        writeBytes(entry,
+                   "SITREL-COPY 1 " + c.computer + " " + e.key + " " + hexOf(c.folder) + " " + hexOf(c.copy) + "\n");
         readTextLines(d, {4096});
         writeTextLines(folder + "/F.V5", {"f"});
         clearInterruptedSaves(data);
@@ -1819,51 +1811,6 @@ TEST(SaveLeftovers, AFileThatMayBeWrittenButNotReadIsRefusedInPlaceWithAReason)
 
 namespace {
 
-// A writer of this machine and namespace whose process is gone.
-struct PlantedWriter {
-    std::string machine;
-    std::string space;  // "<device>-<inode>"; none in the previous form
-    long pid = 999999999;
-    unsigned long long start = 1;
-    bool previousForm = false;
-};
-
-PlantedWriter deadWriterHere() { return {writerCheck().machine(), writerCheck().processNamespace()}; }
-
-// A recovery copy for folder/name as a save writes it (the previous form
-// names no namespace), holding `old` and `neu`, under copyName (by default
-// the name a save gives it). Its path.
-std::string plantCopy(const std::string& folder, const std::string& name, const std::string& old,
-                      const std::string& neu, const PlantedWriter& w, std::string copyName = "")
-{
-    const std::string file = folder + "/" + name;
-    struct stat fst {};
-    struct stat st {};
-    struct statx sx {};
-    ::stat(folder.c_str(), &fst);
-    ::stat(file.c_str(), &st);
-    ::statx(AT_FDCWD, file.c_str(), 0, STATX_BTIME, &sx);
-    const bool birth = (sx.stx_mask & STATX_BTIME) != 0;
-    std::string space = w.space;
-    space[space.find('-')] = ' ';
-    std::string header = std::string("SITREL-RESTORE ") + (w.previousForm ? "2 " : "3 ") + w.machine + " " +
-                         (w.previousForm ? std::string() : space + " ") + std::to_string(w.pid) + " " +
-                         std::to_string(w.start);
-    for (const unsigned long long v :
-         {static_cast<unsigned long long>(fst.st_dev), static_cast<unsigned long long>(fst.st_ino),
-          static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-          static_cast<unsigned long long>(birth ? sx.stx_btime.tv_sec : 0),
-          static_cast<unsigned long long>(birth ? sx.stx_btime.tv_nsec : 0),
-          static_cast<unsigned long long>(old.size()), static_cast<unsigned long long>(neu.size())})
-        header += " " + std::to_string(v);
-    header += " " + hexText(name) + "\n";
-    if (copyName.empty())
-        copyName = std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + "-" +
-                   std::string(32, 'a');
-    writeBytes(folder + "/" + copyName, header + old + neu);
-    return folder + "/" + copyName;
-}
-
 // The player's file T.V5 as a killed save leaves it (the start of the new
 // bytes, the rest old), and the bytes another user would have written into it.
 const std::string kForgedOld = "ANDRAS BYTE\r\ngammal rad\r\n";
@@ -1912,7 +1859,7 @@ TEST(SaveLeftovers, ACopyAnotherUserCouldHaveWrittenNeverRewritesThePlayersFile)
         SCOPED_TRACE(c.what);
         const std::string folder = freshFolder(std::string("forged-copy-") + std::to_string(&c - cases));
         writeBytes(folder + "/T.V5", kHalf);
-        const std::string copy = plantCopy(folder, "T.V5", kForgedOld, kNewBytes, deadWriterHere());
+        const std::string copy = plantCopy(folder, "T.V5", kForgedOld, kNewBytes);
         const SaveSystemCalls saved = saveSystemCalls();
         c.bring(folder, copy);
         readTextLines(folder + "/T.V5", {4096});
@@ -2467,7 +2414,7 @@ TEST(SaveLeftovers, ALeftCopysNoticeSaysHowToEndItAndEndsOnceTheCopyIsGone)
     // once the player has done so, the next start says nothing.
     const std::string folder = freshFolder("left-ends");
     writeBytes(folder + "/D.V5", "annat innehåll\r\n");
-    const std::string copy = plantCopy(folder, "D.V5", "gammal\r\n", "ny\r\n", deadWriterHere());
+    const std::string copy = plantCopy(folder, "D.V5", "gammal\r\n", "ny\r\n");
     const auto start = [&folder] {
         return inChild([&folder]() -> std::string {
             Notices notices;
@@ -2525,7 +2472,7 @@ TEST(SaveLeftovers, NamesQuotedFromACopyOrANoteAreCleanedAsTextFromOutside)
         // The copy's header names a file no longer there.
         const std::string folder = freshFolder("odd-names");
         writeBytes(folder + "/" + odd + ".V5", "x\r\n");
-        plantCopy(folder, odd + ".V5", "gammal\r\n", "ny\r\n", deadWriterHere());
+        plantCopy(folder, odd + ".V5", "gammal\r\n", "ny\r\n");
         ::unlink((folder + "/" + odd + ".V5").c_str());
         Notices notices;
         clearInterruptedSaves(folder);
@@ -2539,8 +2486,8 @@ TEST(SaveLeftovers, NamesQuotedFromACopyOrANoteAreCleanedAsTextFromOutside)
         ASSERT_EQ(::link(d.c_str(), (folder + "/E.V5").c_str()), 0);
         const EntryFor e = entryFor(d);
         writeBytes(made.path + "/" + e.name, "SITREL-COPY 1 " + computerOfThisMachine() + " " + e.key + " " +
-                                                 hexText("/" + odd) + " " +
-                                                 hexText(std::string(kRecoveryPrefix) + odd) + "\n");
+                                                 hexOf("/" + odd) + " " + hexOf(std::string(kRecoveryPrefix) + odd) +
+                                                 "\n");
         Notices notices;
         readTextLines(d, {4096});
         texts.insert(texts.end(), notices.texts().begin(), notices.texts().end());
