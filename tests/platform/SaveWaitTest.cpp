@@ -129,9 +129,10 @@ void waitForTheLock(bool click)
     // comes next.
     EXPECT_TRUE(edit->text().isEmpty());
     if (click) {
-        // The click is delivered at the next pass, and the wait ends there:
-        // it does not go on for its three seconds.
-        EXPECT_LE(passes.size(), 3u) << "the wait went on after the click";
+        // The click is delivered at the next pass, and the wait ends there,
+        // long before its three seconds (what the wait takes unstopped).
+        EXPECT_LE(passes.size(), 3u) << "the event loop ran on after the click";
+        EXPECT_LT(end - start, std::chrono::milliseconds(kSaveLockWaitMs)) << "the wait went on after the click";
     } else {
         EXPECT_GE(end - start, std::chrono::milliseconds(kSaveLockWaitMs));
     }
