@@ -278,8 +278,9 @@ TEST_F(SystemFileWindow, AHalfWrittenSystemFileIsToldOfBeforeAnyOfItIsShownAndLo
     for (const Answer answer : {Answer::No, Answer::Yes}) {
         SCOPED_TRACE(answer == Answer::Yes ? "Ja" : "Nej");
         platform::clearDialogLog();
+        platform::pushFileAnswer(platform::qs(path));
         platform::pushAnswer(answer);
-        pressLoad(path);
+        QTest::mouseClick(V65x->Button8, Qt::LeftButton);
         QCoreApplication::processEvents();
         const QStringList shown = platform::shownTexts();
         ASSERT_EQ(shown.size(), 1) << platform::toStd(shown.join(QStringLiteral(" | ")));
