@@ -83,14 +83,16 @@ void clearInterruptedSaves(const std::string& folder);
 
 // Called before a file is read: when an in-place save of it died, its old
 // bytes go back first. A copy larger than maxBytes (the reader's own bound)
-// is not read. Never throws; a copy that cannot be written back stays.
+// is not read. Never throws; a copy that cannot be written back stays, and
+// a file at path that holds part of its new bytes is told of.
 void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes);
 
 // The part of restoreInterruptedSave that finds a copy in another folder
 // (the file has a name there too) through the note of it in the data folder;
 // the copy is written back through its own folder's name of the file, and
-// where that name no longer leads to the file, the player is told which
-// copy holds the old bytes. Never throws.
+// where that name no longer leads to the file, or the copy's folder cannot
+// be reached, the player is told which copy holds the old bytes. Never
+// throws.
 void restoreThroughEntry(const std::string& path, std::uintmax_t maxBytes);
 
 // Where the notice about a copy that was left, or a file that may be
