@@ -1379,24 +1379,29 @@ pid_t startHere(Work work)
 
 }  // namespace
 
-TEST(SaveLeftovers, SavesInTwoPidNamespacesAtOnceInOneFolderAllEndWhole)
+namespace {
+
+// One side's save is half-way (its temporary in the folder), in a process
+// startInside starts or outside it, while the other side saves in the same
+// folder: neither may take the other's temporary for a dead writer's. False
+// where the machine does not allow such a process.
+template <class StartInside>
+bool savesOnBothSidesEndWhole(const std::string& name, StartInside startInside)
 {
-    // One side's save is half-way (its temporary in the folder) while the
-    // other side saves in the same folder: neither takes the other's
-    // temporary for a dead writer's.
     const std::string text = lines('n', 4000);
     for (const bool pausedInside : {true, false}) {
-        SCOPED_TRACE(pausedInside ? "paused in the namespace" : "paused outside it");
-        const std::string folder = freshFolder(pausedInside ? "ns-inside" : "ns-outside");
+        SCOPED_TRACE(pausedInside ? "paused inside" : "paused outside");
+        const std::string folder = freshFolder(name + (pausedInside ? "-inside" : "-outside"));
         PausedSave paused;
-        const bool started =
-            pausedInside ? paused.start(folder + "/paused.V5", text, [](auto w) { return startInOwnPidNamespace(w); })
-                         : paused.start(folder + "/paused.V5", text, [](auto w) { return startHere(w); });
+        const bool started = pausedInside
+                                 ? paused.start(folder + "/paused.V5", text, startInside)
+                                 : paused.start(folder + "/paused.V5", text, [](auto w) { return startHere(w); });
         if (!started) {
             const int status = paused.finish();
             if (status == kNoNamespace)
-                GTEST_SKIP() << "this machine does not allow a process its own PID namespace";
-            FAIL() << "the save ended before its write, status " << status;
+                return false;
+            ADD_FAILURE() << "the save ended before its write, status " << status;
+            return true;
         }
         const auto other = [&folder] {
             try {
@@ -1406,10 +1411,10 @@ TEST(SaveLeftovers, SavesInTwoPidNamespacesAtOnceInOneFolderAllEndWhole)
             }
             return 0;
         };
-        const int otherStatus = pausedInside ? exitOf(startHere(other)) : exitOf(startInOwnPidNamespace(other));
+        const int otherStatus = pausedInside ? exitOf(startHere(other)) : exitOf(startInside(other));
         if (otherStatus == kNoNamespace) {
             paused.finish();
-            GTEST_SKIP() << "this machine does not allow a process its own PID namespace";
+            return false;
         }
         EXPECT_EQ(otherStatus, 0);
         EXPECT_EQ(paused.finish(), 0) << "the paused save lost its temporary";
@@ -1417,6 +1422,15 @@ TEST(SaveLeftovers, SavesInTwoPidNamespacesAtOnceInOneFolderAllEndWhole)
         EXPECT_EQ(fileBytes(folder + "/other.V5"), "annan\r\n");
         EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"other.V5", "paused.V5"}));
     }
+    return true;
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, SavesInTwoPidNamespacesAtOnceInOneFolderAllEndWhole)
+{
+    if (!savesOnBothSidesEndWhole("ns", [](auto w) { return startInOwnPidNamespace(w); }))
+        GTEST_SKIP() << "this machine does not allow a process its own PID namespace";
 }
 
 namespace {
@@ -2244,38 +2258,8 @@ TEST(SaveLeftovers, SavesBesideACopyInATimeNamespaceOfItsOwnAllEndWhole)
 {
     // It reads every start time shifted, but names its writers as this side
     // reads them: neither side takes the other's running save for a dead one.
-    const std::string text = lines('n', 4000);
-    for (const bool pausedInside : {true, false}) {
-        SCOPED_TRACE(pausedInside ? "paused in the time namespace" : "paused outside it");
-        const std::string folder = freshFolder(pausedInside ? "timens-inside" : "timens-outside");
-        PausedSave paused;
-        const bool started =
-            pausedInside ? paused.start(folder + "/paused.V5", text, [](auto w) { return startInOwnTimeNamespace(w); })
-                         : paused.start(folder + "/paused.V5", text, [](auto w) { return startHere(w); });
-        if (!started) {
-            const int status = paused.finish();
-            if (status == kNoNamespace)
-                GTEST_SKIP() << "this machine does not allow a process its own time namespace";
-            FAIL() << "the save ended before its write, status " << status;
-        }
-        const auto other = [&folder] {
-            try {
-                writeTextLines(folder + "/other.V5", {"annan"});
-            } catch (...) {
-                return 1;
-            }
-            return 0;
-        };
-        const int otherStatus = pausedInside ? exitOf(startHere(other)) : exitOf(startInOwnTimeNamespace(other));
-        if (otherStatus == kNoNamespace) {
-            paused.finish();
-            GTEST_SKIP() << "this machine does not allow a process its own time namespace";
-        }
-        EXPECT_EQ(otherStatus, 0);
-        EXPECT_EQ(paused.finish(), 0) << "the paused save lost its temporary";
-        EXPECT_TRUE(fileBytes(folder + "/paused.V5") == text) << "the paused save's file is not its text";
-        EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"other.V5", "paused.V5"}));
-    }
+    if (!savesOnBothSidesEndWhole("timens", [](auto w) { return startInOwnTimeNamespace(w); }))
+        GTEST_SKIP() << "this machine does not allow a process its own time namespace";
 }
 
 TEST(SaveLeftovers, WhatADeadWriterInATimeNamespaceLeftGoesAtOnce)
