@@ -123,8 +123,9 @@ void waitForTheLock(bool click)
     EXPECT_EQ(message, "Filen " + path + " kunde inte sparas. " + kSaveBusyReason);
     EXPECT_EQ(sitrel::test::fileBytes(path), "gammal\r\n");
     ASSERT_FALSE(passes.empty()) << "the event loop never ran during the wait";
-    if (!click)
+    if (!click) {
         EXPECT_GT(paints, 0) << "the window was not painted during the wait";
+    }
     // The key typed during the wait reached nothing: the box of the refusal
     // comes next.
     EXPECT_TRUE(edit->text().isEmpty());
