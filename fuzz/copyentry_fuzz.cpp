@@ -7,7 +7,8 @@
 // the file through either name, saving in its folder and the sweeps must
 // never crash; the file ends as it was (half-written) or with its old bytes
 // back, the latter only with its copy used up, and the note is never
-// followed into any other file.
+// followed into any other file. A note whose folder cannot be reached tells
+// that the file may be half-written; that is said only of a file left so.
 #include "platform/DataFolder.h"
 #include "platform/SaveLeftovers.h"
 #include "platform/TextFile.h"
@@ -119,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                   std::to_string(st.st_ino) + "-" + std::to_string(sec) + "-" + std::to_string(nsec);
     put(entryPath, entry);
 
+    LeftoverNoticeCatch caught;
     try {
         readTextLines(second, {1u << 20});
         writeTextLines(p.b + "/F.V5", {"f"});
@@ -134,6 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();  // written back only by using the copy up
     if (bytesOf(bystander) != half)
         __builtin_trap();  // no other file is touched
+    if (!caught.halfWritten().empty() && now != half)
+        __builtin_trap();  // only a file left half-written is called so
     ::unlink((p.a + "/" + copyName).c_str());
     ::unlink(entryPath.c_str());
     return 0;

@@ -4,10 +4,14 @@
 // fuzzer's bytes decide the copy's old and new bytes and what the file holds
 // (old, new, a mix of both, or neither). One flag spoils one part of the
 // identity (folder, file, birth time, machine, a writer still running), and
-// one hands the copy's whole bytes to the fuzzer instead. Opening the file,
-// saving another one in the folder and the start-up sweep must never crash;
-// a copy that is used up leaves its file old or new, and one that is left
-// leaves its file as it was.
+// one hands the copy's whole bytes to the fuzzer instead; two more write the
+// header in the previous version's form (no namespace) and name the copy as
+// the oldest version did (no random tail). Opening the file, saving another
+// one in the folder and the start-up sweep must never crash; a copy that is
+// used up leaves its file old or new, and one that is left leaves its file
+// as it was. A notice that the file may be half-written (another machine's
+// young copy, a writer still running) comes only of a file that holds
+// neither its old nor its new bytes.
 #include "platform/SaveLeftovers.h"
 #include "platform/TextFile.h"
 #include "FuzzFiles.h"
@@ -51,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const int flags = data[0];
     const bool raw = (flags & 8) != 0;
+    const bool previousForm = (flags & 64) != 0;
+    const bool oldestName = (flags & 128) != 0;
     const int spoil = flags & 7;
     const int action = (flags >> 4) & 3;
     std::string_view rest(reinterpret_cast<const char*>(data) + 5, size - 5);
@@ -94,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const std::size_t pidAt = self.find_last_of('-', startAt - 1);
             writer = self.substr(pidAt + 1, startAt - pidAt - 1) + " " + self.substr(startAt + 1);
         }
-        copyBytes = "SITREL-RESTORE 3 " + machine + " " + space + " " + writer;
+        copyBytes = previousForm ? "SITREL-RESTORE 2 " + machine + " " + writer
+                                 : "SITREL-RESTORE 3 " + machine + " " + space + " " + writer;
         for (const unsigned long long v :
              {n(fst.st_dev), n(fst.st_ino) + (spoil == Folder), n(st.st_dev), n(st.st_ino) + (spoil == File),
               n(birth ? sx.stx_btime.tv_sec : 0) + (spoil == Birth), n(birth ? sx.stx_btime.tv_nsec : 0), n(oldCount),
@@ -105,9 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         copyBytes += newBytes;
     }
     const std::string copy = folder() + "/" + std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" +
-                             std::to_string(st.st_ino) + "-" + std::string(32, 'f');
+                             std::to_string(st.st_ino) + (oldestName ? "" : "-" + std::string(32, 'f'));
     put(copy, copyBytes);
 
+    // Every notice of this run, each time it is said.
+    LeftoverNoticeCatch caught;
     try {
         if (action == 0)
             readTextLines(file, {1u << 20});
@@ -127,6 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();  // a used copy leaves its file old or new
     if (!copyLeft && !raw && spoil >= Folder)
         __builtin_trap();  // a copy that names another folder, file, moment, machine or a running save stays
+    if (!caught.halfWritten().empty() && (fileBytes == oldBytes || fileBytes == newBytes || now != fileBytes))
+        __builtin_trap();  // only a file left half-written is called so
     ::unlink(copy.c_str());
     return 0;
 }

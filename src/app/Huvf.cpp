@@ -47,9 +47,11 @@ CheckBox* makeSwitch(const ControlFactory& f, const char* name, int x, int y)
     return c;
 }
 
-// A recovery copy of an interrupted save that matches no file was left: the
-// player is told which file it belongs to. The note may come from a file
-// read anywhere, so the box is shown from the window's event loop.
+// A recovery copy of an interrupted save was left, or a file read may be
+// half-written: the player is told which file and which copy. The note may
+// come from a file read anywhere, so the box is shown from the window's
+// event loop; "Hämta system" catches the notices of its file itself and
+// shows them before anything of the file.
 void showLeftoverNotice(const std::string& text)
 {
     if (QCoreApplication* app = QCoreApplication::instance())

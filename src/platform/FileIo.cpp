@@ -1,13 +1,17 @@
 #include "platform/FileIo.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace sitrel::platform {
 
 namespace {
 
-SaveSystemCalls g_saveCalls{&::write, &::fsync, &::close, &::rename, &::link, &::unlink};
+int openAt(int dirFd, const char* name, int flags) { return ::openat(dirFd, name, flags); }
+
+SaveSystemCalls g_saveCalls{&::write,  &::fsync, &::close,    &::rename,   &::link,
+                            &::unlink, &openAt,  &::unlinkat, &::fallocate};
 
 }  // namespace
 

@@ -77,7 +77,8 @@ int writeAll(int fd, std::string_view bytes, WriteCall write = nullptr);
 // The system calls by which a save writes, syncs, names and removes files,
 // the target's and its temporary's and recovery copies' alike (a recovery
 // copy's own bytes are written with the plain write). A test may replace
-// any of them to make it fail, or wrap it to record the order of the steps.
+// any of them to make it fail, or wrap it to record the order of the steps
+// (or to change a folder between two of them, as another user could).
 struct SaveSystemCalls {
     ssize_t (*write)(int fd, const void* data, std::size_t size);
     int (*fsync)(int fd);
@@ -85,6 +86,12 @@ struct SaveSystemCalls {
     int (*rename)(const char* from, const char* to);
     int (*link)(const char* from, const char* to);
     int (*unlink)(const char* path);
+    // A recovery copy found in a folder, opened to be read.
+    int (*openat)(int dirFd, const char* name, int flags);
+    // A copy or a temporary removed within the folder it was found in.
+    int (*unlinkat)(int dirFd, const char* name, int flags);
+    // The room of an in-place save reserved before its first byte changes.
+    int (*fallocate)(int fd, int mode, off_t offset, off_t length);
 };
 SaveSystemCalls& saveSystemCalls();
 

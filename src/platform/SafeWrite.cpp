@@ -63,15 +63,15 @@ void writeInPlace(const std::string& path, const std::string& target, FdGuard& f
     }
     InPlaceRecovery recovery;
     const std::string name = target.substr(target.find_last_of('/') + 1);
-    if (const int err = recovery.keep(folderOf(target), name, f.get(), st, old, bytes); err != 0)
-        throw FileSaveError(path, systemReason(err));
+    if (const std::string refused = recovery.keep(folderOf(target), name, f.get(), st, old, bytes); !refused.empty())
+        throw FileSaveError(path, refused);
     // Blocks past the old end, reserved or written, go again with a
     // truncation to the old size (also one to the size the file has).
     const auto giveBack = [&] { return ::ftruncate(f.get(), static_cast<off_t>(old.size())) == 0; };
     int err = 0;
     if (bytes.size() > old.size() &&
-        ::fallocate(f.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS) {
+        calls.fallocate(f.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
         err = errno;
         // Not a byte of the file changed: what the reservation took goes
         // back, and the copy is not needed.

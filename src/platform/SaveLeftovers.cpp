@@ -1,6 +1,8 @@
 #include "platform/SaveLeftovers.h"
 
+#include "platform/CodePage.h"
 #include "platform/DataFolder.h"
+#include "platform/SystemReason.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -38,6 +40,10 @@ constexpr std::uintmax_t kLargestRestorable = 64ull * 1024 * 1024;
 // The process namespace of a writer that did not say, or of this process
 // when it cannot tell: matches no writer.
 const std::string kUnknownSpace = "0-0";
+// The writer of an older form, which named no namespace: one of this machine
+// ran in this namespace as far as that version could tell, and is judged as
+// one of ours, as it was then.
+const std::string kOlderFormSpace = "older";
 
 struct Writer {
     std::string machine;
@@ -79,9 +85,50 @@ std::optional<std::string> takeMachine(std::string_view& s)
     return m;
 }
 
-// The start time of a running process in clock ticks since boot (field 22
-// of /proc/<pid>/stat); none when there is no such process, or only its
-// remains (a zombie).
+// The boot-time offset of this process's time namespace in clock ticks
+// (/proc/self/timens_offsets; none where the kernel has no such namespaces).
+// A process in a time namespace of its own reads every start time shifted by
+// it.
+long long bootOffsetTicks()
+{
+    static long cachedPid = 0;
+    static long long cached = 0;
+    const long pid = ::getpid();
+    if (cachedPid == pid)
+        return cached;
+    cachedPid = pid;
+    cached = 0;
+    FdGuard f(::open("/proc/self/timens_offsets", O_RDONLY | O_CLOEXEC));
+    char buffer[256];
+    const ssize_t n = f.get() < 0 ? -1 : ::read(f.get(), buffer, sizeof buffer);
+    if (n <= 0)
+        return cached;
+    std::string_view s(buffer, static_cast<std::size_t>(n));
+    const auto at = s.find("boottime");
+    if (at == std::string_view::npos)
+        return cached;
+    s.remove_prefix(at + 8);
+    while (!s.empty() && s[0] == ' ')
+        s.remove_prefix(1);
+    long long sec = 0;
+    long long nsec = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), sec);
+    if (ec != std::errc())
+        return cached;
+    s.remove_prefix(static_cast<std::size_t>(end - s.data()));
+    while (!s.empty() && s[0] == ' ')
+        s.remove_prefix(1);
+    std::from_chars(s.data(), s.data() + s.size(), nsec);
+    const long long hz = ::sysconf(_SC_CLK_TCK) > 0 ? ::sysconf(_SC_CLK_TCK) : 100;
+    cached = sec * hz + nsec / (1000000000 / hz);
+    return cached;
+}
+
+// The start time of a running process in clock ticks since boot as a
+// process outside every time namespace reads it (field 22 of
+// /proc/<pid>/stat, less this process's own shift), so that a writer and a
+// reader in two time namespaces name one process alike; none when there is
+// no such process, or only its remains (a zombie).
 std::optional<unsigned long long> startTimeOf(long pid)
 {
     char path[64];
@@ -111,7 +158,11 @@ std::optional<unsigned long long> startTimeOf(long pid)
             return std::nullopt;
         s.remove_prefix(blank + 1);
     }
-    return takeNumber<unsigned long long>(s);
+    const auto shifted = takeNumber<unsigned long long>(s);
+    if (!shifted)
+        return std::nullopt;
+    const long long start = static_cast<long long>(*shifted) - bootOffsetTicks();
+    return static_cast<unsigned long long>(std::max(0ll, start));
 }
 
 // This boot of this machine: the kernel's boot id without its dashes. A
@@ -164,8 +215,10 @@ std::string processNamespace()
 
 bool processAlive(long pid, unsigned long long start)
 {
+    // An offset of a time namespace that is not a whole number of ticks
+    // may round the two readings one tick apart.
     const auto s = startTimeOf(pid);
-    return s && *s == start;
+    return s && (*s == start || *s + 1 == start || *s == start + 1);
 }
 
 WriterCheck g_writerCheck{&bootId, &processAlive, &processNamespace};
@@ -184,17 +237,38 @@ Writer self()
     return {g_writerCheck.machine(), g_writerCheck.processNamespace(), cachedPid, cachedStart};
 }
 
-// May what this writer left be cleared now? A writer of this machine and
-// process namespace when it is gone; one of another machine or namespace
-// (or of one that cannot tell) only once its file is a day old, since its
-// process ids are not ours to look up.
-bool writerGone(const Writer& w, time_t modified)
+bool dayOld(time_t modified) { return ::time(nullptr) - modified > kForeignLeftoverSeconds; }
+
+// Whether a writer still runs, as far as this process can see.
+enum class Liveness {
+    Gone,
+    Running,
+    Unsure,  // of this machine, in another (or an unknown) process namespace
+};
+
+// A writer of this machine and process namespace (or of an older form, which
+// named none) is looked up by its process id and start time; what one of
+// another machine left is taken as running until it is a day old. One of
+// this machine in another namespace is not ours to look up: a save in place
+// holds its file's lock while its copy exists, which the caller may ask.
+Liveness writerState(const Writer& w, time_t modified)
 {
     const std::string here = g_writerCheck.machine();
     const std::string space = g_writerCheck.processNamespace();
-    if (w.machine == here && here != kUnknownMachine && w.space == space && space != kUnknownSpace)
-        return !g_writerCheck.alive(w.pid, w.start);
-    return ::time(nullptr) - modified > kForeignLeftoverSeconds;
+    if (w.machine == here && here != kUnknownMachine) {
+        if (space != kUnknownSpace && (w.space == space || w.space == kOlderFormSpace))
+            return g_writerCheck.alive(w.pid, w.start) ? Liveness::Running : Liveness::Gone;
+        return Liveness::Unsure;
+    }
+    return dayOld(modified) ? Liveness::Gone : Liveness::Running;
+}
+
+// May what this writer left (a temporary, which holds no lock) be cleared
+// now? One whose process this one cannot look up only once it is a day old.
+bool writerGone(const Writer& w, time_t modified)
+{
+    const Liveness l = writerState(w, modified);
+    return l == Liveness::Gone || (l == Liveness::Unsure && dayOld(modified));
 }
 
 // A process namespace "<device>-<inode>" taken off the front of s.
@@ -211,7 +285,7 @@ std::optional<std::string> takeSpace(std::string_view& s)
 
 // The writer of ".sitrel-save-<machine>-<namespace>-<pid>-<start>-XXXXXX",
 // or of the form before it, ".sitrel-save-<machine>-<pid>-<start>-XXXXXX",
-// whose namespace is unknown.
+// which named no namespace.
 std::optional<Writer> writerOfTemp(std::string_view name)
 {
     if (name.substr(0, kSaveTempPrefix.size()) != kSaveTempPrefix)
@@ -220,7 +294,7 @@ std::optional<Writer> writerOfTemp(std::string_view name)
     auto machine = takeMachine(name);
     if (!machine || !takeChar(name, '-'))
         return std::nullopt;
-    std::string space = kUnknownSpace;
+    std::string space = kOlderFormSpace;
     {
         std::string_view rest = name;
         auto named = takeSpace(rest);
@@ -260,6 +334,25 @@ bool isOlderTemp(std::string_view name)
 bool isOwnPlainFile(int dirFd, const char* name, struct stat& st)
 {
     return ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// Whether an open file is one of ours that nobody else reaches: a plain file
+// of this user with no other name (a second link could be another user's,
+// in a shared folder, through which that user writes it).
+bool isOwnOnlyFile(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+// Removes name from the folder dirFd when it still names the file `was`: in
+// a folder others may write, the name may have been given to another file
+// meanwhile.
+void removeIfSame(int dirFd, const std::string& name, const struct stat& was)
+{
+    struct stat now {};
+    if (::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == was.st_dev &&
+        now.st_ino == was.st_ino)
+        saveSystemCalls().unlinkat(dirFd, name.c_str(), 0);
 }
 
 void syncFolderFd(int dirFd)
@@ -331,7 +424,9 @@ std::optional<Header> parseHeader(std::string_view s)
     if (!machine || !takeChar(l, ' '))
         return std::nullopt;
     h.writer.machine = std::move(*machine);
-    if (!form2) {
+    if (form2) {
+        h.writer.space = kOlderFormSpace;
+    } else {
         // "<device> <inode>" of the writer's process namespace.
         const auto device = takeNumber<unsigned long long>(l);
         if (!device || !takeChar(l, ' '))
@@ -407,6 +502,7 @@ bool readAt(int fd, char* out, std::size_t size, off_t at)
 
 LeftoverNotice g_notice = nullptr;
 SaveWaitHooks g_waitHooks{};
+thread_local LeftoverNoticeCatch* g_catch = nullptr;
 
 // Whether the player has not yet been told of this copy in this run.
 bool firstTelling(const std::string& folder, const std::string& copy)
@@ -417,14 +513,33 @@ bool firstTelling(const std::string& folder, const std::string& copy)
     return told.insert(folder + "/" + copy).second;
 }
 
-// Tells the player once per copy (and run) that it was left.
+// A name from a folder, a copy's header or a note as a box may quote it:
+// cleaned like any text from outside (a path may be long; it is kept whole
+// up to the longest a path can be).
+std::string quoted(std::string_view name) { return boundedOutsideText(name, 4096); }
+
+// A notice goes to a caller that catches them (each time it reads), or else
+// once per copy and file in this run to the receiver.
+void notify(const std::string& file, const std::string& copy, const std::string& text, bool halfWritten)
+{
+    if (g_catch) {
+        g_catch->add(text, halfWritten);
+        return;
+    }
+    if (firstTelling(file, copy) && g_notice)
+        g_notice(text);
+}
+
+// How the player ends a notice that would come again at every start.
+constexpr std::string_view kHowToEnd = " Ta bort kopian när dess innehåll inte längre behövs, så nämns den inte mer.";
+
+// Tells the player that the copy was left.
 void tellLeft(const std::string& folder, const std::string& copy, const std::string& file)
 {
-    if (!firstTelling(folder, copy))
-        return;
-    if (g_notice)
-        g_notice("Återställningskopian " + copy + " i mappen " + folder + " hör till filen " + file +
-                 " men stämmer inte med filen som den är nu, så den har lämnats kvar orörd.");
+    notify(folder, copy,
+           "Återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) + " hör till filen " + quoted(file) +
+               " men stämmer inte med filen som den är nu, så den har lämnats kvar orörd." + std::string(kHowToEnd),
+           false);
 }
 
 // A copy of an older version is named ".sitrel-restore-<device>-<inode>" and
@@ -450,12 +565,12 @@ std::optional<OlderCopyName> olderCopyName(std::string_view name)
 
 void tellOlderLeft(const std::string& folder, const std::string& copy)
 {
-    if (!firstTelling(folder, copy))
-        return;
-    if (g_notice)
-        g_notice("Återställningskopian " + folder + "/" + copy +
-                 " är gjord av en äldre version av programmet och anger inte vilken fil den hör till, så den har "
-                 "lämnats kvar orörd.");
+    notify(folder, copy,
+           "Återställningskopian " + quoted(folder + "/" + copy) +
+               " är gjord av en äldre version av programmet och anger inte vilken fil den hör till, så den har "
+               "lämnats kvar orörd." +
+               std::string(kHowToEnd),
+           false);
 }
 
 enum class State { Old, New, Mixed, Foreign };
@@ -514,17 +629,39 @@ bool writeOldBack(int fileFd, int copyFd, const Header& h)
     return ::ftruncate(fileFd, static_cast<off_t>(h.oldCount)) == 0 && saveSystemCalls().fsync(fileFd) == 0;
 }
 
-// Tells the player, once per copy and file, that the file opened through
-// another name is half-written and which copy holds its old bytes.
+// A save killed after its reservation and before its first byte (or with
+// its last new byte written but not its size) leaves its file whole but
+// holding room past its end: a truncation to its own size gives it back.
+void giveBackReserved(int fileFd)
+{
+    struct stat st {};
+    if (::fstat(fileFd, &st) != 0 || st.st_blksize <= 0)
+        return;
+    const auto block = static_cast<unsigned long long>(st.st_blksize);
+    const auto needed = (static_cast<unsigned long long>(st.st_size) + block - 1) / block * block;
+    if (static_cast<unsigned long long>(st.st_blocks) * 512 > needed)
+        (void)::ftruncate(fileFd, st.st_size);
+}
+
+// Tells the player that the file opened as `file` is half-written and which
+// copy holds its old bytes.
 void tellHalfWritten(const std::string& file, const std::string& copyPath)
 {
-    if (!firstTelling(file, copyPath))
-        return;
-    if (g_notice)
-        g_notice("Filen " + file +
-                 " kan vara ofullständigt sparad. Dess tidigare innehåll finns kvar i "
-                 "återställningskopian " +
-                 copyPath + ".");
+    notify(file, copyPath,
+           "Filen " + quoted(file) + " kan vara ofullständigt sparad. Dess tidigare innehåll finns kvar i " +
+               "återställningskopian " + quoted(copyPath) + ".",
+           true);
+}
+
+// Tells the player that the file opened as `file` may be half-written: a
+// note says that a save of it kept its old bytes in a copy, in a folder that
+// cannot be reached now (renamed, gone or not readable).
+void tellUnreachable(const std::string& file, const std::string& folder, const std::string& copy)
+{
+    notify(file, folder + "/" + copy,
+           "Filen " + quoted(file) + " kan vara ofullständigt sparad. Dess tidigare innehåll finns i " +
+               "återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) + ", som inte kan nås nu.",
+           true);
 }
 
 // Whether the file at openedAs is the very file of the copy (device, inode
@@ -548,21 +685,41 @@ enum class CopyOutcome {
     Used,     // written back, or its file is whole: removed
 };
 
+// Whether another save holds the file's lock now; None where the file system
+// keeps no locks.
+enum class LockNow { Taken, Busy, None };
+LockNow lockNow(int fd)
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    int r;
+    do
+        r = ::fcntl(fd, F_OFD_SETLK, &fl);
+    while (r != 0 && errno == EINTR);
+    if (r == 0)
+        return LockNow::Taken;
+    return errno == EAGAIN || errno == EACCES ? LockNow::Busy : LockNow::None;
+}
+
 // One recovery copy in the folder dirFd (at folderPath): written back into
 // its file, dropped when the file is whole, or left. `only`, when set, is
 // the file being opened: copies of other files are not looked at then.
-// `openedAs`, when set, is the name in another folder through which that
-// file is opened: a half-written file there whose copy cannot be written
-// back through its own folder is told of.
+// `openedAs`, when set, is the name through which that file is opened: a
+// half-written file there whose old bytes cannot be put back now is told of.
 CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName,
                        std::uintmax_t maxBytes, const struct stat* only, const std::string* openedAs = nullptr)
 {
-    struct stat cs {};
-    if (!isOwnPlainFile(dirFd, copyName.c_str(), cs))
+    // Decided on what was opened: the very file the name showed, ours alone.
+    struct stat named {};
+    if (!isOwnPlainFile(dirFd, copyName.c_str(), named))
         return CopyOutcome::NotOurs;
-    FdGuard c(::openat(dirFd, copyName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    FdGuard c(saveSystemCalls().openat(dirFd, copyName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (c.get() < 0)
         return CopyOutcome::Kept;
+    struct stat cs {};
+    if (::fstat(c.get(), &cs) != 0 || cs.st_dev != named.st_dev || cs.st_ino != named.st_ino || !isOwnOnlyFile(cs))
+        return CopyOutcome::NotOurs;
     std::string head(std::min<std::size_t>(kMaxHeaderBytes, static_cast<std::size_t>(cs.st_size)), '\0');
     if (!readAt(c.get(), head.data(), head.size(), 0))
         return CopyOutcome::Kept;
@@ -581,48 +738,71 @@ CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& 
         // A copy of another file, unless it names the opened file's name.
         return CopyOutcome::NotOurs;
     }
-    if (!writerGone(h->writer, cs.st_mtime))
-        return CopyOutcome::Kept;  // a save still running
     const std::string copyPath = folderPath + "/" + copyName;
-    const bool whole = h->oldCount <= kLargestRestorable && h->newCount <= kLargestRestorable &&
-                       static_cast<std::uintmax_t>(cs.st_size) == h->size + h->oldCount + h->newCount;
-    if (!whole || h->oldCount > maxBytes || folder.st_dev != h->folderDevice || folder.st_ino != h->folderInode) {
-        tellLeft(folderPath, copyName, h->name);
-        return CopyOutcome::Left;
-    }
-    FdGuard t(::openat(dirFd, h->name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    if (t.get() < 0 && errno != ENOENT && errno != ELOOP)
-        return CopyOutcome::Kept;  // not writable now (its permissions, the disk): tried again later
-    struct stat ts {};
-    if (t.get() < 0 || ::fstat(t.get(), &ts) != 0 || !S_ISREG(ts.st_mode) || ts.st_dev != h->device ||
-        ts.st_ino != h->inode || birthOf(t.get()) != std::make_pair(h->birthSec, h->birthNsec)) {
-        // Its own folder no longer leads to the file: the copy is never
-        // written through another name, but one that shows the file half
-        // written is told where the old bytes are.
+    // Its old bytes do not go back now: a file being opened that shows part
+    // of its new bytes is told of first.
+    const auto kept = [&] {
+        if (openedAs && isHalfWritten(*openedAs, c.get(), *h))
+            tellHalfWritten(*openedAs, copyPath);
+        return CopyOutcome::Kept;
+    };
+    // It matches no file it may be written into: it stays, and the player is
+    // told (where the file opened is half-written, of that).
+    const auto left = [&] {
         if (openedAs && isHalfWritten(*openedAs, c.get(), *h))
             tellHalfWritten(*openedAs, copyPath);
         else
             tellLeft(folderPath, copyName, h->name);
         return CopyOutcome::Left;
+    };
+    const Liveness writer = writerState(h->writer, cs.st_mtime);
+    if (writer == Liveness::Running)
+        return kept();  // a save still running
+    const bool whole = h->oldCount <= kLargestRestorable && h->newCount <= kLargestRestorable &&
+                       static_cast<std::uintmax_t>(cs.st_size) == h->size + h->oldCount + h->newCount;
+    if (!whole || folder.st_dev != h->folderDevice || folder.st_ino != h->folderInode)
+        return left();
+    if (h->oldCount > maxBytes)
+        return kept();  // more than this reader takes: the next save in the folder puts it back
+    FdGuard t(::openat(dirFd, h->name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (t.get() < 0 && errno != ENOENT && errno != ELOOP)
+        return kept();  // not writable now (its permissions, the disk): tried again later
+    struct stat ts {};
+    if (t.get() < 0 || ::fstat(t.get(), &ts) != 0 || !S_ISREG(ts.st_mode) || ts.st_dev != h->device ||
+        ts.st_ino != h->inode || birthOf(t.get()) != std::make_pair(h->birthSec, h->birthNsec)) {
+        // Its own folder no longer leads to the file: the copy is never
+        // written through another name.
+        return left();
     }
-    if (!lockForSave(t.get(), 0))
-        return CopyOutcome::Kept;  // another save of the file runs now
+    // The save that kept the copy held the file's lock until the copy went:
+    // another save of the file runs now, or, where the writer could not be
+    // looked up, the lock shows whether it still runs.
+    switch (lockNow(t.get())) {
+    case LockNow::Busy:
+        return kept();
+    case LockNow::None:
+        if (writer == Liveness::Unsure && !dayOld(cs.st_mtime))
+            return kept();
+        break;
+    case LockNow::Taken:
+        break;
+    }
     switch (stateOf(t.get(), c.get(), *h)) {
     case State::Foreign:
-        tellLeft(folderPath, copyName, h->name);
-        return CopyOutcome::Left;
+        return left();
     case State::Mixed:
         if (!writeOldBack(t.get(), c.get(), *h))
-            return CopyOutcome::Kept;  // tried again at the next open or save
+            return kept();  // tried again at the next open or save
         break;
     case State::Old:
     case State::New:
         // Whole already; its bytes go to the disk before the copy goes.
+        giveBackReserved(t.get());
         if (saveSystemCalls().fsync(t.get()) != 0)
-            return CopyOutcome::Kept;
+            return kept();
         break;
     }
-    saveSystemCalls().unlink(copyPath.c_str());
+    removeIfSame(dirFd, copyName, cs);
     syncFolderFd(dirFd);
     forgetEntry(*h, copyName);
     return CopyOutcome::Used;
@@ -740,13 +920,13 @@ std::optional<Entry> parseEntry(std::string_view s)
     return e;
 }
 
-// The entry at path when it is a plain file of this user within its bound,
-// of this computer; none otherwise.
+// The entry at path when it is a plain file of this user with no other name
+// within its bound, of this computer; none otherwise.
 std::optional<Entry> readEntry(const std::string& path)
 {
     FdGuard f(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
-    if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+    if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !isOwnOnlyFile(st) ||
         static_cast<std::uintmax_t>(st.st_size) > kMaxEntryBytes)
         return std::nullopt;
     std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
@@ -765,32 +945,57 @@ void removeEntry(const std::string& path)
 }
 
 // Notes where the copy of the file lies, the way a save writes (a synced
-// temporary renamed over the entry). The entry's path, or empty where the
-// data folder is missing or cannot be written: the copy is then found only
-// through its own folder.
-std::string writeEntry(const FileKey& key, const std::string& folder, const std::string& copy)
+// temporary renamed over the entry). The entry's path in `path`, and 0; or
+// the errno of the failure where the data folder is missing or cannot be
+// written.
+int writeEntry(const FileKey& key, const std::string& folder, const std::string& copy, std::string& path)
 {
     const std::string data = dataFolder();
     if (data.empty())
-        return {};
+        return ENOENT;
     const std::string line = std::string(kEntryMagic) + computerId() + " " + std::to_string(key.device) + " " +
                              std::to_string(key.inode) + " " + std::to_string(key.birthSec) + " " +
                              std::to_string(key.birthNsec) + " " + hexOf(folder) + " " + hexOf(copy) + "\n";
     std::string tmp = saveTempPattern(data);
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0)
-        return {};
+        return errno;
     // Its bytes are written with the plain write, like a copy's.
     SaveSystemCalls& calls = saveSystemCalls();
-    bool ok = writeAll(fd, line) == 0 && calls.fsync(fd) == 0;
-    ok = calls.close(fd) == 0 && ok;
-    const std::string path = data + "/" + entryName(key);
-    if (!ok || calls.rename(tmp.c_str(), path.c_str()) != 0) {
+    int err = writeAll(fd, line);
+    if (err == 0 && calls.fsync(fd) != 0)
+        err = errno;
+    if (calls.close(fd) != 0 && err == 0)
+        err = errno;
+    const std::string entry = data + "/" + entryName(key);
+    if (err == 0 && calls.rename(tmp.c_str(), entry.c_str()) != 0)
+        err = errno;
+    if (err != 0) {
         calls.unlink(tmp.c_str());
-        return {};
+        return err;
     }
     syncFolder(data);
-    return path;
+    path = entry;
+    return 0;
+}
+
+// Whether every name of the open file lies in folder: a copy beside it is
+// then found whichever name opens it, without a note.
+bool allNamesIn(const std::string& folder, int fileFd)
+{
+    struct stat st {};
+    std::unique_ptr<DIR, CloseDir> d(::opendir(folder.c_str()));
+    if (!d || ::fstat(fileFd, &st) != 0)
+        return false;
+    const int dirFd = ::dirfd(d.get());
+    nlink_t found = 0;
+    while (const dirent* e = ::readdir(d.get())) {
+        struct stat named {};
+        if (e->d_ino == st.st_ino && ::fstatat(dirFd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == st.st_dev && named.st_ino == st.st_ino)
+            ++found;
+    }
+    return found >= st.st_nlink;
 }
 
 // The copy has been used: its entry, when it still points at it, goes.
@@ -808,24 +1013,30 @@ void forgetEntry(const Header& h, const std::string& copyName)
 }
 
 // Looks at the copy an entry points at. An entry whose copy is gone, or
-// which points at no copy of its file, goes.
+// which points at no copy of its file, goes. One whose folder cannot be
+// reached (renamed, removed, not readable, not mounted) stays, since the
+// copy may lie there still: the file opened through another name is told of,
+// and a later save of the file in place replaces the note.
 void followEntry(const Entry& e, const std::string& entryPath, std::uintmax_t maxBytes, const struct stat* only,
                  const std::string* openedAs)
 {
+    const auto unreachable = [&] {
+        if (openedAs)
+            tellUnreachable(*openedAs, e.folder, e.copy);
+    };
     std::unique_ptr<DIR, CloseDir> d(::opendir(e.folder.c_str()));
-    if (!d) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            removeEntry(entryPath);
-        return;  // otherwise out of reach now (a folder not mounted): tried again later
-    }
+    if (!d)
+        return unreachable();
     const int dirFd = ::dirfd(d.get());
     struct stat fst {};
     struct stat cs {};
     if (::fstat(dirFd, &fst) != 0)
-        return;
+        return unreachable();
     if (::fstatat(dirFd, e.copy.c_str(), &cs, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             removeEntry(entryPath);
+        else
+            unreachable();
         return;
     }
     if (handleCopy(dirFd, fst, e.folder, e.copy, maxBytes, only, openedAs) == CopyOutcome::NotOurs)
@@ -855,6 +1066,17 @@ void syncFolder(const std::string& folder)
 WriterCheck& writerCheck() { return g_writerCheck; }
 
 void setLeftoverNotice(LeftoverNotice receiver) { g_notice = receiver; }
+
+LeftoverNoticeCatch::LeftoverNoticeCatch() : m_outer(g_catch) { g_catch = this; }
+
+LeftoverNoticeCatch::~LeftoverNoticeCatch() { g_catch = m_outer; }
+
+void LeftoverNoticeCatch::add(const std::string& text, bool halfWritten)
+{
+    m_texts.push_back(text);
+    if (halfWritten)
+        m_halfWritten.push_back(text);
+}
 
 std::string saveTempPattern(const std::string& folder)
 {
@@ -906,10 +1128,10 @@ void clearInterruptedSaves(const std::string& folder)
         struct stat st {};
         if (const auto writer = writerOfTemp(n)) {
             if (isOwnPlainFile(dirFd, n.c_str(), st) && writerGone(*writer, st.st_mtime))
-                saveSystemCalls().unlink((folder + "/" + n).c_str());
+                removeIfSame(dirFd, n, st);
         } else if (isOlderTemp(n)) {
             if (isOwnPlainFile(dirFd, n.c_str(), st) && writerGone(Writer{}, st.st_mtime))
-                saveSystemCalls().unlink((folder + "/" + n).c_str());
+                removeIfSame(dirFd, n, st);
         }
     }
     for (const std::string& n : names)
@@ -945,7 +1167,7 @@ void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes)
     // The usual case costs one pass over the names: no copy, nothing to do.
     for (const std::string& n : namesIn(d.get()))
         if (isCopyName(n))
-            handleCopy(dirFd, fst, folder, n, maxBytes, &st);
+            handleCopy(dirFd, fst, folder, n, maxBytes, &st, &path);
     restoreThroughEntry(path, maxBytes);
 }
 
@@ -965,16 +1187,16 @@ void restoreThroughEntry(const std::string& path, std::uintmax_t maxBytes)
         followEntry(*e, entry, maxBytes, &st, &path);
 }
 
-int InPlaceRecovery::keep(const std::string& folder, const std::string& name, int fileFd, const struct stat& st,
-                          std::string_view oldBytes, std::string_view newBytes)
+std::string InPlaceRecovery::keep(const std::string& folder, const std::string& name, int fileFd, const struct stat& st,
+                                  std::string_view oldBytes, std::string_view newBytes)
 {
     struct stat fst {};
     if (::stat(folder.c_str(), &fst) != 0)
-        return errno;
+        return systemReason(errno);
     std::string tmp = saveTempPattern(folder);
     const int fd = ::mkstemp(tmp.data());  // only the user may read it, like a file of 0600
     if (fd < 0)
-        return errno;
+        return systemReason(errno);
     const std::string header = headerLine(self(), fst, st, birthOf(fileFd), oldBytes.size(), newBytes.size(), name);
     int err = writeAll(fd, header);
     if (err == 0)
@@ -1005,15 +1227,23 @@ int InPlaceRecovery::keep(const std::string& folder, const std::string& name, in
     }
     saveSystemCalls().unlink(tmp.c_str());
     if (err != 0)
-        return err;
+        return systemReason(err);
     syncFolder(folder);
     m_folder = folder;
     m_path = path;
-    // Found from any name of the file, in any folder.
+    // Found from any name of the file, in any folder. Where the note cannot
+    // be written and the file has a name in another folder, a save killed
+    // half-way would show the file half-written through that name without a
+    // word: the save is refused before a byte changes.
     std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr), &std::free);
-    if (real)
-        m_entry = writeEntry(keyOf(st, birthOf(fileFd)), real.get(), path.substr(path.find_last_of('/') + 1));
-    return 0;
+    const int noteErr =
+        real ? writeEntry(keyOf(st, birthOf(fileFd)), real.get(), path.substr(path.find_last_of('/') + 1), m_entry)
+             : errno;
+    if (noteErr != 0 && !allNamesIn(folder, fileFd)) {
+        drop();
+        return std::string(kNoNoteReason) + " " + systemReason(noteErr);
+    }
+    return {};
 }
 
 void InPlaceRecovery::drop()

@@ -505,7 +505,9 @@ Page574Result parsePage574(std::string_view page)
     const U title = trimIfLong(before(s, 100, U'1'), true, true);
     cutThrough(s, U"B bgY\">");
     const U date = trimIfLong(before(s, 100, U'<'), true, true);
-    r.spelDatum = toS(date);
+    // The date reaches window captions (the main window's after a system
+    // load): its controls, bidi ones too, go as in any text from outside.
+    r.spelDatum = platform::boundedOutsideText(toS(date));
     if (title.empty() || date.empty()) {
         r.failure = MsgFetchFailed574;
         return r;

@@ -92,7 +92,8 @@ struct Page574Result {
     // Set: the fetch failed; the two texts go to Rubrikbana and Rubriktid.
     std::optional<std::string> failure;
     // The game date when the page got as far as giving one (also when the
-    // page fails later); the window puts it into SpelDatum only when the
+    // page fails later), its control characters (bidi ones too) blanks as in
+    // any text from outside; the window puts it into SpelDatum only when the
     // fetch succeeds.
     std::optional<std::string> spelDatum;
     // The 302 lines of the start-list file; empty when the page has no

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/SaveLeftovers.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "platform/WaitCursor.h"
@@ -34,6 +35,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QString>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace sitrel {
 
@@ -73,7 +79,7 @@ SystemFileControls currentControls()
 QString defaultMainCaption()
 {
     return QStringLiteral("Sitrel för V5 version ") + qs(Programversion) + QString(10, QLatin1Char(' ')) +
-           qs(SpelDatum) + QString(10, QLatin1Char(' ')) + qs(settings::webAddress());
+           outsideText(SpelDatum) + QString(10, QLatin1Char(' ')) + qs(settings::webAddress());
 }
 
 class WindowLoadView : public SystemFileLoadView {
@@ -285,18 +291,43 @@ void HamtaSystem()
     }
     m.OpenDialogRank.fileName = qs(path);
 
-    // The whole file is read and checked before anything changes.
+    // The whole file is read and checked before anything changes. What the
+    // recovery copies of the file say comes first, before anything of it is
+    // shown: a file that may be half-written is loaded only when the player
+    // says so.
     SystemFileParse parsed;
-    try {
-        TextLineReader reader(path, kSystemFileMaxBytes);
-        parsed = parseSystemFile(reader);
-    } catch (const FileReadError& e) {
-        showInformation(qs(TextSystemNotLoaded) + QLatin1Char('\n') + outsideText(e.text()));
+    std::optional<std::string> readError;
+    std::vector<std::string> notices;
+    std::vector<std::string> halfWritten;
+    {
+        LeftoverNoticeCatch caught;
+        try {
+            TextLineReader reader(path, kSystemFileMaxBytes);
+            parsed = parseSystemFile(reader);
+        } catch (const FileReadError& e) {
+            readError = e.text();
+        }
+        notices = caught.texts();
+        halfWritten = caught.halfWritten();
+    }
+    const bool refused = readError || parsed.refusal;
+    for (const std::string& notice : notices)
+        if (refused || std::find(halfWritten.begin(), halfWritten.end(), notice) == halfWritten.end())
+            showInformation(qs(notice));
+    if (readError) {
+        showInformation(qs(TextSystemNotLoaded) + QLatin1Char('\n') + outsideText(*readError));
         return;
     }
     if (parsed.refusal) {
         showInformation(qs(parsed.refusal->message()));
         return;
+    }
+    if (!halfWritten.empty()) {
+        QString question;
+        for (const std::string& notice : halfWritten)
+            question += qs(notice) + QLatin1Char('\n');
+        if (askYesNo(question + QStringLiteral("Ska systemet hämtas ändå?")) != Answer::Yes)
+            return;
     }
     WindowLoadView view;
     applySystemFile(*parsed.content, view);

@@ -12,7 +12,9 @@ namespace sitrel {
 void SparaSystem();
 
 // Asks for a file in OpenDialogRank and makes it the current system. A file
-// that cannot be read or is refused shows why and changes nothing.
+// that cannot be read or is refused shows why and changes nothing. What the
+// recovery copies of the file say is shown first; a file that may be
+// half-written is loaded only after the player says Ja to the notice.
 void HamtaSystem();
 
 // "Spara system": wait cursor, OmgangSparad := 0, SparaSystem.

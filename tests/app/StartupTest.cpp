@@ -583,9 +583,11 @@ TEST_F(Startup, SavesKilledInAnEarlierRunAreClearedAtStart)
         struct stat st {};
         ::fstat(file, &st);
         platform::InPlaceRecovery copy;
-        if (fd < 0 || file < 0 ||
-            copy.keep(folder.substr(0, folder.size() - 1), "ledger.eko", file, st, "old ledger\r\n",
-                      "new ledger text\r\n") != 0)
+        if (fd < 0 || file < 0)
+            ::_exit(1);
+        if (!copy.keep(folder.substr(0, folder.size() - 1), "ledger.eko", file, st, "old ledger\r\n",
+                       "new ledger text\r\n")
+                 .empty())
             ::_exit(1);
         if (::pwrite(file, "new le", 6, 0) != 6)  // the new bytes' first part, as a killed save leaves them
             ::_exit(1);

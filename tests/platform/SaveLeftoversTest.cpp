@@ -6,6 +6,7 @@
 #include "platform/SaveLeftovers.h"
 #include "platform/SystemReason.h"
 #include "platform/TextFile.h"
+#include "support/PlantedCopy.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,19 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <linux/capability.h>
+#include <optional>
 #include <poll.h>
 #include <sched.h>
 #include <sstream>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/time.h>
@@ -36,6 +40,8 @@ using namespace sitrel::platform;
 using sitrel::test::entriesOf;
 using sitrel::test::fileBytes;
 using sitrel::test::freshFolder;
+using sitrel::test::hexOf;
+using sitrel::test::plantCopy;
 using sitrel::test::writeBytes;
 
 namespace {
@@ -288,7 +294,7 @@ TEST(SaveLeftovers, TheCopyOfASaveStillRunningIsNotWrittenBack)
     struct stat st {};
     ASSERT_EQ(fstat(fd, &st), 0);
     InPlaceRecovery copy;
-    ASSERT_EQ(copy.keep(h.folder, "a.V5", fd, st, "old\r\n", "half done\r\n"), 0);
+    ASSERT_EQ(copy.keep(h.folder, "a.V5", fd, st, "old\r\n", "half done\r\n"), "");
     ASSERT_EQ(::pwrite(fd, "half", 4, 0), 4);
     ::close(fd);
     EXPECT_EQ(readTextLines(h.second, {4096}), std::vector<std::string>{"half"});
@@ -377,6 +383,27 @@ struct Notices {
     ~Notices() { setLeftoverNotice(nullptr); }
     const std::vector<std::string>& texts() const { return g_notices; }
 };
+
+// The data folder, made as the program makes it at start-up, while it lives.
+struct MadeDataFolder {
+    std::string path;
+    MadeDataFolder() : path(dataFolderPath())
+    {
+        std::system(("rm -rf '" + path + "'").c_str());  // nothing an earlier test left in it
+        ensureFolder(path);
+        path.pop_back();
+    }
+    ~MadeDataFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+std::vector<std::string> entriesIn(const std::string& folder)
+{
+    std::vector<std::string> out;
+    for (const std::string& n : entriesOf(folder))
+        if (startsWith(n, ".sitrel-copy-"))
+            out.push_back(n);
+    return out;
+}
 
 // An in-place save of h.first killed half-way: the file neither old nor new,
 // one recovery copy beside it.
@@ -526,12 +553,16 @@ TEST(SaveLeftovers, AGoodSaveThroughANameInAnotherFolderIsNeverUndone)
     writeBytes(a + "/big.V5", old);
     ASSERT_EQ(::link((a + "/big.V5").c_str(), (b + "/hard.V5").c_str()), 0);
     const HardLinked h{a, a + "/big.V5", b + "/hard.V5", inodeOf(a + "/big.V5")};
+    const MadeDataFolder made;
     killDuringSave(h.first, lines('n', 12000), [&] {
         const std::string now = fileBytes(h.second);
         return now.size() >= old.size() && now != old && !copiesOf(a).empty();
     });
-    // Opened through the other folder the copy is out of sight; the player
-    // saves good bytes through that name.
+    // The data folder lost its note of the copy (the player cleared it):
+    // opened through the other folder the copy is out of sight, and the
+    // player saves good bytes through that name.
+    for (const std::string& e : entriesIn(made.path))
+        ::unlink((made.path + "/" + e).c_str());
     writeTextLines(h.second, {"bra"});
     EXPECT_EQ(fileBytes(h.second), "bra\r\n");
     Notices notices;
@@ -639,7 +670,8 @@ TEST(SaveLeftovers, ACopyOfAnOlderVersionIsLeftAndThePlayerIsToldWhereItLies)
         ASSERT_EQ(notices.texts().size(), 1u);
         EXPECT_EQ(notices.texts()[0], "Återställningskopian " + folder + "/" + copy +
                                           " är gjord av en äldre version av programmet och anger inte vilken fil den "
-                                          "hör till, så den har lämnats kvar orörd.");
+                                          "hör till, så den har lämnats kvar orörd. Ta bort kopian när dess innehåll "
+                                          "inte längre behövs, så nämns den inte mer.");
     }
 }
 
@@ -1089,13 +1121,24 @@ int recordUnlink(const char* path)
     step("unlink " + kindOf(path));
     return ::unlink(path);
 }
+int recordUnlinkAt(int dirFd, const char* name, int flags)
+{
+    step("unlink " + kindOf(pathOfFd(dirFd) + "/" + name));
+    return ::unlinkat(dirFd, name, flags);
+}
 
 struct Recording {
     SaveSystemCalls saved = saveSystemCalls();
     Recording()
     {
         g_steps.clear();
-        saveSystemCalls() = {&recordWrite, &recordFsync, &::close, &recordRename, &recordLink, &recordUnlink};
+        SaveSystemCalls& calls = saveSystemCalls();
+        calls.write = &recordWrite;
+        calls.fsync = &recordFsync;
+        calls.rename = &recordRename;
+        calls.link = &recordLink;
+        calls.unlink = &recordUnlink;
+        calls.unlinkat = &recordUnlinkAt;
     }
     ~Recording() { saveSystemCalls() = saved; }
 };
@@ -1193,6 +1236,7 @@ TEST(SaveLeftovers, ACopyMovedToAnotherFolderIsLeftThereEvenBesideItsOwnFile)
     // killed in the first is moved into the second (a sync tool, a player
     // tidying up). It was made for the first folder's entry: it stays.
     const std::string old = lines('o', 4000);
+    const MadeDataFolder made;
     const std::string a = freshFolder("moved-from");
     const std::string b = freshFolder("moved-to");
     writeBytes(a + "/x.V5", old);
@@ -1222,6 +1266,29 @@ namespace {
 
 constexpr int kNoNamespace = 77;  // the machine does not allow one
 
+bool writeProcFile(const char* path, const std::string& text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+// Unshares the namespaces in flags; where this user may not, within a user
+// namespace of its own that maps the user to itself (files keep their
+// owner). False where neither is allowed.
+bool enterNamespaces(int flags)
+{
+    if (::unshare(flags) == 0)
+        return true;
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    return ::unshare(CLONE_NEWUSER | flags) == 0 && writeProcFile("/proc/self/setgroups", "deny") &&
+           writeProcFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
+           writeProcFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
+}
+
 // Starts work() in a process of a new PID namespace with its own /proc, as
 // a sandboxed or container-run copy of the program runs; the process ends
 // with work()'s value, or kNoNamespace where that is refused.
@@ -1230,7 +1297,7 @@ pid_t startInOwnPidNamespace(Work work)
 {
     const pid_t outer = ::fork();
     if (outer == 0) {
-        if (::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0 ||
+        if (!enterNamespaces(CLONE_NEWPID | CLONE_NEWNS) ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             ::_exit(kNoNamespace);
         const pid_t inner = ::fork();
@@ -1312,24 +1379,29 @@ pid_t startHere(Work work)
 
 }  // namespace
 
-TEST(SaveLeftovers, SavesInTwoPidNamespacesAtOnceInOneFolderAllEndWhole)
+namespace {
+
+// One side's save is half-way (its temporary in the folder), in a process
+// startInside starts or outside it, while the other side saves in the same
+// folder: neither may take the other's temporary for a dead writer's. False
+// where the machine does not allow such a process.
+template <class StartInside>
+bool savesOnBothSidesEndWhole(const std::string& name, StartInside startInside)
 {
-    // One side's save is half-way (its temporary in the folder) while the
-    // other side saves in the same folder: neither takes the other's
-    // temporary for a dead writer's.
     const std::string text = lines('n', 4000);
     for (const bool pausedInside : {true, false}) {
-        SCOPED_TRACE(pausedInside ? "paused in the namespace" : "paused outside it");
-        const std::string folder = freshFolder(pausedInside ? "ns-inside" : "ns-outside");
+        SCOPED_TRACE(pausedInside ? "paused inside" : "paused outside");
+        const std::string folder = freshFolder(name + (pausedInside ? "-inside" : "-outside"));
         PausedSave paused;
-        const bool started =
-            pausedInside ? paused.start(folder + "/paused.V5", text, [](auto w) { return startInOwnPidNamespace(w); })
-                         : paused.start(folder + "/paused.V5", text, [](auto w) { return startHere(w); });
+        const bool started = pausedInside
+                                 ? paused.start(folder + "/paused.V5", text, startInside)
+                                 : paused.start(folder + "/paused.V5", text, [](auto w) { return startHere(w); });
         if (!started) {
             const int status = paused.finish();
             if (status == kNoNamespace)
-                GTEST_SKIP() << "this machine does not allow a process its own PID namespace";
-            FAIL() << "the save ended before its write, status " << status;
+                return false;
+            ADD_FAILURE() << "the save ended before its write, status " << status;
+            return true;
         }
         const auto other = [&folder] {
             try {
@@ -1339,10 +1411,10 @@ TEST(SaveLeftovers, SavesInTwoPidNamespacesAtOnceInOneFolderAllEndWhole)
             }
             return 0;
         };
-        const int otherStatus = pausedInside ? exitOf(startHere(other)) : exitOf(startInOwnPidNamespace(other));
+        const int otherStatus = pausedInside ? exitOf(startHere(other)) : exitOf(startInside(other));
         if (otherStatus == kNoNamespace) {
             paused.finish();
-            GTEST_SKIP() << "this machine does not allow a process its own PID namespace";
+            return false;
         }
         EXPECT_EQ(otherStatus, 0);
         EXPECT_EQ(paused.finish(), 0) << "the paused save lost its temporary";
@@ -1350,6 +1422,15 @@ TEST(SaveLeftovers, SavesInTwoPidNamespacesAtOnceInOneFolderAllEndWhole)
         EXPECT_EQ(fileBytes(folder + "/other.V5"), "annan\r\n");
         EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"other.V5", "paused.V5"}));
     }
+    return true;
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, SavesInTwoPidNamespacesAtOnceInOneFolderAllEndWhole)
+{
+    if (!savesOnBothSidesEndWhole("ns", [](auto w) { return startInOwnPidNamespace(w); }))
+        GTEST_SKIP() << "this machine does not allow a process its own PID namespace";
 }
 
 namespace {
@@ -1388,26 +1469,6 @@ TEST(SaveLeftovers, LeftoversOfAWriterInAnotherOrAnUnknownPidNamespaceStayADay)
 // ---- a copy found whichever name opens its file ----
 
 namespace {
-
-// The data folder, made as the program makes it at start-up, while it lives.
-struct MadeDataFolder {
-    std::string path;
-    MadeDataFolder() : path(dataFolderPath())
-    {
-        ensureFolder(path);
-        path.pop_back();
-    }
-    ~MadeDataFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
-};
-
-std::vector<std::string> entriesIn(const std::string& folder)
-{
-    std::vector<std::string> out;
-    for (const std::string& n : entriesOf(folder))
-        if (startsWith(n, ".sitrel-copy-"))
-            out.push_back(n);
-    return out;
-}
 
 // A file with names in two folders, a/big.V5 and b/hard.V5, whose save
 // through a/ was killed half-way: the copy lies in a/ only.
@@ -1459,29 +1520,6 @@ TEST(SaveLeftovers, AFileOpenedThroughANameInAnotherFolderGetsItsOldBytesBackFir
     }
 }
 
-TEST(SaveLeftovers, WithoutAWritableDataFolderACopyInAnotherFolderIsFoundOnlyThere)
-{
-    // A data folder that cannot be written (a file stands in its place): the
-    // save goes on as before, and a later save through the other name is
-    // kept, its copy left with a note to the player.
-    const std::string old = lines('o', 4000);
-    const std::string blocked = sitrel::test::testTempDir() + "/blocked-data";
-    writeBytes(blocked, "x");
-    const std::string was = std::getenv("LOCALAPPDATA");
-    setenv("LOCALAPPDATA", blocked.c_str(), 1);
-    const HardLinked h = killedThroughFirstFolder("no-entry", old);
-    const std::string half = fileBytes(h.second);
-    EXPECT_TRUE(readTextLines(h.second, {1u << 22}).size() > 0);
-    EXPECT_TRUE(fileBytes(h.second) == half);
-    writeTextLines(h.second, {"bra"});
-    Notices notices;
-    readTextLines(h.first, {1u << 22});
-    setenv("LOCALAPPDATA", was.c_str(), 1);
-    EXPECT_EQ(fileBytes(h.first), "bra\r\n");
-    EXPECT_EQ(copiesOf(h.folder).size(), 1u);
-    EXPECT_EQ(notices.texts().size(), 1u);
-}
-
 TEST(SaveLeftovers, AFileWhoseCopysFolderNoLongerNamesItIsShownWithANoteWhereItsOldBytesAre)
 {
     // The name beside the copy is gone: the copy is never written through
@@ -1504,17 +1542,6 @@ TEST(SaveLeftovers, AFileWhoseCopysFolderNoLongerNamesItIsShownWithANoteWhereIts
 }
 
 namespace {
-
-std::string hexText(const std::string& s)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (const unsigned char c : s) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 // The name of the data folder's entry of the file, and its line pointing at
 // copy in folder, as a computer names it.
@@ -1547,7 +1574,7 @@ TEST(SaveLeftovers, AStaleOrForgedEntryNeverMakesAFileBeWrittenBack)
     // Entries for D.V5 pointing at a copy of another file (one that would be
     // written back into that file), at a missing copy or folder, or of
     // another computer: D.V5 is never touched, and each entry of this
-    // computer that points at nothing of D.V5's goes.
+    // computer that points at nothing of D.V5's in a folder it reaches goes.
     const std::string old = lines('o', 4000);
     const MadeDataFolder made;
     const std::string& data = made.path;
@@ -1567,7 +1594,8 @@ TEST(SaveLeftovers, AStaleOrForgedEntryNeverMakesAFileBeWrittenBack)
     } cases[] = {
         {"a copy of another file", computerOfThisMachine(), other.folder, otherCopy, false},
         {"a missing copy", computerOfThisMachine(), other.folder, std::string(kRecoveryPrefix) + "1-2-3", false},
-        {"a missing folder", computerOfThisMachine(), other.folder + "-gone", otherCopy, false},
+        // The folder may have been renamed with the copy in it: the note stays.
+        {"a missing folder", computerOfThisMachine(), other.folder + "-gone", otherCopy, true},
         {"another computer's", std::string(32, 'c'), other.folder, otherCopy, true},
     };
     for (const auto& c : cases) {
@@ -1578,8 +1606,8 @@ TEST(SaveLeftovers, AStaleOrForgedEntryNeverMakesAFileBeWrittenBack)
         ASSERT_EQ(::link(d.c_str(), (folder + "/E.V5").c_str()), 0);
         const EntryFor e = entryFor(d);
         const std::string entry = data + "/" + e.name;
-        writeBytes(entry, "SITREL-COPY 1 " + c.computer + " " + e.key + " " + hexText(c.folder) + " " +
-                              hexText(c.copy) + "\n");
+        writeBytes(entry,
+                   "SITREL-COPY 1 " + c.computer + " " + e.key + " " + hexOf(c.folder) + " " + hexOf(c.copy) + "\n");
         readTextLines(d, {4096});
         writeTextLines(folder + "/F.V5", {"f"});
         clearInterruptedSaves(data);
@@ -1791,4 +1819,759 @@ TEST(SaveLeftovers, AFileThatMayBeWrittenButNotReadIsRefusedInPlaceWithAReason)
     EXPECT_EQ(report, "Filen " + h.first + " kunde inte sparas. " + kWriteOnlyReason);
     EXPECT_EQ(fileBytes(h.second), "V5 gammal\r\n");
     EXPECT_TRUE(copiesOf(h.folder).empty());
+}
+
+// ---- copies nobody else can turn against their owner ----
+
+namespace {
+
+// The player's file T.V5 as a killed save leaves it (the start of the new
+// bytes, the rest old), and the bytes another user would have written into it.
+const std::string kForgedOld = "ANDRAS BYTE\r\ngammal rad\r\n";
+const std::string kNewBytes = "V5 v9 ur ny\r\nny radxxxx\r\n";
+const std::string kHalf = kNewBytes.substr(0, 13) + kForgedOld.substr(13);
+
+std::string g_swapFolder;
+bool g_swapped = false;
+// The copy's name is given to another file between the look at it and its
+// opening, as another user could do in a folder both may write.
+int openAfterSwap(int dirFd, const char* name, int flags)
+{
+    if (!g_swapped && startsWith(name, std::string(kRecoveryPrefix))) {
+        g_swapped = true;
+        ::renameat2(dirFd, "forged", dirFd, name, RENAME_EXCHANGE);
+    }
+    return ::openat(dirFd, name, flags);
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, ACopyAnotherUserCouldHaveWrittenNeverRewritesThePlayersFile)
+{
+    // A copy is used only as it was opened: the very file its name showed,
+    // the player's own with no other name. Here a copy would write other
+    // bytes into T.V5; each way another user could bring it there leaves
+    // T.V5 as it is.
+    const struct {
+        const char* what;
+        void (*bring)(const std::string& folder, const std::string& copy);
+    } cases[] = {
+        {"through a second link (one another user holds in a shared folder)",
+         [](const std::string&, const std::string& copy) {
+             ASSERT_EQ(::link(copy.c_str(), (freshFolder("shared-link") + "/x").c_str()), 0);
+         }},
+        {"under the copy's name between the look at it and its opening",
+         [](const std::string& folder, const std::string& copy) {
+             // The name shows a harmless file of the player's when looked at.
+             ASSERT_EQ(::rename(copy.c_str(), (folder + "/forged").c_str()), 0);
+             writeBytes(copy, "harmlös fil");
+             g_swapped = false;
+             saveSystemCalls().openat = &openAfterSwap;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = freshFolder(std::string("forged-copy-") + std::to_string(&c - cases));
+        writeBytes(folder + "/T.V5", kHalf);
+        const std::string copy = plantCopy(folder, "T.V5", kForgedOld, kNewBytes);
+        const SaveSystemCalls saved = saveSystemCalls();
+        c.bring(folder, copy);
+        readTextLines(folder + "/T.V5", {4096});
+        saveSystemCalls() = saved;
+        EXPECT_EQ(fileBytes(folder + "/T.V5"), kHalf);
+        EXPECT_EQ(::access(copy.c_str(), F_OK), 0);
+    }
+}
+
+namespace {
+
+std::string g_copyToSwap;
+std::string g_otherFile;
+// Right after the old bytes are written back, the copy's name is given to
+// another file of the player's (an exchange of the two names).
+int syncThenSwap(int fd)
+{
+    const int r = ::fsync(fd);
+    if (!g_copyToSwap.empty() && kindOf(pathOfFd(fd)) == "file") {
+        ::renameat2(AT_FDCWD, g_copyToSwap.c_str(), AT_FDCWD, g_otherFile.c_str(), RENAME_EXCHANGE);
+        g_copyToSwap.clear();
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, AUsedCopyIsRemovedOnlyWhileItsNameStillLeadsToIt)
+{
+    const std::string old = lines('o', 4000);
+    const HardLinked h = hardLinked("remove-same", old);
+    killInPlaceSave(h, old, lines('n', 12000));
+    const std::string copy = h.folder + "/" + copiesOf(h.folder).at(0);
+    g_otherFile = h.folder + "/C.V5";
+    writeBytes(g_otherFile, "spelarens andra fil");
+    g_copyToSwap = copy;
+    const SaveSystemCalls saved = saveSystemCalls();
+    saveSystemCalls().fsync = &syncThenSwap;
+    readTextLines(h.second, {1u << 22});
+    saveSystemCalls() = saved;
+    EXPECT_EQ(fileBytes(h.first), old);
+    // The player's other file now under the copy's name is not removed.
+    EXPECT_EQ(fileBytes(copy), "spelarens andra fil");
+}
+
+TEST(SaveLeftovers, ANoteWithASecondNameIsNotFollowed)
+{
+    // The note may be written by whoever holds its second name: it is not
+    // followed. Once it has one name again, it leads to the copy.
+    const std::string old = lines('o', 4000);
+    const MadeDataFolder made;
+    const HardLinked h = killedThroughFirstFolder("note-link", old);
+    const std::string half = fileBytes(h.second);
+    const std::string note = made.path + "/" + entriesIn(made.path).at(0);
+    const std::string second = freshFolder("note-link-shared") + "/x";
+    ASSERT_EQ(::link(note.c_str(), second.c_str()), 0);
+    readTextLines(h.second, {1u << 22});
+    EXPECT_TRUE(fileBytes(h.second) == half);
+    EXPECT_EQ(::access(note.c_str(), F_OK), 0);
+    ASSERT_EQ(::unlink(second.c_str()), 0);
+    readTextLines(h.second, {1u << 22});
+    EXPECT_TRUE(fileBytes(h.second) == old);
+}
+
+// ---- a half-written file is never shown without a word ----
+
+namespace {
+
+// The child's write: half of what it is given, then the process ends at once,
+// as a killed one does (its leftovers stay, its locks go).
+ssize_t writeHalfAndExit(int fd, const void* data, std::size_t size)
+{
+    (void)::write(fd, data, size / 2);
+    ::_exit(9);
+}
+
+// What opening path says to the player, in a child process (held to the
+// file permissions where asked): the notices, one per line.
+std::vector<std::string> noticesOfOpening(const std::string& path, bool heldToPermissions)
+{
+    const std::string out = inChild([&]() -> std::string {
+        if (heldToPermissions && !dropPermissionOverride())
+            return "no-drop";
+        Notices notices;
+        try {
+            readTextLines(path, {1u << 22});
+        } catch (const TextError&) {
+        }
+        std::string joined;
+        for (const std::string& t : notices.texts())
+            joined += t + "\n";
+        return joined;
+    });
+    std::vector<std::string> texts;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        texts.push_back(line);
+    return texts;
+}
+
+bool saysHalfWritten(const std::vector<std::string>& texts, const std::string& opened)
+{
+    return texts.size() == 1 && startsWith(texts[0], "Filen " + opened + " kan vara ofullständigt sparad. ");
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, AnInPlaceSaveKilledInItsOwnPidNamespaceIsUndoneAtOnceOnEitherSide)
+{
+    // Its process is not ours to look up, but its save held the file's lock
+    // while the copy existed: the lock free, the old bytes go back at once.
+    const std::string old = lines('o', 4000);
+    for (const bool readInside : {false, true}) {
+        SCOPED_TRACE(readInside ? "opened in a namespace of its own" : "opened outside");
+        const HardLinked h = hardLinked(std::string("ns-killed-") + (readInside ? "in" : "out"), old);
+        const int status = exitOf(startInOwnPidNamespace([&h] {
+            saveSystemCalls().write = &writeHalfAndExit;
+            try {
+                writeTextFile(h.first, lines('n', 12000));
+            } catch (...) {
+            }
+            return 3;
+        }));
+        if (status == kNoNamespace)
+            GTEST_SKIP() << "this machine does not allow a process its own PID namespace";
+        ASSERT_EQ(status, 9) << "the save did not end half-way";
+        ASSERT_NE(fileBytes(h.second), old);
+        ASSERT_EQ(copiesOf(h.folder).size(), 1u);
+        if (readInside) {
+            const int read = exitOf(startInOwnPidNamespace([&h] {
+                readTextLines(h.second, {1u << 22});
+                return 0;
+            }));
+            ASSERT_EQ(read, 0);
+        } else {
+            readTextLines(h.second, {1u << 22});
+        }
+        EXPECT_EQ(fileBytes(h.first), old);
+        EXPECT_TRUE(copiesOf(h.folder).empty());
+    }
+}
+
+TEST(SaveLeftovers, AHalfWrittenFileWhoseOldBytesCannotGoBackNowIsToldOfWhenItIsOpened)
+{
+    // Each way the old bytes stay in the copy for now: the player who opens
+    // the file hears that it may be half-written and where the old bytes
+    // are, and the file is not changed.
+    static const std::string old = lines('o', 4000);
+    static const std::string newText = lines('n', 12000);
+    static pid_t holder = -1;
+    const struct {
+        const char* what;
+        HardLinked (*set)(const std::string& name);  // the file; the copy is in h.folder
+        bool heldToPermissions;
+        void (*undo)(const HardLinked& h);
+    } cases[] = {
+        {"a save of another computer, less than a day old",
+         [](const std::string& name) {
+             const HardLinked h = hardLinked(name, old);
+             killInPlaceSave(h, old, newText, [] { writerCheck().machine = &otherMachine; });
+             return h;
+         },
+         false, [](const HardLinked&) {}},
+        {"a save in another process namespace that still holds the file's lock",
+         [](const std::string& name) {
+             g_space = "4-1";
+             const HardLinked h = hardLinked(name, old);
+             killInPlaceSave(h, old, newText, [] { writerCheck().processNamespace = &spaceForTest; });
+             holder = liveChild([h] {
+                 const int fd = ::open(h.first.c_str(), O_RDWR);
+                 if (fd < 0 || !lockForSave(fd, 0))
+                     ::_exit(1);
+             });
+             return h;
+         },
+         false, [](const HardLinked&) { endChild(holder); }},
+        {"a file that may not be written",
+         [](const std::string& name) {
+             const HardLinked h = hardLinked(name, old);
+             killInPlaceSave(h, old, newText);
+             ::chmod(h.first.c_str(), 0444);
+             return h;
+         },
+         true, [](const HardLinked& h) { ::chmod(h.first.c_str(), 0644); }},
+        {"the copy's folder renamed",
+         [](const std::string& name) {
+             HardLinked h = killedThroughFirstFolder(name, old);
+             ::rename(h.folder.c_str(), (h.folder + "-flyttad").c_str());
+             return h;
+         },
+         false, [](const HardLinked& h) { ::rename((h.folder + "-flyttad").c_str(), h.folder.c_str()); }},
+        {"the copy's folder not readable",
+         [](const std::string& name) {
+             HardLinked h = killedThroughFirstFolder(name, old);
+             ::chmod(h.folder.c_str(), 0);
+             return h;
+         },
+         true, [](const HardLinked& h) { ::chmod(h.folder.c_str(), 0755); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MadeDataFolder made;
+        const HardLinked h = c.set(std::string("told-") + std::to_string(&c - cases));
+        const std::string half = fileBytes(h.second);
+        const std::vector<std::string> texts = noticesOfOpening(h.second, c.heldToPermissions);
+        c.undo(h);
+        if (texts == std::vector<std::string>{"no-drop"})
+            GTEST_SKIP() << "this process cannot be held to file permissions";
+        EXPECT_TRUE(saysHalfWritten(texts, h.second)) << (texts.empty() ? "no notice" : texts[0]);
+        EXPECT_TRUE(fileBytes(h.second) == half);
+    }
+}
+
+TEST(SaveLeftovers, ACopyOfAnotherNamespaceOfThisMachineGoesBackOnceItsFileIsFree)
+{
+    // A save in another process namespace was killed while a second save of
+    // the file (another program) holds its lock: the copy waits; once the
+    // lock is free, the old bytes go back at the next open.
+    const std::string old = lines('o', 4000);
+    g_space = "4-1";
+    const HardLinked h = hardLinked("other-ns-lock", old);
+    killInPlaceSave(h, old, lines('n', 12000), [] { writerCheck().processNamespace = &spaceForTest; });
+    const std::string half = fileBytes(h.first);
+    const pid_t holder = liveChild([&h] {
+        const int fd = ::open(h.first.c_str(), O_RDWR);
+        if (fd < 0 || !lockForSave(fd, 0))
+            ::_exit(1);
+    });
+    readTextLines(h.second, {1u << 22});
+    EXPECT_TRUE(fileBytes(h.first) == half);
+    endChild(holder);
+    readTextLines(h.second, {1u << 22});
+    EXPECT_TRUE(fileBytes(h.first) == old);
+    EXPECT_TRUE(copiesOf(h.folder).empty());
+}
+
+TEST(SaveLeftovers, ANoteWhoseFolderIsOutOfReachStaysAndLeadsToTheCopyOnceItIsBack)
+{
+    // The copy's folder renamed at the start-up sweep: the note stays, and
+    // once the folder has its name back, the file gets its old bytes.
+    const std::string old = lines('o', 4000);
+    const MadeDataFolder made;
+    const HardLinked h = killedThroughFirstFolder("note-renamed", old);
+    ASSERT_EQ(::rename(h.folder.c_str(), (h.folder + "-flyttad").c_str()), 0);
+    clearInterruptedSaves(made.path);
+    EXPECT_EQ(entriesIn(made.path).size(), 1u);
+    ASSERT_EQ(::rename((h.folder + "-flyttad").c_str(), h.folder.c_str()), 0);
+    readTextLines(h.second, {1u << 22});
+    EXPECT_TRUE(fileBytes(h.second) == old);
+    EXPECT_TRUE(copiesOf(h.folder).empty());
+    EXPECT_TRUE(entriesIn(made.path).empty());
+}
+
+namespace {
+
+int renameNoteFails(const char* from, const char* to)
+{
+    const std::string name = std::string(to).substr(std::string(to).find_last_of('/') + 1);
+    if (startsWith(name, ".sitrel-copy-")) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+// LOCALAPPDATA names another place while it lives.
+struct DataFolderAt {
+    std::string was = std::getenv("LOCALAPPDATA");
+    explicit DataFolderAt(const std::string& place) { setenv("LOCALAPPDATA", place.c_str(), 1); }
+    ~DataFolderAt() { setenv("LOCALAPPDATA", was.c_str(), 1); }
+};
+
+}  // namespace
+
+TEST(SaveLeftovers, AnInPlaceSaveWhoseCopyCannotBeNotedIsRefusedWhereTheFileHasANameInAnotherFolder)
+{
+    // Without the note, a save killed half-way would show the file
+    // half-written through its other folder without a word: the save is
+    // refused before a byte changes. Where every name lies beside the copy,
+    // no note is needed and the save goes on.
+    const struct {
+        const char* what;
+        const char* place;  // LOCALAPPDATA in the test folder; none: the data folder is made
+        bool blocked;       // a file stands where the data folder would be
+        int err;
+    } cases[] = {
+        {"the data folder missing", "missing-data", false, ENOENT},
+        {"a file in the data folder's place", "blocked-data", true, ENOTDIR},
+        {"the data folder full", nullptr, false, ENOSPC},
+    };
+    const std::string old = lines('o', 100);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<MadeDataFolder> made;
+        std::optional<DataFolderAt> place;
+        if (c.place) {
+            const std::string path = sitrel::test::testTempDir() + "/" + c.place;
+            if (c.blocked)
+                writeBytes(path, "x");
+            place.emplace(path);
+        } else {
+            made.emplace();
+        }
+        const SaveSystemCalls saved = saveSystemCalls();
+        if (!c.place)
+            saveSystemCalls().rename = &renameNoteFails;
+        const std::string a = freshFolder(std::string("no-note-a-") + std::to_string(&c - cases));
+        const std::string b = freshFolder(std::string("no-note-b-") + std::to_string(&c - cases));
+        writeBytes(a + "/big.V5", old);
+        ASSERT_EQ(::link((a + "/big.V5").c_str(), (b + "/hard.V5").c_str()), 0);
+        std::string message;
+        try {
+            writeTextFile(a + "/big.V5", lines('n', 200));
+        } catch (const FileSaveError& e) {
+            message = e.text();
+        }
+        EXPECT_EQ(message, "Filen " + a + "/big.V5 kunde inte sparas. " + kNoNoteReason + " " + systemReason(c.err));
+        EXPECT_EQ(fileBytes(b + "/hard.V5"), old);
+        EXPECT_EQ(entriesOf(a), std::vector<std::string>{"big.V5"});
+        const HardLinked h = hardLinked(std::string("no-note-here-") + std::to_string(&c - cases), old);
+        EXPECT_NO_THROW(writeTextFile(h.first, "ny\r\n"));
+        saveSystemCalls() = saved;
+        EXPECT_EQ(fileBytes(h.second), "ny\r\n");
+        EXPECT_EQ(entriesOf(h.folder), (std::vector<std::string>{"a.V5", "b.V5"}));
+    }
+}
+
+TEST(SaveLeftovers, AFileMadeWholeAfterItsCopysFolderLostItsNameIsNotCalledHalfWritten)
+{
+    // The copy's folder no longer leads to the file; another program made
+    // the file whole again (its old bytes, or its new ones, in place): the
+    // player hears of the copy left, not of a half-written file.
+    const std::string old = lines('o', 4000);
+    const std::string newText = lines('n', 12000);
+    for (const bool wholeNew : {false, true}) {
+        SCOPED_TRACE(wholeNew ? "its new bytes" : "its old bytes");
+        const MadeDataFolder made;
+        const HardLinked h = killedThroughFirstFolder(std::string("made-whole-") + (wholeNew ? "new" : "old"), old);
+        ASSERT_EQ(::unlink(h.first.c_str()), 0);
+        const std::string whole = wholeNew ? newText : old;
+        {
+            std::ofstream(h.second, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc) << whole;
+        }
+        ASSERT_EQ(inodeOf(h.second), h.inode);
+        Notices notices;
+        readTextLines(h.second, {1u << 22});
+        EXPECT_TRUE(fileBytes(h.second) == whole);
+        ASSERT_EQ(notices.texts().size(), 1u);
+        EXPECT_EQ(notices.texts()[0].find("kan vara ofullständigt sparad"), std::string::npos) << notices.texts()[0];
+    }
+}
+
+// ---- a writer in a time namespace of its own ----
+
+namespace {
+
+// Starts work() in a process of a new time namespace whose boot-time clock
+// runs a day and a bit ahead (it shares the PID namespace), as
+// "unshare --time --boottime" starts a program; the process ends with
+// work()'s value, or kNoNamespace where that is refused.
+template <class Work>
+pid_t startInOwnTimeNamespace(Work work)
+{
+    const pid_t outer = ::fork();
+    if (outer == 0) {
+        if (!enterNamespaces(CLONE_NEWTIME) ||
+            !writeProcFile("/proc/self/timens_offsets", "boottime 90061 0\nmonotonic 90061 0\n"))
+            ::_exit(kNoNamespace);
+        const pid_t inner = ::fork();  // the first process in the namespace
+        if (inner == 0)
+            ::_exit(work());
+        int status = 0;
+        ::waitpid(inner, &status, 0);
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 99);
+    }
+    return outer;
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, SavesBesideACopyInATimeNamespaceOfItsOwnAllEndWhole)
+{
+    // It reads every start time shifted, but names its writers as this side
+    // reads them: neither side takes the other's running save for a dead one.
+    if (!savesOnBothSidesEndWhole("timens", [](auto w) { return startInOwnTimeNamespace(w); }))
+        GTEST_SKIP() << "this machine does not allow a process its own time namespace";
+}
+
+TEST(SaveLeftovers, WhatADeadWriterInATimeNamespaceLeftGoesAtOnce)
+{
+    const std::string folder = freshFolder("timens-dead");
+    writeBytes(folder + "/system.V5", "gammal\r\n");
+    const int status = exitOf(startInOwnTimeNamespace([&folder] {
+        saveSystemCalls().write = &writeHalfAndExit;
+        try {
+            writeTextFile(folder + "/system.V5", std::string(200000, 'n'));
+        } catch (...) {
+        }
+        return 3;
+    }));
+    if (status == kNoNamespace)
+        GTEST_SKIP() << "this machine does not allow a process its own time namespace";
+    ASSERT_EQ(status, 9);
+    ASSERT_EQ(tempsOf(folder).size(), 1u);
+    writeTextLines(folder + "/other.V5", {"x"});
+    EXPECT_TRUE(tempsOf(folder).empty());
+    EXPECT_EQ(fileBytes(folder + "/system.V5"), "gammal\r\n");
+}
+
+// ---- the namespace rules where this process cannot tell its own ----
+
+TEST(SaveLeftovers, WhereThisProcessCannotTellItsNamespaceNoWriterIsTakenForItsOwn)
+{
+    // Dead writers of this machine: one of the unknown namespace, one of the
+    // previous form (which named none). Where this process knows its
+    // namespace the previous form is its own; where it does not, neither is
+    // looked up, and both wait a day.
+    const std::string machine = writerCheck().machine();
+    const std::string unknown = std::string(kSaveTempPrefix) + machine + "-0-0-999999999-1-Ab3xY9";
+    const std::string previous = std::string(kSaveTempPrefix) + machine + "-999999999-1-Cd4xY9";
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(known ? "its namespace known" : "its namespace unknown");
+        const std::string folder = freshFolder(std::string("own-ns-") + (known ? "known" : "unknown"));
+        writeBytes(folder + "/" + unknown, "x");
+        writeBytes(folder + "/" + previous, "x");
+        const WriterCheck saved = writerCheck();
+        g_space = "0-0";
+        if (!known)
+            writerCheck().processNamespace = &spaceForTest;
+        clearInterruptedSaves(folder);
+        writerCheck() = saved;
+        EXPECT_EQ(tempsOf(folder),
+                  known ? std::vector<std::string>{unknown} : (std::vector<std::string>{unknown, previous}));
+    }
+}
+
+TEST(SaveLeftovers, AProcessInANewPidNamespaceWithoutItsOwnProcNamesItsTemporariesWithTheUnknownNamespace)
+{
+    // Its /proc shows the outer namespace's processes under their own ids: its
+    // ids are not those of /proc, so its namespace is not told.
+    const std::string report = inChild([]() -> std::string {
+        int p[2];
+        if (::pipe(p) != 0 || !enterNamespaces(CLONE_NEWPID))
+            return "skip";
+        const pid_t inner = ::fork();
+        if (inner == 0) {
+            const std::string pattern = saveTempPattern("/m");
+            (void)::write(p[1], pattern.data(), pattern.size());
+            ::_exit(0);
+        }
+        ::close(p[1]);
+        std::string out;
+        char buffer[256];
+        ssize_t n;
+        while ((n = ::read(p[0], buffer, sizeof buffer)) > 0)
+            out.append(buffer, static_cast<std::size_t>(n));
+        ::waitpid(inner, nullptr, 0);
+        return out;
+    });
+    if (report == "skip")
+        GTEST_SKIP() << "this machine does not allow a process its own PID namespace";
+    EXPECT_TRUE(startsWith(report, "/m/" + std::string(kSaveTempPrefix) + writerCheck().machine() + "-0-0-1-"))
+        << report;
+}
+
+// ---- the previous version's copies and temporaries ----
+
+TEST(SaveLeftovers, ACopyAndATemporaryOfThePreviousFormLeftByADeadWriterOfThisMachineGoAtOnce)
+{
+    // The previous version named no namespace; its writer of this machine
+    // (this boot) whose process is gone is this namespace's dead writer, as
+    // that version took it: the half-written file gets its old bytes at
+    // once, and the temporary goes.
+    const std::string old = lines('o', 15000);
+    const std::string newText = lines('n', 15000);
+    const struct {
+        const char* what;
+        void (*next)(const HardLinked& h);
+        bool sweeps;  // also clears the folder's temporaries
+    } cases[] = {
+        {"an open of the file", [](const HardLinked& h) { readTextLines(h.second, {1u << 22}); }, false},
+        {"a save of another file in the folder", [](const HardLinked& h) { writeTextLines(h.folder + "/F.V5", {"f"}); },
+         true},
+        {"the start-up sweep", [](const HardLinked& h) { clearInterruptedSaves(h.folder); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HardLinked h = hardLinked(std::string("previous-form-") + std::to_string(&c - cases), old);
+        killInPlaceSave(h, old, newText);
+        // The killed writer's copy as the previous version wrote it.
+        const std::string copy = h.folder + "/" + copiesOf(h.folder).at(0);
+        const std::string bytes = fileBytes(copy);
+        const std::size_t end = bytes.find('\n');
+        std::vector<std::string> fields;
+        std::istringstream head(bytes.substr(0, end));
+        for (std::string f; head >> f;)
+            fields.push_back(f);
+        ASSERT_EQ(fields.size(), 16u);
+        // "SITREL-RESTORE 3 <machine> <namespace device> <inode> <pid> <start> ..." without the namespace.
+        const std::string machine = fields[2], pid = fields[5], start = fields[6];
+        std::string header = "SITREL-RESTORE 2 " + machine;
+        for (std::size_t i = 5; i < fields.size(); ++i)
+            header += " " + fields[i];
+        writeBytes(copy, header + bytes.substr(end));
+        const std::string temp =
+            h.folder + "/" + std::string(kSaveTempPrefix) + machine + "-" + pid + "-" + start + "-Ef5xY9";
+        writeBytes(temp, "halv");
+        Notices notices;
+        c.next(h);
+        EXPECT_TRUE(fileBytes(h.second) == old);
+        EXPECT_TRUE(copiesOf(h.folder).empty());
+        EXPECT_EQ(::access(temp.c_str(), F_OK) == 0, !c.sweeps);
+        EXPECT_TRUE(notices.texts().empty());
+    }
+}
+
+// ---- small ends ----
+
+TEST(SaveLeftovers, ALeftCopysNoticeSaysHowToEndItAndEndsOnceTheCopyIsGone)
+{
+    // Each start tells of the copy again: the box says how to end that, and
+    // once the player has done so, the next start says nothing.
+    const std::string folder = freshFolder("left-ends");
+    writeBytes(folder + "/D.V5", "annat innehåll\r\n");
+    const std::string copy = plantCopy(folder, "D.V5", "gammal\r\n", "ny\r\n");
+    const auto start = [&folder] {
+        return inChild([&folder]() -> std::string {
+            Notices notices;
+            clearInterruptedSaves(folder);
+            std::string joined;
+            for (const std::string& t : notices.texts())
+                joined += t + "\n";
+            return joined;
+        });
+    };
+    EXPECT_EQ(start(), "Återställningskopian " + copy.substr(folder.size() + 1) + " i mappen " + folder +
+                           " hör till filen D.V5 men stämmer inte med filen som den är nu, så den har lämnats kvar "
+                           "orörd. Ta bort kopian när dess innehåll inte längre behövs, så nämns den inte mer.\n");
+    ASSERT_EQ(::unlink(copy.c_str()), 0);
+    EXPECT_EQ(start(), "");
+    EXPECT_EQ(fileBytes(folder + "/D.V5"), "annat innehåll\r\n");
+}
+
+TEST(SaveLeftovers, ASaveKilledBeforeItsFirstWriteGivesItsReservedRoomBackOnceFoundWhole)
+{
+    // Killed after its reservation, before its first byte: the file is
+    // whole, and the sweep that finds it so gives the room back (the one
+    // block a file system may keep aside).
+    const std::string old = lines('o', 10);
+    for (const bool sweep : {false, true}) {
+        SCOPED_TRACE(sweep ? "the start-up sweep" : "an open of the file");
+        const HardLinked h = hardLinked(std::string("reserved-") + (sweep ? "sweep" : "open"), old);
+        struct stat st {};
+        ASSERT_EQ(::stat(h.first.c_str(), &st), 0);
+        const long long before = allocatedKiB(h.first);
+        killDuringSave(
+            h.first, std::string(2300000, 'n'),
+            [&] { return fileBytes(h.second) == old && !copiesOf(h.folder).empty(); },
+            [] { saveSystemCalls().write = &writeNothingAndHang; });
+        if (allocatedKiB(h.first) <= before)
+            GTEST_SKIP() << "this file system reserves no room ahead";
+        if (sweep)
+            clearInterruptedSaves(h.folder);
+        else
+            readTextLines(h.second, {1u << 22});
+        EXPECT_EQ(fileBytes(h.first), old);
+        EXPECT_TRUE(copiesOf(h.folder).empty());
+        EXPECT_LE(allocatedKiB(h.first), before + st.st_blksize / 1024);
+    }
+}
+
+TEST(SaveLeftovers, NamesQuotedFromACopyOrANoteAreCleanedAsTextFromOutside)
+{
+    // A right-to-left override, a line break and the Arabic letter mark in a
+    // name reach the box as blanks.
+    const std::string odd = "a\u202Eb\nc\u061Cd";
+    const MadeDataFolder made;
+    std::vector<std::string> texts;
+    {
+        // The copy's header names a file no longer there.
+        const std::string folder = freshFolder("odd-names");
+        writeBytes(folder + "/" + odd + ".V5", "x\r\n");
+        plantCopy(folder, odd + ".V5", "gammal\r\n", "ny\r\n");
+        ::unlink((folder + "/" + odd + ".V5").c_str());
+        Notices notices;
+        clearInterruptedSaves(folder);
+        texts = notices.texts();
+    }
+    {
+        // A note points into a folder that is not there.
+        const std::string folder = freshFolder("odd-note");
+        const std::string d = folder + "/D.V5";
+        writeBytes(d, "d\r\n");
+        ASSERT_EQ(::link(d.c_str(), (folder + "/E.V5").c_str()), 0);
+        const EntryFor e = entryFor(d);
+        writeBytes(made.path + "/" + e.name, "SITREL-COPY 1 " + computerOfThisMachine() + " " + e.key + " " +
+                                                 hexOf("/" + odd) + " " + hexOf(std::string(kRecoveryPrefix) + odd) +
+                                                 "\n");
+        Notices notices;
+        readTextLines(d, {4096});
+        texts.insert(texts.end(), notices.texts().begin(), notices.texts().end());
+    }
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].find("hör till filen a b c d.V5 "), std::string::npos) << texts[0];
+    EXPECT_NE(texts[1].find("återställningskopian " + std::string(kRecoveryPrefix) + "a b c d i mappen /a b c d,"),
+              std::string::npos)
+        << texts[1];
+    for (const std::string& t : texts)
+        for (const char* control : {"\n", "\u202E", "\u061C"})
+            EXPECT_EQ(t.find(control), std::string::npos) << t;
+}
+
+// ---- a save refused at its reservation ----
+
+namespace {
+
+// A reservation that fails on a file system that keeps what it took.
+int reserveThenFail(int fd, int mode, off_t offset, off_t length)
+{
+    (void)::fallocate(fd, mode, offset, length);
+    errno = ENOSPC;
+    return -1;
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, AnInPlaceSaveRefusedAtItsReservationRemovesItsCopyAndNoteAndGivesTheRoomBack)
+{
+    // The copy and its note exist when the reservation fails: both go, and
+    // the file holds no more room than before (but for the one block a file
+    // system may keep aside).
+    {
+        SCOPED_TRACE("a file system that keeps a failed reservation");
+        const MadeDataFolder made;
+        const std::string a = freshFolder("reserve-fails-a");
+        const std::string b = freshFolder("reserve-fails-b");
+        writeBytes(a + "/big.V5", "V5 5\r\n");
+        ASSERT_EQ(::link((a + "/big.V5").c_str(), (b + "/hard.V5").c_str()), 0);
+        struct stat st {};
+        ASSERT_EQ(::stat((a + "/big.V5").c_str(), &st), 0);
+        const long long before = allocatedKiB(a + "/big.V5");
+        const SaveSystemCalls saved = saveSystemCalls();
+        saveSystemCalls().fallocate = &reserveThenFail;
+        std::string message;
+        try {
+            writeTextFile(a + "/big.V5", std::string(2000000, 'n'));
+        } catch (const FileSaveError& e) {
+            message = e.text();
+        }
+        saveSystemCalls() = saved;
+        EXPECT_EQ(message, "Filen " + a + "/big.V5 kunde inte sparas. " + systemReason(ENOSPC));
+        EXPECT_EQ(fileBytes(b + "/hard.V5"), "V5 5\r\n");
+        EXPECT_TRUE(copiesOf(a).empty());
+        EXPECT_TRUE(entriesIn(made.path).empty());
+        EXPECT_LE(allocatedKiB(a + "/big.V5"), before + st.st_blksize / 1024);
+    }
+    {
+        SCOPED_TRACE("a small ext4 file system of its own");
+        const std::string report = inChild([]() -> std::string {
+            const std::string image = sitrel::test::testTempDir() + "/small-ext4.img";
+            const std::string mountPoint = sitrel::test::testTempDir() + "/small-ext4";
+            ::mkdir(mountPoint.c_str(), 0777);
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                std::system(("truncate -s 8M '" + image + "' && mkfs.ext4 -q -F -O ^has_journal '" + image +
+                             "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" + mountPoint + "' 2>/dev/null")
+                                .c_str()) != 0)
+                return "skip";
+            const std::string file = mountPoint + "/a.V5";
+            writeBytes(file, std::string(600000, 'o'));
+            ::link(file.c_str(), (mountPoint + "/b.V5").c_str());
+            struct statvfs fs {};
+            ::statvfs(mountPoint.c_str(), &fs);
+            // The copy (old and new bytes) fits; the reservation of the new
+            // size beside it does not.
+            const auto free = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
+            const std::size_t newSize = static_cast<std::size_t>((free - 600000) * 3 / 4);
+            struct stat st {};
+            ::stat(file.c_str(), &st);
+            const long long before = allocatedKiB(file);
+            std::string out;
+            try {
+                writeTextFile(file, std::string(newSize, 'n'));
+                out += "saved;";
+            } catch (const FileSaveError& e) {
+                out += e.text().substr(e.text().find("sparas. ") + 8) + ";";
+            }
+            out += fileBytes(mountPoint + "/b.V5") == std::string(600000, 'o') ? "kept;" : "changed;";
+            out += entriesOf(mountPoint) == std::vector<std::string>{"a.V5", "b.V5", "lost+found"} ? "no copy;"
+                                                                                                   : "copy left;";
+            out += allocatedKiB(file) <= before + st.st_blksize / 1024
+                       ? "room given back"
+                       : "room held: " + std::to_string(allocatedKiB(file)) + " KiB";
+            ::umount(mountPoint.c_str());
+            ::unlink(image.c_str());
+            return out;
+        });
+        if (report == "skip")
+            GTEST_SKIP() << "this machine does not allow a small ext4 file system of the test's own";
+        EXPECT_EQ(report, systemReason(ENOSPC) + ";kept;no copy;room given back");
+    }
 }

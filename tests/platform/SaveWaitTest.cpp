@@ -1,6 +1,7 @@
 // A save that waits for another save's lock keeps the windows painting: the
 // event loop runs through the wait, while typed input waits for its end and
-// is dropped when the save is refused (its box follows).
+// is dropped when the save is refused (its box follows). A left click ends
+// the wait at once with the same refusal, as a click stops a build.
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/SafeWrite.h"
@@ -29,21 +30,33 @@ namespace {
 const auto kPass = static_cast<QEvent::Type>(QEvent::User + 48);
 
 // Counts the passes of the event loop: each delivery posts the next event,
-// which the loop delivers at its next pass. At the first pass a key is
-// typed into the edit.
+// which the loop delivers at its next pass. At the first pass the player's
+// input (a key typed, a click) goes to its widget.
 class PassCounter : public QObject {
 public:
     std::vector<Clock::time_point> passes;
-    QWidget* typeInto = nullptr;
+    QWidget* inputTo = nullptr;
+    bool click = false;
 
     bool event(QEvent* e) override
     {
         if (e->type() != kPass)
             return QObject::event(e);
         passes.push_back(Clock::now());
-        if (passes.size() == 1 && typeInto)
-            QCoreApplication::postEvent(
-                typeInto, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+        if (passes.size() == 1 && inputTo) {
+            if (click) {
+                const QPointF at(5, 5);
+                QCoreApplication::postEvent(
+                    inputTo, new QMouseEvent(QEvent::MouseButtonPress, at, inputTo->mapToGlobal(at), Qt::LeftButton,
+                                             Qt::LeftButton, Qt::NoModifier));
+                QCoreApplication::postEvent(
+                    inputTo, new QMouseEvent(QEvent::MouseButtonRelease, at, inputTo->mapToGlobal(at), Qt::LeftButton,
+                                             Qt::NoButton, Qt::NoModifier));
+            } else {
+                QCoreApplication::postEvent(
+                    inputTo, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+            }
+        }
         QCoreApplication::postEvent(this, new QEvent(kPass));
         return true;
     }
@@ -59,11 +72,11 @@ protected:
     void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
-}  // namespace
-
-TEST(SaveWait, AWaitForAnotherSavesLockLetsTheWindowsPaint)
+// A save of a file whose lock another program holds, with the player's
+// input at the first pass of the event loop during the wait.
+void waitForTheLock(bool click)
 {
-    const std::string path = sitrel::test::testTempDir() + "/locked.V5";
+    const std::string path = sitrel::test::testTempDir() + (click ? "/locked-click.V5" : "/locked.V5");
     sitrel::test::writeBytes(path, "gammal\r\n");
     // Another program holds the file's save lock until it is ended.
     int ready[2];
@@ -89,7 +102,8 @@ TEST(SaveWait, AWaitForAnotherSavesLockLetsTheWindowsPaint)
     painted->paints = 0;
     painted->update();
     PassCounter counter;
-    counter.typeInto = edit;
+    counter.inputTo = click ? static_cast<QWidget*>(painted) : edit;
+    counter.click = click;
     QCoreApplication::postEvent(&counter, new QEvent(kPass));
 
     std::string message;
@@ -109,10 +123,20 @@ TEST(SaveWait, AWaitForAnotherSavesLockLetsTheWindowsPaint)
     EXPECT_EQ(message, "Filen " + path + " kunde inte sparas. " + kSaveBusyReason);
     EXPECT_EQ(sitrel::test::fileBytes(path), "gammal\r\n");
     ASSERT_FALSE(passes.empty()) << "the event loop never ran during the wait";
-    EXPECT_GT(paints, 0) << "the window was not painted during the wait";
+    if (!click) {
+        EXPECT_GT(paints, 0) << "the window was not painted during the wait";
+    }
     // The key typed during the wait reached nothing: the box of the refusal
     // comes next.
     EXPECT_TRUE(edit->text().isEmpty());
+    if (click) {
+        // The click is delivered at the next pass, and the wait ends there,
+        // long before its three seconds (what the wait takes unstopped).
+        EXPECT_LE(passes.size(), 3u) << "the event loop ran on after the click";
+        EXPECT_LT(end - start, std::chrono::milliseconds(kSaveLockWaitMs)) << "the wait went on after the click";
+    } else {
+        EXPECT_GE(end - start, std::chrono::milliseconds(kSaveLockWaitMs));
+    }
 
     // The figure: the longest stretch of the wait without an event pass.
     auto longest = passes.front() - start;
@@ -124,4 +148,14 @@ TEST(SaveWait, AWaitForAnotherSavesLockLetsTheWindowsPaint)
     std::cout << "wait " << duration_cast<milliseconds>(end - start).count() << " ms, " << passes.size()
               << " event passes, longest stretch without one " << duration_cast<milliseconds>(longest).count()
               << " ms\n";
+}
+
+}  // namespace
+
+TEST(SaveWait, AWaitForAnotherSavesLockLetsTheWindowsPaint)
+{
+    for (const bool click : {false, true}) {
+        SCOPED_TRACE(click ? "a left click during the wait" : "a key typed during the wait");
+        waitForTheLock(click);
+    }
 }

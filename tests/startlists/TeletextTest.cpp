@@ -204,6 +204,17 @@ TEST(Page574, GoodPageGivesTheStartListFile)
     EXPECT_EQ(r.fileLines[301], "");
 }
 
+TEST(Page574, TheRaceDateLosesItsControlCharactersAsTextFromOutside)
+{
+    // It goes into SpelDatum and from there into window captions: a
+    // right-to-left override, an isolate and the Arabic letter mark are blanks.
+    Page57x p(6);
+    p.date = "l\u202E\u00f6rdag 12\u2066 januari\u061C x";
+    const Page574Result r = parsePage574(page574(p));
+    ASSERT_FALSE(r.failure) << *r.failure;
+    EXPECT_EQ(r.spelDatum, "l \u00f6rdag 12  januari  x");
+}
+
 TEST(Page574, FailureRowsGiveTheirTextsAndNoFile)
 {
     struct Case {

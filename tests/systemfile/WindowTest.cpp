@@ -15,6 +15,7 @@
 #include "systemfile/SystemFileFormat.h"
 #include "app/Huvf.h"
 #include "support/MainWindowDriver.h"
+#include "support/PlantedCopy.h"
 #include "support/ProgramFixture.h"
 #include "support/TestSupport.h"
 
@@ -241,6 +242,58 @@ TEST_F(SystemFileWindow, RefusedFileChangesNothingLegs6And7Included)
         EXPECT_EQ(stateFingerprint(), before) << d.line;
         EXPECT_EQ(Rank[6].Grupp(1), 1);
         EXPECT_EQ(Rank[7].Antal(1), 1);
+    }
+}
+
+TEST_F(SystemFileWindow, AHalfWrittenSystemFileIsToldOfBeforeAnyOfItIsShownAndLoadedOnlyOnJa)
+{
+    // A save of the file on another computer sharing the folder stopped
+    // half-way less than a day ago: its old bytes stay in its copy for now.
+    // "Hämta system" says so and asks before anything of the file is shown.
+    const std::string path = tempPath("halv.V5");
+    V65x->Namn->setText(QStringLiteral("Gammalt"));
+    V65x->Datum->setText(QStringLiteral("2024-01-01"));
+    pressSave(path);
+    const std::string old = fileBytes(path);
+    V65x->Namn->setText(QStringLiteral("Nyttnam"));
+    V65x->Datum->setText(QStringLiteral("2025-02-02"));
+    pressSave(tempPath("ny.V5"));
+    const std::string neu = fileBytes(tempPath("ny.V5"));
+    // The new name written, the old date still there.
+    const std::size_t named = neu.find("Nyttnam");
+    ASSERT_NE(named, std::string::npos);
+    const std::string half = neu.substr(0, named + 7) + old.substr(named + 7);
+    ASSERT_TRUE(half != old && half != neu && old.size() == neu.size());
+    writeBytes(path, half);
+    CopyWriter otherComputer;
+    otherComputer.machine = std::string(32, 'e');
+    plantCopy(testTempDir(), "halv.V5", old, neu, otherComputer);
+    V65x->Namn->setText(QStringLiteral("Före"));
+    SystemSparat = 1;
+    const std::string before = stateFingerprint();
+    const QString question = QStringLiteral("Filen ") + platform::qs(path) +
+                             QStringLiteral(
+                                 " kan vara ofullständigt sparad. Dess tidigare innehåll finns kvar i "
+                                 "återställningskopian ");
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "Ja" : "Nej");
+        platform::clearDialogLog();
+        platform::pushFileAnswer(platform::qs(path));
+        platform::pushAnswer(answer);
+        QTest::mouseClick(V65x->Button8, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const QStringList shown = platform::shownTexts();
+        ASSERT_EQ(shown.size(), 1) << platform::toStd(shown.join(QStringLiteral(" | ")));
+        EXPECT_TRUE(shown.at(0).startsWith(question)) << platform::toStd(shown.at(0));
+        EXPECT_TRUE(shown.at(0).endsWith(QStringLiteral(".\nSka systemet hämtas ändå?")))
+            << platform::toStd(shown.at(0));
+        if (answer == Answer::No) {
+            EXPECT_EQ(stateFingerprint(), before);
+        } else {
+            EXPECT_EQ(SystemNamn, "Nyttnam");
+            EXPECT_EQ(SystemDatum, "2024-01-01");
+        }
+        EXPECT_EQ(fileBytes(path), half);
     }
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+// A recovery copy beside a file as a save in place writes one, for tests
+// that lay out what a killed save left: its header binds it to the file and
+// its folder as they are now and names its writer.
+#include "platform/SaveLeftovers.h"
+#include "support/TestSupport.h"
+
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace sitrel::test {
+
+// Lower-case hex, two digits a byte, as copies and notes spell names.
+inline std::string hexOf(std::string_view s)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : s) {
+        out += kDigits[static_cast<unsigned char>(c) >> 4];
+        out += kDigits[static_cast<unsigned char>(c) & 15];
+    }
+    return out;
+}
+
+// Who wrote a copy: by default a process of this machine and namespace
+// that is gone. The previous form of the header named no namespace.
+struct CopyWriter {
+    std::string machine = platform::writerCheck().machine();
+    std::string space = platform::writerCheck().processNamespace();  // "<device>-<inode>"
+    long pid = 999999999;
+    unsigned long long start = 1;
+    bool previousForm = false;
+};
+
+// Writes the copy of folder/name holding `old` and `neu` under copyName (by
+// default the name a save gives it); its path.
+inline std::string plantCopy(const std::string& folder, const std::string& name, std::string_view old,
+                             std::string_view neu, const CopyWriter& w = {}, std::string copyName = {})
+{
+    const std::string file = folder + "/" + name;
+    struct stat fst {};
+    struct stat st {};
+    struct statx sx {};
+    ::stat(folder.c_str(), &fst);
+    ::stat(file.c_str(), &st);
+    ::statx(AT_FDCWD, file.c_str(), 0, STATX_BTIME, &sx);
+    const bool birth = (sx.stx_mask & STATX_BTIME) != 0;
+    std::string space = w.space;
+    space[space.find('-')] = ' ';
+    std::string header = std::string("SITREL-RESTORE ") + (w.previousForm ? "2 " : "3 ") + w.machine + " " +
+                         (w.previousForm ? std::string() : space + " ") + std::to_string(w.pid) + " " +
+                         std::to_string(w.start);
+    for (const unsigned long long v :
+         {static_cast<unsigned long long>(fst.st_dev), static_cast<unsigned long long>(fst.st_ino),
+          static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+          static_cast<unsigned long long>(birth ? sx.stx_btime.tv_sec : 0),
+          static_cast<unsigned long long>(birth ? sx.stx_btime.tv_nsec : 0),
+          static_cast<unsigned long long>(old.size()), static_cast<unsigned long long>(neu.size())})
+        header += " " + std::to_string(v);
+    header += " " + hexOf(name) + "\n";
+    if (copyName.empty())
+        copyName = std::string(platform::kRecoveryPrefix) + std::to_string(st.st_dev) + "-" +
+                   std::to_string(st.st_ino) + "-" + std::string(32, 'a');
+    writeBytes(folder + "/" + copyName, header + std::string(old) + std::string(neu));
+    return folder + "/" + copyName;
+}
+
+}  // namespace sitrel::test
