@@ -75,4 +75,6 @@ void Versionskoll()
 
 bool versionCheckRunning() { return g_check && g_check->running(); }
 
+bool versionCheckRequestEnded() { return !versionCheckRunning() || g_check->answered(); }
+
 }  // namespace sitrel

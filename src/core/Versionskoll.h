@@ -20,6 +20,9 @@ void Versionskoll();
 
 // A check was started and its answer has not been handled yet.
 bool versionCheckRunning();
+// The check's request has ended (its answer waits for the event loop or has
+// been handled), or no check is under way.
+bool versionCheckRequestEnded();
 
 // Whether a successful answer is to be shown: the version text counts as
 // present only when it begins at the fourth character or later

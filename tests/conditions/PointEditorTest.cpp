@@ -554,21 +554,21 @@ TEST_F(PointEditor, PayoutLabelNeedsPositiveBounds)
 TEST_F(PointEditor, OutsideStakeProgramOnlyFromTheSetting)
 {
     TChansvillkor* f = openPointEditor();
-    unsetenv("SITREL_STAKE_PROGRAM");
+    setEnvironment("SITREL_STAKE_PROGRAM", nullptr);
     f->Button4->click();
     EXPECT_TRUE(shellLog().empty());
 
-    setenv("SITREL_STAKE_PROGRAM", "hamta-streck", 1);  // not absolute: refused
+    setEnvironment("SITREL_STAKE_PROGRAM", "hamta-streck");  // not absolute: refused
     f->Button4->click();
     EXPECT_TRUE(shellLog().empty());
 
-    setenv("SITREL_STAKE_PROGRAM", "/opt/streck/hamta", 1);
+    setEnvironment("SITREL_STAKE_PROGRAM", "/opt/streck/hamta");
     f->Button4->click();
     ASSERT_EQ(shellLog().size(), 1u);
     EXPECT_EQ(shellLog()[0].kind, ShellAction::Kind::StartProgram);
     EXPECT_EQ(shellLog()[0].target, QStringLiteral("/opt/streck/hamta"));
     EXPECT_TRUE(shellLog()[0].arguments.isEmpty());
-    unsetenv("SITREL_STAKE_PROGRAM");
+    setEnvironment("SITREL_STAKE_PROGRAM", nullptr);
 }
 
 TEST_F(PointEditor, ActivationAfterALoadStartsAtConditionOne)

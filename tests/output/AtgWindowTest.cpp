@@ -335,14 +335,14 @@ TEST_F(AtgWindow, HiddenBankCodeButtonsOpenTheSetDocuments)
     EXPECT_FALSE(w->Button4->isVisibleTo(w));
     EXPECT_FALSE(w->CBAndroid->isVisibleTo(w));
 
-    unsetenv("SITREL_BANKCODE_DOC_1");
-    unsetenv("SITREL_BANKCODE_DOC_2");
+    setEnvironment("SITREL_BANKCODE_DOC_1", nullptr);
+    setEnvironment("SITREL_BANKCODE_DOC_2", nullptr);
     w->Button3->click();
     w->Button4->click();
     EXPECT_TRUE(platform::shellLog().empty());
 
-    setenv("SITREL_BANKCODE_DOC_1", "https://example.org/nordiska.pdf", 1);
-    setenv("SITREL_BANKCODE_DOC_2", "https://example.org/svenska.pdf", 1);
+    setEnvironment("SITREL_BANKCODE_DOC_1", "https://example.org/nordiska.pdf");
+    setEnvironment("SITREL_BANKCODE_DOC_2", "https://example.org/svenska.pdf");
     w->Button3->click();
     w->Button4->click();
     ASSERT_EQ(platform::shellLog().size(), 2u);

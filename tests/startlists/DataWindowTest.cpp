@@ -20,6 +20,7 @@
 #include "app/Huvf.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -564,17 +565,17 @@ TEST_F(DataWindow, TabReachesTheOutsideCommandsInTheirOrderAndSpacePresses)
 TEST_F(DataWindow, AtgStartsTheNamedProgramOnlyWhenOneIsSet)
 {
     show();
-    unsetenv("SITREL_STARTLIST_PROGRAM");
+    test::setEnvironment("SITREL_STARTLIST_PROGRAM", nullptr);
     pressSpace(Data->Button4);
     EXPECT_TRUE(platform::shellLog().empty());
-    setenv("SITREL_STARTLIST_PROGRAM", "/opt/startlistor/hamta", 1);
+    test::setEnvironment("SITREL_STARTLIST_PROGRAM", "/opt/startlistor/hamta");
     pressSpace(Data->Button4);
     ASSERT_EQ(platform::shellLog().size(), 1u);
     EXPECT_EQ(platform::shellLog()[0].kind, platform::ShellAction::Kind::StartProgram);
     EXPECT_EQ(platform::shellLog()[0].target, QStringLiteral("/opt/startlistor/hamta"));
     EXPECT_TRUE(platform::shellLog()[0].arguments.isEmpty());
     EXPECT_TRUE(platform::shownTexts().isEmpty());
-    unsetenv("SITREL_STARTLIST_PROGRAM");
+    test::setEnvironment("SITREL_STARTLIST_PROGRAM", nullptr);
 }
 
 TEST_F(DataWindow, StartBoxIsWrittenOnClickAndSetByTheMainWindow)

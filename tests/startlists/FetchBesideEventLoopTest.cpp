@@ -90,7 +90,7 @@ protected:
         LocalTlsServer::Reply reply{404, "text/html; charset=utf-8", "<html>saknas</html>"};
         reply.stallMs = LocalTlsServer::kUntilReleased;
         auto server = std::make_unique<LocalTlsServer>(cert, reply);
-        setenv("SITREL_TELETEXT_SERVER", server->hostAndPort().c_str(), 1);
+        setEnvironment("SITREL_TELETEXT_SERVER", server->hostAndPort().c_str());
         return server;
     }
 

@@ -70,7 +70,7 @@ protected:
     std::unique_ptr<LocalTlsServer> serve()
     {
         auto server = std::make_unique<LocalTlsServer>(cert, notFound());
-        setenv("SITREL_TELETEXT_SERVER", server->hostAndPort().c_str(), 1);
+        setEnvironment("SITREL_TELETEXT_SERVER", server->hostAndPort().c_str());
         return server;
     }
 
@@ -176,7 +176,7 @@ TEST_F(TeletextWindows, UntrustedCertificateIsRefused)
 {
     const TestCertificate stranger = TestCertificate::make(testTempDir(), "stranger", "IP:127.0.0.1");
     LocalTlsServer server(stranger, utf8(page575(games(1))));
-    setenv("SITREL_TELETEXT_SERVER", server.hostAndPort().c_str(), 1);
+    setEnvironment("SITREL_TELETEXT_SERVER", server.hostAndPort().c_str());
     fetchTeletextTracks();
     EXPECT_EQ(shownTexts(), QStringList{qs(MsgFetchFailed575)});
     EXPECT_EQ(AntalBanor, 0);

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "core/Versionskoll.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -105,6 +107,19 @@ bool runEventsUntil(const std::function<bool()>& done, int ceilingMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
+}
+
+void setEnvironment(const char* name, const char* value)
+{
+    const auto ceiling = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangCeilingMs);
+    while (!versionCheckRequestEnded() && std::chrono::steady_clock::now() < ceiling)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!versionCheckRequestEnded())
+        throw std::runtime_error("the version check's request did not end");
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
 }
 
 }  // namespace sitrel::test

@@ -30,6 +30,12 @@ std::string freshFolder(const std::string& name);
 // on a machine however busy. Tests wait on events, never on the clock.
 inline constexpr int kHangCeilingMs = 60000;
 
+// Sets (value not null) or removes an environment variable once the start's
+// version check has ended its request: that request's thread reads the
+// environment inside libcurl, and setenv beside a reader can crash the
+// process. Waits without running events, so nothing else changes.
+void setEnvironment(const char* name, const char* value);
+
 // Runs the event loop until done() holds, at most ceilingMs; returns done().
 bool runEventsUntil(const std::function<bool()>& done, int ceilingMs = kHangCeilingMs);
 
