@@ -25,6 +25,7 @@ namespace sitrel::platform {
 
 namespace {
 QSize g_screenOverride;
+QRect g_freeAreaOverride;
 Form* g_mainForm = nullptr;
 Form* g_activeForm = nullptr;
 std::vector<Form*> g_modalForms;  // the modal forms running, the innermost last
@@ -64,15 +65,21 @@ QSize screenSize()
     return QSize(800, 600);
 }
 
-void setScreenSizeForTests(const QSize& size) { g_screenOverride = size; }
+void setScreenSizeForTests(const QSize& size) { setScreenForTests(size, QRect(QPoint(0, 0), size)); }
+
+void setScreenForTests(const QSize& size, const QRect& freeArea)
+{
+    g_screenOverride = size;
+    g_freeAreaOverride = freeArea;
+}
 
 namespace {
 // The part of the screen a window may take (without the desktop's panels);
-// with a screen size given by a test, that whole screen.
+// with a screen given by a test, its free area.
 QRect availableArea(const QWidget* window)
 {
     if (g_screenOverride.isValid() && !g_screenOverride.isEmpty())
-        return QRect(QPoint(0, 0), g_screenOverride);
+        return g_freeAreaOverride;
     QScreen* s = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return s ? s->availableGeometry() : QRect(0, 0, 800, 600);
 }

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QMargins>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -26,6 +27,9 @@ namespace sitrel::platform {
 // The screen size the placement rules use; tests may fix it.
 QSize screenSize();
 void setScreenSizeForTests(const QSize& size);  // an empty size restores the real one
+// A screen of this size whose free area (without the desktop's panels) is
+// `freeArea`, which need not start at (0, 0); an empty size restores the real one.
+void setScreenForTests(const QSize& size, const QRect& freeArea);
 
 class Form : public QWidget {
     Q_OBJECT

@@ -57,8 +57,7 @@ struct FormStacking : ::testing::Test {
         // The player's first press: from then on the window manager gives
         // the program's new windows the focus.
         view.click(at(main.get(), 300, 300));
-        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); }))
-            << view.describe();
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
     }
 
     void TearDown() override
@@ -143,8 +142,7 @@ TEST_F(FormStacking, ModelessWindowsStayAboveTheMainWindowAfterEveryPressOnIt)
     for (const auto& p : presses) {
         SCOPED_TRACE(p.what);
         p.press();
-        EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); }))
-            << view.describe();
+        EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
         EXPECT_TRUE(ownAboveMainInOrder(order));
     }
 
@@ -262,8 +260,9 @@ TEST_F(FormStacking, ABoxOpensAboveEveryWindowWhicheverWindowOpensIt)
     }
 }
 
-// A file dialog and a modal window opened from the stay-on-top window open
-// above it and above every other window.
+// A file dialog and a modal window opened from the main window, and from the
+// stay-on-top window, open above every window of the program, the
+// stay-on-top window included.
 TEST_F(FormStacking, AFileDialogAndAModalWindowOpenAboveTheStayOnTopWindow)
 {
     Form* a = addModeless(QStringLiteral("TA"), 500, 300);
@@ -272,23 +271,28 @@ TEST_F(FormStacking, AFileDialogAndAModalWindowOpenAboveTheStayOnTopWindow)
     show(top);
     Form modal(QStringLiteral("TModal"), 300, 200);
     modal.setWindowTitle(QStringLiteral("Modalt"));
-    const QMetaObject::Connection opens = QObject::connect(buttons[1], &QPushButton::clicked, [&] {
+    const auto openBoth = [&] {
         FileDialogOptions o;
         o.filter = QStringLiteral("System (*.V5)|*.V5");
         openFileDialog(nullptr, o);
         modal.showModal();
-    });
-    setTestMode(false);
-    std::vector<bool> onTop;
-    ModalWatch watch(view, [&](QWidget* w) {
-        onTop.push_back(view.onTop(w));
-        EXPECT_TRUE(onTop.back()) << w->metaObject()->className() << "\n" << view.describe();
-    });
-    view.click(centreOf(buttons[1]));
-    EXPECT_TRUE(view.waitUntil([&] { return onTop.size() == 2 && !QApplication::activeModalWidget(); }));
-    QObject::disconnect(opens);
-    EXPECT_EQ(onTop, (std::vector<bool>{true, true}));
-    EXPECT_TRUE(view.waitUntil([&] { return view.onTop(top) && view.isAbove(a, main.get()); })) << view.describe();
+    };
+    for (Button* button : {mainButton, buttons[1]}) {
+        SCOPED_TRACE(button->window()->objectName().toStdString());
+        const QMetaObject::Connection opens = QObject::connect(button, &QPushButton::clicked, openBoth);
+        setTestMode(false);
+        std::vector<bool> onTop;
+        ModalWatch watch(view, [&](QWidget* w) {
+            onTop.push_back(view.onTop(w) && view.activeWindow() == xid(w));
+            EXPECT_TRUE(onTop.back()) << w->metaObject()->className() << "\n" << view.describe();
+        });
+        view.click(centreOf(button));
+        EXPECT_TRUE(view.waitUntil([&] { return onTop.size() == 2 && !QApplication::activeModalWidget(); }));
+        QObject::disconnect(opens);
+        setTestMode(true);
+        EXPECT_EQ(onTop, (std::vector<bool>{true, true}));
+        EXPECT_TRUE(view.waitUntil([&] { return view.onTop(top) && view.isAbove(a, main.get()); })) << view.describe();
+    }
 }
 
 // A modeless window opened from a modeless window stays above its opener,
@@ -325,8 +329,7 @@ TEST_F(FormStacking, AWindowOpenedByAModelessWindowStaysAboveItsOpener)
 
     // The opener pressed: it goes on top, and its window with it.
     view.click(at(opener, 250, 30));
-    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(opener); }))
-        << view.describe();
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(opener); })) << view.describe();
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(ownAboveMainInOrder({opener, rows})) << "after the opener was pressed";
 }

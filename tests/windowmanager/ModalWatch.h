@@ -58,8 +58,7 @@ private:
         m_seen.push_back((box->windowTitle().isEmpty() ? box->objectName() : box->windowTitle()).toStdString());
         // Shown by the window manager and given the focus.
         m_view.waitUntil([&] {
-            return box && box->isVisible() && m_view.state(xid(box)).managed &&
-                   m_view.activeWindow() == xid(box);
+            return box && box->isVisible() && m_view.state(xid(box)).managed && m_view.activeWindow() == xid(box);
         });
         if (box)
             m_whileOpen(box);

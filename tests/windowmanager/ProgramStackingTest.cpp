@@ -60,8 +60,7 @@ struct ProgramStacking : ::testing::Test {
         ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(V65x) >= 0; })) << view.describe();
         // The player's first press, on a blank spot left of the rank grid.
         view.click(at(V65x, 6, 300));
-        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(V65x); }))
-            << view.describe();
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(V65x); })) << view.describe();
     }
 
     void TearDown() override
@@ -132,8 +131,7 @@ TEST_F(ProgramStacking, TheImportBoxOpensAboveTheStartListAndInstructionsWindows
     EXPECT_TRUE(check.failures.empty()) << check.failures.front();
     // Closed: the instructions window on top again, the start-list window
     // above the main window.
-    EXPECT_TRUE(view.waitUntil([&] { return view.onTop(ATGBrowser) && view.isAbove(Data, V65x); }))
-        << view.describe();
+    EXPECT_TRUE(view.waitUntil([&] { return view.onTop(ATGBrowser) && view.isAbove(Data, V65x); })) << view.describe();
 }
 
 // "Hämta system" and "Spara system" with the start-list window over the
@@ -263,25 +261,22 @@ TEST_F(ProgramStacking, TheSingleRowListStaysAboveReduceraAfterPressesOnTheMainW
         return view.waitUntil([&] { return view.activeWindow() == xid(V65x); });
     };
     const auto listAboveReducera = [&] {
-        return view.isAbove(ReduceraF, V65x) && view.isAbove(Seenkelrader, ReduceraF) ? ::testing::AssertionSuccess()
-                                                                                       : ::testing::AssertionFailure()
-                                                                                             << view.describe();
+        return view.isAbove(ReduceraF, V65x) && view.isAbove(Seenkelrader, ReduceraF)
+                   ? ::testing::AssertionSuccess()
+                   : ::testing::AssertionFailure() << view.describe();
     };
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(listAboveReducera()) << "after a press on the main window";
 
     view.click(at(Seenkelrader, Seenkelrader->width() - 30, 10));
-    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(Seenkelrader); }))
-        << view.describe();
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(Seenkelrader); })) << view.describe();
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(listAboveReducera()) << "after it was pressed";
 
     view.minimise(Seenkelrader);
-    ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(Seenkelrader)).iconic; }))
-        << view.describe();
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(Seenkelrader)).iconic; })) << view.describe();
     view.click(centreOf(w.Button5));
-    ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(Seenkelrader)).iconic; }))
-        << view.describe();
+    ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(Seenkelrader)).iconic; })) << view.describe();
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(listAboveReducera()) << "after it came back from minimised";
 
@@ -295,8 +290,7 @@ TEST_F(ProgramStacking, TheSingleRowListStaysAboveReduceraAfterPressesOnTheMainW
             break;
         }
     }
-    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(ReduceraF); }))
-        << view.describe();
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(ReduceraF); })) << view.describe();
     EXPECT_TRUE(listAboveReducera()) << "after a press on Reducera";
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(listAboveReducera()) << "after a press on Reducera and then on the main window";
