@@ -333,3 +333,35 @@ TEST_F(FormStacking, AWindowOpenedByAModelessWindowStaysAboveItsOpener)
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(ownAboveMainInOrder({opener, rows})) << "after the opener was pressed";
 }
+
+// A modeless window that a modal window opens beside itself (its child, as
+// the track window of the paper-coupon window) is above that modal window,
+// which is above every other window of the program, and stays so when the
+// modal window is pressed.
+TEST_F(FormStacking, AWindowBesideAModalWindowIsAboveIt)
+{
+    Form* top = addModeless(QStringLiteral("TOnTop"), 660, 260, true);
+    show(top);
+    Form modal(QStringLiteral("TFyllikup"), 400, 300);
+    modal.setWindowTitle(QStringLiteral("Modalt"));
+    modal.move(400, 300);
+    auto* opens = new Button(&modal, QStringLiteral("Knapp"), 20, 20, 80, 24, QStringLiteral("Knapp"));
+    Form beside(QStringLiteral("TVeljbana"), 300, 200, &modal);
+    beside.setWindowTitle(QStringLiteral("Bredvid"));
+    beside.move(560, 420);
+    QObject::connect(opens, &QPushButton::clicked, [&] { beside.showModeless(); });
+    bool looked = false;
+    ModalWatch watch(view, [&](QWidget* w) {
+        looked = true;
+        EXPECT_TRUE(view.onTop(w)) << view.describe();
+        view.click(centreOf(opens));
+        EXPECT_TRUE(view.waitUntil([&] { return view.onTop(&beside); })) << "opened\n" << view.describe();
+        view.click(at(w, 380, 20));
+        EXPECT_TRUE(view.waitUntil([&] { return view.onTop(&beside) && view.isAbove(w, top); }))
+            << "after a press on the modal window\n"
+            << view.describe();
+        beside.hide();
+    });
+    modal.showModal();
+    EXPECT_TRUE(looked);
+}
