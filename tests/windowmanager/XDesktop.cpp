@@ -381,12 +381,19 @@ void WmView::restore(const QWidget* window)
 // The window manager handles its events in order: once it has answered a
 // request for the frame extents of our unmapped probe, it has done all that
 // reached the server before.
+// A request that reaches the window manager while it is still starting may
+// go unanswered: it is asked again now and then, and any answer comes after
+// all that reached the server before it.
 void WmView::wmRoundTrip()
 {
     const unsigned extents = atom("_NET_FRAME_EXTENTS");
     xcb_delete_property(m_c, m_probe, extents);
-    sendToRoot(m_c, m_root, m_probe, atom("_NET_REQUEST_FRAME_EXTENTS"), {});
-    if (!pollUntil([&] { return !cardinals(m_c, m_probe, extents, XCB_ATOM_CARDINAL).empty(); }))
+    int polls = 0;
+    if (!pollUntil([&] {
+            if (polls++ % 500 == 0)
+                sendToRoot(m_c, m_root, m_probe, atom("_NET_REQUEST_FRAME_EXTENTS"), {});
+            return !cardinals(m_c, m_probe, extents, XCB_ATOM_CARDINAL).empty();
+        }))
         throw std::runtime_error("the window manager does not answer");
 }
 
