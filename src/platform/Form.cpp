@@ -25,10 +25,13 @@ namespace sitrel::platform {
 
 namespace {
 QSize g_screenOverride;
+QRect g_freeAreaOverride;
 Form* g_mainForm = nullptr;
 Form* g_activeForm = nullptr;
 std::vector<Form*> g_modalForms;  // the modal forms running, the innermost last
 std::vector<Form*> g_activated;   // the forms by their last activation, the latest last
+// Every modal window shown (boxes, dialogs, modal forms), the innermost last.
+std::vector<QPointer<QWidget>> g_modalWindows;
 
 // The window's hooks run inside Qt's event handling, which must not be
 // unwound through: an error in a hook is shown in the program's error box
@@ -62,15 +65,21 @@ QSize screenSize()
     return QSize(800, 600);
 }
 
-void setScreenSizeForTests(const QSize& size) { g_screenOverride = size; }
+void setScreenSizeForTests(const QSize& size) { setScreenForTests(size, QRect(QPoint(0, 0), size)); }
+
+void setScreenForTests(const QSize& size, const QRect& freeArea)
+{
+    g_screenOverride = size;
+    g_freeAreaOverride = freeArea;
+}
 
 namespace {
 // The part of the screen a window may take (without the desktop's panels);
-// with a screen size given by a test, that whole screen.
+// with a screen given by a test, its free area.
 QRect availableArea(const QWidget* window)
 {
     if (g_screenOverride.isValid() && !g_screenOverride.isEmpty())
-        return QRect(QPoint(0, 0), g_screenOverride);
+        return g_freeAreaOverride;
     QScreen* s = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return s ? s->availableGeometry() : QRect(0, 0, 800, 600);
 }
@@ -87,6 +96,11 @@ QRect availableArea(const QWidget* window)
 //   manager that minimises it takes its owner along (a minimise button it
 //   draws whatever the window asks for). It is brought back at once, and the
 //   owner with it.
+// - A modal window (a message box, a file, font or printer dialog, a modal
+//   form), whichever window opens it, comes up above every window of the
+//   program, stay-on-top ones included, and stays there while it runs (see
+//   liftModal); when the last one closes, the program's windows are put back
+//   in their order.
 class WindowKeeper : public QObject {
 public:
     using QObject::QObject;
@@ -95,6 +109,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::Show:
+            // Sent before the window is mapped: what the window manager
+            // reads at the mapping is set here.
+            if (watched->isWidgetType() && !event->spontaneous())
+                if (auto* w = static_cast<QWidget*>(watched); w->isWindow() && w->isModal())
+                    liftModal(w);
+            break;
+        case QEvent::Hide:
+            if (watched->isWidgetType() && !event->spontaneous())
+                if (auto* w = static_cast<QWidget*>(watched); w->isWindow())
+                    lowerModal(w);
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -108,8 +134,10 @@ protected:
             // A press on the frame goes to the window manager alone; raised
             // over its windows, the active form sees parts of itself exposed
             // that they covered (where no compositor keeps every window
-            // whole, the usual desktop of a small machine).
-            if (watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed())
+            // whole, the usual desktop of a small machine). Not while a
+            // modal window runs: its opener is exposed as it is mapped, and
+            // nothing is to come between them.
+            if (watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed() && g_modalWindows.empty())
                 if (Form* f = formOf(static_cast<QWindow*>(watched));
                     f && f == Form::activeForm() && f->isActiveWindow())
                     f->raiseOwnWindows();
@@ -125,6 +153,50 @@ protected:
     }
 
 private:
+    // The window manager keeps a window above the windows it is transient
+    // for, and a window transient for the whole program (a dialog with no
+    // transient parent, which Qt names transient for the program's window
+    // group) above every window of the program, raising it with whichever
+    // of them is pressed. Stay-on-top windows lie in a layer above the
+    // others, so the modal window takes that layer too while it runs. Opened
+    // while another modal window runs, it is that one's transient, above it.
+    static void liftModal(QWidget* w)
+    {
+        std::erase_if(g_modalWindows, [w](const QPointer<QWidget>& p) { return p.isNull() || p == w; });
+        QWidget* inner = nullptr;
+        for (const QPointer<QWidget>& p : g_modalWindows)
+            if (p->isVisible())
+                inner = p;
+        g_modalWindows.emplace_back(w);
+        QWindow* native = w->windowHandle();
+        if (!native)
+            return;
+        native->setTransientParent(inner ? inner->windowHandle() : nullptr);
+        native->setFlags(native->flags() | Qt::WindowStaysOnTopHint);
+    }
+
+    static void lowerModal(QWidget* w)
+    {
+        const auto at = std::find_if(g_modalWindows.begin(), g_modalWindows.end(),
+                                     [w](const QPointer<QWidget>& p) { return p == w; });
+        if (at == g_modalWindows.end())
+            return;
+        g_modalWindows.erase(at);
+        std::erase_if(g_modalWindows, [](const QPointer<QWidget>& p) { return p.isNull() || !p->isVisible(); });
+        // As the window's own settings have it again, for a form shown later
+        // as a modeless window.
+        if (QWindow* native = w->windowHandle()) {
+            native->setFlags(w->windowFlags());
+            QWidget* parent = w->parentWidget();
+            native->setTransientParent(parent ? parent->window()->windowHandle() : nullptr);
+        }
+        // A press on a window of the program while the modal one ran raised
+        // that window over its own windows: they go back above it.
+        if (g_modalWindows.empty())
+            if (Form* main = Form::mainForm(); main && main->isVisible())
+                main->raiseOwnWindows();
+    }
+
     static Form* formOf(const QWindow* window)
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -484,6 +556,11 @@ bool Form::ownerKeepsAbove() const
 {
     if (!owner())
         return false;
+    // Beside a modal window that runs, a window is used while the modal one
+    // is above every other window of the program: the window manager keeps
+    // it above that one.
+    if (const auto* modalOwner = qobject_cast<const Form*>(owner()); modalOwner && modalOwner->isModalShowing())
+        return true;
     // A window manager minimises a window that it keeps above its owner
     // together with the owner (and all the owner's other windows), and it
     // draws a minimise button on a dialog too, whatever the window asks for.
@@ -506,6 +583,20 @@ void Form::setVisible(bool visible)
 
 void Form::showModeless()
 {
+    // Opened from another modeless window (a button of its own), the window
+    // stays above that one (raiseOwnWindows); opened from its owner or a
+    // modal window, its owner keeps it. Never a window of its own openers.
+    // The window the player works in is the one the window manager made
+    // active, whatever the handler opened before this one.
+    Form* by = qobject_cast<Form*>(QApplication::activeWindow());
+    if (by == this || by == owner() || (by && (!by->isVisible() || by->isModalShowing() || by->ownerKeepsAbove())))
+        by = nullptr;
+    for (const Form* f = by; f; f = f->m_opener)
+        if (f == this) {
+            by = nullptr;
+            break;
+        }
+    m_opener = by;
     // A minimised window comes back from the button that opens it.
     if (windowState().testFlag(Qt::WindowMinimized))
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -650,17 +741,25 @@ bool Form::event(QEvent* event)
     return QWidget::event(event);
 }
 
+Form* Form::keeper() const
+{
+    if (m_opener && m_opener->isVisible() && !m_opener->isMinimized())
+        return m_opener;
+    return qobject_cast<Form*>(owner());
+}
+
 // A modeless window is not kept above its owner by the window manager (see
 // ownerKeepsAbove), so the owner keeps it above itself: when the owner
 // becomes active and at every press on it, its shown, unminimised windows of
 // that kind are raised over it again, the one active last on top, without
-// taking the focus.
+// taking the focus; each of them with the windows it opened above it, in
+// turn (keeper).
 void Form::raiseOwnWindows()
 {
     std::vector<Form*> own;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* f = qobject_cast<Form*>(w);
-        if (!f || f == this || !f->isVisible() || f->isMinimized() || f->owner() != this || f->ownerKeepsAbove() ||
+        if (!f || f == this || !f->isVisible() || f->isMinimized() || f->keeper() != this || f->ownerKeepsAbove() ||
             f->windowType() != Qt::Window)
             continue;
         own.push_back(f);
@@ -672,8 +771,10 @@ void Form::raiseOwnWindows()
     };
     std::stable_sort(own.begin(), own.end(),
                      [&](const Form* a, const Form* b) { return activatedAt(a) < activatedAt(b); });
-    for (Form* f : own)
+    for (Form* f : own) {
         f->raise();
+        f->raiseOwnWindows();
+    }
 }
 
 void Form::setMainForm(Form* form) { g_mainForm = form; }

@@ -2,7 +2,8 @@
 // The base of every window of the system: fixed client size, the window
 // colour, placement rules, created once and hidden on close. Every window but
 // the main one is owned by the main window; a modal window is owned by its
-// opener while it runs, and the window manager keeps it above the opener.
+// opener while it runs, and the window manager keeps it above every window of
+// the program, as it keeps every message box and dialog (Form.cpp).
 // A modeless window is left to the window manager as a window of its own, so
 // that it minimises without taking its owner along (a window manager
 // minimises an owned window with its owner, and draws a minimise button on
@@ -10,6 +11,7 @@
 #include <QColor>
 #include <QMargins>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -25,6 +27,9 @@ namespace sitrel::platform {
 // The screen size the placement rules use; tests may fix it.
 QSize screenSize();
 void setScreenSizeForTests(const QSize& size);  // an empty size restores the real one
+// A screen of this size whose free area (without the desktop's panels) is
+// `freeArea`, which need not start at (0, 0); an empty size restores the real one.
+void setScreenForTests(const QSize& size, const QRect& freeArea);
 
 class Form : public QWidget {
     Q_OBJECT
@@ -99,12 +104,17 @@ public:
     // The window this one belongs to while shown (nullptr for the main form).
     QWidget* owner() const;
     // Whether the window manager keeps the window above its owner: while it
-    // runs modal. A modeless window is raised over its owner by the owner
-    // (raiseOwnWindows) whenever the owner becomes active or takes a press.
+    // runs modal (above every window of the program then), and beside its
+    // owner while that one runs modal. Any other modeless window is raised
+    // over its keeper by the keeper (raiseOwnWindows) whenever the keeper
+    // becomes active or takes a press.
     bool ownerKeepsAbove() const;
-    // Raises the shown modeless windows this one owns over it, the one
-    // active last on top.
+    // Raises the shown modeless windows this one keeps over it, the one
+    // active last on top, each with the windows it keeps in turn.
     void raiseOwnWindows();
+    // The window that keeps this modeless one above itself: the modeless
+    // window it was opened from while that one is shown, else its owner.
+    Form* keeper() const;
     bool isModalShowing() const { return m_modalLoop != nullptr; }
     // Hides a modal form with this result (a plain hide/close gives 0, "cancel").
     void setModalResult(int result);
@@ -158,6 +168,7 @@ private:
     bool m_resizable = false;
     Form* m_previousActive = nullptr;
     QWidget* m_modalOpener = nullptr;
+    QPointer<Form> m_opener;           // the modeless window it was opened from, if any
     QPointer<QWindow> m_framedWindow;  // the native window whose showing is watched
     bool m_placePending = false;       // placed again once the window is framed
 };

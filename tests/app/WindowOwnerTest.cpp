@@ -102,8 +102,10 @@ TEST_F(WindowOwner, ModalWindowBelongsToItsOpenerWhileItRuns)
     QWindow* reduceraOwner = nullptr;
     QWindow* infoOwnerInReducera = nullptr;
     bool infoRan = false;
+    QWidget* reduceraOpener = nullptr;
     QTimer::singleShot(0, [&] {
         reduceraOwner = nativeOwner(Reducera);
+        reduceraOpener = Reducera->owner();
         QTimer::singleShot(0, [&] {
             infoRan = Reducinfo->isVisible();
             infoOwnerInReducera = nativeOwner(Reducinfo);
@@ -115,7 +117,11 @@ TEST_F(WindowOwner, ModalWindowBelongsToItsOpenerWhileItRuns)
     });
     Reducera->showModal();
     ASSERT_TRUE(infoRan);
-    EXPECT_EQ(reduceraOwner, nativeOf(V65x));
+    // The window manager keeps a modal window above every window of the
+    // program (transient for the whole program), and one opened inside it
+    // above that one.
+    EXPECT_EQ(reduceraOwner, nullptr);
+    EXPECT_EQ(reduceraOpener, V65x);
     EXPECT_EQ(infoOwnerInReducera, nativeOf(Reducera));
     // Closed, it belongs to the main window again.
     EXPECT_EQ(Reducinfo->owner(), V65x);
@@ -126,13 +132,17 @@ TEST_F(WindowOwner, ModalWindowOpenedFromAModelessWindowBelongsToIt)
 {
     Textfil->showModeless();
     settle();
-    QWindow* infoOwner = nullptr;
+    QWidget* infoOwner = nullptr;
+    QWindow* infoNativeOwner = nativeOf(V65x);
     QTimer::singleShot(0, [&] {
-        infoOwner = nativeOwner(txtInfo);
+        infoOwner = txtInfo->owner();
+        infoNativeOwner = nativeOwner(txtInfo);
         txtInfo->closeForm();
     });
     QTest::mouseClick(Textfil->Button7, Qt::LeftButton);
-    EXPECT_EQ(infoOwner, nativeOf(Textfil));
+    EXPECT_EQ(infoOwner, Textfil);
+    // Above every window of the program while it runs: transient for the whole program.
+    EXPECT_EQ(infoNativeOwner, nullptr);
     EXPECT_EQ(nativeOwner(txtInfo), nativeOf(V65x));
 }
 

@@ -387,7 +387,10 @@ TEST_F(FormTest, AModelessWindowMinimisesAloneAndComesBackWhenOpened)
         EXPECT_EQ(data.windowType(), Qt::Dialog);
         EXPECT_TRUE(data.ownerKeepsAbove());
         ASSERT_NE(data.windowHandle(), nullptr);
-        EXPECT_EQ(data.windowHandle()->transientParent(), main.windowHandle());
+        // Transient for the whole program, not its opener alone, and on top
+        // while it runs: above every window of the program.
+        EXPECT_EQ(data.windowHandle()->transientParent(), nullptr);
+        EXPECT_TRUE(data.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
         data.closeForm();
     });
     data.showModal();
@@ -577,4 +580,44 @@ TEST_F(FormTest, AModalWindowIsNotMinimised)
     dlg.showModal();
     EXPECT_TRUE(minimised);
     EXPECT_TRUE(back);
+}
+
+// A window centred on the screen lies in the screen's free area, also where
+// that area does not start at (0, 0): a panel at the top or at the left. The
+// main window centres so, and a window too large for the free area moves
+// into it.
+TEST_F(FormTest, CentredWindowsLieInTheFreeAreaWhereverItStarts)
+{
+    const struct {
+        const char* what;
+        QRect free;
+    } cases[] = {
+        {"the whole screen", QRect(0, 0, 1024, 768)},
+        {"a panel at the top", QRect(0, 40, 1024, 728)},
+        {"a panel at the left", QRect(64, 0, 960, 768)},
+        {"panels at the top and the left", QRect(64, 40, 960, 728)},
+        {"panels at the bottom and the right", QRect(0, 0, 960, 700)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setScreenForTests(QSize(1024, 768), c.free);
+        for (Form::Position position : {Form::Position::ScreenCenter, Form::Position::MainFormCenter}) {
+            Form f(QStringLiteral("TV65x"), 500, 300);
+            f.setPosition(position);  // the main form itself: the screen
+            f.move(0, 0);
+            f.show();
+            settle();
+            const QRect frame = f.frameGeometry();
+            EXPECT_TRUE(c.free.contains(frame)) << frame.x() << "," << frame.y();
+            EXPECT_EQ(frame.topLeft(), c.free.topLeft() + QPoint((c.free.width() - frame.width()) / 2,
+                                                                 (c.free.height() - frame.height()) / 2));
+        }
+        // Too large for the free area: it moves in, to the area's corner.
+        Form large(QStringLiteral("TStor"), 1000, 740);
+        large.move(0, 0);
+        large.show();
+        settle();
+        EXPECT_EQ(large.frameGeometry().topLeft(), c.free.topLeft());
+        EXPECT_TRUE(c.free.contains(large.frameGeometry()));
+    }
 }

@@ -1,0 +1,367 @@
+// The windows of the form base under a real window manager: what the player
+// sees stacked, minimised and active, read from the window manager itself.
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "ModalWatch.h"
+#include "XDesktop.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace sitrel::platform;
+using sitrel::test::ModalWatch;
+using sitrel::test::WmView;
+using sitrel::test::xid;
+
+namespace {
+
+constexpr unsigned kAlt = 0xffe9;  // XK_Alt_L
+constexpr unsigned kTab = 0xff09;  // XK_Tab
+
+QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+// A point of a window's client area on the screen (x() and y() are the frame's).
+QPoint at(const QWidget* w, int x, int y) { return w->geometry().topLeft() + QPoint(x, y); }
+
+// A main window with an edit, a label and a button, and modeless windows
+// owned by it, each with a button, laid over one another as the program's
+// windows lie over its main window.
+struct FormStacking : ::testing::Test {
+    WmView view;
+    std::unique_ptr<Form> main;
+    Edit* edit = nullptr;
+    Label* label = nullptr;
+    Button* mainButton = nullptr;
+    std::vector<std::unique_ptr<Form>> own;
+    std::vector<Button*> buttons;
+
+    void SetUp() override
+    {
+        main = std::make_unique<Form>(QStringLiteral("TV65x"), 640, 480);
+        main->setWindowTitle(QStringLiteral("Huvudfönster"));
+        Form::setMainForm(main.get());
+        edit = new Edit(main.get(), QStringLiteral("Namn"), 20, 20, 120, 21);
+        label = new Label(main.get(), QStringLiteral("Label1"), 20, 60, 80, 20, QStringLiteral("etikett"));
+        mainButton = new Button(main.get(), QStringLiteral("Knapp"), 20, 100, 80, 24, QStringLiteral("Knapp"));
+        main->move(300, 200);
+        main->show();
+        ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(main.get()) >= 0; })) << view.describe();
+        // The player's first press: from then on the window manager gives
+        // the program's new windows the focus.
+        view.click(at(main.get(), 300, 300));
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
+    }
+
+    void TearDown() override
+    {
+        setTestMode(true);
+        own.clear();
+        Form::setMainForm(nullptr);
+        main.reset();
+    }
+
+    // A modeless window of the main window at (x, y) with a button.
+    Form* addModeless(const QString& name, int x, int y, bool stayOnTop = false)
+    {
+        auto f = std::make_unique<Form>(name, 300, 200);
+        f->setWindowTitle(name);
+        if (stayOnTop)
+            f->setStayOnTop(true);
+        buttons.push_back(new Button(f.get(), QStringLiteral("Knapp"), 20, 20, 80, 24, QStringLiteral("Knapp")));
+        f->move(x, y);
+        own.push_back(std::move(f));
+        return own.back().get();
+    }
+
+    // Opened with the main window active, as from a button of it.
+    void show(Form* f)
+    {
+        view.clickCaption(main.get());
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
+        f->showModeless();
+        ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(f) >= 0 && view.isAbove(f, main.get()); }))
+            << view.describe();
+    }
+
+    // Every shown modeless window above the main window, in this order.
+    ::testing::AssertionResult ownAboveMainInOrder(const std::vector<const QWidget*>& bottomToTop) const
+    {
+        const QWidget* below = main.get();
+        for (const QWidget* w : bottomToTop) {
+            if (!view.isAbove(w, below))
+                return ::testing::AssertionFailure() << view.describe();
+            below = w;
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+}  // namespace
+
+// Presses of every kind on the main window (a field, a label, an empty
+// spot, its caption, a drag of its caption, Alt+Tab to it) leave its
+// modeless windows above it, the one active last on top, with four of them
+// open.
+TEST_F(FormStacking, ModelessWindowsStayAboveTheMainWindowAfterEveryPressOnIt)
+{
+    Form* a = addModeless(QStringLiteral("TA"), 500, 300);
+    Form* b = addModeless(QStringLiteral("TB"), 580, 340);
+    Form* c = addModeless(QStringLiteral("TC"), 660, 380);
+    Form* d = addModeless(QStringLiteral("TD"), 740, 420);
+    for (Form* f : {a, b, c, d})
+        show(f);
+    // The first shown made the last active, by a press on it.
+    view.click(at(a, 250, 10));
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(a); })) << view.describe();
+    const std::vector<const QWidget*> order{b, c, d, a};
+
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } presses[] = {
+        {"a field", [&] { view.click(centreOf(edit)); }},
+        {"a label", [&] { view.click(centreOf(label)); }},
+        {"an empty spot", [&] { view.click(at(main.get(), 200, 460)); }},
+        {"the caption", [&] { view.clickCaption(main.get()); }},
+        {"a drag of the caption",
+         [&] {
+             const std::vector<unsigned> e = view.frameExtents(xid(main.get()));
+             const QPoint caption = at(main.get(), 60, -(e.size() == 4 ? int(e[2]) / 2 : 10));
+             view.drag(caption, caption + QPoint(-40, 30));
+         }},
+        {"a field again", [&] { view.click(centreOf(edit)); }},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        p.press();
+        EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
+        EXPECT_TRUE(ownAboveMainInOrder(order));
+    }
+
+    // Alt+Tab from a modeless window back to the main window.
+    view.click(at(a, 250, 10));
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(a); })) << view.describe();
+    view.key({kAlt}, kTab);
+    for (int i = 0; i < 5 && view.activeWindow() != xid(main.get()); ++i)
+        view.key({kAlt}, kTab);
+    ASSERT_EQ(view.activeWindow(), xid(main.get())) << view.describe();
+    // Alt+Tab made others active on its way: each still above the main window.
+    for (const QWidget* w : order)
+        EXPECT_TRUE(view.isAbove(w, main.get())) << view.describe();
+}
+
+// Minimising one window leaves every other as it was; it comes back from
+// the window manager's list and from the button that opens it.
+TEST_F(FormStacking, MinimisingOneWindowLeavesTheOthersAsTheyWere)
+{
+    Form* a = addModeless(QStringLiteral("TA"), 500, 300);
+    Form* b = addModeless(QStringLiteral("TB"), 580, 340);
+    b->setBorderIcons(Form::MinimizeButton::Remove);
+    show(a);
+    show(b);
+    for (Form* f : {a, b, main.get()}) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        view.minimise(f);
+        ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(f)).iconic; })) << view.describe();
+        for (Form* other : {a, b, main.get()}) {
+            if (other != f) {
+                EXPECT_FALSE(view.state(xid(other)).iconic) << view.describe();
+            }
+        }
+        view.restore(f);
+        ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(f)).iconic; })) << view.describe();
+    }
+    view.minimise(a);
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(a)).iconic; })) << view.describe();
+    a->showModeless();
+    EXPECT_TRUE(view.waitUntil([&] {
+        return !view.state(xid(a)).iconic && view.onTop(a) && view.isAbove(b, main.get());
+    })) << view.describe();
+}
+
+// A modal window's minimise is undone at once, and its opener stays.
+TEST_F(FormStacking, AModalWindowsMinimiseIsUndone)
+{
+    Form modal(QStringLiteral("TModal"), 300, 200);
+    modal.setWindowTitle(QStringLiteral("Modalt"));
+    bool minimised = false;
+    bool back = false;
+    ModalWatch watch(view, [&](QWidget* w) {
+        view.minimise(w);
+        minimised = true;
+        back = view.waitUntil([&] {
+            const auto s = view.state(xid(w));
+            return s.managed && !s.iconic && !view.state(xid(main.get())).iconic && view.onTop(w);
+        });
+    });
+    modal.showModal();
+    EXPECT_TRUE(minimised);
+    EXPECT_TRUE(back) << view.describe();
+}
+
+namespace {
+// Where a box is opened from.
+enum class Opener { Main, Modeless, StayOnTop };
+}  // namespace
+
+// A box opens above every window of the program, stay-on-top ones
+// included, with the focus, whichever window opens it; a press on another
+// window while it runs leaves it on top; once it closes, the stay-on-top
+// window is on top again and the modeless windows are where they were.
+TEST_F(FormStacking, ABoxOpensAboveEveryWindowWhicheverWindowOpensIt)
+{
+    Form* a = addModeless(QStringLiteral("TA"), 500, 300);
+    Form* b = addModeless(QStringLiteral("TB"), 580, 340);
+    Form* top = addModeless(QStringLiteral("TOnTop"), 660, 260, true);
+    show(a);
+    show(b);
+    show(top);
+    ASSERT_TRUE(view.state(xid(top)).above) << view.describe();
+
+    for (Opener opener : {Opener::Main, Opener::Modeless, Opener::StayOnTop}) {
+        Form* from = opener == Opener::Main ? main.get() : opener == Opener::Modeless ? b : top;
+        SCOPED_TRACE(from->objectName().toStdString());
+        Button* button = from == main.get() ? mainButton : buttons[from == b ? 1 : 2];
+        const QMetaObject::Connection opens =
+            QObject::connect(button, &QPushButton::clicked, [] { showMessage(QStringLiteral("En ruta.")); });
+        setTestMode(false);
+        int looked = 0;
+        ModalWatch watch(view, [&](QWidget* box) {
+            ++looked;
+            EXPECT_TRUE(view.onTop(box)) << "as it opens\n" << view.describe();
+            EXPECT_EQ(view.activeWindow(), xid(box)) << view.describe();
+            // Presses on the other windows while it runs.
+            for (const QWidget* w : {static_cast<const QWidget*>(main.get()), static_cast<const QWidget*>(a),
+                                     static_cast<const QWidget*>(top)}) {
+                view.click(at(w, 5, 5));
+                EXPECT_TRUE(view.waitUntil([&] { return view.onTop(box); }))
+                    << "after a press on " << w->objectName().toStdString() << "\n"
+                    << view.describe();
+            }
+        });
+        view.click(centreOf(button));
+        EXPECT_TRUE(view.waitUntil([&] { return looked == 1 && !QApplication::activeModalWidget(); }));
+        QObject::disconnect(opens);
+        setTestMode(true);
+        // The order as it was: the stay-on-top window on top, the modeless
+        // windows above the main window.
+        EXPECT_TRUE(view.waitUntil([&] {
+            return view.onTop(top) && view.state(xid(top)).above && view.isAbove(a, main.get()) &&
+                   view.isAbove(b, main.get());
+        })) << view.describe();
+    }
+}
+
+// A file dialog and a modal window opened from the main window, and from the
+// stay-on-top window, open above every window of the program, the
+// stay-on-top window included.
+TEST_F(FormStacking, AFileDialogAndAModalWindowOpenAboveTheStayOnTopWindow)
+{
+    Form* a = addModeless(QStringLiteral("TA"), 500, 300);
+    Form* top = addModeless(QStringLiteral("TOnTop"), 660, 260, true);
+    show(a);
+    show(top);
+    Form modal(QStringLiteral("TModal"), 300, 200);
+    modal.setWindowTitle(QStringLiteral("Modalt"));
+    const auto openBoth = [&] {
+        FileDialogOptions o;
+        o.filter = QStringLiteral("System (*.V5)|*.V5");
+        openFileDialog(nullptr, o);
+        modal.showModal();
+    };
+    for (Button* button : {mainButton, buttons[1]}) {
+        SCOPED_TRACE(button->window()->objectName().toStdString());
+        const QMetaObject::Connection opens = QObject::connect(button, &QPushButton::clicked, openBoth);
+        setTestMode(false);
+        std::vector<bool> onTop;
+        ModalWatch watch(view, [&](QWidget* w) {
+            onTop.push_back(view.onTop(w) && view.activeWindow() == xid(w));
+            EXPECT_TRUE(onTop.back()) << w->metaObject()->className() << "\n" << view.describe();
+        });
+        view.click(centreOf(button));
+        EXPECT_TRUE(view.waitUntil([&] { return onTop.size() == 2 && !QApplication::activeModalWidget(); }));
+        QObject::disconnect(opens);
+        setTestMode(true);
+        EXPECT_EQ(onTop, (std::vector<bool>{true, true}));
+        EXPECT_TRUE(view.waitUntil([&] { return view.onTop(top) && view.isAbove(a, main.get()); })) << view.describe();
+    }
+}
+
+// A modeless window opened from a modeless window stays above its opener,
+// the one active last on top, after every press on the main window: also
+// after it was pressed and made active, and after it came back from
+// minimised through the button that opens it.
+TEST_F(FormStacking, AWindowOpenedByAModelessWindowStaysAboveItsOpener)
+{
+    Form* opener = addModeless(QStringLiteral("TReduceraF"), 500, 260);
+    Form* rows = addModeless(QStringLiteral("TSeenkelrader"), 540, 320);
+    QObject::connect(buttons[0], &QPushButton::clicked, [rows] { rows->showModeless(); });
+    show(opener);
+    view.click(centreOf(buttons[0]));
+    ASSERT_TRUE(view.waitUntil([&] { return view.onTop(rows); })) << view.describe();
+
+    const auto pressMain = [&] {
+        view.click(at(main.get(), 620, 460));
+        return view.waitUntil([&] { return view.activeWindow() == xid(main.get()); });
+    };
+    ASSERT_TRUE(pressMain()) << view.describe();
+    EXPECT_TRUE(ownAboveMainInOrder({opener, rows})) << "after a press on the main window";
+
+    view.click(at(rows, 250, 150));
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(rows); })) << view.describe();
+    ASSERT_TRUE(pressMain()) << view.describe();
+    EXPECT_TRUE(ownAboveMainInOrder({opener, rows})) << "after it was pressed";
+
+    view.minimise(rows);
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(rows)).iconic; })) << view.describe();
+    view.click(centreOf(buttons[0]));
+    ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(rows)).iconic; })) << view.describe();
+    ASSERT_TRUE(pressMain()) << view.describe();
+    EXPECT_TRUE(ownAboveMainInOrder({opener, rows})) << "after it came back from minimised";
+
+    // The opener pressed: it goes on top, and its window with it.
+    view.click(at(opener, 250, 30));
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(opener); })) << view.describe();
+    ASSERT_TRUE(pressMain()) << view.describe();
+    EXPECT_TRUE(ownAboveMainInOrder({opener, rows})) << "after the opener was pressed";
+}
+
+// A modeless window that a modal window opens beside itself (its child, as
+// the track window of the paper-coupon window) is above that modal window,
+// which is above every other window of the program, and stays so when the
+// modal window is pressed.
+TEST_F(FormStacking, AWindowBesideAModalWindowIsAboveIt)
+{
+    Form* top = addModeless(QStringLiteral("TOnTop"), 660, 260, true);
+    show(top);
+    Form modal(QStringLiteral("TFyllikup"), 400, 300);
+    modal.setWindowTitle(QStringLiteral("Modalt"));
+    modal.move(400, 300);
+    auto* opens = new Button(&modal, QStringLiteral("Knapp"), 20, 20, 80, 24, QStringLiteral("Knapp"));
+    Form beside(QStringLiteral("TVeljbana"), 300, 200, &modal);
+    beside.setWindowTitle(QStringLiteral("Bredvid"));
+    beside.move(560, 420);
+    QObject::connect(opens, &QPushButton::clicked, [&] { beside.showModeless(); });
+    bool looked = false;
+    ModalWatch watch(view, [&](QWidget* w) {
+        looked = true;
+        EXPECT_TRUE(view.onTop(w)) << view.describe();
+        view.click(centreOf(opens));
+        EXPECT_TRUE(view.waitUntil([&] { return view.onTop(&beside); })) << "opened\n" << view.describe();
+        view.click(at(w, 380, 20));
+        EXPECT_TRUE(view.waitUntil([&] { return view.onTop(&beside) && view.isAbove(w, top); }))
+            << "after a press on the modal window\n"
+            << view.describe();
+        beside.hide();
+    });
+    modal.showModal();
+    EXPECT_TRUE(looked);
+}

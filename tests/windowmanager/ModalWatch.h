@@ -1,0 +1,80 @@
+#pragma once
+// Looks at every modal window (a message box, a file, font or printer
+// dialog, a modal form) that the program opens while the watch stands: once
+// the window manager shows it, the window's own event loop calls `whileOpen`
+// with it; then the window is closed, as Escape closes it, unless
+// `whileOpen` closed it, so that the call that opened it goes on.
+#include "XDesktop.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sitrel::test {
+
+class ModalWatch : public QObject {
+public:
+    ModalWatch(WmView& view, std::function<void(QWidget*)> whileOpen) : m_view(view), m_whileOpen(std::move(whileOpen))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ModalWatch() override { qApp->removeEventFilter(this); }
+
+    // The titles of the modal windows seen, in order.
+    const std::vector<std::string>& seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        // Once a showing: a window brought back from minimised is shown anew.
+        std::erase_if(m_open, [](const QPointer<QWidget>& p) { return p.isNull(); });
+        if (!w->isWindow() || !w->isModal() ||
+            std::any_of(m_open.begin(), m_open.end(), [w](const QPointer<QWidget>& p) { return p == w; }))
+            return false;
+        m_open.emplace_back(w);
+        // The window's own loop starts right after it is shown.
+        QPointer<QWidget> box(w);
+        QTimer::singleShot(0, w, [this, box] { handle(box); });
+        return false;
+    }
+
+private:
+    void handle(const QPointer<QWidget>& box)
+    {
+        if (!box)
+            return;
+        m_seen.push_back((box->windowTitle().isEmpty() ? box->objectName() : box->windowTitle()).toStdString());
+        // Shown by the window manager and given the focus.
+        m_view.waitUntil([&] {
+            return box && box->isVisible() && m_view.state(xid(box)).managed && m_view.activeWindow() == xid(box);
+        });
+        if (box)
+            m_whileOpen(box);
+        if (box && box->isVisible()) {
+            if (auto* dialog = qobject_cast<QDialog*>(box.data()))
+                dialog->reject();
+            else
+                box->close();
+        }
+        std::erase_if(m_open, [&](const QPointer<QWidget>& p) { return p.isNull() || p == box; });
+    }
+
+    WmView& m_view;
+    std::function<void(QWidget*)> m_whileOpen;
+    std::vector<std::string> m_seen;
+    std::vector<QPointer<QWidget>> m_open;  // the windows being looked at
+};
+
+}  // namespace sitrel::test

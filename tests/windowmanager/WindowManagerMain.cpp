@@ -1,0 +1,38 @@
+// Entry of the window-manager tests: each test process starts its own X
+// server and window manager (XDesktop) before the application, so the
+// program's windows run under the xcb platform with real stacking, frames and
+// minimising; otherwise as every test process (test_main.cpp). Listing the
+// tests needs no desktop.
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "support/TestSupport.h"
+#include "XDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        listing |= std::strcmp(argv[i], "--gtest_list_tests") == 0;
+    std::unique_ptr<sitrel::test::XDesktop> desktop;
+    if (listing)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    else
+        desktop = std::make_unique<sitrel::test::XDesktop>();
+    sitrel::test::prepareTestEnvironment();
+    int status = 0;
+    {
+        sitrel::platform::Application app(argc, argv);
+        sitrel::platform::setTestMode(true);
+        sitrel::platform::setShellRecording(true);
+        ::testing::InitGoogleTest(&argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    return status;
+}

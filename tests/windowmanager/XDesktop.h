@@ -1,0 +1,116 @@
+#pragma once
+// A desktop of the test's own: a virtual X server (Xvfb) on a free display
+// with a real window manager (openbox) on it, and what the window manager
+// says of the program's windows, read from its properties through a
+// connection of the test's own. The window tests of this folder run the
+// program's windows here under the xcb platform, where windows have a
+// stacking order, a frame and a minimised state, unlike the offscreen one.
+#include <QPoint>
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct xcb_connection_t;
+class QWidget;
+
+namespace sitrel::test {
+
+// The X server and the window manager, started in the constructor and ended
+// in the destructor; DISPLAY and QT_QPA_PLATFORM=xcb name them for the
+// application made afterwards.
+class XDesktop {
+public:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 1024;
+    XDesktop();
+    ~XDesktop();
+    XDesktop(const XDesktop&) = delete;
+    XDesktop& operator=(const XDesktop&) = delete;
+
+private:
+    pid_t m_server = -1;
+    pid_t m_manager = -1;
+};
+
+// The X window of a program window as it stands now (Qt makes a window's
+// native window anew where its stay-on-top setting changed while hidden;
+// QWidget::winId keeps the first one), 0 for a window never made.
+unsigned xid(const QWidget* window);
+
+// A window's states as the window manager keeps them.
+struct WmState {
+    bool above = false;    // _NET_WM_STATE_ABOVE: stays on top
+    bool modal = false;    // _NET_WM_STATE_MODAL
+    bool hidden = false;   // _NET_WM_STATE_HIDDEN: minimised
+    bool iconic = false;   // WM_STATE IconicState
+    bool managed = false;  // in the window manager's client list
+};
+
+// The window manager's view of the desktop, and the player's hands on it:
+// real presses and keys through the X server (XTEST), so that the window
+// manager sees them first, as it sees a player's.
+class WmView {
+public:
+    WmView();
+    ~WmView();
+    WmView(const WmView&) = delete;
+    WmView& operator=(const WmView&) = delete;
+
+    // The managed windows bottom to top (_NET_CLIENT_LIST_STACKING).
+    std::vector<unsigned> stacking() const;
+    WmState state(unsigned window) const;
+    unsigned activeWindow() const;  // _NET_ACTIVE_WINDOW
+    // The frame's left, right, top and bottom extents (_NET_FRAME_EXTENTS).
+    std::vector<unsigned> frameExtents(unsigned window) const;
+
+    // The program's windows shown, bottom to top, by the window's title,
+    // or its class name where it has no title of its own.
+    std::vector<std::string> namesBottomToTop() const;
+    // Where a program window stands: its index in stacking(), -1 if absent.
+    int indexOf(const QWidget* window) const;
+    bool isAbove(const QWidget* upper, const QWidget* lower) const;
+    // The window is on top of every other window of the program.
+    bool onTop(const QWidget* window) const;
+
+    // Presses and releases the left button at a point of the screen.
+    void click(int x, int y);
+    void click(const QPoint& p) { click(p.x(), p.y()); }
+    // Presses at `from`, moves with the button held, releases at `to`.
+    void drag(const QPoint& from, const QPoint& to);
+    // A point of the window's caption bar, left of its buttons.
+    void clickCaption(const QWidget* window);
+    // A key with modifiers held, by their X key symbols.
+    void key(const std::vector<unsigned>& modifierSyms, unsigned sym);
+    // Asks the window manager to minimise the window, as its button does
+    // (ICCCM WM_CHANGE_STATE), and to bring it back and activate it, as a
+    // taskbar does (_NET_ACTIVE_WINDOW from a pager).
+    void minimise(const QWidget* window);
+    void restore(const QWidget* window);
+
+    // Runs the program's events until every request the program made has
+    // reached the window manager and the window manager has done all it was
+    // asked before now, and the program has taken in what the window manager
+    // did, until nothing changes any more: the stacking, the states and the
+    // active window read the same after a whole further round.
+    void settle();
+    // Runs the program's events, settling, until done() holds; false after
+    // the hang ceiling.
+    bool waitUntil(const std::function<bool()>& done);
+
+    // The stacking with names and states, for a failure's message.
+    std::string describe() const;
+
+private:
+    void wmRoundTrip();
+    void programRoundTrip();
+    std::string snapshot() const;
+    unsigned atom(const char* name) const;
+
+    xcb_connection_t* m_c = nullptr;
+    unsigned m_root = 0;
+    unsigned m_probe = 0;  // an unmapped window of ours for the round trips
+};
+
+}  // namespace sitrel::test
