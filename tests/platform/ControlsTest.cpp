@@ -1,4 +1,5 @@
 #include "platform/Controls.h"
+#include "platform/FontFallback.h"
 #include "platform/Form.h"
 #include "platform/Utf8.h"
 
@@ -431,27 +432,117 @@ TEST_F(ControlsTest, MemoGivesEveryParagraphAsDisplayedNotOnlyThoseInView)
     EXPECT_EQ(m->displayedLines().size(), narrow.size());
 }
 
-// A character the memo's font lacks is not searched for in the machine's
-// other fonts (a search that runs anew for every such character at every
-// layout, and froze the window on a text full of them): it is drawn from the
-// memo's own font, whatever font a window gives the memo, now or later.
-TEST_F(ControlsTest, AMemoDrawsEveryCharacterFromItsOwnFont)
+namespace {
+// The lines of a block as the memo on screen broke them.
+QStringList screenLines(const QTextBlock& block)
 {
-    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 80);
-    form.show();
-    const QString braille = QStringLiteral("\u2801\u2803\u2809");  // in DejaVu Sans, not in Liberation
-    for (const char* family : {"Courier New", "Arial"}) {
-        m->setFont(pixelFont(QString::fromLatin1(family), 12));
-        // Laid out as the memo lays out its text: the document's font.
-        QTextLayout layout(braille, m->document()->defaultFont());
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        ASSERT_FALSE(runs.isEmpty()) << family;
-        for (const QGlyphRun& run : runs)
-            EXPECT_EQ(toStd(run.rawFont().familyName()), toStd(QFontInfo(m->font()).family())) << family;
+    QStringList out;
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        QString part = block.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
+        if (i + 1 < layout->lineCount())
+            while (part.endsWith(u' '))
+                part.chop(1);
+        out << part;
     }
+    return out;
+}
+}  // namespace
+
+// A paragraph without blanks breaks anywhere: each line as displayed holds
+// as many characters as the room inside the document's margins takes, as the
+// screen breaks it, at every width.
+TEST_F(ControlsTest, MemoBreaksAParagraphWithoutBlanksWhereTheScreenDoes)
+{
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 200);
+    m->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m->show();
+    const QString paragraph(300, QLatin1Char('x'));
+    m->setLines({paragraph});
+    for (const int width : {200, 147, 331}) {
+        SCOPED_TRACE(width);
+        m->resize(width, 200);
+        QApplication::processEvents();  // shown: the screen lays the paragraph out
+        const QStringList shown = m->displayedLines();
+        ASSERT_GT(shown.size(), 2);
+        EXPECT_EQ(shown.join(QString()), paragraph);
+        EXPECT_EQ(shown, screenLines(m->document()->firstBlock()));
+        const QFontMetricsF metrics(m->font());
+        const qreal room = m->viewport()->width() - 2 * m->document()->documentMargin();
+        for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
+            EXPECT_LE(metrics.horizontalAdvance(shown[i]), room) << "line " << i;
+            EXPECT_GT(metrics.horizontalAdvance(shown[i] + u'x'), room) << "line " << i << " holds one more";
+        }
+    }
+}
+
+// A character the memo's font lacks is drawn from the font of the machine
+// that the printout draws it from, whatever font a window gives the memo,
+// now or later; one that no font holds is the memo font's own box. The lines
+// as displayed break where the screen breaks them.
+TEST_F(ControlsTest, AMemoDrawsACharacterItsFontLacksFromAnotherFontAsThePrintoutDoes)
+{
+    struct Case {
+        const char* what;
+        const char* family;
+        QString lacked;
+    };
+    const Case cases[] = {
+        {"check mark and star in Arial", "Arial", QStringLiteral("\u2713\u2605")},
+        {"fractions and powers in DejaVu Math TeX Gyre", "DejaVu Math TeX Gyre",
+         QStringLiteral("\u00BD\u00BC\u00BE\u00B9\u00B2\u00B3")},
+        {"braille in Courier New", "Courier New", QStringLiteral("\u2801\u2803\u2809")},
+    };
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 200);
+    m->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m->setFont(QFont());
+        m->setLines({QStringLiteral("a") + c.lacked + QStringLiteral("a")});
+        // The font given after the text, as the windows do.
+        m->setFont(pixelFont(QString::fromLatin1(c.family), 16));
+        const QString own = QFontInfo(m->font()).family();
+        for (const QChar ch : c.lacked)
+            ASSERT_FALSE(QRawFont::fromFont(m->font()).supportsCharacter(ch)) << "the font lacks it";
+        QApplication::processEvents();
+
+        // The printout draws with the font as it is, Qt looking past it.
+        QTextLayout printed(c.lacked, m->font());
+        printed.beginLayout();
+        printed.createLine();
+        printed.endLayout();
+        QStringList printFamilies;
+        for (const QGlyphRun& run : printed.glyphRuns())
+            printFamilies << run.rawFont().familyName();
+
+        QStringList screenFamilies;
+        const QTextLayout* screen = m->document()->firstBlock().layout();
+        ASSERT_GT(screen->lineCount(), 0);
+        for (const QGlyphRun& run : screen->glyphRuns(1, int(c.lacked.size()))) {
+            screenFamilies << run.rawFont().familyName();
+            for (const quint32 glyph : run.glyphIndexes())
+                EXPECT_NE(glyph, 0u) << toStd(run.rawFont().familyName()) << " has no glyph";
+        }
+        ASSERT_FALSE(screenFamilies.isEmpty());
+        EXPECT_FALSE(screenFamilies.contains(own)) << toStd(screenFamilies.join(u','));
+        EXPECT_EQ(screenFamilies, printFamilies);
+        EXPECT_EQ(toStd(screen->glyphRuns(0, 1).value(0).rawFont().familyName()), toStd(own)) << "a letter it has";
+    }
+
+    // No font holds a private-use letter: the memo's own box, its font not searched past.
+    m->setFont(pixelFont(QStringLiteral("Arial"), 16));
+    m->setLines({QString(QChar(0xE123))});
+    QApplication::processEvents();
+    EXPECT_TRUE(FallbackFormatter::formatsOf(m->document()->firstBlock()).isEmpty());
+    EXPECT_EQ(toStd(fallbackFamily(m->font(), 0xE123)), toStd(QFontInfo(m->font()).family()));
+
+    // A paragraph of them without blanks breaks where the screen breaks it.
+    m->setLines({QString(QStringLiteral("\u2713\u2605")).repeated(150)});
+    QApplication::processEvents();
+    const QStringList shown = m->displayedLines();
+    ASSERT_GT(shown.size(), 2);
+    EXPECT_EQ(shown, screenLines(m->document()->firstBlock()));
 }
 
 TEST_F(ControlsTest, ScrollBarSignalsProgrammaticChanges)
