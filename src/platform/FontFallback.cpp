@@ -10,11 +10,13 @@
 #include <QTextCharFormat>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fontconfig/fontconfig.h>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace sitrel::platform {
@@ -28,8 +30,19 @@ constexpr std::uint16_t kOwn = 0;
 constexpr std::uint16_t kNone = 1;
 constexpr std::uint16_t kFirstFallback = 2;
 constexpr std::uint16_t kUnknown = 0xFFFF;
-// The user state of a block that carries fallback formats.
-constexpr int kFormattedBlock = 0x5346;
+// A character with marks that no one font holds whole.
+constexpr std::uint16_t kSplit = 0xFFFE;
+constexpr std::size_t kMaxClusters = 100000;
+// Each run of another font is a piece of text that Qt shapes and breaks on
+// its own, and a paragraph's lines cost as many steps as it has pieces: a
+// text alternating between two fonts character by character took seconds.
+// Beyond these runs, a paragraph and the whole text are drawn from the font
+// itself (what it lacks as boxes).
+constexpr qsizetype kMaxRunsPerBlock = 256;
+constexpr int kMaxRunsPerDocument = 4096;
+
+// The runs a block carries, kept as its user state (-1, as Qt starts it: none).
+int runsOf(const QTextBlock& block) { return std::max(0, block.userState()); }
 
 // The machine's fonts for one font, in fontconfig's order, and what each
 // character is drawn from, looked up once per character.
@@ -67,13 +80,11 @@ public:
         return FcCharSetHasChar(m_sets[f - kFirstFallback], cp);
     }
     const QTextCharFormat& format(std::uint16_t f) const { return m_formats[f - kFirstFallback]; }
-    QString family(std::uint16_t f) const
-    {
-        return f < kFirstFallback ? m_ownFamily : m_families[f - kFirstFallback];
-    }
+    QString family(std::uint16_t f) const { return f < kFirstFallback ? m_ownFamily : m_families[f - kFirstFallback]; }
     QList<QTextLayout::FormatRange> formats(const QString& text);
 
 private:
+    std::uint16_t clusterFont(const QString& text, qsizetype from, qsizetype to);
     std::uint16_t resolve(char32_t cp) const
     {
         if (m_own.supportsCharacter(cp))
@@ -94,6 +105,8 @@ private:
     std::vector<QTextCharFormat> m_formats;
     QStringList m_families;
     std::vector<std::unique_ptr<std::array<std::uint16_t, 256>>> m_pages;
+    // Characters with marks by what some font must hold of them.
+    std::map<std::u32string, std::uint16_t> m_clusters;
 };
 
 FontChoice::FontChoice(const QFont& font) : m_pages((kLastCodePoint >> 8) + 1)
@@ -142,7 +155,7 @@ FontChoice::FontChoice(const QFont& font) : m_pages((kLastCodePoint >> 8) + 1)
         return;
 
     QSet<QString> seen{m_ownFamily.toCaseFolded()};
-    for (int i = 0; i < m_sorted->nfont && m_sets.size() < kUnknown - kFirstFallback; ++i) {
+    for (int i = 0; i < m_sorted->nfont && m_sets.size() < kSplit - kFirstFallback; ++i) {
         FcChar8* name = nullptr;
         FcCharSet* set = nullptr;
         if (FcPatternGetString(m_sorted->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch ||
@@ -162,43 +175,114 @@ FontChoice::FontChoice(const QFont& font) : m_pages((kLastCodePoint >> 8) + 1)
     }
 }
 
+char32_t codePointAt(const QString& text, qsizetype i, qsizetype& units)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(c, text[i + 1]);
+    }
+    units = 1;
+    return c.unicode();
+}
+
+// Controls and format characters draw nothing of their own.
+bool drawsNothing(char32_t cp)
+{
+    const QChar::Category category = QChar::category(cp);
+    return category == QChar::Other_Control || category == QChar::Other_Format;
+}
+
+std::uint16_t FontChoice::clusterFont(const QString& text, qsizetype from, qsizetype to)
+{
+    // What some font holds must come from one font; the rest is a box whatever draws it.
+    std::u32string needed;
+    bool own = true;
+    for (qsizetype i = from, units = 1; i < to; i += units) {
+        const char32_t cp = codePointAt(text, i, units);
+        const std::uint16_t f = drawsNothing(cp) ? kNone : fontFor(cp);
+        if (f == kNone)
+            continue;
+        if (f != kOwn) {
+            own = false;
+            needed.insert(needed.begin(), cp);  // the characters the font lacks are tried first
+        } else {
+            needed.push_back(cp);
+        }
+    }
+    if (needed.empty())
+        return kNone;
+    if (own)
+        return kOwn;
+    if (needed.size() == 1)
+        return fontFor(needed.front());
+    std::sort(needed.begin() + 1, needed.end());
+    needed.erase(std::unique(needed.begin() + 1, needed.end()), needed.end());
+    if (m_clusters.size() > kMaxClusters)
+        m_clusters.clear();
+    const auto [at, added] = m_clusters.try_emplace(needed, kSplit);
+    if (added) {
+        for (std::size_t f = 0; f < m_sets.size(); ++f) {
+            if (std::all_of(needed.begin(), needed.end(),
+                            [&](char32_t cp) { return FcCharSetHasChar(m_sets[f], cp) != 0; })) {
+                at->second = static_cast<std::uint16_t>(f + kFirstFallback);
+                break;
+            }
+        }
+    }
+    return at->second;
+}
+
 QList<QTextLayout::FormatRange> FontChoice::formats(const QString& text)
 {
     QList<QTextLayout::FormatRange> out;
     std::uint16_t current = kOwn;
     qsizetype runStart = 0;
-    char32_t previous = 0;
-    const auto close = [&](qsizetype end) {
-        if (current >= kFirstFallback && end > runStart)
-            out.push_back({static_cast<int>(runStart), static_cast<int>(end - runStart), format(current)});
+    // Starts drawing from font f at `at`; false once the block has all the
+    // runs it may have (the rest of it is drawn from the font itself).
+    const auto drawFrom = [&](qsizetype at, std::uint16_t f) {
+        if (f == kNone || f == current)
+            return true;  // a character no font holds is a box in any font
+        if (current >= kFirstFallback && at > runStart) {
+            out.push_back({static_cast<int>(runStart), static_cast<int>(at - runStart), format(current)});
+            if (out.size() >= kMaxRunsPerBlock)
+                return false;
+        }
+        current = f;
+        runStart = at;
+        return true;
     };
     for (qsizetype i = 0; i < text.size();) {
-        const QChar c = text[i];
-        char32_t cp = c.unicode();
+        // A character with the marks that join it, drawn from one font where
+        // one holds them all (so that marks sit on their letter), else each
+        // from its own, a mark staying with the font before it where that
+        // font holds it.
         qsizetype units = 1;
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(c, text[i + 1]);
-            units = 2;
+        char32_t previous = codePointAt(text, i, units);
+        qsizetype end = i + units;
+        while (end < text.size()) {
+            const char32_t cp = codePointAt(text, end, units);
+            if (!continuesCharacter(previous, cp) && !drawsNothing(cp))
+                break;
+            previous = cp;
+            end += units;
         }
-        // Controls and format characters draw nothing of their own, and a
-        // mark stays with its base where that font holds it: neither splits a run.
-        std::uint16_t f = current;
-        const QChar::Category category = QChar::category(cp);
-        if (category != QChar::Other_Control && category != QChar::Other_Format &&
-            !(continuesCharacter(previous, cp) && holds(current, cp))) {
-            f = fontFor(cp);
-            if (f == kNone)
-                f = kOwn;
+        const std::uint16_t f = clusterFont(text, i, end);
+        if (f != kSplit) {
+            if (!drawFrom(i, f))
+                return out;
+            i = end;
+            continue;
         }
-        if (f != current) {
-            close(i);
-            current = f;
-            runStart = i;
+        for (const qsizetype base = i; i < end; i += units) {
+            const char32_t cp = codePointAt(text, i, units);
+            if (drawsNothing(cp) || (i > base && holds(current, cp)))
+                continue;
+            if (!drawFrom(i, fontFor(cp)))
+                return out;
         }
-        previous = cp;
-        i += units;
     }
-    close(text.size());
+    drawFrom(text.size(), kOwn);
     return out;
 }
 
@@ -242,7 +326,7 @@ QList<QTextLayout::FormatRange> FallbackFormatter::formatsOf(const QTextBlock& b
 {
     // Only a block that was given formats has a layout to ask: asking any
     // other would make it one.
-    if (block.userState() != kFormattedBlock)
+    if (runsOf(block) == 0)
         return {};
     return block.layout()->formats();
 }
@@ -253,19 +337,56 @@ void FallbackFormatter::format(int from, int to)
     FontChoice& choice = choiceFor(m_document->defaultFont());
     int dirtyFrom = -1;
     int dirtyTo = -1;
-    for (QTextBlock b = m_document->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
-        const bool had = b.userState() == kFormattedBlock;
-        const QList<QTextLayout::FormatRange> ranges = choice.formats(b.text());
-        if (ranges.isEmpty() && !had)
-            continue;
-        if (had && ranges == b.layout()->formats())
-            continue;
+    const auto apply = [&](QTextBlock b, QList<QTextLayout::FormatRange> ranges, int allowed) {
+        if (ranges.size() > allowed)
+            ranges.resize(allowed);
+        const int had = runsOf(b);
+        if (ranges.isEmpty() ? had == 0 : had > 0 && ranges == b.layout()->formats())
+            return;
         b.layout()->setFormats(ranges);
-        b.setUserState(ranges.isEmpty() ? -1 : kFormattedBlock);
-        if (dirtyFrom < 0)
-            dirtyFrom = b.position();
-        dirtyTo = b.position() + b.length();
+        b.setUserState(ranges.isEmpty() ? -1 : static_cast<int>(ranges.size()));
+        dirtyFrom = dirtyFrom < 0 ? b.position() : std::min(dirtyFrom, b.position());
+        dirtyTo = std::max(dirtyTo, b.position() + b.length());
+    };
+
+    // The changed paragraphs as their text asks, and the runs of the others.
+    std::vector<std::pair<QTextBlock, QList<QTextLayout::FormatRange>>> changed;
+    int total = 0;
+    const QTextBlock first = m_document->findBlock(from);
+    for (QTextBlock b = first; b.isValid() && b.position() <= to; b = b.next()) {
+        changed.emplace_back(b, choice.formats(b.text()));
+        total += static_cast<int>(changed.back().second.size());
     }
+    if (total > 0 || m_formatted) {
+        for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {
+            if (b == first) {
+                for (std::size_t skip = 1; skip < changed.size(); ++skip)
+                    b = b.next();
+                continue;
+            }
+            total += runsOf(b);
+        }
+    }
+    if (total <= kMaxRunsPerDocument && !m_cut) {
+        for (const auto& [b, ranges] : changed)
+            apply(b, ranges, kMaxRunsPerDocument);
+    } else {
+        // Beyond the bound: the runs go to the paragraphs in the text's order.
+        int left = kMaxRunsPerDocument;
+        m_cut = false;
+        auto next = changed.begin();
+        for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {
+            QList<QTextLayout::FormatRange> ranges;
+            if (next != changed.end() && next->first == b)
+                ranges = (next++)->second;
+            else
+                ranges = choice.formats(b.text());
+            m_cut = m_cut || ranges.size() > left;
+            apply(b, ranges, left);
+            left -= static_cast<int>(std::min<qsizetype>(ranges.size(), left));
+        }
+    }
+    m_formatted = total > 0;
     // Laid out again with the formats: within a change of the text this
     // joins that change, otherwise the layout hears of it here.
     if (dirtyFrom >= 0)

@@ -40,6 +40,8 @@ private:
     void format(int from, int to);
     QTextDocument* m_document;
     bool m_busy = false;
+    bool m_formatted = false;  // some paragraph may carry runs
+    bool m_cut = false;        // some paragraph has fewer runs than its text asks
 };
 
 }  // namespace sitrel::platform
