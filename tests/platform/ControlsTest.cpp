@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGlyphRun>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRawFont>
 #include <QScrollBar>
@@ -15,6 +16,8 @@
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 using namespace sitrel::platform;
 
@@ -543,6 +546,81 @@ TEST_F(ControlsTest, AMemoDrawsACharacterItsFontLacksFromAnotherFontAsThePrintou
     const QStringList shown = m->displayedLines();
     ASSERT_GT(shown.size(), 2);
     EXPECT_EQ(shown, screenLines(m->document()->firstBlock()));
+}
+
+// A character typed in is drawn from another font at once, as one set by code.
+TEST_F(ControlsTest, AMemoDrawsATypedCharacterItsFontLacksFromAnotherFont)
+{
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 200);
+    m->setFont(pixelFont(QStringLiteral("Arial"), 16));
+    m->show();
+    m->setLines({QStringLiteral("klart ")});
+    m->setFocus();
+    m->moveCursor(QTextCursor::End);
+    QKeyEvent check(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u2713"));
+    QApplication::sendEvent(m, &check);
+    QTest::keyClicks(m, QStringLiteral(" ok"));
+    QApplication::processEvents();
+    ASSERT_EQ(m->lines(), QStringList{QStringLiteral("klart \u2713 ok")});
+    const QList<QTextLayout::FormatRange> runs = FallbackFormatter::formatsOf(m->document()->firstBlock());
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].start, 6);
+    EXPECT_EQ(runs[0].length, 1);
+    EXPECT_EQ(runs[0].format.fontFamilies().toStringList(), QStringList{fallbackFamily(m->font(), 0x2713)});
+    // Taken out again, the paragraph draws from the memo's font alone.
+    QTest::keyClick(m, Qt::Key_Backspace);
+    QTest::keyClick(m, Qt::Key_Backspace);
+    QTest::keyClick(m, Qt::Key_Backspace);
+    QTest::keyClick(m, Qt::Key_Backspace);
+    EXPECT_EQ(m->lines(), QStringList{QStringLiteral("klart ")});
+    EXPECT_TRUE(FallbackFormatter::formatsOf(m->document()->firstBlock()).isEmpty());
+}
+
+// Each run of another font is a piece the layout shapes and breaks on its
+// own: a paragraph and a whole text carry a bounded number of them, given
+// out in the text's order, and what a deleted paragraph held goes to the
+// paragraphs after it.
+TEST_F(ControlsTest, AMemoGivesOutItsRunsOfOtherFontsInTheTextsOrder)
+{
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 200);
+    m->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    m->show();
+    const QString alternating = QStringLiteral("a\u2713").repeated(300);  // asks for 300 runs
+    constexpr int kParagraphs = 20;
+    m->setLines(QStringList(kParagraphs, alternating));
+    QApplication::processEvents();
+    const auto runs = [&] {
+        QList<qsizetype> out;
+        for (QTextBlock b = m->document()->begin(); b.isValid(); b = b.next())
+            out << FallbackFormatter::formatsOf(b).size();
+        return out;
+    };
+    const QList<qsizetype> given = runs();
+    ASSERT_EQ(given.size(), kParagraphs);
+    const qsizetype perParagraph = given.front();
+    ASSERT_GT(perParagraph, 0);
+    EXPECT_LT(perParagraph, 300) << "a paragraph carries a bounded number";
+    const qsizetype total = std::accumulate(given.begin(), given.end(), qsizetype(0));
+    EXPECT_LT(total, kParagraphs * perParagraph) << "and so does the text";
+    for (qsizetype i = 1; i < given.size(); ++i)
+        EXPECT_TRUE(given[i] == perParagraph ||
+                    (given[i] < perParagraph && given[i + 1 < given.size() ? i + 1 : i] == 0))
+            << "in the text's order, paragraph " << i;
+    EXPECT_EQ(given.back(), 0);
+
+    // The lines as displayed still break where the screen breaks them.
+    const QStringList screen = screenLines(m->document()->firstBlock());
+    EXPECT_EQ(m->displayedLines().mid(0, screen.size()), screen);
+
+    QTextCursor c(m->document());
+    c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    const QList<qsizetype> after = runs();
+    ASSERT_EQ(after.size(), kParagraphs - 1);
+    EXPECT_EQ(std::accumulate(after.begin(), after.end(), qsizetype(0)), total);
+    const qsizetype firstCut = given.indexOf(0);
+    ASSERT_GT(firstCut, 0);
+    EXPECT_GT(after[firstCut - 1], given[firstCut]) << "the freed runs go to the paragraphs after it";
 }
 
 TEST_F(ControlsTest, ScrollBarSignalsProgrammaticChanges)
