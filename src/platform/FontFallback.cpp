@@ -189,6 +189,8 @@ char32_t codePointAt(const QString& text, qsizetype i, qsizetype& units)
 // Controls and format characters draw nothing of their own.
 bool drawsNothing(char32_t cp)
 {
+    if (cp < 0x80)
+        return cp < 0x20 || cp == 0x7F;
     const QChar::Category category = QChar::category(cp);
     return category == QChar::Other_Control || category == QChar::Other_Format;
 }
@@ -353,9 +355,12 @@ void FallbackFormatter::format(int from, int to)
     std::vector<std::pair<QTextBlock, QList<QTextLayout::FormatRange>>> changed;
     int total = 0;
     const QTextBlock first = m_document->findBlock(from);
-    for (QTextBlock b = first; b.isValid() && b.position() <= to; b = b.next()) {
+    const QTextBlock last = m_document->findBlock(to);
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
         changed.emplace_back(b, choice.formats(b.text()));
         total += static_cast<int>(changed.back().second.size());
+        if (b == last)
+            break;
     }
     if (total > 0 || m_formatted) {
         for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {
