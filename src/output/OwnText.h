@@ -58,15 +58,15 @@ inline constexpr const char* MsgOwnTextPasteTooLarge =
 // it within the lines. "Läs in" refuses a file beyond these, or with a
 // character carrying more than platform::kMaxCombiningRun combining marks,
 // which the memo could not lay out without stalling; "Spara" keeps to the
-// same bounds, so a saved text reads back whole. A larger font or a narrower
-// memo may wrap a text past the lines; "Spara" then says so.
+// same bounds (the code page holds no mark), so a saved text reads back
+// whole. A larger font or a narrower memo may wrap a text past the lines;
+// "Spara" then says so.
 inline constexpr std::size_t OwnTextMaxFileLines = 120000;
 inline constexpr std::size_t OwnTextMaxFileChars = OwnTextMaxTextBytes;
 inline constexpr std::uintmax_t OwnTextMaxFileBytes = OwnTextMaxFileChars + 2 * OwnTextMaxFileLines;
 inline constexpr const char* MsgOwnTextTooLarge =
     "Den egna texten kan inte sparas. Som den visas får den ha högst 120000 rader med högst 10000 tecken och vara "
-    "högst 1 MB, och inget tecken får bära fler än 30 kombinerande tecken. En bredare spalt eller ett mindre "
-    "teckensnitt ger färre rader.";
+    "högst 1 MB. En bredare spalt eller ett mindre teckensnitt ger färre rader.";
 
 // The seven lines of "inst1.mmo".
 std::vector<std::string> ownTextSettingsLines(const OwnTextFont& font, int32_t memoWidth);
