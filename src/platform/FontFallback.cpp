@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sitrel::platform {
@@ -106,7 +107,8 @@ private:
     QStringList m_families;
     std::vector<std::unique_ptr<std::array<std::uint16_t, 256>>> m_pages;
     // Characters with marks by what some font must hold of them.
-    std::map<std::u32string, std::uint16_t> m_clusters;
+    std::map<std::u32string, std::uint16_t, std::less<>> m_clusters;
+    std::u32string m_needed;
 };
 
 FontChoice::FontChoice(const QFont& font) : m_pages((kLastCodePoint >> 8) + 1)
@@ -198,45 +200,53 @@ bool drawsNothing(char32_t cp)
 std::uint16_t FontChoice::clusterFont(const QString& text, qsizetype from, qsizetype to)
 {
     // What some font holds must come from one font; the rest is a box whatever draws it.
-    std::u32string needed;
-    bool own = true;
+    std::u32string& needed = m_needed;
+    needed.clear();
+    char32_t lacked = 0;
     for (qsizetype i = from, units = 1; i < to; i += units) {
         const char32_t cp = codePointAt(text, i, units);
         const std::uint16_t f = drawsNothing(cp) ? kNone : fontFor(cp);
         if (f == kNone)
             continue;
-        if (f != kOwn) {
-            own = false;
-            needed.insert(needed.begin(), cp);  // the characters the font lacks are tried first
-        } else {
-            needed.push_back(cp);
-        }
+        if (f != kOwn)
+            lacked = cp;
+        needed.push_back(cp);
     }
     if (needed.empty())
         return kNone;
-    if (own)
+    if (lacked == 0)
         return kOwn;
     if (needed.size() == 1)
-        return fontFor(needed.front());
-    std::sort(needed.begin() + 1, needed.end());
-    needed.erase(std::unique(needed.begin() + 1, needed.end()), needed.end());
+        return fontFor(lacked);
+    std::sort(needed.begin(), needed.end());
+    needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
+    if (const auto at = m_clusters.find(std::u32string_view(needed)); at != m_clusters.end())
+        return at->second;
     if (m_clusters.size() > kMaxClusters)
         m_clusters.clear();
-    const auto [at, added] = m_clusters.try_emplace(needed, kSplit);
-    if (added) {
-        for (std::size_t f = 0; f < m_sets.size(); ++f) {
-            if (std::all_of(needed.begin(), needed.end(),
-                            [&](char32_t cp) { return FcCharSetHasChar(m_sets[f], cp) != 0; })) {
-                at->second = static_cast<std::uint16_t>(f + kFirstFallback);
-                break;
-            }
-        }
+    std::uint16_t found = kSplit;
+    for (std::size_t f = 0; f < m_sets.size() && found == kSplit; ++f) {
+        // A character the font lacks rules out most fonts at once.
+        if (FcCharSetHasChar(m_sets[f], lacked) && std::all_of(needed.begin(), needed.end(), [&](char32_t cp) {
+                return FcCharSetHasChar(m_sets[f], cp) != 0;
+            }))
+            found = static_cast<std::uint16_t>(f + kFirstFallback);
     }
-    return at->second;
+    m_clusters.emplace(needed, found);
+    return found;
 }
 
 QList<QTextLayout::FormatRange> FontChoice::formats(const QString& text)
 {
+    // Most paragraphs hold nothing another font draws: a glance at each
+    // character settles them.
+    bool elsewhere = false;
+    for (qsizetype i = 0, units = 1; i < text.size() && !elsewhere; i += units) {
+        const char32_t cp = codePointAt(text, i, units);
+        elsewhere = fontFor(cp) >= kFirstFallback && !drawsNothing(cp);
+    }
+    if (!elsewhere)
+        return {};
     QList<QTextLayout::FormatRange> out;
     std::uint16_t current = kOwn;
     qsizetype runStart = 0;
