@@ -298,14 +298,16 @@ QList<QTextLayout::FormatRange> FontChoice::formats(const QString& text)
     return out;
 }
 
-// One choice per font, kept for the run: its size does not change what it holds.
+// One choice per font, kept for the run: its size does not change what it
+// holds. Never destroyed: its raw fonts must not outlive the application's
+// font database at exit.
 FontChoice& choiceFor(const QFont& font)
 {
-    static std::map<QString, std::unique_ptr<FontChoice>> choices;
+    static auto* choices = new std::map<QString, std::unique_ptr<FontChoice>>;
     QFont keyFont = font;
     keyFont.setPixelSize(16);
     const QString key = keyFont.key();
-    auto& choice = choices[key];
+    auto& choice = (*choices)[key];
     if (!choice)
         choice = std::make_unique<FontChoice>(font);
     return *choice;
