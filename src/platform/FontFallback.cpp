@@ -52,8 +52,6 @@ public:
     explicit FontChoice(const QFont& font);
     ~FontChoice()
     {
-        if (m_union)
-            FcCharSetDestroy(m_union);
         if (m_sorted)
             FcFontSetDestroy(m_sorted);
     }
@@ -90,7 +88,7 @@ private:
     {
         if (m_own.supportsCharacter(cp))
             return kOwn;
-        if (!m_union || !FcCharSetHasChar(m_union, cp))
+        if (!((m_union[cp >> 8][(cp & 0xFF) >> 5] >> (cp & 31)) & 1))
             return kNone;
         for (std::size_t i = 0; i < m_sets.size(); ++i)
             if (FcCharSetHasChar(m_sets[i], cp))
@@ -101,7 +99,8 @@ private:
     QRawFont m_own;
     QString m_ownFamily;
     FcFontSet* m_sorted = nullptr;
-    FcCharSet* m_union = nullptr;
+    // What any of them holds, a bit a character.
+    std::vector<std::array<FcChar32, FC_CHARSET_MAP_SIZE>> m_union;
     std::vector<const FcCharSet*> m_sets;
     std::vector<QTextCharFormat> m_formats;
     QStringList m_families;
@@ -111,7 +110,7 @@ private:
     std::u32string m_needed;
 };
 
-FontChoice::FontChoice(const QFont& font) : m_pages((kLastCodePoint >> 8) + 1)
+FontChoice::FontChoice(const QFont& font) : m_union((kLastCodePoint >> 8) + 1), m_pages((kLastCodePoint >> 8) + 1)
 {
     QFont own = font;
     own.setStyleStrategy(QFont::StyleStrategy(own.styleStrategy() | QFont::NoFontMerging));
@@ -123,12 +122,8 @@ FontChoice::FontChoice(const QFont& font) : m_pages((kLastCodePoint >> 8) + 1)
     // its family and slant, the default language, and for a fixed-pitch font
     // the monospace fonts first.
     FcPattern* pattern = FcPatternCreate();
-    m_union = FcCharSetCreate();
-    if (!pattern || !m_union) {
-        if (pattern)
-            FcPatternDestroy(pattern);
+    if (!pattern)
         return;
-    }
     const QByteArray family = m_ownFamily.toUtf8();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
     const int slant = info.style() == QFont::StyleItalic    ? FC_SLANT_ITALIC
@@ -173,7 +168,12 @@ FontChoice::FontChoice(const QFont& font) : m_pages((kLastCodePoint >> 8) + 1)
         f.setFontStyleStrategy(QFont::NoFontMerging);
         m_formats.push_back(f);
         m_families << name16;
-        FcCharSetMerge(m_union, set, nullptr);
+        FcChar32 page[FC_CHARSET_MAP_SIZE];
+        FcChar32 next = 0;
+        for (FcChar32 base = FcCharSetFirstPage(set, page, &next); base != FC_CHARSET_DONE && base <= kLastCodePoint;
+             base = FcCharSetNextPage(set, page, &next))
+            for (int k = 0; k < FC_CHARSET_MAP_SIZE; ++k)
+                m_union[base >> 8][static_cast<std::size_t>(k)] |= page[k];
     }
 }
 
