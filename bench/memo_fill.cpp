@@ -3,17 +3,24 @@
 // have it (the text report's memo without wrap, the note's with). Each case
 // must stay well under a second. Also letters carrying combining marks (a
 // UTF-8 file): a seeded family at the bound of 30 marks on one letter, which
-// is taken, and the file of 52 lines of a letter with 9,999 accents, which
-// is refused; the window has no event pass while a fill runs, so the time is
-// the longest stretch without one.
+// is taken, lines no font holds, lines alternating between the memo's font
+// and another, and the file of 52 lines of a letter with 9,999 accents,
+// which is refused; and "Läs in" of the own text's largest files. The window
+// has no event pass while a fill runs, so the time is the longest stretch
+// without one.
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/FontFallback.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
+#include "core/Globals.h"
 #include "startlists/CommentFile.h"
+#include "output/OwnText.h"
 #include "output/TextReport.h"
+#include "output/xtratext.h"
 
 #include <QApplication>
+#include <QFontInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -108,13 +115,23 @@ BENCHMARK(CommentNoteFill)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchm
 // bound, the size the byte and line-length limits take: lines of 10,000
 // characters, each letter carrying 30 marks drawn from combining accents,
 // Devanagari vowel signs, joiners and emoji modifiers. Arg 5: lines of
-// private-use letters that no font holds, no marks. Arg 9999: 52 lines of
-// "a" with 9,999 acute accents (1.04 MB), refused.
-std::string marksFile(const sitrel::platform::ReadLimits& limits, int arg)
+// private-use letters that no font holds, no marks. Arg 6: lines of letters
+// alternating with a character the memo's font lacks and another font holds,
+// each a run of another font. Arg 9999: 52 lines of "a" with 9,999 acute
+// accents (1.04 MB), refused.
+std::string marksFile(const sitrel::platform::ReadLimits& limits, int arg, char32_t other)
 {
     static const char32_t kJoiners[] = {0x0301, 0x0308, 0x0323, 0x093E, 0x094D, 0x200D, 0x1F3FB, 0x20DD};
     std::string bytes = "\xEF\xBB\xBF";
-    if (arg == 5) {
+    if (arg == 6) {
+        std::string line;
+        for (std::size_t c = 0; c + 1 < limits.maxLineChars; c += 2) {
+            line += static_cast<char>('a' + c % 26);
+            sitrel::platform::appendUtf8(line, other);
+        }
+        while (bytes.size() + line.size() + 2 <= limits.maxBytes)
+            bytes += line + "\r\n";
+    } else if (arg == 5) {
         // No marks at all: 10,000-character lines of private-use letters,
         // which no font of the machine holds.
         std::string line;
@@ -147,17 +164,31 @@ std::string marksFile(const sitrel::platform::ReadLimits& limits, int arg)
     return bytes;
 }
 
+// A character the memo's font lacks and another font of the machine holds.
+char32_t lackedCharacter(const QFont& font)
+{
+    for (const char32_t cp : {char32_t(0x2713), char32_t(0x1D400), char32_t(0x2A00), char32_t(0x20DD)})
+        if (sitrel::platform::fallbackFamily(font, cp) != QFontInfo(font).family())
+            return cp;
+    return 0;
+}
+
 void fillMarks(benchmark::State& state, const sitrel::platform::ReadLimits& limits, bool wrap)
 {
     ensureApplication();
     const std::string path = folder() + "/marks.txt";
+    sitrel::platform::Memo memo(nullptr, QStringLiteral("Memo"), 8, 8, 604, 380);
+    const char32_t other = lackedCharacter(memo.document()->defaultFont());
+    if (state.range(0) == 6 && other == 0) {
+        state.SkipWithError("no character the memo's font lacks is held by another font here");
+        return;
+    }
     {
-        const std::string bytes = marksFile(limits, static_cast<int>(state.range(0)));
+        const std::string bytes = marksFile(limits, static_cast<int>(state.range(0)), other);
         FILE* f = std::fopen(path.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
-    sitrel::platform::Memo memo(nullptr, QStringLiteral("Memo"), 8, 8, 604, 380);
     showAsTheWindowDoes(memo, wrap);
     std::size_t lines = 0;
     bool refused = false;
@@ -180,7 +211,42 @@ void fillMarks(benchmark::State& state, const sitrel::platform::ReadLimits& limi
 
 void TextReportFillMarks(benchmark::State& state) { fillMarks(state, sitrel::TextReportReadLimits, false); }
 void CommentNoteFillMarks(benchmark::State& state) { fillMarks(state, sitrel::CommentNoteReadLimits, true); }
-BENCHMARK(TextReportFillMarks)->DenseRange(0, 5)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(CommentNoteFillMarks)->DenseRange(0, 5)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextReportFillMarks)->DenseRange(0, 6)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CommentNoteFillMarks)->DenseRange(0, 6)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// "Läs in" of the own text: the largest "inst2.mmo", read and filled into the
+// memo as the window shows it, once in a fresh process. Arg 0: as many lines
+// as the file holds, 1 MiB of characters among them; arg 1: the largest
+// paste of words as saved at the memo's narrowest width (lines of some 18
+// characters).
+void OwnTextRead(benchmark::State& state)
+{
+    ensureApplication();
+    sitrel::Datamapp = folder() + "/";
+    const std::size_t lineChars = state.range(0) == 0 ? sitrel::OwnTextMaxFileChars / sitrel::OwnTextMaxFileLines : 18;
+    std::string text;
+    std::size_t lines = 0;
+    for (std::size_t chars = 0; lines < sitrel::OwnTextMaxFileLines && chars + lineChars <= sitrel::OwnTextMaxFileChars;
+         chars += lineChars, ++lines)
+        text += std::string(lineChars, 'y') + "\r\n";
+    const auto write = [](const std::string& path, const std::string& bytes) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    write(sitrel::Datamapp + sitrel::EgenTextInstNamn,
+          "MS Sans Serif\r\n8\r\nejFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n145\r\n");
+    write(sitrel::Datamapp + sitrel::EgenTextFilNamn, text);
+    static sitrel::TEgentext window;
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        window.LesainClick();
+        QApplication::processEvents();
+    }
+    state.counters["lines"] = static_cast<double>(window.Memo1->document()->blockCount());
+    window.hide();
+}
+BENCHMARK(OwnTextRead)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,8 @@
 // An own-text settings file of any content: the reader gives a font size and
 // a memo width inside the window's limits, and what it gives writes to seven
 // lines that read back to the same values. The same bytes as the text file:
-// no line it gives is longer than the memo takes, and lines that "Spara"
-// accepts read back as they were written.
+// what it gives stays within the file's bounds, "Spara" takes it, and lines
+// that "Spara" writes read back as they were written.
 #include "platform/TextFile.h"
 #include "output/OwnText.h"
 
@@ -29,21 +29,27 @@ void checkTextFile(std::string_view bytes)
     const auto lines = ownTextLinesOfBytes(bytes);
     if (!lines)
         return;
-    if (lines->size() > OwnTextMaxLines)
+    if (lines->size() > OwnTextMaxFileLines)
         __builtin_trap();
     std::string written;
     bool representable = true;
+    std::size_t allChars = 0;
     for (const std::string& l : *lines) {
         std::size_t chars = 0;
         for (const char c : l)
             chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-        if (chars > OwnTextMaxLineChars)
+        allChars += chars;
+        if (chars > OwnTextMaxLineChars || allChars > OwnTextMaxFileChars ||
+            platform::longestCombiningRun(l) > platform::kMaxCombiningRun)
             __builtin_trap();
         const std::string encoded = platform::encodeCp1252(l);
         representable = representable && platform::decodeTextBytes(encoded) == l;
         written += encoded + "\r\n";
     }
-    if (!representable || !ownTextFits(*lines))
+    // What reads, saves: a file within the bounds is also one "Spara" writes.
+    if (!ownTextFits(*lines))
+        __builtin_trap();
+    if (!representable)
         return;
     const auto again = ownTextLinesOfBytes(written);
     if (!again || *again != *lines)

@@ -27,8 +27,8 @@ QStringList KommaIgangText()
     return {
         QStringLiteral("Sitrel för V5        version 9"),
         QString(),
-        qs(InfoProvrad),
-        QStringLiteral("finns på vår webbplats: ") + webb,
+        QStringLiteral("För att kunna använda programmet behöver du manualen."),
+        QStringLiteral("Den finns på vår webbplats: ") + webb,
         QStringLiteral("Där står hur du markerar hästar, sätter villkor, bygger"),
         QStringLiteral("systemet och lämnar in det."),
         QString(),

@@ -25,8 +25,9 @@ FileBytes readSmallFile(const std::string& path, std::uintmax_t limit, std::stri
     return FileBytes::Read;
 }
 
-constexpr platform::ReadLimits OwnTextReadLimits{OwnTextMaxTextBytes, SIZE_MAX, OwnTextMaxLines, OwnTextMaxLineChars,
-                                                 platform::kMaxCombiningRun};
+constexpr platform::ReadLimits OwnTextReadLimits{OwnTextMaxFileBytes,        SIZE_MAX,
+                                                 OwnTextMaxFileLines,        OwnTextMaxLineChars,
+                                                 platform::kMaxCombiningRun, OwnTextMaxFileChars};
 
 }  // namespace
 
@@ -84,7 +85,7 @@ OwnTextLoad loadOwnText(const std::string& folder, const OwnTextFont& font, int3
     if (!load.settings.ok)
         return load;
     std::optional<std::vector<std::string>> lines;
-    if (readSmallFile(folder + EgenTextFilNamn, OwnTextMaxTextBytes, bytes) == FileBytes::Read)
+    if (readSmallFile(folder + EgenTextFilNamn, OwnTextMaxFileBytes, bytes) == FileBytes::Read)
         lines = ownTextLinesOfBytes(bytes);
     if (!lines) {
         load.settings.ok = false;

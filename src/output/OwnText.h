@@ -36,26 +36,37 @@ struct OwnTextLimits {
     int32_t maxWidth = 600;  // the window's width less 45
 };
 
-// Files larger than these are refused as damaged.
+// A settings file larger than this is refused as damaged.
 inline constexpr std::uintmax_t OwnTextMaxSettingsBytes = 4096;
+// What the memo takes from a paste: in lines as entered that it lays out
+// well under a second (one unbroken line of 256 KiB takes seconds to wrap),
+// with a CR LF after each line as a file holds them. A paste beyond them is
+// refused.
 inline constexpr std::uintmax_t OwnTextMaxTextBytes = 1u << 20;
-// What the memo takes from a paste: what "inst2.mmo" holds, in lines as
-// entered that it lays out well under a second (one unbroken line of
-// 256 KiB takes seconds to wrap). A paste beyond them is refused.
 inline constexpr std::size_t OwnTextMaxLines = 10000;
 inline constexpr std::size_t OwnTextMaxLineChars = 10000;
 inline constexpr const char* MsgOwnTextPasteTooLarge =
     "Texten får inte plats i den egna texten. Den får ha högst 10000 rader med högst 10000 tecken och vara högst "
     "1 MB, och inget tecken får bära fler än 30 kombinerande tecken.";
-// "inst2.mmo" holds the lines as displayed (a soft break ends a line too):
-// "Läs in" refuses a file beyond OwnTextMaxTextBytes, with more than
-// OwnTextMaxLines lines, a line longer than OwnTextMaxLineChars or a
+// "inst2.mmo" holds the lines as displayed, a soft break ending a line too,
+// so it holds more lines than the memo takes: everything the memo takes,
+// wrapped in the block's font at the narrowest width the memo can have (145
+// pixels, about ten letters a line; 1 MiB of wide letters lays out as some
+// 90,000 lines), and every file an earlier version wrote (at most 1 MiB,
+// lines of at most 10,000 characters). Neither wrapping again nor reading
+// back adds characters, so what is read saves again at any width that keeps
+// it within the lines. "Läs in" refuses a file beyond these, or with a
 // character carrying more than platform::kMaxCombiningRun combining marks,
-// which the memo could not lay out without stalling. "Spara" keeps to the
-// same bounds, so a saved text loads.
+// which the memo could not lay out without stalling; "Spara" keeps to the
+// same bounds (the code page holds no mark), so a saved text reads back
+// whole. A larger font or a narrower memo may wrap a text past the lines;
+// "Spara" then says so.
+inline constexpr std::size_t OwnTextMaxFileLines = 120000;
+inline constexpr std::size_t OwnTextMaxFileChars = OwnTextMaxTextBytes;
+inline constexpr std::uintmax_t OwnTextMaxFileBytes = OwnTextMaxFileChars + 2 * OwnTextMaxFileLines;
 inline constexpr const char* MsgOwnTextTooLarge =
-    "Den egna texten kan inte sparas. Som den visas får den ha högst 10000 rader med högst 10000 tecken och vara "
-    "högst 1 MB.";
+    "Den egna texten kan inte sparas. Som den visas får den ha högst 120000 rader med högst 10000 tecken och vara "
+    "högst 1 MB. En bredare spalt eller ett mindre teckensnitt ger färre rader.";
 
 // The seven lines of "inst1.mmo".
 std::vector<std::string> ownTextSettingsLines(const OwnTextFont& font, int32_t memoWidth);

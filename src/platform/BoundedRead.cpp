@@ -59,11 +59,13 @@ std::string readBoundedBytes(const std::string& path, std::uintmax_t maxBytes)
 // file of millions of short lines or one endless line costs one pass.
 void checkLineLimits(std::string_view text, const ReadLimits& limits, const std::string& path)
 {
-    if (limits.maxLines == SIZE_MAX && limits.maxLineChars == SIZE_MAX && limits.maxCombiningRun == SIZE_MAX)
+    if (limits.maxLines == SIZE_MAX && limits.maxLineChars == SIZE_MAX && limits.maxCombiningRun == SIZE_MAX &&
+        limits.maxChars == SIZE_MAX)
         return;
     const bool marks = limits.maxCombiningRun != SIZE_MAX;
     std::size_t lines = 0;
     std::size_t chars = 0;
+    std::size_t allChars = 0;
     CombiningRun run;
     const std::size_t size = text.size();
     for (std::size_t i = 0; i < size && lines < limits.keepLines;) {
@@ -80,6 +82,8 @@ void checkLineLimits(std::string_view text, const ReadLimits& limits, const std:
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++chars > limits.maxLineChars)
             throw FileReadError(path, "Rad " + std::to_string(lines + 1) + " är längre än " +
                                           std::to_string(limits.maxLineChars) + " tecken.");
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++allChars > limits.maxChars)
+            throw FileReadError(path, "Filen har fler än " + std::to_string(limits.maxChars) + " tecken.");
         if (marks && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
             std::size_t at = i;
             if (run.add(nextUtf8(text, at)) > limits.maxCombiningRun)
@@ -111,14 +115,16 @@ bool linesFit(const std::vector<std::string>& lines, const ReadLimits& limits)
     if (lines.size() > limits.maxLines)
         return false;
     std::uintmax_t bytes = 0;
+    std::size_t allChars = 0;
     for (const std::string& l : lines) {
         std::size_t chars = 0;
         for (const char c : l)
             chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
         if (chars > limits.maxLineChars)
             return false;
+        allChars += chars;
         bytes += chars + 2;
-        if (bytes > limits.maxBytes)
+        if (bytes > limits.maxBytes || allChars > limits.maxChars)
             return false;
     }
     return true;

@@ -17,16 +17,18 @@ namespace sitrel::platform {
 // How much of a file its format allows: a larger file is refused before it
 // is read whole, and only the lines the reader uses are kept. A reader that
 // keeps every line (into a memo) also bounds their number and length, and
-// how many characters may join one base character (platform/CombiningMarks.h):
-// a file with more lines, a line longer than maxLineChars characters, or a
-// longer run of joining characters among those kept, is refused before a
-// single line is made.
+// how many characters may join one base character (platform/CombiningMarks.h),
+// and how many characters all the lines may hold together (line ends not
+// counted): a file with more lines, a line longer than maxLineChars
+// characters, a longer run of joining characters, or more characters, among
+// those kept, is refused before a single line is made.
 struct ReadLimits {
     std::uintmax_t maxBytes;
     std::size_t keepLines = SIZE_MAX;
     std::size_t maxLines = SIZE_MAX;
     std::size_t maxLineChars = SIZE_MAX;
     std::size_t maxCombiningRun = SIZE_MAX;
+    std::size_t maxChars = SIZE_MAX;
 };
 
 // The bytes of a plain file of at most maxBytes, as they stand. A larger
@@ -38,7 +40,8 @@ std::string readFileBytes(const std::string& path, std::uintmax_t maxBytes);
 // beyond the line limits, or one that is no plain file, is refused with the
 // reason: "Filen är större än <n> byte.", "Filen har fler än <n> rader.",
 // "Rad <k> är längre än <n> tecken.", "Rad <k> har ett tecken med fler än
-// <n> kombinerande tecken.". Throws FileReadError.
+// <n> kombinerande tecken.", "Filen har fler än <n> tecken.". Throws
+// FileReadError.
 std::vector<std::string> readTextLines(const std::string& path, const ReadLimits& limits);
 
 // The lines of bytes already read, by the rules of readTextLines; path only
@@ -46,7 +49,8 @@ std::vector<std::string> readTextLines(const std::string& path, const ReadLimits
 std::vector<std::string> textLinesOfBytes(std::string_view bytes, const ReadLimits& limits, const std::string& path);
 
 // Whether lines, written as the writer writes them (code page 1252, one byte
-// a character, CR LF after each line), stay within the limits.
+// a character, CR LF after each line), stay within the limits. A code-page
+// file holds no combining mark, so the bound on marks cannot be passed.
 bool linesFit(const std::vector<std::string>& lines, const ReadLimits& limits);
 
 // Hands out the lines of a text file one at a time, by the rules of

@@ -2,6 +2,7 @@
 
 #include "platform/CombiningMarks.h"
 #include "platform/Dialogs.h"
+#include "platform/FontFallback.h"
 #include "platform/Form.h"
 
 #include <QAbstractTableModel>
@@ -953,13 +954,16 @@ Memo::Memo(QWidget* parent, const QString& name, int x, int y, int w, int h) : Q
     connect(this, &QPlainTextEdit::textChanged, this, &Memo::changed);
     place(this, name, x, y, w, h);
     drawFromOwnFontOnly();
+    m_fallback = new FallbackFormatter(document());
 }
 
-// A character the memo's font lacks is drawn as the font's own box, not
-// looked for in every other font of the machine: that search runs anew for
-// each such character on every layout, so a memo full of them (a private-use
-// or emoji text, a script no font here has) froze the window for seconds.
-// The memo's files are code page 1252, which the memo fonts hold whole.
+// The memo's font is never searched past: Qt would look for a character it
+// lacks in every other font of the machine anew for each such character on
+// every layout, so a memo full of them (a private-use or emoji text, a
+// script no font here has) froze the window for seconds. A character
+// another font holds is drawn from that font through the formats the
+// fallback formatter gives the text (platform/FontFallback.h), as the
+// printout draws it; one no font holds is the font's own box.
 void Memo::drawFromOwnFontOnly()
 {
     QFont f = document()->defaultFont();
@@ -974,8 +978,10 @@ void Memo::changeEvent(QEvent* event)
     // The widget's font reaches the document here; the document keeps the
     // rule above whatever font a window gives the memo.
     QPlainTextEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         drawFromOwnFontOnly();
+        m_fallback->refreshAll();
+    }
 }
 
 QStringList Memo::lines() const
@@ -1011,6 +1017,7 @@ QStringList Memo::displayedLines() const
         }
         QTextLayout layout(text, document()->defaultFont());
         layout.setTextOption(option);
+        layout.setFormats(FallbackFormatter::formatsOf(b));
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
             line.setLineWidth(width);

@@ -24,6 +24,8 @@
 
 namespace sitrel::platform {
 
+class FallbackFormatter;
+
 // The widget controls go on: a Form's client area, else the widget itself.
 QWidget* clientOf(QWidget* parent);
 
@@ -345,6 +347,7 @@ protected:
 private:
     void drawFromOwnFontOnly();
     MemoBounds m_bounds;
+    FallbackFormatter* m_fallback = nullptr;
 };
 
 // A scroll bar; changed() on every change of the position, also from code.

@@ -144,11 +144,21 @@ TEST_F(InfoTest, WebButtonOpensTheMakersAddress)
     EXPECT_EQ(shellLog()[0].target, web);
 }
 
-TEST_F(InfoTest, TextNeverAsksForRaisedRightsAndHoldsTheSampleLine)
+TEST_F(InfoTest, TextNeverAsksForRaisedRightsAndSaysWhereTheManualIs)
 {
     const QStringList text = window->Info->lines();
     EXPECT_EQ(text, KommaIgangText());
-    EXPECT_TRUE(text.contains(qs(InfoProvrad)));
+    // The sentence on the manual's place has its subject, on screen and in print.
+    const QStringList manual = {QStringLiteral("För att kunna använda programmet behöver du manualen."),
+                                QStringLiteral("Den finns på vår webbplats: ") + qs(settings::webAddress())};
+    const qsizetype at = text.indexOf(manual[0]);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(text.mid(at, 2), manual);
+    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    QStringList printed;
+    for (const auto& t : rec->texts)
+        printed << t.text;
+    EXPECT_EQ(printed, text);
     for (const QString& line : text) {
         EXPECT_FALSE(line.contains(QStringLiteral("administrat"), Qt::CaseInsensitive)) << toStd(line);
         EXPECT_FALSE(line.contains(QStringLiteral("Egenskaper"), Qt::CaseInsensitive)) << toStd(line);

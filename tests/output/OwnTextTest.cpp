@@ -194,7 +194,7 @@ TEST_F(OwnText, ConditionComments)
 TEST_F(OwnText, OversizedTextFileIsAFailure)
 {
     saveOwnText(folder, current, 285, {"a"});
-    std::filesystem::resize_file(folder + EgenTextFilNamn, OwnTextMaxTextBytes + 1);
+    std::filesystem::resize_file(folder + EgenTextFilNamn, OwnTextMaxFileBytes + 1);
     const OwnTextLoad l = load();
     EXPECT_FALSE(l.settings.ok);
     EXPECT_EQ(l.settings.font.points, 10);
@@ -209,6 +209,26 @@ TEST_F(OwnText, ALineLongerThanTheMemoHoldsIsRefusedLikeAFileTooLarge)
     std::string utf8Longest = "\xEF\xBB\xBF";
     for (std::size_t i = 0; i < OwnTextMaxLineChars; ++i)
         utf8Longest += "\xC3\xB6";
+    // As the round before this bound wrote it: short lines, CR LF, code page.
+    std::string olderFile;
+    for (int i = 1; i <= 20000; ++i)
+        olderFile += "Rad " + std::to_string(i) + " med \xE5 och \xF6\r\n";
+    // 1 MiB of characters in lines of 10,000, the last one shorter.
+    std::string fullLines;
+    for (std::size_t left = OwnTextMaxFileChars; left > 0;) {
+        const std::size_t n = std::min(left, OwnTextMaxLineChars);
+        fullLines += std::string(n, 'w') + "\r\n";
+        left -= n;
+    }
+    fullLines.resize(fullLines.size() - 2);
+    // As many lines as the file holds, carrying 1 MiB of characters between them.
+    std::string largest;
+    for (std::size_t i = 0, left = OwnTextMaxFileChars; i < OwnTextMaxFileLines; ++i) {
+        const std::size_t n = left / (OwnTextMaxFileLines - i);
+        largest += std::string(n, 'y') + "\r\n";
+        left -= n;
+    }
+    ASSERT_EQ(largest.size(), OwnTextMaxFileBytes);
     const struct {
         const char* what;
         std::string bytes;
@@ -222,8 +242,14 @@ TEST_F(OwnText, ALineLongerThanTheMemoHoldsIsRefusedLikeAFileTooLarge)
         {"one character more in UTF-8", utf8Longest + "\xC3\xB6\r\n", false},
         {"one line of a whole megabyte", std::string(OwnTextMaxTextBytes, 'x'), false},
         {"as many lines as a paste takes", std::string(OwnTextMaxLines, '\n'), true},
-        {"one line more", std::string(OwnTextMaxLines + 1, '\n'), false},
+        {"an older file of 20,000 lines", olderFile, true},
+        {"as many lines as the file holds", std::string(OwnTextMaxFileLines, '\n'), true},
+        {"one line more", std::string(OwnTextMaxFileLines + 1, '\n'), false},
         {"a mebibyte of line feeds", std::string(1u << 20, '\n'), false},
+        {"a mebibyte of characters in full lines", fullLines, true},
+        {"one character more", fullLines + "x", false},
+        {"as large as the file may be", largest, true},
+        {"one byte larger", largest + "x", false},
         {"letters carrying 30 accents", "\xEF\xBB\xBF" + test::stackedMarks(3, 30), true},
         {"letters carrying 9,999 accents", "\xEF\xBB\xBF" + test::stackedMarks(52, 9999), false},
     };
@@ -245,18 +271,15 @@ TEST_F(OwnText, ALineLongerThanTheMemoHoldsIsRefusedLikeAFileTooLarge)
     }
 }
 
-// Displayed lines that make a file of exactly `bytes` bytes, every line as
-// long as the memo takes; `extra` characters more on the last one.
-Lines displayedLinesOf(std::uintmax_t bytes, std::size_t extra = 0)
+// Displayed lines holding `chars` characters, every line as long as the memo takes.
+Lines displayedLinesOf(std::size_t chars)
 {
     Lines lines;
-    std::uintmax_t left = bytes;
-    while (left > 0) {
-        const std::size_t chars = static_cast<std::size_t>(std::min<std::uintmax_t>(OwnTextMaxLineChars, left - 2));
-        lines.push_back(std::string(chars, 'w'));
-        left -= chars + 2;
+    for (std::size_t left = chars; left > 0;) {
+        const std::size_t n = std::min(left, OwnTextMaxLineChars);
+        lines.push_back(std::string(n, 'w'));
+        left -= n;
     }
-    lines.back() += std::string(extra, 'w');
     return lines;
 }
 
@@ -269,7 +292,8 @@ TEST_F(OwnText, WhatSavesLoadsBackAndWhatWouldNotLoadIsNotSaved)
         Lines lines;
         bool saves;
     } cases[] = {
-        {"a file of exactly the bound", displayedLinesOf(OwnTextMaxTextBytes), true},
+        {"a mebibyte of characters", displayedLinesOf(OwnTextMaxFileChars), true},
+        {"as many lines as the file holds", Lines(OwnTextMaxFileLines, "x"), true},
         {"letters that are one byte in the file",
          {std::string(OwnTextMaxLineChars / 2, 'y') +
           [] {
@@ -279,7 +303,8 @@ TEST_F(OwnText, WhatSavesLoadsBackAndWhatWouldNotLoadIsNotSaved)
               return s;
           }()},
          true},
-        {"one byte beyond the bound", displayedLinesOf(OwnTextMaxTextBytes, 1), false},
+        {"one character more", displayedLinesOf(OwnTextMaxFileChars + 1), false},
+        {"one line more", Lines(OwnTextMaxFileLines + 1, "x"), false},
         {"a line longer than the memo takes", withLongLine, false},
         {"a line one letter too long", withLongWideLine, false},
     };

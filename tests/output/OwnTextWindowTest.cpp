@@ -161,34 +161,100 @@ TEST_F(OwnTextWindow, ATextManyTimesTallerThanTheMemoIsSavedAndPrintedAsShown)
     EXPECT_EQ(ownText, shown);
 }
 
-TEST_F(OwnTextWindow, AMemoFilledToItsPasteBoundIsNotSavedBeyondWhatLoads)
+// What the memo takes from a paste, shown wrapped at the narrowest width the
+// memo can have and at the widest: every soft break ends a line of the file,
+// and "Spara" writes them all, "Läs in" gives them back as shown, and they
+// save again as they were.
+TEST_F(OwnTextWindow, APastedTextIsSavedAndReadBackWholeAtEveryWidth)
 {
-    // A megabyte as entered: the memo takes it, but shown wrapped at its
-    // width every soft break adds a line end, and the file would be larger
-    // than "Läs in" reads. "Spara" says so and leaves both files as they were.
-    QString text;
-    for (int i = 0; i < 104; ++i)
-        text += QString(static_cast<qsizetype>(OwnTextMaxLineChars), QLatin1Char('x')) + QLatin1Char('\n');
-    text += QString(8366, QLatin1Char('x'));
-    w->Memo1->clear();
-    ASSERT_TRUE(w->Memo1->pasteText(text));
-    ASSERT_TRUE(platform::shownTexts().isEmpty());
+    QString paragraph;
+    while (paragraph.size() < 250)
+        paragraph += QStringLiteral("travhäst ");
+    paragraph.truncate(250);
+    QString words;
+    while (words.size() < qsizetype(OwnTextMaxLineChars))
+        words += QStringLiteral("sulky ");
+    words.truncate(qsizetype(OwnTextMaxLineChars));
+    // The largest paste: full lines up to the megabyte, CR LF counted.
+    QStringList largest(104, words);
+    largest << words.left(8366);
+    const struct {
+        const char* what;
+        QString paste;
+        int width;  // as "Läs in" sets it: 100 is brought up to the narrowest, 145
+    } cases[] = {
+        {"2,000 paragraphs of 250 characters, narrowest", QStringList(2000, paragraph).join(u'\n'), 100},
+        {"2,000 paragraphs of 250 characters, widest", QStringList(2000, paragraph).join(u'\n'), 9000},
+        {"the largest paste, narrowest", largest.join(u'\n'), 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(settingsPath, "Arial\r\n8\r\nejFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n" +
+                                     std::to_string(c.width) + "\r\n");
+        writeBytes(textPath, "\r\n");
+        press(w->Lesain);
+        const int width = w->Memo1->width();
+        EXPECT_EQ(width, c.width < 145 ? 145 : 515);
+        platform::setClipboardText(c.paste);
+        press(w->Klistra);
+        ASSERT_TRUE(platform::shownTexts().isEmpty()) << "taken";
+        const QStringList shown = w->Memo1->displayedLines();
+        if (c.width < 145) {
+            EXPECT_GT(shown.size(), qsizetype(OwnTextMaxLines)) << "wrapped past the lines a paste takes";
+        }
+
+        press(w->Spara);
+        EXPECT_TRUE(platform::shownTexts().isEmpty());
+        const std::string saved = fileBytes(textPath);
+        std::string expected;
+        for (const QString& l : shown)
+            expected += platform::encodeCp1252(platform::toStd(l)) + "\r\n";
+        ASSERT_EQ(saved, expected);
+
+        press(w->Radera);
+        press(w->Lesain);
+        EXPECT_EQ(w->Memo1->width(), width);
+        ASSERT_EQ(w->Memo1->lines(), shown) << "read back whole";
+        EXPECT_EQ(w->Memo1->displayedLines(), shown);
+        press(w->Spara);
+        EXPECT_TRUE(platform::shownTexts().isEmpty());
+        EXPECT_EQ(fileBytes(textPath), saved) << "and saved again as it was";
+    }
+}
+
+// The round before the file's bound was raised saved and read any number of
+// lines within its megabyte: such a file reads whole.
+TEST_F(OwnTextWindow, AnOlderFileOfTwentyThousandLinesReads)
+{
+    writeBytes(settingsPath, "Arial\r\n9\r\nejFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n285\r\n");
+    std::string bytes;
+    QStringList lines;
+    for (int i = 1; i <= 20000; ++i) {
+        bytes += "Rad " + std::to_string(i) + " p\xE5 v\xE4gen\r\n";
+        lines << QStringLiteral("Rad %1 på vägen").arg(i);
+    }
+    writeBytes(textPath, bytes);
+    press(w->Lesain);
+    EXPECT_EQ(w->FontDialogMemo.points, 9);
+    EXPECT_EQ(w->Memo1->lines(), lines);
+    EXPECT_TRUE(platform::dialogLog().empty());
+}
+
+// Typed text beyond what the file holds would be saved but never read back:
+// "Spara" says so, and both files and the text stay as they were.
+TEST_F(OwnTextWindow, TypedTextBeyondWhatTheFileHoldsIsNotSaved)
+{
+    const QString line(qsizetype(OwnTextMaxLineChars), QLatin1Char('x'));
+    QStringList lines(qsizetype(OwnTextMaxFileChars / OwnTextMaxLineChars), line);
+    lines << QString(qsizetype(OwnTextMaxFileChars % OwnTextMaxLineChars) + 1, QLatin1Char('x'));
+    w->Memo1->setLines(lines);
     writeBytes(settingsPath, "gammal\r\n");
     writeBytes(textPath, "gammal text\r\n");
     press(w->Spara);
     EXPECT_EQ(platform::shownTexts(), QStringList{platform::qs(MsgOwnTextTooLarge)});
     EXPECT_EQ(fileBytes(settingsPath), "gammal\r\n");
     EXPECT_EQ(fileBytes(textPath), "gammal text\r\n");
-    EXPECT_EQ(w->Memo1->lines().size(), 105) << "the player's text stays in the memo";
-
-    // Less of it, however wrapped, saves and reads back as shown.
-    w->Memo1->setPlainText(QString(3 * static_cast<qsizetype>(OwnTextMaxLineChars), QLatin1Char('x')));
-    const QStringList shown = w->Memo1->displayedLines();
-    ASSERT_GT(shown.size(), 3);
-    press(w->Spara);
-    EXPECT_EQ(platform::shownTexts().size(), 1);
-    press(w->Lesain);
-    EXPECT_EQ(w->Memo1->lines(), shown);
+    EXPECT_EQ(w->Memo1->lines(), lines) << "the player's text stays in the memo";
 }
 
 TEST_F(OwnTextWindow, ReadFallbacks)

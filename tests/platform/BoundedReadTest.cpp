@@ -111,6 +111,35 @@ TEST(BoundedRead, AReaderRefusesMoreLinesOrLongerLinesThanItsLimitsBeforeMakingT
     EXPECT_THROW(textLinesOfBytes(std::string(1001, 'a'), ReadLimits{1000}, "x"), FileReadError);
 }
 
+TEST(BoundedRead, AReaderAndTheWritersCheckCountTheCharactersOfAllLinesTogether)
+{
+    // Line ends are not counted; characters are, not bytes.
+    ReadLimits limits{1000};
+    limits.maxChars = 6;
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+        bool taken;
+    } cases[] = {
+        {"six characters on two lines", "abc\r\ndef\r\n", {"abc", "def"}, true},
+        {"seven", "abc\r\ndefg", {"abc", "defg"}, false},
+        {"six in UTF-8", "\xEF\xBB\xBF\xC3\xA5\xC3\xA4\xC3\xB6\n\xC3\xA5\xC3\xA4\xC3\xB6", {"åäö", "åäö"}, true},
+        {"empty lines only", "\n\n\n\n\n\n\n\n", std::vector<std::string>(8), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(linesFit(c.lines, limits), c.taken);
+        try {
+            EXPECT_EQ(textLinesOfBytes(c.bytes, limits, "f"), c.lines);
+            EXPECT_TRUE(c.taken);
+        } catch (const FileReadError& e) {
+            EXPECT_FALSE(c.taken);
+            EXPECT_EQ(e.text(), "Filen f kunde inte läsas. Filen har fler än 6 tecken.");
+        }
+    }
+}
+
 // ---- the line reader: the rules of readTextLines, one line at a time
 
 namespace {

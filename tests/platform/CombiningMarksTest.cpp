@@ -3,6 +3,7 @@
 #include "platform/BoundedRead.h"
 #include "platform/CodePage.h"
 #include "platform/CombiningMarks.h"
+#include "platform/Controls.h"
 #include "platform/FileIo.h"
 
 #include <gtest/gtest.h>
@@ -67,4 +68,53 @@ TEST(CombiningMarks, AReaderWithAMarkBoundRefusesACharacterCarryingMoreMarks)
     EXPECT_THROW(textLinesOfBytes(utf16, limits, "f"), FileReadError);
     // A code-page file cannot hold a mark; without the bound nothing is counted.
     EXPECT_EQ(textLinesOfBytes("\xEF\xBB\xBF" + run(U'a', 0x0301, 1000), {1u << 20}, "f").size(), 1u);
+}
+
+// The bound's edges, the same for a file's reader and for a paste: the
+// halfwidth sound marks join the letter before them like any mark, and the
+// count starts again on each line, wherever the marks stand on it.
+TEST(CombiningMarks, TheBoundsEdgesAreTheSameForAFilesReaderAndAPaste)
+{
+    const auto carrying = [](char32_t base, char32_t mark, std::size_t n) {
+        std::u32string s;
+        if (base)
+            s += base;
+        s.append(n, mark);
+        return s;
+    };
+    const struct {
+        const char* what;
+        std::u32string text;
+        bool taken;
+    } cases[] = {
+        {"a halfwidth letter with 30 voiced sound marks", carrying(0xFF76, 0xFF9E, 30), true},
+        {"31 voiced sound marks", carrying(0xFF76, 0xFF9E, 31), false},
+        {"31 semi-voiced sound marks", carrying(0xFF8A, 0xFF9F, 31), false},
+        {"30 marks ending a line and 30 starting the next",
+         carrying(U'a', 0x0301, 30) + U"\n" + carrying(0, 0x0301, 30), true},
+        {"30 sound marks ending a line and 30 starting the next",
+         carrying(0xFF76, 0xFF9E, 30) + U"\n" + carrying(0, 0xFF9E, 30), true},
+        {"31 marks starting a line", U"a\n" + carrying(0, 0x0301, 31), false},
+    };
+    const ReadLimits limits{1u << 20, SIZE_MAX, SIZE_MAX, SIZE_MAX, kMaxCombiningRun};
+    MemoBounds bounds;
+    bounds.maxCombiningRun = static_cast<qsizetype>(kMaxCombiningRun);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string utf8 = "\xEF\xBB\xBF";
+        for (const char32_t cp : c.text) {
+            if (cp == U'\n')
+                utf8 += "\r\n";
+            else
+                appendUtf8(utf8, cp);
+        }
+        bool read = true;
+        try {
+            textLinesOfBytes(utf8, limits, "f");
+        } catch (const FileReadError&) {
+            read = false;
+        }
+        EXPECT_EQ(read, c.taken) << "read from a file";
+        EXPECT_EQ(Memo::fits(QString::fromStdU32String(c.text), bounds), c.taken) << "pasted";
+    }
 }

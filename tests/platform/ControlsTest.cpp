@@ -1,10 +1,12 @@
 #include "platform/Controls.h"
+#include "platform/FontFallback.h"
 #include "platform/Form.h"
 #include "platform/Utf8.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QGlyphRun>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRawFont>
 #include <QScrollBar>
@@ -14,6 +16,8 @@
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 using namespace sitrel::platform;
 
@@ -431,27 +435,192 @@ TEST_F(ControlsTest, MemoGivesEveryParagraphAsDisplayedNotOnlyThoseInView)
     EXPECT_EQ(m->displayedLines().size(), narrow.size());
 }
 
-// A character the memo's font lacks is not searched for in the machine's
-// other fonts (a search that runs anew for every such character at every
-// layout, and froze the window on a text full of them): it is drawn from the
-// memo's own font, whatever font a window gives the memo, now or later.
-TEST_F(ControlsTest, AMemoDrawsEveryCharacterFromItsOwnFont)
+namespace {
+// The lines of a block as the memo on screen broke them.
+QStringList screenLines(const QTextBlock& block)
 {
-    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 80);
-    form.show();
-    const QString braille = QStringLiteral("\u2801\u2803\u2809");  // in DejaVu Sans, not in Liberation
-    for (const char* family : {"Courier New", "Arial"}) {
-        m->setFont(pixelFont(QString::fromLatin1(family), 12));
-        // Laid out as the memo lays out its text: the document's font.
-        QTextLayout layout(braille, m->document()->defaultFont());
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        ASSERT_FALSE(runs.isEmpty()) << family;
-        for (const QGlyphRun& run : runs)
-            EXPECT_EQ(toStd(run.rawFont().familyName()), toStd(QFontInfo(m->font()).family())) << family;
+    QStringList out;
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        QString part = block.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
+        if (i + 1 < layout->lineCount())
+            while (part.endsWith(u' '))
+                part.chop(1);
+        out << part;
     }
+    return out;
+}
+}  // namespace
+
+// A paragraph without blanks breaks anywhere: each line as displayed holds
+// as many characters as the room inside the document's margins takes, as the
+// screen breaks it, at every width.
+TEST_F(ControlsTest, MemoBreaksAParagraphWithoutBlanksWhereTheScreenDoes)
+{
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 200);
+    m->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m->show();
+    const QString paragraph(300, QLatin1Char('x'));
+    m->setLines({paragraph});
+    for (const int width : {200, 147, 331}) {
+        SCOPED_TRACE(width);
+        m->resize(width, 200);
+        QApplication::processEvents();  // shown: the screen lays the paragraph out
+        const QStringList shown = m->displayedLines();
+        ASSERT_GT(shown.size(), 2);
+        EXPECT_EQ(shown.join(QString()), paragraph);
+        EXPECT_EQ(shown, screenLines(m->document()->firstBlock()));
+        const QFontMetricsF metrics(m->font());
+        const qreal room = m->viewport()->width() - 2 * m->document()->documentMargin();
+        for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
+            EXPECT_LE(metrics.horizontalAdvance(shown[i]), room) << "line " << i;
+            EXPECT_GT(metrics.horizontalAdvance(shown[i] + u'x'), room) << "line " << i << " holds one more";
+        }
+    }
+}
+
+// A character the memo's font lacks is drawn from the font of the machine
+// that the printout draws it from, whatever font a window gives the memo,
+// now or later; one that no font holds is the memo font's own box. The lines
+// as displayed break where the screen breaks them.
+TEST_F(ControlsTest, AMemoDrawsACharacterItsFontLacksFromAnotherFontAsThePrintoutDoes)
+{
+    struct Case {
+        const char* what;
+        const char* family;
+        QString lacked;
+    };
+    const Case cases[] = {
+        {"check mark and star in Arial", "Arial", QStringLiteral("\u2713\u2605")},
+        {"fractions and powers in DejaVu Math TeX Gyre", "DejaVu Math TeX Gyre",
+         QStringLiteral("\u00BD\u00BC\u00BE\u00B9\u00B2\u00B3")},
+        {"braille in Courier New", "Courier New", QStringLiteral("\u2801\u2803\u2809")},
+    };
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 200);
+    m->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m->setFont(QFont());
+        m->setLines({QStringLiteral("a") + c.lacked + QStringLiteral("a")});
+        // The font given after the text, as the windows do.
+        m->setFont(pixelFont(QString::fromLatin1(c.family), 16));
+        const QString own = QFontInfo(m->font()).family();
+        for (const QChar ch : c.lacked)
+            ASSERT_FALSE(QRawFont::fromFont(m->font()).supportsCharacter(ch)) << "the font lacks it";
+        QApplication::processEvents();
+
+        // The printout draws with the font as it is, Qt looking past it.
+        QTextLayout printed(c.lacked, m->font());
+        printed.beginLayout();
+        printed.createLine();
+        printed.endLayout();
+        QStringList printFamilies;
+        for (const QGlyphRun& run : printed.glyphRuns())
+            printFamilies << run.rawFont().familyName();
+
+        QStringList screenFamilies;
+        const QTextLayout* screen = m->document()->firstBlock().layout();
+        ASSERT_GT(screen->lineCount(), 0);
+        for (const QGlyphRun& run : screen->glyphRuns(1, int(c.lacked.size()))) {
+            screenFamilies << run.rawFont().familyName();
+            for (const quint32 glyph : run.glyphIndexes())
+                EXPECT_NE(glyph, 0u) << toStd(run.rawFont().familyName()) << " has no glyph";
+        }
+        ASSERT_FALSE(screenFamilies.isEmpty());
+        EXPECT_FALSE(screenFamilies.contains(own)) << toStd(screenFamilies.join(u','));
+        EXPECT_EQ(screenFamilies, printFamilies);
+        EXPECT_EQ(toStd(screen->glyphRuns(0, 1).value(0).rawFont().familyName()), toStd(own)) << "a letter it has";
+    }
+
+    // No font holds a private-use letter: the memo's own box, its font not searched past.
+    m->setFont(pixelFont(QStringLiteral("Arial"), 16));
+    m->setLines({QString(QChar(0xE123))});
+    QApplication::processEvents();
+    EXPECT_TRUE(FallbackFormatter::formatsOf(m->document()->firstBlock()).isEmpty());
+    EXPECT_EQ(toStd(fallbackFamily(m->font(), 0xE123)), toStd(QFontInfo(m->font()).family()));
+
+    // A paragraph of them without blanks breaks where the screen breaks it.
+    m->setLines({QString(QStringLiteral("\u2713\u2605")).repeated(150)});
+    QApplication::processEvents();
+    const QStringList shown = m->displayedLines();
+    ASSERT_GT(shown.size(), 2);
+    EXPECT_EQ(shown, screenLines(m->document()->firstBlock()));
+}
+
+// A character typed in is drawn from another font at once, as one set by code.
+TEST_F(ControlsTest, AMemoDrawsATypedCharacterItsFontLacksFromAnotherFont)
+{
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 200);
+    m->setFont(pixelFont(QStringLiteral("Arial"), 16));
+    m->show();
+    m->setLines({QStringLiteral("klart ")});
+    m->setFocus();
+    m->moveCursor(QTextCursor::End);
+    QKeyEvent check(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u2713"));
+    QApplication::sendEvent(m, &check);
+    QTest::keyClicks(m, QStringLiteral(" ok"));
+    QApplication::processEvents();
+    ASSERT_EQ(m->lines(), QStringList{QStringLiteral("klart \u2713 ok")});
+    const QList<QTextLayout::FormatRange> runs = FallbackFormatter::formatsOf(m->document()->firstBlock());
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].start, 6);
+    EXPECT_EQ(runs[0].length, 1);
+    EXPECT_EQ(runs[0].format.fontFamilies().toStringList(), QStringList{fallbackFamily(m->font(), 0x2713)});
+    // Taken out again, the paragraph draws from the memo's font alone.
+    QTest::keyClick(m, Qt::Key_Backspace);
+    QTest::keyClick(m, Qt::Key_Backspace);
+    QTest::keyClick(m, Qt::Key_Backspace);
+    QTest::keyClick(m, Qt::Key_Backspace);
+    EXPECT_EQ(m->lines(), QStringList{QStringLiteral("klart ")});
+    EXPECT_TRUE(FallbackFormatter::formatsOf(m->document()->firstBlock()).isEmpty());
+}
+
+// Each run of another font is a piece the layout shapes and breaks on its
+// own: a paragraph and a whole text carry a bounded number of them, given
+// out in the text's order, and what a deleted paragraph held goes to the
+// paragraphs after it.
+TEST_F(ControlsTest, AMemoGivesOutItsRunsOfOtherFontsInTheTextsOrder)
+{
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 200);
+    m->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    m->show();
+    const QString alternating = QStringLiteral("a\u2713").repeated(300);  // asks for 300 runs
+    constexpr int kParagraphs = 20;
+    m->setLines(QStringList(kParagraphs, alternating));
+    QApplication::processEvents();
+    const auto runs = [&] {
+        QList<qsizetype> out;
+        for (QTextBlock b = m->document()->begin(); b.isValid(); b = b.next())
+            out << FallbackFormatter::formatsOf(b).size();
+        return out;
+    };
+    const QList<qsizetype> given = runs();
+    ASSERT_EQ(given.size(), kParagraphs);
+    const qsizetype perParagraph = given.front();
+    ASSERT_GT(perParagraph, 0);
+    EXPECT_LT(perParagraph, 300) << "a paragraph carries a bounded number";
+    const qsizetype total = std::accumulate(given.begin(), given.end(), qsizetype(0));
+    EXPECT_LT(total, kParagraphs * perParagraph) << "and so does the text";
+    for (qsizetype i = 1; i < given.size(); ++i)
+        EXPECT_TRUE(given[i] == perParagraph ||
+                    (given[i] < perParagraph && given[i + 1 < given.size() ? i + 1 : i] == 0))
+            << "in the text's order, paragraph " << i;
+    EXPECT_EQ(given.back(), 0);
+
+    // The lines as displayed still break where the screen breaks them.
+    const QStringList screen = screenLines(m->document()->firstBlock());
+    EXPECT_EQ(m->displayedLines().mid(0, screen.size()), screen);
+
+    QTextCursor c(m->document());
+    c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    const QList<qsizetype> after = runs();
+    ASSERT_EQ(after.size(), kParagraphs - 1);
+    EXPECT_EQ(std::accumulate(after.begin(), after.end(), qsizetype(0)), total);
+    const qsizetype firstCut = given.indexOf(0);
+    ASSERT_GT(firstCut, 0);
+    EXPECT_GT(after[firstCut - 1], given[firstCut]) << "the freed runs go to the paragraphs after it";
 }
 
 TEST_F(ControlsTest, ScrollBarSignalsProgrammaticChanges)
