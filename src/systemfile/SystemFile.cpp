@@ -119,11 +119,15 @@ public:
         V65x->Datum->setText(qs(SystemDatum));
     }
 
+    // The captions as the file has them, cleaned as text from outside: a
+    // control character, a bidi control or a line break of a file never
+    // reaches a caption. They are cut no shorter than the file's lines, so
+    // that a caption saved again is the one read.
     void captionsRead(const std::string& mainCaption, const std::string& dataCaption) override
     {
-        V65x->setWindowTitle(qs(mainCaption));
+        V65x->setWindowTitle(qs(boundedOutsideText(mainCaption, kSystemFileMaxLineChars)));
         if (Data)
-            Data->setWindowTitle(qs(dataCaption));
+            Data->setWindowTitle(qs(boundedOutsideText(dataCaption, kSystemFileMaxLineChars)));
     }
 
     void summaryRead() override { V65x->NejPanel->setCaption(qs(nejPanelText())); }
