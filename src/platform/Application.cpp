@@ -14,22 +14,6 @@
 
 namespace sitrel::platform {
 
-namespace {
-
-// A recovery copy of an interrupted save was left, or a file read may be
-// half-written: the player is told which file and which copy. The notice may
-// come from a file read anywhere, so the box is shown from the event loop;
-// "Hämta system" catches the notices of its file itself and shows them
-// before anything of the file.
-void postLeftoverNotice(const std::string& text)
-{
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            app, [t = qs(text)] { showInformation(t); }, Qt::QueuedConnection);
-}
-
-}  // namespace
-
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Sitrel för V5"));
@@ -48,7 +32,16 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // a recovery copy's notice, and the windows kept painting while a save
     // waits for another's lock.
     SaveHooks hooks;
-    hooks.notice = &postLeftoverNotice;
+    // A recovery copy of an interrupted save was left, or a file read may be
+    // half-written: the player is told which file and which copy. The notice
+    // may come from a file read anywhere, so the box is shown from the event
+    // loop; "Hämta system" catches the notices of its file itself and shows
+    // them before anything of the file.
+    hooks.notice = [](const std::string& text) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [t = qs(text)] { showInformation(t); }, Qt::QueuedConnection);
+    };
     hooks.waitBegins = &saveWaitBegins;
     hooks.waitStep = &saveWaitStep;
     hooks.waitEnds = &saveWaitEnds;

@@ -80,6 +80,14 @@ std::pair<long long, unsigned> birthOf(int fd)
     return {0, 0};
 }
 
+FolderGuard openFolder(const std::string& path, struct stat& st)
+{
+    FolderGuard d(::opendir(path.c_str()));
+    if (d && ::fstat(::dirfd(d.get()), &st) != 0)
+        d.reset();
+    return d;
+}
+
 std::vector<std::string> namesIn(DIR* folder)
 {
     std::vector<std::string> names;

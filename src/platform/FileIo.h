@@ -92,6 +92,9 @@ struct CloseFolder {
     void operator()(DIR* d) const { ::closedir(d); }
 };
 using FolderGuard = std::unique_ptr<DIR, CloseFolder>;
+// The folder at path opened for reading its names, and what it is (st);
+// none where it cannot be opened or looked at.
+FolderGuard openFolder(const std::string& path, struct stat& st);
 // Every name in the folder, "." and ".." too.
 std::vector<std::string> namesIn(DIR* folder);
 

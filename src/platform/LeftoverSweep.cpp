@@ -13,13 +13,11 @@ namespace sitrel::platform {
 
 void clearInterruptedSaves(const std::string& folder)
 {
-    FolderGuard d(::opendir(folder.c_str()));
+    struct stat fst {};
+    const FolderGuard d = openFolder(folder, fst);
     if (!d)
         return;
     const int dirFd = ::dirfd(d.get());
-    struct stat fst {};
-    if (::fstat(dirFd, &fst) != 0)
-        return;
     const std::vector<std::string> names = namesIn(d.get());
     for (const std::string& n : names) {
         struct stat st {};

@@ -447,14 +447,12 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
         if (openedAs)
             tellUnreachable(*openedAs, e.folder, e.copy);
     };
-    FolderGuard d(::opendir(e.folder.c_str()));
+    struct stat fst {};
+    const FolderGuard d = openFolder(e.folder, fst);
     if (!d)
         return unreachable();
     const int dirFd = ::dirfd(d.get());
-    struct stat fst {};
     struct stat cs {};
-    if (::fstat(dirFd, &fst) != 0)
-        return unreachable();
     if (::fstatat(dirFd, e.copy.c_str(), &cs, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             removeNote(notePath, e.file);
@@ -500,13 +498,11 @@ void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes)
     if (!real)
         return;
     const std::string folder = folderOf(real.get());
-    FolderGuard d(::opendir(folder.c_str()));
+    struct stat fst {};
+    const FolderGuard d = openFolder(folder, fst);
     if (!d)
         return;
     const int dirFd = ::dirfd(d.get());
-    struct stat fst {};
-    if (::fstat(dirFd, &fst) != 0)
-        return;
     // The usual case costs one pass over the names: no copy, nothing to do.
     for (const std::string& n : namesIn(d.get()))
         if (isCopyName(n))

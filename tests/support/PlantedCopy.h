@@ -14,16 +14,7 @@
 namespace sitrel::test {
 
 // Lower-case hex, two digits a byte, as copies and notes spell names.
-inline std::string hexOf(std::string_view s)
-{
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (const char c : s) {
-        out += kDigits[static_cast<unsigned char>(c) >> 4];
-        out += kDigits[static_cast<unsigned char>(c) & 15];
-    }
-    return out;
-}
+using platform::fields::hexOf;
 
 // Who wrote a copy: by default a process of this machine and namespace
 // that is gone. The previous form of the header named no namespace.
