@@ -2,6 +2,8 @@
 // Whole files in and out, and names as the recovery copy writes them, for the
 // fuzz targets that lay out files around a save.
 
+#include "platform/SaveFields.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,16 +25,7 @@ inline void put(const std::string& path, std::string_view bytes)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Lower-case hex, two digits a byte.
-inline std::string hexOf(std::string_view s)
-{
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (const char c : s) {
-        out += kDigits[static_cast<unsigned char>(c) >> 4];
-        out += kDigits[static_cast<unsigned char>(c) & 15];
-    }
-    return out;
-}
+// Lower-case hex, two digits a byte, as the recovery copy spells names.
+using sitrel::platform::fields::hexOf;
 
 }  // namespace fuzzfiles

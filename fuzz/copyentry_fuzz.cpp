@@ -10,8 +10,10 @@
 // followed into any other file. A note whose folder cannot be reached tells
 // that the file may be half-written; that is said only of a file left so.
 #include "platform/DataFolder.h"
-#include "platform/SaveLeftovers.h"
+#include "platform/LeftoverSweep.h"
+#include "platform/RecoveryCopy.h"
 #include "platform/TextFile.h"
+#include "platform/WriterIdentity.h"
 #include "FuzzFiles.h"
 
 #include <cstddef>
@@ -93,11 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                             " " + std::to_string(nsec);
 
     // The real copy, of a writer of this machine that is gone.
-    std::string space = writerCheck().processNamespace();
+    std::string space = thisProcessNamespace();
     space[space.find('-')] = ' ';
     const std::string copyName = std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" +
                                  std::to_string(st.st_ino) + "-" + std::string(32, 'a');
-    std::string header = "SITREL-RESTORE 3 " + writerCheck().machine() + " " + space + " 999999999 1";
+    std::string header = "SITREL-RESTORE 3 " + thisMachine() + " " + space + " 999999999 1";
     for (const unsigned long long v :
          {static_cast<unsigned long long>(fst.st_dev), static_cast<unsigned long long>(fst.st_ino),
           static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino), sec, nsec,
@@ -110,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         entry.erase(0, 1);
         std::string computer = bytesOf("/etc/machine-id").substr(0, 32);
         if (computer.size() != 32)
-            computer = writerCheck().machine();
+            computer = thisMachine();
         replaceAll(entry, "@M", computer);
         replaceAll(entry, "@K", key);
         replaceAll(entry, "@F", hexOf(p.a));

@@ -12,8 +12,10 @@
 // as it was. A notice that the file may be half-written (another machine's
 // young copy, a writer still running) comes only of a file that holds
 // neither its old nor its new bytes.
-#include "platform/SaveLeftovers.h"
+#include "platform/LeftoverSweep.h"
+#include "platform/RecoveryCopy.h"
 #include "platform/TextFile.h"
+#include "platform/WriterIdentity.h"
 #include "FuzzFiles.h"
 
 #include <cstddef>
@@ -88,9 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         // A writer that is gone (no such process) of this machine and
         // namespace, or, spoiled, one of another machine or this very process.
-        std::string space = writerCheck().processNamespace();
+        std::string space = thisProcessNamespace();
         space[space.find('-')] = ' ';
-        const std::string machine = spoil == Machine ? std::string(32, 'e') : writerCheck().machine();
+        const std::string machine = spoil == Machine ? std::string(32, 'e') : thisMachine();
         std::string writer = "999999999 1";
         if (spoil == Running) {
             // This process, as its own temporaries name it: "...-<pid>-<start>-XXXXXX".

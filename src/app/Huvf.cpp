@@ -4,7 +4,7 @@
 #include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
-#include "platform/SaveLeftovers.h"
+#include "platform/LeftoverSweep.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
@@ -19,7 +19,6 @@
 #include "app/MarkingClear.h"
 #include "app/Recount.h"
 
-#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -45,18 +44,6 @@ CheckBox* makeSwitch(const ControlFactory& f, const char* name, int x, int y)
     CheckBox* c = f.checkBox(QString::fromLatin1(name), x, y, 55, 18, QStringLiteral("aktiv"));
     c->setColor(clWindowColor);
     return c;
-}
-
-// A recovery copy of an interrupted save was left, or a file read may be
-// half-written: the player is told which file and which copy. The note may
-// come from a file read anywhere, so the box is shown from the window's
-// event loop; "Hämta system" catches the notices of its file itself and
-// shows them before anything of the file.
-void showLeftoverNotice(const std::string& text)
-{
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            app, [t = qs(text)] { showInformation(t); }, Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -457,7 +444,6 @@ void settleDataFolderAndStartWindow()
     Datamapp = dataFolderPath();
     // Saves of an earlier run that were killed left their temporary files
     // (and perhaps a file half written in place) here: cleared at once.
-    setLeftoverNotice(&showLeftoverNotice);
     clearInterruptedSaves(Datamapp);
     // A file without a line is taken as a missing one and written anew.
     if (const std::optional<bool> shown = readStartWindowSetting(Datamapp)) {

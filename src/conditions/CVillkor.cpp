@@ -1,6 +1,7 @@
 #include "conditions/CVillkor.h"
 
 #include "platform/ControlFactory.h"
+#include "platform/FilePath.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
@@ -680,8 +681,8 @@ void TChansvillkor::Button6Click()
     const auto rader =
         pointsFileLines(pointsFileOfCondition(shownCondition()), toStd(QLocale::system().decimalPoint()));
     if (QFileInfo::exists(qs(path))) {
-        if (askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) +
-                     QStringLiteral(" skrivas över?")) != Answer::Yes)
+        if (askYesNo(QStringLiteral("Ska filen ") + qs(fileNameOf(path)) + QStringLiteral(" skrivas över?")) !=
+            Answer::Yes)
             return;
     }
     try {

@@ -180,21 +180,6 @@ std::string generalNumberFormat(double v, const std::string& decimalSeparator)
     return s;
 }
 
-std::string replaceExtension(const std::string& path, const std::string& ext)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t punkt = path.find_last_of('.');
-    if (punkt != std::string::npos && (slash == std::string::npos || punkt > slash))
-        return path.substr(0, punkt) + ext;
-    return path + ext;
-}
-
-std::string fileNameWithoutFolder(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void scaleTo100(const int32_t in[16], int32_t ut[16])
 {
     int64_t s = 0;

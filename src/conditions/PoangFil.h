@@ -80,13 +80,6 @@ void storePointsFileValues(const PointsFileContent& innehall, int c);
 // dropped.
 std::string generalNumberFormat(double v, const std::string& decimalSeparator);
 
-// The path with its extension (of the last path part) replaced by ext
-// (".str"), or ext added when it has none.
-std::string replaceExtension(const std::string& path, const std::string& ext);
-
-// The file name without its folder.
-std::string fileNameWithoutFolder(const std::string& path);
-
 // ---- fills ----
 
 // A leg scaled to the sum 100: each point * 100 / sum rounded, a point above

@@ -2,8 +2,10 @@
 
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
+#include "platform/FilePath.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Info.h"
 #include "core/Windows.h"
 
@@ -23,11 +25,10 @@ const QString kExt = QStringLiteral(".V5");
 // that the file listed is the file deleted). Only system files can go.
 QString medSystemfilandelse(const QString& name)
 {
-    const int slash = name.lastIndexOf(QLatin1Char('/'));
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > slash && name.mid(dot).compare(kExt, Qt::CaseInsensitive) == 0)
+    const std::string path = platform::toStd(name);
+    if (platform::qs(platform::extensionOf(path)).compare(kExt, Qt::CaseInsensitive) == 0)
         return name;
-    return (dot > slash ? name.left(dot) : name) + kExt;
+    return platform::qs(platform::replaceExtension(path, platform::toStd(kExt)));
 }
 
 }  // namespace
@@ -137,7 +138,7 @@ void TRadera::fillDirectories()
     }
     int depth = 0;
     for (const QString& p : chain) {
-        const QString name = p == QLatin1String("/") ? p : QFileInfo(p).fileName();
+        const QString name = p == QLatin1String("/") ? p : platform::qs(platform::fileNameOf(platform::toStd(p)));
         auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, DirectoryListBox1);
         item->setData(Qt::UserRole, p);
         ++depth;

@@ -2,13 +2,13 @@
 
 #include "platform/CanvasTarget.h"
 #include "platform/ControlFactory.h"
+#include "platform/FilePath.h"
 #include "platform/Guarded.h"
 #include "platform/Printer.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "core/Windows.h"
-#include "conditions/PoangFil.h"
 #include "grading/LedgerPrint.h"
 
 #include <QFileInfo>
@@ -125,8 +125,8 @@ void TEkonomi::Button3Click()
     if (!chosen)
         return;
     const std::string path = replaceExtension(toStd(*chosen), LedgerExtension);
-    if (QFileInfo::exists(qs(path)) && askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) +
-                                                QStringLiteral(" skrivas över?")) != Answer::Yes)
+    if (QFileInfo::exists(qs(path)) &&
+        askYesNo(QStringLiteral("Ska filen ") + qs(fileNameOf(path)) + QStringLiteral(" skrivas över?")) != Answer::Yes)
         return;
     try {
         writeLedgerFile(path, cells());

@@ -1,7 +1,7 @@
 #include "grading/GradingTexts.h"
 
+#include "platform/FilePath.h"
 #include "core/Globals.h"
-#include "conditions/PoangFil.h"
 #include "grading/Grading.h"
 
 #include <algorithm>
@@ -213,6 +213,6 @@ std::vector<std::string> resultFileLines()
     return lines;
 }
 
-std::string resultFilePath(const std::string& chosen) { return replaceExtension(chosen, ".txt"); }
+std::string resultFilePath(const std::string& chosen) { return platform::replaceExtension(chosen, ".txt"); }
 
 }  // namespace sitrel

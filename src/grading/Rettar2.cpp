@@ -1,6 +1,7 @@
 #include "grading/Rettar2.h"
 
 #include "platform/CanvasTarget.h"
+#include "platform/FilePath.h"
 #include "platform/Guarded.h"
 #include "platform/Printer.h"
 #include "platform/Style.h"
@@ -10,7 +11,6 @@
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Windows.h"
-#include "conditions/PoangFil.h"
 #include "systemfile/SystemFile.h"
 #include "grading/Chans.h"
 #include "grading/EkonomiU.h"
@@ -536,8 +536,7 @@ void TRetta2::Button7Click()
     const std::string path = resultFilePath(toStd(*chosen));
     SaveDialog1.fileName = qs(path);
     if (QFileInfo::exists(qs(path))) {
-        const QString question =
-            QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) + QStringLiteral(" skrivas över?");
+        const QString question = QStringLiteral("Ska filen ") + qs(fileNameOf(path)) + QStringLiteral(" skrivas över?");
         if (askYesNo(question) != Answer::Yes)
             return;
     }

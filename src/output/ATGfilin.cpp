@@ -3,6 +3,7 @@
 #include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/FilePath.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
 #include "platform/Style.h"
@@ -13,7 +14,6 @@
 #include "core/MainWindowControls.h"
 #include "core/Settings.h"
 #include "core/Windows.h"
-#include "conditions/PoangFil.h"  // fileNameWithoutFolder
 #include "output/Txtfil.h"
 
 #include <QApplication>
@@ -185,7 +185,7 @@ void TATGFilform::SkrivAtgFil(const AtgFileRequest& request)
     if (fileExists(paths.file)) {
         const WaitCursor::Lifted lifted;
         const QString question =
-            QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(paths.file)) + QStringLiteral(" skrivas över?");
+            QStringLiteral("Ska filen ") + qs(fileNameOf(paths.file)) + QStringLiteral(" skrivas över?");
         if (askYesNo(question) != Answer::Yes)
             return;
     }

@@ -1,9 +1,9 @@
 #include "output/AtgFile.h"
 
+#include "platform/FilePath.h"
 #include "platform/TextFile.h"
 #include "core/Globals.h"
 #include "groups/GroupCoupons.h"
-#include "conditions/PoangFil.h"  // replaceExtension
 
 #include <algorithm>
 #include <charconv>
@@ -251,7 +251,7 @@ std::string xmlAttributeText(std::string_view text)
 
 AtgFilePaths atgFilePaths(const std::string& chosen, uint16_t crc)
 {
-    const std::string xml = replaceExtension(chosen, ".xml");
+    const std::string xml = platform::replaceExtension(chosen, ".xml");
     const std::string base = xml.substr(0, xml.size() - 4);
     return {base + "-" + checkDigits(crc) + ".xml", base + "-Andr.S05"};
 }

@@ -1,9 +1,9 @@
 #include "output/TextReport.h"
 
 #include "platform/DataFolder.h"
+#include "platform/FilePath.h"
 #include "platform/TextFile.h"
 #include "core/Globals.h"
-#include "conditions/PoangFil.h"  // replaceExtension
 #include "output/AtgFile.h"
 
 #include <algorithm>
@@ -470,7 +470,7 @@ std::optional<std::string> textReportLimitRefusal(int32_t from, int32_t to)
     return std::nullopt;
 }
 
-std::string textReportPath(const std::string& chosen) { return replaceExtension(chosen, ".txt"); }
+std::string textReportPath(const std::string& chosen) { return platform::replaceExtension(chosen, ".txt"); }
 
 TextReportLoad loadTextReport(const std::string& chosen)
 {

@@ -3,13 +3,13 @@
 #include "platform/Clipboard.h"
 #include "platform/ControlFactory.h"
 #include "platform/DataFolder.h"
+#include "platform/FilePath.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "core/MainWindowControls.h"
 #include "core/Windows.h"
-#include "conditions/PoangFil.h"  // fileNameWithoutFolder
 #include "output/TextReport.h"
 
 #include <QSignalBlocker>
@@ -156,8 +156,7 @@ void TTextfil::SparaClick()
         return;
     const std::string path = textReportPath(toStd(*chosen));
     if (fileExists(path)) {
-        const QString question =
-            QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) + QStringLiteral(" skrivas över?");
+        const QString question = QStringLiteral("Ska filen ") + qs(fileNameOf(path)) + QStringLiteral(" skrivas över?");
         if (askYesNo(question) != Answer::Yes)
             return;
     }

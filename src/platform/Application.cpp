@@ -2,11 +2,13 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Poll.h"
+#include "platform/SaveHooks.h"
 #include "platform/TextFile.h"
 #include "platform/Translations.h"
 #include "platform/Utf8.h"
 
 #include <QLocale>
+#include <QMetaObject>
 
 #include <stdexcept>
 
@@ -26,8 +28,24 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // own number format, and the C library's locale is left alone, so the
     // numbers the program writes into its files stay as they are.
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
-    // A save that waits for another's lock keeps the windows painting.
-    holdInputWhileSavesWait();
+    // What the saves reach beyond their code without Qt: the player's box for
+    // a recovery copy's notice, and the windows kept painting while a save
+    // waits for another's lock.
+    SaveHooks hooks;
+    // A recovery copy of an interrupted save was left, or a file read may be
+    // half-written: the player is told which file and which copy. The notice
+    // may come from a file read anywhere, so the box is shown from the event
+    // loop; "Hämta system" catches the notices of its file itself and shows
+    // them before anything of the file.
+    hooks.notice = [](const std::string& text) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [t = qs(text)] { showInformation(t); }, Qt::QueuedConnection);
+    };
+    hooks.waitBegins = &saveWaitBegins;
+    hooks.waitStep = &saveWaitStep;
+    hooks.waitEnds = &saveWaitEnds;
+    installSaveHooks(hooks);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -2,7 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/CombiningMarks.h"
-#include "platform/SaveLeftovers.h"
+#include "platform/RecoveryCopy.h"
 #include "platform/SystemReason.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 // Reading a file no larger than its format allows: the bytes, the lines as
 // UTF-8, or the lines one at a time. Every read first undoes an in-place
-// save of the file that died half-way (platform/SaveLeftovers.h), so a file
+// save of the file that died half-way (platform/RecoveryCopy.h), so a file
 // is read one way everywhere.
 
 #include "platform/FileIo.h"

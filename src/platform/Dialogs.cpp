@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include "platform/FilePath.h"
 #include "platform/Form.h"
 #include "platform/Poll.h"
 #include "platform/Printer.h"
@@ -299,7 +300,8 @@ QString withDefaultExt(const QString& name, const QString& defaultExt)
 {
     if (name.isEmpty() || defaultExt.isEmpty())
         return name;
-    if (!QFileInfo(name).suffix().isEmpty())
+    // A name that ends in a dot has no extension to keep.
+    if (extensionOf(toStd(name)).size() > 1)
         return name;
     QString ext = defaultExt;
     if (ext.startsWith(QLatin1Char('.')))
@@ -411,7 +413,7 @@ namespace {
 // A print writes over a PDF file that is there only when the player says so.
 bool mayReplace(const QString& file)
 {
-    return !QFileInfo::exists(file) || askYesNo(QStringLiteral("Ska filen ") + QFileInfo(file).fileName() +
+    return !QFileInfo::exists(file) || askYesNo(QStringLiteral("Ska filen ") + qs(fileNameOf(toStd(file))) +
                                                 QStringLiteral(" skrivas över?")) == Answer::Yes;
 }
 }  // namespace
@@ -441,7 +443,7 @@ bool readyToPrint(QWidget* parent)
     const QString last = real->pdfFile();
     if (!last.isEmpty()) {
         o.initialDir = QFileInfo(last).absolutePath();
-        o.fileName = QFileInfo(last).fileName();
+        o.fileName = qs(fileNameOf(toStd(last)));
     }
     const std::optional<QString> file = saveFileDialog(parent, o);
     if (!file || !mayReplace(*file))

@@ -58,6 +58,74 @@ int writeAll(int fd, std::string_view bytes, WriteCall write)
     return 0;
 }
 
+bool readAt(int fd, char* out, std::size_t size, off_t at)
+{
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, out + got, size - got, at + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::pair<long long, unsigned> birthOf(int fd)
+{
+    struct statx sx {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+        return {sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec};
+    return {0, 0};
+}
+
+FolderGuard openFolder(const std::string& path, struct stat& st)
+{
+    FolderGuard d(::opendir(path.c_str()));
+    if (d && ::fstat(::dirfd(d.get()), &st) != 0)
+        d.reset();
+    return d;
+}
+
+std::vector<std::string> namesIn(DIR* folder)
+{
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(folder))
+        names.emplace_back(e->d_name);
+    return names;
+}
+
+bool isOwnPlainFile(int dirFd, const char* name, struct stat& st)
+{
+    return ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+bool isOwnOnlyFile(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+void removeIfSame(int dirFd, const std::string& name, const struct stat& was)
+{
+    struct stat now {};
+    if (::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == was.st_dev &&
+        now.st_ino == was.st_ino)
+        saveSystemCalls().unlinkat(dirFd, name.c_str(), 0);
+}
+
+void syncFolder(const std::string& folder)
+{
+    FdGuard d(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    syncFolderFd(d.get());
+}
+
+void syncFolderFd(int dirFd)
+{
+    if (dirFd >= 0)
+        saveSystemCalls().fsync(dirFd);
+}
+
 SaveSystemCalls& saveSystemCalls() { return g_saveCalls; }
 
 }  // namespace sitrel::platform

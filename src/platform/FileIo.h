@@ -1,14 +1,21 @@
 #pragma once
 // What every file job of the platform shares: the errors a read or a save
-// reports, one descriptor guard, one write-all loop, and the system calls of
+// reports, one descriptor guard, one write-all loop and one read at an
+// offset, the looks at a file in a folder others may write (whose it is, and
+// whether its name still leads to it when it goes), and the system calls of
 // the safe writer and its recovery copies as a seam, so that tests can make
 // each of them fail or record their order.
 
 #include <cstddef>
+#include <dirent.h>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 namespace sitrel::platform {
 
@@ -72,6 +79,42 @@ private:
 // looping for ever.
 using WriteCall = ssize_t (*)(int fd, const void* data, std::size_t size);
 int writeAll(int fd, std::string_view bytes, WriteCall write = nullptr);
+
+// Reads exactly size bytes at offset at; false on a short read or an error.
+bool readAt(int fd, char* out, std::size_t size, off_t at);
+
+// The birth time of an open file where the file system keeps one; {0, 0}
+// where it does not.
+std::pair<long long, unsigned> birthOf(int fd);
+
+// A folder opened for reading its names, closed on every way out.
+struct CloseFolder {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+using FolderGuard = std::unique_ptr<DIR, CloseFolder>;
+// The folder at path opened for reading its names, and what it is (st);
+// none where it cannot be opened or looked at.
+FolderGuard openFolder(const std::string& path, struct stat& st);
+// Every name in the folder, "." and ".." too.
+std::vector<std::string> namesIn(DIR* folder);
+
+// ---- a file in a folder others may write ----
+// There a name can be given to another file between two looks, and a second
+// link can be another user's way in: what the program left there is decided
+// on as it was opened, and removed only while its name still leads to it.
+
+// An entry of ours: a plain file (not a link) owned by this user.
+bool isOwnPlainFile(int dirFd, const char* name, struct stat& st);
+// Whether an open file is one of ours that nobody else reaches: a plain file
+// of this user with no other name (a second link could be another user's,
+// in a shared folder, through which that user writes it).
+bool isOwnOnlyFile(const struct stat& st);
+// Removes name from the folder dirFd when it still names the file `was`.
+void removeIfSame(int dirFd, const std::string& name, const struct stat& was);
+// Makes a rename or removal in the folder last (fsync of the folder; a
+// failure here loses nothing).
+void syncFolder(const std::string& folder);
+void syncFolderFd(int dirFd);
 
 // ---- test seam ----
 // The system calls by which a save writes, syncs, names and removes files,

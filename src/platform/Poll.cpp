@@ -1,7 +1,5 @@
 #include "platform/Poll.h"
 
-#include "platform/SaveLeftovers.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -210,25 +208,24 @@ bool onWindowThread()
 
 }  // namespace
 
-void holdInputWhileSavesWait()
+void saveWaitBegins()
 {
-    SaveWaitHooks hooks;
-    hooks.begin = [] {
-        if (onWindowThread() && g_saveWaits++ == 0)
-            g_saveWaitHold = new BuildGuard;
-    };
-    hooks.step = [] { return onWindowThread() && g_saveWaitHold && pollStop(); };
-    hooks.end = [](bool locked) {
-        if (!onWindowThread() || g_saveWaits == 0 || --g_saveWaits > 0)
-            return;
-        // A refused save shows its box next: what was typed meanwhile must
-        // not land behind or in it.
-        if (!locked)
-            g_saveWaitHold->dropHeldInput();
-        delete g_saveWaitHold;
-        g_saveWaitHold = nullptr;
-    };
-    setSaveWaitHooks(hooks);
+    if (onWindowThread() && g_saveWaits++ == 0)
+        g_saveWaitHold = new BuildGuard;
+}
+
+bool saveWaitStep() { return onWindowThread() && g_saveWaitHold && pollStop(); }
+
+void saveWaitEnds(bool locked)
+{
+    if (!onWindowThread() || g_saveWaits == 0 || --g_saveWaits > 0)
+        return;
+    // A refused save shows its box next: what was typed meanwhile must not
+    // land behind or in it.
+    if (!locked)
+        g_saveWaitHold->dropHeldInput();
+    delete g_saveWaitHold;
+    g_saveWaitHold = nullptr;
 }
 
 bool pollStop()

@@ -76,11 +76,14 @@ PollFn stopPoll();
 // from the event loop waits until it ends).
 bool inputHeld();
 
-// A save that waits for another save's lock (platform/SaveLeftovers.h)
-// waits under the hold of the long builds: the windows paint, a click stops
-// the wait (the save is then refused as busy), other input waits and is
-// dropped when the save is refused. Installed once by the application.
-void holdInputWhileSavesWait();
+// A save that waits for another save's lock (platform/SaveLock.h) waits
+// under the hold of the long builds: the windows paint, a click stops the
+// wait (the save is then refused as busy), other input waits and is dropped
+// when the save is refused. The three wait hooks (platform/SaveHooks.h),
+// installed once by the application.
+void saveWaitBegins();
+bool saveWaitStep();
+void saveWaitEnds(bool locked);
 
 // ---- test seam ----
 // The n-th call of pollStop from now answers stop (and later ones too, as after

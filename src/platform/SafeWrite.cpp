@@ -1,8 +1,12 @@
 #include "platform/SafeWrite.h"
 
 #include "platform/CodePage.h"
-#include "platform/SaveLeftovers.h"
+#include "platform/FilePath.h"
+#include "platform/LeftoverSweep.h"
+#include "platform/RecoveryCopy.h"
+#include "platform/SaveLock.h"
 #include "platform/SystemReason.h"
+#include "platform/WriterIdentity.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -62,8 +66,8 @@ void writeInPlace(const std::string& path, const std::string& target, FdGuard& f
         got += static_cast<std::size_t>(n);
     }
     InPlaceRecovery recovery;
-    const std::string name = target.substr(target.find_last_of('/') + 1);
-    if (const std::string refused = recovery.keep(folderOf(target), name, f.get(), st, old, bytes); !refused.empty())
+    if (const std::string refused = recovery.keep(folderOf(target), fileNameOf(target), f.get(), st, old, bytes);
+        !refused.empty())
         throw FileSaveError(path, refused);
     // Blocks past the old end, reserved or written, go again with a
     // truncation to the old size (also one to the size the file has).
@@ -140,7 +144,7 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
     // its old bytes back before anything else reads or replaces it).
     clearInterruptedSaves(folder);
     // And one killed while writing the file through its name in another folder.
-    restoreThroughEntry(target, UINTMAX_MAX);
+    restoreThroughNote(target, UINTMAX_MAX);
     struct stat st {};
     bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists) {

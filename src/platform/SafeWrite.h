@@ -23,7 +23,7 @@ namespace sitrel::platform {
 // back. One save of a file runs at a time: a save of a
 // file that another save (of this or another program) is writing waits up to
 // kSaveLockWaitMs and is then refused. What an earlier save that died in
-// this folder left (platform/SaveLeftovers.h) is cleared first.
+// this folder left (platform/LeftoverSweep.h) is cleared first.
 void writeTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Writes UTF-8 text as it stands (no line ends added) in code page 1252,

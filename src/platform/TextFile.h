@@ -3,7 +3,8 @@
 // (platform/CodePage.h, with the bound on combining marks in
 // platform/CombiningMarks.h), bounded reading (platform/BoundedRead.h), the one
 // safe writer (platform/SafeWrite.h, with what a dead save leaves in
-// platform/SaveLeftovers.h) and number parsing (platform/Numbers.h).
+// platform/LeftoverSweep.h and platform/RecoveryCopy.h) and number parsing
+// (platform/Numbers.h).
 
 #include "platform/BoundedRead.h"
 #include "platform/CodePage.h"

@@ -3,6 +3,7 @@
 #include "platform/CanvasTarget.h"
 #include "platform/ControlFactory.h"
 #include "platform/Dialogs.h"
+#include "platform/FilePath.h"
 #include "platform/Guarded.h"
 #include "platform/Http.h"
 #include "platform/Poll.h"
@@ -76,12 +77,7 @@ bool tryWrite(const std::string& path, const std::vector<std::string>& lines)
 }
 
 // The path with its extension replaced by ".slc".
-QString withSlc(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString base = info.suffix().isEmpty() ? path : path.left(path.size() - info.suffix().size() - 1);
-    return base + QStringLiteral(".slc");
-}
+QString withSlc(const QString& path) { return qs(platform::replaceExtension(toStd(path), ".slc")); }
 
 }  // namespace
 
@@ -256,8 +252,9 @@ void TATG::Button4Click()
     if (!chosen)
         return;
     const QString path = withSlc(*chosen);
-    if (QFileInfo::exists(path) && platform::askYesNo(QStringLiteral("Ska filen ") + QFileInfo(path).fileName() +
-                                                      QStringLiteral(" skrivas över?")) != platform::Answer::Yes)
+    if (QFileInfo::exists(path) &&
+        platform::askYesNo(QStringLiteral("Ska filen ") + qs(platform::fileNameOf(toStd(path))) +
+                           QStringLiteral(" skrivas över?")) != platform::Answer::Yes)
         return;
     platform::writeTextLines(toStd(path), savedStartListLines());
     SaveDialog1FileName = path;

@@ -3,13 +3,13 @@
 // and the proposition window.
 #include "platform/CanvasTarget.h"
 #include "platform/Dialogs.h"
+#include "platform/FilePath.h"
 #include "platform/Guarded.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
-#include "conditions/PoangFil.h"
 #include "startlists/Datavisa.h"
 #include "startlists/HN.h"
 #include "startlists/ListPoints.h"
@@ -38,8 +38,8 @@ std::string chosenSavePath(QWidget* parent, FileDialogOptions& dialog, const cha
     if (!chosen)
         return {};
     const std::string path = replaceExtension(toStd(*chosen), ext);
-    if (QFileInfo::exists(qs(path)) && askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) +
-                                                QStringLiteral(" skrivas över?")) != Answer::Yes)
+    if (QFileInfo::exists(qs(path)) &&
+        askYesNo(QStringLiteral("Ska filen ") + qs(fileNameOf(path)) + QStringLiteral(" skrivas över?")) != Answer::Yes)
         return {};
     return path;
 }

@@ -1,12 +1,12 @@
 #include "startlists/Kommtxt.h"
 
 #include "platform/ControlFactory.h"
+#include "platform/FilePath.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "core/Globals.h"
-#include "conditions/PoangFil.h"
 
 #include <QFileInfo>
 
@@ -138,8 +138,8 @@ void TKommentar::SparaKnappClick()
     if (!chosen)
         return;
     const std::string path = replaceExtension(toStd(*chosen), ".kom");
-    if (QFileInfo::exists(qs(path)) && askYesNo(QStringLiteral("Ska filen ") + qs(fileNameWithoutFolder(path)) +
-                                                QStringLiteral(" skrivas över?")) != Answer::Yes)
+    if (QFileInfo::exists(qs(path)) &&
+        askYesNo(QStringLiteral("Ska filen ") + qs(fileNameOf(path)) + QStringLiteral(" skrivas över?")) != Answer::Yes)
         return;
     if (!saveLines(path, lines))
         return;

@@ -1,8 +1,9 @@
 #include "systemfile/SystemFile.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FilePath.h"
 #include "platform/Guarded.h"
-#include "platform/SaveLeftovers.h"
+#include "platform/RecoveryCopy.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "platform/WaitCursor.h"
@@ -22,7 +23,6 @@
 #include "groups/Vinnare.h"
 #include "conditions/CVillkor.h"
 #include "conditions/Grpvlk.h"
-#include "conditions/PoangFil.h"
 #include "conditions/Radvlk.h"
 #include "conditions/SystemBuild.h"
 #include "startlists/Datavisa.h"
@@ -119,11 +119,15 @@ public:
         V65x->Datum->setText(qs(SystemDatum));
     }
 
+    // The captions as the file has them, cleaned as text from outside: a
+    // control character, a bidi control or a line break of a file never
+    // reaches a caption. They are cut no shorter than the file's lines, so
+    // that a caption saved again is the one read.
     void captionsRead(const std::string& mainCaption, const std::string& dataCaption) override
     {
-        V65x->setWindowTitle(qs(mainCaption));
+        V65x->setWindowTitle(qs(boundedOutsideText(mainCaption, kSystemFileMaxLineChars)));
         if (Data)
-            Data->setWindowTitle(qs(dataCaption));
+            Data->setWindowTitle(qs(boundedOutsideText(dataCaption, kSystemFileMaxLineChars)));
     }
 
     void summaryRead() override { V65x->NejPanel->setCaption(qs(nejPanelText())); }
@@ -269,8 +273,8 @@ void SparaSystem()
     // The path is used whole: a cut path would write another file.
     const std::string path = replaceExtension(toStd(*chosen), SystemFileExtension);
     if (QFileInfo::exists(qs(path))) {
-        if (askYesNo(QStringLiteral("Ska systemet ") + qs(fileNameWithoutFolder(path)) +
-                     QStringLiteral(" skrivas över?")) != Answer::Yes)
+        if (askYesNo(QStringLiteral("Ska systemet ") + qs(fileNameOf(path)) + QStringLiteral(" skrivas över?")) !=
+            Answer::Yes)
             return;
     }
     writeTextLines(path, lines);

@@ -152,14 +152,6 @@ TEST(PointsFile, TheRefusalQuotesTheLineWholeButBounded)
     }
 }
 
-TEST(PointsFile, FileNames)
-{
-    EXPECT_EQ(replaceExtension("/a/system.txt", ".str"), "/a/system.str");
-    EXPECT_EQ(replaceExtension("/a.b/system", ".str"), "/a.b/system.str");
-    EXPECT_EQ(replaceExtension("/a/x.y.str", ".str"), "/a/x.y.str");
-    EXPECT_EQ(fileNameWithoutFolder("/a/b/x.str"), "x.str");
-}
-
 TEST(PointsFile, ScaledTo100)
 {
     const struct {

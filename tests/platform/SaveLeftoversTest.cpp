@@ -2,10 +2,15 @@
 // saves, and is killed with SIGKILL in the middle of its write. What it left
 // must be told from a save still running, cleared by the next save in the
 // folder, and a file written in place must come back whole (old or new).
+#include "platform/CopyNotes.h"
 #include "platform/DataFolder.h"
-#include "platform/SaveLeftovers.h"
+#include "platform/LeftoverSweep.h"
+#include "platform/RecoveryCopy.h"
+#include "platform/SaveHooks.h"
+#include "platform/SaveLock.h"
 #include "platform/SystemReason.h"
 #include "platform/TextFile.h"
+#include "platform/WriterIdentity.h"
 #include "support/PlantedCopy.h"
 #include "support/TestSupport.h"
 
@@ -155,8 +160,7 @@ TEST(SaveLeftovers, AKilledSavesTemporaryNamesItsWriterAndTheNextSaveRemovesItAt
     std::vector<std::string> left = tempsOf(folder);
     ASSERT_EQ(left.size(), 1u);
     const std::string deadName = left[0];
-    const std::string mine =
-        std::string(kSaveTempPrefix) + writerCheck().machine() + "-" + writerCheck().processNamespace() + "-";
+    const std::string mine = std::string(kSaveTempPrefix) + thisMachine() + "-" + thisProcessNamespace() + "-";
     EXPECT_TRUE(startsWith(deadName, mine + std::to_string(killed) + "-")) << deadName;
     EXPECT_EQ(fileBytes(path), old);
 
@@ -375,12 +379,13 @@ void keepNotice(const std::string& text) { g_notices.push_back(text); }
 
 // Collects the notices about copies left while it lives.
 struct Notices {
+    SaveHooks saved = saveHooks();
     Notices()
     {
         g_notices.clear();
-        setLeftoverNotice(&keepNotice);
+        saveHooks().notice = &keepNotice;
     }
-    ~Notices() { setLeftoverNotice(nullptr); }
+    ~Notices() { installSaveHooks(saved); }
     const std::vector<std::string>& texts() const { return g_notices; }
 };
 
@@ -610,7 +615,7 @@ TEST(SaveLeftovers, APlantedCopyNeverRewritesAFile)
         std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
     // The older form with a writer that is gone, and the present form naming
     // D.V5 with bytes that D.V5 could not hold after a killed save of it.
-    std::string header = "SITREL-RESTORE 2 " + writerCheck().machine() + " 999999999 1 ";
+    std::string header = "SITREL-RESTORE 2 " + thisMachine() + " 999999999 1 ";
     struct stat fst {};
     ASSERT_EQ(::stat(folder.c_str(), &fst), 0);
     for (const unsigned long long v :
@@ -701,8 +706,8 @@ TEST(SaveLeftovers, AHugeSparseCopyIsNotReadAndCostsNoMemory)
     const std::string name = std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" +
                              std::to_string(st.st_ino) + "-" + std::string(32, '2');
     for (const std::string& copy : {folder + "/" + name, folder + "/" + name.substr(0, name.size() - 33)}) {
-        writeBytes(copy, "SITREL-RESTORE 2 " + writerCheck().machine() + " 999999999 1 1 1 1 1 0 0 68719476736 4 " +
-                             "442e5635\n");
+        writeBytes(copy,
+                   "SITREL-RESTORE 2 " + thisMachine() + " 999999999 1 1 1 1 1 0 0 68719476736 4 " + "442e5635\n");
         ASSERT_EQ(::truncate(copy.c_str(), 64ll << 30), 0);
     }
     // Readers and saves go on as if the copies were not there; a limit on the
@@ -806,7 +811,7 @@ TEST(SaveLeftovers, LeftoversOfAnotherMachineStayUntilTheyAreADayOld)
 {
     // A second computer saves in a shared folder; its writer's process is
     // not one this machine can see (the child is dead here).
-    static const auto asOtherMachine = [] { writerCheck().machine = &otherMachine; };
+    static const auto asOtherMachine = [] { saveHooks().machine = &otherMachine; };
     const std::string folder = freshFolder("other-machine");
     const std::string path = folder + "/system.V5";
     writeBytes(path, "old\r\n");
@@ -845,11 +850,11 @@ TEST(SaveLeftovers, AWriterThisMachineCountsAsAliveKeepsItsLeftovers)
     const HardLinked h = hardLinked("alive-seam", old);
     killInPlaceSave(h, old, lines('n', 12000));
     const std::string half = fileBytes(h.first);
-    const WriterCheck saved = writerCheck();
-    writerCheck().alive = [](long, unsigned long long) { return true; };
+    const SaveHooks saved = saveHooks();
+    saveHooks().writerRuns = [](long, unsigned long long) { return true; };
     readTextLines(h.second, {1u << 22});
     clearInterruptedSaves(h.folder);
-    writerCheck() = saved;
+    installSaveHooks(saved);
     EXPECT_EQ(fileBytes(h.first), half);
     readTextLines(h.second, {1u << 22});
     EXPECT_EQ(fileBytes(h.first), old);
@@ -1452,11 +1457,10 @@ TEST(SaveLeftovers, LeftoversOfAWriterInAnotherOrAnUnknownPidNamespaceStayADay)
         writeBytes(folder + "/system.V5", "old\r\n");
         killDuringSave(
             folder + "/system.V5", std::string(200000, 'n'), [&] { return !tempsOf(folder).empty(); },
-            [] { writerCheck().processNamespace = &spaceForTest; });
+            [] { saveHooks().processNamespace = &spaceForTest; });
         const std::vector<std::string> temps = tempsOf(folder);
         ASSERT_EQ(temps.size(), 1u);
-        EXPECT_TRUE(startsWith(temps[0], std::string(kSaveTempPrefix) + writerCheck().machine() + "-" + space + "-"))
-            << temps[0];
+        EXPECT_TRUE(startsWith(temps[0], std::string(kSaveTempPrefix) + thisMachine() + "-" + space + "-")) << temps[0];
         writeTextLines(folder + "/other.V5", {"x"});
         EXPECT_EQ(tempsOf(folder), temps);
         makeOld(folder + "/" + temps[0]);
@@ -1564,7 +1568,7 @@ EntryFor entryFor(const std::string& path)
 std::string computerOfThisMachine()
 {
     const std::string id = fileBytes("/etc/machine-id").substr(0, 32);
-    return id.size() == 32 ? id : writerCheck().machine();
+    return id.size() == 32 ? id : thisMachine();
 }
 
 }  // namespace
@@ -1919,6 +1923,57 @@ TEST(SaveLeftovers, AUsedCopyIsRemovedOnlyWhileItsNameStillLeadsToIt)
     EXPECT_EQ(fileBytes(copy), "spelarens andra fil");
 }
 
+namespace {
+
+std::string g_savedFolder;
+std::string g_savedDataFolder;
+// Right after the new bytes of a save in place are synced, before its copy
+// and its note go, another user gives the copy's name to another file of
+// the player's in the folder, and the note's name to another file in the
+// data folder (an exchange of two names each).
+int syncThenSwapCopyAndNote(int fd)
+{
+    const int r = ::fsync(fd);
+    if (!g_savedFolder.empty() && kindOf(pathOfFd(fd)) == "file") {
+        const std::vector<std::string> copies = copiesOf(g_savedFolder);
+        const std::vector<std::string> notes = entriesIn(g_savedDataFolder);
+        if (copies.size() == 1 && notes.size() == 1) {
+            ::renameat2(AT_FDCWD, (g_savedFolder + "/" + copies[0]).c_str(), AT_FDCWD,
+                        (g_savedFolder + "/C.V5").c_str(), RENAME_EXCHANGE);
+            ::renameat2(AT_FDCWD, (g_savedDataFolder + "/" + notes[0]).c_str(), AT_FDCWD,
+                        (g_savedDataFolder + "/annan").c_str(), RENAME_EXCHANGE);
+            g_savedFolder.clear();
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, ACompletedSaveInPlaceRemovesItsCopyAndNoteOnlyWhileTheirNamesStillLeadToThem)
+{
+    const MadeDataFolder made;
+    const HardLinked h = hardLinked("drop-same", lines('o', 10));
+    writeBytes(h.folder + "/C.V5", "spelarens andra fil");
+    writeBytes(made.path + "/annan", "en annan fil i datamappen");
+    g_savedFolder = h.folder;
+    g_savedDataFolder = made.path;
+    const SaveSystemCalls saved = saveSystemCalls();
+    saveSystemCalls().fsync = &syncThenSwapCopyAndNote;
+    writeTextFile(h.first, lines('n', 20));
+    saveSystemCalls() = saved;
+    ASSERT_TRUE(g_savedFolder.empty()) << "the save kept no copy and note to swap";
+    EXPECT_EQ(fileBytes(h.second), lines('n', 20));
+    // The player's other files, now under the copy's and the note's names,
+    // are not removed.
+    const std::vector<std::string> copies = copiesOf(h.folder);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(fileBytes(h.folder + "/" + copies[0]), "spelarens andra fil");
+    const std::vector<std::string> notes = entriesIn(made.path);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(fileBytes(made.path + "/" + notes[0]), "en annan fil i datamappen");
+}
+
 TEST(SaveLeftovers, ANoteWithASecondNameIsNotFollowed)
 {
     // The note may be written by whoever holds its second name: it is not
@@ -2033,7 +2088,7 @@ TEST(SaveLeftovers, AHalfWrittenFileWhoseOldBytesCannotGoBackNowIsToldOfWhenItIs
         {"a save of another computer, less than a day old",
          [](const std::string& name) {
              const HardLinked h = hardLinked(name, old);
-             killInPlaceSave(h, old, newText, [] { writerCheck().machine = &otherMachine; });
+             killInPlaceSave(h, old, newText, [] { saveHooks().machine = &otherMachine; });
              return h;
          },
          false, [](const HardLinked&) {}},
@@ -2041,7 +2096,7 @@ TEST(SaveLeftovers, AHalfWrittenFileWhoseOldBytesCannotGoBackNowIsToldOfWhenItIs
          [](const std::string& name) {
              g_space = "4-1";
              const HardLinked h = hardLinked(name, old);
-             killInPlaceSave(h, old, newText, [] { writerCheck().processNamespace = &spaceForTest; });
+             killInPlaceSave(h, old, newText, [] { saveHooks().processNamespace = &spaceForTest; });
              holder = liveChild([h] {
                  const int fd = ::open(h.first.c_str(), O_RDWR);
                  if (fd < 0 || !lockForSave(fd, 0))
@@ -2095,7 +2150,7 @@ TEST(SaveLeftovers, ACopyOfAnotherNamespaceOfThisMachineGoesBackOnceItsFileIsFre
     const std::string old = lines('o', 4000);
     g_space = "4-1";
     const HardLinked h = hardLinked("other-ns-lock", old);
-    killInPlaceSave(h, old, lines('n', 12000), [] { writerCheck().processNamespace = &spaceForTest; });
+    killInPlaceSave(h, old, lines('n', 12000), [] { saveHooks().processNamespace = &spaceForTest; });
     const std::string half = fileBytes(h.first);
     const pid_t holder = liveChild([&h] {
         const int fd = ::open(h.first.c_str(), O_RDWR);
@@ -2291,7 +2346,7 @@ TEST(SaveLeftovers, WhereThisProcessCannotTellItsNamespaceNoWriterIsTakenForItsO
     // previous form (which named none). Where this process knows its
     // namespace the previous form is its own; where it does not, neither is
     // looked up, and both wait a day.
-    const std::string machine = writerCheck().machine();
+    const std::string machine = thisMachine();
     const std::string unknown = std::string(kSaveTempPrefix) + machine + "-0-0-999999999-1-Ab3xY9";
     const std::string previous = std::string(kSaveTempPrefix) + machine + "-999999999-1-Cd4xY9";
     for (const bool known : {true, false}) {
@@ -2299,12 +2354,12 @@ TEST(SaveLeftovers, WhereThisProcessCannotTellItsNamespaceNoWriterIsTakenForItsO
         const std::string folder = freshFolder(std::string("own-ns-") + (known ? "known" : "unknown"));
         writeBytes(folder + "/" + unknown, "x");
         writeBytes(folder + "/" + previous, "x");
-        const WriterCheck saved = writerCheck();
+        const SaveHooks saved = saveHooks();
         g_space = "0-0";
         if (!known)
-            writerCheck().processNamespace = &spaceForTest;
+            saveHooks().processNamespace = &spaceForTest;
         clearInterruptedSaves(folder);
-        writerCheck() = saved;
+        installSaveHooks(saved);
         EXPECT_EQ(tempsOf(folder),
                   known ? std::vector<std::string>{unknown} : (std::vector<std::string>{unknown, previous}));
     }
@@ -2335,8 +2390,7 @@ TEST(SaveLeftovers, AProcessInANewPidNamespaceWithoutItsOwnProcNamesItsTemporari
     });
     if (report == "skip")
         GTEST_SKIP() << "this machine does not allow a process its own PID namespace";
-    EXPECT_TRUE(startsWith(report, "/m/" + std::string(kSaveTempPrefix) + writerCheck().machine() + "-0-0-1-"))
-        << report;
+    EXPECT_TRUE(startsWith(report, "/m/" + std::string(kSaveTempPrefix) + thisMachine() + "-0-0-1-")) << report;
 }
 
 // ---- the previous version's copies and temporaries ----

@@ -5,7 +5,7 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/SafeWrite.h"
-#include "platform/SaveLeftovers.h"
+#include "platform/SaveLock.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

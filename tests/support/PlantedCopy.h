@@ -2,7 +2,8 @@
 // A recovery copy beside a file as a save in place writes one, for tests
 // that lay out what a killed save left: its header binds it to the file and
 // its folder as they are now and names its writer.
-#include "platform/SaveLeftovers.h"
+#include "platform/SaveFields.h"
+#include "platform/WriterIdentity.h"
 #include "support/TestSupport.h"
 
 #include <fcntl.h>
@@ -13,22 +14,13 @@
 namespace sitrel::test {
 
 // Lower-case hex, two digits a byte, as copies and notes spell names.
-inline std::string hexOf(std::string_view s)
-{
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (const char c : s) {
-        out += kDigits[static_cast<unsigned char>(c) >> 4];
-        out += kDigits[static_cast<unsigned char>(c) & 15];
-    }
-    return out;
-}
+using platform::fields::hexOf;
 
 // Who wrote a copy: by default a process of this machine and namespace
 // that is gone. The previous form of the header named no namespace.
 struct CopyWriter {
-    std::string machine = platform::writerCheck().machine();
-    std::string space = platform::writerCheck().processNamespace();  // "<device>-<inode>"
+    std::string machine = platform::thisMachine();
+    std::string space = platform::thisProcessNamespace();  // "<device>-<inode>"
     long pid = 999999999;
     unsigned long long start = 1;
     bool previousForm = false;

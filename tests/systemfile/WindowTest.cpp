@@ -9,6 +9,7 @@
 #include "coupons/CouponList.h"
 #include "conditions/Grpvlk.h"
 #include "conditions/StartNumberConditions.h"
+#include "startlists/Datavisa.h"
 #include "singlerows/SingleRowBuilder.h"
 #include "systemfile/FileLayout.h"
 #include "systemfile/LoadAndSaveChild.h"
@@ -295,6 +296,33 @@ TEST_F(SystemFileWindow, AHalfWrittenSystemFileIsToldOfBeforeAnyOfItIsShownAndLo
         }
         EXPECT_EQ(fileBytes(path), half);
     }
+}
+
+TEST_F(SystemFileWindow, TheCaptionsOfAFileAreCleanedAsTextFromOutside)
+{
+    // Block 7 gives the main window's and the start list's captions as the
+    // file has them. A file written as UTF-8 can hold any character there:
+    // bidi overrides, embeddings, isolates and marks, line and paragraph
+    // separators and other controls each show as a blank, and the rest of
+    // the caption as it stands.
+    const std::string path = tempPath("rubrik.V5");
+    pressSave(path);
+    std::vector<std::string> lines = fileLines(path);
+    const std::size_t caption = static_cast<std::size_t>(layoutOf(FileShape{}).start[7] - 1);
+    ASSERT_EQ(lines.at(caption), platform::toStd(V65x->windowTitle()));
+    lines.at(caption) =
+        "Sitrel \u202Efr\u00f6\u202C V5\u2028version\u2066 9\u2069\u200F\u061C\x0B"
+        "slut";
+    lines.at(caption + 1) = "Startlista\u2029\u202Dl\u00f6rdag\u0085\u200E\x1B";
+    std::string bytes = "\xEF\xBB\xBF";
+    for (const std::string& line : lines)
+        bytes += line + "\r\n";
+    writeBytes(path, bytes);
+    pressLoad(path);
+    EXPECT_TRUE(platform::shownTexts().isEmpty())
+        << platform::toStd(platform::shownTexts().join(QStringLiteral(" | ")));
+    EXPECT_EQ(platform::toStd(V65x->windowTitle()), "Sitrel  fr\u00f6  V5 version  9    slut");
+    EXPECT_EQ(platform::toStd(Data->windowTitle()), "Startlista  l\u00f6rdag   ");
 }
 
 TEST_F(SystemFileWindow, CouponFileLoadShowsTheSeedCodeDefaultAndPinsLegs6And7)
