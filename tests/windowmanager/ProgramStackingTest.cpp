@@ -4,7 +4,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Poll.h"
-#include "platform/SaveLeftovers.h"
+#include "platform/SaveLock.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "startlists/ATGsida.h"
