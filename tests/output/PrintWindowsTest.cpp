@@ -4,6 +4,8 @@
 #include "platform/Printer.h"
 #include "platform/Utf8.h"
 #include "core/Windows.h"
+#include "output/ATGfilin.h"
+#include "output/AtgFile.h"
 #include "output/Fyllakup.h"
 #include "output/Skrivaut.h"
 #include "output/Veljabanan.h"
@@ -115,6 +117,38 @@ TEST_F(PrintWindows, AnInvalidBankCodeKeepsTheTrackWindowOpen)
     EXPECT_EQ(Fyllikup->LBankod->text(), QStringLiteral("Bankod 5"));
     EXPECT_EQ(Fyllikup->Lbana->text(), QStringLiteral("Solvalla"));
     EXPECT_EQ(Fyllikup->Ldag->text(), QStringLiteral("Måndag"));
+}
+
+// The track window and the coupon-file window show the one table of tracks:
+// the same captions and codes in the same three columns of eleven, and a
+// tick writes the code as two digits into either window's edit.
+TEST_F(PrintWindows, BothTrackPanelsShowTheOneTableOfTracks)
+{
+    Veljbana->showModeless();
+    ATGFilform->showModeless();
+    for (std::size_t i = 0; i < AtgTracks.size(); ++i) {
+        const AtgTrack& t = AtgTracks[i];
+        SCOPED_TRACE(t.name);
+        const QString name = QStringLiteral("RadioButton%1").arg(t.code);
+        const QString code = QStringLiteral("%1").arg(t.code, 2, 10, QLatin1Char('0'));
+        const int column = static_cast<int>(i / 11);
+        const int row = static_cast<int>(i % 11);
+
+        platform::RadioButton* paper = Veljbana->Bana[t.code];
+        ASSERT_NE(paper, nullptr);
+        EXPECT_EQ(paper->objectName(), name);
+        EXPECT_EQ(paper->text(), platform::qs(t.name));
+        EXPECT_EQ(paper->pos(), QPoint(12 + 128 * column, 28 + 20 * row));
+        paper->setChecked(true);
+        EXPECT_EQ(Veljbana->Edit2->text(), code);
+
+        platform::RadioButton* file = ATGFilform->trackButtons[i];
+        EXPECT_EQ(file->objectName(), name);
+        EXPECT_EQ(file->text(), platform::qs(t.name));
+        EXPECT_EQ(file->pos(), QPoint(8 + 104 * column, 24 + 21 * row));
+        file->setChecked(true);
+        EXPECT_EQ(ATGFilform->Edit2->text(), code);
+    }
 }
 
 // A refused code is mended by a click on the track already ticked, as a click
