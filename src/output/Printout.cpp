@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace sitrel {
 
@@ -1017,13 +1016,13 @@ private:
         platform::PrintFont f = data.egenFont;
         f.height = t.pointsToDevicePixels(data.egenPoints);
         t.setFont(f);
-        const int K = std::max(1, roundHalfEven(data.egenPoints * m.pyv / 2.54));
+        const int K = std::max(1, roundHalfEven(platform::PageScale(t).fontHeight(data.egenPoints)));
         const int lines = static_cast<int>(data.egenText.size());
-        int c = roundHalfEven(static_cast<double>(pageH - m.B - y) / K);
+        int c = platform::PageScale::nearestLines(pageH - m.B - y, K);
         if (c < lines) {
             newPage();
             o = m.T;
-            c = roundHalfEven(static_cast<double>(pageH - m.B - m.T) / K);
+            c = platform::PageScale::nearestLines(pageH - m.B - m.T, K);
         }
         c = std::max(c, 1);
         int onPage = 0;
@@ -1077,7 +1076,7 @@ Sidmatt sidmatt(const platform::PrintTarget& t, const UtskriftVal& val)
     m.B = scale.mmV(val.bmarginal);
     m.Lm = scale.mmH(val.vmarginal);
     m.R = scale.mmH(val.hmarginal);
-    m.N = m.h + m.e > 0 ? static_cast<int>(std::trunc((t.pageHeight() - m.T - m.B) / (m.h + m.e))) : 0;
+    m.N = platform::PageScale::wholeLines(t.pageHeight() - m.T - m.B, m.h + m.e);
     m.P = t.pageWidth() - m.Lm - m.R;
     const bool boldOnly = val.font.bold && !val.font.italic && !val.font.underline && !val.font.strikeOut;
     m.pen = (roundHalfEven(m.h / 50) + 1) * (boldOnly ? 2 : 1);
