@@ -65,8 +65,7 @@ TVeljbana::TVeljbana(QWidget* parent) : Form(QStringLiteral("TVeljbana"), 417, 3
     dag->setFont(f.font());
     const ControlFactory df = f.on(dag);
     for (int d = 0; d < 7; ++d)
-        Dag[d] =
-            df.radioButton(QStringLiteral("RadioButton") + QString::fromLatin1(kDayNames[d]), 12 + d * 28, 20, 18, 18);
+        Dag[d] = df.radioButton(QStringLiteral("RadioButton") + qs(kDayNames[d]), 12 + d * 28, 20, 18, 18);
     df.withFont(QStringLiteral("Courier New"), 13)
         .label(QStringLiteral("Label2"), 12, 40, 200, 16, QStringLiteral("M   T   O   T   F   L   S"));
     Bana[5]->setChecked(true);

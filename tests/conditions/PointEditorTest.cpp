@@ -629,7 +629,7 @@ TEST_F(PointEditor, OrderViewListsALegByPoints)
     EXPECT_EQ(o->p[1]->text(), QString());
 
     for (const char* fel : {"0", "101", "x", ""}) {
-        o->Edit1->setText(QString::fromLatin1(fel));
+        o->Edit1->setText(qs(fel));
         EXPECT_EQ(o->Edit1->text(), QStringLiteral("4")) << fel;
     }
     o->Edit1->setText(QStringLiteral("05"));

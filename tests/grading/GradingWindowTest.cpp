@@ -234,7 +234,7 @@ TEST_F(GradingWindow, PayoutEntryKeepsTheLastGoodValue)
     EXPECT_EQ(platform::toStd(Chans->Utd[5]->text()), "     250");
     EXPECT_EQ(KlassUtdelning[5], 250);
     for (const char* bad : {"abc", "100000001", "-5"}) {
-        typePayout(5, QString::fromLatin1(bad));
+        typePayout(5, qs(bad));
         EXPECT_EQ(platform::toStd(w().Utd[5]->text()), "     250") << bad;
         EXPECT_EQ(KlassUtdelning[5], 250) << bad;
     }

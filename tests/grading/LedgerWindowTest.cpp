@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override { setPrinterForTests(nullptr); }
 
-    QString file(const char* name) const { return dir.path() + QLatin1Char('/') + QLatin1String(name); }
+    QString file(const char* name) const { return dir.path() + QLatin1Char('/') + qs(name); }
     static std::string bytesOf(const QString& p)
     {
         std::ifstream in(toStd(p), std::ios::binary);
