@@ -153,10 +153,8 @@ void TOrdningsf::VisaAvd(int leg)
 
 void TOrdningsf::Edit1Change()
 {
-    bool ok = false;
-    const int v = Edit1->text().trimmed().toInt(&ok);
-    if (ok && v >= 1 && v <= MaxVillkor)
-        OrdningVillkorNr = v;
+    if (const auto v = parseInteger(toStd(Edit1->text()), 1, MaxVillkor))
+        OrdningVillkorNr = static_cast<int>(*v);
     Edit1->setText(QString::number(OrdningVillkorNr));
     tomVarden();
 }
