@@ -88,16 +88,18 @@ void everyPaste(benchmark::internal::Benchmark* b)
 void BM_PasteComment(benchmark::State& state)
 {
     sitrel::bench::ensureApplication("bench_memo_paste");
-    static sitrel::TKommentar window;
-    pasteInto(state, window);
+    // Kept to the end like the application: a static window's destructor
+    // runs after Qt has torn down what a shown window's QWindow needs.
+    static auto* window = new sitrel::TKommentar;
+    pasteInto(state, *window);
 }
 BENCHMARK(BM_PasteComment)->Apply(everyPaste);
 
 void BM_PasteOwnText(benchmark::State& state)
 {
     sitrel::bench::ensureApplication("bench_memo_paste");
-    static sitrel::TEgentext window;
-    pasteInto(state, window);
+    static auto* window = new sitrel::TEgentext;
+    pasteInto(state, *window);
 }
 BENCHMARK(BM_PasteOwnText)->Apply(everyPaste);
 
