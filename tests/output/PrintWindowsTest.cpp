@@ -13,6 +13,7 @@
 #include "app/Program.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+#include "support/RecordingPrinter.h"
 #include "OutputFixture.h"
 
 #include <QTest>
@@ -32,15 +33,6 @@ using platform::RecordingCanvas;
 namespace {
 
 namespace fs = std::filesystem;
-
-RecordingCanvas* installPrinter(bool available = true)
-{
-    auto rec = std::make_unique<RecordingCanvas>(4961, 7016, 210, 297, 600);
-    rec->setAvailable(available);
-    RecordingCanvas* raw = rec.get();
-    platform::setPrinterForTests(std::move(rec));
-    return raw;
-}
 
 // Opens a window modally with `open` and runs body inside its loop.
 void whileModal(platform::Form* window, const std::function<void()>& open, const std::function<void()>& body)
@@ -70,7 +62,9 @@ void exampleSystem()
 
 class PrintWindows : public ProgramFixture {
 protected:
-    void TearDown() override { platform::setPrinterForTests(nullptr); }
+    RecordingCanvas* installPrinter() { return printers.install(4961, 7016, 210, 297, 600); }
+
+    RecordingPrinter printers;
 };
 
 }  // namespace
@@ -222,9 +216,8 @@ TEST_F(PrintWindows, PaperCouponsPrintTheRangeAndRefuseADroppedSystem)
 // single-row build the window offers no coupons, and "Skriv" begins no job
 // (horse coupons would read strokes out of the single rows now in RadTabell).
 namespace {
-void expectNoCouponsOffered(const std::function<void()>& leaveTheCouponSystem)
+void expectNoCouponsOffered(const RecordingCanvas* rec, const std::function<void()>& leaveTheCouponSystem)
 {
-    RecordingCanvas* rec = installPrinter();
     markExampleSystem();
     setHorseCoupons({{{1}, {2}, {3}, {7}, {1}},
                      {{4}, {2}, {3}, {7}, {1}},
@@ -255,17 +248,17 @@ void expectNoCouponsOffered(const std::function<void()>& leaveTheCouponSystem)
 
 TEST_F(PrintWindows, PaperCouponsOfferNothingAfterADrop)
 {
-    expectNoCouponsOffered([] { pressCell(1, 1, 9); });
+    expectNoCouponsOffered(installPrinter(), [] { pressCell(1, 1, 9); });
 }
 
 TEST_F(PrintWindows, PaperCouponsOfferNothingAfterASingleRowBuild)
 {
-    expectNoCouponsOffered([] { setSingleRows({{1, 2, 3, 7, 1}, {4, 2, 5, 7, 2}}); });
+    expectNoCouponsOffered(installPrinter(), [] { setSingleRows({{1, 2, 3, 7, 1}, {4, 2, 5, 7, 2}}); });
 }
 
 TEST_F(PrintWindows, PrintoutWindowPrintsAndSaysSoWithoutAPrinter)
 {
-    installPrinter(false);
+    installPrinter()->setAvailable(false);
     exampleSystem();
     whileModal(
         Skriva, [] { QTest::mouseClick(V65x->Button3, Qt::LeftButton); },
@@ -319,7 +312,7 @@ TEST_F(PrintWindows, ThePdfHintSaysHowAPdfFileComesAbout)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        platform::setPrinterForTests(std::make_unique<platform::QPrinterCanvas>(c.printersInstalled));
+        printers.installCanvas(std::make_unique<platform::QPrinterCanvas>(c.printersInstalled));
         QString hint;
         bool whole = false;
         whileModal(
