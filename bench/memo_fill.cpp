@@ -8,7 +8,6 @@
 // which is refused; and "Läs in" of the own text's largest files. The window
 // has no event pass while a fill runs, so the time is the longest stretch
 // without one.
-#include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/FontFallback.h"
 #include "platform/TextFile.h"
@@ -18,6 +17,7 @@
 #include "output/OwnText.h"
 #include "output/TextReport.h"
 #include "output/xtratext.h"
+#include "BenchApplication.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -30,18 +30,6 @@
 #include <unistd.h>
 
 namespace {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_memo_fill";
-    static char* argv[] = {name, nullptr};
-    static sitrel::platform::Application* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new sitrel::platform::Application(argc, argv);
-    }();
-    (void)app;
-}
 
 const std::string& folder()
 {
@@ -83,7 +71,7 @@ void showAsTheWindowDoes(sitrel::platform::Memo& memo, bool wrap)
 
 void fill(benchmark::State& state, const sitrel::platform::ReadLimits& limits, bool wrap)
 {
-    ensureApplication();
+    sitrel::bench::ensureApplication("bench_memo_fill");
     const auto lineChars = static_cast<std::size_t>(state.range(0));
     const std::string path = largestFile("fil", limits, lineChars);
     sitrel::platform::Memo memo(nullptr, QStringLiteral("Memo"), 8, 8, 604, 380);
@@ -175,7 +163,7 @@ char32_t lackedCharacter(const QFont& font)
 
 void fillMarks(benchmark::State& state, const sitrel::platform::ReadLimits& limits, bool wrap)
 {
-    ensureApplication();
+    sitrel::bench::ensureApplication("bench_memo_fill");
     const std::string path = folder() + "/marks.txt";
     sitrel::platform::Memo memo(nullptr, QStringLiteral("Memo"), 8, 8, 604, 380);
     const char32_t other = lackedCharacter(memo.document()->defaultFont());
@@ -221,7 +209,7 @@ BENCHMARK(CommentNoteFillMarks)->DenseRange(0, 6)->Arg(9999)->Iterations(1)->Uni
 // characters).
 void OwnTextRead(benchmark::State& state)
 {
-    ensureApplication();
+    sitrel::bench::ensureApplication("bench_memo_fill");
     sitrel::Datamapp = folder() + "/";
     const std::size_t lineChars = state.range(0) == 0 ? sitrel::OwnTextMaxFileChars / sitrel::OwnTextMaxFileLines : 18;
     std::string text;

@@ -5,35 +5,15 @@
 // the largest paste of words and the largest paste without a blank at the
 // narrowest width; 1 MiB alternating letter by letter between the memo's
 // font and another; once in a fresh process.
-#include "platform/Application.h"
 #include "platform/Controls.h"
-#include "platform/Dialogs.h"
 #include "output/xtratext.h"
+#include "BenchApplication.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <unistd.h>
-
 namespace {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_memo_lines";
-    static char* argv[] = {name, nullptr};
-    static sitrel::platform::Application* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static char folder[] = "/tmp/sitrel-bench-XXXXXX";
-        if (mkdtemp(folder))
-            setenv("LOCALAPPDATA", folder, 1);
-        sitrel::platform::setTestMode(true);
-        return new sitrel::platform::Application(argc, argv);
-    }();
-    (void)app;
-}
 
 enum Text {
     LongParagraphs = 0,
@@ -72,7 +52,7 @@ QString text(int kind)
 
 void BM_OwnTextDisplayedLines(benchmark::State& state)
 {
-    ensureApplication();
+    sitrel::bench::ensureApplication("bench_memo_lines");
     static sitrel::TEgentext window;
     const int kind = static_cast<int>(state.range(0));
     // The narrowest width the memo can have, as "Läs in" may set it.

@@ -4,38 +4,17 @@
 // letters carrying 30 accents each) and the refusal of a paste beyond the
 // bounds (one line of 1 MiB; 104 lines of a letter carrying 9,999 accents),
 // each with the window painted afterwards, as the player waits for it.
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
 #include "startlists/CommentFile.h"
 #include "startlists/Kommtxt.h"
 #include "output/OwnText.h"
 #include "output/xtratext.h"
+#include "BenchApplication.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <unistd.h>
-
 namespace {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_memo_paste";
-    static char* argv[] = {name, nullptr};
-    static sitrel::platform::Application* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static char folder[] = "/tmp/sitrel-bench-XXXXXX";
-        if (mkdtemp(folder))
-            setenv("LOCALAPPDATA", folder, 1);
-        // The refusal's box is logged, not shown: the bench times the memo.
-        sitrel::platform::setTestMode(true);
-        return new sitrel::platform::Application(argc, argv);
-    }();
-    (void)app;
-}
 
 enum Text { LongLines = 0, ShortLines = 1, OneLine = 2, MarksAtTheBound = 3, StackedMarks = 4 };
 
@@ -108,17 +87,19 @@ void everyPaste(benchmark::internal::Benchmark* b)
 
 void BM_PasteComment(benchmark::State& state)
 {
-    ensureApplication();
-    static sitrel::TKommentar window;
-    pasteInto(state, window);
+    sitrel::bench::ensureApplication("bench_memo_paste");
+    // Kept to the end like the application: a static window's destructor
+    // runs after Qt has torn down what a shown window's QWindow needs.
+    static auto* window = new sitrel::TKommentar;
+    pasteInto(state, *window);
 }
 BENCHMARK(BM_PasteComment)->Apply(everyPaste);
 
 void BM_PasteOwnText(benchmark::State& state)
 {
-    ensureApplication();
-    static sitrel::TEgentext window;
-    pasteInto(state, window);
+    sitrel::bench::ensureApplication("bench_memo_paste");
+    static auto* window = new sitrel::TEgentext;
+    pasteInto(state, *window);
 }
 BENCHMARK(BM_PasteOwnText)->Apply(everyPaste);
 

@@ -9,7 +9,6 @@
 //                (repaint, recount, horse count); pressed twice per iteration
 //                so that the system stays the same.
 
-#include "platform/Dialogs.h"
 #include "core/Globals.h"
 #include "groups/AbcdConditions.h"
 #include "groups/CompositionList.h"
@@ -18,11 +17,8 @@
 #include "app/Marking.h"
 #include "app/Program.h"
 #include "app/Recount.h"
+#include "BenchApplication.h"
 #include "LargestSystem.h"
-
-#include <QApplication>
-#include <QByteArray>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -36,15 +32,7 @@ void startOnce()
     if (started)
         return;
     started = true;
-    static QTemporaryDir dataDir;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("LOCALAPPDATA", dataDir.path().toUtf8());
-    qputenv("SITREL_VERSION_SERVER", "127.0.0.1:9");
-    static int argc = 1;
-    static char name[] = "bench_recount_window";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    platform::setTestMode(true);
+    bench::ensureApplication("bench_recount_window");
     startProgram();
 }
 

@@ -41,7 +41,7 @@ ControlFactory ui(QWidget* form) { return ControlFactory(form, QStringLiteral("A
 
 CheckBox* makeSwitch(const ControlFactory& f, const char* name, int x, int y)
 {
-    CheckBox* c = f.checkBox(QString::fromLatin1(name), x, y, 55, 18, QStringLiteral("aktiv"));
+    CheckBox* c = f.checkBox(qs(name), x, y, 55, 18, QStringLiteral("aktiv"));
     c->setColor(clWindowColor);
     return c;
 }
@@ -221,11 +221,10 @@ void TV65x::buildConditionsAndCounts()
     // Counts and price. The price values stay hidden until a build fills
     // them; their texts until then are placeholders.
     const auto heading = [&f](const char* name, int y, const QString& text) {
-        return f.label(QString::fromLatin1(name), 520, y, 150, 16, text);
+        return f.label(qs(name), 520, y, 150, 16, text);
     };
     const auto value = [&f](const char* name, int y, const QString& text) {
-        return f.label(QString::fromLatin1(name), 670, y, 70, 16, text, Qt::AlignRight | Qt::AlignVCenter,
-                       ControlFactory::Bold);
+        return f.label(qs(name), 670, y, 70, 16, text, Qt::AlignRight | Qt::AlignVCenter, ControlFactory::Bold);
     };
     Pris1 = heading("Pris1", 242, QStringLiteral("Insats, kr"));
     Prisrader = value("Prisrader", 242, QStringLiteral("0"));
@@ -362,7 +361,7 @@ void TV65x::buildUnreachable()
 
     // Hidden.
     const auto hidden = [&f](const char* name, int y, const QString& caption) {
-        Button* b = f.button(QString::fromLatin1(name), 800, y, 95, 20, caption);
+        Button* b = f.button(qs(name), 800, y, 95, 20, caption);
         b->hide();
         return b;
     };
@@ -398,9 +397,9 @@ void TV65x::buildUnreachable()
     // Column signals of the per-leg start-list windows, beside their labels.
     const auto signal = [&f](const char* name, const char* labelName, int y, const QString& caption,
                              const QColor& color) {
-        Label* l = f.withSize(12).label(QString::fromLatin1(labelName), 812, y - 3, 50, 15, caption);
+        Label* l = f.withSize(12).label(qs(labelName), 812, y - 3, 50, 15, caption);
         l->hide();
-        Shape* s = f.shape(QString::fromLatin1(name), 800, y, 9, 9);
+        Shape* s = f.shape(qs(name), 800, y, 9, 9);
         s->setBrushColor(color);
         s->hide();
         return s;

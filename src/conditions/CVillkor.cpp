@@ -130,7 +130,7 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
     Label* legend[4];
     const char* legendNamn[4] = {"Label178", "Label179", "Label183", "Label184"};
     for (int g = 0; g < 4; ++g) {
-        legend[g] = f.label(QString::fromLatin1(legendNamn[g]), 43 + 12 * g, 450, 11, 14, bokstav[g], Qt::AlignCenter);
+        legend[g] = f.label(qs(legendNamn[g]), 43 + 12 * g, 450, 11, 14, bokstav[g], Qt::AlignCenter);
         legend[g]->setColor(groupColor(g + 1));
     }
     Label178 = legend[0];
@@ -165,8 +165,7 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
     Editmax = f.on(Panel2).numberEdit(QStringLiteral("Editmax"), 48, 52, 36, 22, 5, QStringLiteral("100"));
     const char* rubrikNamn[5] = {"Label38", "Label39", "Label40", "Label41", "Label43"};
     for (int i = 0; i < 5; ++i)
-        f.on(Panel2).label(QString::fromLatin1(rubrikNamn[i]), 87 + 14 * i, 40, 14, 12, QString::number(kNollor[i]),
-                           Qt::AlignCenter);
+        f.on(Panel2).label(qs(rubrikNamn[i]), 87 + 14 * i, 40, 14, 12, QString::number(kNollor[i]), Qt::AlignCenter);
     Label19 = f.on(Panel2).label(QStringLiteral("Label19"), 162, 40, 40, 12, QStringLiteral("nollor"));
     Panel3 = conditionPanel(f.on(Panel2).panel(QStringLiteral("Panel3"), 86, 52, 72, 22));
     Label17 = f.on(Panel2).label(QStringLiteral("Label17"), 10, 79, 36, 16, QStringLiteral("Lägst"));

@@ -4,6 +4,7 @@
 #include "platform/Guarded.h"
 #include "platform/Numbers.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Info.h"
 #include "conditions/PoangFil.h"
@@ -65,7 +66,7 @@ TOrdningsf::TOrdningsf() : Form(QStringLiteral("TOrdningsf"), 114, 408)
     const int knappY1 = tabellBotten + 6;
     const int knappY2 = knappY1 + 22;
     auto knapp = [&f](const char* namn, int x, int y, int bredd, const QString& text) {
-        return f.button(QString::fromLatin1(namn), x, y, bredd, 20, text);
+        return f.button(qs(namn), x, y, bredd, 20, text);
     };
     Button1 = knapp("Button1", 4, knappY1, 24, QStringLiteral("1"));
     Button3 = knapp("Button3", 31, knappY1, 24, QStringLiteral("2"));
@@ -152,10 +153,8 @@ void TOrdningsf::VisaAvd(int leg)
 
 void TOrdningsf::Edit1Change()
 {
-    bool ok = false;
-    const int v = Edit1->text().trimmed().toInt(&ok);
-    if (ok && v >= 1 && v <= MaxVillkor)
-        OrdningVillkorNr = v;
+    if (const auto v = parseInteger(toStd(Edit1->text()), 1, MaxVillkor))
+        OrdningVillkorNr = static_cast<int>(*v);
     Edit1->setText(QString::number(OrdningVillkorNr));
     tomVarden();
 }

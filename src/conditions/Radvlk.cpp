@@ -106,8 +106,8 @@ TRadvillkor::TRadvillkor() : Form(QStringLiteral("TRadvillkor"), 436, 524)
 
     for (int p = 1; p <= 2; ++p) {
         for (int L = 1; L <= 7; ++L) {
-            Label* h = f13.label(QString::fromLatin1(kAvdRubrikNamn[p][L]), markX(p, L), L >= 6 ? 83 : 87, 22, 17,
-                                 QString::number(L), ControlFactory::kCentre);
+            Label* h = f13.label(qs(kAvdRubrikNamn[p][L]), markX(p, L), L >= 6 ? 83 : 87, 22, 17, QString::number(L),
+                                 ControlFactory::kCentre);
             h->setColor(clConditionWindow);
             if (L == 6)
                 h->hide();

@@ -1,6 +1,5 @@
 #include "core/InfoPrint.h"
 
-#include "platform/Numbers.h"
 #include "platform/PageScale.h"
 #include "platform/PrintTarget.h"
 #include "platform/Utf8.h"
@@ -28,7 +27,7 @@ bool printInfoLines(platform::PrintTarget& t, int stepPoints, const QStringList&
 
     // A page that holds no line (a step of 0 or taller than the page less its
     // margins) is refused like a too narrow one, so that printing always ends.
-    const int raderPerSida = radsteg > 0 ? platform::roundHalfEven(static_cast<double>(H - top - bottom) / radsteg) : 0;
+    const int raderPerSida = platform::PageScale::nearestLines(H - top - bottom, radsteg);
     if (raderPerSida < 1 || t.textWidth(InfoProvrad) > W - 2 * left)
         return false;
 

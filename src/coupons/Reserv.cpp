@@ -92,7 +92,7 @@ TReserver::TReserver() : Form(QStringLiteral("TReserver"), 603, 338)
     for (int L = 1; L <= 7; ++L) {
         const QString leg = QString::number(L);
         const int top = kRowTop[L];
-        f.label(QString::fromLatin1(leftNames[L]), 20, top + 4, 58, 18,
+        f.label(qs(leftNames[L]), 20, top + 4, 58, 18,
                 L == 1 ? QStringLiteral(" Avd 1 ") : QStringLiteral(" Avd ") + leg, ControlFactory::kLeft,
                 ControlFactory::Bold);
         f.label(QStringLiteral("Label") + QString::number(21 + L), 426, top + 4, 54, 18, QStringLiteral(" Avd ") + leg,

@@ -129,8 +129,7 @@ void TChans::buildCorrectRow()
                   {"Label184", "D", clSilver}};
     int x = markLeft(1);
     for (const auto& g : legend) {
-        f.box(QString::fromLatin1(g.name), x, 142, 16, 16, QString::fromLatin1(g.text), g.color, clBlack,
-              ControlFactory::Bold);
+        f.box(qs(g.name), x, 142, 16, 16, qs(g.text), g.color, clBlack, ControlFactory::Bold);
         x += 18;
     }
 }

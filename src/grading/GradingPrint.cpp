@@ -51,7 +51,7 @@ GradingPrintOutcome printGradingResult(platform::PrintTarget& t, int fontPoints)
     // A line height of nothing would leave the page count without end.
     if (LH <= 0)
         return GradingPrintOutcome::TooLittleRoom;
-    const int N = roundHalfEven(static_cast<double>(H - 2 * T) / LH);
+    const int N = platform::PageScale::nearestLines(H - 2 * T, LH);
     if (N < 14 || p.textWidth(qs(TextProvrad)) > W - 2 * L)
         return GradingPrintOutcome::TooLittleRoom;
     const auto at = [&](double lines) { return T + roundHalfEven(lines * LH); };

@@ -24,9 +24,10 @@ LedgerPrintOutcome printLedger(platform::PrintTarget& p, const LedgerCells& c, i
     const int top = scale.mmV(10);
     const int bottom = top;
     const int left = scale.mmH(10);
-    // A page must hold the heading and at least one row: a pitch of 0 or
-    // less would otherwise divide by zero, and a page of fewer lines never breaks.
-    const int L = pitch > 0 ? static_cast<int>((H - top - bottom) / scale.linePitch(S)) : 0;
+    // A page must hold the heading and at least one row, and rows a step of
+    // no pixel apart would all fall on one line: a page of fewer lines never
+    // breaks.
+    const int L = scale.linesIn(H - top - bottom, S);
     if (!scale.measured() || pitch <= 0 || L < 3)
         return LedgerPrintOutcome::TooLittleRoom;
     p.setFont(font);

@@ -158,8 +158,8 @@ void TRetta2::buildEntryGrids(const ControlFactory& f)
     // The colours of the winner marks.
     const char* const letters[] = {"", "A", "B", "C", "D"};
     for (int g = 1; g <= 4; ++g)
-        marks.box(QStringLiteral("LGrupp%1").arg(g), kMarkLeft + 20 * (g - 1), 160, 16, 16,
-                  QString::fromLatin1(letters[g]), groupColor(g), clBlack, ControlFactory::Bold);
+        marks.box(QStringLiteral("LGrupp%1").arg(g), kMarkLeft + 20 * (g - 1), 160, 16, 16, qs(letters[g]),
+                  groupColor(g), clBlack, ControlFactory::Bold);
 
     Reservin = f.label(QStringLiteral("Reservin"), kScratchLeft, 158, 400, 20,
                        QStringLiteral("Ordinarie har ersatts med reserv"), ControlFactory::kLeft, ControlFactory::Bold);
@@ -208,7 +208,7 @@ void TRetta2::buildResultPanels(const ControlFactory& f)
     for (const auto& [name, text] :
          {std::pair{"Label3", "6 rätt:"}, std::pair{"Label4", "5 rätt:"}, std::pair{"Label6", "Vinst"},
           std::pair{"Label7", "Summa:"}, std::pair{"Label8", "kr"}})
-        hideForGood(p1.label(QString::fromLatin1(name), 10, 60, 60, 18, qs(text)));
+        hideForGood(p1.label(qs(name), 10, 60, 60, 18, qs(text)));
     for (int k = 5; k <= 7; ++k) {
         Vinst[k] = p1.edit(QStringLiteral("Vinst%1Edit").arg(k), 200, 60, 110, 22);
         Vinst[k]->setReadOnly(true);
@@ -252,7 +252,7 @@ void TRetta2::buildResultPanels(const ControlFactory& f)
 void TRetta2::buildButtons(const ControlFactory& f)
 {
     const auto button = [&](const char* name, int row, int col, const char* caption) {
-        return f.button(QString::fromLatin1(name), 12 + 142 * col, 322 + 40 * row, 130, 30, qs(caption));
+        return f.button(qs(name), 12 + 142 * col, 322 + 40 * row, 130, 30, qs(caption));
     };
     Button1 = button("Button1", 0, 0, "Rätta");
     Knappnesta = button("Knappnesta", 0, 1, "Nästa avd");

@@ -54,7 +54,7 @@ void NejPaAlla()
     const NejAll all = nejOnAll();
     for (int r = 1; r <= AbcAntal; ++r)
         if (all.lineSet[r])
-            V65x->ABClista->setCells(2, r, QString::fromLatin1(NejCellText));
+            V65x->ABClista->setCells(2, r, qs(NejCellText));
     V65x->LabelRadantal->setText(QString::number(RaderISystemet));
     V65x->NejPanel->setCaption(qs(nejPanelText()));
     showRowsWithoutConditions(RaderUtanTillaggsvillkor);

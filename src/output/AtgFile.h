@@ -91,14 +91,17 @@ AtgFilePaths atgFilePaths(const std::string& chosen, uint16_t crc);
 // number of coupons written as the new first line.
 std::vector<std::string> companionLines(const AtgFileText& text);
 
-// The bank code edit: a whole number 1..99, else nothing.
+// The bank code edit of either window (TATGFilform, TVeljbana): a whole
+// number 1..99, else nothing.
 std::optional<int> parseBankCode(std::string_view text);
 
-// The code as BankodText takes it before a file: two digits.
+// A code as two digits: BankodText before a file, and what ticking a track
+// writes into either window's edit.
 std::string twoDigitBankCode(int code);
 
-// The track radio buttons: caption and bank code, in the window's order
-// (three columns of eleven, alphabetical, top to bottom and left to right).
+// The track radio buttons of both windows: caption and bank code, in the
+// windows' order (three columns of eleven, alphabetical, top to bottom and
+// left to right).
 struct AtgTrack {
     const char* name;
     int code;

@@ -4,14 +4,15 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
-#include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
+#include "output/AtgFile.h"
 #include "output/Fyllakup.h"
 #include "output/PaperCoupon.h"
 
-#include <algorithm>
+#include <optional>
+#include <string>
 
 namespace sitrel {
 
@@ -19,23 +20,10 @@ using namespace platform;
 
 namespace {
 
-struct Track {
-    const char* caption;
-    int code;
-};
-// Three columns of eleven, in alphabetical order.
-const Track kTracks[33] = {
-    {"Arvika", 36},     {"Axevalla", 8},   {"Bergsåker", 9},  {"Boden", 11},      {"Bollnäs", 12},  {"Dannero", 13},
-    {"Eskilstuna", 14}, {"Färjestad", 15}, {"Gävle", 16},     {"Hagmyren", 17},   {"Halmstad", 18}, {"Hoting", 37},
-    {"Jägersro", 7},    {"Kalmar", 19},    {"Karlshamn", 44}, {"Lindesberg", 21}, {"Lycksele", 38}, {"Mantorp", 22},
-    {"Oviken", 39},     {"Romme", 23},     {"Rättvik", 24},   {"Skellefteå", 25}, {"Solvalla", 5},  {"Solänget", 26},
-    {"Tingsryd", 46},   {"Umeå", 27},      {"Vaggeryd", 43},  {"Visby", 28},      {"Åby", 6},       {"Åmål", 29},
-    {"Årjäng", 31},     {"Örebro", 32},    {"Östersund", 33},
-};
 const char* const kDayNames[7] = {"Ma", "Ti", "On", "To", "Fr", "Lo", "So"};
 
 // A track's code as the edit shows it: two digits.
-QString codeText(int code) { return QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0')); }
+QString codeText(int code) { return qs(twoDigitBankCode(code)); }
 
 }  // namespace
 
@@ -52,10 +40,12 @@ TVeljbana::TVeljbana(QWidget* parent) : Form(QStringLiteral("TVeljbana"), 417, 3
     const ControlFactory pf = f.on(Panel1);
     pf.label(QStringLiteral("LValjBana"), 8, 4, 377, 20, QStringLiteral("Välj bana!"), ControlFactory::kCentre,
              ControlFactory::Bold);
-    for (int i = 0; i < 33; ++i) {
-        const int code = kTracks[i].code;
-        Bana[code] = pf.radioButton(QStringLiteral("RadioButton%1").arg(code), 12 + (i / 11) * 128, 28 + (i % 11) * 20,
-                                    122, 18, qs(kTracks[i].caption));
+    for (std::size_t i = 0; i < AtgTracks.size(); ++i) {
+        const int code = AtgTracks[i].code;
+        const int column = static_cast<int>(i / 11);
+        const int row = static_cast<int>(i % 11);
+        Bana[code] = pf.radioButton(QStringLiteral("RadioButton%1").arg(code), 12 + column * 128, 28 + row * 20, 122,
+                                    18, qs(AtgTracks[i].name));
         fitCaption(Bana[code]);
         connectGuarded(Bana[code], &QRadioButton::toggled, this, [this, code](bool on) {
             if (on)
@@ -75,8 +65,7 @@ TVeljbana::TVeljbana(QWidget* parent) : Form(QStringLiteral("TVeljbana"), 417, 3
     dag->setFont(f.font());
     const ControlFactory df = f.on(dag);
     for (int d = 0; d < 7; ++d)
-        Dag[d] =
-            df.radioButton(QStringLiteral("RadioButton") + QString::fromLatin1(kDayNames[d]), 12 + d * 28, 20, 18, 18);
+        Dag[d] = df.radioButton(QStringLiteral("RadioButton") + qs(kDayNames[d]), 12 + d * 28, 20, 18, 18);
     df.withFont(QStringLiteral("Courier New"), 13)
         .label(QStringLiteral("Label2"), 12, 40, 200, 16, QStringLiteral("M   T   O   T   F   L   S"));
     Bana[5]->setChecked(true);
@@ -110,18 +99,19 @@ int TVeljbana::veckodag() const
 
 bool TVeljbana::FormClose()
 {
-    const auto code = parseInteger(toStd(Edit2->text()));
-    const int64_t v = code ? *code : 0;
-    if (v < 1 || v > 99) {
+    const std::optional<int> code = parseBankCode(toStd(Edit2->text()));
+    if (!code) {
         showMessage(QStringLiteral("Ogiltig bankod. Välj bana eller skriv bankoden med 2 siffror."));
         return false;
     }
+    const int v = *code;
+    // Unlike the coupon file's, this window's text has no leading zero.
     BankodText = std::to_string(v);
-    Bankod = static_cast<int32_t>(v);
+    Bankod = v;
     if (Fyllikup) {
         Fyllikup->LBankod->setText(QStringLiteral("Bankod ") + qs(BankodText));
         Fyllikup->Ldag->setText(qs(veckodagNamn(veckodag())));
-        Fyllikup->Lbana->setText(qs(banaNamn(static_cast<int>(v))));
+        Fyllikup->Lbana->setText(qs(banaNamn(v)));
     }
     return true;
 }

@@ -29,6 +29,10 @@
 #include "platform/Numbers.h"
 #include "platform/PrintTarget.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace sitrel::platform {
 
 class PageScale {
@@ -61,6 +65,25 @@ public:
         return f + f / 6;
     }
     int lineStep(double points) const { return roundHalfEven(linePitch(points)); }
+    // The lines of a font of the given points that a height in pixels holds
+    // (the page less its margins), counted with the pitch.
+    int linesIn(double heightPx, double points) const { return wholeLines(heightPx, linePitch(points)); }
+
+    // The whole part of height / pitch, for a pitch of a printout's own (the
+    // system printout's spacings) too; 0 for a pitch of nothing.
+    static int wholeLines(double heightPx, double pitch)
+    {
+        if (!(pitch > 0))
+            return 0;
+        // A pitch of a hair would give more lines than an int holds.
+        constexpr double kMost = std::numeric_limits<int>::max();
+        return static_cast<int>(std::trunc(std::clamp(heightPx / pitch, -kMost, kMost)));
+    }
+    // Lines counted with the whole-pixel step instead: height / step to the
+    // nearest whole number (half to even), as the getting-started text, the
+    // grading and the system printout's own text count them; 0 for a step of
+    // nothing.
+    static int nearestLines(double heightPx, int step) { return step > 0 ? roundHalfEven(heightPx / step) : 0; }
 
 private:
     bool m_measured;

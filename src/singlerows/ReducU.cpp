@@ -11,7 +11,6 @@
 #include "core/MainWindowDisplay.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"
-#include "conditions/RowEngine.h"
 #include "conditions/SystemBuild.h"
 #include "singlerows/DrawPercentages.h"
 #include "singlerows/Infoutdeln.h"

@@ -10,7 +10,6 @@
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Windows.h"
-#include "conditions/RowEngine.h"
 #include "conditions/SystemBuild.h"
 #include "singlerows/DrawPercentages.h"
 #include "singlerows/ReducU.h"

@@ -50,10 +50,7 @@ int columnLeft(int L)
     return 9 + 124 * (L - 1);
 }
 
-QString rowName(const char* prefix, int L, int n)
-{
-    return QString::fromLatin1(prefix) + QString::number(L) + QString::number(n);
-}
+QString rowName(const char* prefix, int L, int n) { return qs(prefix) + QString::number(L) + QString::number(n); }
 
 QString placeName(int L, int p)
 {
@@ -332,7 +329,7 @@ void TData::buildRows()
     for (int i = 0; i < 5; ++i) {
         // The separators run below the header lines; a drop on one counts at
         // its height in the window.
-        Shape* s = f.fill(QString::fromLatin1(separators[i]), 130 + 124 * i, 23, 2, 466, clBlack);
+        Shape* s = f.fill(qs(separators[i]), 130 + 124 * i, 23, 2, 466, clBlack);
         makeDropTarget(s, [this, s](QWidget*, const QPoint& pos) { backgroundDropped(s->y() + pos.y()); });
     }
     // The background takes drops where no control stands.
@@ -361,8 +358,8 @@ void TData::buildBottomPanel()
     arial.label(QStringLiteral("Label2"), 164, 515, 140, 14, QStringLiteral("klick i de små rutorna."));
     const char* const letters[] = {"A", "B", "C", "D"};
     for (int g = 1; g <= 4; ++g) {
-        arial13.box(QStringLiteral("Bokstav") + QString::fromLatin1(letters[g - 1]), 164 + 22 * (g - 1), 534, 16, 16,
-                    QString::fromLatin1(letters[g - 1]), groupColor(g), clBlack, ControlFactory::Bold);
+        arial13.box(QStringLiteral("Bokstav") + qs(letters[g - 1]), 164 + 22 * (g - 1), 534, 16, 16, qs(letters[g - 1]),
+                    groupColor(g), clBlack, ControlFactory::Bold);
     }
     Button21 = arial13.button(QStringLiteral("Button21"), 164, 555, 130, 24, QStringLiteral("Gruppmarkering"));
 
@@ -379,9 +376,8 @@ void TData::buildBottomPanel()
 
     // The counts of the system, as on the main window.
     const auto count = [&](const char* caption, const char* name, int y) {
-        arial.label(QStringLiteral("Rubrik") + QString::fromLatin1(name), 478, y, 92, 16, qs(caption),
-                    ControlFactory::kRight);
-        Label* l = arial.box(QString::fromLatin1(name), 574, y, 50, 16, QStringLiteral("0"), clWhite, clBlack);
+        arial.label(QStringLiteral("Rubrik") + qs(name), 478, y, 92, 16, qs(caption), ControlFactory::kRight);
+        Label* l = arial.box(qs(name), 574, y, 50, 16, QStringLiteral("0"), clWhite, clBlack);
         return l;
     };
     Maxrader = count("Ram:", "Maxrader", 505);
@@ -451,7 +447,7 @@ void TData::buildOutsideControls()
                                   "Button10", "Button16", "Button18", "Button19"};
     const QPoint pAt[] = {{}, {8, 614}, {132, 644}, {256, 644}, {380, 644}, {504, 602}, {916, 9}, {1059, 7}};
     for (int L = 1; L <= 7; ++L) {
-        PButton[L] = f.button(QString::fromLatin1(pNames[L]), pAt[L].x(), pAt[L].y(), 16, 16, QStringLiteral("P"));
+        PButton[L] = f.button(qs(pNames[L]), pAt[L].x(), pAt[L].y(), 16, 16, QStringLiteral("P"));
         PButton[L]->hide();
     }
 

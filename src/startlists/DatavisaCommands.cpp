@@ -274,10 +274,10 @@ void TData::FormMouseMove()
 void TData::relayAfterLeg2Popup()
 {
     for (const char* name : {"LinjeV1", "LinjeV2", "LinjeV3"})
-        if (auto* s = findControl<Shape>(this, QString::fromLatin1(name)))
+        if (auto* s = findControl<Shape>(this, qs(name)))
             s->resize(750, s->height());
     for (const char* name : {"LinjeV4", "LinjeV6", "LinjeV10", "LinjeV11"})
-        if (auto* s = findControl<Shape>(this, QString::fromLatin1(name)))
+        if (auto* s = findControl<Shape>(this, qs(name)))
             s->show();
     for (int L = 2; L <= 4; ++L)
         Kavd[L]->show();

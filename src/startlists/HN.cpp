@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "startlists/Datavisa.h"
@@ -52,7 +53,7 @@ int TLegPopup::offset(int leg)
     return leg >= 1 && leg <= 7 ? kOffset[leg] : 0;
 }
 
-TLegPopup::TLegPopup(int leg, const char* className) : Form(QString::fromLatin1(className), 318, 461), m_leg(leg)
+TLegPopup::TLegPopup(int leg, const char* className) : Form(qs(className), 318, 461), m_leg(leg)
 {
     setBorderlessToolWindow(true);
     setStayOnTop(true);

@@ -36,8 +36,7 @@ StartListPrintOutcome printStartList(platform::PrintTarget& t, double fontPoints
     const int top = scale.mmV(10);
     const int bottom = top;
     const int left = scale.mmH(10);
-    const int n =
-        scale.fontHeight(fontPoints) > 0 ? static_cast<int>((H - top - bottom) / scale.linePitch(fontPoints)) : 0;
+    const int n = scale.linesIn(H - top - bottom, fontPoints);
     if (!scale.measured() || n < 25)
         return StartListPrintOutcome::TooLittleRoom;
 

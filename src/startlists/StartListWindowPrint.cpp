@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cmath>
 
 namespace sitrel {
 
@@ -29,7 +28,7 @@ StartListWindowPrintOutcome printStartListWindow(platform::PrintTarget& t0, doub
     const int t = scale.mmV(10);
     const int b = scale.mmV(10);
     const int l = scale.mmH(10);
-    const int lines = static_cast<int>(std::floor((pageH - t - b) / scale.linePitch(S)));
+    const int lines = scale.linesIn(pageH - t - b, S);
 
     if (lines < 25)
         return StartListWindowPrintOutcome::TooLittleRoom;

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Windows.h"
@@ -32,7 +33,7 @@ int TStartlista::offset(int leg) { return 106 + 61 * (leg - 1); }
 
 TStartlista::TStartlista(int leg, const char* className, int designLeft, int designTop, int clientWidth,
                          int clientHeight, bool minMaxButtons)
-    : Form(QString::fromLatin1(className), clientWidth, clientHeight), m_leg(leg)
+    : Form(qs(className), clientWidth, clientHeight), m_leg(leg)
 {
     setWindowTitle(QStringLiteral("Avd %1").arg(leg));
     if (minMaxButtons)

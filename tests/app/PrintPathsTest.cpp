@@ -18,6 +18,7 @@
 #include "grading/EkonomiU.h"
 #include "grading/Rettar2.h"
 #include "support/ProgramFixture.h"
+#include "support/RecordingPrinter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -101,7 +102,7 @@ int pdfFilesAskedFor()
 
 class PrintPaths : public ProgramFixture {
 protected:
-    void TearDown() override { setPrinterForTests(nullptr); }
+    RecordingPrinter printers;
 
     static void press(const PrintPath& path)
     {
@@ -124,7 +125,7 @@ TEST_F(PrintPaths, EveryPrintAsksForItsPdfFileAndBeforeItReplacesOne)
         SCOPED_TRACE(path.what);
         auto canvas = std::make_unique<QPrinterCanvas>(false);
         QPrinterCanvas* pdf = canvas.get();
-        setPrinterForTests(std::move(canvas));
+        printers.installCanvas(std::move(canvas));
         path.somethingToPrint();
         const QString name = QStringLiteral("utskrift%1").arg(++i);
         const QString file = dir.filePath(name + QStringLiteral(".pdf"));

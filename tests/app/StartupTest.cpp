@@ -223,7 +223,7 @@ TEST_F(Startup, TitleAndTheWindowsInTheirOrder)
         }
     EXPECT_EQ(formsFound, 69) << "one window per reference, no more";
     for (const char* className : classNames) {
-        const auto& found = byName[QString::fromLatin1(className)];
+        const auto& found = byName[platform::qs(className)];
         ASSERT_EQ(found.size(), 1u) << className;
         EXPECT_EQ(found[0]->isVisible(), found[0] == V65x) << className;
     }
@@ -297,8 +297,8 @@ TEST_F(Startup, RankGridCellsKeepTheirPlaceAndName)
     for (const Cell& c : cells) {
         Label* cell = w.R[c.L][c.g][c.n];
         ASSERT_NE(cell, nullptr) << c.name;
-        EXPECT_EQ(cell->objectName(), QString::fromLatin1(c.name));
-        EXPECT_EQ(platform::findControl<Label>(&w, QString::fromLatin1(c.name)), cell);
+        EXPECT_EQ(cell->objectName(), platform::qs(c.name));
+        EXPECT_EQ(platform::findControl<Label>(&w, platform::qs(c.name)), cell);
         EXPECT_EQ(cell->geometry(), QRect(41 + 61 * (c.L - 1) + 15 * (c.g - 1), 129 + 15 * (c.n - 1), 14, 14))
             << c.name;
         EXPECT_TRUE(cell->isVisible());
@@ -339,13 +339,13 @@ TEST_F(Startup, WinnersSelectorsAtStart)
     for (const Selector& s : shown) {
         Label* l = w.vinnare(s.g, s.k);
         ASSERT_NE(l, nullptr);
-        EXPECT_EQ(l->objectName(), QString::fromLatin1(s.name));
-        EXPECT_EQ(l->text(), QString::fromLatin1(s.caption)) << s.name;
+        EXPECT_EQ(l->objectName(), platform::qs(s.name));
+        EXPECT_EQ(l->text(), platform::qs(s.caption)) << s.name;
         EXPECT_EQ(l->geometry(), QRect(s.x, s.y, 14, 15)) << s.name;
         EXPECT_TRUE(l->isVisible()) << s.name;
     }
     for (const char* name : {"Avin0", "Avin1", "Bvin6", "Bvin7", "Cvin6", "Cvin7", "Dvin6", "Dvin7"}) {
-        Label* l = platform::findControl<Label>(&w, QString::fromLatin1(name));
+        Label* l = platform::findControl<Label>(&w, platform::qs(name));
         ASSERT_NE(l, nullptr) << name;
         EXPECT_FALSE(l->isVisible()) << name;
         EXPECT_GE(l->y(), w.clientHeight()) << name;

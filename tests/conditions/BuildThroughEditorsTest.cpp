@@ -13,6 +13,7 @@
 // coupons are ordered by rows, descending, by exchanges (i < j, swap when j
 // has more rows). Every coupon here has at most 50 rows, so each costs 2 kr.
 #include "platform/Style.h"
+#include "platform/Utf8.h"
 #include "conditions/CVillkor.h"
 #include "conditions/Grpvlk.h"
 #include "conditions/Radvlk.h"
@@ -380,14 +381,14 @@ TEST_P(PointConditions, BuiltThroughThePointEditor)
         EXPECT_EQ(f->Hogstaverde->text(), QStringLiteral("45"));
     } else {
         const int nollor = fall.thousands ? 1 : 0;  // radio index: 0 or 3 zeros
-        test::typeInto(f->vch[1][2], QString::fromLatin1(fall.thousands ? "20" : "2"));
-        test::typeInto(f->vch[1][3], QString::fromLatin1(fall.thousands ? "30" : "3"));
-        test::typeInto(f->vch[2][1], QString::fromLatin1(fall.thousands ? "40" : "4"));
+        test::typeInto(f->vch[1][2], qs(fall.thousands ? "20" : "2"));
+        test::typeInto(f->vch[1][3], qs(fall.thousands ? "30" : "3"));
+        test::typeInto(f->vch[2][1], qs(fall.thousands ? "40" : "4"));
         if (fall.thousands)
             test::typeInto(f->vch[3][1], QStringLiteral("50"));
-        test::typeOver(f->Editmax, QString::fromLatin1(fall.thousands ? "2" : "4"));
+        test::typeOver(f->Editmax, qs(fall.thousands ? "2" : "4"));
         QTest::mouseClick(f->Hnollor[nollor], Qt::LeftButton);
-        test::typeOver(f->Editmin, QString::fromLatin1(fall.thousands ? "1" : "2"));
+        test::typeOver(f->Editmin, qs(fall.thousands ? "1" : "2"));
         if (nollor != 0)
             QTest::mouseClick(f->Lnollor[nollor], Qt::LeftButton);
         test::clickCheckBox(f->CBProduktaktiv);

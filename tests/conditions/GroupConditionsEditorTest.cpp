@@ -33,7 +33,7 @@ TEST_F(GroupConditionsEditor, StartState)
     EXPECT_EQ(f->clientHeight(), 184);
     const char* texts[6] = {"0", "100", "0", "100", "0", "100"};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(f->E[i]->text(), QString::fromLatin1(texts[i])) << i;
+        EXPECT_EQ(f->E[i]->text(), qs(texts[i])) << i;
         EXPECT_EQ(f->E[i]->maxLength(), 3);
     }
     for (int g = 1; g <= 3; ++g) {
@@ -74,15 +74,15 @@ TEST_F(GroupConditionsEditor, BoundsAsTypedAndWhenTheEditIsLeft)
         ASSERT_TRUE(e->hasFocus());
         // As the player replaces the text (typed or pasted).
         e->selectAll();
-        e->insert(QString::fromLatin1(c.typed));
+        e->insert(qs(c.typed));
         EXPECT_EQ(GruppvillkorGranser[c.edit], c.byteAfter);
-        EXPECT_EQ(e->text(), QString::fromLatin1(c.textBefore));
+        EXPECT_EQ(e->text(), qs(c.textBefore));
         EXPECT_EQ(GruppvillkorGransText[c.edit], c.textBefore);
 
         QTest::keyClick(e, Qt::Key_Tab);
         EXPECT_FALSE(e->hasFocus());
         EXPECT_EQ(shownTexts(), c.asks ? QStringList{QStringLiteral("Antal villkor?")} : QStringList{});
-        EXPECT_EQ(e->text(), QString::fromLatin1(c.textAfter));
+        EXPECT_EQ(e->text(), qs(c.textAfter));
         EXPECT_EQ(GruppvillkorGransText[c.edit], c.textAfter);
         EXPECT_EQ(GruppvillkorGranser[c.edit], c.byteAfter);
     }

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 using namespace sitrel;
 using namespace sitrel::platform;
@@ -628,9 +629,15 @@ TEST_F(PointEditor, OrderViewListsALegByPoints)
     EXPECT_EQ(o->LSumma->text(), QStringLiteral("0"));
     EXPECT_EQ(o->p[1]->text(), QString());
 
-    for (const char* fel : {"0", "101", "x", ""}) {
-        o->Edit1->setText(QString::fromLatin1(fel));
+    // Read as every typed number is: blanks before it and a sign are taken,
+    // a blank after the digits is no number.
+    for (const char* fel : {"0", "101", "x", "", "-1", "7 ", "1x"}) {
+        o->Edit1->setText(qs(fel));
         EXPECT_EQ(o->Edit1->text(), QStringLiteral("4")) << fel;
+    }
+    for (const auto& [typed, shown] : {std::pair{"100", "100"}, std::pair{" 7", "7"}, std::pair{"+9", "9"}}) {
+        o->Edit1->setText(qs(typed));
+        EXPECT_EQ(o->Edit1->text(), qs(shown)) << typed;
     }
     o->Edit1->setText(QStringLiteral("05"));
     EXPECT_EQ(o->Edit1->text(), QStringLiteral("5"));

@@ -283,24 +283,35 @@ std::vector<ModelCoupon> modelMerge(std::vector<int32_t> koder, const std::array
     return k;
 }
 
-void randomSystem(std::mt19937& rng)
+// The prologue every random system starts with: one to mostHorses start
+// numbers of each leg marked, in groups A..D or, with groupsPerLeg, in the
+// groups up to one drawn for the leg; the frame counted; then each group row
+// left out now and then (one in leaveOutOneIn) by one of the group-level
+// families. The draws are taken in one fixed order, so a seed gives one system.
+void markRandomLegs(std::mt19937& rng, int mostHorses, bool groupsPerLeg, int leaveOutOneIn)
 {
     auto u = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
     initialiseTables();
     for (int L = 1; L <= 5; ++L) {
-        const int antal = u(1, 5);
+        const int antal = u(1, mostHorses);
         std::vector<int> nr(15);
         for (int i = 0; i < 15; ++i)
             nr[i] = i + 1;
         std::shuffle(nr.begin(), nr.end(), rng);
+        const int grupper = groupsPerLeg ? u(1, 4) : 4;
         for (int i = 0; i < antal; ++i)
-            markStartNumber(L, nr[i], u(1, 4));
+            markStartNumber(L, nr[i], u(1, grupper));
     }
     countFrame();
-    // Some group rows left out by the group-level families.
     for (int i = 1; i <= GruppRadAntal; ++i)
-        if (u(0, 9) == 0)
+        if (u(0, leaveOutOneIn - 1) == 0)
             gruppRadPlan(10 + u(0, 2))[i] = 0;
+}
+
+void randomSystem(std::mt19937& rng)
+{
+    auto u = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    markRandomLegs(rng, 5, false, 10);
     for (int c = 1; c <= 6; ++c) {
         for (int L = 1; L <= 5; ++L)
             for (int n = 1; n <= 15; ++n)
@@ -464,21 +475,7 @@ double payoutOfRow(const EngineRow& r, const std::array<int, 8>& ordning)
 void randomWideSystem(std::mt19937& rng)
 {
     auto u = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
-    initialiseTables();
-    for (int L = 1; L <= 5; ++L) {
-        const int antal = u(1, 6);
-        std::vector<int> nr(15);
-        for (int i = 0; i < 15; ++i)
-            nr[i] = i + 1;
-        std::shuffle(nr.begin(), nr.end(), rng);
-        const int grupper = u(1, 4);
-        for (int i = 0; i < antal; ++i)
-            markStartNumber(L, nr[i], u(1, grupper));
-    }
-    countFrame();
-    for (int i = 1; i <= GruppRadAntal; ++i)
-        if (u(0, 7) == 0)
-            gruppRadPlan(10 + u(0, 2))[i] = 0;
+    markRandomLegs(rng, 6, true, 8);
 
     // Start-number conditions at random places of 1..100, some with marks
     // on every start number of a leg or on none, some members of groups.
@@ -894,21 +891,7 @@ int hitsOf(int c, const EngineRow& r)
 void randomManyConditionsSystem(std::mt19937& rng)
 {
     auto u = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
-    initialiseTables();
-    for (int L = 1; L <= 5; ++L) {
-        const int antal = u(1, 5);
-        std::vector<int> nr(15);
-        for (int i = 0; i < 15; ++i)
-            nr[i] = i + 1;
-        std::shuffle(nr.begin(), nr.end(), rng);
-        const int grupper = u(1, 4);
-        for (int i = 0; i < antal; ++i)
-            markStartNumber(L, nr[i], u(1, grupper));
-    }
-    countFrame();
-    for (int i = 1; i <= GruppRadAntal; ++i)
-        if (u(0, 15) == 0)
-            gruppRadPlan(10 + u(0, 2))[i] = 0;
+    markRandomLegs(rng, 5, true, 16);
 
     const int sista = enumerationOrder()[7];
     const auto rader = everyRow();

@@ -5,6 +5,7 @@
 #include "platform/Utf8.h"
 #include "core/Info.h"
 #include "core/Settings.h"
+#include "support/RecordingPrinter.h"
 
 #include <QTest>
 
@@ -12,6 +13,7 @@
 
 using namespace sitrel;
 using namespace sitrel::platform;
+using sitrel::test::RecordingPrinter;
 
 namespace {
 
@@ -26,13 +28,10 @@ protected:
         clearScript();
         // 10 pixels per millimetre both ways; 12 points give a line step of
         // round(f + f/6) with f = 12 * 10 / 2.54, that is 55; margins 200 and 400.
-        auto canvas = std::make_unique<RecordingCanvas>(4000, 2540, 200, 254, 600);
-        rec = canvas.get();
-        setPrinterForTests(std::move(canvas));
+        rec = printers.install(4000, 2540, 200, 254, 600);
         printer().setFontSize(12);
         window = std::make_unique<TInformation>();
     }
-    void TearDown() override { setPrinterForTests(nullptr); }
 
     void setNumberedLines(int n)
     {
@@ -42,6 +41,7 @@ protected:
         window->Info->setLines(lines);
     }
 
+    RecordingPrinter printers;
     RecordingCanvas* rec = nullptr;
     std::unique_ptr<TInformation> window;
 };

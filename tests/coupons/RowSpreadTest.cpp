@@ -8,6 +8,7 @@
 #include "coupons/SekupE.h"
 #include "coupons/Streckford.h"
 #include "groups/GroupCoupons.h"
+#include "support/RecordingPrinter.h"
 #include "CouponWindows.h"
 
 #include <QTest>
@@ -186,14 +187,12 @@ TEST_F(RowSpreadWindow, OpensFromTheViewerAndSwitchesViews)
             click(Streckf->KnEfter);
             EXPECT_EQ(Streckf->Label1->text(), QStringLiteral("Radernas fördelning på startnr efter ev. reducering"));
             EXPECT_EQ(Streckf->L[6][1]->text(), QStringLiteral("100 %"));
-            auto rec = std::make_unique<RecordingCanvas>(4961, 7016, 210, 297, 600);
-            RecordingCanvas* raw = rec.get();
-            platform::setPrinterForTests(std::move(rec));
+            RecordingPrinter printers;
+            const RecordingCanvas* raw = printers.install(4961, 7016, 210, 297, 600);
             click(Streckf->Button5);
             ASSERT_EQ(raw->jobs.size(), 1u);
             EXPECT_TRUE(raw->pageTexts(0, 1).contains(
                 QStringLiteral("Radernas fördelning på startnr efter ev. reducering [%]")));
-            platform::setPrinterForTests(nullptr);
         });
     // Opened again, it starts with the counts before.
     whileOpen(

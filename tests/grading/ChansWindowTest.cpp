@@ -97,7 +97,7 @@ TEST_F(ChansWindow, FiguresWorkedOutByHand)
         const char* chance;
     } counts[] = {{"10", "1"}, {"5", "1 chans på 3"}, {"100", "8"}};
     for (const auto& c : counts) {
-        typeAndLeave(w().EditNRader, QString::fromLatin1(c.n));
+        typeAndLeave(w().EditNRader, qs(c.n));
         EXPECT_EQ(w().Lch[6]->text(), QString()) << c.n;  // leaving the box empties the results
         calculate();
         EXPECT_EQ(w().Lch[6]->text(), q(c.chance)) << c.n;
@@ -307,8 +307,8 @@ TEST_F(ChansWindow, TypedPayoutAndRowCountAreRewritten)
         {"1234", "    1234", 1234},     {"100000000", "100000000", 100000000}, {"100000001", "100000000", 100000000},
         {"-5", "100000000", 100000000}, {"tio", "100000000", 100000000},       {"0", "       0", 0}};
     for (const auto& p : payouts) {
-        typeAndLeave(w().Utd[6], QString::fromLatin1(p.typed));
-        EXPECT_EQ(w().Utd[6]->text(), QString::fromLatin1(p.shown)) << p.typed;
+        typeAndLeave(w().Utd[6], qs(p.typed));
+        EXPECT_EQ(w().Utd[6]->text(), qs(p.shown)) << p.typed;
         EXPECT_EQ(KlassUtdelning[6], p.value) << p.typed;
     }
 
@@ -317,8 +317,8 @@ TEST_F(ChansWindow, TypedPayoutAndRowCountAreRewritten)
         const char* shown;
     } counts[] = {{"0", "100"}, {"1000001", "100"}, {" 250", "250"}, {"x", "250"}, {"1000000", "1000000"}};
     for (const auto& c : counts) {
-        typeAndLeave(w().EditNRader, QString::fromLatin1(c.typed));
-        EXPECT_EQ(w().EditNRader->text(), QString::fromLatin1(c.shown)) << c.typed;
+        typeAndLeave(w().EditNRader, qs(c.typed));
+        EXPECT_EQ(w().EditNRader->text(), qs(c.shown)) << c.typed;
     }
     EXPECT_EQ(ChansRadantal, 1000000);
 }

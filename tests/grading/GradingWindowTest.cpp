@@ -13,6 +13,7 @@
 #include "app/Huvf.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+#include "support/RecordingPrinter.h"
 #include "support/TestSupport.h"
 #include "GradingFixture.h"
 
@@ -39,11 +40,8 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
-        auto canvas = std::make_unique<RecordingCanvas>();
-        recording = canvas.get();
-        setPrinterForTests(std::move(canvas));
+        recording = printers.install();
     }
-    void TearDown() override { setPrinterForTests(nullptr); }
 
     // "Rätta" on the main window.
     void open()
@@ -65,6 +63,7 @@ protected:
     }
     void grade() { QTest::mouseClick(w().Button1, Qt::LeftButton); }
 
+    RecordingPrinter printers;
     RecordingCanvas* recording = nullptr;
 };
 
@@ -234,7 +233,7 @@ TEST_F(GradingWindow, PayoutEntryKeepsTheLastGoodValue)
     EXPECT_EQ(platform::toStd(Chans->Utd[5]->text()), "     250");
     EXPECT_EQ(KlassUtdelning[5], 250);
     for (const char* bad : {"abc", "100000001", "-5"}) {
-        typePayout(5, QString::fromLatin1(bad));
+        typePayout(5, qs(bad));
         EXPECT_EQ(platform::toStd(w().Utd[5]->text()), "     250") << bad;
         EXPECT_EQ(KlassUtdelning[5], 250) << bad;
     }
@@ -369,14 +368,12 @@ TEST_F(GradingWindow, TooSmallAPageIsRefused)
     clickWinners({2, 3, 5, 7, 8});
     grade();
     // A page so tall in millimetres that a line has no height.
-    setPrinterForTests(std::make_unique<RecordingCanvas>(4760, 6779, 201, 1000000));
+    printers.install(4760, 6779, 201, 1000000);
     QTest::mouseClick(w().Button3, Qt::LeftButton);
     EXPECT_EQ(shownTexts().back(), QStringLiteral("För liten skrivyta. Välj mindre tecken."));
     // A font so large that fewer than 14 lines fit.
-    auto big = std::make_unique<RecordingCanvas>();
-    big->setFontSize(200);
-    RecordingCanvas* b = big.get();
-    setPrinterForTests(std::move(big));
+    RecordingCanvas* b = printers.install();
+    b->setFontSize(200);
     QTest::mouseClick(w().Button3, Qt::LeftButton);
     EXPECT_EQ(shownTexts().back(), QStringLiteral("För liten skrivyta. Välj mindre tecken."));
     EXPECT_TRUE(b->jobs.empty());

@@ -6,6 +6,7 @@
 #include "core/Windows.h"
 #include "grading/EkonomiU.h"
 #include "support/ProgramFixture.h"
+#include "support/RecordingPrinter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 
 using namespace sitrel;
 using namespace sitrel::platform;
+using sitrel::test::RecordingPrinter;
 
 namespace {
 
@@ -33,15 +35,12 @@ protected:
         // 10 pixels per millimetre down and 20 across; 12 points give
         // f = 12 * 10 / 2.54, a pitch of round(f + f / 6) = 55 and
         // L = trunc((2540 - 2 * 100) / (f + f / 6)) = 42 lines a page.
-        auto canvas = std::make_unique<RecordingCanvas>(4000, 2540, 200, 254, 600);
-        rec = canvas.get();
-        setPrinterForTests(std::move(canvas));
+        rec = printers.install(4000, 2540, 200, 254, 600);
         printer().setFontSize(12);
         window = std::make_unique<TEkonomi>();
     }
-    void TearDown() override { setPrinterForTests(nullptr); }
 
-    QString file(const char* name) const { return dir.path() + QLatin1Char('/') + QLatin1String(name); }
+    QString file(const char* name) const { return dir.path() + QLatin1Char('/') + qs(name); }
     static std::string bytesOf(const QString& p)
     {
         std::ifstream in(toStd(p), std::ios::binary);
@@ -64,6 +63,7 @@ protected:
     QString cell(int row, int col) const { return window->StringGrid1->cell(col - 1, row - 1); }
 
     QTemporaryDir dir;
+    RecordingPrinter printers;
     RecordingCanvas* rec = nullptr;
     std::unique_ptr<TEkonomi> window;
 };
@@ -205,7 +205,7 @@ TEST_F(LedgerWindow, NarrowPageIsNoticedAndPrintedAllTheSame)
 TEST_F(LedgerWindow, PitchOfZeroRefusesThePrint)
 {
     // 0.0254 pixels per millimetre: an 8 point line is well under half a pixel.
-    setPrinterForTests(std::make_unique<RecordingCanvas>(4000, 2540, 200, 100000, 600));
+    printers.install(4000, 2540, 200, 100000, 600);
     printer().setFontSize(8);
     type(1, 1, QStringLiteral("x"));
     window->Button4Click();
@@ -223,7 +223,7 @@ TEST_F(LedgerWindow, FontChoiceGoesToThePrinterEvenWhenCancelled)
 // its own, prints to the PDF file asked for at "Skriv".
 TEST_F(LedgerWindow, WithoutAPrinterSkrivWritesThePdfFileAskedFor)
 {
-    setPrinterForTests(std::make_unique<QPrinterCanvas>(false));
+    printers.installCanvas(std::make_unique<QPrinterCanvas>(false));
     type(1, 1, QStringLiteral("2026-12-15"));
     type(1, 2, QStringLiteral("96"));
     pushFileAnswer(dir.filePath(QStringLiteral("ekonomi")));

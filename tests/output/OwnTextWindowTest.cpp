@@ -10,6 +10,7 @@
 #include "output/Skrivaut.h"
 #include "output/xtratext.h"
 #include "support/ProgramFixture.h"
+#include "support/RecordingPrinter.h"
 #include "support/TestSupport.h"
 #include "OutputFixture.h"
 
@@ -145,9 +146,8 @@ TEST_F(OwnTextWindow, ATextManyTimesTallerThanTheMemoIsSavedAndPrintedAsShown)
     for (qsizetype i = 0; i < shown.size(); ++i)
         ASSERT_EQ(saved[static_cast<std::size_t>(i)], platform::toStd(shown[i])) << "line " << i;
 
-    auto rec = std::make_unique<platform::RecordingCanvas>();
-    platform::RecordingCanvas* printed = rec.get();
-    platform::setPrinterForTests(std::move(rec));
+    RecordingPrinter printers;
+    const platform::RecordingCanvas* printed = printers.install();
     markExampleSystem();
     setGroupCoupons({{1, 1, 1, 1, 1}});
     rebuildReserveOrders();
@@ -157,7 +157,6 @@ TEST_F(OwnTextWindow, ATextManyTimesTallerThanTheMemoIsSavedAndPrintedAsShown)
     for (const auto& t : printed->texts)
         if (t.text.startsWith(QStringLiteral("travhäst")))
             ownText << t.text;
-    platform::setPrinterForTests(nullptr);
     EXPECT_EQ(ownText, shown);
 }
 

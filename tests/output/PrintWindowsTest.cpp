@@ -4,6 +4,8 @@
 #include "platform/Printer.h"
 #include "platform/Utf8.h"
 #include "core/Windows.h"
+#include "output/ATGfilin.h"
+#include "output/AtgFile.h"
 #include "output/Fyllakup.h"
 #include "output/Skrivaut.h"
 #include "output/Veljabanan.h"
@@ -11,6 +13,7 @@
 #include "app/Program.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+#include "support/RecordingPrinter.h"
 #include "OutputFixture.h"
 
 #include <QTest>
@@ -30,15 +33,6 @@ using platform::RecordingCanvas;
 namespace {
 
 namespace fs = std::filesystem;
-
-RecordingCanvas* installPrinter(bool available = true)
-{
-    auto rec = std::make_unique<RecordingCanvas>(4961, 7016, 210, 297, 600);
-    rec->setAvailable(available);
-    RecordingCanvas* raw = rec.get();
-    platform::setPrinterForTests(std::move(rec));
-    return raw;
-}
 
 // Opens a window modally with `open` and runs body inside its loop.
 void whileModal(platform::Form* window, const std::function<void()>& open, const std::function<void()>& body)
@@ -68,7 +62,9 @@ void exampleSystem()
 
 class PrintWindows : public ProgramFixture {
 protected:
-    void TearDown() override { platform::setPrinterForTests(nullptr); }
+    RecordingCanvas* installPrinter() { return printers.install(4961, 7016, 210, 297, 600); }
+
+    RecordingPrinter printers;
 };
 
 }  // namespace
@@ -115,6 +111,38 @@ TEST_F(PrintWindows, AnInvalidBankCodeKeepsTheTrackWindowOpen)
     EXPECT_EQ(Fyllikup->LBankod->text(), QStringLiteral("Bankod 5"));
     EXPECT_EQ(Fyllikup->Lbana->text(), QStringLiteral("Solvalla"));
     EXPECT_EQ(Fyllikup->Ldag->text(), QStringLiteral("Måndag"));
+}
+
+// The track window and the coupon-file window show the one table of tracks:
+// the same captions and codes in the same three columns of eleven, and a
+// tick writes the code as two digits into either window's edit.
+TEST_F(PrintWindows, BothTrackPanelsShowTheOneTableOfTracks)
+{
+    Veljbana->showModeless();
+    ATGFilform->showModeless();
+    for (std::size_t i = 0; i < AtgTracks.size(); ++i) {
+        const AtgTrack& t = AtgTracks[i];
+        SCOPED_TRACE(t.name);
+        const QString name = QStringLiteral("RadioButton%1").arg(t.code);
+        const QString code = QStringLiteral("%1").arg(t.code, 2, 10, QLatin1Char('0'));
+        const int column = static_cast<int>(i / 11);
+        const int row = static_cast<int>(i % 11);
+
+        platform::RadioButton* paper = Veljbana->Bana[t.code];
+        ASSERT_NE(paper, nullptr);
+        EXPECT_EQ(paper->objectName(), name);
+        EXPECT_EQ(paper->text(), platform::qs(t.name));
+        EXPECT_EQ(paper->pos(), QPoint(12 + 128 * column, 28 + 20 * row));
+        paper->setChecked(true);
+        EXPECT_EQ(Veljbana->Edit2->text(), code);
+
+        platform::RadioButton* file = ATGFilform->trackButtons[i];
+        EXPECT_EQ(file->objectName(), name);
+        EXPECT_EQ(file->text(), platform::qs(t.name));
+        EXPECT_EQ(file->pos(), QPoint(8 + 104 * column, 24 + 21 * row));
+        file->setChecked(true);
+        EXPECT_EQ(ATGFilform->Edit2->text(), code);
+    }
 }
 
 // A refused code is mended by a click on the track already ticked, as a click
@@ -188,9 +216,8 @@ TEST_F(PrintWindows, PaperCouponsPrintTheRangeAndRefuseADroppedSystem)
 // single-row build the window offers no coupons, and "Skriv" begins no job
 // (horse coupons would read strokes out of the single rows now in RadTabell).
 namespace {
-void expectNoCouponsOffered(const std::function<void()>& leaveTheCouponSystem)
+void expectNoCouponsOffered(const RecordingCanvas* rec, const std::function<void()>& leaveTheCouponSystem)
 {
-    RecordingCanvas* rec = installPrinter();
     markExampleSystem();
     setHorseCoupons({{{1}, {2}, {3}, {7}, {1}},
                      {{4}, {2}, {3}, {7}, {1}},
@@ -221,17 +248,17 @@ void expectNoCouponsOffered(const std::function<void()>& leaveTheCouponSystem)
 
 TEST_F(PrintWindows, PaperCouponsOfferNothingAfterADrop)
 {
-    expectNoCouponsOffered([] { pressCell(1, 1, 9); });
+    expectNoCouponsOffered(installPrinter(), [] { pressCell(1, 1, 9); });
 }
 
 TEST_F(PrintWindows, PaperCouponsOfferNothingAfterASingleRowBuild)
 {
-    expectNoCouponsOffered([] { setSingleRows({{1, 2, 3, 7, 1}, {4, 2, 5, 7, 2}}); });
+    expectNoCouponsOffered(installPrinter(), [] { setSingleRows({{1, 2, 3, 7, 1}, {4, 2, 5, 7, 2}}); });
 }
 
 TEST_F(PrintWindows, PrintoutWindowPrintsAndSaysSoWithoutAPrinter)
 {
-    installPrinter(false);
+    installPrinter()->setAvailable(false);
     exampleSystem();
     whileModal(
         Skriva, [] { QTest::mouseClick(V65x->Button3, Qt::LeftButton); },
@@ -285,7 +312,7 @@ TEST_F(PrintWindows, ThePdfHintSaysHowAPdfFileComesAbout)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        platform::setPrinterForTests(std::make_unique<platform::QPrinterCanvas>(c.printersInstalled));
+        printers.installCanvas(std::make_unique<platform::QPrinterCanvas>(c.printersInstalled));
         QString hint;
         bool whole = false;
         whileModal(

@@ -10,6 +10,7 @@
 #include "output/Skrivaut.h"
 #include "app/Huvf.h"
 #include "support/ProgramFixture.h"
+#include "support/RecordingPrinter.h"
 #include "OutputFixture.h"
 
 #include <QTimer>
@@ -38,12 +39,9 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
-        auto rec = std::make_unique<RecordingCanvas>(4961, 7016, 210, 297, 600);
-        recording = rec.get();
-        platform::setPrinterForTests(std::move(rec));
+        recording = printers.install(4961, 7016, 210, 297, 600);
         markExampleSystem();
     }
-    void TearDown() override { platform::setPrinterForTests(nullptr); }
 
     // "Skriv" in the printout window, every one of its boxes ticked; the
     // section titles of the job in the order printed.
@@ -70,6 +68,7 @@ protected:
         return platform::toStd(titles.join(QLatin1Char('|')));
     }
 
+    RecordingPrinter printers;
     RecordingCanvas* recording = nullptr;
 };
 

@@ -289,10 +289,10 @@ TEST_F(ControlsTest, SpinEditTypesFreelyAndClampsWhenLeft)
 
     // A whole number beyond the int range is beyond the bound on its side.
     for (const auto& [typed, shown] : {std::pair{"99999999999", "5"}, std::pair{"-99999999999", "0"}}) {
-        s->setText(QString::fromLatin1(typed));
+        s->setText(qs(typed));
         s->lineEdit()->setFocus();
         other->setFocus();
-        EXPECT_EQ(s->text(), QString::fromLatin1(shown)) << typed;
+        EXPECT_EQ(s->text(), qs(shown)) << typed;
     }
     s->setText(QStringLiteral("4"));
 
@@ -504,7 +504,7 @@ TEST_F(ControlsTest, AMemoDrawsACharacterItsFontLacksFromAnotherFontAsThePrintou
         m->setFont(QFont());
         m->setLines({QStringLiteral("a") + c.lacked + QStringLiteral("a")});
         // The font given after the text, as the windows do.
-        m->setFont(pixelFont(QString::fromLatin1(c.family), 16));
+        m->setFont(pixelFont(qs(c.family), 16));
         const QString own = QFontInfo(m->font()).family();
         for (const QChar ch : c.lacked)
             ASSERT_FALSE(QRawFont::fromFont(m->font()).supportsCharacter(ch)) << "the font lacks it";

@@ -222,14 +222,14 @@ TEST_F(DialogsTest, MessageBoxesHaveRoomForTheirCaptionAndTheirLines)
 TEST_F(DialogsTest, FontDialogOpensOnTheFontAsDrawn)
 {
     const auto pixels = [](const char* family, int px, bool bold = false, bool italic = false) {
-        QFont f(QString::fromLatin1(family));
+        QFont f(qs(family));
         f.setPixelSize(px);
         f.setBold(bold);
         f.setItalic(italic);
         return f;
     };
     const auto points = [](const char* family, int pt, bool bold = false, bool italic = false) {
-        QFont f(QString::fromLatin1(family), pt);
+        QFont f(qs(family), pt);
         f.setBold(bold);
         f.setItalic(italic);
         return f;

@@ -206,9 +206,9 @@ TEST(FileDialog, SwedishWhateverTheLocale)
         SCOPED_TRACE(lang);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* var : {"LANG", "LC_ALL", "LC_NUMERIC", "LC_TIME", "LC_MESSAGES"})
-            env.insert(QString::fromLatin1(var), QString::fromLatin1(lang));
+            env.insert(qs(var), qs(lang));
         env.remove(QStringLiteral("LANGUAGE"));
-        env.insert(QString::fromLatin1(kChildMark), QStringLiteral("1"));
+        env.insert(qs(kChildMark), QStringLiteral("1"));
         QProcess child;
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);

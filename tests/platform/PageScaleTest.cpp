@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -52,6 +53,44 @@ TEST(PageScale, ReckonsInPixelsPerWholeMillimetre)
     EXPECT_EQ(halves.mmV(3), 8);
     EXPECT_EQ(halves.mmH(1), 2);
     EXPECT_EQ(halves.mmH(5), 8);  // 7.5
+}
+
+// Lines a page holds: by the pitch, whole lines only (the start lists, the
+// ledger, the system printout's spacings), or by the whole-pixel step to the
+// nearest (the getting-started text, the grading, the own text).
+TEST(PageScale, CountsTheLinesAPageHolds)
+{
+    const PageScale a4(4961, 7016, 210, 297);
+    // (7016 - 2 x 236) / 108.504: 60.3 lines.
+    EXPECT_EQ(a4.linesIn(7016 - 2 * 236, 10), 60);
+    EXPECT_EQ(a4.linesIn(7016, 0), 0) << "a font of no height";
+
+    struct Case {
+        double height, pitch;
+        int whole;
+    };
+    const Case byPitch[] = {
+        {600, 100, 6},
+        {599.9, 100, 5},
+        {0, 100, 0},
+        {-150, 100, -1},
+        {600, 0, 0},
+        {600, -100, 0},
+        {1e12, 1e-3, std::numeric_limits<int>::max()},
+        {651, 108.5, 6},  // a pitch that is not a whole pixel
+    };
+    for (const Case& c : byPitch)
+        EXPECT_EQ(PageScale::wholeLines(c.height, c.pitch), c.whole) << c.height << " / " << c.pitch;
+
+    struct Step {
+        int height, step, nearest;
+    };
+    const Step byStep[] = {
+        {650, 100, 6}, {651, 100, 7}, {750, 100, 8},  // 6.5 and 7.5: halves to the even count
+        {0, 55, 0},    {-55, 55, -1}, {600, 0, 0},   {600, -5, 0},
+    };
+    for (const Step& c : byStep)
+        EXPECT_EQ(PageScale::nearestLines(c.height, c.step), c.nearest) << c.height << " / " << c.step;
 }
 
 TEST(PageScale, APageWithoutMillimetresIsUnmeasuredAndReckonedAtOneMillimetre)

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/Utf8.h"
+#include "support/RecordingPrinter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace sitrel::platform;
+using sitrel::test::RecordingPrinter;
 
 namespace {
 void printSmallJob(Canvas& c)
@@ -99,6 +101,29 @@ TEST(Printer, TestsCanReplaceTheProgramPrinterAndSayNoPrinter)
     EXPECT_NE(realPrinter(), nullptr);
 }
 
+// The tests' helper: the last canvas it installed is the printer until the
+// helper ends, and then the real one is back; one that installed nothing
+// leaves the printer alone.
+TEST(Printer, ARecordingPrinterReplacesThePrinterUntilItEnds)
+{
+    const QPrinterCanvas* real = realPrinter();
+    ASSERT_NE(real, nullptr);
+    {
+        RecordingPrinter unused;
+    }
+    EXPECT_EQ(realPrinter(), real);
+    {
+        RecordingPrinter printers;
+        const RecordingCanvas* first = printers.install();
+        EXPECT_EQ(&printer(), first);
+        const RecordingCanvas* second = printers.install(4000, 2540, 200, 254, 600);
+        EXPECT_EQ(&printer(), second);
+        EXPECT_EQ(printer().pageHeightMm(), 254);
+        EXPECT_EQ(realPrinter(), nullptr);
+    }
+    EXPECT_NE(realPrinter(), nullptr);
+}
+
 TEST(Printer, PrintsToAPdfFile)
 {
     QTemporaryDir dir;
@@ -132,13 +157,10 @@ struct NoPrinterMachine : ::testing::Test {
         clearDialogLog();
         auto canvas = std::make_unique<QPrinterCanvas>(false);
         pdf = canvas.get();
-        setPrinterForTests(std::move(canvas));
+        printers.installCanvas(std::move(canvas));
     }
-    void TearDown() override
-    {
-        setPrinterForTests(nullptr);
-        clearScript();
-    }
+    void TearDown() override { clearScript(); }
+    RecordingPrinter printers;
     QPrinterCanvas* pdf = nullptr;
 };
 
@@ -215,10 +237,8 @@ TEST_F(NoPrinterMachine, AChoiceInThePrinterDialogEndsTheAsking)
 TEST(Printer, WithoutAnyPrinterThePrintSaysSo)
 {
     clearDialogLog();
-    auto none = std::make_unique<RecordingCanvas>();
-    none->setAvailable(false);
-    setPrinterForTests(std::move(none));
+    RecordingPrinter printers;
+    printers.install()->setAvailable(false);
     EXPECT_FALSE(readyToPrint());
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Ingen skrivare är installerad.")});
-    setPrinterForTests(nullptr);
 }

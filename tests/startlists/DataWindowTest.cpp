@@ -547,7 +547,7 @@ TEST_F(DataWindow, TabReachesTheOutsideCommandsInTheirOrderAndSpacePresses)
     }
     // None of them lies where the mouse reaches.
     for (const char* name : expected) {
-        QWidget* w = platform::findControl<QWidget>(Data, QString::fromLatin1(name));
+        QWidget* w = platform::findControl<QWidget>(Data, platform::qs(name));
         EXPECT_FALSE(Data->client()->rect().intersects(w->geometry())) << name;
     }
 

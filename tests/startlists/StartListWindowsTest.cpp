@@ -18,6 +18,7 @@
 #include "app/Huvf.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+#include "support/RecordingPrinter.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -67,6 +68,13 @@ protected:
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }
+    // A recording printer of v = 10 pixels a millimetre and the given height.
+    RecordingCanvas* recordingPrinter(int heightMm)
+    {
+        return printers.install(2000, 10 * heightMm, 200, heightMm, 254);
+    }
+
+    test::RecordingPrinter printers;
 };
 
 // ---- own order
@@ -220,15 +228,6 @@ TEST_F(StartListWindows, CsvAsksFirstForAStartListAndBeforeOverwriting)
 
 // ---- printout
 
-// A recording printer of v = 10 pixels a millimetre and the given height.
-RecordingCanvas* recordingPrinter(int heightMm)
-{
-    auto canvas = std::make_unique<RecordingCanvas>(2000, 10 * heightMm, 200, heightMm, 254);
-    RecordingCanvas* raw = canvas.get();
-    setPrinterForTests(std::move(canvas));
-    return raw;
-}
-
 TEST_F(StartListWindows, PrintoutNeedsAStartListAndRoomFor25Lines)
 {
     RecordingCanvas* rec = recordingPrinter(132);
@@ -255,7 +254,6 @@ TEST_F(StartListWindows, PrintoutNeedsAStartListAndRoomFor25Lines)
     ASSERT_EQ(rec->jobs.size(), 1u);
     EXPECT_TRUE(rec->jobs[0].ended);
     EXPECT_EQ(rec->jobs[0].pages, 5) << "17 lines a leg, one leg a page";
-    setPrinterForTests(nullptr);
 }
 
 TEST_F(StartListWindows, PrintoutLayout)
@@ -332,7 +330,6 @@ TEST_F(StartListWindows, PrintoutLayout)
     ASSERT_NE(oddsOf4, nullptr);
     EXPECT_EQ(oddsOf4->y, next->y);
     EXPECT_GT(oddsOf4->x, odds->x - 1);
-    setPrinterForTests(nullptr);
 }
 
 // ---- pop-ups

@@ -19,6 +19,7 @@
 #include "startlists/TeletextUpdate.h"
 #include "app/Huvf.h"
 #include "support/ProgramFixture.h"
+#include "support/RecordingPrinter.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -519,8 +520,8 @@ TEST_F(TeletextWindows, HiddenMainButtonOpensTheWindowAndInfoShowsHelp)
 
 TEST_F(TeletextWindows, PrintsTheListWithItsColumns)
 {
-    auto* canvas = new RecordingCanvas();
-    setPrinterForTests(std::unique_ptr<Canvas>(canvas));
+    RecordingPrinter printers;
+    RecordingCanvas* canvas = printers.install();
     printer().setFontSize(10);
     ATG->showModeless();
     QTest::mouseClick(ATG->Button1, Qt::LeftButton);
@@ -552,7 +553,6 @@ TEST_F(TeletextWindows, PrintsTheListWithItsColumns)
         return edge;
     };
     EXPECT_EQ(xOf(QStringLiteral("1")), xOf(QStringLiteral("10")));
-    setPrinterForTests(nullptr);
 }
 
 // ---- pages 573 and 572

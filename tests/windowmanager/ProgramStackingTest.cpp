@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Poll.h"
 #include "platform/SaveLock.h"
+#include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "startlists/ATGsida.h"
@@ -115,7 +116,7 @@ struct TopCheck {
 TEST_F(ProgramStacking, TheImportBoxOpensAboveTheStartListAndInstructionsWindows)
 {
     openStartLists();
-    QGuiApplication::clipboard()->setText(QString::fromStdString(startListPage()));
+    QGuiApplication::clipboard()->setText(platform::qs(startListPage()));
     platform::setTestMode(false);
     TopCheck check;
     QString firstText;
@@ -209,7 +210,7 @@ TEST_F(ProgramStacking, TheLockRefusalOpensAboveTheStartListWindow)
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
 
     // The file chosen, and "Ja" to writing over it; the refusal is the box.
-    platform::pushFileAnswer(QString::fromStdString(path));
+    platform::pushFileAnswer(platform::qs(path));
     platform::pushAnswer(platform::Answer::Yes);
     platform::setTestMode(false);
     TopCheck check;

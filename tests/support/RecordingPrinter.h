@@ -1,0 +1,46 @@
+#pragma once
+// The program's printer replaced for a test: every print path draws on a
+// recording canvas (or another canvas the test gives), and the real printer
+// comes back when this ends, also when the test stopped at a failed
+// assertion. Hold one in the fixture or in the test.
+#include "platform/Printer.h"
+
+#include <memory>
+#include <utility>
+
+namespace sitrel::test {
+
+class RecordingPrinter {
+public:
+    RecordingPrinter() = default;
+    RecordingPrinter(const RecordingPrinter&) = delete;
+    RecordingPrinter& operator=(const RecordingPrinter&) = delete;
+    ~RecordingPrinter()
+    {
+        if (m_installed)
+            platform::setPrinterForTests(nullptr);
+    }
+
+    // A fresh recording canvas as the program's printer, with RecordingCanvas's
+    // arguments (none: its A4 at 600 dpi); it replaces any canvas installed
+    // before.
+    template <typename... Page>
+    platform::RecordingCanvas* install(Page... page)
+    {
+        auto canvas = std::make_unique<platform::RecordingCanvas>(page...);
+        platform::RecordingCanvas* recording = canvas.get();
+        installCanvas(std::move(canvas));
+        return recording;
+    }
+    // Another canvas as the printer (a PDF writer, a printer that is missing).
+    void installCanvas(std::unique_ptr<platform::Canvas> canvas)
+    {
+        platform::setPrinterForTests(std::move(canvas));
+        m_installed = true;
+    }
+
+private:
+    bool m_installed = false;
+};
+
+}  // namespace sitrel::test
