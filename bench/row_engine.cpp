@@ -33,6 +33,7 @@
 
 #include "core/Globals.h"
 #include "groups/GroupCoupons.h"
+#include "conditions/BuilderInputs.h"
 #include "conditions/RowEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -723,24 +724,6 @@ struct PlainEngine {
     uint8_t later[8][16] = {};
     int32_t antal = 0;
 
-    static double productBound(int32_t t, int32_t z, double old)
-    {
-        switch (z) {
-        case 0:
-            return t;
-        case 3:
-            return static_cast<int32_t>(static_cast<uint32_t>(t) * 1000u);
-        case 6:
-            return static_cast<double>(t) * 1e6;
-        case 9:
-            return static_cast<double>(t) * 1e9;
-        case 12:
-            return static_cast<double>(t) * 1e12;
-        default:
-            return old;
-        }
-    }
-
     static int16_t sumBound(int32_t v) { return static_cast<int16_t>(std::clamp(v, -1, 7 * 255 + 1)); }
 
     bool prepare(const ConditionSwitches& b)
@@ -819,10 +802,8 @@ struct PlainEngine {
                 const bool krav = PoangVillkorProduktKrav[c] == 1;
                 produkter.push_back(c);
                 productKrav.push_back(krav ? -1 : 0);
-                productLowest.push_back(productBound(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c],
-                                                     PoangVillkorProduktLagst[c]));
-                productHighest.push_back(productBound(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c],
-                                                      PoangVillkorProduktHogst[c]));
+                productLowest.push_back(lowestProductBound(c));
+                productHighest.push_back(highestProductBound(c));
                 // A NaN bound is one no product meets: a Krav with it never
                 // passes, which the last position finds.
                 productPrune.push_back(krav ? productHighest.back() : HUGE_VAL);
