@@ -96,12 +96,15 @@ struct ProgramStacking : ::testing::Test {
 };
 
 // Each box and dialog the cases open, on top of every window of the program
-// as it opens, with the focus.
+// as it opens, with the focus; the message boxes' texts in order.
 struct TopCheck {
     std::vector<std::string> titles;
     std::vector<std::string> failures;
+    QStringList texts;
     void look(WmView& view, QWidget* box)
     {
+        if (auto* m = qobject_cast<QMessageBox*>(box))
+            texts.append(m->text());
         titles.push_back(box->windowTitle().toStdString());
         if (!view.onTop(box) || view.activeWindow() != xid(box))
             failures.push_back(box->windowTitle().toStdString() + ": " + view.describe());
@@ -119,16 +122,12 @@ TEST_F(ProgramStacking, TheImportBoxOpensAboveTheStartListAndInstructionsWindows
     QGuiApplication::clipboard()->setText(platform::qs(startListPage()));
     platform::setTestMode(false);
     TopCheck check;
-    QString firstText;
-    ModalWatch watch(view, [&](QWidget* box) {
-        if (auto* m = qobject_cast<QMessageBox*>(box); m && firstText.isEmpty())
-            firstText = m->text();
-        check.look(view, box);
-    });
+    ModalWatch watch(view, [&](QWidget* box) { check.look(view, box); });
     view.click(centreOf(Data->Button23));
     ASSERT_TRUE(view.waitUntil([&] { return !check.titles.empty() && !QApplication::activeModalWidget(); }));
-    EXPECT_TRUE(firstText.startsWith(QStringLiteral("Du har väl hästarna i nummerordning på atg-sidan.")))
-        << firstText.toStdString();
+    ASSERT_FALSE(check.texts.isEmpty());
+    EXPECT_TRUE(check.texts.front().startsWith(QStringLiteral("Du har väl hästarna i nummerordning på atg-sidan.")))
+        << check.texts.front().toStdString();
     EXPECT_TRUE(check.failures.empty()) << check.failures.front();
     // Closed: the instructions window on top again, the start-list window
     // above the main window.
@@ -175,15 +174,11 @@ TEST_F(ProgramStacking, TheCompositionListQuestionOpensAboveTheStartListWindow)
     startListOverTheMiddle();
     platform::setTestMode(false);
     TopCheck check;
-    QString text;
-    ModalWatch watch(view, [&](QWidget* box) {
-        if (auto* m = qobject_cast<QMessageBox*>(box))
-            text = m->text();
-        check.look(view, box);
-    });
+    ModalWatch watch(view, [&](QWidget* box) { check.look(view, box); });
     view.click(centreOf(V65x->Button7));
     ASSERT_TRUE(view.waitUntil([&] { return !check.titles.empty() && !QApplication::activeModalWidget(); }));
-    EXPECT_EQ(text, QStringLiteral("Ska vi ta bort alla \"Nej\" i listan?"));
+    ASSERT_FALSE(check.texts.isEmpty());
+    EXPECT_EQ(check.texts.back(), QStringLiteral("Ska vi ta bort alla \"Nej\" i listan?"));
     EXPECT_TRUE(check.failures.empty()) << check.failures.front();
 }
 
@@ -214,18 +209,14 @@ TEST_F(ProgramStacking, TheLockRefusalOpensAboveTheStartListWindow)
     platform::pushAnswer(platform::Answer::Yes);
     platform::setTestMode(false);
     TopCheck check;
-    QString text;
-    ModalWatch watch(view, [&](QWidget* box) {
-        if (auto* m = qobject_cast<QMessageBox*>(box))
-            text = m->text();
-        check.look(view, box);
-    });
+    ModalWatch watch(view, [&](QWidget* box) { check.look(view, box); });
     view.click(centreOf(V65x->Button9));
     const bool closed = view.waitUntil([&] { return !check.titles.empty() && !QApplication::activeModalWidget(); });
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     ASSERT_TRUE(closed);
-    EXPECT_TRUE(text.contains(QStringLiteral("kunde inte sparas"))) << text.toStdString();
+    ASSERT_FALSE(check.texts.isEmpty());
+    EXPECT_TRUE(check.texts.back().contains(QStringLiteral("kunde inte sparas"))) << check.texts.back().toStdString();
     EXPECT_TRUE(check.failures.empty()) << check.failures.front();
     EXPECT_EQ(fileBytes(path), "gammal\r\n");
 }
