@@ -49,7 +49,7 @@ PayoutBounds payoutBounds(bool switchedOn)
 std::optional<double> productBound(int32_t number, int32_t zeros)
 {
     // Each power of ten is a double, and a whole number of 32 bits times one
-    // of them rounds once: below 2^53 (up to 10^3) it is exact.
+    // of them rounds once: below 2^53 (up to 10^6) it is exact.
     switch (zeros) {
     case 0:
         return static_cast<double>(number);
