@@ -57,6 +57,9 @@ void BeraknaSystem()
         return;
     EnkelraderFinns = 0;
     m.LReducgrad->show();
+    // A build of coupons: also what the group-coupon builder leaves recorded
+    // when no condition switch sends the build through the row engine.
+    ByggKuponger = 1;
     showSystemCountsCrossed();
     KonstrueraSystem();
 }

@@ -193,6 +193,21 @@ TEST_F(Build, CountModeLeavesTheBuiltSystem)
     EXPECT_EQ(RadTabell[1][1], 0b110);
 }
 
+// The build mode recorded is the last press's: a count leaves 0, and a
+// "Flerkupong" after it that goes to the group-coupon builder (no condition
+// switch ticked) records a build of coupons again.
+TEST_F(Build, AGroupBuildAfterACountRecordsABuild)
+{
+    plainFrame();
+    tickRowFamily();
+    ReduceraRader(BuildMode::Count);
+    ASSERT_EQ(ByggKuponger, 0);
+    V65x->VlkstartnrJA->setChecked(false);
+    pressFlerkupong();
+    ASSERT_EQ(KupongsystemFinns, 1);
+    EXPECT_EQ(ByggKuponger, 1);
+}
+
 TEST_F(Build, SingleRowsAreDroppedOnlyOnYes)
 {
     plainFrame();
