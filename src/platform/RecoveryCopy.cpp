@@ -341,7 +341,7 @@ CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& 
         return CopyOutcome::NotOurs;
     }
     if (only && !(h->device == only->st_dev && h->inode == only->st_ino)) {
-        // A copy of another file, unless it names the opened file's name.
+        // A copy of another file.
         return CopyOutcome::NotOurs;
     }
     const std::string copyPath = folderPath + "/" + copyName;
@@ -484,6 +484,10 @@ LeftoverNoticeCatch::~LeftoverNoticeCatch() { g_catch = m_outer; }
 
 void LeftoverNoticeCatch::add(const std::string& text, bool halfWritten)
 {
+    // A copy beside the file and the data folder's note of it lead to one
+    // copy, reached twice by one read: it is told of once.
+    if (std::find(m_texts.begin(), m_texts.end(), text) != m_texts.end())
+        return;
     m_texts.push_back(text);
     if (halfWritten)
         m_halfWritten.push_back(text);

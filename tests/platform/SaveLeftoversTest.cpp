@@ -2142,6 +2142,24 @@ TEST(SaveLeftovers, AHalfWrittenFileWhoseOldBytesCannotGoBackNowIsToldOfWhenItIs
     }
 }
 
+TEST(SaveLeftovers, AReaderThatCatchesTheNoticesHearsOfACopyOnceThoughItsNoteLeadsThereToo)
+{
+    // "Hämta system" catches the notices of the file it reads and asks with
+    // them: the copy beside the file and the data folder's note of it are
+    // one copy, told of once.
+    const std::string old = lines('o', 4000);
+    const MadeDataFolder made;
+    const HardLinked h = hardLinked("caught-once", old);
+    killInPlaceSave(h, old, lines('n', 12000), [] { saveHooks().machine = &otherMachine; });
+    ASSERT_EQ(entriesIn(made.path).size(), 1u);  // the note
+    LeftoverNoticeCatch caught;
+    readTextLines(h.first, {1u << 22});
+    ASSERT_EQ(caught.texts().size(), 1u) << caught.texts().at(0);
+    EXPECT_EQ(caught.halfWritten(), caught.texts());
+    EXPECT_TRUE(startsWith(caught.texts()[0], "Filen " + h.first + " kan vara ofullständigt sparad. "))
+        << caught.texts()[0];
+}
+
 TEST(SaveLeftovers, ACopyOfAnotherNamespaceOfThisMachineGoesBackOnceItsFileIsFree)
 {
     // A save in another process namespace was killed while a second save of
