@@ -315,11 +315,6 @@ FontChoice& choiceFor(const QFont& font)
 
 }  // namespace
 
-QList<QTextLayout::FormatRange> fallbackFormats(const QString& text, const QFont& font)
-{
-    return choiceFor(font).formats(text);
-}
-
 QString fallbackFamily(const QFont& font, char32_t cp)
 {
     FontChoice& choice = choiceFor(font);

@@ -19,10 +19,6 @@ class QTextDocument;
 
 namespace sitrel::platform {
 
-// The runs of text that another font draws, each with that font's family.
-// Empty when the font draws the whole text (or no font holds what it lacks).
-QList<QTextLayout::FormatRange> fallbackFormats(const QString& text, const QFont& font);
-
 // The family of the font that draws cp beside `font`: the font's own family
 // when it holds cp or no font of the machine does.
 QString fallbackFamily(const QFont& font, char32_t cp);

@@ -2,7 +2,6 @@
 
 #include "platform/CopyNotes.h"
 #include "platform/FileIo.h"
-#include "platform/FilePath.h"
 #include "platform/RecoveryCopy.h"
 #include "platform/WriterIdentity.h"
 
@@ -38,7 +37,7 @@ void clearInterruptedSaves(const std::string& folder)
         if (!isNoteName(n))
             continue;
         const std::string path = folder + "/" + n;
-        if (const auto note = readNote(path); note && fileNameOf(path) == noteName(note->key))
+        if (const auto note = readNote(path); note && n == noteName(note->key))
             sweepNote(*note, path);
     }
 }

@@ -56,15 +56,9 @@ void writeInPlace(const std::string& path, const std::string& target, FdGuard& f
     if ((::fcntl(f.get(), F_GETFL) & O_ACCMODE) == O_WRONLY)
         throw FileSaveError(path, kWriteOnlyReason);
     std::string old(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t got = 0;
-    while (got < old.size()) {
-        const ssize_t n = ::pread(f.get(), old.data() + got, old.size() - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw FileSaveError(path, systemReason(n < 0 ? errno : EIO));
-        got += static_cast<std::size_t>(n);
-    }
+    errno = 0;  // a file that ends early sets none
+    if (!readAt(f.get(), old.data(), old.size(), 0))
+        throw FileSaveError(path, systemReason(errno != 0 ? errno : EIO));
     InPlaceRecovery recovery;
     if (const std::string refused = recovery.keep(folderOf(target), fileNameOf(target), f.get(), st, old, bytes);
         !refused.empty())
