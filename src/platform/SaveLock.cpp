@@ -16,10 +16,7 @@ bool lockForSave(int fd, int waitMs)
     bool waiting = false;
     bool locked = false;
     for (;;) {
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0 || (errno != EAGAIN && errno != EACCES && errno != EINTR)) {
+        if (saveLockNow(fd) != SaveLockNow::Busy) {
             locked = true;  // taken, or a file system without locks: nothing to wait for
             break;
         }
