@@ -33,6 +33,7 @@
 
 #include "core/Globals.h"
 #include "groups/GroupCoupons.h"
+#include "conditions/ForceInline.h"
 #include "conditions/RowEnginePreparation.h"
 
 #include <algorithm>
@@ -334,9 +335,8 @@ struct LegList {
 // with a hit remove those they mark. Usually few conditions, if any, stand at
 // such an edge, so the test goes by condition; when many do, by start number.
 template <bool Hw>
-__attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparation& f, const Level& n6, uint32_t kept,
-                                                                 int listLength, const int* testedGroups,
-                                                                 int testedGroupCount)
+SITREL_FORCE_INLINE uint32_t testStartNumbers7(const Preparation& f, const Level& n6, uint32_t kept, int listLength,
+                                               const int* testedGroups, int testedGroupCount)
 {
     const uint64_t p0a = n6.snPlane[0].w[0], p0b = n6.snPlane[0].w[1];
     const uint64_t p1a = n6.snPlane[1].w[0], p1b = n6.snPlane[1].w[1];
@@ -802,12 +802,12 @@ struct Workspace {
 template <bool Hw>
 class Enumeration {
 public:
-    __attribute__((always_inline)) inline Enumeration(const Preparation& prepared, const ConditionSwitches& switches,
-                                                      const RowEnginePoll& rowPoll, bool build, Workspace& workspace);
+    SITREL_FORCE_INLINE Enumeration(const Preparation& prepared, const ConditionSwitches& switches,
+                                    const RowEnginePoll& rowPoll, bool build, Workspace& workspace);
 
     // Every selected group row, in ascending index (step 1); false when the
     // run ended on the way, with its outcome in endResult().
-    __attribute__((always_inline)) inline bool allGroupRows();
+    SITREL_FORCE_INLINE bool allGroupRows();
 
     int32_t accepted() const { return m_accepted; }
     const RowEngineResult& endResult() const { return m_endResult; }
@@ -817,24 +817,24 @@ private:
     // The steps of the map at the top of this file, in the order a group row
     // calls them.
     enum class Lists { Rows, NoRows, NoSuchGroup };
-    __attribute__((always_inline)) inline Lists listsOf(int groupRow);
-    __attribute__((always_inline)) inline void updateRestBounds(int groupRow);
-    __attribute__((always_inline)) inline bool walkEveryRow();
-    __attribute__((always_inline)) inline bool walkPrefixes(int groupRow);
-    __attribute__((always_inline)) inline void advance(int t, int n);
-    __attribute__((always_inline)) inline bool position7(uint32_t kept);
-    __attribute__((always_inline)) inline uint32_t payoutKept(const Level& n6, uint32_t kept) const;
-    __attribute__((always_inline)) inline uint32_t sumsKept(const Level& n6, uint32_t kept) const;
-    __attribute__((always_inline)) inline uint32_t productsKept(const Level& n6, uint32_t kept) const;
-    __attribute__((always_inline)) inline uint32_t otherRulesKept(const Level& n6, uint32_t kept, bool& error);
-    __attribute__((always_inline)) inline bool storeRows(int32_t code6, const LegList& l7, uint32_t kept);
+    SITREL_FORCE_INLINE Lists listsOf(int groupRow);
+    SITREL_FORCE_INLINE void updateRestBounds(int groupRow);
+    SITREL_FORCE_INLINE bool walkEveryRow();
+    SITREL_FORCE_INLINE bool walkPrefixes(int groupRow);
+    SITREL_FORCE_INLINE void advance(int t, int n);
+    SITREL_FORCE_INLINE bool position7(uint32_t kept);
+    SITREL_FORCE_INLINE uint32_t payoutKept(const Level& n6, uint32_t kept) const;
+    SITREL_FORCE_INLINE uint32_t sumsKept(const Level& n6, uint32_t kept) const;
+    SITREL_FORCE_INLINE uint32_t productsKept(const Level& n6, uint32_t kept) const;
+    SITREL_FORCE_INLINE uint32_t otherRulesKept(const Level& n6, uint32_t kept, bool& error);
+    SITREL_FORCE_INLINE bool storeRows(int32_t code6, const LegList& l7, uint32_t kept);
     // The polls and the end of a run.
-    __attribute__((always_inline)) inline int32_t nextEventFrom(int32_t count) const;
-    __attribute__((always_inline)) inline bool stop(RowEngineOutcome outcome);
+    SITREL_FORCE_INLINE int32_t nextEventFrom(int32_t count) const;
+    SITREL_FORCE_INLINE bool stop(RowEngineOutcome outcome);
     // The set-up, from the constructor.
-    __attribute__((always_inline)) inline void makeLegLists();
-    __attribute__((always_inline)) inline void startLevels();
-    __attribute__((always_inline)) inline void makeCodeMap();
+    SITREL_FORCE_INLINE void makeLegLists();
+    SITREL_FORCE_INLINE void startLevels();
+    SITREL_FORCE_INLINE void makeCodeMap();
 
     int32_t m_accepted = 0;         // rows accepted so far
     RowEngineResult m_endResult{};  // the outcome of a run that ended on the way
@@ -1356,8 +1356,8 @@ RowEngineResult afterEnumeration(bool build, int32_t accepted, const std::array<
 }
 
 template <bool Hw>
-__attribute__((always_inline)) inline RowEngineResult runRows(const ConditionSwitches& switches, BuildMode mode,
-                                                              const RowEnginePoll& poll)
+SITREL_FORCE_INLINE RowEngineResult runRows(const ConditionSwitches& switches, BuildMode mode,
+                                            const RowEnginePoll& poll)
 {
     ByggKuponger = static_cast<uint8_t>(mode);
     const bool build = mode == BuildMode::Build;
