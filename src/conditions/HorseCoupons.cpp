@@ -278,10 +278,10 @@ int32_t readOutMap(const CodeMap& map, Entry* p)
 int32_t sortAndFirstMerges(int32_t n, int32_t smallest, int32_t largest, const RowEnginePoll& poll)
 {
     auto stop = [&] { return poll && poll(RowEnginePhase::Sorting, n); };
-    const int32_t bas = smallest & ~0xF;
-    const size_t antalSkivor = (static_cast<size_t>(largest - bas) >> 4) + 1;
+    const int32_t base = smallest & ~0xF;
+    const size_t sliceCount = (static_cast<size_t>(largest - base) >> 4) + 1;
     // No more memory than the distribution sort's buffer of n codes.
-    if (antalSkivor * sizeof(uint16_t) > static_cast<size_t>(n) * sizeof(int32_t))
+    if (sliceCount * sizeof(uint16_t) > static_cast<size_t>(n) * sizeof(int32_t))
         return -1;
     const CodeMap map = codeMapFor(smallest, largest);
     if (!map.slices)
@@ -290,7 +290,7 @@ int32_t sortAndFirstMerges(int32_t n, int32_t smallest, int32_t largest, const R
         return -2;
     const int32_t* koder = RadKoder + 1;
     for (int32_t j = 0; j < n; ++j) {
-        const uint32_t i = static_cast<uint32_t>(koder[j] - bas);
+        const uint32_t i = static_cast<uint32_t>(koder[j] - base);
         const uint16_t b = static_cast<uint16_t>(1u << (i & 15));
         if (map.slices[i >> 4] & b) {
             // A repeated code: undo nothing, the codes are still in place.
@@ -309,32 +309,32 @@ int32_t sortAndFirstMerges(int32_t n, int32_t smallest, int32_t largest, const R
     return stop() ? -2 : ut;
 }
 
-RowEngineResult dropBuild(RowEngineOutcome u, int32_t antal, int32_t kuponger)
+RowEngineResult dropBuild(RowEngineOutcome outcome, int32_t accepted, int32_t coupons)
 {
     KupongsystemFinns = 0;
     ProcentPerHastGiltig = 0;
     EnkelraderFinns = 0;
     RaderISystemet = 0;
     RaderOreducerat = 0;
-    return RowEngineResult{u, antal, kuponger};
+    return RowEngineResult{outcome, accepted, coupons};
 }
 
 // The checks of the arguments both entries make.
-bool validArguments(int32_t antal, const std::array<int, 8>& ordning)
+bool validArguments(int32_t accepted, const std::array<int, 8>& order)
 {
-    if (antal < 1 || antal > MaxRader)
+    if (accepted < 1 || accepted > MaxRader)
         return false;
     // The merge below places position t at a leg; every leg must appear once.
     bool seen[8] = {};
     for (int t = 1; t <= 7; ++t) {
-        if (ordning[t] < 1 || ordning[t] > 7 || seen[ordning[t]])
+        if (order[t] < 1 || order[t] > 7 || seen[order[t]])
             return false;
-        seen[ordning[t]] = true;
+        seen[order[t]] = true;
     }
     return true;
 }
 
-RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, Entry* p, int32_t n, int stage);
+RowEngineResult mergeAndStore(int32_t accepted, const std::array<int, 8>& order, Entry* p, int32_t n, int stage);
 
 }  // namespace
 
@@ -342,46 +342,46 @@ CodeMap codeMapFor(int32_t smallest, int32_t largest)
 {
     if (smallest <= 0 || largest < smallest)
         return {};
-    const int32_t bas = smallest & ~0xF;
-    const size_t antal = (static_cast<size_t>(largest - bas) >> 4) + 1;
-    uint16_t* s = codeSlices().ensure(antal);
-    std::memset(s, 0, antal * sizeof(uint16_t));
-    return CodeMap{s, antal, bas};
+    const int32_t base = smallest & ~0xF;
+    const size_t count = (static_cast<size_t>(largest - base) >> 4) + 1;
+    uint16_t* s = codeSlices().ensure(count);
+    std::memset(s, 0, count * sizeof(uint16_t));
+    return CodeMap{s, count, base};
 }
 
-RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordning, const RowEnginePoll& poll)
+RowEngineResult buildHorseCoupons(int32_t accepted, const std::array<int, 8>& order, const RowEnginePoll& poll)
 {
-    if (!validArguments(antal, ordning))
-        return dropBuild(RowEngineOutcome::Failed, antal, 0);
+    if (!validArguments(accepted, order))
+        return dropBuild(RowEngineOutcome::Failed, accepted, 0);
 
     // A code must hold seven fields of 1..15 (the engine's codes always do);
     // any other stops the build before a bin or mask could be misplaced.
     int32_t smallest = RadKoder[1], largest = RadKoder[1];
     bool fel = false;
-    for (int32_t j = 1; j <= antal; ++j) {
+    for (int32_t j = 1; j <= accepted; ++j) {
         const int32_t kod = RadKoder[j];
         fel = fel || kod <= 0 || kod > 0x0FFFFFFF || hasEmptyField(kod);
         smallest = std::min(smallest, kod);
         largest = std::max(largest, kod);
     }
     if (fel)
-        return dropBuild(RowEngineOutcome::Failed, antal, 0);
+        return dropBuild(RowEngineOutcome::Failed, accepted, 0);
 
     // 1-4. Sort, one entry per row, merge: the position with the most marked
     // start numbers first.
     int32_t n = -1;
     Entry* p = nullptr;
-    if (antal > PlainSortLimit) {
-        n = sortAndFirstMerges(antal, smallest, largest, poll);
+    if (accepted > PlainSortLimit) {
+        n = sortAndFirstMerges(accepted, smallest, largest, poll);
         if (n == -2)
-            return dropBuild(RowEngineOutcome::Stopped, antal, 0);
+            return dropBuild(RowEngineOutcome::Stopped, accepted, 0);
         p = entries().data.get();
     }
     if (n < 0) {
-        if (!sortCodes(antal, poll))
-            return dropBuild(RowEngineOutcome::Stopped, antal, 0);
-        p = entries().ensure(static_cast<size_t>(antal));
-        for (int32_t j = 0; j < antal; ++j) {
+        if (!sortCodes(accepted, poll))
+            return dropBuild(RowEngineOutcome::Stopped, accepted, 0);
+        p = entries().ensure(static_cast<size_t>(accepted));
+        for (int32_t j = 0; j < accepted; ++j) {
             const int32_t kod = RadKoder[j + 1];
             Entry e{0, 0};
             for (int t = 1; t <= 7; ++t) {
@@ -390,35 +390,35 @@ RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordni
             }
             p[j] = e;
         }
-        n = mergeAt(p, antal, 7);
+        n = mergeAt(p, accepted, 7);
         n = mergeAt(p, n, 6);
     }
-    return mergeAndStore(antal, ordning, p, n, 5);
+    return mergeAndStore(accepted, order, p, n, 5);
 }
 
-RowEngineResult buildHorseCouponsFromMap(int32_t antal, const std::array<int, 8>& ordning, const CodeMap& map,
+RowEngineResult buildHorseCouponsFromMap(int32_t accepted, const std::array<int, 8>& order, const CodeMap& map,
                                          const RowEnginePoll& poll)
 {
-    if (!validArguments(antal, ordning) || !map.slices)
-        return dropBuild(RowEngineOutcome::Failed, antal, 0);
+    if (!validArguments(accepted, order) || !map.slices)
+        return dropBuild(RowEngineOutcome::Failed, accepted, 0);
     // The codes are already in order in the map: the polls of the sort stay
     // where a sort of this many codes makes them (one after the plain sort of
     // up to 2,000 codes, five around the phases of the distribution sort).
-    const int polls = antal <= PlainSortLimit ? 1 : 5;
+    const int polls = accepted <= PlainSortLimit ? 1 : 5;
     for (int k = 1; k < polls; ++k)
-        if (poll && poll(RowEnginePhase::Sorting, antal))
-            return dropBuild(RowEngineOutcome::Stopped, antal, 0);
-    Entry* p = entries().ensure(std::min(map.count, static_cast<size_t>(antal)));
+        if (poll && poll(RowEnginePhase::Sorting, accepted))
+            return dropBuild(RowEngineOutcome::Stopped, accepted, 0);
+    Entry* p = entries().ensure(std::min(map.count, static_cast<size_t>(accepted)));
     const int32_t n = readOutMap(map, p);
-    if (poll && poll(RowEnginePhase::Sorting, antal))
-        return dropBuild(RowEngineOutcome::Stopped, antal, 0);
-    return mergeAndStore(antal, ordning, p, n, 5);
+    if (poll && poll(RowEnginePhase::Sorting, accepted))
+        return dropBuild(RowEngineOutcome::Stopped, accepted, 0);
+    return mergeAndStore(accepted, order, p, n, 5);
 }
 
 namespace {
 
 // The merge from position `stage` down to 1 and everything after it.
-RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, Entry* p, int32_t n, int stage)
+RowEngineResult mergeAndStore(int32_t accepted, const std::array<int, 8>& order, Entry* p, int32_t n, int stage)
 {
     for (int t = stage; t >= 1; --t)
         if (!sameNumbersAt(p, n, t))
@@ -426,14 +426,14 @@ RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, 
 
     // 5. Limit.
     if (n > MaxKuponger)
-        return dropBuild(RowEngineOutcome::TooManyCoupons, antal, n);
+        return dropBuild(RowEngineOutcome::TooManyCoupons, accepted, n);
 
     // 6-7. Counts. The coupons stay in the merge entries, whose masks stand
     // by position; they move to the legs as they are stored (step 11).
     AntalKuponger = n;
     KupongsystemFinns = 1;
-    RaderISystemet = antal;
-    RaderOreducerat = antal;
+    RaderISystemet = accepted;
+    RaderOreducerat = accepted;
     KupongTyp = 0;
 
     // 8.
@@ -456,7 +456,7 @@ RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, 
             const uint16_t m = maskAt(e, t);
             const int32_t andel = rader / std::popcount(m);
             for (uint32_t b = m; b; b &= b - 1)
-                RaderPerHast[ordning[t]][std::countr_zero(b) + 1] += andel;
+                RaderPerHast[order[t]][std::countr_zero(b) + 1] += andel;
         }
     }
 
@@ -478,7 +478,7 @@ RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, 
         const Entry& e = p[plats[c] - 1];
         RadTabell[0][c] = 1;
         for (int t = 1; t <= 7; ++t)
-            RadTabell[ordning[t]][c] = maskAt(e, t);
+            RadTabell[order[t]][c] = maskAt(e, t);
     }
 
     // 12-13. Keep flags and the kept list.
@@ -486,9 +486,9 @@ RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, 
 
     // 15. Price.
     Kupongavgift = static_cast<double>(feesOfCoupons(n));
-    Totalpris = static_cast<double>(antal) + Kupongavgift;
+    Totalpris = static_cast<double>(accepted) + Kupongavgift;
 
-    return RowEngineResult{RowEngineOutcome::Built, antal, n};
+    return RowEngineResult{RowEngineOutcome::Built, accepted, n};
 }
 
 }  // namespace
