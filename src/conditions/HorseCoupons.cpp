@@ -84,9 +84,9 @@ Scratch<uint16_t>& codeSlices()
 
 // A 7-field code with a field of 0 (bits 28..31 already known to be 0): the
 // nibble form of the zero-byte test, exact for "some field is 0".
-inline bool hasEmptyField(int32_t kod)
+inline bool hasEmptyField(int32_t code)
 {
-    const uint32_t x = static_cast<uint32_t>(kod);
+    const uint32_t x = static_cast<uint32_t>(code);
     return ((x - 0x1111111u) & ~x & 0x8888888u) != 0;
 }
 
@@ -95,122 +95,122 @@ inline bool hasEmptyField(int32_t kod)
 bool sortCodes(int32_t n, const RowEnginePoll& poll)
 {
     auto stop = [&] { return poll && poll(RowEnginePhase::Sorting, n); };
-    int32_t* koder = RadKoder + 1;
+    int32_t* codes = RadKoder + 1;
     if (n <= PlainSortLimit) {
-        std::sort(koder, koder + n);
+        std::sort(codes, codes + n);
         return !stop();
     }
     // Distribution by bins of code values, then each bin sorted on its own.
-    static std::vector<int32_t> fack;
-    fack.assign(BinCount + 1, 0);
+    static std::vector<int32_t> bins;
+    bins.assign(BinCount + 1, 0);
     for (int32_t j = 0; j < n; ++j)
-        ++fack[koder[j] / BinWidth + 1];
+        ++bins[codes[j] / BinWidth + 1];
     if (stop())
         return false;
     for (int32_t b = 1; b <= BinCount; ++b)
-        fack[b] += fack[b - 1];
+        bins[b] += bins[b - 1];
     if (stop())
         return false;
-    int32_t* ut = sortBuffer().ensure(static_cast<size_t>(n));
+    int32_t* out = sortBuffer().ensure(static_cast<size_t>(n));
     {
-        static std::vector<int32_t> plats;
-        plats.assign(fack.begin(), fack.end());
+        static std::vector<int32_t> nextPlace;
+        nextPlace.assign(bins.begin(), bins.end());
         for (int32_t j = 0; j < n; ++j)
-            ut[plats[koder[j] / BinWidth]++] = koder[j];
+            out[nextPlace[codes[j] / BinWidth]++] = codes[j];
     }
     if (stop())
         return false;
     for (int32_t b = 0; b < BinCount; ++b)
-        if (fack[b + 1] - fack[b] > 1)
-            std::sort(ut + fack[b], ut + fack[b + 1]);
+        if (bins[b + 1] - bins[b] > 1)
+            std::sort(out + bins[b], out + bins[b + 1]);
     if (stop())
         return false;
-    std::copy(ut, ut + n, koder);
+    std::copy(out, out + n, codes);
     return !stop();
 }
 
-// One merge stage at position t over poster[0..n): entries equal in the six
+// One merge stage at position t over p[0..n): entries equal in the six
 // other positions become one, at the place of the first, with the union of
 // their masks at t. Returns the new number of entries.
 int32_t mergeAt(Entry* p, int32_t n, int t)
 {
-    const uint64_t bort = ~(uint64_t{0xFFFF} << shiftOf(t));
+    const uint64_t others = ~(uint64_t{0xFFFF} << shiftOf(t));  // the other positions of t's word
     auto keyOf = [&](const Entry& e) {
         Entry k = e;
-        wordOf(k, t) &= bort;
+        wordOf(k, t) &= others;
         return k;
     };
     if (t == 7) {
         // Sorted codes: entries equal in positions 1..6 lie next to each other.
-        int32_t ut = 0;
+        int32_t out = 0;
         for (int32_t j = 0; j < n; ++j) {
-            if (ut > 0) {
-                const Entry a = keyOf(p[ut - 1]);
+            if (out > 0) {
+                const Entry a = keyOf(p[out - 1]);
                 const Entry b = keyOf(p[j]);
                 if (a.lo == b.lo && a.hi == b.hi) {
-                    wordOf(p[ut - 1], t) |= wordOf(p[j], t) & ~bort;
+                    wordOf(p[out - 1], t) |= wordOf(p[j], t) & ~others;
                     continue;
                 }
             }
-            p[ut++] = p[j];
+            p[out++] = p[j];
         }
-        return ut;
+        return out;
     }
     // The entries stand in code order, so those equal in positions 1..t-1
     // (still single start numbers) lie next to each other: each such run
     // merges on its own, in place, and a group never reaches beyond its run.
     const uint64_t prefixLo = t > 4 ? ~uint64_t{0} : (uint64_t{1} << (16 * (t - 1))) - 1;
     const uint64_t prefixHi = t > 5 ? (uint64_t{1} << (16 * (t - 5))) - 1 : 0;
-    int32_t ut = 0;
+    int32_t out = 0;
     for (int32_t j = 0; j < n;) {
-        int32_t slut = j + 1;
-        while (slut < n && ((p[slut].lo ^ p[j].lo) & prefixLo) == 0 && ((p[slut].hi ^ p[j].hi) & prefixHi) == 0)
-            ++slut;
-        const int32_t forsta = ut;  // the run's merged entries are p[forsta .. ut)
-        if (slut - j <= SmallRun) {
-            for (; j < slut; ++j) {
+        int32_t runEnd = j + 1;
+        while (runEnd < n && ((p[runEnd].lo ^ p[j].lo) & prefixLo) == 0 && ((p[runEnd].hi ^ p[j].hi) & prefixHi) == 0)
+            ++runEnd;
+        const int32_t first = out;  // the run's merged entries are p[first .. out)
+        if (runEnd - j <= SmallRun) {
+            for (; j < runEnd; ++j) {
                 const Entry k = keyOf(p[j]);
-                int32_t i = forsta;
-                while (i < ut) {
+                int32_t i = first;
+                while (i < out) {
                     const Entry lk = keyOf(p[i]);
                     if (lk.lo == k.lo && lk.hi == k.hi)
                         break;
                     ++i;
                 }
-                if (i < ut)
-                    wordOf(p[i], t) |= wordOf(p[j], t) & ~bort;
+                if (i < out)
+                    wordOf(p[i], t) |= wordOf(p[j], t) & ~others;
                 else
-                    p[ut++] = p[j];
+                    p[out++] = p[j];
             }
             continue;
         }
-        size_t kap = 16;
-        while (kap < static_cast<size_t>(slut - j) * 2)
-            kap <<= 1;
-        int32_t* tab = hashTable().ensure(kap);
-        std::fill(tab, tab + kap, -1);
-        const size_t m = kap - 1;
-        for (; j < slut; ++j) {
+        size_t capacity = 16;
+        while (capacity < static_cast<size_t>(runEnd - j) * 2)
+            capacity <<= 1;
+        int32_t* table = hashTable().ensure(capacity);
+        std::fill(table, table + capacity, -1);
+        const size_t m = capacity - 1;
+        for (; j < runEnd; ++j) {
             const Entry k = keyOf(p[j]);
             size_t h = mix(k.lo, k.hi) & m;
             bool found = false;
-            while (tab[h] >= 0) {
-                Entry& leader = p[tab[h]];
+            while (table[h] >= 0) {
+                Entry& leader = p[table[h]];
                 const Entry lk = keyOf(leader);
                 if (lk.lo == k.lo && lk.hi == k.hi) {
-                    wordOf(leader, t) |= wordOf(p[j], t) & ~bort;
+                    wordOf(leader, t) |= wordOf(p[j], t) & ~others;
                     found = true;
                     break;
                 }
                 h = (h + 1) & m;
             }
             if (!found) {
-                tab[h] = ut;
-                p[ut++] = p[j];
+                table[h] = out;
+                p[out++] = p[j];
             }
         }
     }
-    return ut;
+    return out;
 }
 
 // Whether every entry holds the same start numbers at position t (a pinned
@@ -234,26 +234,26 @@ bool sameNumbersAt(const Entry* p, int32_t n, int t)
 // at position 7, at the place of the first.
 int32_t readOutMap(const CodeMap& map, Entry* p)
 {
-    int32_t* koder = RadKoder + 1;
-    int32_t ut = 0;
-    int32_t fonster = -1;  // positions 1..5 of the current window
-    int32_t forsta = 0;    // its first entry
+    int32_t* codes = RadKoder + 1;
+    int32_t out = 0;
+    int32_t window = -1;  // positions 1..5 of the current window
+    int32_t first = 0;    // its first entry
     for (size_t s = 0; s < map.count; ++s) {
         const uint32_t m7 = map.slices[s];
         if (!m7)
             continue;
         const int32_t prefix = map.base + static_cast<int32_t>(16 * s);
         for (uint32_t m = m7; m; m &= m - 1)
-            *koder++ = prefix + std::countr_zero(m);
-        if ((prefix >> 8) != fonster) {
-            fonster = prefix >> 8;
-            forsta = ut;
+            *codes++ = prefix + std::countr_zero(m);
+        if ((prefix >> 8) != window) {
+            window = prefix >> 8;
+            first = out;
         }
         const uint64_t bit6 = uint64_t{1u << (((prefix >> 4) & 0xF) - 1)} << shiftOf(6);
-        int32_t i = forsta;
-        while (i < ut && maskAt(p[i], 7) != (m7 >> 1))
+        int32_t i = first;
+        while (i < out && maskAt(p[i], 7) != (m7 >> 1))
             ++i;
-        if (i < ut) {
+        if (i < out) {
             wordOf(p[i], 6) |= bit6;
             continue;
         }
@@ -264,9 +264,9 @@ int32_t readOutMap(const CodeMap& map, Entry* p)
         }
         wordOf(e, 6) |= bit6;
         wordOf(e, 7) |= uint64_t{m7 >> 1} << shiftOf(7);
-        p[ut++] = e;
+        p[out++] = e;
     }
-    return ut;
+    return out;
 }
 
 // The sort and the merges at positions 7 and 6 in one, for many codes in a narrow
@@ -278,19 +278,19 @@ int32_t readOutMap(const CodeMap& map, Entry* p)
 int32_t sortAndFirstMerges(int32_t n, int32_t smallest, int32_t largest, const RowEnginePoll& poll)
 {
     auto stop = [&] { return poll && poll(RowEnginePhase::Sorting, n); };
-    const int32_t bas = smallest & ~0xF;
-    const size_t antalSkivor = (static_cast<size_t>(largest - bas) >> 4) + 1;
+    const int32_t base = smallest & ~0xF;
+    const size_t sliceCount = (static_cast<size_t>(largest - base) >> 4) + 1;
     // No more memory than the distribution sort's buffer of n codes.
-    if (antalSkivor * sizeof(uint16_t) > static_cast<size_t>(n) * sizeof(int32_t))
+    if (sliceCount * sizeof(uint16_t) > static_cast<size_t>(n) * sizeof(int32_t))
         return -1;
     const CodeMap map = codeMapFor(smallest, largest);
     if (!map.slices)
         return -1;
     if (stop())
         return -2;
-    const int32_t* koder = RadKoder + 1;
+    const int32_t* codes = RadKoder + 1;
     for (int32_t j = 0; j < n; ++j) {
-        const uint32_t i = static_cast<uint32_t>(koder[j] - bas);
+        const uint32_t i = static_cast<uint32_t>(codes[j] - base);
         const uint16_t b = static_cast<uint16_t>(1u << (i & 15));
         if (map.slices[i >> 4] & b) {
             // A repeated code: undo nothing, the codes are still in place.
@@ -303,38 +303,38 @@ int32_t sortAndFirstMerges(int32_t n, int32_t smallest, int32_t largest, const R
     Entry* p = entries().ensure(std::min(map.count, static_cast<size_t>(n)));
     if (stop())
         return -2;
-    const int32_t ut = readOutMap(map, p);
+    const int32_t out = readOutMap(map, p);
     if (stop())
         return -2;
-    return stop() ? -2 : ut;
+    return stop() ? -2 : out;
 }
 
-RowEngineResult dropBuild(RowEngineOutcome u, int32_t antal, int32_t kuponger)
+RowEngineResult dropBuild(RowEngineOutcome outcome, int32_t accepted, int32_t coupons)
 {
     KupongsystemFinns = 0;
     ProcentPerHastGiltig = 0;
     EnkelraderFinns = 0;
     RaderISystemet = 0;
     RaderOreducerat = 0;
-    return RowEngineResult{u, antal, kuponger};
+    return RowEngineResult{outcome, accepted, coupons};
 }
 
 // The checks of the arguments both entries make.
-bool validArguments(int32_t antal, const std::array<int, 8>& ordning)
+bool validArguments(int32_t accepted, const std::array<int, 8>& order)
 {
-    if (antal < 1 || antal > MaxRader)
+    if (accepted < 1 || accepted > MaxRader)
         return false;
     // The merge below places position t at a leg; every leg must appear once.
     bool seen[8] = {};
     for (int t = 1; t <= 7; ++t) {
-        if (ordning[t] < 1 || ordning[t] > 7 || seen[ordning[t]])
+        if (order[t] < 1 || order[t] > 7 || seen[order[t]])
             return false;
-        seen[ordning[t]] = true;
+        seen[order[t]] = true;
     }
     return true;
 }
 
-RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, Entry* p, int32_t n, int stage);
+RowEngineResult mergeAndStore(int32_t accepted, const std::array<int, 8>& order, Entry* p, int32_t n, int stage);
 
 }  // namespace
 
@@ -342,83 +342,83 @@ CodeMap codeMapFor(int32_t smallest, int32_t largest)
 {
     if (smallest <= 0 || largest < smallest)
         return {};
-    const int32_t bas = smallest & ~0xF;
-    const size_t antal = (static_cast<size_t>(largest - bas) >> 4) + 1;
-    uint16_t* s = codeSlices().ensure(antal);
-    std::memset(s, 0, antal * sizeof(uint16_t));
-    return CodeMap{s, antal, bas};
+    const int32_t base = smallest & ~0xF;
+    const size_t count = (static_cast<size_t>(largest - base) >> 4) + 1;
+    uint16_t* s = codeSlices().ensure(count);
+    std::memset(s, 0, count * sizeof(uint16_t));
+    return CodeMap{s, count, base};
 }
 
-RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordning, const RowEnginePoll& poll)
+RowEngineResult buildHorseCoupons(int32_t accepted, const std::array<int, 8>& order, const RowEnginePoll& poll)
 {
-    if (!validArguments(antal, ordning))
-        return dropBuild(RowEngineOutcome::Failed, antal, 0);
+    if (!validArguments(accepted, order))
+        return dropBuild(RowEngineOutcome::Failed, accepted, 0);
 
     // A code must hold seven fields of 1..15 (the engine's codes always do);
     // any other stops the build before a bin or mask could be misplaced.
     int32_t smallest = RadKoder[1], largest = RadKoder[1];
-    bool fel = false;
-    for (int32_t j = 1; j <= antal; ++j) {
-        const int32_t kod = RadKoder[j];
-        fel = fel || kod <= 0 || kod > 0x0FFFFFFF || hasEmptyField(kod);
-        smallest = std::min(smallest, kod);
-        largest = std::max(largest, kod);
+    bool bad = false;
+    for (int32_t j = 1; j <= accepted; ++j) {
+        const int32_t code = RadKoder[j];
+        bad = bad || code <= 0 || code > 0x0FFFFFFF || hasEmptyField(code);
+        smallest = std::min(smallest, code);
+        largest = std::max(largest, code);
     }
-    if (fel)
-        return dropBuild(RowEngineOutcome::Failed, antal, 0);
+    if (bad)
+        return dropBuild(RowEngineOutcome::Failed, accepted, 0);
 
     // 1-4. Sort, one entry per row, merge: the position with the most marked
     // start numbers first.
     int32_t n = -1;
     Entry* p = nullptr;
-    if (antal > PlainSortLimit) {
-        n = sortAndFirstMerges(antal, smallest, largest, poll);
+    if (accepted > PlainSortLimit) {
+        n = sortAndFirstMerges(accepted, smallest, largest, poll);
         if (n == -2)
-            return dropBuild(RowEngineOutcome::Stopped, antal, 0);
+            return dropBuild(RowEngineOutcome::Stopped, accepted, 0);
         p = entries().data.get();
     }
     if (n < 0) {
-        if (!sortCodes(antal, poll))
-            return dropBuild(RowEngineOutcome::Stopped, antal, 0);
-        p = entries().ensure(static_cast<size_t>(antal));
-        for (int32_t j = 0; j < antal; ++j) {
-            const int32_t kod = RadKoder[j + 1];
+        if (!sortCodes(accepted, poll))
+            return dropBuild(RowEngineOutcome::Stopped, accepted, 0);
+        p = entries().ensure(static_cast<size_t>(accepted));
+        for (int32_t j = 0; j < accepted; ++j) {
+            const int32_t code = RadKoder[j + 1];
             Entry e{0, 0};
             for (int t = 1; t <= 7; ++t) {
-                const int f = (kod >> (4 * (7 - t))) & 0xF;
+                const int f = (code >> (4 * (7 - t))) & 0xF;
                 wordOf(e, t) |= uint64_t{1u << (f - 1)} << shiftOf(t);
             }
             p[j] = e;
         }
-        n = mergeAt(p, antal, 7);
+        n = mergeAt(p, accepted, 7);
         n = mergeAt(p, n, 6);
     }
-    return mergeAndStore(antal, ordning, p, n, 5);
+    return mergeAndStore(accepted, order, p, n, 5);
 }
 
-RowEngineResult buildHorseCouponsFromMap(int32_t antal, const std::array<int, 8>& ordning, const CodeMap& map,
+RowEngineResult buildHorseCouponsFromMap(int32_t accepted, const std::array<int, 8>& order, const CodeMap& map,
                                          const RowEnginePoll& poll)
 {
-    if (!validArguments(antal, ordning) || !map.slices)
-        return dropBuild(RowEngineOutcome::Failed, antal, 0);
+    if (!validArguments(accepted, order) || !map.slices)
+        return dropBuild(RowEngineOutcome::Failed, accepted, 0);
     // The codes are already in order in the map: the polls of the sort stay
     // where a sort of this many codes makes them (one after the plain sort of
     // up to 2,000 codes, five around the phases of the distribution sort).
-    const int polls = antal <= PlainSortLimit ? 1 : 5;
+    const int polls = accepted <= PlainSortLimit ? 1 : 5;
     for (int k = 1; k < polls; ++k)
-        if (poll && poll(RowEnginePhase::Sorting, antal))
-            return dropBuild(RowEngineOutcome::Stopped, antal, 0);
-    Entry* p = entries().ensure(std::min(map.count, static_cast<size_t>(antal)));
+        if (poll && poll(RowEnginePhase::Sorting, accepted))
+            return dropBuild(RowEngineOutcome::Stopped, accepted, 0);
+    Entry* p = entries().ensure(std::min(map.count, static_cast<size_t>(accepted)));
     const int32_t n = readOutMap(map, p);
-    if (poll && poll(RowEnginePhase::Sorting, antal))
-        return dropBuild(RowEngineOutcome::Stopped, antal, 0);
-    return mergeAndStore(antal, ordning, p, n, 5);
+    if (poll && poll(RowEnginePhase::Sorting, accepted))
+        return dropBuild(RowEngineOutcome::Stopped, accepted, 0);
+    return mergeAndStore(accepted, order, p, n, 5);
 }
 
 namespace {
 
 // The merge from position `stage` down to 1 and everything after it.
-RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, Entry* p, int32_t n, int stage)
+RowEngineResult mergeAndStore(int32_t accepted, const std::array<int, 8>& order, Entry* p, int32_t n, int stage)
 {
     for (int t = stage; t >= 1; --t)
         if (!sameNumbersAt(p, n, t))
@@ -426,14 +426,14 @@ RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, 
 
     // 5. Limit.
     if (n > MaxKuponger)
-        return dropBuild(RowEngineOutcome::TooManyCoupons, antal, n);
+        return dropBuild(RowEngineOutcome::TooManyCoupons, accepted, n);
 
     // 6-7. Counts. The coupons stay in the merge entries, whose masks stand
     // by position; they move to the legs as they are stored (step 11).
     AntalKuponger = n;
     KupongsystemFinns = 1;
-    RaderISystemet = antal;
-    RaderOreducerat = antal;
+    RaderISystemet = accepted;
+    RaderOreducerat = accepted;
     KupongTyp = 0;
 
     // 8.
@@ -444,41 +444,41 @@ RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, 
     for (int L = 1; L <= 7; ++L)
         for (int h = 1; h <= 15; ++h)
             RaderPerHast[L][h] = 0;
-    static uint32_t plats[MaxKuponger + 1];  // coupon c is entry plats[c] - 1
+    static uint32_t place[MaxKuponger + 1];  // coupon c is entry place[c] - 1
     for (int32_t c = 1; c <= n; ++c) {
         const Entry& e = p[c - 1];
-        int32_t rader = 1;
+        int32_t rows = 1;
         for (int t = 1; t <= 7; ++t)
-            rader *= std::popcount(maskAt(e, t));
-        RaderPerKupong[c] = rader;
-        plats[c] = static_cast<uint32_t>(c);
+            rows *= std::popcount(maskAt(e, t));
+        RaderPerKupong[c] = rows;
+        place[c] = static_cast<uint32_t>(c);
         for (int t = 1; t <= 7; ++t) {
             const uint16_t m = maskAt(e, t);
-            const int32_t andel = rader / std::popcount(m);
+            const int32_t share = rows / std::popcount(m);
             for (uint32_t b = m; b; b &= b - 1)
-                RaderPerHast[ordning[t]][std::countr_zero(b) + 1] += andel;
+                RaderPerHast[order[t]][std::countr_zero(b) + 1] += share;
         }
     }
 
     // 10. Percent per horse, half to even.
     for (int L = 1; L <= 7; ++L) {
-        int64_t summa = 0;
+        int64_t sum = 0;
         for (int h = 1; h <= 15; ++h)
-            summa += RaderPerHast[L][h];
+            sum += RaderPerHast[L][h];
         for (int h = 1; h <= 15; ++h)
             ProcentPerHast[L][h] =
-                static_cast<int32_t>(platform::roundedQuotient(int64_t{RaderPerHast[L][h]} * 100, summa));
+                static_cast<int32_t>(platform::roundedQuotient(int64_t{RaderPerHast[L][h]} * 100, sum));
     }
     ProcentPerHastGiltig = 1;
 
     // 11. Coupons by descending rows, by this very exchange order: it fixes
     // the coupon numbers the player sees.
-    exchangeSortByRows(RaderPerKupong, plats, n);
+    exchangeSortByRows(RaderPerKupong, place, n);
     for (int32_t c = 1; c <= n; ++c) {
-        const Entry& e = p[plats[c] - 1];
+        const Entry& e = p[place[c] - 1];
         RadTabell[0][c] = 1;
         for (int t = 1; t <= 7; ++t)
-            RadTabell[ordning[t]][c] = maskAt(e, t);
+            RadTabell[order[t]][c] = maskAt(e, t);
     }
 
     // 12-13. Keep flags and the kept list.
@@ -486,9 +486,9 @@ RowEngineResult mergeAndStore(int32_t antal, const std::array<int, 8>& ordning, 
 
     // 15. Price.
     Kupongavgift = static_cast<double>(feesOfCoupons(n));
-    Totalpris = static_cast<double>(antal) + Kupongavgift;
+    Totalpris = static_cast<double>(accepted) + Kupongavgift;
 
-    return RowEngineResult{RowEngineOutcome::Built, antal, n};
+    return RowEngineResult{RowEngineOutcome::Built, accepted, n};
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 
 #include "core/Globals.h"
 #include "groups/GroupCoupons.h"
+#include "conditions/ForceInline.h"
 #include "conditions/RowEnginePreparation.h"
 
 #include <algorithm>
@@ -334,9 +335,8 @@ struct LegList {
 // with a hit remove those they mark. Usually few conditions, if any, stand at
 // such an edge, so the test goes by condition; when many do, by start number.
 template <bool Hw>
-__attribute__((always_inline)) inline uint32_t testStartNumbers7(const Preparation& f, const Level& n6, uint32_t kept,
-                                                                 int listLength, const int* testedGroups,
-                                                                 int testedGroupCount)
+SITREL_FORCE_INLINE uint32_t testStartNumbers7(const Preparation& f, const Level& n6, uint32_t kept, int listLength,
+                                               const int* testedGroups, int testedGroupCount)
 {
     const uint64_t p0a = n6.snPlane[0].w[0], p0b = n6.snPlane[0].w[1];
     const uint64_t p1a = n6.snPlane[1].w[0], p1b = n6.snPlane[1].w[1];
@@ -802,95 +802,103 @@ struct Workspace {
 template <bool Hw>
 class Enumeration {
 public:
-    __attribute__((always_inline)) inline Enumeration(const Preparation& prepared, const ConditionSwitches& switches,
-                                                      const RowEnginePoll& rowPoll, bool build, Workspace& workspace);
+    SITREL_FORCE_INLINE Enumeration(const Preparation& prepared, const ConditionSwitches& switches,
+                                    const RowEnginePoll& rowPoll, bool build, Workspace& workspace);
 
     // Every selected group row, in ascending index (step 1); false when the
-    // run ended on the way, with its outcome in `end`.
-    __attribute__((always_inline)) inline bool allGroupRows();
+    // run ended on the way, with its outcome in endResult().
+    SITREL_FORCE_INLINE bool allGroupRows();
 
-    int32_t accepted = 0;  // rows accepted so far
-    RowEngineResult end{};
+    int32_t accepted() const { return m_accepted; }
+    const RowEngineResult& endResult() const { return m_endResult; }
+    const CodeMap& map() const { return m_map; }
+
+private:
+    // The steps of the map at the top of this file, in the order a group row
+    // calls them.
+    enum class Lists { Rows, NoRows, NoSuchGroup };
+    SITREL_FORCE_INLINE Lists listsOf(int groupRow);
+    SITREL_FORCE_INLINE void updateRestBounds(int groupRow);
+    SITREL_FORCE_INLINE bool walkEveryRow();
+    SITREL_FORCE_INLINE bool walkPrefixes(int groupRow);
+    SITREL_FORCE_INLINE void advance(int t, int n);
+    SITREL_FORCE_INLINE bool position7(uint32_t kept);
+    SITREL_FORCE_INLINE uint32_t payoutKept(const Level& n6, uint32_t kept) const;
+    SITREL_FORCE_INLINE uint32_t sumsKept(const Level& n6, uint32_t kept) const;
+    SITREL_FORCE_INLINE uint32_t productsKept(const Level& n6, uint32_t kept) const;
+    SITREL_FORCE_INLINE uint32_t otherRulesKept(const Level& n6, uint32_t kept, bool& error);
+    SITREL_FORCE_INLINE bool storeRows(int32_t code6, const LegList& l7, uint32_t kept);
+    // The polls and the end of a run.
+    SITREL_FORCE_INLINE int32_t nextEventFrom(int32_t count) const;
+    SITREL_FORCE_INLINE bool stop(RowEngineOutcome outcome);
+    // The set-up, from the constructor.
+    SITREL_FORCE_INLINE void makeLegLists();
+    SITREL_FORCE_INLINE void startLevels();
+    SITREL_FORCE_INLINE void makeCodeMap();
+
+    int32_t m_accepted = 0;         // rows accepted so far
+    RowEngineResult m_endResult{};  // the outcome of a run that ended on the way
     // Build mode: the accepted rows also laid into a map of code values as
     // one 16-bit slice per state of positions 1..6, which the merge reads in
     // order instead of sorting the codes; for codes of a narrow range (the
     // pinned legs leave a V5 system 2^20 code values, 128 kB of map).
-    CodeMap map;
+    CodeMap m_map;
 
-private:
-    enum class Lists { Rows, NoRows, NoSuchGroup };
-    __attribute__((always_inline)) inline Lists listsOf(int groupRow);
-    __attribute__((always_inline)) inline void updateRestBounds(int groupRow);
-    __attribute__((always_inline)) inline bool walkEveryRow();
-    __attribute__((always_inline)) inline bool walkPrefixes(int groupRow);
-    __attribute__((always_inline)) inline void advance(int t, int n);
-    __attribute__((always_inline)) inline bool position7(uint32_t kept);
-    __attribute__((always_inline)) inline uint32_t payoutKept(const Level& n6, uint32_t kept) const;
-    __attribute__((always_inline)) inline uint32_t sumsKept(const Level& n6, uint32_t kept) const;
-    __attribute__((always_inline)) inline uint32_t productsKept(const Level& n6, uint32_t kept) const;
-    __attribute__((always_inline)) inline uint32_t otherRulesKept(const Level& n6, uint32_t kept, bool& error);
-    __attribute__((always_inline)) inline bool storeRows(int32_t code6, const LegList& l7, uint32_t kept);
-    __attribute__((always_inline)) inline int32_t nextEventFrom(int32_t count) const;
-    __attribute__((always_inline)) inline bool stop(RowEngineOutcome outcome);
-    __attribute__((always_inline)) inline void makeLegLists();
-    __attribute__((always_inline)) inline void startLevels();
-    __attribute__((always_inline)) inline void makeCodeMap();
-
-    const Preparation& f;
-    const RowEnginePoll& poll;
-    Workspace& work;
-    const bool sumFamily;
-    const bool productFamily;
-    const bool pointFamily;
-    const bool payoutFamily;
-    const bool otherFamily;
-    const bool otherRowTests;  // other rules that test anything beyond the pinned legs
-    const bool pruning;        // prefixes can be decided before position 7
-    int testedGroupCount = 0;
+    const Preparation& m_f;
+    const RowEnginePoll& m_poll;
+    Workspace& m_work;
+    const bool m_sumFamily;
+    const bool m_productFamily;
+    const bool m_pointFamily;
+    const bool m_payoutFamily;
+    const bool m_otherFamily;
+    const bool m_otherRowTests;  // other rules that test anything beyond the pinned legs
+    const bool m_pruning;        // prefixes can be decided before position 7
+    int m_testedGroupCount = 0;
     // Payout bounds that are off never remove (Q is a finite product of
     // positive factors).
-    double qmin;
-    double qmax;
-    Level* level = nullptr;
-    const RestBounds* rest = nullptr;
-    OtherRulesMemo* otherMemo = nullptr;
+    double m_qmin;
+    double m_qmax;
+    Level* m_level = nullptr;
+    const RestBounds* m_rest = nullptr;
+    OtherRulesMemo* m_otherMemo = nullptr;
     // The next count at which accepting a row polls (a multiple of 400) or
     // meets the end of RadKoder; below it a whole position is stored at once.
-    int32_t nextEvent;
-    const uint8_t* selected;  // plane 0 of the group rows
+    int32_t m_nextEvent;
+    const uint8_t* m_selected;  // plane 0 of the group rows
 };
 
 template <bool Hw>
 Enumeration<Hw>::Enumeration(const Preparation& prepared, const ConditionSwitches& switches,
                              const RowEnginePoll& rowPoll, bool build, Workspace& workspace)
-    : f(prepared),
-      poll(rowPoll),
-      work(workspace),
-      sumFamily(switches.points && prepared.sumCount > 0),
-      productFamily(switches.points && prepared.productCount > 0),
-      pointFamily(sumFamily || productFamily),
-      payoutFamily(prepared.payoutLowestActive || prepared.payoutHighestActive),
-      otherFamily(prepared.otherRules),
-      otherRowTests(otherFamily && otherRulesTestRows(prepared)),
-      pruning(prepared.anySettled || pointFamily),
-      qmin(prepared.payoutHighestActive ? prepared.qmin : -std::numeric_limits<double>::infinity()),
-      qmax(prepared.payoutLowestActive ? prepared.qmax : std::numeric_limits<double>::infinity())
+    : m_f(prepared),
+      m_poll(rowPoll),
+      m_work(workspace),
+      m_sumFamily(switches.points && prepared.sumCount > 0),
+      m_productFamily(switches.points && prepared.productCount > 0),
+      m_pointFamily(m_sumFamily || m_productFamily),
+      m_payoutFamily(prepared.payoutLowestActive || prepared.payoutHighestActive),
+      m_otherFamily(prepared.otherRules),
+      m_otherRowTests(m_otherFamily && otherRulesTestRows(prepared)),
+      m_pruning(prepared.anySettled || m_pointFamily),
+      m_qmin(prepared.payoutHighestActive ? prepared.qmin : -std::numeric_limits<double>::infinity()),
+      m_qmax(prepared.payoutLowestActive ? prepared.qmax : std::numeric_limits<double>::infinity())
 {
     for (int g = 1; g <= 3; ++g)
-        if (f.groupActive[g])
-            work.testedGroups[testedGroupCount++] = g;
+        if (m_f.groupActive[g])
+            m_work.testedGroups[m_testedGroupCount++] = g;
     makeLegLists();
     startLevels();
-    if (otherRowTests) {
-        work.otherMemo.reset(new OtherRulesMemo[size_t{1} << OtherMemoBits]);
-        otherMemo = work.otherMemo.get();
+    if (m_otherRowTests) {
+        m_work.otherMemo.reset(new OtherRulesMemo[size_t{1} << OtherMemoBits]);
+        m_otherMemo = m_work.otherMemo.get();
         for (size_t i = 0; i < (size_t{1} << OtherMemoBits); ++i)
-            otherMemo[i].counts = ~uint64_t{0};  // no state has these multiplicities
+            m_otherMemo[i].counts = ~uint64_t{0};  // no state has these multiplicities
     }
     if (build)
         makeCodeMap();
-    nextEvent = nextEventFrom(0);
-    selected = gruppRadPlan(GruppRadPlan::Vald);
+    m_nextEvent = nextEventFrom(0);
+    m_selected = gruppRadPlan(GruppRadPlan::Vald);
 }
 
 template <bool Hw>
@@ -900,7 +908,7 @@ void Enumeration<Hw>::makeLegLists()
         for (int h = 1; h <= 15; ++h) {
             const uint8_t g = Rank[L][0][h];
             if (g >= 1 && g <= 4) {
-                LegList& l = work.legLists[L][g];
+                LegList& l = m_work.legLists[L][g];
                 l.numbers32[l.count] = h;
                 l.numbers[l.count++] = static_cast<uint8_t>(h);
                 l.mask |= static_cast<uint16_t>(1u << h);
@@ -912,18 +920,18 @@ void Enumeration<Hw>::makeLegLists()
 template <bool Hw>
 void Enumeration<Hw>::startLevels()
 {
-    work.levels.reset(new Level[7]);  // level t is written before it is read
-    level = work.levels.get();
-    std::memset(static_cast<void*>(&level[0]), 0, sizeof(Level));
+    m_work.levels.reset(new Level[7]);  // level t is written before it is read
+    m_level = m_work.levels.get();
+    std::memset(static_cast<void*>(&m_level[0]), 0, sizeof(Level));
     for (int j = 0; j <= 8; ++j)
-        level[0].snPlane[j] = f.snPlane0[j];
-    level[0].q = 1.0;
+        m_level[0].snPlane[j] = m_f.snPlane0[j];
+    m_level[0].q = 1.0;
     for (int k = 0; k < MaxProducts; ++k)
-        level[0].product[k] = 1.0;
-    const int sumLaneCount = f.sumBlocks * SumLanes;
-    const int productLaneCount = f.productBlocks * ProductLanes;
-    level[0].sumOpen = sumFamily ? (1u << (sumLaneCount / 8)) - 1u : 0u;
-    level[0].productOpen = productFamily ? (uint64_t{1} << (productLaneCount / 2)) - 1u : 0u;
+        m_level[0].product[k] = 1.0;
+    const int sumLaneCount = m_f.sumBlocks * SumLanes;
+    const int productLaneCount = m_f.productBlocks * ProductLanes;
+    m_level[0].sumOpen = m_sumFamily ? (1u << (sumLaneCount / 8)) - 1u : 0u;
+    m_level[0].productOpen = m_productFamily ? (uint64_t{1} << (productLaneCount / 2)) - 1u : 0u;
 }
 
 template <bool Hw>
@@ -932,26 +940,26 @@ void Enumeration<Hw>::makeCodeMap()
     int32_t smallest = 0, largest = 0;
     bool everyPositionHolds = true;
     for (int t = 1; t <= 7; ++t) {
-        const uint16_t m = possibleNumbers(f.order[t]);
+        const uint16_t m = possibleNumbers(m_f.order[t]);
         everyPositionHolds = everyPositionHolds && m != 0;
         smallest |= std::countr_zero(static_cast<uint32_t>(m) | 0x10000u) << (4 * (7 - t));
         largest |= (std::bit_width(static_cast<uint32_t>(m)) - 1) << (4 * (7 - t));
     }
     if (everyPositionHolds && ((largest - (smallest & ~0xF)) >> 4) < MapSlicesAtMost)
-        map = codeMapFor(smallest, largest);
+        m_map = codeMapFor(smallest, largest);
 }
 
 template <bool Hw>
 int32_t Enumeration<Hw>::nextEventFrom(int32_t count) const
 {
-    const int32_t nextPoll = poll ? (count + PollInterval - 1) / PollInterval * PollInterval : MaxRader;
+    const int32_t nextPoll = m_poll ? (count + PollInterval - 1) / PollInterval * PollInterval : MaxRader;
     return std::min(nextPoll, MaxRader);
 }
 
 template <bool Hw>
 bool Enumeration<Hw>::stop(RowEngineOutcome outcome)
 {
-    end = failed(outcome, accepted);
+    m_endResult = failed(outcome, m_accepted);
     return false;
 }
 
@@ -959,43 +967,43 @@ bool Enumeration<Hw>::stop(RowEngineOutcome outcome)
 template <bool Hw>
 void Enumeration<Hw>::advance(int t, int n)
 {
-    const Level& a = level[t - 1];
-    Level& b = level[t];
-    if (f.snFamily) {
+    const Level& a = m_level[t - 1];
+    Level& b = m_level[t];
+    if (m_f.snFamily) {
         // Level t needs the planes of the 7 - t positions still to come; both
         // words of a plane at once.
-        const V2l h = load<V2l>(f.snHits[t][n].w);
+        const V2l h = load<V2l>(m_f.snHits[t][n].w);
         for (int j = 0; j <= 7 - t; ++j)
             store(b.snPlane[j].w, (load<V2l>(a.snPlane[j].w) & ~h) | (load<V2l>(a.snPlane[j + 1].w) & h));
     }
-    if (payoutFamily)
-        b.q = a.q * f.stakeFactor[t][n];
+    if (m_payoutFamily)
+        b.q = a.q * m_f.stakeFactor[t][n];
     b.counts = a.counts + (uint64_t{1} << (4 * (n - 1)));
     b.code = a.code | (n << (4 * (7 - t)));
 }
 
-// Step 6: position 7 over the state of positions 1..6 in level[6] and the
-// list in work.pos[7]: each family in turn over the start numbers the ones before
+// Step 6: position 7 over the state of positions 1..6 in m_level[6] and the
+// list in m_work.pos[7]: each family in turn over the start numbers the ones before
 // it kept, which is the order of the row test. `kept` starts as the start
 // numbers of the list that the tail keeps, or all of them in a group row
-// without a tail. False when the run ends (its outcome in `end`).
+// without a tail. False when the run ends (its outcome in m_endResult).
 template <bool Hw>
 bool Enumeration<Hw>::position7(uint32_t kept)
 {
-    const Level& n6 = level[6];
-    const LegList& l7 = *work.pos[7];
-    if (f.snFamily)
-        kept = testStartNumbers7<Hw>(f, n6, kept, l7.count, work.testedGroups, testedGroupCount);
-    if (payoutFamily && kept)
+    const Level& n6 = m_level[6];
+    const LegList& l7 = *m_work.pos[7];
+    if (m_f.snFamily)
+        kept = testStartNumbers7<Hw>(m_f, n6, kept, l7.count, m_work.testedGroups, m_testedGroupCount);
+    if (m_payoutFamily && kept)
         kept = payoutKept(n6, kept);
-    if (sumFamily && n6.sumOpen && kept)
+    if (m_sumFamily && n6.sumOpen && kept)
         kept = sumsKept(n6, kept);
-    if (productFamily && n6.productOpen && kept)
+    if (m_productFamily && n6.productOpen && kept)
         kept = productsKept(n6, kept);
     // A row whose pinned legs do not hold start number 1 ends the run when
     // it reaches this test; the rows before it are accepted.
     bool error = false;
-    if (otherFamily && kept)
+    if (m_otherFamily && kept)
         kept = otherRulesKept(n6, kept, error);
     if (kept && !storeRows(n6.code, l7, kept))
         return false;
@@ -1012,30 +1020,30 @@ template <bool Hw>
 uint32_t Enumeration<Hw>::payoutKept(const Level& n6, uint32_t kept) const
 {
     const double q6 = n6.q;
-    const double* factors = f.stake7Ascending;
-    const int last = f.stake7Count - 1;  // a row at position 7 means at least one
+    const double* factors = m_f.stake7Ascending;
+    const int last = m_f.stake7Count - 1;  // a row at position 7 means at least one
     uint32_t removed = 0;
-    if (q6 * factors[0] < qmin) {
+    if (q6 * factors[0] < m_qmin) {
         int lo = 1, hi = last + 1;  // the number of factors below lies in lo..hi
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (q6 * factors[mid] < qmin)
+            if (q6 * factors[mid] < m_qmin)
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        removed |= f.stake7Smallest[lo];
+        removed |= m_f.stake7Smallest[lo];
     }
-    if (q6 * factors[last] > qmax) {
+    if (q6 * factors[last] > m_qmax) {
         int lo = 0, hi = last;  // the number of factors not above lies in lo..hi
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (q6 * factors[mid] > qmax)
+            if (q6 * factors[mid] > m_qmax)
                 hi = mid;
             else
                 lo = mid + 1;
         }
-        removed |= ~uint32_t{f.stake7Smallest[lo]};
+        removed |= ~uint32_t{m_f.stake7Smallest[lo]};
     }
     return kept & ~removed;
 }
@@ -1046,13 +1054,13 @@ uint32_t Enumeration<Hw>::sumsKept(const Level& n6, uint32_t kept) const
     for (uint32_t m = kept; m; m &= m - 1) {
         const int n = std::countr_zero(m);
         // Lane k fails when "inside" differs from Krav.
-        const int16_t* p = f.sumPoints[7][n];
+        const int16_t* p = m_f.sumPoints[7][n];
         V8s failing{};
         for (uint32_t o = n6.sumOpen; o; o &= o - 1) {
             const int k = 8 * std::countr_zero(o);
             const V8s pv = load<V8s>(p + k);
-            const V8s inside = (load<V8s>(work.sumLo + k) <= pv) & (pv <= load<V8s>(work.sumHi + k));
-            failing |= inside ^ load<V8s>(f.sumKravMask + k);
+            const V8s inside = (load<V8s>(m_work.sumLo + k) <= pv) & (pv <= load<V8s>(m_work.sumHi + k));
+            failing |= inside ^ load<V8s>(m_f.sumKravMask + k);
         }
         if (anySet(failing))
             kept &= ~(1u << n);
@@ -1065,13 +1073,13 @@ uint32_t Enumeration<Hw>::productsKept(const Level& n6, uint32_t kept) const
 {
     for (uint32_t m = kept; m; m &= m - 1) {
         const int n = std::countr_zero(m);
-        const double* a = f.productFactor[7][n];
+        const double* a = m_f.productFactor[7][n];
         V2l failing{};
         for (uint64_t o = n6.productOpen; o; o &= o - 1) {
             const int k = 2 * std::countr_zero(o);
             const V2d v = load<V2d>(n6.product + k) * load<V2d>(a + k);
-            const V2l inside = (load<V2d>(f.productLowest + k) <= v) & (v <= load<V2d>(f.productHighest + k));
-            failing |= inside ^ load<V2l>(f.productKravMask + k);
+            const V2l inside = (load<V2d>(m_f.productLowest + k) <= v) & (v <= load<V2d>(m_f.productHighest + k));
+            failing |= inside ^ load<V2l>(m_f.productKravMask + k);
         }
         if (anySet(failing))
             kept &= ~(1u << n);
@@ -1084,7 +1092,7 @@ uint32_t Enumeration<Hw>::productsKept(const Level& n6, uint32_t kept) const
 template <bool Hw>
 uint32_t Enumeration<Hw>::otherRulesKept(const Level& n6, uint32_t kept, bool& error)
 {
-    if (!otherRowTests) {
+    if (!m_otherRowTests) {
         const uint64_t ones = n6.counts & 0xF;  // start number 1 in positions 1..6
         const uint32_t wrong = ones >= 2 ? 0u : ones == 1 ? kept & ~2u : kept;
         if (wrong) {
@@ -1099,16 +1107,16 @@ uint32_t Enumeration<Hw>::otherRulesKept(const Level& n6, uint32_t kept, bool& e
         // (the same start numbers in other groups or another order), so it is
         // kept by them.
         const uint64_t a = n6.counts - 2;
-        OtherRulesMemo& e = otherMemo[(a * 0x9E3779B97F4A7C15ull) >> (64 - OtherMemoBits)];
+        OtherRulesMemo& e = m_otherMemo[(a * 0x9E3779B97F4A7C15ull) >> (64 - OtherMemoBits)];
         if (e.counts != a) {
             e.counts = a;
-            e.removed = otherRulesRemoved(f, a);
+            e.removed = otherRulesRemoved(m_f, a);
         }
         return kept & ~e.removed;
     }
     for (uint32_t m = kept; m; m &= m - 1) {
         const int n = std::countr_zero(m);
-        const RowVerdict v = testOtherRules(f, n6.counts + (uint64_t{1} << (4 * (n - 1))));
+        const RowVerdict v = testOtherRules(m_f, n6.counts + (uint64_t{1} << (4 * (n - 1))));
         if (v == RowVerdict::Error) {
             kept &= (1u << n) - 1u;
             error = true;
@@ -1122,15 +1130,15 @@ uint32_t Enumeration<Hw>::otherRulesKept(const Level& n6, uint32_t kept, bool& e
 
 // Step 7: the rows of code6 with the start numbers of `kept` at position 7
 // into RadKoder and the code map. False when the run ends at a poll or at
-// the end of RadKoder (its outcome in `end`).
+// the end of RadKoder (its outcome in m_endResult).
 template <bool Hw>
 bool Enumeration<Hw>::storeRows(int32_t code6, const LegList& l7, uint32_t kept)
 {
     const bool whole = kept == l7.mask;
     const int32_t count = whole ? l7.count : setBits<Hw>(kept);
-    if (accepted + count <= nextEvent) {
+    if (m_accepted + count <= m_nextEvent) {
         // No poll and no end of the table among these rows.
-        int32_t* out = RadKoder + accepted + 1;
+        int32_t* out = RadKoder + m_accepted + 1;
         if (whole) {
             const V4i k6 = V4i{} + code6;
             int j = 0;
@@ -1142,21 +1150,21 @@ bool Enumeration<Hw>::storeRows(int32_t code6, const LegList& l7, uint32_t kept)
             for (uint32_t m = kept; m; m &= m - 1)
                 *out++ = code6 | std::countr_zero(m);
         }
-        accepted += count;
+        m_accepted += count;
     } else {
         for (uint32_t m = kept; m; m &= m - 1) {
-            if (accepted == nextEvent) {
-                if (accepted % PollInterval == 0 && poll && poll(RowEnginePhase::Enumeration, accepted))
+            if (m_accepted == m_nextEvent) {
+                if (m_accepted % PollInterval == 0 && m_poll && m_poll(RowEnginePhase::Enumeration, m_accepted))
                     return stop(RowEngineOutcome::Stopped);
-                if (accepted >= MaxRader)
+                if (m_accepted >= MaxRader)
                     return stop(RowEngineOutcome::Failed);
-                nextEvent = nextEventFrom(accepted + 1);
+                m_nextEvent = nextEventFrom(m_accepted + 1);
             }
-            RadKoder[++accepted] = code6 | std::countr_zero(m);
+            RadKoder[++m_accepted] = code6 | std::countr_zero(m);
         }
     }
-    if (map.slices)  // group rows that differ at position 7 alone share the slice
-        map.slices[(code6 - map.base) >> 4] |= static_cast<uint16_t>(kept);
+    if (m_map.slices)  // group rows that differ at position 7 alone share the slice
+        m_map.slices[(code6 - m_map.base) >> 4] |= static_cast<uint16_t>(kept);
     return true;
 }
 
@@ -1168,12 +1176,12 @@ typename Enumeration<Hw>::Lists Enumeration<Hw>::listsOf(int groupRow)
 {
     bool empty = false;
     for (int t = 1; t <= 7; ++t) {
-        const int L = f.order[t];
+        const int L = m_f.order[t];
         const uint8_t g = gruppRadPlan(L)[groupRow];
         if (g < 1 || g > 4)
             return Lists::NoSuchGroup;
-        work.pos[t] = &work.legLists[L][g];
-        if (work.pos[t]->count == 0)
+        m_work.pos[t] = &m_work.legLists[L][g];
+        if (m_work.pos[t]->count == 0)
             empty = true;
     }
     return empty ? Lists::NoRows : Lists::Rows;
@@ -1185,23 +1193,23 @@ typename Enumeration<Hw>::Lists Enumeration<Hw>::listsOf(int groupRow)
 template <bool Hw>
 void Enumeration<Hw>::updateRestBounds(int groupRow)
 {
-    if (!rest) {
-        work.rest.reset(new RestBounds);
-        work.extremes.reset(new GroupExtremes[8 * 4]);
-        rest = work.rest.get();
+    if (!m_rest) {
+        m_work.rest.reset(new RestBounds);
+        m_work.extremes.reset(new GroupExtremes[8 * 4]);
+        m_rest = m_work.rest.get();
     }
     int from = 7;
-    while (from >= 2 && gruppRadPlan(f.order[from])[groupRow] == work.restGroups[from])
+    while (from >= 2 && gruppRadPlan(m_f.order[from])[groupRow] == m_work.restGroups[from])
         --from;
     for (int t = from; t >= 2; --t) {
-        const uint8_t g = gruppRadPlan(f.order[t])[groupRow];
-        GroupExtremes& e = work.extremes[4 * t + g - 1];
-        if (!work.extremesMade[t][g - 1]) {
-            groupExtremes(f, t, work.pos[t]->mask, e);
-            work.extremesMade[t][g - 1] = true;
+        const uint8_t g = gruppRadPlan(m_f.order[t])[groupRow];
+        GroupExtremes& e = m_work.extremes[4 * t + g - 1];
+        if (!m_work.extremesMade[t][g - 1]) {
+            groupExtremes(m_f, t, m_work.pos[t]->mask, e);
+            m_work.extremesMade[t][g - 1] = true;
         }
-        restBoundsFrom(f, t, e, *work.rest);
-        work.restGroups[t] = g;
+        restBoundsFrom(m_f, t, e, *m_work.rest);
+        m_work.restGroups[t] = g;
     }
 }
 
@@ -1212,21 +1220,21 @@ bool Enumeration<Hw>::walkEveryRow()
 {
     int idx[8] = {};
     for (int t = 1; t <= 6; ++t)
-        advance(t, work.pos[t]->numbers[0]);
+        advance(t, m_work.pos[t]->numbers[0]);
     for (;;) {
-        if (!position7(work.pos[7]->mask))
+        if (!position7(m_work.pos[7]->mask))
             return false;
         // The next prefix: position t steps on, the ones after it start again.
         int t = 6;
-        while (t >= 1 && ++idx[t] >= work.pos[t]->count) {
+        while (t >= 1 && ++idx[t] >= m_work.pos[t]->count) {
             idx[t] = 0;
             --t;
         }
         if (t < 1)
             return true;
         for (int u = t; u < 6; ++u)
-            advance(u, work.pos[u]->numbers[idx[u]]);
-        advance(6, work.pos[6]->numbers[idx[6]]);  // the most frequent step, made for its position
+            advance(u, m_work.pos[u]->numbers[idx[u]]);
+        advance(6, m_work.pos[6]->numbers[idx[6]]);  // the most frequent step, made for its position
     }
 }
 
@@ -1242,43 +1250,44 @@ bool Enumeration<Hw>::walkEveryRow()
 template <bool Hw>
 bool Enumeration<Hw>::walkPrefixes(int groupRow)
 {
-    const bool tail = pointFamily && tailDecided(*work.pos[6], *work.pos[7]);
+    const bool tail = m_pointFamily && tailDecided(*m_work.pos[6], *m_work.pos[7]);
     TailLanes* tt = nullptr;
     if (tail) {
-        tt = &work.tailLanes[gruppRadPlan(f.order[6])[groupRow] - 1][gruppRadPlan(f.order[7])[groupRow] - 1];
+        tt = &m_work.tailLanes[gruppRadPlan(m_f.order[6])[groupRow] - 1][gruppRadPlan(m_f.order[7])[groupRow] - 1];
         if (tt->rows == 0)
-            setTailShape(*work.pos[6], *work.pos[7], *tt);
-        level[6].sumOpen = 0;
-        level[6].productOpen = 0;
+            setTailShape(*m_work.pos[6], *m_work.pos[7], *tt);
+        m_level[6].sumOpen = 0;
+        m_level[6].productOpen = 0;
     }
     int idx[8] = {};
     uint32_t tailRows = 0;         // bit j: the row of lane j is kept
     uint32_t kept = ~uint32_t{0};  // the start numbers of position 7 the tail keeps
-    const uint32_t slice = (1u << work.pos[7]->count) - 1u;
+    const uint32_t slice = (1u << m_work.pos[7]->count) - 1u;
     for (int t = 1;;) {  // t: the first position whose state is out of date
         int u = t;
         for (; u <= 5; ++u) {
-            const int n = work.pos[u]->numbers[idx[u]];
+            const int n = m_work.pos[u]->numbers[idx[u]];
             advance(u, n);
             if (tail && u == 4) {
                 // The lanes open after position 4 are decided in the tail
                 // for each start number of position 5.
-                if (advancePoints<true>(f, *rest, level[3], level[4], 4, n, work.sumLo, work.sumHi, &work.openLanes))
+                if (advancePoints<true>(m_f, *m_rest, m_level[3], m_level[4], 4, n, m_work.sumLo, m_work.sumHi,
+                                        &m_work.openLanes))
                     break;
             } else if (tail && u == 5) {
-                tailRows = tailKept(f, *tt, work.tailStore, level[4], n, work.openLanes);
+                tailRows = tailKept(m_f, *tt, m_work.tailStore, m_level[4], n, m_work.openLanes);
                 if (tailRows == 0)
                     break;
-            } else if (pointFamily &&
-                       advancePoints<false>(f, *rest, level[u - 1], level[u], u, n, work.sumLo, work.sumHi, nullptr)) {
+            } else if (m_pointFamily && advancePoints<false>(m_f, *m_rest, m_level[u - 1], m_level[u], u, n,
+                                                             m_work.sumLo, m_work.sumHi, nullptr)) {
                 break;
             }
-            if (f.anySettled && settledForbidden(f, level[u], u))
+            if (m_f.anySettled && settledForbidden(m_f, m_level[u], u))
                 break;
         }
         if (u == 6) {
             // Position 6, the most frequent step, made for its position.
-            const int n = work.pos[6]->numbers[idx[6]];
+            const int n = m_work.pos[6]->numbers[idx[6]];
             bool onward = true;
             if (tail) {
                 kept = tt->startNumbers[(tailRows >> (tt->b * idx[6])) & slice];
@@ -1286,16 +1295,17 @@ bool Enumeration<Hw>::walkPrefixes(int groupRow)
             }
             if (onward) {
                 advance(6, n);
-                if (!tail && pointFamily &&
-                    advancePoints<false>(f, *rest, level[5], level[6], 6, n, work.sumLo, work.sumHi, nullptr))
+                if (!tail && m_pointFamily &&
+                    advancePoints<false>(m_f, *m_rest, m_level[5], m_level[6], 6, n, m_work.sumLo, m_work.sumHi,
+                                         nullptr))
                     onward = false;
-                else if (f.anySettled && settledForbidden(f, level[6], 6))
+                else if (m_f.anySettled && settledForbidden(m_f, m_level[6], 6))
                     onward = false;
             }
-            if (onward && !position7(work.pos[7]->mask & kept))
+            if (onward && !position7(m_work.pos[7]->mask & kept))
                 return false;
         }
-        while (u >= 1 && ++idx[u] >= work.pos[u]->count) {
+        while (u >= 1 && ++idx[u] >= m_work.pos[u]->count) {
             idx[u] = 0;
             --u;
         }
@@ -1309,16 +1319,16 @@ template <bool Hw>
 bool Enumeration<Hw>::allGroupRows()
 {
     for (int i = 1; i <= GruppRadAntal; ++i) {
-        if (selected[i] != 1)
+        if (m_selected[i] != 1)
             continue;
         const Lists lists = listsOf(i);
         if (lists == Lists::NoSuchGroup)
             return stop(RowEngineOutcome::Failed);
         if (lists == Lists::NoRows)
             continue;
-        if (pointFamily)
+        if (m_pointFamily)
             updateRestBounds(i);
-        if (!(pruning ? walkPrefixes(i) : walkEveryRow()))
+        if (!(m_pruning ? walkPrefixes(i) : walkEveryRow()))
             return false;
     }
     return true;
@@ -1346,8 +1356,8 @@ RowEngineResult afterEnumeration(bool build, int32_t accepted, const std::array<
 }
 
 template <bool Hw>
-__attribute__((always_inline)) inline RowEngineResult runRows(const ConditionSwitches& switches, BuildMode mode,
-                                                              const RowEnginePoll& poll)
+SITREL_FORCE_INLINE RowEngineResult runRows(const ConditionSwitches& switches, BuildMode mode,
+                                            const RowEnginePoll& poll)
 {
     ByggKuponger = static_cast<uint8_t>(mode);
     const bool build = mode == BuildMode::Build;
@@ -1359,9 +1369,9 @@ __attribute__((always_inline)) inline RowEngineResult runRows(const ConditionSwi
     Workspace workspace;
     Enumeration<Hw> enumeration(f, switches, poll, build, workspace);
     if (!enumeration.allGroupRows())
-        return enumeration.end;
-    const CodeMap map = enumeration.map;
-    return afterEnumeration(build, enumeration.accepted, f.order, map, poll);
+        return enumeration.endResult();
+    const CodeMap map = enumeration.map();
+    return afterEnumeration(build, enumeration.accepted(), f.order, map, poll);
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))

@@ -83,12 +83,12 @@ RowEngineResult runRowEngineWithoutPopcount(const ConditionSwitches& switches, B
 // legs by ascending number of marked start numbers, ties by leg number.
 std::array<int, 8> enumerationOrder();
 
-// The build-mode continuation on its own: sorts RadKoder[1..antal] (codes
-// whose field t holds the start number of leg ordning[t]), merges them into
+// The build-mode continuation on its own: sorts RadKoder[1..accepted] (codes
+// whose field t holds the start number of leg order[t]), merges them into
 // coupons and writes the bookkeeping, as runRowEngine does after its
 // enumeration. Outcomes: Built, Stopped, TooManyCoupons, Failed (a code of 0
 // or out of range).
-RowEngineResult buildHorseCoupons(int32_t antal, const std::array<int, 8>& ordning, const RowEnginePoll& poll);
+RowEngineResult buildHorseCoupons(int32_t accepted, const std::array<int, 8>& order, const RowEnginePoll& poll);
 
 // A map of code values for the build: one 16-bit slice per code with its last
 // field cleared, bit n of slice (code - base) / 16 set when the row `code`
@@ -105,10 +105,10 @@ struct CodeMap {
 CodeMap codeMapFor(int32_t smallest, int32_t largest);
 
 // The build-mode continuation when the enumeration has laid the accepted rows
-// into `map` as well as into RadKoder[1..antal]: the map is read back in
+// into `map` as well as into RadKoder[1..accepted]: the map is read back in
 // order instead of sorting the codes, with the sort's polls; otherwise as
 // buildHorseCoupons.
-RowEngineResult buildHorseCouponsFromMap(int32_t antal, const std::array<int, 8>& ordning, const CodeMap& map,
+RowEngineResult buildHorseCouponsFromMap(int32_t accepted, const std::array<int, 8>& order, const CodeMap& map,
                                          const RowEnginePoll& poll);
 
 }  // namespace sitrel

@@ -88,13 +88,13 @@ void ReduceraRader(BuildMode mode)
     const ConditionSwitches switches{m.VlkstartnrJA->isChecked(), m.VlkvinstchJA->isChecked(), m.Vlkovrigt->isChecked(),
                                      m.CBUtdelning->isChecked()};
     BuildGuard guard;
-    const auto poll = [&m](RowEnginePhase skede, int32_t godkanda) {
+    const auto poll = [&m](RowEnginePhase phase, int32_t accepted) {
         if (pollStop())
             return true;
-        if (skede == RowEnginePhase::Enumeration) {
+        if (phase == RowEnginePhase::Enumeration) {
             // Only the two count labels change at a poll; repaint just them.
-            setNumber(m.LabelRadantal, godkanda);
-            setNumber(m.LRaderoreduc, godkanda);
+            setNumber(m.LabelRadantal, accepted);
+            setNumber(m.LRaderoreduc, accepted);
             m.LabelRadantal->repaint();
             m.LRaderoreduc->repaint();
         }
