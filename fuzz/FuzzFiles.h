@@ -4,10 +4,15 @@
 
 #include "platform/SaveFields.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
 
 namespace fuzzfiles {
 
@@ -23,6 +28,31 @@ inline void put(const std::string& path, std::string_view bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A new folder of this process's own, made from a mkdtemp pattern ending in
+// XXXXXX, and removed with all it holds when the process exits (libFuzzer
+// ends a run through exit()), so that no run leaves folders in /tmp. A run
+// that crashes ends without exit() and keeps it, to be looked at.
+inline std::string madeFolder(const char* pattern)
+{
+    struct Made {
+        std::vector<std::string> folders;
+        ~Made()
+        {
+            for (const std::string& f : folders) {
+                std::error_code ignored;
+                std::filesystem::remove_all(f, ignored);
+            }
+        }
+    };
+    static Made made;
+    std::string folder(pattern);
+    // Never a shared folder in its place: the exit would empty it.
+    if (!::mkdtemp(folder.data()))
+        std::abort();
+    made.folders.push_back(folder);
+    return folder;
 }
 
 // Lower-case hex, two digits a byte, as the recovery copy spells names.

@@ -30,14 +30,8 @@ namespace {
 
 using fuzzfiles::bytesOf;
 using fuzzfiles::hexOf;
+using fuzzfiles::madeFolder;
 using fuzzfiles::put;
-
-std::string madeFolder(const char* pattern)
-{
-    std::string p(pattern);
-    const char* made = ::mkdtemp(p.data());
-    return made ? std::string(made) : std::string("/tmp");
-}
 
 struct Place {
     std::string a = madeFolder("/tmp/sitrel-fuzz-entry-a-XXXXXX");

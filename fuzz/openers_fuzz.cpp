@@ -9,6 +9,7 @@
 #include "startlists/StartWindowSetting.h"
 #include "output/OwnText.h"
 #include "output/TextReport.h"
+#include "FuzzFiles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,12 +28,7 @@ using namespace sitrel;
 // A folder of this process's own for the file under test.
 const std::string& folder()
 {
-    static const std::string f = [] {
-        char name[] = "/tmp/sitrel-fuzz-openers-XXXXXX";
-        if (!mkdtemp(name))
-            std::abort();
-        return std::string(name) + "/";
-    }();
+    static const std::string f = fuzzfiles::madeFolder("/tmp/sitrel-fuzz-openers-XXXXXX") + "/";
     return f;
 }
 

@@ -35,11 +35,7 @@ using fuzzfiles::put;
 
 const std::string& folder()
 {
-    static const std::string f = [] {
-        char pattern[] = "/tmp/sitrel-fuzz-copy-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
+    static const std::string f = fuzzfiles::madeFolder("/tmp/sitrel-fuzz-copy-XXXXXX");
     return f;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 using namespace sitrel::platform;
@@ -621,6 +623,104 @@ TEST_F(ControlsTest, AMemoGivesOutItsRunsOfOtherFontsInTheTextsOrder)
     const qsizetype firstCut = given.indexOf(0);
     ASSERT_GT(firstCut, 0);
     EXPECT_GT(after[firstCut - 1], given[firstCut]) << "the freed runs go to the paragraphs after it";
+}
+
+// A paragraph carries at most 256 runs of other fonts, the first ones of its
+// text; what it asks for beyond them is drawn from the memo's own font.
+TEST_F(ControlsTest, AParagraphCarriesAtMost256RunsOfOtherFonts)
+{
+    constexpr qsizetype kMostRuns = 256;
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 200);
+    m->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    m->show();
+    for (const qsizetype asked : {kMostRuns - 1, kMostRuns, kMostRuns + 1, kMostRuns + 44}) {
+        SCOPED_TRACE(asked);
+        // Each check mark between two letters is a run of its own.
+        m->setLines({QStringLiteral("a\u2713").repeated(asked)});
+        QApplication::processEvents();
+        const QList<QTextLayout::FormatRange> runs = FallbackFormatter::formatsOf(m->document()->firstBlock());
+        ASSERT_EQ(runs.size(), std::min(asked, kMostRuns));
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].start, 2 * i + 1) << "run " << i;
+            EXPECT_EQ(runs[i].length, 1) << "run " << i;
+        }
+    }
+}
+
+// A character no font holds is a box in whichever font draws it, so it ends
+// no run of another font: it stays in the run it stands in, and a text of
+// such characters between check marks costs one run, not one for each.
+TEST_F(ControlsTest, ACharacterNoFontHoldsStaysInTheRunItStandsIn)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        int start;
+        int length;
+    };
+    const QString none(QChar(0xE123));  // private use: no font holds it
+    const QString check(QChar(0x2713));
+    const Case cases[] = {
+        {"between two check marks", QStringLiteral("a") + check + none + check + QStringLiteral("a"), 1, 3},
+        {"after a check mark, at the end", QStringLiteral("a") + check + none, 1, 2},
+        {"before the run and inside it", none + check + none + none + check + QStringLiteral("a"), 1, 4},
+        {"alternating with check marks", (check + none).repeated(300), 0, 600},
+    };
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 200);
+    m->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    m->show();
+    ASSERT_EQ(toStd(fallbackFamily(m->font(), 0xE123)), toStd(QFontInfo(m->font()).family())) << "no font holds it";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m->setLines({c.text});
+        QApplication::processEvents();
+        const QList<QTextLayout::FormatRange> runs = FallbackFormatter::formatsOf(m->document()->firstBlock());
+        ASSERT_EQ(runs.size(), 1);
+        EXPECT_EQ(runs[0].start, c.start);
+        EXPECT_EQ(runs[0].length, c.length);
+        EXPECT_EQ(runs[0].format.fontFamilies().toStringList(), QStringList{fallbackFamily(m->font(), 0x2713)});
+    }
+}
+
+// A letter with its marks is drawn from one font that holds them all, so
+// the marks sit on their letter and none of them is a box, though the font
+// the mark alone is drawn from lacks the letter.
+TEST_F(ControlsTest, ALetterWithItsMarksIsDrawnFromOneFontThatHoldsThemAll)
+{
+    struct Case {
+        const char* what;
+        const char* family;
+        char32_t letter;
+        char32_t mark;
+    };
+    const Case cases[] = {
+        {"h with stroke and a vector arrow in Courier New", "Courier New", 0x0127, 0x20D7},
+        {"h with stroke and a vector arrow in Times New Roman", "Times New Roman", 0x0127, 0x20D7},
+        {"script g and a vector arrow in Arial, which lacks both", "Arial", 0x210A, 0x20D7},
+    };
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 200);
+    m->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m->setFont(pixelFont(qs(c.family), 16));
+        const char32_t pair[] = {c.letter, c.mark};
+        m->setLines({QStringLiteral("x") + QString::fromUcs4(pair, 2) + QStringLiteral("x")});
+        QApplication::processEvents();
+        ASSERT_FALSE(QRawFont::fromFont(m->font()).supportsCharacter(c.mark)) << "the memo's font lacks the mark";
+        const QString markAlone = fallbackFamily(m->font(), c.mark);
+        ASSERT_FALSE(QRawFont::fromFont(QFont(markAlone)).supportsCharacter(c.letter))
+            << toStd(markAlone) << " draws the mark alone and lacks the letter";
+
+        const QTextLayout* screen = m->document()->firstBlock().layout();
+        ASSERT_GT(screen->lineCount(), 0);
+        const QList<QGlyphRun> glyphs = screen->glyphRuns(1, 2);
+        ASSERT_EQ(glyphs.size(), 1) << "one font";
+        const QRawFont drawn = glyphs[0].rawFont();
+        EXPECT_TRUE(drawn.supportsCharacter(c.letter) && drawn.supportsCharacter(c.mark)) << toStd(drawn.familyName());
+        ASSERT_EQ(glyphs[0].glyphIndexes().size(), 2);
+        for (const quint32 glyph : glyphs[0].glyphIndexes())
+            EXPECT_NE(glyph, 0u) << toStd(drawn.familyName()) << " has no glyph";
+    }
 }
 
 TEST_F(ControlsTest, ScrollBarSignalsProgrammaticChanges)
