@@ -1864,6 +1864,8 @@ TEST(SaveLeftovers, AFileThatMayBeWrittenButNotReadIsRefusedInPlaceWithAReason)
         }
         return "saved";
     });
+    // Readable again, for this test run as a player too.
+    ASSERT_EQ(::chmod(h.first.c_str(), 0644), 0);
     EXPECT_EQ(report, "Filen " + h.first + " kunde inte sparas. " + kWriteOnlyReason);
     EXPECT_EQ(fileBytes(h.second), "V5 gammal\r\n");
     EXPECT_TRUE(copiesOf(h.folder).empty());
