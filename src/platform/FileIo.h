@@ -140,8 +140,9 @@ struct SaveSystemCalls {
     int (*unlinkat)(int dirFd, const char* name, int flags);
     // The room of an in-place save reserved before its first byte changes.
     int (*fallocate)(int fd, int mode, off_t offset, off_t length);
-    // A look at a name without following it (a link on a save's path, a
-    // leftover in a folder): whose it is and what it is.
+    // A look at a name: whose it is and what it is (a link on a save's path
+    // and the folder it lies in, a leftover in a folder, this process's
+    // entries in /proc).
     int (*fstatat)(int dirFd, const char* name, struct stat* st, int flags);
     // The locks of a save on its file and on its recovery copy
     // (F_OFD_SETLK, F_OFD_GETLK; platform/SaveLock.h).

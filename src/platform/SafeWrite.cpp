@@ -66,7 +66,7 @@ std::string resolveLinks(const std::string& path)
         if (name.empty() || name == ".")
             continue;
         if (name == "..") {
-            done = done.substr(0, done.find_last_of('/') == std::string::npos ? 0 : done.find_last_of('/'));
+            done.resize(done.empty() ? 0 : done.find_last_of('/'));  // up one folder; the root stays
             continue;
         }
         const std::string next = done + "/" + name;
