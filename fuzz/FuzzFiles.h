@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -24,10 +25,13 @@ inline std::string bytesOf(const std::string& path)
     return s.str();
 }
 
+// Only its owner may open what is put, as the program makes its copies and
+// notes (one that others may open is not used).
 inline void put(const std::string& path, std::string_view bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ::chmod(path.c_str(), 0600);
 }
 
 // A new folder of this process's own, made from a mkdtemp pattern ending in

@@ -9,6 +9,7 @@
 
 #include <QLocale>
 #include <QMetaObject>
+#include <QThread>
 
 #include <stdexcept>
 
@@ -32,13 +33,19 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // a recovery copy's notice, and the windows kept painting while a save
     // waits for another's lock.
     SaveHooks hooks;
-    // A recovery copy of an interrupted save was left, or a file read may be
-    // half-written: the player is told which file and which copy. The notice
-    // may come from a file read anywhere, so the box is shown from the event
-    // loop; "Hämta system" catches the notices of its file itself and shows
-    // them before anything of the file.
+    // A recovery copy of an interrupted save was left or used, or a file
+    // read may be half-written: the player is told which file and which
+    // copy. The copies are looked at before a file is read, so a box shown at
+    // once comes before anything of the file is shown, in every reader; from
+    // another thread it waits for the event loop. "Hämta system" catches the
+    // notices of its file itself and asks with them.
     hooks.notice = [](const std::string& text) {
-        if (QCoreApplication* app = QCoreApplication::instance())
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        if (QThread::currentThread() == app->thread())
+            showInformation(qs(text));
+        else
             QMetaObject::invokeMethod(
                 app, [t = qs(text)] { showInformation(t); }, Qt::QueuedConnection);
     };

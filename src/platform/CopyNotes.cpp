@@ -6,11 +6,16 @@
 #include "platform/SaveFields.h"
 #include "platform/WriterIdentity.h"
 
+#include <openssl/evp.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace sitrel::platform {
 
@@ -24,9 +29,12 @@ using fields::takeMachine;
 using fields::takeNumber;
 
 constexpr std::string_view kNotePrefix = ".sitrel-copy-";
-constexpr std::string_view kNoteMagic = "SITREL-COPY 1 ";
-// The line holds a folder path of up to 4,096 bytes in hex and little more.
+constexpr std::string_view kNoteMagic = "SITREL-COPY 2 ";
+constexpr std::string_view kNoteMagicForm1 = "SITREL-COPY 1 ";
+// The line holds a folder path of up to 4,096 bytes and two names of up to
+// 255 in hex, and little more.
 constexpr std::size_t kMaxNoteBytes = 3 * 4096;
+constexpr std::size_t kHashDigits = 64;
 
 // This computer across boots (/etc/machine-id), or this boot where it has
 // none: a note of a computer that shares the data folder points at folders
@@ -45,18 +53,27 @@ const std::string& computerId()
     return id;
 }
 
-// The data folder without its closing "/"; empty when there is none to name.
-std::string dataFolder()
+// A name in a folder as a note may name it: one whole name, nothing more.
+bool isPlainName(const std::string& name)
 {
-    std::string d = dataFolderPath();
-    while (d.size() > 1 && d.back() == '/')
-        d.pop_back();
-    return d.empty() || d[0] != '/' ? std::string() : d;
+    return !name.empty() && name.size() <= 255 && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos && name != "." && name != "..";
+}
+
+std::optional<std::string> takeHash(std::string_view& s)
+{
+    if (s.size() < kHashDigits || !std::all_of(s.begin(), s.begin() + kHashDigits, isHex))
+        return std::nullopt;
+    std::string h(s.substr(0, kHashDigits));
+    s.remove_prefix(kHashDigits);
+    return h;
 }
 
 std::optional<CopyNote> parseNote(std::string_view s)
 {
-    if (s.size() > kMaxNoteBytes || s.empty() || s.back() != '\n' || s.substr(0, kNoteMagic.size()) != kNoteMagic)
+    const bool form1 = s.substr(0, kNoteMagicForm1.size()) == kNoteMagicForm1;
+    if (s.size() > kMaxNoteBytes || s.empty() || s.back() != '\n' ||
+        (!form1 && s.substr(0, kNoteMagic.size()) != kNoteMagic))
         return std::nullopt;
     std::string_view l = s.substr(kNoteMagic.size(), s.size() - kNoteMagic.size() - 1);
     CopyNote e;
@@ -70,20 +87,68 @@ std::optional<CopyNote> parseNote(std::string_view s)
             return std::nullopt;
         *v = *got;
     }
-    const auto blank = l.find(' ');
-    if (blank == std::string_view::npos)
+    if (!form1) {
+        SavedBytes b;
+        const auto oldSize = takeNumber<std::uintmax_t>(l);
+        if (!oldSize || !takeChar(l, ' '))
+            return std::nullopt;
+        auto oldHash = takeHash(l);
+        if (!oldHash || !takeChar(l, ' '))
+            return std::nullopt;
+        const auto newSize = takeNumber<std::uintmax_t>(l);
+        if (!newSize || !takeChar(l, ' '))
+            return std::nullopt;
+        auto newHash = takeHash(l);
+        if (!newHash || !takeChar(l, ' '))
+            return std::nullopt;
+        e.saved = SavedBytes{*oldSize, std::move(*oldHash), *newSize, std::move(*newHash)};
+    }
+    // The hex fields, blank between two.
+    std::vector<std::string> parts;
+    for (std::size_t count = form1 ? 2 : 3; count > 0; --count) {
+        const auto blank = l.find(' ');
+        if ((count > 1) != (blank != std::string_view::npos))
+            return std::nullopt;
+        auto bytes = bytesOfHex(l.substr(0, blank));
+        if (!bytes)
+            return std::nullopt;
+        parts.push_back(std::move(*bytes));
+        l.remove_prefix(count > 1 ? blank + 1 : l.size());
+    }
+    const std::string& folder = parts[0];
+    const std::string& copy = parts[1];
+    if (folder.empty() || folder[0] != '/' || folder.size() > 4096 || folder.find('\0') != std::string::npos)
         return std::nullopt;
-    auto folder = bytesOfHex(l.substr(0, blank));
-    auto copy = bytesOfHex(l.substr(blank + 1));
-    if (!folder || folder->empty() || (*folder)[0] != '/' || folder->size() > 4096 ||
-        folder->find('\0') != std::string::npos)
+    if (!isPlainName(copy) || copy.rfind(kRecoveryPrefix, 0) != 0)
         return std::nullopt;
-    if (!copy || copy->size() > 255 || copy->rfind(kRecoveryPrefix, 0) != 0 || copy->find('/') != std::string::npos ||
-        copy->find('\0') != std::string::npos)
+    if (!form1 && !isPlainName(parts[2]))
         return std::nullopt;
-    e.folder = std::move(*folder);
-    e.copy = std::move(*copy);
+    e.folder = folder;
+    e.copy = copy;
+    if (!form1)
+        e.name = parts[2];
     return e;
+}
+
+// SHA-256 of what the descriptor holds from its start, size bytes; none
+// where it cannot be read.
+std::optional<std::string> hashOfFile(int fd, std::uintmax_t size)
+{
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
+        return std::nullopt;
+    std::vector<char> chunk(1 << 16);
+    for (std::uintmax_t at = 0; at < size; at += chunk.size()) {
+        const std::size_t len = static_cast<std::size_t>(std::min<std::uintmax_t>(chunk.size(), size - at));
+        if (!readAt(fd, chunk.data(), len, static_cast<off_t>(at)) ||
+            EVP_DigestUpdate(ctx.get(), chunk.data(), len) != 1)
+            return std::nullopt;
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1)
+        return std::nullopt;
+    return hexOf(std::string_view(reinterpret_cast<const char*>(digest), length));
 }
 
 }  // namespace
@@ -104,7 +169,7 @@ std::string noteName(const FileKey& k)
 
 std::string notePathOf(const FileKey& key)
 {
-    const std::string data = dataFolder();
+    const std::string data = absoluteDataFolder();
     return data.empty() ? std::string() : data + "/" + noteName(key);
 }
 
@@ -134,22 +199,54 @@ void removeNote(const std::string& path, const struct stat& was)
     syncFolder(folder);
 }
 
-int writeNote(const FileKey& key, const std::string& folder, const std::string& copy, std::string& path,
-              struct stat& written)
+std::string hashOf(std::string_view bytes)
 {
-    const std::string data = dataFolder();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        return std::string(kHashDigits, '0');  // matches no file: it is then told of as half-written
+    return hexOf(std::string_view(reinterpret_cast<const char*>(digest), length));
+}
+
+NotedBytes notedBytesOf(const CopyNote& note, int fd)
+{
+    struct stat st {};
+    if (!note.saved || ::fstat(fd, &st) != 0)
+        return NotedBytes::Unknown;
+    const SavedBytes& b = *note.saved;
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    if (size != b.oldSize && size != b.newSize)
+        return NotedBytes::Neither;
+    const std::optional<std::string> hash = hashOfFile(fd, size);
+    if (!hash)
+        return NotedBytes::Unknown;
+    if (size == b.newSize && *hash == b.newHash)
+        return NotedBytes::New;
+    if (size == b.oldSize && *hash == b.oldHash)
+        return NotedBytes::Old;
+    return NotedBytes::Neither;
+}
+
+int writeNote(const FileKey& key, const std::string& folder, const std::string& copy, const std::string& name,
+              std::string_view oldBytes, std::string_view newBytes, std::string& path, struct stat& written)
+{
+    const std::string data = absoluteDataFolder();
     if (data.empty())
         return ENOENT;
     const std::string line = std::string(kNoteMagic) + computerId() + " " + std::to_string(key.device) + " " +
                              std::to_string(key.inode) + " " + std::to_string(key.birthSec) + " " +
-                             std::to_string(key.birthNsec) + " " + hexOf(folder) + " " + hexOf(copy) + "\n";
+                             std::to_string(key.birthNsec) + " " + std::to_string(oldBytes.size()) + " " +
+                             hashOf(oldBytes) + " " + std::to_string(newBytes.size()) + " " + hashOf(newBytes) + " " +
+                             hexOf(folder) + " " + hexOf(copy) + " " + hexOf(name) + "\n";
     std::string tmp = saveTempPattern(data);
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0)
         return errno;
     // Its bytes are written with the plain write, like a copy's.
     SaveSystemCalls& calls = saveSystemCalls();
-    int err = writeAll(fd, line);
+    int err = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+    if (err == 0)
+        err = writeAll(fd, line);
     if (err == 0 && calls.fsync(fd) != 0)
         err = errno;
     if (err == 0 && ::fstat(fd, &written) != 0)

@@ -43,6 +43,14 @@ std::string dataFolderPath()
     return withSlash(home ? home : "") + ".local/share/Sitrel/V5/";
 }
 
+std::string absoluteDataFolder()
+{
+    std::string d = dataFolderPath();
+    while (d.size() > 1 && d.back() == '/')
+        d.pop_back();
+    return d.empty() || d[0] != '/' ? std::string() : d;
+}
+
 void ensureFolder(const std::string& path)
 {
     if (path.empty())

@@ -10,6 +10,11 @@ namespace sitrel::platform {
 // Always ends in "/"; a trailing "/" of the variable is not doubled.
 std::string dataFolderPath();
 
+// The data folder as the saves name what they keep there (the notes of
+// recovery copies, the save slots): dataFolderPath() without its closing
+// "/"; empty when that is no absolute path.
+std::string absoluteDataFolder();
+
 // Creates the folder and every missing parent. Throws std::runtime_error
 // ("Mappen <path> kunde inte skapas." and the system's reason) on failure.
 void ensureFolder(const std::string& path);

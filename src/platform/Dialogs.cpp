@@ -56,9 +56,13 @@ bool takeScripted(ScriptedAnswer& out)
     return true;
 }
 
+std::function<void(const ShownDialog&)> g_watcher;
+
 void logShown(DialogKind kind, const QString& caption, const QString& text, Answer answer, bool scripted)
 {
     g_log.push_back(ShownDialog{kind, caption, text, answer, scripted});
+    if (g_watcher)
+        g_watcher(g_log.back());
 }
 
 void warnUnscripted(const QString& what, const QString& text)
@@ -569,6 +573,7 @@ void clearScript() { g_script.clear(); }
 
 const std::vector<ShownDialog>& dialogLog() { return g_log; }
 void clearDialogLog() { g_log.clear(); }
+void setDialogWatcher(std::function<void(const ShownDialog&)> watcher) { g_watcher = std::move(watcher); }
 
 QStringList shownTexts()
 {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -118,6 +119,10 @@ void clearScript();
 
 const std::vector<ShownDialog>& dialogLog();
 void clearDialogLog();
+// Called with each box or dialog as it is logged (in test mode, as it is
+// asked for), so that a test can look at the windows behind it as the player
+// sees them then. An empty one: nothing is called.
+void setDialogWatcher(std::function<void(const ShownDialog&)> watcher);
 // The texts of the message boxes shown so far (file/font/printer dialogs left out).
 QStringList shownTexts();
 

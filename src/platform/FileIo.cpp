@@ -9,9 +9,10 @@ namespace sitrel::platform {
 namespace {
 
 int openAt(int dirFd, const char* name, int flags) { return ::openat(dirFd, name, flags); }
+int lockCall(int fd, int command, struct flock* lock) { return ::fcntl(fd, command, lock); }
 
-SaveSystemCalls g_saveCalls{&::write,  &::fsync, &::close,    &::rename,   &::link,
-                            &::unlink, &openAt,  &::unlinkat, &::fallocate};
+SaveSystemCalls g_saveCalls{&::write, &::fsync,    &::close,     &::rename,  &::link,  &::unlink,
+                            &openAt,  &::unlinkat, &::fallocate, &::fstatat, &lockCall};
 
 }  // namespace
 
@@ -98,13 +99,16 @@ std::vector<std::string> namesIn(DIR* folder)
 
 bool isOwnPlainFile(int dirFd, const char* name, struct stat& st)
 {
-    return ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    return saveSystemCalls().fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+           st.st_uid == ::geteuid();
 }
 
-bool isOwnOnlyFile(const struct stat& st)
+bool isOwnPrivateFile(const struct stat& st)
 {
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
+
+bool isOwnOnlyFile(const struct stat& st) { return isOwnPrivateFile(st) && st.st_nlink == 1; }
 
 void removeIfSame(int dirFd, const std::string& name, const struct stat& was)
 {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -105,9 +106,13 @@ std::vector<std::string> namesIn(DIR* folder);
 
 // An entry of ours: a plain file (not a link) owned by this user.
 bool isOwnPlainFile(int dirFd, const char* name, struct stat& st);
-// Whether an open file is one of ours that nobody else reaches: a plain file
-// of this user with no other name (a second link could be another user's,
-// in a shared folder, through which that user writes it).
+// Whether an open file is one of ours that only we may open: a plain file of
+// this user whose mode lets nobody else in (what the program leaves beside a
+// file is made 0600; one that others may write could hold their bytes).
+bool isOwnPrivateFile(const struct stat& st);
+// Whether an open file is one of ours that nobody else reaches: private, and
+// with no other name (a second link could be another user's, in a shared
+// folder).
 bool isOwnOnlyFile(const struct stat& st);
 // Removes name from the folder dirFd when it still names the file `was`.
 void removeIfSame(int dirFd, const std::string& name, const struct stat& was);
@@ -135,6 +140,13 @@ struct SaveSystemCalls {
     int (*unlinkat)(int dirFd, const char* name, int flags);
     // The room of an in-place save reserved before its first byte changes.
     int (*fallocate)(int fd, int mode, off_t offset, off_t length);
+    // A look at a name: whose it is and what it is (a link on a save's path
+    // and the folder it lies in, a leftover in a folder, this process's
+    // entries in /proc).
+    int (*fstatat)(int dirFd, const char* name, struct stat* st, int flags);
+    // The locks of a save on its file and on its recovery copy
+    // (F_OFD_SETLK, F_OFD_GETLK; platform/SaveLock.h).
+    int (*lock)(int fd, int command, struct flock* lock);
 };
 SaveSystemCalls& saveSystemCalls();
 

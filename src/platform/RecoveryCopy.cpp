@@ -289,6 +289,27 @@ void tellUnreachable(const std::string& file, const std::string& folder, const s
            true);
 }
 
+// Tells the player that a save of the file was undone: the copy put its old
+// bytes back (or found them there whole), so the save that was seen to start
+// did not happen.
+void tellRestored(const std::string& file, const std::string& copyPath)
+{
+    notify(file, copyPath,
+           "Det senaste sparandet av filen " + quoted(file) + " avbröts. Filen har sitt tidigare innehåll.", false);
+}
+
+// Tells the player that the file opened as `file` may be half-written: a
+// note says that a save of it was killed, and the copy that held its old
+// bytes is gone.
+void tellCopyGone(const std::string& file, const std::string& folder, const std::string& copy)
+{
+    notify(file, folder + "/" + copy,
+           "Filen " + quoted(file) + " kan vara ofullständigt sparad. Dess tidigare innehåll fanns i " +
+               "återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) +
+               ", men kopian finns inte längre.",
+           true);
+}
+
 // Whether the file at openedAs is the very file of the copy (device, inode
 // and birth time) and holds part old, part new bytes of it.
 bool isHalfWritten(const std::string& openedAs, int copyFd, const Header& h)
@@ -298,6 +319,28 @@ bool isHalfWritten(const std::string& openedAs, int copyFd, const Header& h)
     return f.get() >= 0 && ::fstat(f.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == h.device &&
            st.st_ino == h.inode && birthOf(f.get()) == std::make_pair(h.birthSec, h.birthNsec) &&
            stateOf(f.get(), copyFd, h) == State::Mixed;
+}
+
+// The other name of the copy cs in the folder dirFd when it is a temporary
+// of the writer w (the one the copy was made as); empty otherwise.
+std::string writersTemporary(int dirFd, const struct stat& cs, const Writer& w)
+{
+    const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FolderGuard d(fd >= 0 ? ::fdopendir(fd) : nullptr);
+    if (!d) {
+        if (fd >= 0)
+            ::close(fd);
+        return {};
+    }
+    for (const std::string& n : namesIn(d.get())) {
+        const auto temp = writerOfTemp(n);
+        struct stat st {};
+        if (temp && temp->machine == w.machine && temp->space == w.space && temp->pid == w.pid &&
+            temp->start == w.start && isOwnPlainFile(dirFd, n.c_str(), st) && st.st_dev == cs.st_dev &&
+            st.st_ino == cs.st_ino)
+            return n;
+    }
+    return {};
 }
 
 // What became of a recovery copy that was looked at.
@@ -316,15 +359,17 @@ enum class CopyOutcome {
 CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName,
                        std::uintmax_t maxBytes, const struct stat* only, const std::string* openedAs = nullptr)
 {
-    // Decided on what was opened: the very file the name showed, ours alone.
+    // Decided on what was opened: the very file the name showed, ours and
+    // only ours to open.
     struct stat named {};
-    if (!isOwnPlainFile(dirFd, copyName.c_str(), named))
+    if (!isOwnPlainFile(dirFd, copyName.c_str(), named) || !isOwnPrivateFile(named))
         return CopyOutcome::NotOurs;
     FdGuard c(saveSystemCalls().openat(dirFd, copyName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (c.get() < 0)
         return CopyOutcome::Kept;
     struct stat cs {};
-    if (::fstat(c.get(), &cs) != 0 || cs.st_dev != named.st_dev || cs.st_ino != named.st_ino || !isOwnOnlyFile(cs))
+    if (::fstat(c.get(), &cs) != 0 || cs.st_dev != named.st_dev || cs.st_ino != named.st_ino || !isOwnPrivateFile(cs) ||
+        cs.st_nlink > 2)
         return CopyOutcome::NotOurs;
     std::string head(std::min<std::size_t>(kMaxHeaderBytes, static_cast<std::size_t>(cs.st_size)), '\0');
     if (!readAt(c.get(), head.data(), head.size(), 0))
@@ -335,11 +380,18 @@ CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& 
         // stays. One of an older version is told of at the sweep, or when
         // the file its name points at is opened.
         const auto older = olderCopyName(copyName);
-        if (older && (!only || (older->device == static_cast<unsigned long long>(only->st_dev) &&
-                                older->inode == static_cast<unsigned long long>(only->st_ino))))
+        if (cs.st_nlink == 1 && older &&
+            (!only || (older->device == static_cast<unsigned long long>(only->st_dev) &&
+                       older->inode == static_cast<unsigned long long>(only->st_ino))))
             tellOlderLeft(folderPath, copyName);
         return CopyOutcome::NotOurs;
     }
+    // A second name is another user's way in, but for one: the temporary the
+    // copy was made as, of the very writer the copy names, which a save
+    // killed between naming its copy and removing the temporary leaves.
+    std::string tempName;
+    if (cs.st_nlink == 2 && (tempName = writersTemporary(dirFd, cs, h->writer)).empty())
+        return CopyOutcome::NotOurs;
     if (only && !(h->device == only->st_dev && h->inode == only->st_ino)) {
         // A copy of another file.
         return CopyOutcome::NotOurs;
@@ -380,25 +432,35 @@ CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& 
         // written through another name.
         return left();
     }
-    // The save that kept the copy held the file's lock until the copy went:
-    // another save of the file runs now, or, where the writer could not be
-    // looked up, the lock shows whether it still runs.
-    switch (saveLockNow(t.get())) {
-    case SaveLockNow::Busy:
+    // Another save of the file runs now: its lock is held. Held from here
+    // on, no save begins while the old bytes go back.
+    SaveLock lock;
+    const SaveLockNow fileLock = lock.takeNow(t.get());
+    if (fileLock == SaveLockNow::Busy)
         return kept();
-    case SaveLockNow::None:
-        if (writer == Liveness::Unsure && !dayOld(cs.st_mtime))
+    if (writer == Liveness::Unsure) {
+        // A writer this process cannot look up (another process namespace of
+        // this machine): its save held its copy's lock while the copy
+        // existed (the previous version held the file's lock instead, which
+        // is free now). Where the file system keeps no locks, nothing tells,
+        // and the copy waits its day.
+        const CopyLock copyLock = copyLockOf(c.get());
+        if (copyLock == CopyLock::Held)
             return kept();
-        break;
-    case SaveLockNow::Taken:
-        break;
+        if ((copyLock == CopyLock::None || fileLock == SaveLockNow::None) && !dayOld(cs.st_mtime))
+            return kept();
     }
-    switch (stateOf(t.get(), c.get(), *h)) {
+    // A save undone (its old bytes put back, or found whole before its first
+    // byte changed) is told of: the save that was seen to start did not
+    // happen.
+    const std::string told = openedAs ? *openedAs : folderPath + "/" + h->name;
+    switch (const State state = stateOf(t.get(), c.get(), *h)) {
     case State::Foreign:
         return left();
     case State::Mixed:
         if (!writeOldBack(t.get(), c.get(), *h))
             return kept();  // tried again at the next open or save
+        tellRestored(told, copyPath);
         break;
     case State::Old:
     case State::New:
@@ -406,9 +468,13 @@ CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& 
         giveBackReserved(t.get());
         if (saveSystemCalls().fsync(t.get()) != 0)
             return kept();
+        if (state == State::Old)
+            tellRestored(told, copyPath);
         break;
     }
     removeIfSame(dirFd, copyName, cs);
+    if (!tempName.empty())
+        removeIfSame(dirFd, tempName, cs);
     syncFolderFd(dirFd);
     forgetNote({static_cast<unsigned long long>(h->device), static_cast<unsigned long long>(h->inode),
                 static_cast<unsigned long long>(h->birthSec), h->birthNsec},
@@ -436,16 +502,57 @@ bool allNamesIn(const std::string& folder, int fileFd)
 }
 
 // Looks at the copy a note points at. A note whose copy is gone, or which
-// points at no copy of its file, goes. One whose folder cannot be
-// reached (renamed, removed, not readable, not mounted) stays, since the
-// copy may lie there still: the file opened through another name is told of,
-// and a later save of the file in place replaces the note.
+// points at no copy of its file, goes; where its copy is gone and the file
+// holds neither its old nor its new bytes whole, as far as the note tells,
+// the player is told first (the file opened, or at a sweep the file at its
+// name beside the copy; a note whose file is not found there stays for the
+// open through another name). One whose folder cannot be reached (renamed,
+// removed, not readable, not mounted) stays, since the copy may lie there
+// still: the file opened through another name is told of, unless the note
+// shows it whole, and a later save of the file in place replaces the note.
+// Where a copy of the file lies beside the name opened, that copy speaks for
+// the file, and the note tells nothing more.
 void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t maxBytes, const struct stat* only,
-                const std::string* openedAs)
+                const std::string* openedAs, bool copyBeside = false)
 {
+    // What the note says of the file opened.
+    const auto notedOfOpened = [&] {
+        FdGuard f(::open(openedAs->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        struct stat st {};
+        if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode) || keyOf(st, birthOf(f.get())) != e.key)
+            return NotedBytes::Unknown;
+        return notedBytesOf(e, f.get());
+    };
     const auto unreachable = [&] {
-        if (openedAs)
+        if (!openedAs || copyBeside)
+            return;
+        const NotedBytes noted = notedOfOpened();
+        if (noted != NotedBytes::Old && noted != NotedBytes::New)
             tellUnreachable(*openedAs, e.folder, e.copy);
+    };
+    const auto copyGone = [&] {
+        // The previous form tells nothing of the bytes; a copy beside the
+        // name opened speaks for the file.
+        if (!e.saved || copyBeside)
+            return removeNote(notePath, e.file);
+        std::string file;
+        NotedBytes noted = NotedBytes::Unknown;
+        if (openedAs) {
+            file = *openedAs;
+            noted = notedOfOpened();
+        } else {
+            file = e.folder + "/" + e.name;
+            FdGuard f(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+            struct stat st {};
+            if (f.get() >= 0 && ::fstat(f.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+                keyOf(st, birthOf(f.get())) == e.key)
+                noted = notedBytesOf(e, f.get());
+        }
+        if (noted == NotedBytes::Unknown)
+            return;  // told by an open that can read the file
+        if (noted == NotedBytes::Neither)
+            tellCopyGone(file, e.folder, e.copy);
+        removeNote(notePath, e.file);
     };
     struct stat fst {};
     const FolderGuard d = openFolder(e.folder, fst);
@@ -455,13 +562,30 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
     struct stat cs {};
     if (::fstatat(dirFd, e.copy.c_str(), &cs, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
-            removeNote(notePath, e.file);
+            copyGone();
         else
             unreachable();
         return;
     }
     if (handleCopy(dirFd, fst, e.folder, e.copy, maxBytes, only, openedAs) == CopyOutcome::NotOurs)
         removeNote(notePath, e.file);
+}
+
+// Follows the note of the file at path, if there is one (copyBeside: a copy
+// of the file lies beside that name).
+void followNoteOf(const std::string& path, std::uintmax_t maxBytes, bool copyBeside)
+{
+    FdGuard f(::open(path.c_str(), O_PATH | O_CLOEXEC));
+    struct stat st {};
+    if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const FileKey key = keyOf(st, birthOf(f.get()));
+    const std::string note = notePathOf(key);
+    if (note.empty())
+        return;
+    // The usual case costs one failed open: no note, nothing to do.
+    if (const auto e = readNote(note); e && e->key == key)
+        followNote(*e, note, maxBytes, &st, &path, copyBeside);
 }
 
 }  // namespace
@@ -508,26 +632,14 @@ void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes)
         return;
     const int dirFd = ::dirfd(d.get());
     // The usual case costs one pass over the names: no copy, nothing to do.
+    bool copyBeside = false;
     for (const std::string& n : namesIn(d.get()))
-        if (isCopyName(n))
-            handleCopy(dirFd, fst, folder, n, maxBytes, &st, &path);
-    restoreThroughNote(path, maxBytes);
+        if (isCopyName(n) && handleCopy(dirFd, fst, folder, n, maxBytes, &st, &path) != CopyOutcome::NotOurs)
+            copyBeside = true;
+    followNoteOf(path, maxBytes, copyBeside);
 }
 
-void restoreThroughNote(const std::string& path, std::uintmax_t maxBytes)
-{
-    FdGuard f(::open(path.c_str(), O_PATH | O_CLOEXEC));
-    struct stat st {};
-    if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    const FileKey key = keyOf(st, birthOf(f.get()));
-    const std::string note = notePathOf(key);
-    if (note.empty())
-        return;
-    // The usual case costs one failed open: no note, nothing to do.
-    if (const auto e = readNote(note); e && e->key == key)
-        followNote(*e, note, maxBytes, &st, &path);
-}
+void restoreThroughNote(const std::string& path, std::uintmax_t maxBytes) { followNoteOf(path, maxBytes, false); }
 
 std::string InPlaceRecovery::keep(const std::string& folder, const std::string& name, int fileFd, const struct stat& st,
                                   std::string_view oldBytes, std::string_view newBytes)
@@ -538,12 +650,21 @@ std::string InPlaceRecovery::keep(const std::string& folder, const std::string& 
     if (dir.get() < 0 || ::fstat(dir.get(), &fst) != 0)
         return systemReason(errno);
     std::string tmp = saveTempPattern(folder);
-    const int fd = ::mkstemp(tmp.data());  // only the user may read it, like a file of 0600
+    const int fd = ::mkstemp(tmp.data());
     if (fd < 0)
         return systemReason(errno);
+    // Only the user may open it (whatever the umask left), and its save
+    // holds its lock while it exists, through a second descriptor that stays
+    // open after the first is closed and checked.
+    int err = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+    lockCopy(fd);
+    FdGuard held(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (err == 0 && held.get() < 0)
+        err = errno;
     const std::string header =
         headerLine(thisWriter(), fst, st, birthOf(fileFd), oldBytes.size(), newBytes.size(), name);
-    int err = writeAll(fd, header);
+    if (err == 0)
+        err = writeAll(fd, header);
     if (err == 0)
         err = writeAll(fd, oldBytes);
     if (err == 0)
@@ -581,13 +702,15 @@ std::string InPlaceRecovery::keep(const std::string& folder, const std::string& 
     m_folderFd = std::move(dir);
     m_copyName = fileNameOf(path);
     m_copy = copy;
+    m_copyLock = std::move(held);
     // Found from any name of the file, in any folder. Where the note cannot
     // be written and the file has a name in another folder, a save killed
     // half-way would show the file half-written through that name without a
     // word: the save is refused before a byte changes.
     std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr), &std::free);
-    const int noteErr =
-        real ? writeNote(keyOf(st, birthOf(fileFd)), real.get(), m_copyName, m_notePath, m_note) : errno;
+    const int noteErr = real ? writeNote(keyOf(st, birthOf(fileFd)), real.get(), m_copyName, name, oldBytes, newBytes,
+                                         m_notePath, m_note)
+                             : errno;
     if (noteErr != 0 && !allNamesIn(folder, fileFd)) {
         drop();
         return std::string(kNoNoteReason) + " " + systemReason(noteErr);
@@ -604,6 +727,7 @@ void InPlaceRecovery::drop()
     removeIfSame(m_folderFd.get(), m_copyName, m_copy);
     syncFolder(m_folder);
     m_copyName.clear();
+    m_copyLock = FdGuard();  // the copy is gone: its lock goes
     if (!m_notePath.empty())
         removeNote(m_notePath, m_note);
     m_notePath.clear();

@@ -12,29 +12,38 @@
 // it, the file's device, inode and birth time, and the bytes the file may
 // hold while the write runs (each byte old or new), and names its writer
 // (platform/WriterIdentity.h). Its old bytes go back only into a file that
-// matches all of that, once the copy's save is over (its writer is gone, or
-// the file's lock is free: platform/SaveLock.h); a copy that matches nothing
-// is left where it is and the player is told which file it belongs to and
-// how to end the notice. A copy of an older version
+// matches all of that, once the copy's save is over (its writer is gone, or,
+// for a writer this process cannot look up, the copy's own lock, which its
+// save holds while the copy exists, is free: platform/SaveLock.h) and no
+// other save of the file runs; the player is told once that the save was
+// undone. A copy that matches nothing is left where it is and the player is
+// told which file it belongs to and how to end the notice. A copy of an older
+// version
 // (".sitrel-restore-<device>-<inode>") names no file: it is left too, and
 // the player is told where it lies. The copy is also noted in the data
 // folder (platform/CopyNotes.h), so that a name of the file in another
 // folder finds it.
 //
-// A copy is decided on as it was opened: a plain file of this user with no
-// other name, the very file its name showed (in a folder others may write,
-// a name can be given to another file between two looks, and a second link
-// can be another user's way in). It is removed within its folder, and only
-// while its name still leads to it: also the copy of a save that completed.
+// A copy is decided on as it was opened: a plain file of this user that only
+// the user may open (a file others may write could hold their bytes; the
+// program makes its copies 0600), with no other name but the temporary it was
+// made as, of the writer it names (which a save killed between naming its
+// copy and removing that temporary leaves), the very file its name showed (in
+// a folder others may write, a name can be given to another file between two
+// looks, and a second link can be another user's way in). A copy of any other
+// mode or with any other second name is neither read, written back nor
+// removed. A copy is removed within its folder, and only while its name still
+// leads to it: also the copy of a save that completed.
 //
 // Where the old bytes cannot go back now (the writer may still run, the
 // copy's folder no longer leads to the file or cannot be reached, the file
 // cannot be written), a file opened while part of it holds new bytes is told
-// of: "Filen <name> kan vara ofullständigt sparad. ..." The notices go to
-// the player through the hooks (platform/SaveHooks.h), once per copy and
-// file in a run; a caller that must say so before anything of the file is
-// shown catches them itself (LeftoverNoticeCatch). Names quoted from
-// folders, copies and notes are cleaned as text from outside.
+// of: "Filen <name> kan vara ofullständigt sparad. ..."; so is one whose
+// copy was deleted, as its note tells (once: the note goes). The notices go
+// to the player through the hooks (platform/SaveHooks.h), once per copy and
+// file in a run, before the reader reads a byte of the file; a caller that
+// asks with them catches them itself (LeftoverNoticeCatch). Names quoted
+// from folders, copies and notes are cleaned as text from outside.
 
 #include "platform/FileIo.h"
 #include "platform/SaveFields.h"
@@ -123,6 +132,7 @@ private:
     FdGuard m_folderFd;  // the folder the copy was made in
     std::string m_copyName;
     struct stat m_copy {};
+    FdGuard m_copyLock;      // holds the copy's lock while it exists
     std::string m_notePath;  // where the data folder notes the copy, if it could
     struct stat m_note {};
 };

@@ -8,9 +8,12 @@
 #include "platform/SystemReason.h"
 #include "platform/WriterIdentity.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,23 +21,77 @@ namespace sitrel::platform {
 
 namespace {
 
-// The file a save through path really writes: symbolic links are followed
-// to the end, even one that points to a file not yet made.
+// Whether following the link `link` in the folder `folder` could send a save
+// where another user chose: a folder anyone may write whose sticky bit
+// keeps others' names (as /tmp) holds links of anyone, and one owned by
+// neither this user nor the folder's owner is not followed, whatever the
+// machine's own rule for such links says.
+bool foreignLink(const struct stat& folder, const struct stat& link)
+{
+    return (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH) && link.st_uid != ::geteuid() &&
+           link.st_uid != folder.st_uid;
+}
+
+// The file a save through path really writes, as an absolute path without
+// links: every symbolic link on the way is followed (also one that points
+// to a file not yet made), each checked by foreignLink.
 std::string resolveLinks(const std::string& path)
 {
-    std::string p = path;
-    for (int hop = 0; hop < 40; ++hop) {
+    SaveSystemCalls& calls = saveSystemCalls();
+    std::string done;  // the part walked, without links; "" is the root
+    if (path.empty() || path[0] != '/') {
+        std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+        if (!cwd)
+            throw FileSaveError(path, systemReason(errno));
+        done = cwd.get();
+        if (done == "/")
+            done.clear();
+    }
+    // The names still to walk, the next one last.
+    std::vector<std::string> todo;
+    const auto push = [&todo](const std::string& p) {
+        std::vector<std::string> parts;
+        for (std::size_t at = 0; at <= p.size();) {
+            const std::size_t slash = std::min(p.find('/', at), p.size());
+            parts.push_back(p.substr(at, slash - at));
+            at = slash + 1;
+        }
+        todo.insert(todo.end(), parts.rbegin(), parts.rend());
+    };
+    push(path);
+    int hops = 0;
+    while (!todo.empty()) {
+        const std::string name = std::move(todo.back());
+        todo.pop_back();
+        if (name.empty() || name == ".")
+            continue;
+        if (name == "..") {
+            done.resize(done.empty() ? 0 : done.find_last_of('/'));  // up one folder; the root stays
+            continue;
+        }
+        const std::string next = done + "/" + name;
         struct stat ls {};
-        if (::lstat(p.c_str(), &ls) != 0 || !S_ISLNK(ls.st_mode))
-            return p;
+        if (calls.fstatat(AT_FDCWD, next.c_str(), &ls, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(ls.st_mode)) {
+            done = next;  // no link (or not there yet): taken as it stands
+            continue;
+        }
+        if (++hops > 40)
+            throw FileSaveError(path, systemReason(ELOOP));
+        struct stat folder {};
+        if (calls.fstatat(AT_FDCWD, done.empty() ? "/" : done.c_str(), &folder, 0) != 0)
+            throw FileSaveError(path, systemReason(errno));
+        if (foreignLink(folder, ls))
+            throw FileSaveError(path, kForeignLinkReason);
         std::string link(4096, '\0');
-        const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+        const ssize_t n = ::readlink(next.c_str(), link.data(), link.size());
         if (n < 0)
             throw FileSaveError(path, systemReason(errno));
         link.resize(static_cast<std::size_t>(n));
-        p = (!link.empty() && link[0] == '/') ? link : folderOf(p) + "/" + link;
+        if (!link.empty() && link[0] == '/')
+            done.clear();
+        push(link);
     }
-    throw FileSaveError(path, systemReason(ELOOP));
+    return done.empty() ? "/" : done;
 }
 
 // A file with more than one name: written in place (through f, which holds
@@ -100,28 +157,34 @@ void writeInPlace(const std::string& path, const std::string& target, FdGuard& f
         throw FileSaveError(path, systemReason(errno));
 }
 
-// The save's lock on the file now at target, or none when there is no file
-// yet. A rename by another save may put a new file under the name while
-// this one waits: the lock is then taken again on that one.
-FdGuard lockedTarget(const std::string& path, const std::string& target)
+// The file now at target, held open under the save's lock; none when there
+// is no file yet. A rename by another save may put a new file under the
+// name while this one waits: the lock is then taken again on that one.
+struct LockedTarget {
+    FdGuard file;
+    SaveLock lock;
+};
+LockedTarget lockedTarget(const std::string& path, const std::string& target)
 {
     for (int attempt = 0;; ++attempt) {
-        FdGuard f(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-        if (f.get() < 0 && errno == EACCES)
-            f = FdGuard(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-        if (f.get() < 0) {
+        LockedTarget held;
+        held.file = FdGuard(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+        if (held.file.get() < 0 && errno == EACCES)
+            held.file = FdGuard(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+        if (held.file.get() < 0) {
             if (errno == ENOENT)
-                return FdGuard();
+                return LockedTarget();
             throw FileSaveError(path, systemReason(errno));
         }
-        if (!lockForSave(f.get(), kSaveLockWaitMs))
+        held.lock = lockForSave(held.file.get(), kSaveLockWaitMs);
+        if (!held.lock)
             throw FileSaveError(path, kSaveBusyReason);
-        struct stat held {};
         struct stat now {};
-        if (::fstat(f.get(), &held) != 0)
+        struct stat st {};
+        if (::fstat(held.file.get(), &st) != 0)
             throw FileSaveError(path, systemReason(errno));
-        if (::stat(target.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino)
-            return f;
+        if (::stat(target.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+            return held;
         if (attempt == 20)
             throw FileSaveError(path, kSaveBusyReason);
     }
@@ -152,12 +215,12 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
             throw FileSaveError(path, systemReason(errno));
     }
     // Held until the new bytes are in place: a second save of the file waits.
-    FdGuard lock = exists ? lockedTarget(path, target) : FdGuard();
-    exists = lock.get() >= 0;
-    if (exists && ::fstat(lock.get(), &st) != 0)
+    LockedTarget held = exists ? lockedTarget(path, target) : LockedTarget();
+    exists = held.file.get() >= 0;
+    if (exists && ::fstat(held.file.get(), &st) != 0)
         throw FileSaveError(path, systemReason(errno));
     if (exists && st.st_nlink > 1) {
-        writeInPlace(path, target, lock, bytes);
+        writeInPlace(path, target, held.file, bytes);
         return;
     }
 

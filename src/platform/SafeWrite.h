@@ -14,7 +14,10 @@ namespace sitrel::platform {
 // a failed write leaves the old file as it was. Throws FileSaveError.
 //
 // What the player set on the file is respected: a read-only file is refused;
-// through a symbolic link the file it points to is written (beside itself);
+// through a symbolic link the file it points to is written (beside itself),
+// but not through another user's link in a folder that anyone may write and
+// whose sticky bit keeps others' names (as /tmp): such a save is refused
+// (kForeignLinkReason) before anything is written;
 // permissions (and, where allowed, the owner) stay. A file with a second hard
 // link cannot be replaced by a rename without splitting the names apart, so
 // it is written in place: its old bytes are kept in a recovery copy beside it
@@ -33,6 +36,11 @@ void writeTextFile(const std::string& path, std::string_view utf8Text);
 inline constexpr int kSaveLockWaitMs = 3000;
 // The reason of a save refused because another one runs.
 inline constexpr const char* kSaveBusyReason = "Filen sparas just nu av ett annat program. Försök igen om en stund.";
+// The reason of a save refused because its path goes through another
+// user's symbolic link in a folder that anyone may write.
+inline constexpr const char* kForeignLinkReason =
+    "Sökvägen går genom en symbolisk länk som en annan användare äger, i en mapp där alla får skriva, och en sådan "
+    "länk följs inte.";
 // The reason of a save refused because a file written in place may be
 // written but not read, so that its old bytes cannot be kept first.
 inline constexpr const char* kWriteOnlyReason =

@@ -5,7 +5,7 @@
 // (platform/RecoveryCopy.h); the windows, kept painting while a save waits
 // for another save's lock (platform/SaveLock.h); and who this writer is
 // (platform/WriterIdentity.h), for which a test stands in a second machine,
-// another process namespace or a writer this machine cannot see. A test
+// another process or time namespace or a writer this machine cannot see. A test
 // installs its own set, or changes one hook of it.
 
 #include <string>
@@ -33,6 +33,10 @@ struct SaveHooks {
     std::string (*machine)() = nullptr;
     bool (*writerRuns)(long pid, unsigned long long start) = nullptr;
     std::string (*processNamespace)() = nullptr;
+    // The offsets of this process's time namespace as
+    // /proc/self/timens_offsets gives them ("boottime <sec> <nsec>" among
+    // others). None: the system's own.
+    std::string (*timeOffsets)() = nullptr;
 };
 
 // The hooks in use.

@@ -22,12 +22,38 @@ using fields::takeChar;
 using fields::takeMachine;
 using fields::takeNumber;
 
+// The boot-time offset of this process's time namespace in clock ticks, read
+// from the text of /proc/self/timens_offsets ("boottime <sec> <nsec>", the
+// seconds signed, the nanoseconds from 0 to 999999999); 0 where it names none.
+long long offsetTicksOf(std::string_view s)
+{
+    const auto at = s.find("boottime");
+    if (at == std::string_view::npos)
+        return 0;
+    s.remove_prefix(at + 8);
+    while (!s.empty() && s[0] == ' ')
+        s.remove_prefix(1);
+    long long sec = 0;
+    long long nsec = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), sec);
+    if (ec != std::errc())
+        return 0;
+    s.remove_prefix(static_cast<std::size_t>(end - s.data()));
+    while (!s.empty() && s[0] == ' ')
+        s.remove_prefix(1);
+    std::from_chars(s.data(), s.data() + s.size(), nsec);
+    const long long hz = ::sysconf(_SC_CLK_TCK) > 0 ? ::sysconf(_SC_CLK_TCK) : 100;
+    return sec * hz + nsec / (1000000000 / hz);
+}
+
 // The boot-time offset of this process's time namespace in clock ticks
-// (/proc/self/timens_offsets; none where the kernel has no such namespaces).
-// A process in a time namespace of its own reads every start time shifted by
+// (none where the kernel has no such namespaces, or a test's stand-in). A
+// process in a time namespace of its own reads every start time shifted by
 // it.
 long long bootOffsetTicks()
 {
+    if (const auto offsets = saveHooks().timeOffsets)
+        return offsetTicksOf(offsets());
     static long cachedPid = 0;
     static long long cached = 0;
     const long pid = ::getpid();
@@ -38,35 +64,15 @@ long long bootOffsetTicks()
     FdGuard f(::open("/proc/self/timens_offsets", O_RDONLY | O_CLOEXEC));
     char buffer[256];
     const ssize_t n = f.get() < 0 ? -1 : ::read(f.get(), buffer, sizeof buffer);
-    if (n <= 0)
-        return cached;
-    std::string_view s(buffer, static_cast<std::size_t>(n));
-    const auto at = s.find("boottime");
-    if (at == std::string_view::npos)
-        return cached;
-    s.remove_prefix(at + 8);
-    while (!s.empty() && s[0] == ' ')
-        s.remove_prefix(1);
-    long long sec = 0;
-    long long nsec = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), sec);
-    if (ec != std::errc())
-        return cached;
-    s.remove_prefix(static_cast<std::size_t>(end - s.data()));
-    while (!s.empty() && s[0] == ' ')
-        s.remove_prefix(1);
-    std::from_chars(s.data(), s.data() + s.size(), nsec);
-    const long long hz = ::sysconf(_SC_CLK_TCK) > 0 ? ::sysconf(_SC_CLK_TCK) : 100;
-    cached = sec * hz + nsec / (1000000000 / hz);
+    if (n > 0)
+        cached = offsetTicksOf(std::string_view(buffer, static_cast<std::size_t>(n)));
     return cached;
 }
 
-// The start time of a running process in clock ticks since boot as a
-// process outside every time namespace reads it (field 22 of
-// /proc/<pid>/stat, less this process's own shift), so that a writer and a
-// reader in two time namespaces name one process alike; none when there is
-// no such process, or only its remains (a zombie).
-std::optional<unsigned long long> startTimeOf(long pid)
+}  // namespace
+
+// Field 22 of /proc/<pid>/stat, less this process's own shift.
+std::optional<unsigned long long> processStartTime(long pid)
 {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
@@ -102,6 +108,8 @@ std::optional<unsigned long long> startTimeOf(long pid)
     return static_cast<unsigned long long>(std::max(0ll, start));
 }
 
+namespace {
+
 // The process namespace this process runs in, as the kernel names it: the
 // device and inode of /proc/self/ns/pid. Process ids and start times are
 // those of /proc, so it is only told when /proc is this namespace's own (a
@@ -121,8 +129,10 @@ std::string processNamespace()
     struct stat byId {};
     struct stat ns {};
     const std::string own = "/proc/" + std::to_string(pid);
-    if (::stat("/proc/self", &self) == 0 && ::stat(own.c_str(), &byId) == 0 && self.st_dev == byId.st_dev &&
-        self.st_ino == byId.st_ino && ::stat("/proc/self/ns/pid", &ns) == 0 && ns.st_ino != 0)
+    const auto look = saveSystemCalls().fstatat;
+    if (look(AT_FDCWD, "/proc/self", &self, 0) == 0 && look(AT_FDCWD, own.c_str(), &byId, 0) == 0 &&
+        self.st_dev == byId.st_dev && self.st_ino == byId.st_ino && look(AT_FDCWD, "/proc/self/ns/pid", &ns, 0) == 0 &&
+        ns.st_ino != 0)
         cached = std::to_string(static_cast<unsigned long long>(ns.st_dev)) + "-" +
                  std::to_string(static_cast<unsigned long long>(ns.st_ino));
     return cached;
@@ -132,7 +142,7 @@ bool processAlive(long pid, unsigned long long start)
 {
     // An offset of a time namespace that is not a whole number of ticks
     // may round the two readings one tick apart.
-    const auto s = startTimeOf(pid);
+    const auto s = processStartTime(pid);
     return s && (*s == start || *s + 1 == start || *s == start + 1);
 }
 
@@ -193,7 +203,7 @@ Writer thisWriter()
     const long pid = ::getpid();
     if (cachedPid != pid) {  // the first call, or a child after fork
         cachedPid = pid;
-        cachedStart = startTimeOf(pid).value_or(0);
+        cachedStart = processStartTime(pid).value_or(0);
     }
     return {thisMachine(), thisProcessNamespace(), cachedPid, cachedStart};
 }

@@ -54,6 +54,14 @@ std::string thisProcessNamespace();
 // where it does not tell, which match no writer.
 std::string bootId();
 
+// The start time of a running process in clock ticks since boot as a
+// process outside every time namespace reads it, so that a writer and a
+// reader in two time namespaces name one process alike; none when there is
+// no such process, or only its remains (a zombie). An offset of a time
+// namespace that is not a whole number of ticks may round two readings one
+// tick apart: a writer whose start time is one tick off still runs.
+std::optional<unsigned long long> processStartTime(long pid);
+
 // Whether a writer still runs, as far as this process can see.
 enum class Liveness {
     Gone,
@@ -65,7 +73,7 @@ enum class Liveness {
 // named none) is looked up by its process id and start time; what one of
 // another machine left is taken as running until it is a day old. One of
 // this machine in another namespace is not ours to look up: a save in place
-// holds its file's lock while its copy exists, which the caller may ask.
+// holds its copy's lock while the copy exists, which the caller may ask.
 Liveness writerState(const Writer& w, time_t modified);
 
 // May what this writer left (a temporary, which holds no lock) be cleared

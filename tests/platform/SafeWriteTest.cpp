@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <grp.h>
+#include <map>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -316,6 +318,101 @@ TEST(SafeWrite, ASaveThroughASymbolicLinkWritesTheFileItPointsTo)
     struct stat st {};
     ASSERT_EQ(lstat((links + "/loop1").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+namespace {
+
+// Who the seam shows as owner of a path (a link on a save's way, or the
+// folder it lies in): a second user where none is at hand.
+std::map<std::string, uid_t> g_owners;
+int shownOwners(int dirFd, const char* name, struct stat* st, int flags)
+{
+    const int r = ::fstatat(dirFd, name, st, flags);
+    if (r == 0 && dirFd == AT_FDCWD)
+        if (const auto it = g_owners.find(name); it != g_owners.end())
+            st->st_uid = it->second;
+    return r;
+}
+
+std::string realPathOf(const std::string& path)
+{
+    char* real = ::realpath(path.c_str(), nullptr);
+    const std::string out = real ? real : path;
+    std::free(real);
+    return out;
+}
+
+}  // namespace
+
+TEST(SafeWrite, ASaveThroughAnotherUsersLinkInAFolderAnyoneMayWriteIsRefused)
+{
+    // In a folder anyone may write whose sticky bit keeps others' names (as
+    // /tmp), a link of another user's (neither the player's nor the folder
+    // owner's) could send the save into any file the player may write: such
+    // a save is refused, and nothing is written, whatever the machine's own
+    // rule for such links. The second user is shown through the system-call
+    // seam, and, where this process may give a link away, is real.
+    const uid_t me = ::geteuid();
+    const uid_t other = me + 1;
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        uid_t linkOwner;
+        uid_t folderOwner;
+        bool onTheWay;  // the link stands for a folder on the path, not the file
+        bool dangling;
+        bool refused;
+        bool real;  // the link given to another user for real, no seam
+    } cases[] = {
+        {"another user's link to a file of the player's", 01777, other, me, false, false, true, false},
+        {"another user's link to a file not yet made", 01777, other, me, false, true, true, false},
+        {"another user's link to a folder on the way", 01777, other, me, true, false, true, false},
+        {"another user's link in a third user's folder", 01777, other, me + 2, false, false, true, false},
+        {"another user's link, for real", 01777, 12345, me, false, false, true, true},
+        {"the player's own link", 01777, me, me, false, false, false, false},
+        {"a link of the folder's owner", 01777, other, other, false, false, false, false},
+        {"another user's link in a folder without the sticky bit", 0777, other, me, false, false, false, false},
+        {"another user's link in a folder others may not write", 01755, other, me, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.real && me != 0)
+            continue;  // only the superuser can give a link to another user
+        const std::string tag = std::to_string(&c - cases);
+        const std::string home = freshFolder("links-home-" + tag);
+        const std::string shared = freshFolder("links-shared-" + tag);
+        writeBytes(home + "/notes.txt", "privat\r\n");
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        const std::string link = shared + (c.onTheWay ? "/dir" : "/X.V5");
+        const std::string pointsTo = c.onTheWay ? home : home + (c.dangling ? "/new.txt" : "/notes.txt");
+        ASSERT_EQ(::symlink(pointsTo.c_str(), link.c_str()), 0);
+        const std::string saved = c.onTheWay ? link + "/notes.txt" : link;
+        SaveFault restore;
+        if (c.real) {
+            ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        } else {
+            const std::string realShared = realPathOf(shared);
+            g_owners = {{realShared + (c.onTheWay ? "/dir" : "/X.V5"), c.linkOwner}, {realShared, c.folderOwner}};
+            saveSystemCalls().fstatat = &shownOwners;
+        }
+        std::string message;
+        try {
+            writeTextLines(saved, {"system"});
+        } catch (const FileSaveError& e) {
+            message = e.text();
+        }
+        const std::string written = c.dangling ? home + "/new.txt" : home + "/notes.txt";
+        if (c.refused) {
+            EXPECT_EQ(message, "Filen " + saved + " kunde inte sparas. " + kForeignLinkReason);
+            EXPECT_EQ(entriesOf(home), std::vector<std::string>{"notes.txt"});
+            EXPECT_EQ(fileBytes(home + "/notes.txt"), "privat\r\n");
+        } else {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(fileBytes(written), "system\r\n");
+        }
+        EXPECT_EQ(entriesOf(shared).size(), 1u);
+        ::chmod(shared.c_str(), 0755);
+    }
 }
 
 TEST(SafeWrite, AFileWithASecondHardLinkStaysOneFile)

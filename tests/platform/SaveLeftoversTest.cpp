@@ -48,6 +48,7 @@ using sitrel::test::freshFolder;
 using sitrel::test::hexOf;
 using sitrel::test::plantCopy;
 using sitrel::test::writeBytes;
+using sitrel::test::writePrivate;
 
 namespace {
 
@@ -136,6 +137,21 @@ void endChild(pid_t child)
 {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
+}
+
+// A child process that holds a read lock on path through a descriptor
+// opened for reading only, as a user who may only read the file can: an
+// open-file-description lock, or a classic process lock.
+pid_t readerHoldingALock(const std::string& path, bool ofd)
+{
+    return liveChild([path, ofd] {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        struct flock fl {};
+        fl.l_type = F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, ofd ? F_OFD_SETLK : F_SETLK, &fl) != 0)
+            ::_exit(1);
+    });
 }
 
 std::vector<std::string> tempsOf(const std::string& folder)
@@ -328,7 +344,7 @@ TEST(SaveLeftovers, ACopyThatIsDamagedOrOfAnOlderFormIsLeftAndChangesNothing)
         {named + "-00000000000000000000000000000000", "SITREL-RESTORE 2 " + std::string(32, 'a') + " 9 9 1 2"},
     };
     for (const auto& c : copies)
-        writeBytes(folder + "/" + c.name, c.bytes);
+        writePrivate(folder + "/" + c.name, c.bytes);
     const std::vector<std::string> before = entriesOf(folder);
     clearInterruptedSaves(folder);
     EXPECT_EQ(readTextLines(folder + "/keep.txt", {4096}), std::vector<std::string>{"keep"});
@@ -376,6 +392,12 @@ std::vector<std::string> copiesOf(const std::string& folder)
 
 std::vector<std::string> g_notices;
 void keepNotice(const std::string& text) { g_notices.push_back(text); }
+
+// What the player is told of a save undone at the open of file.
+std::string restoredNotice(const std::string& file)
+{
+    return "Det senaste sparandet av filen " + file + " avbröts. Filen har sitt tidigare innehåll.";
+}
 
 // Collects the notices about copies left while it lives.
 struct Notices {
@@ -466,9 +488,9 @@ bool pointCopyAt(const std::string& folder, const std::string& path)
     bytes.replace(at, end - at, inode);
     ::unlink((folder + "/" + name).c_str());
     const std::string tail = name.substr(name.find_last_of('-'));
-    writeBytes(folder + "/" + std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" +
-                   std::to_string(st.st_ino) + tail,
-               bytes);
+    writePrivate(folder + "/" + std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" +
+                     std::to_string(st.st_ino) + tail,
+                 bytes);
     return true;
 }
 
@@ -624,8 +646,8 @@ TEST(SaveLeftovers, APlantedCopyNeverRewritesAFile)
           15ull})
         header += std::to_string(v) + " ";
     header += "442e5635\n";  // "D.V5"
-    writeBytes(folder + "/" + named, "SITREL-RESTORE 999999 1 15\nplanted bytes!!");
-    writeBytes(folder + "/" + named + "-" + std::string(32, '1'), header + "planted bytes!!" + "other  bytes!!!");
+    writePrivate(folder + "/" + named, "SITREL-RESTORE 999999 1 15\nplanted bytes!!");
+    writePrivate(folder + "/" + named + "-" + std::string(32, '1'), header + "planted bytes!!" + "other  bytes!!!");
     writeTextLines(folder + "/E.V5", {"e"});
     readTextLines(d, {4096});
     clearInterruptedSaves(folder);
@@ -662,7 +684,7 @@ TEST(SaveLeftovers, ACopyOfAnOlderVersionIsLeftAndThePlayerIsToldWhereItLies)
         const std::string copy =
             std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
         const std::string copyText = "SITREL-RESTORE 15 0 15\nolder  bytes!!" + std::string(15, 'x');
-        writeBytes(folder + "/" + copy, copyText);
+        writePrivate(folder + "/" + copy, copyText);
         Notices notices;
         c.action(folder);
         c.action(folder);
@@ -706,8 +728,8 @@ TEST(SaveLeftovers, AHugeSparseCopyIsNotReadAndCostsNoMemory)
     const std::string name = std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" +
                              std::to_string(st.st_ino) + "-" + std::string(32, '2');
     for (const std::string& copy : {folder + "/" + name, folder + "/" + name.substr(0, name.size() - 33)}) {
-        writeBytes(copy,
-                   "SITREL-RESTORE 2 " + thisMachine() + " 999999999 1 1 1 1 1 0 0 68719476736 4 " + "442e5635\n");
+        writePrivate(copy,
+                     "SITREL-RESTORE 2 " + thisMachine() + " 999999999 1 1 1 1 1 0 0 68719476736 4 " + "442e5635\n");
         ASSERT_EQ(::truncate(copy.c_str(), 64ll << 30), 0);
     }
     // Readers and saves go on as if the copies were not there; a limit on the
@@ -948,31 +970,40 @@ TEST(SaveLock, ASecondSaveOfTheFileWaitsForTheFirstAndBothEndWhole)
     // the same file: the second waits, so the file ends as the second's bytes.
     // Ordered by events: the child holds still until this process has
     // begun its save, and a save that did not wait for it would write
-    // before the child goes on.
+    // before the child goes on. Also while a reader holds a read lock on the
+    // file, which keeps the file's own write lock from both: the player's
+    // saves still exclude each other.
     const std::string first = lines('f', 6000);
     const std::string second = lines('s', 3000);
-    const HardLinked h = hardLinked("lock-wait", lines('o', 100));
-    g_marker = h.folder + "-marker";
-    g_resumed = h.folder + "-resumed";
-    g_saved = h.first;
-    ::unlink(g_marker.c_str());
-    ::unlink(g_resumed.c_str());
-    const pid_t child = saveInChild(h.first, first, &writeHalfAndPause);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sitrel::test::kHangCeilingMs);
-    while (::access(g_marker.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(::access(g_marker.c_str(), F_OK), 0) << "the child never reached the middle of its save";
-    {
-        const SaveSystemCalls saved = saveSystemCalls();
-        g_childResumedFirst = true;
-        saveSystemCalls().write = &writeAfterTheChild;
-        EXPECT_NO_THROW(writeTextFile(h.second, second));
-        saveSystemCalls() = saved;
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "a reader holds a read lock" : "no reader");
+        const MadeDataFolder made;
+        const HardLinked h = hardLinked(std::string("lock-wait-") + (reader ? "reader" : "alone"), lines('o', 100));
+        const pid_t holder = reader ? readerHoldingALock(h.first, true) : -1;
+        g_marker = h.folder + "-marker";
+        g_resumed = h.folder + "-resumed";
+        g_saved = h.first;
+        ::unlink(g_marker.c_str());
+        ::unlink(g_resumed.c_str());
+        const pid_t child = saveInChild(h.first, first, &writeHalfAndPause);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sitrel::test::kHangCeilingMs);
+        while (::access(g_marker.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(::access(g_marker.c_str(), F_OK), 0) << "the child never reached the middle of its save";
+        {
+            const SaveSystemCalls saved = saveSystemCalls();
+            g_childResumedFirst = true;
+            saveSystemCalls().write = &writeAfterTheChild;
+            EXPECT_NO_THROW(writeTextFile(h.second, second));
+            saveSystemCalls() = saved;
+        }
+        if (holder > 0)
+            endChild(holder);
+        EXPECT_TRUE(g_childResumedFirst) << "the second save wrote while the first was half-way";
+        EXPECT_EQ(exitOf(child), 0);
+        EXPECT_EQ(fileBytes(h.first), second);
+        EXPECT_TRUE(copiesOf(h.folder).empty());
     }
-    EXPECT_TRUE(g_childResumedFirst) << "the second save wrote while the first was half-way";
-    EXPECT_EQ(exitOf(child), 0);
-    EXPECT_EQ(fileBytes(h.first), second);
-    EXPECT_TRUE(copiesOf(h.folder).empty());
 }
 
 TEST(SaveLock, TwoProcessesSavingAtOnceNeverLeaveADamagedFile)
@@ -1271,6 +1302,14 @@ namespace {
 
 constexpr int kNoNamespace = 77;  // the machine does not allow one
 
+// Why a test that needs a namespace of its own is skipped: the privilege.
+constexpr const char* kNoPidNamespace =
+    "needs a PID namespace of its own: CAP_SYS_ADMIN, or user namespaces open to unprivileged users, neither of "
+    "which this machine gives";
+constexpr const char* kNoTimeNamespace =
+    "needs a time namespace of its own (Linux 5.6 or later): CAP_SYS_ADMIN, or user namespaces open to "
+    "unprivileged users, neither of which this machine gives";
+
 bool writeProcFile(const char* path, const std::string& text)
 {
     const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
@@ -1435,7 +1474,7 @@ bool savesOnBothSidesEndWhole(const std::string& name, StartInside startInside)
 TEST(SaveLeftovers, SavesInTwoPidNamespacesAtOnceInOneFolderAllEndWhole)
 {
     if (!savesOnBothSidesEndWhole("ns", [](auto w) { return startInOwnPidNamespace(w); }))
-        GTEST_SKIP() << "this machine does not allow a process its own PID namespace";
+        GTEST_SKIP() << kNoPidNamespace;
 }
 
 namespace {
@@ -1502,13 +1541,14 @@ TEST(SaveLeftovers, AFileOpenedThroughANameInAnotherFolderGetsItsOldBytesBackFir
         const char* what;
         void (*next)(const HardLinked&, const std::string& data);
         std::string after;
+        bool sweep;
     } cases[] = {
         {"reading the other name", [](const HardLinked& h, const std::string&) { readTextLines(h.second, {1u << 22}); },
-         old},
+         old, false},
         {"a save through the other name",
-         [](const HardLinked& h, const std::string&) { writeTextLines(h.second, {"bra"}); }, "bra\r\n"},
+         [](const HardLinked& h, const std::string&) { writeTextLines(h.second, {"bra"}); }, "bra\r\n", false},
         {"the start-up sweep of the data folder",
-         [](const HardLinked&, const std::string& d) { clearInterruptedSaves(d); }, old},
+         [](const HardLinked&, const std::string& d) { clearInterruptedSaves(d); }, old, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1520,7 +1560,9 @@ TEST(SaveLeftovers, AFileOpenedThroughANameInAnotherFolderGetsItsOldBytesBackFir
         EXPECT_EQ(inodeOf(h.second), h.inode);
         EXPECT_TRUE(copiesOf(h.folder).empty());
         EXPECT_TRUE(entriesIn(data).empty());
-        EXPECT_TRUE(notices.texts().empty());
+        // The save undone is told once, by the name opened (the sweep opens
+        // none: the name beside the copy).
+        EXPECT_EQ(notices.texts(), std::vector<std::string>{restoredNotice(c.sweep ? h.first : h.second)});
     }
 }
 
@@ -1610,8 +1652,8 @@ TEST(SaveLeftovers, AStaleOrForgedEntryNeverMakesAFileBeWrittenBack)
         ASSERT_EQ(::link(d.c_str(), (folder + "/E.V5").c_str()), 0);
         const EntryFor e = entryFor(d);
         const std::string entry = data + "/" + e.name;
-        writeBytes(entry,
-                   "SITREL-COPY 1 " + c.computer + " " + e.key + " " + hexOf(c.folder) + " " + hexOf(c.copy) + "\n");
+        writePrivate(entry,
+                     "SITREL-COPY 1 " + c.computer + " " + e.key + " " + hexOf(c.folder) + " " + hexOf(c.copy) + "\n");
         readTextLines(d, {4096});
         writeTextLines(folder + "/F.V5", {"f"});
         clearInterruptedSaves(data);
@@ -1730,11 +1772,10 @@ std::string inChild(Work work)
 }
 
 // This process without the right to pass over file permissions (which the
-// superuser has): a file's mode then holds for it as for a player.
+// superuser has, and any process in a user namespace it made): a file's mode
+// then holds for it as for a player.
 bool dropPermissionOverride()
 {
-    if (::geteuid() != 0)
-        return true;
     __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2]{};
     if (::syscall(SYS_capget, &head, data) != 0)
@@ -1755,7 +1796,9 @@ TEST(SaveLeftovers, AFullDiskOrAReadOnlyFolderKeepsTheFileAtItsOwnSize)
     const std::string report = inChild([]() -> std::string {
         const std::string mountPoint = sitrel::test::testTempDir() + "/small-disk";
         ::mkdir(mountPoint.c_str(), 0777);
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        // A user namespace of its own where this user may not mount: a tmpfs
+        // may be mounted there.
+        if (!enterNamespaces(CLONE_NEWNS) || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=8m") != 0)
             return "skip";
         std::string out;
@@ -1798,7 +1841,8 @@ TEST(SaveLeftovers, AFullDiskOrAReadOnlyFolderKeepsTheFileAtItsOwnSize)
         return out;
     });
     if (report == "skip")
-        GTEST_SKIP() << "this machine does not allow a small file system of the test's own";
+        GTEST_SKIP() << "needs to mount a small file system of its own: CAP_SYS_ADMIN, or user namespaces open to "
+                        "unprivileged users, neither of which this machine gives";
     const std::string full = systemReason(ENOSPC);
     EXPECT_EQ(report,
               full + ";" + full + ";kept;room given back;other saved;" + systemReason(EACCES) + ";room given back");
@@ -1820,6 +1864,8 @@ TEST(SaveLeftovers, AFileThatMayBeWrittenButNotReadIsRefusedInPlaceWithAReason)
         }
         return "saved";
     });
+    // Readable again, for this test run as a player too.
+    ASSERT_EQ(::chmod(h.first.c_str(), 0644), 0);
     EXPECT_EQ(report, "Filen " + h.first + " kunde inte sparas. " + kWriteOnlyReason);
     EXPECT_EQ(fileBytes(h.second), "V5 gammal\r\n");
     EXPECT_TRUE(copiesOf(h.folder).empty());
@@ -1868,7 +1914,7 @@ TEST(SaveLeftovers, ACopyAnotherUserCouldHaveWrittenNeverRewritesThePlayersFile)
          [](const std::string& folder, const std::string& copy) {
              // The name shows a harmless file of the player's when looked at.
              ASSERT_EQ(::rename(copy.c_str(), (folder + "/forged").c_str()), 0);
-             writeBytes(copy, "harmlös fil");
+             writePrivate(copy, "harmlös fil");
              g_swapped = false;
              saveSystemCalls().openat = &openAfterSwap;
          }},
@@ -2053,7 +2099,7 @@ TEST(SaveLeftovers, AnInPlaceSaveKilledInItsOwnPidNamespaceIsUndoneAtOnceOnEithe
             return 3;
         }));
         if (status == kNoNamespace)
-            GTEST_SKIP() << "this machine does not allow a process its own PID namespace";
+            GTEST_SKIP() << kNoPidNamespace;
         ASSERT_EQ(status, 9) << "the save did not end half-way";
         ASSERT_NE(fileBytes(h.second), old);
         ASSERT_EQ(copiesOf(h.folder).size(), 1u);
@@ -2304,7 +2350,8 @@ TEST(SaveLeftovers, AFileMadeWholeAfterItsCopysFolderLostItsNameIsNotCalledHalfW
 namespace {
 
 // Starts work() in a process of a new time namespace whose boot-time clock
-// runs a day and a bit ahead (it shares the PID namespace), as
+// runs a day and a bit ahead, to the half second (it shares the PID
+// namespace), as
 // "unshare --time --boottime" starts a program; the process ends with
 // work()'s value, or kNoNamespace where that is refused.
 template <class Work>
@@ -2313,7 +2360,7 @@ pid_t startInOwnTimeNamespace(Work work)
     const pid_t outer = ::fork();
     if (outer == 0) {
         if (!enterNamespaces(CLONE_NEWTIME) ||
-            !writeProcFile("/proc/self/timens_offsets", "boottime 90061 0\nmonotonic 90061 0\n"))
+            !writeProcFile("/proc/self/timens_offsets", "boottime 90061 500000000\nmonotonic 90061 0\n"))
             ::_exit(kNoNamespace);
         const pid_t inner = ::fork();  // the first process in the namespace
         if (inner == 0)
@@ -2332,7 +2379,7 @@ TEST(SaveLeftovers, SavesBesideACopyInATimeNamespaceOfItsOwnAllEndWhole)
     // It reads every start time shifted, but names its writers as this side
     // reads them: neither side takes the other's running save for a dead one.
     if (!savesOnBothSidesEndWhole("timens", [](auto w) { return startInOwnTimeNamespace(w); }))
-        GTEST_SKIP() << "this machine does not allow a process its own time namespace";
+        GTEST_SKIP() << kNoTimeNamespace;
 }
 
 TEST(SaveLeftovers, WhatADeadWriterInATimeNamespaceLeftGoesAtOnce)
@@ -2348,7 +2395,7 @@ TEST(SaveLeftovers, WhatADeadWriterInATimeNamespaceLeftGoesAtOnce)
         return 3;
     }));
     if (status == kNoNamespace)
-        GTEST_SKIP() << "this machine does not allow a process its own time namespace";
+        GTEST_SKIP() << kNoTimeNamespace;
     ASSERT_EQ(status, 9);
     ASSERT_EQ(tempsOf(folder).size(), 1u);
     writeTextLines(folder + "/other.V5", {"x"});
@@ -2407,8 +2454,35 @@ TEST(SaveLeftovers, AProcessInANewPidNamespaceWithoutItsOwnProcNamesItsTemporari
         return out;
     });
     if (report == "skip")
-        GTEST_SKIP() << "this machine does not allow a process its own PID namespace";
+        GTEST_SKIP() << kNoPidNamespace;
     EXPECT_TRUE(startsWith(report, "/m/" + std::string(kSaveTempPrefix) + thisMachine() + "-0-0-1-")) << report;
+}
+
+namespace {
+
+// /proc as a process of a new PID namespace sees the outer one's: its own
+// id there names another process than /proc/self does.
+int outerProc(int dirFd, const char* name, struct stat* st, int flags)
+{
+    const int r = ::fstatat(dirFd, name, st, flags);
+    if (r == 0 && std::string(name) == "/proc/self")
+        st->st_ino += 1;
+    return r;
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, AProcessWhoseProcIsNotItsOwnNamesItsTemporariesWithTheUnknownNamespace)
+{
+    // The same rule as above, needing no namespace: /proc shown through the
+    // system-call seam as another namespace's (a new process, which looks
+    // again).
+    const std::string report = inChild([]() -> std::string {
+        saveSystemCalls().fstatat = &outerProc;
+        return saveTempPattern("/m");
+    });
+    EXPECT_TRUE(startsWith(report, "/m/" + std::string(kSaveTempPrefix) + thisMachine() + "-0-0-")) << report;
+    EXPECT_NE(thisProcessNamespace(), "0-0");
 }
 
 // ---- the previous version's copies and temporaries ----
@@ -2458,7 +2532,7 @@ TEST(SaveLeftovers, ACopyAndATemporaryOfThePreviousFormLeftByADeadWriterOfThisMa
         EXPECT_TRUE(fileBytes(h.second) == old);
         EXPECT_TRUE(copiesOf(h.folder).empty());
         EXPECT_EQ(::access(temp.c_str(), F_OK) == 0, !c.sweeps);
-        EXPECT_TRUE(notices.texts().empty());
+        EXPECT_EQ(notices.texts(), std::vector<std::string>{restoredNotice(c.sweeps ? h.first : h.second)});
     }
 }
 
@@ -2541,9 +2615,9 @@ TEST(SaveLeftovers, NamesQuotedFromACopyOrANoteAreCleanedAsTextFromOutside)
         writeBytes(d, "d\r\n");
         ASSERT_EQ(::link(d.c_str(), (folder + "/E.V5").c_str()), 0);
         const EntryFor e = entryFor(d);
-        writeBytes(made.path + "/" + e.name, "SITREL-COPY 1 " + computerOfThisMachine() + " " + e.key + " " +
-                                                 hexOf("/" + odd) + " " + hexOf(std::string(kRecoveryPrefix) + odd) +
-                                                 "\n");
+        writePrivate(made.path + "/" + e.name, "SITREL-COPY 1 " + computerOfThisMachine() + " " + e.key + " " +
+                                                   hexOf("/" + odd) + " " + hexOf(std::string(kRecoveryPrefix) + odd) +
+                                                   "\n");
         Notices notices;
         readTextLines(d, {4096});
         texts.insert(texts.end(), notices.texts().begin(), notices.texts().end());
@@ -2643,7 +2717,545 @@ TEST(SaveLeftovers, AnInPlaceSaveRefusedAtItsReservationRemovesItsCopyAndNoteAnd
             return out;
         });
         if (report == "skip")
-            GTEST_SKIP() << "this machine does not allow a small ext4 file system of the test's own";
+            GTEST_SKIP() << "needs CAP_SYS_ADMIN of the machine itself and a loop device, to mount a small ext4 file "
+                            "system of its own";
         EXPECT_EQ(report, systemReason(ENOSPC) + ";kept;no copy;room given back");
     }
+}
+
+// ---- copies and notes only their owner may open ----
+
+namespace {
+
+std::vector<std::string> g_opened;
+// The seam's open of a copy found in a folder, recorded by name.
+int recordOpenAt(int dirFd, const char* name, int flags)
+{
+    g_opened.emplace_back(name);
+    return ::openat(dirFd, name, flags);
+}
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, ACopyThatOthersMayOpenIsNeitherReadNorWrittenBackNorRemoved)
+{
+    // The player's file of any mode that lets others in, linked under a
+    // copy's name by another user who wrote forged bytes into it: T.V5 keeps
+    // what it holds, the copy is not even opened, and it stays.
+    for (const mode_t mode : {0666, 0660, 0640, 0604, 0620}) {
+        SCOPED_TRACE(mode);
+        const std::string folder = freshFolder("open-to-others-" + std::to_string(mode));
+        writeBytes(folder + "/T.V5", kHalf);
+        const std::string copy = plantCopy(folder, "T.V5", kForgedOld, kNewBytes);
+        ASSERT_EQ(::chmod(copy.c_str(), mode), 0);
+        const SaveSystemCalls saved = saveSystemCalls();
+        g_opened.clear();
+        saveSystemCalls().openat = &recordOpenAt;
+        Notices notices;
+        readTextLines(folder + "/T.V5", {4096});
+        clearInterruptedSaves(folder);
+        saveSystemCalls() = saved;
+        EXPECT_EQ(fileBytes(folder + "/T.V5"), kHalf);
+        EXPECT_EQ(::access(copy.c_str(), F_OK), 0);
+        EXPECT_TRUE(g_opened.empty()) << g_opened.at(0);
+        EXPECT_TRUE(notices.texts().empty()) << notices.texts().at(0);
+        // Its own mode back, it is the player's copy again.
+        ASSERT_EQ(::chmod(copy.c_str(), 0600), 0);
+        readTextLines(folder + "/T.V5", {4096});
+        EXPECT_EQ(fileBytes(folder + "/T.V5"), kForgedOld);
+    }
+}
+
+TEST(SaveLeftovers, ANoteThatOthersMayOpenIsNotFollowedNorRemoved)
+{
+    const std::string old = lines('o', 4000);
+    const MadeDataFolder made;
+    const HardLinked h = killedThroughFirstFolder("note-mode", old);
+    const std::string half = fileBytes(h.second);
+    const std::string note = made.path + "/" + entriesIn(made.path).at(0);
+    for (const mode_t mode : {0666, 0644, 0620}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(note.c_str(), mode), 0);
+        readTextLines(h.second, {1u << 22});
+        clearInterruptedSaves(made.path);
+        EXPECT_TRUE(fileBytes(h.second) == half);
+        EXPECT_EQ(modeOf(note), mode) << "the note was removed or changed";
+    }
+    ASSERT_EQ(::chmod(note.c_str(), 0600), 0);
+    readTextLines(h.second, {1u << 22});
+    EXPECT_TRUE(fileBytes(h.second) == old);
+}
+
+// ---- a reader's lock blocks no save ----
+
+namespace {
+
+int g_waitsBegun = 0;
+void countWait() { ++g_waitsBegun; }
+
+}  // namespace
+
+TEST(SaveLock, AReadersLockMakesNoSaveWaitAndKeepsNoKilledSaveFromBeingUndone)
+{
+    // Each kind of read lock, on a file with one name and on one with two,
+    // with and without a data folder to hold the save slot: the save goes
+    // through at once (it never begins to wait), and a killed save's copy
+    // puts the old bytes back at the next open.
+    const std::string old = lines('o', 4000);
+    for (const bool dataFolder : {true, false}) {
+        for (const bool ofd : {true, false}) {
+            SCOPED_TRACE(std::string(ofd ? "an open-file-description lock" : "a process lock") +
+                         (dataFolder ? ", a data folder" : ", no data folder"));
+            std::optional<MadeDataFolder> made;
+            if (dataFolder)
+                made.emplace();
+            const std::string tag = std::to_string(dataFolder) + std::to_string(ofd);
+            const std::string single = freshFolder("reader-single-" + tag) + "/s.V5";
+            writeBytes(single, "gammal\r\n");
+            const HardLinked linked = hardLinked("reader-linked-" + tag, old);
+            const HardLinked killed = hardLinked("reader-killed-" + tag, old);
+            killInPlaceSave(killed, old, lines('n', 12000));
+            std::vector<pid_t> readers;
+            for (const std::string& path : {single, linked.first, killed.first})
+                readers.push_back(readerHoldingALock(path, ofd));
+            const SaveHooks saved = saveHooks();
+            g_waitsBegun = 0;
+            saveHooks().waitBegins = &countWait;
+            EXPECT_NO_THROW(writeTextFile(single, "ny\r\n"));
+            EXPECT_NO_THROW(writeTextFile(linked.second, "ny\r\n"));
+            readTextLines(killed.second, {1u << 22});
+            installSaveHooks(saved);
+            for (const pid_t r : readers)
+                endChild(r);
+            EXPECT_EQ(g_waitsBegun, 0);
+            EXPECT_EQ(fileBytes(single), "ny\r\n");
+            EXPECT_EQ(fileBytes(linked.first), "ny\r\n");
+            EXPECT_TRUE(fileBytes(killed.first) == old);
+            EXPECT_TRUE(copiesOf(killed.folder).empty());
+        }
+    }
+}
+
+namespace {
+
+// A file system that keeps no locks, as some network mounts: every lock call
+// on the file and its copy fails with an error other than "busy".
+int noLocks(int, int, struct flock*)
+{
+    errno = ENOLCK;
+    return -1;
+}
+
+}  // namespace
+
+TEST(SaveLock, OnAFileSystemWithoutLocksASaveDoesNotWaitAndACopyOfAnotherNamespaceWaitsItsDay)
+{
+    // Nothing tells whether another save runs there: a save goes through at
+    // once, with no wait to be refused after; and a copy of a writer this
+    // process cannot look up (another namespace of this machine) is kept
+    // while it is young, since neither the file's lock nor the copy's says
+    // its writer is gone.
+    const std::string old = lines('o', 4000);
+    g_space = "4-1";
+    const MadeDataFolder made;
+    const HardLinked h = hardLinked("no-locks", old);
+    killInPlaceSave(h, old, lines('n', 12000), [] { saveHooks().processNamespace = &spaceForTest; });
+    const std::string half = fileBytes(h.first);
+    const HardLinked other = hardLinked("no-locks-save", old);
+    const std::string single = freshFolder("no-locks-single") + "/s.V5";
+    writeBytes(single, "gammal\r\n");
+    const SaveSystemCalls saved = saveSystemCalls();
+    const SaveHooks hooks = saveHooks();
+    saveSystemCalls().lock = &noLocks;
+    g_waitsBegun = 0;
+    saveHooks().waitBegins = &countWait;
+    EXPECT_NO_THROW(writeTextFile(other.first, "ny\r\n"));
+    EXPECT_NO_THROW(writeTextFile(single, "ny\r\n"));
+    readTextLines(h.second, {1u << 22});
+    const std::string young = fileBytes(h.first);
+    makeOld(h.folder + "/" + copiesOf(h.folder).at(0));
+    readTextLines(h.second, {1u << 22});
+    saveSystemCalls() = saved;
+    installSaveHooks(hooks);
+    EXPECT_EQ(g_waitsBegun, 0);
+    EXPECT_EQ(fileBytes(other.second), "ny\r\n");
+    EXPECT_EQ(fileBytes(single), "ny\r\n");
+    EXPECT_TRUE(young == half) << "the copy of a writer that may still run was written back";
+    EXPECT_TRUE(fileBytes(h.first) == old) << "a day-old copy was not written back";
+    EXPECT_TRUE(copiesOf(h.folder).empty());
+}
+
+// ---- a copy left with two names ----
+
+namespace {
+
+// The child's link: the copy gets its name, then the child tells the test and
+// waits to be killed before the copy's temporary goes.
+int linkThenHang(const char* from, const char* to)
+{
+    const int r = ::link(from, to);
+    (void)::write(g_hangingFd, "x", 1);
+    for (;;)
+        ::pause();
+    return r;
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, ACopyWhoseSecondNameIsItsWritersOwnTemporaryIsTheWritersCopy)
+{
+    // A save killed between naming its copy and removing the copy's
+    // temporary leaves the copy with two names. The second, a temporary of
+    // the very writer the copy names, makes it no other user's: the copy is
+    // used at once, and both its names go. A second name of another writer's
+    // keeps it out of use.
+    const std::string old = lines('o', 4000);
+    const struct {
+        const char* what;
+        void (*setUp)();
+        bool otherWriter;  // the second name renamed as another writer's temporary
+        void (*next)(const HardLinked&);
+    } cases[] = {
+        {"an open of the file", [] { saveSystemCalls().link = &linkThenHang; }, false,
+         [](const HardLinked& h) { readTextLines(h.second, {1u << 22}); }},
+        {"the start-up sweep, of a writer in another namespace",
+         [] {
+             saveSystemCalls().link = &linkThenHang;
+             saveHooks().processNamespace = &spaceForTest;
+         },
+         false, [](const HardLinked& h) { clearInterruptedSaves(h.folder); }},
+        {"an open of the file, the second name another writer's", [] { saveSystemCalls().link = &linkThenHang; }, true,
+         [](const HardLinked& h) { readTextLines(h.second, {1u << 22}); }},
+    };
+    g_space = "4-1";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HardLinked h = hardLinked(std::string("two-names-") + std::to_string(&c - cases), old);
+        killDuringSave(
+            h.first, lines('n', 12000), [&] { return !copiesOf(h.folder).empty() && !tempsOf(h.folder).empty(); },
+            c.setUp);
+        const std::string copy = h.folder + "/" + copiesOf(h.folder).at(0);
+        std::string temp = h.folder + "/" + tempsOf(h.folder).at(0);
+        ASSERT_EQ(inodeOf(copy), inodeOf(temp));
+        if (c.otherWriter) {
+            // The same name with another process id in it.
+            const std::string name = tempsOf(h.folder).at(0);
+            const std::size_t random = name.find_last_of('-');
+            const std::size_t start = name.find_last_of('-', random - 1);
+            const std::size_t pid = name.find_last_of('-', start - 1);
+            const std::string other = h.folder + "/" + name.substr(0, pid + 1) + "999999998" + name.substr(start);
+            ASSERT_EQ(::rename(temp.c_str(), other.c_str()), 0);
+            temp = other;
+        }
+        Notices notices;
+        c.next(h);
+        EXPECT_EQ(fileBytes(h.first), old);
+        if (c.otherWriter) {
+            EXPECT_EQ(::access(copy.c_str(), F_OK), 0);
+            EXPECT_EQ(::access(temp.c_str(), F_OK), 0);
+            continue;
+        }
+        EXPECT_EQ(entriesOf(h.folder), (std::vector<std::string>{"a.V5", "b.V5"}));
+    }
+}
+
+// ---- what the note says of the bytes ----
+
+TEST(SaveLeftovers, AKilledSaveWhoseCopyWasDeletedIsToldOnceBeforeTheFileIsShown)
+{
+    // The copy of a killed save in place is deleted (the player cleaning
+    // hidden files, a cleaner of old files): the note in the data folder
+    // still proves the interruption. The first of an open through either
+    // name or the start-up sweep tells that the file may be half-written and
+    // its copy is gone, and the note goes with that.
+    const std::string old = lines('o', 4000);
+    const struct {
+        const char* what;
+        bool sweep;
+        bool throughFirst;
+    } cases[] = {
+        {"an open through the name in the other folder", false, false},
+        {"an open through the name beside the copy", false, true},
+        {"the start-up sweep of the data folder", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MadeDataFolder made;
+        const HardLinked h = killedThroughFirstFolder(std::string("copy-deleted-") + std::to_string(&c - cases), old);
+        const std::string half = fileBytes(h.second);
+        const std::string copyName = copiesOf(h.folder).at(0);
+        ASSERT_EQ(::unlink((h.folder + "/" + copyName).c_str()), 0);
+        const std::string opened = c.throughFirst ? h.first : h.second;
+        LeftoverNoticeCatch caught;
+        if (c.sweep)
+            clearInterruptedSaves(made.path);
+        readTextLines(opened, {1u << 22});
+        readTextLines(opened, {1u << 22});
+        const std::string told = c.sweep ? h.first : opened;
+        EXPECT_EQ(caught.halfWritten(),
+                  std::vector<std::string>{"Filen " + told +
+                                           " kan vara ofullständigt sparad. Dess tidigare innehåll fanns i "
+                                           "återställningskopian " +
+                                           copyName + " i mappen " + h.folder + ", men kopian finns inte längre."});
+        EXPECT_EQ(caught.texts(), caught.halfWritten());
+        EXPECT_TRUE(entriesIn(made.path).empty());
+        EXPECT_TRUE(fileBytes(h.second) == half);
+    }
+}
+
+TEST(SaveLeftovers, AFileFoundWholeIsNotCalledHalfWrittenWhereItsCopyCannotBeLookedAt)
+{
+    // Killed with every new byte written, or before the first: the file is
+    // whole, which the note's sizes and hashes tell without the copy. Where
+    // the copy's folder cannot be reached it is not called half-written (the
+    // note stays for the copy); where the copy was deleted, the note goes
+    // without a word. A file that holds neither is still told of.
+    const std::string old = lines('o', 4000);
+    const std::string newText = lines('n', 6000);
+    const struct {
+        const char* what;
+        void (*setUp)();
+        const std::string* left;  // what the file holds; none: part old, part new
+    } kills[] = {
+        {"every new byte written", [] { saveSystemCalls().write = &writeAllAndHang; }, &newText},
+        {"no byte written", [] { saveSystemCalls().write = &writeNothingAndHang; }, &old},
+        {"half of the new bytes written", nullptr, nullptr},
+    };
+    for (const auto& k : kills) {
+        for (const bool deleted : {false, true}) {
+            SCOPED_TRACE(std::string(k.what) + (deleted ? ", the copy deleted" : ", its folder out of reach"));
+            const MadeDataFolder made;
+            const std::string name = std::string("whole-") + std::to_string(&k - kills) + (deleted ? "-gone" : "-away");
+            const std::string a = freshFolder(name + "-a");
+            const std::string b = freshFolder(name + "-b");
+            writeBytes(a + "/big.V5", old);
+            ASSERT_EQ(::link((a + "/big.V5").c_str(), (b + "/hard.V5").c_str()), 0);
+            killDuringSave(
+                a + "/big.V5", k.left ? newText : lines('n', 12000),
+                [&] {
+                    const std::string now = fileBytes(b + "/hard.V5");
+                    return !copiesOf(a).empty() && (k.left ? now == *k.left : now != old);
+                },
+                k.setUp);
+            const std::string before = fileBytes(b + "/hard.V5");
+            const std::string copy = a + "/" + copiesOf(a).at(0);
+            if (deleted)
+                ASSERT_EQ(::unlink(copy.c_str()), 0);
+            else
+                ASSERT_EQ(::chmod(a.c_str(), 0), 0);
+            const std::vector<std::string> texts = noticesOfOpening(b + "/hard.V5", true);
+            ::chmod(a.c_str(), 0755);
+            if (texts == std::vector<std::string>{"no-drop"})
+                GTEST_SKIP() << "this process cannot give up its right to pass over file permissions";
+            EXPECT_EQ(saysHalfWritten(texts, b + "/hard.V5"), k.left == nullptr)
+                << (texts.empty() ? "no notice" : texts[0]);
+            EXPECT_TRUE(fileBytes(b + "/hard.V5") == before);
+            EXPECT_EQ(entriesIn(made.path).size(), deleted ? 0u : 1u);
+        }
+    }
+}
+
+TEST(SaveLeftovers, ANoteOfThePreviousFormStillLeadsToItsCopy)
+{
+    // The previous version wrote "SITREL-COPY 1" notes, which say nothing of
+    // the bytes: such a note still leads an open through another folder to
+    // the copy, and its old bytes go back.
+    const std::string old = lines('o', 4000);
+    const MadeDataFolder made;
+    const HardLinked h = killedThroughFirstFolder("previous-note", old);
+    const std::string note = made.path + "/" + entriesIn(made.path).at(0);
+    const EntryFor e = entryFor(h.second);
+    ASSERT_EQ(made.path + "/" + e.name, note);
+    writePrivate(note, "SITREL-COPY 1 " + computerOfThisMachine() + " " + e.key + " " + hexOf(h.folder) + " " +
+                           hexOf(copiesOf(h.folder).at(0)) + "\n");
+    readTextLines(h.second, {1u << 22});
+    EXPECT_TRUE(fileBytes(h.second) == old);
+    EXPECT_TRUE(copiesOf(h.folder).empty());
+    EXPECT_TRUE(entriesIn(made.path).empty());
+}
+
+TEST(SaveLeftovers, AnUndoneSaveIsToldOnce)
+{
+    // A copy that puts the old bytes back, or finds them whole before the
+    // first new byte, tells the player once that the save did not happen,
+    // naming the file as it was opened (at a sweep, its name beside the
+    // copy).
+    const std::string old = lines('o', 4000);
+    const struct {
+        const char* what;
+        void (*setUp)();
+        bool sweep;
+    } cases[] = {
+        {"half written, at an open", nullptr, false},
+        {"half written, at the start-up sweep", nullptr, true},
+        {"killed before its first byte, at an open", [] { saveSystemCalls().write = &writeNothingAndHang; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HardLinked h = hardLinked(std::string("undone-") + std::to_string(&c - cases), old);
+        killDuringSave(
+            h.first, lines('n', 12000), [&] { return !copiesOf(h.folder).empty(); }, c.setUp);
+        Notices notices;
+        if (c.sweep)
+            clearInterruptedSaves(h.folder);
+        readTextLines(h.second, {1u << 22});
+        readTextLines(h.second, {1u << 22});
+        EXPECT_EQ(notices.texts(), std::vector<std::string>{restoredNotice(c.sweep ? h.first : h.second)});
+        EXPECT_TRUE(fileBytes(h.second) == old);
+    }
+}
+
+// ---- a writer's start time, outside every time namespace, to the tick ----
+
+namespace {
+
+std::string g_offsets;
+std::string offsetsForTest() { return g_offsets; }
+
+}  // namespace
+
+TEST(SaveLeftovers, AWritersStartTimeIsReadOutsideEveryTimeNamespaceToTheTick)
+{
+    // A process in a time namespace reads every start time shifted by its
+    // boot-time offset, seconds and nanoseconds: the offset is taken off
+    // whole, to the tick (stood in through the hooks, as the offsets the
+    // kernel gives such a process).
+    const long hz = ::sysconf(_SC_CLK_TCK);
+    ASSERT_GT(hz, 0);
+    const auto plain = processStartTime(::getpid());
+    ASSERT_TRUE(plain.has_value());
+    const struct {
+        const char* offsets;
+        long long ticks;  // the shift taken off
+    } cases[] = {
+        {"monotonic 0 0\nboottime 0 0\n", 0},      {"monotonic -7 0\nboottime -1 500000000\n", -hz / 2},
+        {"boottime -2 500000000\n", -hz - hz / 2}, {"boottime -3 0\n", -3 * hz},
+        {"boottime -1 990000000\n", -hz / 100},    {"monotonic 5 250000000\n", 0},
+    };
+    const SaveHooks saved = saveHooks();
+    saveHooks().timeOffsets = &offsetsForTest;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offsets);
+        g_offsets = c.offsets;
+        EXPECT_EQ(processStartTime(::getpid()), *plain - static_cast<unsigned long long>(c.ticks));
+    }
+    installSaveHooks(saved);
+
+    // Two readings of one start time in two time namespaces may round one
+    // tick apart: such a writer still runs; two ticks off, it is another.
+    const std::string machine = thisMachine();
+    const std::string space = thisProcessNamespace();
+    const time_t now = ::time(nullptr);
+    for (const long long off : {0ll, 1ll, -1ll, 2ll, -2ll}) {
+        SCOPED_TRACE(off);
+        const Writer w{machine, space, ::getpid(), *plain + static_cast<unsigned long long>(off)};
+        EXPECT_EQ(writerState(w, now), off >= -1 && off <= 1 ? Liveness::Running : Liveness::Gone);
+    }
+}
+
+// ---- the reader's bound ----
+
+TEST(SaveLeftovers, ACopyExactlyAtTheReadersBoundIsWrittenBackAtTheOpen)
+{
+    // The reader takes files of up to its bound: a copy whose old bytes are
+    // exactly that many goes back at the open; one of a byte more waits for
+    // the next save in the folder, and the file is not read meanwhile.
+    const std::string old = lines('o', 4000);
+    for (const std::uintmax_t bound : {static_cast<std::uintmax_t>(old.size()), old.size() - 1}) {
+        SCOPED_TRACE(bound);
+        const HardLinked h = hardLinked("bound-" + std::to_string(bound), old);
+        killInPlaceSave(h, old, lines('n', 12000));
+        const std::string half = fileBytes(h.first);
+        try {
+            readTextLines(h.second, {bound});
+        } catch (const FileReadError&) {
+        }
+        const bool within = bound >= old.size();
+        EXPECT_TRUE(fileBytes(h.first) == (within ? old : half));
+        EXPECT_EQ(copiesOf(h.folder).empty(), within);
+    }
+}
+
+// ---- another user's file among the leftovers ----
+
+namespace {
+
+std::string g_othersName;
+// Shows the file g_othersName as another user's, as a second user's file
+// named so would look in a folder both may write.
+int othersFile(int dirFd, const char* name, struct stat* st, int flags)
+{
+    const int r = ::fstatat(dirFd, name, st, flags);
+    if (r == 0 && g_othersName == name)
+        st->st_uid = ::geteuid() + 1;
+    return r;
+}
+
+}  // namespace
+
+TEST(SaveLeftovers, AnotherUsersFileNamedLikeADeadWritersTemporaryStays)
+{
+    // Only the player's own leftovers are cleared: a file of another user
+    // with the name of a dead writer's temporary stays through the sweep (as
+    // another user's, through the system-call seam, and, where this process
+    // may give a file away, for real), beside the player's own, which goes.
+    const std::string dead =
+        std::string(kSaveTempPrefix) + thisMachine() + "-" + thisProcessNamespace() + "-999999999-1-";
+    for (const bool real : {false, true}) {
+        SCOPED_TRACE(real ? "another user's file" : "shown as another user's");
+        if (real && ::geteuid() != 0)
+            continue;  // only the superuser can give a file to another user
+        const std::string folder = freshFolder(std::string("others-temp-") + (real ? "real" : "seam"));
+        const std::string others = folder + "/" + dead + "Ot4her";
+        const std::string mine = folder + "/" + dead + "Mi9ne0";
+        writeBytes(others, "en annan användares fil");
+        writeBytes(mine, "halv");
+        const SaveSystemCalls saved = saveSystemCalls();
+        if (real) {
+            ASSERT_EQ(::chown(others.c_str(), 12345, 12345), 0);
+        } else {
+            g_othersName = dead + "Ot4her";
+            saveSystemCalls().fstatat = &othersFile;
+        }
+        clearInterruptedSaves(folder);
+        saveSystemCalls() = saved;
+        EXPECT_EQ(entriesOf(folder), std::vector<std::string>{dead + "Ot4her"});
+        EXPECT_EQ(fileBytes(others), "en annan användares fil");
+    }
+}
+
+TEST(SaveLock, ARunningSaveOfAnotherNamespaceIsNotUndoneWhileAReaderKeepsTheFilesLockFromIt)
+{
+    // A reader's read lock keeps the file's own lock from a save in place of
+    // another process namespace (a sandboxed copy of the program), which goes
+    // on without it: its copy's own lock still says that it runs, and the
+    // half-written file is not undone under it.
+    const std::string old = lines('o', 4000);
+    const std::string newText = lines('n', 12000);
+    g_space = "4-1";
+    const HardLinked h = hardLinked("other-ns-running", old);
+    const pid_t reader = readerHoldingALock(h.first, true);
+    PausedSave paused;
+    ASSERT_TRUE(paused.start(h.first, newText, [](auto work) {
+        return startHere([work] {
+            saveHooks().processNamespace = &spaceForTest;
+            return work();
+        });
+    })) << "the save did not reach the middle of its write";
+    const std::string half = fileBytes(h.second);
+    ASSERT_NE(half, old);
+    readTextLines(h.second, {1u << 22});
+    clearInterruptedSaves(h.folder);
+    EXPECT_TRUE(fileBytes(h.second) == half) << "a running save was undone";
+    EXPECT_EQ(copiesOf(h.folder).size(), 1u);
+    EXPECT_EQ(paused.finish(), 0);
+    endChild(reader);
+    EXPECT_TRUE(fileBytes(h.second) == newText);
+    EXPECT_TRUE(copiesOf(h.folder).empty());
 }

@@ -1,9 +1,11 @@
 // A save that waits for another save's lock keeps the windows painting: the
 // event loop runs through the wait, while typed input waits for its end and
 // is dropped when the save is refused (its box follows). A left click ends
-// the wait at once with the same refusal, as a click stops a build.
+// the wait at once with the same refusal, as a click stops a build. However
+// the wait ends, input is no longer held after it.
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/Poll.h"
 #include "platform/SafeWrite.h"
 #include "platform/SaveLock.h"
 #include "support/TestSupport.h"
@@ -37,12 +39,15 @@ public:
     std::vector<Clock::time_point> passes;
     QWidget* inputTo = nullptr;
     bool click = false;
+    pid_t endAtFirstPass = -1;  // the other save, which then lets go of its lock
 
     bool event(QEvent* e) override
     {
         if (e->type() != kPass)
             return QObject::event(e);
         passes.push_back(Clock::now());
+        if (passes.size() == 1 && endAtFirstPass > 0)
+            ::kill(endAtFirstPass, SIGKILL);
         if (passes.size() == 1 && inputTo) {
             if (click) {
                 const QPointF at(5, 5);
@@ -72,11 +77,20 @@ protected:
     void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
+// How a wait for another save's lock ends.
+enum class Ending {
+    Refused,  // the other save holds its lock past the wait; a key was typed meanwhile
+    Click,    // a left click ends it
+    LetGo,    // the other save lets go at the first event pass; a key was typed meanwhile
+};
+
 // A save of a file whose lock another program holds, with the player's
 // input at the first pass of the event loop during the wait.
-void waitForTheLock(bool click)
+void waitForTheLock(Ending ending)
 {
-    const std::string path = sitrel::test::testTempDir() + (click ? "/locked-click.V5" : "/locked.V5");
+    const bool click = ending == Ending::Click;
+    const std::string path =
+        sitrel::test::testTempDir() + "/locked-" + std::to_string(static_cast<int>(ending)) + ".V5";
     sitrel::test::writeBytes(path, "gammal\r\n");
     // Another program holds the file's save lock until it is ended.
     int ready[2];
@@ -104,6 +118,8 @@ void waitForTheLock(bool click)
     PassCounter counter;
     counter.inputTo = click ? static_cast<QWidget*>(painted) : edit;
     counter.click = click;
+    if (ending == Ending::LetGo)
+        counter.endAtFirstPass = holder;
     QCoreApplication::postEvent(&counter, new QEvent(kPass));
 
     std::string message;
@@ -118,17 +134,30 @@ void waitForTheLock(bool click)
     const int paints = painted->paints;
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
+    // Input is held once for the wait and let go at its end, however it ended.
+    EXPECT_FALSE(inputHeld()) << "input is still held after the wait";
     QApplication::processEvents();
 
-    EXPECT_EQ(message, "Filen " + path + " kunde inte sparas. " + kSaveBusyReason);
-    EXPECT_EQ(sitrel::test::fileBytes(path), "gammal\r\n");
     ASSERT_FALSE(passes.empty()) << "the event loop never ran during the wait";
     if (!click) {
         EXPECT_GT(paints, 0) << "the window was not painted during the wait";
     }
+    if (ending == Ending::LetGo) {
+        // The wait ended with the lock: the save went on, and the key typed
+        // meanwhile reached its edit.
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(sitrel::test::fileBytes(path), "ny\r\n");
+        EXPECT_EQ(edit->text(), QStringLiteral("x"));
+        return;
+    }
+    EXPECT_EQ(message, "Filen " + path + " kunde inte sparas. " + kSaveBusyReason);
+    EXPECT_EQ(sitrel::test::fileBytes(path), "gammal\r\n");
     // The key typed during the wait reached nothing: the box of the refusal
     // comes next.
     EXPECT_TRUE(edit->text().isEmpty());
+    // A key typed after the refusal reaches its edit.
+    QTest::keyClick(edit, Qt::Key_Y);
+    EXPECT_EQ(edit->text(), QStringLiteral("y"));
     if (click) {
         // The click is delivered at the next pass, and the wait ends there,
         // long before its three seconds (what the wait takes unstopped).
@@ -154,8 +183,10 @@ void waitForTheLock(bool click)
 
 TEST(SaveWait, AWaitForAnotherSavesLockLetsTheWindowsPaint)
 {
-    for (const bool click : {false, true}) {
-        SCOPED_TRACE(click ? "a left click during the wait" : "a key typed during the wait");
-        waitForTheLock(click);
+    for (const Ending ending : {Ending::Refused, Ending::Click, Ending::LetGo}) {
+        SCOPED_TRACE(ending == Ending::Refused ? "a key typed during the wait, refused"
+                     : ending == Ending::Click ? "a left click during the wait"
+                                               : "a key typed during the wait, the lock let go");
+        waitForTheLock(ending);
     }
 }

@@ -2,6 +2,8 @@
 // A recovery copy beside a file as a save in place writes one, for tests
 // that lay out what a killed save left: its header binds it to the file and
 // its folder as they are now and names its writer.
+#include "platform/CopyNotes.h"
+#include "platform/FileIo.h"
 #include "platform/SaveFields.h"
 #include "platform/WriterIdentity.h"
 #include "support/TestSupport.h"
@@ -15,6 +17,14 @@ namespace sitrel::test {
 
 // Lower-case hex, two digits a byte, as copies and notes spell names.
 using platform::fields::hexOf;
+
+// Writes a file only its owner may open, as the program makes its recovery
+// copies and the notes of them (one that others may open is not used).
+inline void writePrivate(const std::string& path, const std::string& bytes)
+{
+    writeBytes(path, bytes);
+    ::chmod(path.c_str(), 0600);
+}
 
 // Who wrote a copy: by default a process of this machine and namespace
 // that is gone. The previous form of the header named no namespace.
@@ -55,8 +65,23 @@ inline std::string plantCopy(const std::string& folder, const std::string& name,
     if (copyName.empty())
         copyName = std::string(platform::kRecoveryPrefix) + std::to_string(st.st_dev) + "-" +
                    std::to_string(st.st_ino) + "-" + std::string(32, 'a');
-    writeBytes(folder + "/" + copyName, header + std::string(old) + std::string(neu));
+    writePrivate(folder + "/" + copyName, header + std::string(old) + std::string(neu));
     return folder + "/" + copyName;
+}
+
+// Notes in the data folder that the copy copyName in folder holds the old
+// bytes of folder/name, as a save in place notes its copy, so that any name
+// of the file finds it.
+inline void plantNote(const std::string& folder, const std::string& name, const std::string& copyName,
+                      std::string_view old, std::string_view neu)
+{
+    platform::FdGuard f(::open((folder + "/" + name).c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    ::fstat(f.get(), &st);
+    std::string path;
+    struct stat written {};
+    platform::writeNote(platform::keyOf(st, platform::birthOf(f.get())), folder, copyName, name, old, neu, path,
+                        written);
 }
 
 }  // namespace sitrel::test

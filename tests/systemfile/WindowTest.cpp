@@ -31,6 +31,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace sitrel;
@@ -295,6 +296,87 @@ TEST_F(SystemFileWindow, AHalfWrittenSystemFileIsToldOfBeforeAnyOfItIsShownAndLo
             EXPECT_EQ(SystemDatum, "2024-01-01");
         }
         EXPECT_EQ(fileBytes(path), half);
+    }
+}
+
+TEST_F(SystemFileWindow, EveryHalfWrittenSystemFileIsAskedAboutAndOneRefusedIsStillToldOf)
+{
+    // A file whose copy lies in a folder that cannot be reached now, and
+    // which holds neither its old nor its new bytes whole, is asked about as
+    // any half-written one. A half-written file that is then refused as
+    // damaged is told of as half-written too, beside the refusal: its old
+    // bytes wait in a copy.
+    V65x->Namn->setText(QStringLiteral("Gammalt"));
+    V65x->Datum->setText(QStringLiteral("2024-01-01"));
+    pressSave(tempPath("gammal-forut.V5"));
+    const std::string old = fileBytes(tempPath("gammal-forut.V5"));
+    V65x->Namn->setText(QStringLiteral("Nyttnam"));
+    V65x->Datum->setText(QStringLiteral("2025-02-02"));
+    pressSave(tempPath("ny-sedan.V5"));
+    const std::string neu = fileBytes(tempPath("ny-sedan.V5"));
+    const std::size_t named = neu.find("Nyttnam");
+    ASSERT_NE(named, std::string::npos);
+    ASSERT_EQ(old.size(), neu.size());
+    {
+        SCOPED_TRACE("its copy's folder out of reach");
+        const std::string a = testTempDir() + "/borta";
+        const std::string b = testTempDir() + "/har";
+        QDir().mkpath(platform::qs(a));
+        QDir().mkpath(platform::qs(b));
+        const std::string half = neu.substr(0, named + 7) + old.substr(named + 7);
+        writeBytes(a + "/halv.V5", half);
+        ASSERT_EQ(::link((a + "/halv.V5").c_str(), (b + "/halv.V5").c_str()), 0);
+        const std::string copy = plantCopy(a, "halv.V5", old, neu);
+        plantNote(a, "halv.V5", copy.substr(a.size() + 1), old, neu);
+        ASSERT_EQ(::rename(a.c_str(), (a + "-flyttad").c_str()), 0);
+        V65x->Namn->setText(QStringLiteral("Före"));
+        SystemSparat = 1;
+        const std::string before = stateFingerprint();
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(answer == Answer::Yes ? "Ja" : "Nej");
+            platform::clearDialogLog();
+            platform::pushFileAnswer(platform::qs(b + "/halv.V5"));
+            platform::pushAnswer(answer);
+            QTest::mouseClick(V65x->Button8, Qt::LeftButton);
+            const QStringList shown = platform::shownTexts();
+            ASSERT_EQ(shown.size(), 1) << platform::toStd(shown.join(QStringLiteral(" | ")));
+            EXPECT_EQ(shown.at(0), platform::qs("Filen " + b +
+                                                "/halv.V5 kan vara ofullständigt sparad. Dess tidigare innehåll "
+                                                "finns i återställningskopian " +
+                                                copy.substr(a.size() + 1) + " i mappen " + a +
+                                                ", som inte kan nås nu.\nSka systemet hämtas ändå?"));
+            EXPECT_EQ(platform::dialogLog().back().kind, platform::DialogKind::YesNo);
+            if (answer == Answer::No)
+                EXPECT_EQ(stateFingerprint(), before);
+            else
+                EXPECT_EQ(SystemNamn, "Nyttnam");
+        }
+        ::rename((a + "-flyttad").c_str(), a.c_str());
+    }
+    {
+        SCOPED_TRACE("refused as damaged");
+        // The new bytes' first line is another version's: the file starts
+        // with it and goes on with its old bytes.
+        std::string damaged = neu;
+        ASSERT_EQ(damaged.compare(0, 8, "V5 v9 ur"), 0);
+        damaged.replace(0, 8, "V5 v8 ur");
+        const std::string half = damaged.substr(0, 8) + old.substr(8);
+        const std::string path = tempPath("skadad-halv.V5");
+        writeBytes(path, half);
+        CopyWriter otherComputer;
+        otherComputer.machine = std::string(32, 'e');
+        plantCopy(testTempDir(), "skadad-halv.V5", old, damaged, otherComputer);
+        SystemSparat = 1;
+        const std::string before = stateFingerprint();
+        platform::clearDialogLog();
+        pressLoad(path);
+        const QStringList shown = platform::shownTexts();
+        ASSERT_EQ(shown.size(), 2) << platform::toStd(shown.join(QStringLiteral(" | ")));
+        EXPECT_TRUE(shown.at(0).startsWith(
+            platform::qs("Filen " + path + " kan vara ofullständigt sparad. Dess tidigare innehåll finns kvar i ")))
+            << platform::toStd(shown.at(0));
+        EXPECT_EQ(shown.at(1), platform::qs(TextSystemNotLoaded));
+        EXPECT_EQ(stateFingerprint(), before);
     }
 }
 
