@@ -4,7 +4,7 @@
 // conditions 1..100, counts 0..7; arrays are sized so those indices are used
 // directly (entry 0 of a 1-based table is unused).
 
-#include "platform/TextFile.h"
+#include "platform/CodePage.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -396,7 +396,7 @@ void initialiseTables();
 // every clear of Rank and HastPoang.
 void pinLegs6And7();
 
-// Bounded strings are cut by characters, not bytes (platform/TextFile.h).
+// Bounded strings are cut by characters, not bytes (platform/CodePage.h).
 using platform::cutToChars;
 
 }  // namespace sitrel
