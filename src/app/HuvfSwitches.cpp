@@ -11,7 +11,7 @@
 
 namespace sitrel {
 
-void KasseraSystemVidBrytare()
+void mainwindow::KasseraSystemVidBrytare()
 {
     dropBuiltSystemAndRowShares();
     if (!V65x)
@@ -19,7 +19,7 @@ void KasseraSystemVidBrytare()
     showSystemDropped();
 }
 
-void Button16Click()
+void mainwindow::Button16Click()
 {
     if (!V65x->VlkstartnrJA->isChecked())
         V65x->VlkstartnrJA->setChecked(true);
@@ -27,7 +27,7 @@ void Button16Click()
         Radvillkor->showModeless();
 }
 
-void Button17Click()
+void mainwindow::Button17Click()
 {
     if (!V65x->Vlkovrigt->isChecked())
         V65x->Vlkovrigt->setChecked(true);

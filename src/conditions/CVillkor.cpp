@@ -842,7 +842,7 @@ void TChansvillkor::Button4Click()
 
 // ---------------------------------------------------------------------------
 
-void Button14Click()
+void mainwindow::Button14Click()
 {
     if (!V65x->VlkvinstchJA->isChecked())
         V65x->VlkvinstchJA->setChecked(true);

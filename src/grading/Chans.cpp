@@ -50,7 +50,7 @@ void toggleMark(Label* const (&labels)[8][16], int L, int n, int g)
     }
 }
 
-void Button27Click() { Chans->showModeless(); }
+void mainwindow::Button27Click() { Chans->showModeless(); }
 
 namespace {
 

@@ -562,7 +562,7 @@ void VisaOreduceratProcent()
             Procent->o[L][n]->setText(padded(ProcentPerHast[L][n]));
 }
 
-void UtdelningsintervallClick()
+void mainwindow::UtdelningsintervallClick()
 {
     if (checkStakesExist() == 1) {
         V65x->CBUtdelning->setChecked(true);

@@ -337,14 +337,14 @@ void HamtaSystem()
     applySystemFile(*parsed.content, view);
 }
 
-void Button9Click()
+void mainwindow::Button9Click()
 {
     WaitCursor wait;
     OmgangSparad = 0;
     SparaSystem();
 }
 
-void Button8Click()
+void mainwindow::Button8Click()
 {
     const bool systemExists = KupongsystemFinns == 1 || EnkelraderFinns == 1;
     if (systemExists && SystemSparat == 0) {
