@@ -450,8 +450,9 @@ void readStartNumberConditions(const ConditionSwitches& switches, const bool (&m
 void readGroupBounds(Preparation& f)
 {
     for (int g = 1; g <= 3; ++g) {
-        f.groupLowest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1)]));
-        f.groupHighest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1) + 1]));
+        const GroupBounds b = groupBounds(g);
+        f.groupLowest[g] = b.lowest;
+        f.groupHighest[g] = b.highest;
     }
 }
 
