@@ -5,6 +5,7 @@
 #include "core/SystemDrop.h"
 #include "core/Windows.h"
 #include "conditions/Radvlk.h"
+#include "conditions/SystemBuild.h"
 #include "conditions/ovrigavlk.h"
 #include "app/Huvf.h"
 #include "app/Recount.h"
@@ -21,7 +22,7 @@ void mainwindow::KasseraSystemVidBrytare()
 
 void mainwindow::Button16Click()
 {
-    if (!V65x->VlkstartnrJA->isChecked())
+    if (!conditionSwitches().startNumbers)
         V65x->VlkstartnrJA->setChecked(true);
     if (Radvillkor)
         Radvillkor->showModeless();
@@ -29,7 +30,7 @@ void mainwindow::Button16Click()
 
 void mainwindow::Button17Click()
 {
-    if (!V65x->Vlkovrigt->isChecked())
+    if (!conditionSwitches().otherRules)
         V65x->Vlkovrigt->setChecked(true);
     if (ovrigavillkor)
         ovrigavillkor->showModeless();

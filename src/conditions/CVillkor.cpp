@@ -844,7 +844,7 @@ void TChansvillkor::Button4Click()
 
 void mainwindow::Button14Click()
 {
-    if (!V65x->VlkvinstchJA->isChecked())
+    if (!conditionSwitches().points)
         V65x->VlkvinstchJA->setChecked(true);
     if (Chansvillkor)
         Chansvillkor->showModeless();
