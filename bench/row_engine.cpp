@@ -355,7 +355,7 @@ void startNumbersAtTheirEdges(uint32_t& s)
 
 // A product bound as a whole number and the fewest zeros (0, 6, 9 or 12) that
 // keep the number within its field, rounded up or down.
-void productBound(double v, bool uppat, int32_t& tal, int32_t& nollor)
+void setProductBound(double v, bool uppat, int32_t& tal, int32_t& nollor)
 {
     for (const int z : {0, 6, 9, 12}) {
         const double skala = std::pow(10.0, z);
@@ -469,14 +469,14 @@ void everyFamilyAtItsMost()
         const int e = c % 4;  // 0 is at the edge itself
         if (e != 1) {
             PoangVillkorProduktKrav[c] = 1;
-            productBound(minProdukt * (1 + 3 * e), true, PoangVillkorProduktLagstTal[c],
-                         PoangVillkorProduktLagstNollor[c]);
-            productBound(maxProdukt * (1 - 0.05 * e), false, PoangVillkorProduktHogstTal[c],
-                         PoangVillkorProduktHogstNollor[c]);
+            setProductBound(minProdukt * (1 + 3 * e), true, PoangVillkorProduktLagstTal[c],
+                            PoangVillkorProduktLagstNollor[c]);
+            setProductBound(maxProdukt * (1 - 0.05 * e), false, PoangVillkorProduktHogstTal[c],
+                            PoangVillkorProduktHogstNollor[c]);
         } else {
             PoangVillkorProduktKrav[c] = 0;
-            productBound(maxProdukt * 0.85, true, PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c]);
-            productBound(maxProdukt * 2, false, PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c]);
+            setProductBound(maxProdukt * 0.85, true, PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c]);
+            setProductBound(maxProdukt * 2, false, PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c]);
         }
     }
     stakesAndOtherRulesAtTheirMost();
@@ -607,8 +607,8 @@ void pointBoundsAnywhere(uint32_t seed)
             }
         }
         PoangVillkorProduktKrav[c] = produktKrav ? 1 : 0;
-        productBound(lo, !produktKrav, PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c]);
-        productBound(hi, produktKrav, PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c]);
+        setProductBound(lo, !produktKrav, PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c]);
+        setProductBound(hi, produktKrav, PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c]);
     }
     stakesAndOtherRulesAtTheirMost();
 }

@@ -21,7 +21,7 @@ const QString kMarkeraForst = QStringLiteral("Markera först minst en häst i va
 
 }  // namespace
 
-void BereknaClick()
+void mainwindow::BereknaClick()
 {
     if (RaderInomRamen <= 0) {
         showMessage(kMarkeraForst);
@@ -30,7 +30,7 @@ void BereknaClick()
     BeraknaSystem();
 }
 
-void BereknaeraderClick()
+void mainwindow::BereknaeraderClick()
 {
     MainWindowControls& m = *V65x;
     OmgangSparad = 0;
@@ -47,7 +47,7 @@ void BereknaeraderClick()
         ReduceraF->showModeless();
 }
 
-void NamnChange() { SystemNamn = toSystemText(toStd(V65x->Namn->text()), 50); }
-void DatumChange() { SystemDatum = toSystemText(toStd(V65x->Datum->text()), 50); }
+void mainwindow::NamnChange() { SystemNamn = toSystemText(toStd(V65x->Namn->text()), 50); }
+void mainwindow::DatumChange() { SystemDatum = toSystemText(toStd(V65x->Datum->text()), 50); }
 
 }  // namespace sitrel

@@ -5,6 +5,8 @@
 
 namespace sitrel {
 
+namespace mainwindow {
+
 // "Flerkupong": refuses without a mark in every leg, else BeraknaSystem.
 void BereknaClick();
 
@@ -16,5 +18,7 @@ void BereknaeraderClick();
 // SystemNamn and SystemDatum.
 void NamnChange();
 void DatumChange();
+
+}  // namespace mainwindow
 
 }  // namespace sitrel

@@ -15,7 +15,7 @@ namespace sitrel {
 
 void VisaEnkelraderna() { showSingleRowList(); }
 
-void SeKupongerClick()
+void mainwindow::SeKupongerClick()
 {
     if (EnkelraderFinns == 1) {
         VisaEnkelraderna();

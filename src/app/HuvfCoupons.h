@@ -4,11 +4,15 @@
 
 namespace sitrel {
 
+// Shows the single-row list (when the system is single rows).
+void VisaEnkelraderna();
+
+namespace mainwindow {
+
 // "Se kuponger": the single-row list while single rows exist, else the
 // viewer of the coupon type, filled with the first kept coupon.
 void SeKupongerClick();
 
-// Shows the single-row list (when the system is single rows).
-void VisaEnkelraderna();
+}  // namespace mainwindow
 
 }  // namespace sitrel

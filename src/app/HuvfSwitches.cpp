@@ -5,13 +5,14 @@
 #include "core/SystemDrop.h"
 #include "core/Windows.h"
 #include "conditions/Radvlk.h"
+#include "conditions/SystemBuild.h"
 #include "conditions/ovrigavlk.h"
 #include "app/Huvf.h"
 #include "app/Recount.h"
 
 namespace sitrel {
 
-void KasseraSystemVidBrytare()
+void mainwindow::KasseraSystemVidBrytare()
 {
     dropBuiltSystemAndRowShares();
     if (!V65x)
@@ -19,17 +20,17 @@ void KasseraSystemVidBrytare()
     showSystemDropped();
 }
 
-void Button16Click()
+void mainwindow::Button16Click()
 {
-    if (!V65x->VlkstartnrJA->isChecked())
+    if (!conditionSwitches().startNumbers)
         V65x->VlkstartnrJA->setChecked(true);
     if (Radvillkor)
         Radvillkor->showModeless();
 }
 
-void Button17Click()
+void mainwindow::Button17Click()
 {
-    if (!V65x->Vlkovrigt->isChecked())
+    if (!conditionSwitches().otherRules)
         V65x->Vlkovrigt->setChecked(true);
     if (ovrigavillkor)
         ovrigavillkor->showModeless();

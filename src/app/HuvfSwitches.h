@@ -6,6 +6,8 @@
 
 namespace sitrel {
 
+namespace mainwindow {
+
 // Drops the built system after a change of a condition switch: the row
 // shares, the coupon system, the single rows, the saved flag and the row
 // counts become invalid, "x" goes into the three count labels and the three
@@ -18,5 +20,7 @@ void Button16Click();
 
 // "Övrigt" (hidden): the same for Vlkovrigt and the other start-number rules.
 void Button17Click();
+
+}  // namespace mainwindow
 
 }  // namespace sitrel

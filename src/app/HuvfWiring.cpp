@@ -1,7 +1,10 @@
 // Every control of the main window connected to what it runs, in one place,
 // so that "what does this button do?" is answered here: each line names the
-// handler its subsystem exports, or the window it opens. The main window's
-// constructor runs this once, after its controls are built.
+// handler its subsystem exports, or the window it opens. The handlers live in
+// namespace mainwindow, so that a search for one (Button14Click, named as the
+// form named it) does not land on the members of other windows that bear the
+// same name. The main window's constructor runs this once, after its controls
+// are built.
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
 #include "platform/Utf8.h"
@@ -82,20 +85,20 @@ void TV65x::connectControls()
         {Button30, [] { openModeless(V5V4); }},
         {CKnapp, [] { openModeless(AboutBox); }},
         // The marks: "Nej på alla" and the two "0" (app/, groups/).
-        {Allanej, [] { AllanejClick(); }},
-        {Button10, [] { Button10Click(); }},
-        {Button7, [] { Button7Click(); }},
+        {Allanej, [] { mainwindow::AllanejClick(); }},
+        {Button10, [] { mainwindow::Button10Click(); }},
+        {Button7, [] { mainwindow::Button7Click(); }},
         // The additional conditions (conditions/, app/HuvfSwitches.h).
-        {Button14, [] { Button14Click(); }},
-        {Button16, [] { Button16Click(); }},
-        {Button17, [] { Button17Click(); }},
+        {Button14, [] { mainwindow::Button14Click(); }},
+        {Button16, [] { mainwindow::Button16Click(); }},
+        {Button17, [] { mainwindow::Button17Click(); }},
         // The builds (app/Build.h) and the ABCD conditions' "0" (groups/).
-        {Berekna, [] { BereknaClick(); }},
-        {Bereknaerader, [] { BereknaeraderClick(); }},
-        {Button12, [] { Button12Click(); }},
+        {Berekna, [] { mainwindow::BereknaClick(); }},
+        {Bereknaerader, [] { mainwindow::BereknaeraderClick(); }},
+        {Button12, [] { mainwindow::Button12Click(); }},
         // The coupons (coupons/, app/HuvfCoupons.h).
         {KnReducera, [] { openModal(Reducera); }},
-        {Button4, [] { SeKupongerClick(); }},
+        {Button4, [] { mainwindow::SeKupongerClick(); }},
         {Button13, [] { openModal(Reserver); }},
         // The coupon XML file, the text report, the printout and the paper
         // coupons (output/).
@@ -104,43 +107,49 @@ void TV65x::connectControls()
         {Button3, [] { openModal(Skriva); }},
         {Button2, [] { openModal(Fyllikup); }},
         // The start lists (startlists/).
-        {Button31, [] { Button31Click(); }},
-        {Button26, [] { ShowDataClick(); }},
-        {Button15, [] { ShowDataClick(); }},
+        {Button31, [] { mainwindow::Button31Click(); }},
+        {Button26, [] { mainwindow::ShowDataClick(); }},
+        {Button15, [] { mainwindow::ShowDataClick(); }},
         {Button24, [] { openModeless(Startlista6); }},
         {Button25, [] { openModeless(Startlista7); }},
         {Button18, [] { openModal(ATG); }},
         // The hidden payout-interval and stake-window buttons (singlerows/).
-        {Button29, [] { UtdelningsintervallClick(); }},
+        {Button29, [] { mainwindow::UtdelningsintervallClick(); }},
         {Button28, [] { openModeless(Procent); }},
         // Saving and loading the system (systemfile/).
-        {Button9, [] { Button9Click(); }},
-        {Button8, [] { Button8Click(); }},
+        {Button9, [] { mainwindow::Button9Click(); }},
+        {Button8, [] { mainwindow::Button8Click(); }},
         // Grading and the hidden win-chance buttons (grading/).
-        {Button5, [] { RattaHuvudfonster(); }},
-        {Button27, [] { Button27Click(); }},
-        {Button33, [] { Button27Click(); }},
-        {Button38, [] { Button27Click(); }},
-        {Button39, [] { Button27Click(); }},
-        {Button40, [] { Button27Click(); }},
-        {Button41, [] { Button27Click(); }},
-        {Button42, [] { Button27Click(); }},
-        {Button45, [] { Button27Click(); }},
-        {Button46, [] { Button27Click(); }},
-        {Button47, [] { Button27Click(); }},
-        {Button48, [] { Button27Click(); }},
+        {Button5, [] { mainwindow::RattaHuvudfonster(); }},
+        {Button27, [] { mainwindow::Button27Click(); }},
+        {Button33, [] { mainwindow::Button27Click(); }},
+        {Button38, [] { mainwindow::Button27Click(); }},
+        {Button39, [] { mainwindow::Button27Click(); }},
+        {Button40, [] { mainwindow::Button27Click(); }},
+        {Button41, [] { mainwindow::Button27Click(); }},
+        {Button42, [] { mainwindow::Button27Click(); }},
+        {Button45, [] { mainwindow::Button27Click(); }},
+        {Button46, [] { mainwindow::Button27Click(); }},
+        {Button47, [] { mainwindow::Button27Click(); }},
+        {Button48, [] { mainwindow::Button27Click(); }},
     };
     for (const Press& p : presses)
         connectGuarded(p.button, &QPushButton::clicked, this, p.run);
     // The track buttons, shown by the teletext update (startlists/).
     for (int k = 1; k <= 10; ++k)
-        connectGuarded(KnBana[k], &QPushButton::clicked, this, [k] { KnBanaClick(k); });
+        connectGuarded(KnBana[k], &QPushButton::clicked, this, [k] { mainwindow::KnBanaClick(k); });
 
     // The rank grid: a press with any mouse button on a cell of leg L marks
     // it through that leg's handler (app/Marking.h).
     using LabelPress = void (*)(Label*);
-    const LabelPress grid[8] = {nullptr,        R1101MouseDown, R2101MouseDown, R3101MouseDown,
-                                R4101MouseDown, R5101MouseDown, R6101MouseDown, R7101MouseDown};
+    const LabelPress grid[8] = {nullptr,
+                                mainwindow::R1101MouseDown,
+                                mainwindow::R2101MouseDown,
+                                mainwindow::R3101MouseDown,
+                                mainwindow::R4101MouseDown,
+                                mainwindow::R5101MouseDown,
+                                mainwindow::R6101MouseDown,
+                                mainwindow::R7101MouseDown};
     for (int L = 1; L <= 7; ++L)
         for (int g = 1; g <= 4; ++g)
             for (int n = 1; n <= 15; ++n) {
@@ -149,7 +158,8 @@ void TV65x::connectControls()
                 connectGuarded(cell, &Label::pressed, cell, [h, cell](Qt::MouseButton) { h(cell); });
             }
     // The winners selectors of groups A..D (groups/Vinnare.h).
-    const LabelPress winners[5] = {nullptr, Avin7MouseDown, Bvin7MouseDown, Cvin7MouseDown, Dvin7MouseDown};
+    const LabelPress winners[5] = {nullptr, mainwindow::Avin7MouseDown, mainwindow::Bvin7MouseDown,
+                                   mainwindow::Cvin7MouseDown, mainwindow::Dvin7MouseDown};
     for (int g = 1; g <= 4; ++g)
         for (int k = 0; k <= 7; ++k) {
             Label* selector = vinnare(g, k);
@@ -157,14 +167,14 @@ void TV65x::connectControls()
             connectGuarded(selector, &Label::pressed, selector, [h, selector](Qt::MouseButton) { h(selector); });
         }
     // The composition list's "Nej" flags (groups/AbclistaNej.h).
-    connectGuarded(ABClista, &StringGrid::pressed, ABClista, &ABClistaMouseDown);
+    connectGuarded(ABClista, &StringGrid::pressed, ABClista, &mainwindow::ABClistaMouseDown);
 
     // The three condition switches drop the built system (app/HuvfSwitches.h).
     for (CheckBox* box : {VlkstartnrJA, VlkvinstchJA, Vlkovrigt})
-        connectGuarded(box, &QCheckBox::toggled, this, [] { KasseraSystemVidBrytare(); });
+        connectGuarded(box, &QCheckBox::toggled, this, [] { mainwindow::KasseraSystemVidBrytare(); });
     // The system's name and date (app/Build.h).
-    connectGuarded(Namn, &Edit::changed, this, [] { NamnChange(); });
-    connectGuarded(Datum, &Edit::changed, this, [] { DatumChange(); });
+    connectGuarded(Namn, &Edit::changed, this, [] { mainwindow::NamnChange(); });
+    connectGuarded(Datum, &Edit::changed, this, [] { mainwindow::DatumChange(); });
 
     // The ABCD-condition strips: the scroll bar, the hit letters and the hit
     // counts of the four display rows (groups/AbcdRows.h).
@@ -173,14 +183,15 @@ void TV65x::connectControls()
         for (int L = 1; L <= 7; ++L)
             for (int g = 1; g <= 4; ++g)
                 connectGuarded(V[r][L][g], &Label::pressed, this,
-                               [r, L, g](Qt::MouseButton) { hitLetterPressed(r, L, g); });
+                               [r, L, g](Qt::MouseButton) { mainwindow::hitLetterPressed(r, L, g); });
         for (int k = 0; k <= 7; ++k)
-            connectGuarded(VAntal[r][k], &Label::pressed, this, [r, k](Qt::MouseButton) { hitCountPressed(r, k); });
+            connectGuarded(VAntal[r][k], &Label::pressed, this,
+                           [r, k](Qt::MouseButton) { mainwindow::hitCountPressed(r, k); });
     }
 
     // The three signal shapes, red and lime in turn (startlists/Startl.h).
     for (Shape* shape : {Signalstreck, Signalodds, Signalhest})
-        connectGuarded(shape, &Shape::pressed, this, [shape](Qt::MouseButton) { SignalMouseDown(shape); });
+        connectGuarded(shape, &Shape::pressed, this, [shape](Qt::MouseButton) { mainwindow::SignalMouseDown(shape); });
 }
 
 }  // namespace sitrel

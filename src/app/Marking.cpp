@@ -54,12 +54,12 @@ void gridMouseDown(int leg, Label* sender)
 
 }  // namespace
 
-void R1101MouseDown(Label* sender) { gridMouseDown(1, sender); }
-void R2101MouseDown(Label* sender) { gridMouseDown(2, sender); }
-void R3101MouseDown(Label* sender) { gridMouseDown(3, sender); }
-void R4101MouseDown(Label* sender) { gridMouseDown(4, sender); }
-void R5101MouseDown(Label* sender) { gridMouseDown(5, sender); }
-void R6101MouseDown(Label* sender) { gridMouseDown(6, sender); }
-void R7101MouseDown(Label* sender) { gridMouseDown(7, sender); }
+void mainwindow::R1101MouseDown(Label* sender) { gridMouseDown(1, sender); }
+void mainwindow::R2101MouseDown(Label* sender) { gridMouseDown(2, sender); }
+void mainwindow::R3101MouseDown(Label* sender) { gridMouseDown(3, sender); }
+void mainwindow::R4101MouseDown(Label* sender) { gridMouseDown(4, sender); }
+void mainwindow::R5101MouseDown(Label* sender) { gridMouseDown(5, sender); }
+void mainwindow::R6101MouseDown(Label* sender) { gridMouseDown(6, sender); }
+void mainwindow::R7101MouseDown(Label* sender) { gridMouseDown(7, sender); }
 
 }  // namespace sitrel

@@ -23,6 +23,8 @@ void MarkeraRankAvd7();
 // The procedure of leg L (1..7).
 void markeraRankAvd(int leg);
 
+namespace mainwindow {
+
 // Grid handlers of the main window, one per leg, bound to the press of any
 // mouse button on the leg's 60 cells: KlickadMarkering := g * 100 + n of the
 // pressed cell, then the leg's marking procedure.
@@ -33,5 +35,7 @@ void R4101MouseDown(platform::Label* sender);
 void R5101MouseDown(platform::Label* sender);
 void R6101MouseDown(platform::Label* sender);
 void R7101MouseDown(platform::Label* sender);
+
+}  // namespace mainwindow
 
 }  // namespace sitrel

@@ -19,7 +19,7 @@ namespace sitrel {
 
 using namespace platform;
 
-void Button10Click() { NollaRank(); }
+void mainwindow::Button10Click() { NollaRank(); }
 
 void NollaRank()
 {
@@ -37,7 +37,7 @@ void NollaRank()
     notifyMarkDisplays(&MarkDisplay::resetStakeWindow);
 }
 
-void Button7Click()
+void mainwindow::Button7Click()
 {
     if (askYesNo(QStringLiteral("Ska vi ta bort alla \"Nej\" i listan?")) != Answer::Yes)
         return;

@@ -842,9 +842,9 @@ void TChansvillkor::Button4Click()
 
 // ---------------------------------------------------------------------------
 
-void Button14Click()
+void mainwindow::Button14Click()
 {
-    if (!V65x->VlkvinstchJA->isChecked())
+    if (!conditionSwitches().points)
         V65x->VlkvinstchJA->setChecked(true);
     if (Chansvillkor)
         Chansvillkor->showModeless();

@@ -153,8 +153,12 @@ private:
     void valjNollor(platform::RadioButton* const radios[5], int nollor);
 };
 
+namespace mainwindow {
+
 // The main window's "Poängvillkor": ticks its switch when unticked, then
 // shows the editor.
 void Button14Click();
+
+}  // namespace mainwindow
 
 }  // namespace sitrel

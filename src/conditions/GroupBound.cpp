@@ -1,6 +1,8 @@
 #include "conditions/GroupBound.h"
 
-#include "platform/TextFile.h"
+#include "platform/CodePage.h"
+#include "platform/Numbers.h"
+#include "core/Globals.h"
 
 namespace sitrel {
 
@@ -13,6 +15,14 @@ int32_t readGroupBound(const std::string& text)
     if (const auto v = platform::parseInteger(text))
         return static_cast<int32_t>(*v);
     throw InvalidInteger(text);
+}
+
+GroupBounds groupBounds(int g)
+{
+    GroupBounds b;
+    b.lowest = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1)]));
+    b.highest = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1) + 1]));
+    return b;
 }
 
 }  // namespace sitrel

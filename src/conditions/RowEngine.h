@@ -16,7 +16,8 @@
 
 namespace sitrel {
 
-// The four "Tilläggsvillkor" switches of the main window, read once per call.
+// The four "Tilläggsvillkor" switches of the main window, read once per call
+// (by conditionSwitches, conditions/SystemBuild.h, their one reader).
 struct ConditionSwitches {
     bool startNumbers = false;  // TV65x.VlkstartnrJA: start-number conditions and their three groups
     bool points = false;        // TV65x.VlkvinstchJA: point conditions

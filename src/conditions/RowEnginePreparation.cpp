@@ -179,12 +179,12 @@ void leaveOutOtherRules(Preparation& f)
     f.numberGroupCount = j;
 }
 
-// Leaves out of the row test every condition that can remove no row of this
-// system, decided exactly from the least and greatest value each position
-// can add, before the enumeration. A left-out condition would have let every
-// row through, so the accepted rows, their order and every outcome stay the
-// same; only the work per row shrinks. (The point conditions are left out
-// as they are read, in step 11 of prepare.)
+// Step 15: leaves out of the row test every condition that can remove no row
+// of this system, decided exactly from the least and greatest value each
+// position can add, before the enumeration. A left-out condition would have
+// let every row through, so the accepted rows, their order and every outcome
+// stay the same; only the work per row shrinks. (The point conditions are left
+// out as they are read, in step 11 of prepare.)
 void leaveOutRedundant(Preparation& f)
 {
     uint16_t numbers[8];
@@ -232,9 +232,10 @@ int64_t greatestRoundingToAtMost(double hi)
     return x;
 }
 
-// The least and greatest points and factors the positions after t can still
-// add to a row, over the start numbers each position can hold, for deciding a
-// point condition as soon as every row of a state lies on one side of it.
+// Step 16: the least and greatest points and factors the positions after t can
+// still add to a row, over the start numbers each position can hold, for
+// deciding a point condition as soon as every row of a state lies on one side
+// of it.
 void prepareRestBounds(Preparation& f)
 {
     const int sumLanes = f.sumBlocks * SumLanes;
@@ -449,8 +450,9 @@ void readStartNumberConditions(const ConditionSwitches& switches, const bool (&m
 void readGroupBounds(Preparation& f)
 {
     for (int g = 1; g <= 3; ++g) {
-        f.groupLowest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1)]));
-        f.groupHighest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1) + 1]));
+        const GroupBounds b = groupBounds(g);
+        f.groupLowest[g] = b.lowest;
+        f.groupHighest[g] = b.highest;
     }
 }
 
@@ -525,8 +527,8 @@ void readPointConditions(const ConditionSwitches& switches, Preparation& f, Taki
     }
 }
 
-// The lanes past the last point condition in its block: Krav over every
-// possible value, so that they never remove.
+// Step 12: the lanes past the last point condition in its block: Krav over
+// every possible value, so that they never remove.
 void fillUnusedLanes(Preparation& f)
 {
     f.sumBlocks = (f.sumCount + SumLanes - 1) / SumLanes;
@@ -543,7 +545,7 @@ void fillUnusedLanes(Preparation& f)
     }
 }
 
-// Step 12: the per-leg tables rearranged so that the leg index is the
+// Step 13: the per-leg tables rearranged so that the leg index is the
 // position in the enumeration order: stake factors, the marks of the taking
 // start-number conditions, points and factors of the point conditions.
 void arrangeByPosition(const StakeFactors& stakes, const TakingConditions& taking, Preparation& f)
@@ -574,8 +576,8 @@ void arrangeByPosition(const StakeFactors& stakes, const TakingConditions& takin
     }
 }
 
-// The stake factors of position 7 ascending, over the start numbers it can
-// hold (the enumeration takes no other), and the start numbers of the c
+// Step 14: the stake factors of position 7 ascending, over the start numbers
+// it can hold (the enumeration takes no other), and the start numbers of the c
 // smallest of them.
 void orderStakesOfPosition7(Preparation& f)
 {
@@ -594,8 +596,8 @@ void orderStakesOfPosition7(Preparation& f)
     }
 }
 
-// The other rules' tables by start number and count, for the test of a
-// whole position 7 at once.
+// Step 17: the other rules' tables by start number and count, for the test of
+// a whole position 7 at once.
 void otherRulesByCount(Preparation& f)
 {
     for (int i = 0; i < f.numberGroupCount; ++i) {
@@ -618,8 +620,9 @@ void otherRulesByCount(Preparation& f)
     }
 }
 
-// Where the marks of the standalone conditions end, over the start numbers
-// each position can hold: settled after position t when none marks later.
+// Step 18: where the marks of the standalone conditions end, over the start
+// numbers each position can hold: settled after position t when none marks
+// later.
 void findSettledConditions(Preparation& f)
 {
     ConditionSet later;  // marks at positions after t
@@ -657,13 +660,13 @@ void prepare(const ConditionSwitches& switches, Preparation& f)
     readStartNumberConditions(switches, member, f, taking);  // 9
     readGroupBounds(f);                                      // 10: may throw InvalidInteger
     readPointConditions(switches, f, taking);                // 11
-    fillUnusedLanes(f);
-    arrangeByPosition(stakes, taking, f);  // 12
-    orderStakesOfPosition7(f);
-    leaveOutRedundant(f);
-    prepareRestBounds(f);
-    otherRulesByCount(f);
-    findSettledConditions(f);
+    fillUnusedLanes(f);                                      // 12
+    arrangeByPosition(stakes, taking, f);                    // 13
+    orderStakesOfPosition7(f);                               // 14
+    leaveOutRedundant(f);                                    // 15
+    prepareRestBounds(f);                                    // 16
+    otherRulesByCount(f);                                    // 17
+    findSettledConditions(f);                                // 18
 }
 
 void groupExtremes(const Preparation& f, int t, uint16_t numbers, GroupExtremes& e)

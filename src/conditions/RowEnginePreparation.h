@@ -156,13 +156,15 @@ void restBoundsFrom(const Preparation& f, int t, const GroupExtremes& e, RestBou
 // of the four groups (the enumeration takes no other).
 uint16_t possibleNumbers(int L);
 
-// The preparation, steps 1 to 12, in their order, into a default-initialised
-// `f`: stake factors, payout bounds, group members, product bounds (written
-// into the tables' doubles), enumeration order, group-row selection, other
-// rules, start-number conditions, group bounds, point conditions, the tables
-// by position; then what can remove no row is left out and the bounds of
-// what the later positions add are laid out. Throws InvalidInteger for a
-// group bound text that is not an integer, after step 9.
+// The preparation, steps 1 to 18, in their order, into a default-initialised
+// `f`: stake factors, payout bounds, group members (3 and 4), product bounds
+// (written into the tables' doubles), enumeration order, group-row
+// selection, other rules, start-number conditions, group bounds, point
+// conditions, the unused lanes filled, the tables by position, the stakes of
+// position 7 in order, what can remove no row left out, the bounds of what
+// the later positions add, the other rules by count, and where the
+// standalone conditions are settled. Throws InvalidInteger for a group bound
+// text that is not an integer, in step 10.
 void prepare(const ConditionSwitches& switches, Preparation& f);
 
 }  // namespace sitrel::rowengine

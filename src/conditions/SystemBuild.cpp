@@ -49,6 +49,13 @@ void showFeeAndTotal(MainWindowControls& m)
 
 }  // namespace
 
+ConditionSwitches conditionSwitches()
+{
+    const MainWindowControls& m = *V65x;
+    return ConditionSwitches{m.VlkstartnrJA->isChecked(), m.VlkvinstchJA->isChecked(), m.Vlkovrigt->isChecked(),
+                             m.CBUtdelning->isChecked()};
+}
+
 void BeraknaSystem()
 {
     MainWindowControls& m = *V65x;
@@ -70,8 +77,8 @@ void KonstrueraSystem()
     {
         // The wait cursor for the whole build; input waits until it ends.
         BuildGuard guard;
-        if (m.VlkstartnrJA->isChecked() || m.VlkvinstchJA->isChecked() || m.Vlkovrigt->isChecked() ||
-            m.CBUtdelning->isChecked()) {
+        const ConditionSwitches switches = conditionSwitches();
+        if (switches.startNumbers || switches.points || switches.otherRules || switches.payout) {
             KupongTyp = 0;
             ReduceraRader(BuildMode::Build);
         } else {
@@ -85,8 +92,7 @@ void KonstrueraSystem()
 void ReduceraRader(BuildMode mode)
 {
     MainWindowControls& m = *V65x;
-    const ConditionSwitches switches{m.VlkstartnrJA->isChecked(), m.VlkvinstchJA->isChecked(), m.Vlkovrigt->isChecked(),
-                                     m.CBUtdelning->isChecked()};
+    const ConditionSwitches switches = conditionSwitches();
     BuildGuard guard;
     const auto poll = [&m](RowEnginePhase phase, int32_t accepted) {
         if (pollStop())

@@ -11,6 +11,12 @@
 
 namespace sitrel {
 
+// The four condition switches of the main window (VlkstartnrJA,
+// VlkvinstchJA, Vlkovrigt, CBUtdelning) as they stand: the one place that
+// reads them, for the builds, the windows that mirror them and the save. A
+// change of a switch is made by ticking the control, so its handlers run.
+ConditionSwitches conditionSwitches();
+
 // Asks before single rows are dropped, prepares the labels and builds.
 void BeraknaSystem();
 // Runs the row engine when any of the four condition switches is ticked,

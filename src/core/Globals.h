@@ -4,7 +4,7 @@
 // conditions 1..100, counts 0..7; arrays are sized so those indices are used
 // directly (entry 0 of a 1-based table is unused).
 
-#include "platform/TextFile.h"
+#include "platform/CodePage.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -135,7 +135,11 @@ extern uint8_t KupongMed[MaxKuponger + 1];
 extern int32_t RaderPerKupong[MaxKuponger + 1];
 extern int32_t ValdaKuponger[MaxKuponger + 1];
 extern uint8_t KupongTyp;  // 1 group coupons, 0 horse coupons
-// The row engine's mode, 1 build, 0 count, set from ReduceraRader's argument.
+// The record of the last build's mode, 1 build, 0 count. Written by the row
+// engine (its mode, and 0 when it accepted no row), by "Flerkupong" (1, also
+// when the group-coupon builder runs without the engine), by the load of a
+// system file (1) and by the start values (0); no code of the program reads
+// it.
 extern uint8_t ByggKuponger;
 extern uint8_t BehallKupongMed;
 extern int32_t Reduceringsgrad;
@@ -396,7 +400,7 @@ void initialiseTables();
 // every clear of Rank and HastPoang.
 void pinLegs6And7();
 
-// Bounded strings are cut by characters, not bytes (platform/TextFile.h).
+// Bounded strings are cut by characters, not bytes (platform/CodePage.h).
 using platform::cutToChars;
 
 }  // namespace sitrel

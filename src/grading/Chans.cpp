@@ -10,6 +10,7 @@
 #include "core/MainWindowControls.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"
+#include "conditions/SystemBuild.h"
 #include "grading/Grading.h"
 #include "grading/GradingTexts.h"
 #include "grading/WinChances.h"
@@ -50,7 +51,7 @@ void toggleMark(Label* const (&labels)[8][16], int L, int n, int g)
     }
 }
 
-void Button27Click() { Chans->showModeless(); }
+void mainwindow::Button27Click() { Chans->showModeless(); }
 
 namespace {
 
@@ -228,10 +229,11 @@ void TChans::NollaChansResultat()
 
 void TChans::FormShow()
 {
-    CBStartnr->setChecked(V65x->VlkstartnrJA->isChecked());
-    CBChans->setChecked(V65x->VlkvinstchJA->isChecked());
-    CBUtdelning->setChecked(V65x->CBUtdelning->isChecked());
-    CBOvrigt->setChecked(V65x->Vlkovrigt->isChecked());
+    const ConditionSwitches switches = conditionSwitches();
+    CBStartnr->setChecked(switches.startNumbers);
+    CBChans->setChecked(switches.points);
+    CBUtdelning->setChecked(switches.payout);
+    CBOvrigt->setChecked(switches.otherRules);
     for (int g = 1; g <= 3; ++g)
         cba[g]->setChecked(GruppvillkorAktiv[g] != 0);
 }
@@ -313,7 +315,7 @@ void TChans::Button2Click()
         int32_t shownBlock = 0;
         // The running count is written every ChansVisaVarje rows; the label
         // repaints whenever the poll lets the queue through.
-        run = runWinChances(ChansRattRad, boxes, V65x->CBUtdelning->isChecked(), [&](int32_t accepted) {
+        run = runWinChances(ChansRattRad, boxes, conditionSwitches().payout, [&](int32_t accepted) {
             if (accepted / ChansVisaVarje != shownBlock) {
                 shownBlock = accepted / ChansVisaVarje;
                 Label9->setText(QString::number(accepted));

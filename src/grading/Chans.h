@@ -80,9 +80,13 @@ private:
 // The two-digit name of a mark label: "rr" + leg + "01".."15".
 QString markLabelName(const QString& prefix, int L, int n);
 
+namespace mainwindow {
+
 // The main window's hidden "Chans" buttons (Button27, Button33, Button38 to
 // Button42, Button45 to Button48): one handler, which shows this window.
 void Button27Click();
+
+}  // namespace mainwindow
 
 // The toggle of one mark label, shared by the grading window and the
 // win-chance window: a marked label becomes white and empty; an empty one

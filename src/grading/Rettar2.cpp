@@ -550,7 +550,7 @@ void TRetta2::Button9Click()
     SparaSystem();
 }
 
-void RattaHuvudfonster()
+void mainwindow::RattaHuvudfonster()
 {
     // The grid and the labels are reset whether or not there is a system to
     // grade; only the showing of the window waits for one.

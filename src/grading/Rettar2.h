@@ -93,8 +93,12 @@ private:
     void showTurordning(int L);
 };
 
+namespace mainwindow {
+
 // The main window's "Rätta": prepares the coupon grid and the winner marks
 // and shows the grading window, or says that there is no system to grade.
 void RattaHuvudfonster();
+
+}  // namespace mainwindow
 
 }  // namespace sitrel

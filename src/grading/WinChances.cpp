@@ -131,8 +131,9 @@ void prepareStartNumbers(const ChanceFamilies& boxes, Preparation& f)
         if (f.groupOn[g])
             for (int c = 1; c <= MaxVillkor; ++c)
                 member[g][c] = GruppvillkorMedlem[g][c] != 0;
-        f.groupLowest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1)]));
-        f.groupHighest[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1) + 1]));
+        const GroupBounds b = groupBounds(g);
+        f.groupLowest[g] = b.lowest;
+        f.groupHighest[g] = b.highest;
     }
     f.startnr = boxes.startnr;
     for (int c = 1; c <= MaxVillkor; ++c) {

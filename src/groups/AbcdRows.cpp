@@ -85,7 +85,7 @@ void vaxlaForbjudet(int r)
 
 }  // namespace
 
-void hitLetterPressed(int r, int L, int g)
+void mainwindow::hitLetterPressed(int r, int L, int g)
 {
     AbcdVillkorKlickKod = 10 * g + L;
     switch (r) {
@@ -104,7 +104,7 @@ void hitLetterPressed(int r, int L, int g)
     }
 }
 
-void hitCountPressed(int r, int k)
+void mainwindow::hitCountPressed(int r, int k)
 {
     AbcdVillkorKlickKod = k;
     // Only a count whose impossible flag is exactly 0 takes a press.
@@ -184,7 +184,7 @@ void NollaAbcdVillkorRader()
     }
 }
 
-void Button12Click()
+void mainwindow::Button12Click()
 {
     if (askYesNo(QStringLiteral("Ska vi ta bort alla villkor?")) != Answer::Yes)
         return;

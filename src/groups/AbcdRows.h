@@ -27,6 +27,8 @@ void RaknaAbcdVillkorUtanAntal();
 // Every letter and count of the four rows white with silver text.
 void NollaAbcdVillkorRader();
 
+namespace mainwindow {
+
 // The "0" button of the ABCD panel: the question, then the clear.
 void Button12Click();
 
@@ -34,5 +36,7 @@ void Button12Click();
 // hit count k (0..7) of display row r: the toggle of that row.
 void hitLetterPressed(int r, int L, int g);
 void hitCountPressed(int r, int k);
+
+}  // namespace mainwindow
 
 }  // namespace sitrel

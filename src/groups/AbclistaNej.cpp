@@ -15,7 +15,7 @@ namespace sitrel {
 
 using namespace platform;
 
-void ABClistaMouseDown(int col, int row, Qt::MouseButton)
+void mainwindow::ABClistaMouseDown(int col, int row, Qt::MouseButton)
 {
     AbcKlickKolumn = col;
     AbcKlickRad = row;
@@ -42,7 +42,7 @@ void VaxlaNejABClista()
     showRowsWithoutConditions(RaderUtanTillaggsvillkor);
 }
 
-void AllanejClick()
+void mainwindow::AllanejClick()
 {
     if (askYesNo(QStringLiteral("Ska vi sätta \"Nej\" på allt i listan?")) == Answer::Yes)
         NejPaAlla();

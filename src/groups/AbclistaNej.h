@@ -8,16 +8,9 @@
 
 namespace sitrel {
 
-// Press of any mouse button on the list: the cell under the pointer goes to
-// AbcKlickKolumn and AbcKlickRad, then VaxlaNejABClista runs.
-void ABClistaMouseDown(int col, int row, Qt::MouseButton button);
-
 // Sets or takes away "Nej" of the composition on the pressed line. A press on
 // an empty cell, or on the heading row, does nothing.
 void VaxlaNejABClista();
-
-// "Nej på alla": asks, and on Yes runs NejPaAlla.
-void AllanejClick();
 
 // "Nej" on every listed composition that is not yet "Nej".
 void NejPaAlla();
@@ -26,5 +19,16 @@ void NejPaAlla();
 // condition (column 0 stays), the lines below emptied, and the rows left by
 // the group-level families on the main window and the start-list window.
 void showCompositionCounts(const CompositionListUpdate& list);
+
+namespace mainwindow {
+
+// Press of any mouse button on the list: the cell under the pointer goes to
+// AbcKlickKolumn and AbcKlickRad, then VaxlaNejABClista runs.
+void ABClistaMouseDown(int col, int row, Qt::MouseButton button);
+
+// "Nej på alla": asks, and on Yes runs NejPaAlla.
+void AllanejClick();
+
+}  // namespace mainwindow
 
 }  // namespace sitrel

@@ -65,10 +65,10 @@ void toggleGroup(int g)
 
 }  // namespace
 
-void Avin7MouseDown(Label* sender) { selectorMouseDown(1, sender); }
-void Bvin7MouseDown(Label* sender) { selectorMouseDown(2, sender); }
-void Cvin7MouseDown(Label* sender) { selectorMouseDown(3, sender); }
-void Dvin7MouseDown(Label* sender) { selectorMouseDown(4, sender); }
+void mainwindow::Avin7MouseDown(Label* sender) { selectorMouseDown(1, sender); }
+void mainwindow::Bvin7MouseDown(Label* sender) { selectorMouseDown(2, sender); }
+void mainwindow::Cvin7MouseDown(Label* sender) { selectorMouseDown(3, sender); }
+void mainwindow::Dvin7MouseDown(Label* sender) { selectorMouseDown(4, sender); }
 
 void VaxlaVinnareA() { toggleGroup(1); }
 void VaxlaVinnareB() { toggleGroup(2); }

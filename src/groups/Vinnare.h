@@ -14,6 +14,8 @@ class Label;
 // with black text).
 void paintWinnersSelector(int g, int k);
 
+namespace mainwindow {
+
 // Press handlers, one per group, bound to the group's eight selectors: drop
 // the built system, store the pressed selector's count in VinnareValtAntal
 // and call the group's toggle.
@@ -21,6 +23,8 @@ void Avin7MouseDown(platform::Label* sender);
 void Bvin7MouseDown(platform::Label* sender);
 void Cvin7MouseDown(platform::Label* sender);
 void Dvin7MouseDown(platform::Label* sender);
+
+}  // namespace mainwindow
 
 // Toggle the count in VinnareValtAntal for the group unless it is not
 // selectable (then nothing of the table or the selector changes), then run

@@ -132,7 +132,11 @@ void addStartNumberConditions(Lines& out)
     }
 }
 
-std::string productBound(int32_t number, int32_t zeros) { return str(number) + (zeros > 0 ? "*10^" + str(zeros) : ""); }
+// A product bound as the report writes it, "tal*10^nollor" (no "*10^0").
+std::string productBoundText(int32_t number, int32_t zeros)
+{
+    return str(number) + (zeros > 0 ? "*10^" + str(zeros) : "");
+}
 
 void addPointConditions(Lines& out)
 {
@@ -168,8 +172,8 @@ void addPointConditions(Lines& out)
         if (PoangVillkorProduktAktiv[c] == 1)
             out.push_back(
                 std::string(PoangVillkorProduktKrav[c] == 1 ? "Tillåten radprodukt: " : "Förjuden radprodukt: ") +
-                productBound(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c]) + " - " +
-                productBound(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c]));
+                productBoundText(PoangVillkorProduktLagstTal[c], PoangVillkorProduktLagstNollor[c]) + " - " +
+                productBoundText(PoangVillkorProduktHogstTal[c], PoangVillkorProduktHogstNollor[c]));
     }
 }
 

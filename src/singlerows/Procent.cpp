@@ -181,9 +181,10 @@ void TProcent::FormActivate()
     else
         VisaStreck100();
     if (V65x) {
-        CBStartnr->setChecked(V65x->VlkstartnrJA->isChecked());
-        CBChans->setChecked(V65x->VlkvinstchJA->isChecked());
-        CBovrigt->setChecked(V65x->Vlkovrigt->isChecked());
+        const ConditionSwitches switches = conditionSwitches();
+        CBStartnr->setChecked(switches.startNumbers);
+        CBChans->setChecked(switches.points);
+        CBovrigt->setChecked(switches.otherRules);
     }
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n)

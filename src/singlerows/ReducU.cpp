@@ -285,9 +285,10 @@ void TReduceraF::FormActivate()
     Ecvnr->setValue(1);
     Ecvnrkomm->setText(outsideText(PoangVillkorKommentar[1]));
     if (V65x) {
-        CBStartnr->setChecked(V65x->VlkstartnrJA->isChecked());
-        CBChans->setChecked(V65x->VlkvinstchJA->isChecked());
-        CBovrigt->setChecked(V65x->Vlkovrigt->isChecked());
+        const ConditionSwitches switches = conditionSwitches();
+        CBStartnr->setChecked(switches.startNumbers);
+        CBChans->setChecked(switches.points);
+        CBovrigt->setChecked(switches.otherRules);
     }
 }
 
@@ -424,7 +425,7 @@ void TReduceraF::KonstrueraknappClick()
             settings.radskillnad = k;
     settings.nytt = RBNytt->isChecked();
     settings.normal = Slump == nullptr || Slump->KnappNormal->isChecked();
-    settings.utdelning = V65x->CBUtdelning->isChecked();
+    settings.utdelning = conditionSwitches().payout;
 
     SingleRowResult res;
     {
@@ -562,7 +563,7 @@ void VisaOreduceratProcent()
             Procent->o[L][n]->setText(padded(ProcentPerHast[L][n]));
 }
 
-void UtdelningsintervallClick()
+void mainwindow::UtdelningsintervallClick()
 {
     if (checkStakesExist() == 1) {
         V65x->CBUtdelning->setChecked(true);

@@ -104,8 +104,12 @@ void VisaProcentPerHastIReduceraF();
 // o11..o715 of this window, then of the stake window.
 void VisaOreduceratProcent();
 
+namespace mainwindow {
+
 // The hidden main-window button "Utdelningsintervall": with stakes in legs
 // 1..5 it ticks CBUtdelning and shows the payout window.
 void UtdelningsintervallClick();
+
+}  // namespace mainwindow
 
 }  // namespace sitrel

@@ -213,9 +213,10 @@ void TReducerader::FormActivate()
     KnInmatning->setEnabled(false);
     KnProcent->setEnabled(true);
     if (V65x) {
-        CBStartnr->setChecked(V65x->VlkstartnrJA->isChecked());
-        CBChans->setChecked(V65x->VlkvinstchJA->isChecked());
-        CBOvrigt->setChecked(V65x->Vlkovrigt->isChecked());
+        const ConditionSwitches switches = conditionSwitches();
+        CBStartnr->setChecked(switches.startNumbers);
+        CBChans->setChecked(switches.points);
+        CBOvrigt->setChecked(switches.otherRules);
     }
     colourChances();
 }

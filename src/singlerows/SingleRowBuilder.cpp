@@ -253,9 +253,9 @@ void prepareConditions(RowTest& t)
         t.groupTest = t.groupTest || t.groupActive[g];
     }
     for (int g = 1; g <= 3; ++g) {
-        // Held as bytes, as the window's bounds are.
-        t.groupLow[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1)]));
-        t.groupHigh[g] = static_cast<uint8_t>(readGroupBound(GruppvillkorGransText[2 * (g - 1) + 1]));
+        const GroupBounds b = groupBounds(g);
+        t.groupLow[g] = b.lowest;
+        t.groupHigh[g] = b.highest;
     }
     for (int c = 1; c <= MaxVillkor; ++c) {
         if (StartnrVillkorAktiv[c] != 1)

@@ -788,7 +788,7 @@ void TData::backgroundDropped(int y)
 
 // ---- the main window's buttons
 
-void Button31Click()
+void mainwindow::Button31Click()
 {
     if (!Data)
         return;
@@ -802,13 +802,13 @@ void Button31Click()
     Data->showModeless();
 }
 
-void ShowDataClick()
+void mainwindow::ShowDataClick()
 {
     if (Data)
         Data->showModeless();
 }
 
-void KnBanaClick(int k)
+void mainwindow::KnBanaClick(int k)
 {
     AktuellBana = k;
     if (!Data)

@@ -159,10 +159,14 @@ private:
     std::unique_ptr<MarkDisplay> m_display;
 };
 
+namespace mainwindow {
+
 // "Startlistor", the hidden "Visa data" and "Data" and the track buttons of
 // the main window.
 void Button31Click();
 void ShowDataClick();
 void KnBanaClick(int k);
+
+}  // namespace mainwindow
 
 }  // namespace sitrel

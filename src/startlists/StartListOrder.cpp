@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sitrel {
 

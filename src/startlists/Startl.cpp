@@ -160,6 +160,6 @@ void TStartlista::FormActivate()
     update();
 }
 
-void SignalMouseDown(Shape* shape) { shape->setBrushColor(shape->brushColor() == clRed ? clLime : clRed); }
+void mainwindow::SignalMouseDown(Shape* shape) { shape->setBrushColor(shape->brushColor() == clRed ? clLime : clRed); }
 
 }  // namespace sitrel

@@ -63,8 +63,12 @@ public:
     TStartlista7() : TStartlista(7, "TStartlista7", 473, 125, 266, 348, true) {}
 };
 
+namespace mainwindow {
+
 // The mouse-down of the main window's three signal shapes: red and lime in
 // turn.
 void SignalMouseDown(platform::Shape* shape);
+
+}  // namespace mainwindow
 
 }  // namespace sitrel

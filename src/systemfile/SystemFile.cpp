@@ -64,10 +64,11 @@ SystemFileControls currentControls()
     SystemFileControls c;
     c.mainCaption = toStd(m.windowTitle());
     c.dataCaption = Data ? toStd(Data->windowTitle()) : std::string();
-    c.utdelningAktiv = m.CBUtdelning->isChecked();
-    c.vlkStartnr = m.VlkstartnrJA->isChecked();
-    c.vlkVinstch = m.VlkvinstchJA->isChecked();
-    c.vlkOvrigt = m.Vlkovrigt->isChecked();
+    const ConditionSwitches switches = conditionSwitches();
+    c.utdelningAktiv = switches.payout;
+    c.vlkStartnr = switches.startNumbers;
+    c.vlkVinstch = switches.points;
+    c.vlkOvrigt = switches.otherRules;
     for (int r = 0; r <= AbcAntal && r < m.ABClista->rowCount(); ++r)
         for (int col = 0; col <= 2; ++col)
             c.abcLista[r][col] = toStd(m.ABClista->cells(col, r));
@@ -337,14 +338,14 @@ void HamtaSystem()
     applySystemFile(*parsed.content, view);
 }
 
-void Button9Click()
+void mainwindow::Button9Click()
 {
     WaitCursor wait;
     OmgangSparad = 0;
     SparaSystem();
 }
 
-void Button8Click()
+void mainwindow::Button8Click()
 {
     const bool systemExists = KupongsystemFinns == 1 || EnkelraderFinns == 1;
     if (systemExists && SystemSparat == 0) {

@@ -17,10 +17,14 @@ void SparaSystem();
 // half-written is loaded only after the player says Ja to the notice.
 void HamtaSystem();
 
+namespace mainwindow {
+
 // "Spara system": wait cursor, OmgangSparad := 0, SparaSystem.
 void Button9Click();
 // "Hämta system": the question before an unsaved built system is replaced,
 // then HamtaSystem under the wait cursor.
 void Button8Click();
+
+}  // namespace mainwindow
 
 }  // namespace sitrel

@@ -240,13 +240,13 @@ TEST_F(Build, SmartReduceringAsksBeforeUnsavedCouponsGo)
     ASSERT_EQ(KupongsystemFinns, 1);
     platform::clearDialogLog();
     platform::pushAnswer(Answer::No);
-    BereknaeraderClick();
+    mainwindow::BereknaeraderClick();
     EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Kupongerna raderas. Är det OK?    ")});
     EXPECT_EQ(KupongsystemFinns, 1);
     EXPECT_FALSE(V65x->LReducgrad->isHidden());
 
     platform::pushAnswer(Answer::Yes);
-    BereknaeraderClick();
+    mainwindow::BereknaeraderClick();
     EXPECT_EQ(KupongsystemFinns, 0);
     EXPECT_TRUE(V65x->LReducgrad->isHidden());
     EXPECT_TRUE(ReduceraF->isVisible());
@@ -255,7 +255,7 @@ TEST_F(Build, SmartReduceringAsksBeforeUnsavedCouponsGo)
     pressFlerkupong();
     SystemSparat = 1;
     platform::clearDialogLog();
-    BereknaeraderClick();
+    mainwindow::BereknaeraderClick();
     EXPECT_TRUE(platform::shownTexts().isEmpty());
     EXPECT_EQ(KupongsystemFinns, 0);
 }

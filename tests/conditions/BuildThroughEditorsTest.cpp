@@ -17,6 +17,7 @@
 #include "conditions/CVillkor.h"
 #include "conditions/Grpvlk.h"
 #include "conditions/Radvlk.h"
+#include "conditions/SystemBuild.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
 
@@ -558,6 +559,23 @@ TEST_F(BuildThroughEditors, AGroupEditThatRemovesEveryRowLeavesNoSystem)
     EXPECT_TRUE(V65x->Prisavg->isHidden());
     EXPECT_TRUE(V65x->Pristot->isHidden());
     EXPECT_TRUE(shownTexts().isEmpty());
+}
+
+// The builds, the windows that mirror the switches and the save read the
+// main window's four condition switches through one reader: each switch is
+// its own family.
+TEST_F(BuildThroughEditors, TheFourSwitchesAreReadEachAsItsFamily)
+{
+    CheckBox* const boxes[] = {V65x->VlkstartnrJA, V65x->VlkvinstchJA, V65x->Vlkovrigt, V65x->CBUtdelning};
+    for (int k = 0; k < 4; ++k) {
+        for (CheckBox* b : boxes)
+            b->setChecked(b == boxes[k]);
+        const ConditionSwitches s = conditionSwitches();
+        EXPECT_EQ(s.startNumbers, k == 0) << k;
+        EXPECT_EQ(s.points, k == 1) << k;
+        EXPECT_EQ(s.otherRules, k == 2) << k;
+        EXPECT_EQ(s.payout, k == 3) << k;
+    }
 }
 
 }  // namespace

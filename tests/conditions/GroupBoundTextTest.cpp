@@ -1,5 +1,7 @@
 // The one reader of the group-condition bound texts and the Swedish text of
 // its refusal, which the top-level box shows.
+#include "core/Globals.h"
+#include "conditions/GroupBound.h"
 #include "conditions/RowEngine.h"
 
 #include <gtest/gtest.h>
@@ -33,5 +35,30 @@ TEST(GroupBoundText, ReadsTheEditsNumbersAndRefusesTheRestInSwedish)
         } catch (const InvalidInteger& e) {
             EXPECT_EQ(std::string(e.what()), c.shown);
         }
+    }
+}
+
+// Every builder takes a group's two bounds through groupBounds: group g reads
+// its own pair of texts, the lowest first, so that a build refused for two
+// bad texts names the lowest.
+TEST(GroupBoundText, EachGroupReadsItsOwnPairLowestFirst)
+{
+    const std::string texts[6] = {"0", "7", "12", "25", "3", "200"};
+    for (int i = 0; i < 6; ++i)
+        GruppvillkorGransText[i] = texts[i];
+    const int expected[4][2] = {{}, {0, 7}, {12, 25}, {3, 200}};
+    for (int g = 1; g <= 3; ++g) {
+        const GroupBounds b = groupBounds(g);
+        EXPECT_EQ(b.lowest, expected[g][0]) << g;
+        EXPECT_EQ(b.highest, expected[g][1]) << g;
+    }
+
+    GruppvillkorGransText[2] = "lägst";
+    GruppvillkorGransText[3] = "högst";
+    try {
+        groupBounds(2);
+        ADD_FAILURE() << "two bad texts were taken";
+    } catch (const InvalidInteger& e) {
+        EXPECT_EQ(std::string(e.what()), "'lägst' är inget giltigt heltal.");
     }
 }
