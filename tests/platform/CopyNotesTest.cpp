@@ -31,7 +31,7 @@
 using namespace sitrel::platform;
 using namespace sitrel::test;
 
-TEST(SaveLeftovers, AFileOpenedThroughANameInAnotherFolderGetsItsOldBytesBackFirst)
+TEST(CopyNotes, AFileOpenedThroughANameInAnotherFolderGetsItsOldBytesBackFirst)
 {
     const std::string old = lines('o', 4000);
     const MadeDataFolder made;
@@ -65,7 +65,7 @@ TEST(SaveLeftovers, AFileOpenedThroughANameInAnotherFolderGetsItsOldBytesBackFir
     }
 }
 
-TEST(SaveLeftovers, AFileWhoseCopysFolderNoLongerNamesItIsShownWithANoteWhereItsOldBytesAre)
+TEST(CopyNotes, AFileWhoseCopysFolderNoLongerNamesItIsShownWithANoteWhereItsOldBytesAre)
 {
     // The name beside the copy is gone: the copy is never written through
     // another name, but the player learns which copy holds the old bytes.
@@ -86,7 +86,7 @@ TEST(SaveLeftovers, AFileWhoseCopysFolderNoLongerNamesItIsShownWithANoteWhereIts
                                       copy + ".");
 }
 
-TEST(SaveLeftovers, AStaleOrForgedEntryNeverMakesAFileBeWrittenBack)
+TEST(CopyNotes, AStaleOrForgedEntryNeverMakesAFileBeWrittenBack)
 {
     // Entries for D.V5 pointing at a copy of another file (one that would be
     // written back into that file), at a missing copy or folder, or of
@@ -139,7 +139,7 @@ TEST(SaveLeftovers, AStaleOrForgedEntryNeverMakesAFileBeWrittenBack)
     EXPECT_TRUE(fileBytes(other.first) == old);
 }
 
-TEST(SaveOrder, AnInPlaceSaveNotesItsCopyAfterTheCopyIsNamedAndRemovesTheNoteLast)
+TEST(CopyNotes, AnInPlaceSaveNotesItsCopyAfterTheCopyIsNamedAndRemovesTheNoteLast)
 {
     using Steps = std::vector<std::string>;
     const MadeDataFolder made;
@@ -153,7 +153,7 @@ TEST(SaveOrder, AnInPlaceSaveNotesItsCopyAfterTheCopyIsNamedAndRemovesTheNoteLas
                               "fsync folder", "unlink file", "fsync folder"}));
 }
 
-TEST(SaveLeftovers, ANoteWithASecondNameIsNotFollowed)
+TEST(CopyNotes, ANoteWithASecondNameIsNotFollowed)
 {
     // The note may be written by whoever holds its second name: it is not
     // followed. Once it has one name again, it leads to the copy.
@@ -172,7 +172,7 @@ TEST(SaveLeftovers, ANoteWithASecondNameIsNotFollowed)
     EXPECT_TRUE(fileBytes(h.second) == old);
 }
 
-TEST(SaveLeftovers, ANoteWhoseFolderIsOutOfReachStaysAndLeadsToTheCopyOnceItIsBack)
+TEST(CopyNotes, ANoteWhoseFolderIsOutOfReachStaysAndLeadsToTheCopyOnceItIsBack)
 {
     // The copy's folder renamed at the start-up sweep: the note stays, and
     // once the folder has its name back, the file gets its old bytes.
@@ -210,7 +210,7 @@ struct DataFolderAt {
 
 }  // namespace
 
-TEST(SaveLeftovers, AnInPlaceSaveWhoseCopyCannotBeNotedIsRefusedWhereTheFileHasANameInAnotherFolder)
+TEST(CopyNotes, AnInPlaceSaveWhoseCopyCannotBeNotedIsRefusedWhereTheFileHasANameInAnotherFolder)
 {
     // Without the note, a save killed half-way would show the file
     // half-written through its other folder without a word: the save is
@@ -263,7 +263,7 @@ TEST(SaveLeftovers, AnInPlaceSaveWhoseCopyCannotBeNotedIsRefusedWhereTheFileHasA
     }
 }
 
-TEST(SaveLeftovers, AFileMadeWholeAfterItsCopysFolderLostItsNameIsNotCalledHalfWritten)
+TEST(CopyNotes, AFileMadeWholeAfterItsCopysFolderLostItsNameIsNotCalledHalfWritten)
 {
     // The copy's folder no longer leads to the file; another program made
     // the file whole again (its old bytes, or its new ones, in place): the
@@ -300,7 +300,7 @@ mode_t modeOf(const std::string& path)
 
 }  // namespace
 
-TEST(SaveLeftovers, ANoteThatOthersMayOpenIsNotFollowedNorRemoved)
+TEST(CopyNotes, ANoteThatOthersMayOpenIsNotFollowedNorRemoved)
 {
     const std::string old = lines('o', 4000);
     const MadeDataFolder made;
@@ -322,7 +322,7 @@ TEST(SaveLeftovers, ANoteThatOthersMayOpenIsNotFollowedNorRemoved)
 
 // ---- what the note says of the bytes ----
 
-TEST(SaveLeftovers, AKilledSaveWhoseCopyWasDeletedIsToldOnceBeforeTheFileIsShown)
+TEST(CopyNotes, AKilledSaveWhoseCopyWasDeletedIsToldOnceBeforeTheFileIsShown)
 {
     // The copy of a killed save in place is deleted (the player cleaning
     // hidden files, a cleaner of old files): the note in the data folder
@@ -364,7 +364,7 @@ TEST(SaveLeftovers, AKilledSaveWhoseCopyWasDeletedIsToldOnceBeforeTheFileIsShown
     }
 }
 
-TEST(SaveLeftovers, AFileFoundWholeIsNotCalledHalfWrittenWhereItsCopyCannotBeLookedAt)
+TEST(CopyNotes, AFileFoundWholeIsNotCalledHalfWrittenWhereItsCopyCannotBeLookedAt)
 {
     // Killed with every new byte written, or before the first: the file is
     // whole, which the note's sizes and hashes tell without the copy. Where
@@ -416,7 +416,7 @@ TEST(SaveLeftovers, AFileFoundWholeIsNotCalledHalfWrittenWhereItsCopyCannotBeLoo
     }
 }
 
-TEST(SaveLeftovers, ANoteOfThePreviousFormStillLeadsToItsCopy)
+TEST(CopyNotes, ANoteOfThePreviousFormStillLeadsToItsCopy)
 {
     // The previous version wrote "SITREL-COPY 1" notes, which say nothing of
     // the bytes: such a note still leads an open through another folder to

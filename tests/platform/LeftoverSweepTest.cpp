@@ -17,7 +17,7 @@
 using namespace sitrel::platform;
 using namespace sitrel::test;
 
-TEST(SaveLeftovers, OnlyOurOwnPlainFilesAreTouched)
+TEST(LeftoverSweep, OnlyOurOwnPlainFilesAreTouched)
 {
     const std::string folder = freshFolder("foreign");
     // A dead writer's name on a link and on a folder: neither followed nor removed.
@@ -48,7 +48,7 @@ int othersFile(int dirFd, const char* name, struct stat* st, int flags)
 
 }  // namespace
 
-TEST(SaveLeftovers, AnotherUsersFileNamedLikeADeadWritersTemporaryStays)
+TEST(LeftoverSweep, AnotherUsersFileNamedLikeADeadWritersTemporaryStays)
 {
     // Only the player's own leftovers are cleared: a file of another user
     // with the name of a dead writer's temporary stays through the sweep (as

@@ -37,7 +37,7 @@
 using namespace sitrel::platform;
 using namespace sitrel::test;
 
-TEST(SaveLeftovers, AnInPlaceSaveKilledHalfWayIsUndoneAtTheNextOpenOrSave)
+TEST(RecoveryCopy, AnInPlaceSaveKilledHalfWayIsUndoneAtTheNextOpenOrSave)
 {
     // The killed write leaves the file neither old nor new; whichever comes
     // first, an open of either name or a save in the folder, puts the old
@@ -84,7 +84,7 @@ TEST(SaveLeftovers, AnInPlaceSaveKilledHalfWayIsUndoneAtTheNextOpenOrSave)
     }
 }
 
-TEST(SaveLeftovers, AFinishedInPlaceSaveLeavesNoCopyAndIsNotUndone)
+TEST(RecoveryCopy, AFinishedInPlaceSaveLeavesNoCopyAndIsNotUndone)
 {
     const HardLinked h = hardLinked("finished", lines('o', 100));
     writeTextFile(h.second, "ny\r\n");
@@ -93,7 +93,7 @@ TEST(SaveLeftovers, AFinishedInPlaceSaveLeavesNoCopyAndIsNotUndone)
     EXPECT_EQ(readTextLines(h.first, {4096}), std::vector<std::string>{"ny"});
 }
 
-TEST(SaveLeftovers, TheCopyOfASaveStillRunningIsNotWrittenBack)
+TEST(RecoveryCopy, TheCopyOfASaveStillRunningIsNotWrittenBack)
 {
     // A copy kept by a writer that is alive (this process), over a file the
     // writer has begun to change: nobody else may undo it.
@@ -113,7 +113,7 @@ TEST(SaveLeftovers, TheCopyOfASaveStillRunningIsNotWrittenBack)
     EXPECT_EQ(entriesOf(h.folder), (std::vector<std::string>{"a.V5", "b.V5"}));
 }
 
-TEST(SaveLeftovers, ACopyThatIsDamagedOrOfAnOlderFormIsLeftAndChangesNothing)
+TEST(RecoveryCopy, ACopyThatIsDamagedOrOfAnOlderFormIsLeftAndChangesNothing)
 {
     // Without a whole header nothing binds the copy to a file, and it may
     // still be the only intact old version of one: it stays, its file too.
@@ -143,7 +143,7 @@ TEST(SaveLeftovers, ACopyThatIsDamagedOrOfAnOlderFormIsLeftAndChangesNothing)
     EXPECT_EQ(after, before);
 }
 
-TEST(SaveLeftovers, AnInPlaceSaveWhoseCopyCannotBeKeptIsRefusedAndChangesNothing)
+TEST(RecoveryCopy, AnInPlaceSaveWhoseCopyCannotBeKeptIsRefusedAndChangesNothing)
 {
     // A file-size limit below the old text: the copy cannot be written, so
     // the file is not touched.
@@ -199,7 +199,7 @@ bool pointCopyAt(const std::string& folder, const std::string& path)
 
 }  // namespace
 
-TEST(SaveLeftovers, ACopyIsNeverWrittenIntoANewFileThatGotTheFreedInode)
+TEST(RecoveryCopy, ACopyIsNeverWrittenIntoANewFileThatGotTheFreedInode)
 {
     // Both names of the file are deleted after the killed save, and a new
     // small file gets the freed inode (ext4 hands it out again at once),
@@ -228,7 +228,7 @@ TEST(SaveLeftovers, ACopyIsNeverWrittenIntoANewFileThatGotTheFreedInode)
     }
 }
 
-TEST(SaveLeftovers, ABackupPutBackOnTheFreedInodeKeepsTheCopy)
+TEST(RecoveryCopy, ABackupPutBackOnTheFreedInodeKeepsTheCopy)
 {
     // After the killed save both names go, and a backup is put back: a new
     // file on the freed inode holding the old bytes, or the new ones, byte
@@ -256,7 +256,7 @@ TEST(SaveLeftovers, ABackupPutBackOnTheFreedInodeKeepsTheCopy)
     }
 }
 
-TEST(SaveLeftovers, AFileCutShorterThanBothItsVersionsIsLeftAsItIs)
+TEST(RecoveryCopy, AFileCutShorterThanBothItsVersionsIsLeftAsItIs)
 {
     // Another program cut the file after the killed save: what is left is
     // the start of the new bytes, but the save never left a file shorter
@@ -275,7 +275,7 @@ TEST(SaveLeftovers, AFileCutShorterThanBothItsVersionsIsLeftAsItIs)
     EXPECT_NE(notices.texts()[0].find("hör till filen a.V5"), std::string::npos) << notices.texts()[0];
 }
 
-TEST(SaveLeftovers, AGoodSaveThroughANameInAnotherFolderIsNeverUndone)
+TEST(RecoveryCopy, AGoodSaveThroughANameInAnotherFolderIsNeverUndone)
 {
     const std::string old = lines('o', 4000);
     const std::string a = freshFolder("first-folder");
@@ -305,7 +305,7 @@ TEST(SaveLeftovers, AGoodSaveThroughANameInAnotherFolderIsNeverUndone)
     EXPECT_NE(notices.texts()[0].find("hör till filen big.V5"), std::string::npos) << notices.texts()[0];
 }
 
-TEST(SaveLeftovers, ACopiedFolderKeepsItsCopyAndTheOriginalIsStillRestored)
+TEST(RecoveryCopy, ACopiedFolderKeepsItsCopyAndTheOriginalIsStillRestored)
 {
     const std::string old = lines('o', 4000);
     const HardLinked h = hardLinked("original", old);
@@ -328,7 +328,7 @@ TEST(SaveLeftovers, ACopiedFolderKeepsItsCopyAndTheOriginalIsStillRestored)
     EXPECT_TRUE(copiesOf(h.folder).empty());
 }
 
-TEST(SaveLeftovers, APlantedCopyNeverRewritesAFile)
+TEST(RecoveryCopy, APlantedCopyNeverRewritesAFile)
 {
     const std::string folder = freshFolder("planted");
     const std::string d = folder + "/D.V5";
@@ -358,7 +358,7 @@ TEST(SaveLeftovers, APlantedCopyNeverRewritesAFile)
     EXPECT_EQ(copiesOf(folder).size(), 2u);
 }
 
-TEST(SaveLeftovers, ACopyOfAnOlderVersionIsLeftAndThePlayerIsToldWhereItLies)
+TEST(RecoveryCopy, ACopyOfAnOlderVersionIsLeftAndThePlayerIsToldWhereItLies)
 {
     // The older form names the file by device and inode alone: it is never
     // written back, and the player learns of it once, with its own path,
@@ -421,7 +421,7 @@ unsigned long long mappedBytes()
 
 }  // namespace
 
-TEST(SaveLeftovers, AHugeSparseCopyIsNotReadAndCostsNoMemory)
+TEST(RecoveryCopy, AHugeSparseCopyIsNotReadAndCostsNoMemory)
 {
     const std::string folder = freshFolder("huge");
     const std::string d = folder + "/D.V5";
@@ -474,7 +474,7 @@ int linkTakenOnce(const char* from, const char* to)
 
 }  // namespace
 
-TEST(SaveLeftovers, ACopysNameIsUnguessableAndATakenNameIsPassedBy)
+TEST(RecoveryCopy, ACopysNameIsUnguessableAndATakenNameIsPassedBy)
 {
     const HardLinked h = hardLinked("taken", lines('o', 10));
     const SaveSystemCalls saved = saveSystemCalls();
@@ -494,7 +494,7 @@ TEST(SaveLeftovers, ACopysNameIsUnguessableAndATakenNameIsPassedBy)
     EXPECT_EQ(tail.size(), 32u);
 }
 
-TEST(SaveOrder, AFileAlreadyWholeIsSyncedBeforeItsCopyGoes)
+TEST(RecoveryCopy, AFileAlreadyWholeIsSyncedBeforeItsCopyGoes)
 {
     // A save killed once every new byte was written, or before the first:
     // nothing is written back, but the copy goes only once the file's bytes
@@ -523,7 +523,7 @@ TEST(SaveOrder, AFileAlreadyWholeIsSyncedBeforeItsCopyGoes)
     }
 }
 
-TEST(SaveLeftovers, ACopyMovedToAnotherFolderIsLeftThereEvenBesideItsOwnFile)
+TEST(RecoveryCopy, ACopyMovedToAnotherFolderIsLeftThereEvenBesideItsOwnFile)
 {
     // The same file under the same name in two folders; the copy of a save
     // killed in the first is moved into the second (a sync tool, a player
@@ -578,7 +578,7 @@ int openAfterSwap(int dirFd, const char* name, int flags)
 
 }  // namespace
 
-TEST(SaveLeftovers, ACopyAnotherUserCouldHaveWrittenNeverRewritesThePlayersFile)
+TEST(RecoveryCopy, ACopyAnotherUserCouldHaveWrittenNeverRewritesThePlayersFile)
 {
     // A copy is used only as it was opened: the very file its name showed,
     // the player's own with no other name. Here a copy would write other
@@ -633,7 +633,7 @@ int syncThenSwap(int fd)
 
 }  // namespace
 
-TEST(SaveLeftovers, AUsedCopyIsRemovedOnlyWhileItsNameStillLeadsToIt)
+TEST(RecoveryCopy, AUsedCopyIsRemovedOnlyWhileItsNameStillLeadsToIt)
 {
     const std::string old = lines('o', 4000);
     const HardLinked h = hardLinked("remove-same", old);
@@ -678,7 +678,7 @@ int syncThenSwapCopyAndNote(int fd)
 
 }  // namespace
 
-TEST(SaveLeftovers, ACompletedSaveInPlaceRemovesItsCopyAndNoteOnlyWhileTheirNamesStillLeadToThem)
+TEST(RecoveryCopy, ACompletedSaveInPlaceRemovesItsCopyAndNoteOnlyWhileTheirNamesStillLeadToThem)
 {
     const MadeDataFolder made;
     const HardLinked h = hardLinked("drop-same", lines('o', 10));
@@ -704,7 +704,7 @@ TEST(SaveLeftovers, ACompletedSaveInPlaceRemovesItsCopyAndNoteOnlyWhileTheirName
 
 // ---- a half-written file is never shown without a word ----
 
-TEST(SaveLeftovers, AnInPlaceSaveKilledInItsOwnPidNamespaceIsUndoneAtOnceOnEitherSide)
+TEST(RecoveryCopy, AnInPlaceSaveKilledInItsOwnPidNamespaceIsUndoneAtOnceOnEitherSide)
 {
     // Its process is not ours to look up, but its save held the file's lock
     // while the copy existed: the lock free, the old bytes go back at once.
@@ -739,7 +739,7 @@ TEST(SaveLeftovers, AnInPlaceSaveKilledInItsOwnPidNamespaceIsUndoneAtOnceOnEithe
     }
 }
 
-TEST(SaveLeftovers, AHalfWrittenFileWhoseOldBytesCannotGoBackNowIsToldOfWhenItIsOpened)
+TEST(RecoveryCopy, AHalfWrittenFileWhoseOldBytesCannotGoBackNowIsToldOfWhenItIsOpened)
 {
     // Each way the old bytes stay in the copy for now: the player who opens
     // the file hears that it may be half-written and where the old bytes
@@ -810,7 +810,7 @@ TEST(SaveLeftovers, AHalfWrittenFileWhoseOldBytesCannotGoBackNowIsToldOfWhenItIs
     }
 }
 
-TEST(SaveLeftovers, AReaderThatCatchesTheNoticesHearsOfACopyOnceThoughItsNoteLeadsThereToo)
+TEST(RecoveryCopy, AReaderThatCatchesTheNoticesHearsOfACopyOnceThoughItsNoteLeadsThereToo)
 {
     // "Hämta system" catches the notices of the file it reads and asks with
     // them: the copy beside the file and the data folder's note of it are
@@ -828,7 +828,7 @@ TEST(SaveLeftovers, AReaderThatCatchesTheNoticesHearsOfACopyOnceThoughItsNoteLea
         << caught.texts()[0];
 }
 
-TEST(SaveLeftovers, ACopyOfAnotherNamespaceOfThisMachineGoesBackOnceItsFileIsFree)
+TEST(RecoveryCopy, ACopyOfAnotherNamespaceOfThisMachineGoesBackOnceItsFileIsFree)
 {
     // A save in another process namespace was killed while a second save of
     // the file (another program) holds its lock: the copy waits; once the
@@ -853,7 +853,7 @@ TEST(SaveLeftovers, ACopyOfAnotherNamespaceOfThisMachineGoesBackOnceItsFileIsFre
 
 // ---- small ends ----
 
-TEST(SaveLeftovers, ALeftCopysNoticeSaysHowToEndItAndEndsOnceTheCopyIsGone)
+TEST(RecoveryCopy, ALeftCopysNoticeSaysHowToEndItAndEndsOnceTheCopyIsGone)
 {
     // Each start tells of the copy again: the box says how to end that, and
     // once the player has done so, the next start says nothing.
@@ -878,7 +878,7 @@ TEST(SaveLeftovers, ALeftCopysNoticeSaysHowToEndItAndEndsOnceTheCopyIsGone)
     EXPECT_EQ(fileBytes(folder + "/D.V5"), "annat innehåll\r\n");
 }
 
-TEST(SaveLeftovers, ASaveKilledBeforeItsFirstWriteGivesItsReservedRoomBackOnceFoundWhole)
+TEST(RecoveryCopy, ASaveKilledBeforeItsFirstWriteGivesItsReservedRoomBackOnceFoundWhole)
 {
     // Killed after its reservation, before its first byte: the file is
     // whole, and the sweep that finds it so gives the room back (the one
@@ -906,7 +906,7 @@ TEST(SaveLeftovers, ASaveKilledBeforeItsFirstWriteGivesItsReservedRoomBackOnceFo
     }
 }
 
-TEST(SaveLeftovers, NamesQuotedFromACopyOrANoteAreCleanedAsTextFromOutside)
+TEST(RecoveryCopy, NamesQuotedFromACopyOrANoteAreCleanedAsTextFromOutside)
 {
     // A right-to-left override, a line break and the Arabic letter mark in a
     // name reach the box as blanks.
@@ -961,7 +961,7 @@ int recordOpenAt(int dirFd, const char* name, int flags)
 
 }  // namespace
 
-TEST(SaveLeftovers, ACopyThatOthersMayOpenIsNeitherReadNorWrittenBackNorRemoved)
+TEST(RecoveryCopy, ACopyThatOthersMayOpenIsNeitherReadNorWrittenBackNorRemoved)
 {
     // The player's file of any mode that lets others in, linked under a
     // copy's name by another user who wrote forged bytes into it: T.V5 keeps
@@ -1007,7 +1007,7 @@ int linkThenHang(const char* from, const char* to)
 
 }  // namespace
 
-TEST(SaveLeftovers, ACopyWhoseSecondNameIsItsWritersOwnTemporaryIsTheWritersCopy)
+TEST(RecoveryCopy, ACopyWhoseSecondNameIsItsWritersOwnTemporaryIsTheWritersCopy)
 {
     // A save killed between naming its copy and removing the copy's
     // temporary leaves the copy with two names. The second, a temporary of
@@ -1066,7 +1066,7 @@ TEST(SaveLeftovers, ACopyWhoseSecondNameIsItsWritersOwnTemporaryIsTheWritersCopy
 
 // ---- an undone save told ----
 
-TEST(SaveLeftovers, AnUndoneSaveIsToldOnce)
+TEST(RecoveryCopy, AnUndoneSaveIsToldOnce)
 {
     // A copy that puts the old bytes back, or finds them whole before the
     // first new byte, tells the player once that the save did not happen,
@@ -1099,7 +1099,7 @@ TEST(SaveLeftovers, AnUndoneSaveIsToldOnce)
 
 // ---- the reader's bound ----
 
-TEST(SaveLeftovers, ACopyExactlyAtTheReadersBoundIsWrittenBackAtTheOpen)
+TEST(RecoveryCopy, ACopyExactlyAtTheReadersBoundIsWrittenBackAtTheOpen)
 {
     // The reader takes files of up to its bound: a copy whose old bytes are
     // exactly that many goes back at the open; one of a byte more waits for

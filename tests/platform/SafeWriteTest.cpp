@@ -473,7 +473,7 @@ TEST(SafeWrite, AFileWithASecondHardLinkStaysOneFile)
 
 // ---- the order of a save's steps on the disk ----
 
-TEST(SaveOrder, EachStepReachesTheDiskBeforeTheStepThatReliesOnIt)
+TEST(SafeWrite, EachStepReachesTheDiskBeforeTheStepThatReliesOnIt)
 {
     using Steps = std::vector<std::string>;
     {
@@ -527,7 +527,7 @@ ssize_t writeFails(int, const void*, std::size_t)
 
 }  // namespace
 
-TEST(SaveLeftovers, AnInPlaceSaveThatIsRefusedGivesBackTheSpaceItReserved)
+TEST(SafeWrite, AnInPlaceSaveThatIsRefusedGivesBackTheSpaceItReserved)
 {
     // The copy cannot be kept (a full disk, no right to write in the
     // folder), or the new bytes cannot be written: the file keeps its bytes
@@ -565,7 +565,7 @@ TEST(SaveLeftovers, AnInPlaceSaveThatIsRefusedGivesBackTheSpaceItReserved)
     }
 }
 
-TEST(SaveLeftovers, AFullDiskOrAReadOnlyFolderKeepsTheFileAtItsOwnSize)
+TEST(SafeWrite, AFullDiskOrAReadOnlyFolderKeepsTheFileAtItsOwnSize)
 {
     // On a small file system of its own (8 MiB), a 2,300,000-byte file with
     // two names: a save of 4,000,000 bytes cannot keep its copy, twice; the
@@ -627,7 +627,7 @@ TEST(SaveLeftovers, AFullDiskOrAReadOnlyFolderKeepsTheFileAtItsOwnSize)
               full + ";" + full + ";kept;room given back;other saved;" + systemReason(EACCES) + ";room given back");
 }
 
-TEST(SaveLeftovers, AFileThatMayBeWrittenButNotReadIsRefusedInPlaceWithAReason)
+TEST(SafeWrite, AFileThatMayBeWrittenButNotReadIsRefusedInPlaceWithAReason)
 {
     // A file with two names and write right only: its old bytes cannot be
     // kept, so it is not written in place, and the player is told why.
@@ -664,7 +664,7 @@ int reserveThenFail(int fd, int mode, off_t offset, off_t length)
 
 }  // namespace
 
-TEST(SaveLeftovers, AnInPlaceSaveRefusedAtItsReservationRemovesItsCopyAndNoteAndGivesTheRoomBack)
+TEST(SafeWrite, AnInPlaceSaveRefusedAtItsReservationRemovesItsCopyAndNoteAndGivesTheRoomBack)
 {
     // The copy and its note exist when the reservation fails: both go, and
     // the file holds no more room than before (but for the one block a file

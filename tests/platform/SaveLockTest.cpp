@@ -49,7 +49,7 @@ pid_t readerHoldingALock(const std::string& path, bool ofd)
 
 std::string g_marker;
 std::string g_resumed;
-std::string g_saved;
+std::string g_waiting;
 
 // Whether process pid has the file at path open.
 bool holdsOpen(pid_t pid, const std::string& path)
@@ -68,8 +68,8 @@ bool holdsOpen(pid_t pid, const std::string& path)
 
 // The child's write: half of what it is given, then a mark for the test and
 // a pause in the middle of the save until the test's own save of the file
-// has begun (it has the file open) and a moment more for it to reach the
-// lock; then a second mark, and the rest as usual.
+// waits for the lock (or, where it does not wait, has written); then a
+// second mark, and the rest as usual.
 ssize_t writeHalfAndPause(int fd, const void* data, std::size_t size)
 {
     static bool paused = false;
@@ -79,12 +79,14 @@ ssize_t writeHalfAndPause(int fd, const void* data, std::size_t size)
     const ssize_t n = ::write(fd, data, size / 2);
     writeBytes(g_marker, "x");
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sitrel::test::kHangCeilingMs);
-    while (!holdsOpen(::getppid(), g_saved) && std::chrono::steady_clock::now() < until)
+    while (::access(g_waiting.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     writeBytes(g_resumed, "x");
     return n;
 }
+
+// The test's save tells the child that it waits for the lock.
+void markWaiting() { writeBytes(g_waiting, "x"); }
 
 // A sync that does nothing: the lock tests are about the order of the
 // saves, and a slow disk must not hold a save past the other's wait.
@@ -115,6 +117,7 @@ bool g_childResumedFirst = true;
 ssize_t writeAfterTheChild(int fd, const void* data, std::size_t size)
 {
     g_childResumedFirst = g_childResumedFirst && ::access(g_resumed.c_str(), F_OK) == 0;
+    markWaiting();  // a save that did not wait lets the child go on
     return ::write(fd, data, size);
 }
 
@@ -138,9 +141,10 @@ TEST(SaveLock, ASecondSaveOfTheFileWaitsForTheFirstAndBothEndWhole)
         const pid_t holder = reader ? readerHoldingALock(h.first, true) : -1;
         g_marker = h.folder + "-marker";
         g_resumed = h.folder + "-resumed";
-        g_saved = h.first;
+        g_waiting = h.folder + "-waiting";
         ::unlink(g_marker.c_str());
         ::unlink(g_resumed.c_str());
+        ::unlink(g_waiting.c_str());
         const pid_t child = saveInChild(h.first, first, &writeHalfAndPause);
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sitrel::test::kHangCeilingMs);
         while (::access(g_marker.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < until)
@@ -148,10 +152,13 @@ TEST(SaveLock, ASecondSaveOfTheFileWaitsForTheFirstAndBothEndWhole)
         ASSERT_EQ(::access(g_marker.c_str(), F_OK), 0) << "the child never reached the middle of its save";
         {
             const SaveSystemCalls saved = saveSystemCalls();
+            const SaveHooks hooks = saveHooks();
             g_childResumedFirst = true;
             saveSystemCalls().write = &writeAfterTheChild;
+            saveHooks().waitBegins = &markWaiting;
             EXPECT_NO_THROW(writeTextFile(h.second, second));
             saveSystemCalls() = saved;
+            installSaveHooks(hooks);
         }
         if (holder > 0)
             endChild(holder);

@@ -33,7 +33,7 @@
 using namespace sitrel::platform;
 using namespace sitrel::test;
 
-TEST(SaveLeftovers, AKilledSavesTemporaryNamesItsWriterAndTheNextSaveRemovesItAtOnce)
+TEST(WriterIdentity, AKilledSavesTemporaryNamesItsWriterAndTheNextSaveRemovesItAtOnce)
 {
     const std::string folder = freshFolder("killed");
     const std::string path = folder + "/system.V5";
@@ -73,7 +73,7 @@ TEST(SaveLeftovers, AKilledSavesTemporaryNamesItsWriterAndTheNextSaveRemovesItAt
     EXPECT_EQ(fileBytes(path), old);
 }
 
-TEST(SaveLeftovers, OwnTemporaryFilesThatNameNoMachineAreRemovedADayOldAtTheNextSave)
+TEST(WriterIdentity, OwnTemporaryFilesThatNameNoMachineAreRemovedADayOldAtTheNextSave)
 {
     const std::string folder = freshFolder("leftovers");
     const std::string stale = ".sitrel-save-Ab3xY9";
@@ -111,7 +111,7 @@ TEST(SaveLeftovers, OwnTemporaryFilesThatNameNoMachineAreRemovedADayOldAtTheNext
     EXPECT_EQ(names, expected);
 }
 
-TEST(SaveLeftovers, LeftoversOfAnotherMachineStayUntilTheyAreADayOld)
+TEST(WriterIdentity, LeftoversOfAnotherMachineStayUntilTheyAreADayOld)
 {
     // A second computer saves in a shared folder; its writer's process is
     // not one this machine can see (the child is dead here).
@@ -146,7 +146,7 @@ TEST(SaveLeftovers, LeftoversOfAnotherMachineStayUntilTheyAreADayOld)
     EXPECT_TRUE(copiesOf(h.folder).empty());
 }
 
-TEST(SaveLeftovers, AWriterThisMachineCountsAsAliveKeepsItsLeftovers)
+TEST(WriterIdentity, AWriterThisMachineCountsAsAliveKeepsItsLeftovers)
 {
     // The liveness check is the one seam: while it says the writer runs,
     // nothing of the dead child's is touched.
@@ -214,13 +214,13 @@ bool savesOnBothSidesEndWhole(const std::string& name, StartInside startInside)
 
 }  // namespace
 
-TEST(SaveLeftovers, SavesInTwoPidNamespacesAtOnceInOneFolderAllEndWhole)
+TEST(WriterIdentity, SavesInTwoPidNamespacesAtOnceInOneFolderAllEndWhole)
 {
     if (!savesOnBothSidesEndWhole("ns", [](auto w) { return startInOwnPidNamespace(w); }))
         GTEST_SKIP() << kNoPidNamespace;
 }
 
-TEST(SaveLeftovers, LeftoversOfAWriterInAnotherOrAnUnknownPidNamespaceStayADay)
+TEST(WriterIdentity, LeftoversOfAWriterInAnotherOrAnUnknownPidNamespaceStayADay)
 {
     // Its process ids are not ours to look up: like another machine's, its
     // temporary waits a day. So does one of a process that could not tell
@@ -247,7 +247,7 @@ TEST(SaveLeftovers, LeftoversOfAWriterInAnotherOrAnUnknownPidNamespaceStayADay)
 
 // ---- a writer in a time namespace of its own ----
 
-TEST(SaveLeftovers, SavesBesideACopyInATimeNamespaceOfItsOwnAllEndWhole)
+TEST(WriterIdentity, SavesBesideACopyInATimeNamespaceOfItsOwnAllEndWhole)
 {
     // It reads every start time shifted, but names its writers as this side
     // reads them: neither side takes the other's running save for a dead one.
@@ -255,7 +255,7 @@ TEST(SaveLeftovers, SavesBesideACopyInATimeNamespaceOfItsOwnAllEndWhole)
         GTEST_SKIP() << kNoTimeNamespace;
 }
 
-TEST(SaveLeftovers, WhatADeadWriterInATimeNamespaceLeftGoesAtOnce)
+TEST(WriterIdentity, WhatADeadWriterInATimeNamespaceLeftGoesAtOnce)
 {
     const std::string folder = freshFolder("timens-dead");
     writeBytes(folder + "/system.V5", "gammal\r\n");
@@ -278,7 +278,7 @@ TEST(SaveLeftovers, WhatADeadWriterInATimeNamespaceLeftGoesAtOnce)
 
 // ---- the namespace rules where this process cannot tell its own ----
 
-TEST(SaveLeftovers, WhereThisProcessCannotTellItsNamespaceNoWriterIsTakenForItsOwn)
+TEST(WriterIdentity, WhereThisProcessCannotTellItsNamespaceNoWriterIsTakenForItsOwn)
 {
     // Dead writers of this machine: one of the unknown namespace, one of the
     // previous form (which named none). Where this process knows its
@@ -303,7 +303,7 @@ TEST(SaveLeftovers, WhereThisProcessCannotTellItsNamespaceNoWriterIsTakenForItsO
     }
 }
 
-TEST(SaveLeftovers, AProcessInANewPidNamespaceWithoutItsOwnProcNamesItsTemporariesWithTheUnknownNamespace)
+TEST(WriterIdentity, AProcessInANewPidNamespaceWithoutItsOwnProcNamesItsTemporariesWithTheUnknownNamespace)
 {
     // Its /proc shows the outer namespace's processes under their own ids: its
     // ids are not those of /proc, so its namespace is not told.
@@ -345,7 +345,7 @@ int outerProc(int dirFd, const char* name, struct stat* st, int flags)
 
 }  // namespace
 
-TEST(SaveLeftovers, AProcessWhoseProcIsNotItsOwnNamesItsTemporariesWithTheUnknownNamespace)
+TEST(WriterIdentity, AProcessWhoseProcIsNotItsOwnNamesItsTemporariesWithTheUnknownNamespace)
 {
     // The same rule as above, needing no namespace: /proc shown through the
     // system-call seam as another namespace's (a new process, which looks
@@ -360,7 +360,7 @@ TEST(SaveLeftovers, AProcessWhoseProcIsNotItsOwnNamesItsTemporariesWithTheUnknow
 
 // ---- the previous version's copies and temporaries ----
 
-TEST(SaveLeftovers, ACopyAndATemporaryOfThePreviousFormLeftByADeadWriterOfThisMachineGoAtOnce)
+TEST(WriterIdentity, ACopyAndATemporaryOfThePreviousFormLeftByADeadWriterOfThisMachineGoAtOnce)
 {
     // The previous version named no namespace; its writer of this machine
     // (this boot) whose process is gone is this namespace's dead writer, as
@@ -418,7 +418,7 @@ std::string offsetsForTest() { return g_offsets; }
 
 }  // namespace
 
-TEST(SaveLeftovers, AWritersStartTimeIsReadOutsideEveryTimeNamespaceToTheTick)
+TEST(WriterIdentity, AWritersStartTimeIsReadOutsideEveryTimeNamespaceToTheTick)
 {
     // A process in a time namespace reads every start time shifted by its
     // boot-time offset, seconds and nanoseconds: the offset is taken off

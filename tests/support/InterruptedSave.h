@@ -157,7 +157,8 @@ pid_t killDuringSave(const std::string& path, const std::string& text, Ready rea
 
 // An in-place save of h.first killed half-way: the file neither old nor new,
 // one recovery copy beside it.
-inline void killInPlaceSave(const HardLinked& h, const std::string& old, const std::string& newText, void (*setUp)() = nullptr)
+inline void killInPlaceSave(const HardLinked& h, const std::string& old, const std::string& newText,
+                            void (*setUp)() = nullptr)
 {
     killDuringSave(
         h.first, newText,
