@@ -1,10 +1,15 @@
 // The one safe writer: what a save writes, what it keeps when any step
 // fails, and what it respects of the file the player set (read-only,
-// symbolic and hard links, permissions).
+// symbolic and hard links, permissions); the order in which a save's steps
+// reach the disk, and the room a refused save in place gives back.
 #include "platform/BoundedRead.h"
 #include "platform/FileIo.h"
 #include "platform/SafeWrite.h"
 #include "platform/SystemReason.h"
+#include "support/ChildProcess.h"
+#include "support/InterruptedSave.h"
+#include "support/PlantedCopy.h"
+#include "support/SaveSeams.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +18,37 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <grp.h>
 #include <map>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 using namespace sitrel::platform;
 
+using sitrel::test::allocatedKiB;
+using sitrel::test::copiesOf;
+using sitrel::test::dropPermissionOverride;
+using sitrel::test::enterNamespaces;
+using sitrel::test::entriesIn;
 using sitrel::test::entriesOf;
 using sitrel::test::fileBytes;
 using sitrel::test::freshFolder;
+using sitrel::test::g_steps;
+using sitrel::test::HardLinked;
+using sitrel::test::hardLinked;
+using sitrel::test::inChild;
+using sitrel::test::killDuringSave;
+using sitrel::test::lines;
+using sitrel::test::MadeDataFolder;
+using sitrel::test::Recording;
 using sitrel::test::writeBytes;
 
 TEST(SafeWrite, WrittenLinesAreCodePage1252WithCrLfAndReadBack)
@@ -447,4 +469,274 @@ TEST(SafeWrite, AFileWithASecondHardLinkStaysOneFile)
     EXPECT_EQ(fileBytes(first), old);
     EXPECT_EQ(fileBytes(second), old);
     EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"a.V5", "b.V5"}));
+}
+
+// ---- the order of a save's steps on the disk ----
+
+TEST(SafeWrite, EachStepReachesTheDiskBeforeTheStepThatReliesOnIt)
+{
+    using Steps = std::vector<std::string>;
+    {
+        SCOPED_TRACE("a save by rename: the new bytes are synced before they take the name");
+        const std::string folder = freshFolder("order-rename");
+        writeBytes(folder + "/s.V5", "old\r\n");
+        Recording r;
+        writeTextFile(folder + "/s.V5", "new\r\n");
+        EXPECT_EQ(g_steps, (Steps{"write temp", "fsync temp", "rename temp file", "fsync folder"}));
+    }
+    {
+        SCOPED_TRACE(
+            "in place: the copy is synced before it is named, named before the file changes, "
+            "and removed only once the new bytes are synced");
+        const HardLinked h = hardLinked("order-inplace", lines('o', 10));
+        Recording r;
+        writeTextFile(h.first, lines('n', 20));
+        EXPECT_EQ(g_steps, (Steps{"fsync temp", "link temp copy", "unlink temp", "fsync folder", "write file",
+                                  "fsync file", "unlink copy", "fsync folder"}));
+    }
+    {
+        SCOPED_TRACE("a restore: the old bytes are synced before the copy goes");
+        const std::string old = lines('o', 4000);
+        const HardLinked h = hardLinked("order-restore", old);
+        killDuringSave(h.first, lines('n', 12000), [&] {
+            const std::string now = fileBytes(h.second);
+            return now.size() >= old.size() && now != old && !copiesOf(h.folder).empty();
+        });
+        Recording r;
+        readTextLines(h.second, {1u << 22});
+        EXPECT_EQ(g_steps, (Steps{"fsync file", "unlink copy", "fsync folder"}));
+        EXPECT_EQ(fileBytes(h.first), old);
+    }
+}
+
+// ---- a refused save in place gives back what it took ----
+
+namespace {
+
+int g_failWith = 0;
+int linkFails(const char*, const char*)
+{
+    errno = g_failWith;
+    return -1;
+}
+ssize_t writeFails(int, const void*, std::size_t)
+{
+    errno = g_failWith;
+    return -1;
+}
+
+}  // namespace
+
+TEST(SafeWrite, AnInPlaceSaveThatIsRefusedGivesBackTheSpaceItReserved)
+{
+    // The copy cannot be kept (a full disk, no right to write in the
+    // folder), or the new bytes cannot be written: the file keeps its bytes
+    // and holds no more room than before.
+    const struct {
+        const char* what;
+        int err;
+        bool copyFails;
+    } cases[] = {
+        {"the copy finds the disk full", ENOSPC, true},
+        {"the copy may not be written in the folder", EACCES, true},
+        {"the new bytes find the disk full", ENOSPC, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HardLinked h = hardLinked(std::string("reserve-") + std::to_string(&c - cases), "V5 5\n");
+        const long long before = allocatedKiB(h.first);
+        const SaveSystemCalls saved = saveSystemCalls();
+        g_failWith = c.err;
+        if (c.copyFails)
+            saveSystemCalls().link = &linkFails;
+        else
+            saveSystemCalls().write = &writeFails;
+        std::string message;
+        try {
+            writeTextFile(h.first, std::string(2000000, 'n'));
+        } catch (const FileSaveError& e) {
+            message = e.text();
+        }
+        saveSystemCalls() = saved;
+        EXPECT_EQ(message, "Filen " + h.first + " kunde inte sparas. " + systemReason(c.err));
+        EXPECT_EQ(fileBytes(h.second), "V5 5\n");
+        EXPECT_LE(allocatedKiB(h.first), before);
+        EXPECT_TRUE(copiesOf(h.folder).empty());
+    }
+}
+
+TEST(SafeWrite, AFullDiskOrAReadOnlyFolderKeepsTheFileAtItsOwnSize)
+{
+    // On a small file system of its own (8 MiB), a 2,300,000-byte file with
+    // two names: a save of 4,000,000 bytes cannot keep its copy, twice; the
+    // file then holds no more room than before, so that another large file
+    // still fits. And in a folder without write right, a small file is not
+    // left holding the room of a large save.
+    const std::string report = inChild([]() -> std::string {
+        const std::string mountPoint = sitrel::test::testTempDir() + "/small-disk";
+        ::mkdir(mountPoint.c_str(), 0777);
+        // A user namespace of its own where this user may not mount: a tmpfs
+        // may be mounted there.
+        if (!enterNamespaces(CLONE_NEWNS) || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=8m") != 0)
+            return "skip";
+        std::string out;
+        const std::string old(2300000, 'o');
+        writeBytes(mountPoint + "/a.V5", old);
+        ::link((mountPoint + "/a.V5").c_str(), (mountPoint + "/b.V5").c_str());
+        const long long before = allocatedKiB(mountPoint + "/a.V5");
+        for (int i = 0; i < 2; ++i) {
+            try {
+                writeTextFile(mountPoint + "/a.V5", std::string(4000000, 'n'));
+                out += "saved;";
+            } catch (const FileSaveError& e) {
+                out += e.text().substr(e.text().find("sparas. ") + 8) + ";";
+            }
+        }
+        out += fileBytes(mountPoint + "/b.V5") == old ? "kept;" : "changed;";
+        out += allocatedKiB(mountPoint + "/a.V5") <= before ? "room given back;" : "room held;";
+        try {
+            writeTextFile(mountPoint + "/other.V5", std::string(5000000, 'x'));
+            out += "other saved;";
+        } catch (const FileSaveError& e) {
+            out += "other refused;";
+        }
+        // A folder without write right, for a process held to permissions.
+        const std::string locked = mountPoint + "/locked";
+        ::mkdir(locked.c_str(), 0777);
+        writeBytes(locked + "/c.V5", "V5 5\n");
+        ::link((locked + "/c.V5").c_str(), (locked + "/d.V5").c_str());
+        ::chmod(locked.c_str(), 0555);
+        if (!dropPermissionOverride())
+            return out + "no-drop";
+        const long long small = allocatedKiB(locked + "/c.V5");
+        try {
+            writeTextFile(locked + "/c.V5", std::string(1400000, 'n'));
+            out += "saved;";
+        } catch (const FileSaveError& e) {
+            out += e.text().substr(e.text().find("sparas. ") + 8) + ";";
+        }
+        out += allocatedKiB(locked + "/c.V5") <= small ? "room given back" : "room held";
+        return out;
+    });
+    if (report == "skip")
+        GTEST_SKIP() << "needs to mount a small file system of its own: CAP_SYS_ADMIN, or user namespaces open to "
+                        "unprivileged users, neither of which this machine gives";
+    const std::string full = systemReason(ENOSPC);
+    EXPECT_EQ(report,
+              full + ";" + full + ";kept;room given back;other saved;" + systemReason(EACCES) + ";room given back");
+}
+
+TEST(SafeWrite, AFileThatMayBeWrittenButNotReadIsRefusedInPlaceWithAReason)
+{
+    // A file with two names and write right only: its old bytes cannot be
+    // kept, so it is not written in place, and the player is told why.
+    const HardLinked h = hardLinked("write-only", "V5 gammal\r\n");
+    ASSERT_EQ(::chmod(h.first.c_str(), 0200), 0);
+    const std::string report = inChild([&h]() -> std::string {
+        if (!dropPermissionOverride())
+            return "no-drop";
+        try {
+            writeTextFile(h.first, "ny\r\n");
+        } catch (const FileSaveError& e) {
+            return e.text();
+        }
+        return "saved";
+    });
+    // Readable again, for this test run as a player too.
+    ASSERT_EQ(::chmod(h.first.c_str(), 0644), 0);
+    EXPECT_EQ(report, "Filen " + h.first + " kunde inte sparas. " + kWriteOnlyReason);
+    EXPECT_EQ(fileBytes(h.second), "V5 gammal\r\n");
+    EXPECT_TRUE(copiesOf(h.folder).empty());
+}
+
+// ---- a save refused at its reservation ----
+
+namespace {
+
+// A reservation that fails on a file system that keeps what it took.
+int reserveThenFail(int fd, int mode, off_t offset, off_t length)
+{
+    (void)::fallocate(fd, mode, offset, length);
+    errno = ENOSPC;
+    return -1;
+}
+
+}  // namespace
+
+TEST(SafeWrite, AnInPlaceSaveRefusedAtItsReservationRemovesItsCopyAndNoteAndGivesTheRoomBack)
+{
+    // The copy and its note exist when the reservation fails: both go, and
+    // the file holds no more room than before (but for the one block a file
+    // system may keep aside).
+    {
+        SCOPED_TRACE("a file system that keeps a failed reservation");
+        const MadeDataFolder made;
+        const std::string a = freshFolder("reserve-fails-a");
+        const std::string b = freshFolder("reserve-fails-b");
+        writeBytes(a + "/big.V5", "V5 5\r\n");
+        ASSERT_EQ(::link((a + "/big.V5").c_str(), (b + "/hard.V5").c_str()), 0);
+        struct stat st {};
+        ASSERT_EQ(::stat((a + "/big.V5").c_str(), &st), 0);
+        const long long before = allocatedKiB(a + "/big.V5");
+        const SaveSystemCalls saved = saveSystemCalls();
+        saveSystemCalls().fallocate = &reserveThenFail;
+        std::string message;
+        try {
+            writeTextFile(a + "/big.V5", std::string(2000000, 'n'));
+        } catch (const FileSaveError& e) {
+            message = e.text();
+        }
+        saveSystemCalls() = saved;
+        EXPECT_EQ(message, "Filen " + a + "/big.V5 kunde inte sparas. " + systemReason(ENOSPC));
+        EXPECT_EQ(fileBytes(b + "/hard.V5"), "V5 5\r\n");
+        EXPECT_TRUE(copiesOf(a).empty());
+        EXPECT_TRUE(entriesIn(made.path).empty());
+        EXPECT_LE(allocatedKiB(a + "/big.V5"), before + st.st_blksize / 1024);
+    }
+    {
+        SCOPED_TRACE("a small ext4 file system of its own");
+        const std::string report = inChild([]() -> std::string {
+            const std::string image = sitrel::test::testTempDir() + "/small-ext4.img";
+            const std::string mountPoint = sitrel::test::testTempDir() + "/small-ext4";
+            ::mkdir(mountPoint.c_str(), 0777);
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                std::system(("truncate -s 8M '" + image + "' && mkfs.ext4 -q -F -O ^has_journal '" + image +
+                             "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" + mountPoint + "' 2>/dev/null")
+                                .c_str()) != 0)
+                return "skip";
+            const std::string file = mountPoint + "/a.V5";
+            writeBytes(file, std::string(600000, 'o'));
+            ::link(file.c_str(), (mountPoint + "/b.V5").c_str());
+            struct statvfs fs {};
+            ::statvfs(mountPoint.c_str(), &fs);
+            // The copy (old and new bytes) fits; the reservation of the new
+            // size beside it does not.
+            const auto free = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
+            const std::size_t newSize = static_cast<std::size_t>((free - 600000) * 3 / 4);
+            struct stat st {};
+            ::stat(file.c_str(), &st);
+            const long long before = allocatedKiB(file);
+            std::string out;
+            try {
+                writeTextFile(file, std::string(newSize, 'n'));
+                out += "saved;";
+            } catch (const FileSaveError& e) {
+                out += e.text().substr(e.text().find("sparas. ") + 8) + ";";
+            }
+            out += fileBytes(mountPoint + "/b.V5") == std::string(600000, 'o') ? "kept;" : "changed;";
+            out += entriesOf(mountPoint) == std::vector<std::string>{"a.V5", "b.V5", "lost+found"} ? "no copy;"
+                                                                                                   : "copy left;";
+            out += allocatedKiB(file) <= before + st.st_blksize / 1024
+                       ? "room given back"
+                       : "room held: " + std::to_string(allocatedKiB(file)) + " KiB";
+            ::umount(mountPoint.c_str());
+            ::unlink(image.c_str());
+            return out;
+        });
+        if (report == "skip")
+            GTEST_SKIP() << "needs CAP_SYS_ADMIN of the machine itself and a loop device, to mount a small ext4 file "
+                            "system of its own";
+        EXPECT_EQ(report, systemReason(ENOSPC) + ";kept;no copy;room given back");
+    }
 }

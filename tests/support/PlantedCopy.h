@@ -1,17 +1,23 @@
 #pragma once
 // A recovery copy beside a file as a save in place writes one, for tests
 // that lay out what a killed save left: its header binds it to the file and
-// its folder as they are now and names its writer.
+// its folder as they are now and names its writer. And the note of a copy
+// in the data folder, and the data folder itself, made as the program makes
+// it, for the tests that find or plant notes there.
 #include "platform/CopyNotes.h"
+#include "platform/DataFolder.h"
 #include "platform/FileIo.h"
 #include "platform/SaveFields.h"
 #include "platform/WriterIdentity.h"
 #include "support/TestSupport.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <vector>
 
 namespace sitrel::test {
 
@@ -82,6 +88,65 @@ inline void plantNote(const std::string& folder, const std::string& name, const 
     struct stat written {};
     platform::writeNote(platform::keyOf(st, platform::birthOf(f.get())), folder, copyName, name, old, neu, path,
                         written);
+}
+
+// The names in a folder that begin with prefix, sorted.
+inline std::vector<std::string> namesStartingWith(const std::string& folder, const std::string& prefix)
+{
+    std::vector<std::string> out;
+    for (const std::string& n : entriesOf(folder))
+        if (startsWith(n, prefix))
+            out.push_back(n);
+    return out;
+}
+
+// The recovery copies in a folder, by name.
+inline std::vector<std::string> copiesOf(const std::string& folder)
+{
+    return namesStartingWith(folder, std::string(platform::kRecoveryPrefix));
+}
+
+// The notes of copies in a folder (the data folder), by name.
+inline std::vector<std::string> entriesIn(const std::string& folder)
+{
+    return namesStartingWith(folder, ".sitrel-copy-");
+}
+
+// The data folder, made as the program makes it at start-up, while it lives.
+struct MadeDataFolder {
+    std::string path;
+    MadeDataFolder() : path(platform::dataFolderPath())
+    {
+        std::system(("rm -rf '" + path + "'").c_str());  // nothing an earlier test left in it
+        platform::ensureFolder(path);
+        path.pop_back();
+    }
+    ~MadeDataFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+// The name of the data folder's entry of the file, and its line pointing at
+// copy in folder, as a computer names it.
+struct EntryFor {
+    std::string name;
+    std::string key;  // "<device> <inode> <sec> <nsec>"
+};
+inline EntryFor entryFor(const std::string& path)
+{
+    struct statx sx {};
+    ::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_INO, &sx);
+    const unsigned long long device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    const bool birth = (sx.stx_mask & STATX_BTIME) != 0;
+    const std::string sec = std::to_string(birth ? sx.stx_btime.tv_sec : 0);
+    const std::string nsec = std::to_string(birth ? sx.stx_btime.tv_nsec : 0);
+    return {".sitrel-copy-" + std::to_string(device) + "-" + std::to_string(sx.stx_ino) + "-" + sec + "-" + nsec,
+            std::to_string(device) + " " + std::to_string(sx.stx_ino) + " " + sec + " " + nsec};
+}
+
+// This computer as the notes name it.
+inline std::string computerOfThisMachine()
+{
+    const std::string id = fileBytes("/etc/machine-id").substr(0, 32);
+    return id.size() == 32 ? id : platform::thisMachine();
 }
 
 }  // namespace sitrel::test

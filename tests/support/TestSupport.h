@@ -14,6 +14,9 @@ void prepareTestEnvironment();
 // The temporary folder made for this process.
 const std::string& testTempDir();
 
+// Whether s begins with prefix.
+inline bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
 // A file's bytes as they stand on disk (empty when it cannot be read).
 std::string fileBytes(const std::string& path);
 // Writes exactly these bytes to the file, replacing what it held.

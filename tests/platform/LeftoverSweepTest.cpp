@@ -1,0 +1,80 @@
+// The sweep of what dead saves left in a folder (platform/LeftoverSweep.h)
+// touches only the player's own plain files: a link or a folder by a
+// leftover's name, and another user's file named like one, stay.
+#include "platform/FileIo.h"
+#include "platform/LeftoverSweep.h"
+#include "platform/SaveFields.h"
+#include "platform/WriterIdentity.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace sitrel::platform;
+using namespace sitrel::test;
+
+TEST(LeftoverSweep, OnlyOurOwnPlainFilesAreTouched)
+{
+    const std::string folder = freshFolder("foreign");
+    // A dead writer's name on a link and on a folder: neither followed nor removed.
+    const std::string dead = std::string(kSaveTempPrefix) + "999999999-1-Ab3xY9";
+    writeBytes(folder + "/notes.txt", "mine");
+    ASSERT_EQ(symlink("notes.txt", (folder + "/" + dead).c_str()), 0);
+    ASSERT_EQ(mkdir((folder + "/" + std::string(kSaveTempPrefix) + "999999999-1-Dir123").c_str(), 0777), 0);
+    const std::vector<std::string> before = entriesOf(folder);
+    clearInterruptedSaves(folder);
+    EXPECT_EQ(entriesOf(folder), before);
+    EXPECT_EQ(fileBytes(folder + "/notes.txt"), "mine");
+}
+
+// ---- another user's file among the leftovers ----
+
+namespace {
+
+std::string g_othersName;
+// Shows the file g_othersName as another user's, as a second user's file
+// named so would look in a folder both may write.
+int othersFile(int dirFd, const char* name, struct stat* st, int flags)
+{
+    const int r = ::fstatat(dirFd, name, st, flags);
+    if (r == 0 && g_othersName == name)
+        st->st_uid = ::geteuid() + 1;
+    return r;
+}
+
+}  // namespace
+
+TEST(LeftoverSweep, AnotherUsersFileNamedLikeADeadWritersTemporaryStays)
+{
+    // Only the player's own leftovers are cleared: a file of another user
+    // with the name of a dead writer's temporary stays through the sweep (as
+    // another user's, through the system-call seam, and, where this process
+    // may give a file away, for real), beside the player's own, which goes.
+    const std::string dead =
+        std::string(kSaveTempPrefix) + thisMachine() + "-" + thisProcessNamespace() + "-999999999-1-";
+    for (const bool real : {false, true}) {
+        SCOPED_TRACE(real ? "another user's file" : "shown as another user's");
+        if (real && ::geteuid() != 0)
+            continue;  // only the superuser can give a file to another user
+        const std::string folder = freshFolder(std::string("others-temp-") + (real ? "real" : "seam"));
+        const std::string others = folder + "/" + dead + "Ot4her";
+        const std::string mine = folder + "/" + dead + "Mi9ne0";
+        writeBytes(others, "en annan användares fil");
+        writeBytes(mine, "halv");
+        const SaveSystemCalls saved = saveSystemCalls();
+        if (real) {
+            ASSERT_EQ(::chown(others.c_str(), 12345, 12345), 0);
+        } else {
+            g_othersName = dead + "Ot4her";
+            saveSystemCalls().fstatat = &othersFile;
+        }
+        clearInterruptedSaves(folder);
+        saveSystemCalls() = saved;
+        EXPECT_EQ(entriesOf(folder), std::vector<std::string>{dead + "Ot4her"});
+        EXPECT_EQ(fileBytes(others), "en annan användares fil");
+    }
+}

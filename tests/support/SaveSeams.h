@@ -1,0 +1,162 @@
+#pragma once
+// What the saves' tests stand in through the saves' hooks and system-call
+// seam: another machine or process namespace as the writer, the notices the
+// player would be shown (also as a child process opening a file hears
+// them), and the steps of a save as the disk sees them, in order.
+#include "platform/BoundedRead.h"
+#include "platform/FileIo.h"
+#include "platform/SaveFields.h"
+#include "platform/SaveHooks.h"
+#include "support/ChildProcess.h"
+#include "support/TestSupport.h"
+
+#include <cstddef>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+#include <vector>
+
+namespace sitrel::test {
+
+// The machine a test stands in for this one: a second computer sharing the
+// folder.
+inline std::string otherMachine() { return std::string(32, 'e'); }
+
+// A process namespace stood in for this one ("<device>-<inode>", "0-0":
+// one that cannot be told).
+inline std::string g_space;
+inline std::string spaceForTest() { return g_space; }
+
+// The notices the player would be shown, kept while a Notices lives.
+inline std::vector<std::string> g_notices;
+inline void keepNotice(const std::string& text) { g_notices.push_back(text); }
+
+// What the player is told of a save undone at the open of file.
+inline std::string restoredNotice(const std::string& file)
+{
+    return "Det senaste sparandet av filen " + file + " avbröts. Filen har sitt tidigare innehåll.";
+}
+
+// Collects the notices about copies left while it lives.
+struct Notices {
+    platform::SaveHooks saved = platform::saveHooks();
+    Notices()
+    {
+        g_notices.clear();
+        platform::saveHooks().notice = &keepNotice;
+    }
+    ~Notices() { platform::installSaveHooks(saved); }
+    const std::vector<std::string>& texts() const { return g_notices; }
+};
+
+// What opening path says to the player, in a child process (held to the
+// file permissions where asked): the notices, one per line.
+inline std::vector<std::string> noticesOfOpening(const std::string& path, bool heldToPermissions)
+{
+    const std::string out = inChild([&]() -> std::string {
+        if (heldToPermissions && !dropPermissionOverride())
+            return "no-drop";
+        Notices notices;
+        try {
+            platform::readTextLines(path, {1u << 22});
+        } catch (const platform::TextError&) {
+        }
+        std::string joined;
+        for (const std::string& t : notices.texts())
+            joined += t + "\n";
+        return joined;
+    });
+    std::vector<std::string> texts;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        texts.push_back(line);
+    return texts;
+}
+
+// Whether the notices are the one that the file opened may be half-written.
+inline bool saysHalfWritten(const std::vector<std::string>& texts, const std::string& opened)
+{
+    return texts.size() == 1 && startsWith(texts[0], "Filen " + opened + " kan vara ofullständigt sparad. ");
+}
+
+// The steps of a save as a disk sees them, by the kind of file each touches:
+// "file" (the saved file), "temp", "copy" (the recovery copy) or "folder".
+inline std::vector<std::string> g_steps;
+
+inline std::string kindOf(const std::string& path)
+{
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (startsWith(name, std::string(platform::kSaveTempPrefix)))
+        return "temp";
+    if (startsWith(name, std::string(platform::kRecoveryPrefix)))
+        return "copy";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return "folder";
+    return "file";
+}
+
+inline std::string pathOfFd(int fd)
+{
+    char link[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link);
+    return n > 0 ? std::string(link, static_cast<std::size_t>(n)) : std::string();
+}
+
+inline void step(const std::string& s)
+{
+    if (g_steps.empty() || g_steps.back() != s)  // a write in several calls is one step
+        g_steps.push_back(s);
+}
+
+inline ssize_t recordWrite(int fd, const void* data, std::size_t size)
+{
+    step("write " + kindOf(pathOfFd(fd)));
+    return ::write(fd, data, size);
+}
+inline int recordFsync(int fd)
+{
+    step("fsync " + kindOf(pathOfFd(fd)));
+    return ::fsync(fd);
+}
+inline int recordRename(const char* from, const char* to)
+{
+    step("rename " + kindOf(from) + " " + kindOf(to));
+    return ::rename(from, to);
+}
+inline int recordLink(const char* from, const char* to)
+{
+    step("link " + kindOf(from) + " " + kindOf(to));
+    return ::link(from, to);
+}
+inline int recordUnlink(const char* path)
+{
+    step("unlink " + kindOf(path));
+    return ::unlink(path);
+}
+inline int recordUnlinkAt(int dirFd, const char* name, int flags)
+{
+    step("unlink " + kindOf(pathOfFd(dirFd) + "/" + name));
+    return ::unlinkat(dirFd, name, flags);
+}
+
+// Records the steps of the saves while it lives.
+struct Recording {
+    platform::SaveSystemCalls saved = platform::saveSystemCalls();
+    Recording()
+    {
+        g_steps.clear();
+        platform::SaveSystemCalls& calls = platform::saveSystemCalls();
+        calls.write = &recordWrite;
+        calls.fsync = &recordFsync;
+        calls.rename = &recordRename;
+        calls.link = &recordLink;
+        calls.unlink = &recordUnlink;
+        calls.unlinkat = &recordUnlinkAt;
+    }
+    ~Recording() { platform::saveSystemCalls() = saved; }
+};
+
+}  // namespace sitrel::test
