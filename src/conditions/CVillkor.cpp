@@ -1,6 +1,7 @@
 #include "conditions/CVillkor.h"
 
 #include "platform/ControlFactory.h"
+#include "platform/DataFolder.h"
 #include "platform/FilePath.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
@@ -17,7 +18,6 @@
 #include "conditions/PoangFil.h"
 #include "conditions/SystemBuild.h"
 
-#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -679,11 +679,8 @@ void TChansvillkor::Button6Click()
     const std::string path = replaceExtension(toStd(*vald), ".str");
     const auto rader =
         pointsFileLines(pointsFileOfCondition(shownCondition()), toStd(QLocale::system().decimalPoint()));
-    if (QFileInfo::exists(qs(path))) {
-        if (askYesNo(QStringLiteral("Ska filen ") + qs(fileNameOf(path)) + QStringLiteral(" skrivas över?")) !=
-            Answer::Yes)
-            return;
-    }
+    if (!askReplace(path))
+        return;
     try {
         writeTextLines(path, rader);
     } catch (const FileSaveError& e) {
@@ -697,7 +694,7 @@ void TChansvillkor::Button7Click()
     if (!vald)
         return;
     const std::string path = replaceExtension(toStd(*vald), ".str");
-    if (!QFileInfo(qs(path)).isFile()) {
+    if (!fileExists(path)) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
         return;
     }

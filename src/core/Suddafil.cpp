@@ -1,6 +1,7 @@
 #include "core/Suddafil.h"
 
 #include "platform/ControlFactory.h"
+#include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FilePath.h"
 #include "platform/Guarded.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSignalBlocker>
 
 namespace sitrel {
@@ -168,7 +168,7 @@ void TRadera::Button1Click()
     QString name = medSystemfilandelse(Edit1->text());
     const QString path = QDir(m_directory).absoluteFilePath(name);
     // Nothing to do while the edit shows the mask or names no file.
-    if (!QFileInfo(path).isFile())
+    if (!platform::fileExists(platform::toStd(path)))
         return;
 
     if (platform::askOkCancel(QStringLiteral("Ska filen  ") + name + QStringLiteral(" raderas?")) !=

@@ -2,6 +2,7 @@
 
 #include "platform/CanvasTarget.h"
 #include "platform/ControlFactory.h"
+#include "platform/DataFolder.h"
 #include "platform/FilePath.h"
 #include "platform/Guarded.h"
 #include "platform/Printer.h"
@@ -11,7 +12,6 @@
 #include "core/Windows.h"
 #include "grading/LedgerPrint.h"
 
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -104,7 +104,7 @@ void TEkonomi::Button2Click()
     if (!chosen)
         return;
     const std::string path = replaceExtension(toStd(*chosen), LedgerExtension);
-    if (!QFileInfo(qs(path)).isFile()) {
+    if (!fileExists(path)) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
         return;
     }
@@ -125,8 +125,7 @@ void TEkonomi::Button3Click()
     if (!chosen)
         return;
     const std::string path = replaceExtension(toStd(*chosen), LedgerExtension);
-    if (QFileInfo::exists(qs(path)) &&
-        askYesNo(QStringLiteral("Ska filen ") + qs(fileNameOf(path)) + QStringLiteral(" skrivas över?")) != Answer::Yes)
+    if (!askReplace(path))
         return;
     try {
         writeLedgerFile(path, cells());

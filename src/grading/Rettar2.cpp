@@ -23,7 +23,6 @@
 #include "grading/WinChances.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -535,11 +534,8 @@ void TRetta2::Button7Click()
     // The path is used whole: a cut path would write another file.
     const std::string path = resultFilePath(toStd(*chosen));
     SaveDialog1.fileName = qs(path);
-    if (QFileInfo::exists(qs(path))) {
-        const QString question = QStringLiteral("Ska filen ") + qs(fileNameOf(path)) + QStringLiteral(" skrivas över?");
-        if (askYesNo(question) != Answer::Yes)
-            return;
-    }
+    if (!askReplace(path))
+        return;
     writeTextLines(path, lines);
 }
 

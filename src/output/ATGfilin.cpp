@@ -1,7 +1,6 @@
 #include "output/ATGfilin.h"
 
 #include "platform/ControlFactory.h"
-#include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FilePath.h"
 #include "platform/Guarded.h"
@@ -182,11 +181,9 @@ void TATGFilform::SkrivAtgFil(const AtgFileRequest& request)
     if (!chosen)
         return;
     const AtgFilePaths paths = atgFilePaths(toStd(*chosen), text.crc);
-    if (fileExists(paths.file)) {
+    {
         const WaitCursor::Lifted lifted;
-        const QString question =
-            QStringLiteral("Ska filen ") + qs(fileNameOf(paths.file)) + QStringLiteral(" skrivas över?");
-        if (askYesNo(question) != Answer::Yes)
+        if (!askReplace(paths.file))
             return;
     }
     writeTextLines(paths.file, text.lines);

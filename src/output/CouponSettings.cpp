@@ -1,8 +1,8 @@
 #include "output/CouponSettings.h"
 
+#include "platform/DataFolder.h"
 #include "platform/TextFile.h"
 
-#include <filesystem>
 #include <optional>
 
 namespace sitrel {
@@ -130,8 +130,7 @@ KupongInstRead readKupongInstBytes(std::string_view bytes, const KupongInstallni
 KupongInstRead loadKupongInst(const std::string& folder, const KupongInstallning& current, bool* found)
 {
     const std::string path = folder + KupongInstNamn;
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(path, ec);
+    const bool exists = platform::fileExists(path);
     if (found)
         *found = exists;
     if (!exists)

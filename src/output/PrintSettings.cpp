@@ -1,9 +1,9 @@
 #include "output/PrintSettings.h"
 
+#include "platform/DataFolder.h"
 #include "platform/TextFile.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace sitrel {
 
@@ -131,8 +131,7 @@ SkrivInstRead readSkrivInstBytes(std::string_view bytes, const SkrivInstallning&
 SkrivInstRead loadSkrivInst(const std::string& folder, const SkrivInstallning& current, bool* found)
 {
     const std::string path = folder + SkrivInstNamn;
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(path, ec);
+    const bool exists = platform::fileExists(path);
     if (found)
         *found = exists;
     if (!exists)

@@ -2,7 +2,6 @@
 
 #include "platform/Clipboard.h"
 #include "platform/ControlFactory.h"
-#include "platform/DataFolder.h"
 #include "platform/FilePath.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
@@ -155,11 +154,8 @@ void TTextfil::SparaClick()
     if (!chosen)
         return;
     const std::string path = textReportPath(toStd(*chosen));
-    if (fileExists(path)) {
-        const QString question = QStringLiteral("Ska filen ") + qs(fileNameOf(path)) + QStringLiteral(" skrivas över?");
-        if (askYesNo(question) != Answer::Yes)
-            return;
-    }
+    if (!askReplace(path))
+        return;
     writeTextLines(path, toStd(MemoTextfil->lines()));
     SaveDialog1.fileName = qs(path);
 }

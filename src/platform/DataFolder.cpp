@@ -25,12 +25,6 @@ const char* nonEmptyEnv(const char* name)
     return (value && *value) ? value : nullptr;
 }
 
-bool isFolder(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
 std::string dataFolderPath()
@@ -60,9 +54,9 @@ void ensureFolder(const std::string& path)
     while (pos != std::string::npos) {
         pos = path.find('/', pos + 1);
         const std::string part = path.substr(0, pos);
-        if (part.empty() || isFolder(part))
+        if (part.empty() || pathKind(part) == PathKind::Folder)
             continue;
-        if (::mkdir(part.c_str(), 0777) != 0 && !(errno == EEXIST && isFolder(part))) {
+        if (::mkdir(part.c_str(), 0777) != 0 && !(errno == EEXIST && pathKind(part) == PathKind::Folder)) {
             const int err = errno;
             throw std::runtime_error("Mappen " + path + " kunde inte skapas. " +
                                      systemReason(err == EEXIST ? ENOTDIR : err));
@@ -70,11 +64,17 @@ void ensureFolder(const std::string& path)
     }
 }
 
-bool fileExists(const std::string& path)
+PathKind pathKind(const std::string& path)
 {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (::stat(path.c_str(), &st) != 0)
+        return PathKind::Nothing;
+    if (S_ISREG(st.st_mode))
+        return PathKind::File;
+    return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::Other;
 }
+
+bool fileExists(const std::string& path) { return pathKind(path) == PathKind::File; }
 
 bool deleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 

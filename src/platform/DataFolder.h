@@ -19,7 +19,14 @@ std::string absoluteDataFolder();
 // ("Mappen <path> kunde inte skapas." and the system's reason) on failure.
 void ensureFolder(const std::string& path);
 
-// True when the path names an existing regular file.
+// What a path names, symbolic links followed: the one test of whether a
+// file is there. A folder (or a device, a pipe) that bears the name is no
+// file: a reader finds no file to read, and no save can replace it.
+// Nothing also where the name cannot be looked up.
+enum class PathKind { Nothing, File, Folder, Other };
+PathKind pathKind(const std::string& path);
+
+// True when the path names an existing regular file (pathKind is File).
 bool fileExists(const std::string& path);
 
 // Deletes a file; true when it was deleted.

@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include "platform/DataFolder.h"
 #include "platform/FilePath.h"
 #include "platform/Form.h"
 #include "platform/Poll.h"
@@ -413,14 +414,20 @@ bool printerDialog(QWidget* parent)
     return answer == Answer::Ok;
 }
 
-namespace {
-// A print writes over a PDF file that is there only when the player says so.
-bool mayReplace(const QString& file)
+bool askReplace(const std::string& path, Replaced replaced)
 {
-    return !QFileInfo::exists(file) || askYesNo(QStringLiteral("Ska filen ") + qs(fileNameOf(toStd(file))) +
-                                                QStringLiteral(" skrivas över?")) == Answer::Yes;
+    const PathKind kind = pathKind(path);
+    if (kind == PathKind::Nothing)
+        return true;
+    if (kind == PathKind::File) {
+        const QString ask =
+            replaced == Replaced::System ? QStringLiteral("Ska systemet ") : QStringLiteral("Ska filen ");
+        return askYesNo(ask + qs(fileNameOf(path)) + QStringLiteral(" skrivas över?")) == Answer::Yes;
+    }
+    // Refused before any question: no answer could let the save go on.
+    showExceptionText(qs(FileSaveError(path, kind == PathKind::Folder ? kFolderReason : kNotAFileReason).text()));
+    return false;
 }
-}  // namespace
 
 bool readyToPrint(QWidget* parent)
 {
@@ -435,10 +442,11 @@ bool readyToPrint(QWidget* parent)
     if (!real->asksForPdfFile()) {
         // A PDF file chosen in the printer dialog is written anew by every
         // print: each asks before it replaces the file, but for the first
-        // after the dialog, which asked itself.
+        // after the dialog, which asked itself; of a file, so that a folder
+        // put under the name since is refused as anywhere.
         const bool confirmed = real->takeReplaceConfirmed();
-        const QString file = real->pdfFile();
-        return file.isEmpty() || confirmed || mayReplace(file);
+        const std::string file = toStd(real->pdfFile());
+        return file.empty() || (confirmed && fileExists(file)) || askReplace(file);
     }
     FileDialogOptions o;
     o.filter = QStringLiteral("PDF-fil (*.pdf)|*.pdf");
@@ -450,7 +458,7 @@ bool readyToPrint(QWidget* parent)
         o.fileName = qs(fileNameOf(toStd(last)));
     }
     const std::optional<QString> file = saveFileDialog(parent, o);
-    if (!file || !mayReplace(*file))
+    if (!file || !askReplace(toStd(*file)))
         return false;
     real->setPdfFile(*file);
     return true;

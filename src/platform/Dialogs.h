@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,18 @@ Answer askYesNo(const QString& text, const QString& caption = kAppCaption);
 Answer askOkCancel(const QString& text, const QString& caption = kAppCaption);
 // The top-level exception box (plain, OK).
 void showExceptionText(const QString& text);
+
+// What the question before a save calls what it replaces: "Ska filen <name>
+// skrivas över?", for a saved system "Ska systemet <name> skrivas över?".
+enum class Replaced { File, System };
+// The one step before a save writes to the chosen path: true when it may.
+// Nothing of that name: true, nothing asked. A file (pathKind of
+// DataFolder.h): the question above, with the name without its folder, and
+// true on Ja only. A folder, or anything else that is no file: no save can
+// replace it, so the refusal the save would meet ("Filen <path> kunde inte
+// sparas. Det är en mapp.") is shown at once, in the box of a failed save,
+// and false.
+bool askReplace(const std::string& path, Replaced replaced = Replaced::File);
 
 // File dialogs. filter is in the "Desc (*.ext)|*.ext|Desc2 (*.x)|*.x" form.
 struct FileDialogOptions {

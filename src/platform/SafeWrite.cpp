@@ -206,7 +206,7 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
     bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists) {
         if (!S_ISREG(st.st_mode))
-            throw FileSaveError(path, "Det är ingen vanlig fil.");
+            throw FileSaveError(path, S_ISDIR(st.st_mode) ? kFolderReason : kNotAFileReason);
         // A file without any write permission is protected by whoever set it
         // so, and the superuser is held to that too.
         if ((st.st_mode & 0222) == 0)

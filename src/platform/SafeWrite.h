@@ -13,7 +13,9 @@ namespace sitrel::platform {
 // to a temporary file beside the target, which is then renamed over it, so
 // a failed write leaves the old file as it was. Throws FileSaveError.
 //
-// What the player set on the file is respected: a read-only file is refused;
+// A name taken by a folder or anything else that is no file is refused
+// (kFolderReason, kNotAFileReason). What the player set on the file is
+// respected: a read-only file is refused;
 // through a symbolic link the file it points to is written (beside itself),
 // but not through another user's link in a folder that anyone may write and
 // whose sticky bit keeps others' names (as /tmp): such a save is refused
@@ -41,6 +43,10 @@ inline constexpr const char* kSaveBusyReason = "Filen sparas just nu av ett anna
 inline constexpr const char* kForeignLinkReason =
     "Sökvägen går genom en symbolisk länk som en annan användare äger, i en mapp där alla får skriva, och en sådan "
     "länk följs inte.";
+// The reasons of a save refused because the name is taken by a folder, or by
+// something else that is no file (a device, a pipe): no save replaces it.
+inline constexpr const char* kFolderReason = "Det är en mapp.";
+inline constexpr const char* kNotAFileReason = "Det är ingen vanlig fil.";
 // The reason of a save refused because a file written in place may be
 // written but not read, so that its old bytes cannot be kept first.
 inline constexpr const char* kWriteOnlyReason =

@@ -1,8 +1,8 @@
 #include "singlerows/StakeFile.h"
 
+#include "platform/DataFolder.h"
 #include "platform/TextFile.h"
 
-#include <filesystem>
 #include <optional>
 
 namespace sitrel {
@@ -101,8 +101,7 @@ StakeFileResult readStakeFileLines(const std::vector<std::string>& lines)
 
 StakeFileResult readStakeFile(const std::string& path)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    if (!platform::fileExists(path))
         return failed(StakeFileOutcome::Missing, TextFilenFinnsEj);
     std::vector<std::string> lines;
     try {

@@ -2,6 +2,7 @@
 
 #include "platform/CanvasTarget.h"
 #include "platform/ControlFactory.h"
+#include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FilePath.h"
 #include "platform/Guarded.h"
@@ -20,8 +21,6 @@
 #include "startlists/StartListPrint.h"
 #include "startlists/Teletext.h"
 #include "startlists/TeletextUpdate.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
@@ -46,7 +45,7 @@ struct Attempt {
 Attempt readAttempt(const std::string& path, StartListFileKind kind)
 {
     Attempt a;
-    if (!QFileInfo::exists(qs(path))) {
+    if (!platform::fileExists(path)) {
         a.missing = true;
         return a;
     }
@@ -252,9 +251,7 @@ void TATG::Button4Click()
     if (!chosen)
         return;
     const QString path = withSlc(*chosen);
-    if (QFileInfo::exists(path) &&
-        platform::askYesNo(QStringLiteral("Ska filen ") + qs(platform::fileNameOf(toStd(path))) +
-                           QStringLiteral(" skrivas över?")) != platform::Answer::Yes)
+    if (!platform::askReplace(toStd(path)))
         return;
     platform::writeTextLines(toStd(path), savedStartListLines());
     SaveDialog1FileName = path;
@@ -271,7 +268,7 @@ void TATG::Button5Click()
     if (!chosen)
         return;
     const QString path = withSlc(*chosen);
-    if (!QFileInfo::exists(path)) {
+    if (!platform::fileExists(toStd(path))) {
         platform::showInformation(QStringLiteral("Filen ") + path + QStringLiteral(" finns ej."));
         return;
     }

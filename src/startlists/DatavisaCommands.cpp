@@ -2,6 +2,7 @@
 // points file, the printout and the spreadsheet export, the per-leg pop-ups
 // and the proposition window.
 #include "platform/CanvasTarget.h"
+#include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FilePath.h"
 #include "platform/Guarded.h"
@@ -20,7 +21,6 @@
 #include "startlists/StartListWindowPrint.h"
 
 #include <QEvent>
-#include <QFileInfo>
 
 #include <cmath>
 
@@ -30,18 +30,16 @@ using namespace platform;
 
 namespace {
 
-// The chosen name with the format's extension, asked about when it exists.
-// Empty when the dialog was cancelled or the player keeps the old file.
+// The chosen name with the format's extension, asked about when a file of
+// that name exists. Empty when the dialog was cancelled, the player keeps the
+// old file or the name is a folder's (refused at once).
 std::string chosenSavePath(QWidget* parent, FileDialogOptions& dialog, const char* ext)
 {
     const auto chosen = saveFileDialog(parent, dialog);
     if (!chosen)
         return {};
     const std::string path = replaceExtension(toStd(*chosen), ext);
-    if (QFileInfo::exists(qs(path)) &&
-        askYesNo(QStringLiteral("Ska filen ") + qs(fileNameOf(path)) + QStringLiteral(" skrivas över?")) != Answer::Yes)
-        return {};
-    return path;
+    return askReplace(path) ? path : std::string();
 }
 
 void saveLines(const std::string& path, const std::vector<std::string>& lines)
@@ -116,7 +114,7 @@ void TData::HemtaKnappClick()
     if (!chosen)
         return;
     const std::string path = replaceExtension(toStd(*chosen), ".odg");
-    if (!QFileInfo(qs(path)).isFile()) {
+    if (!fileExists(path)) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
         return;
     }
@@ -145,7 +143,7 @@ void TData::Button12Click()
     if (!chosen)
         return;
     const std::string path = replaceExtension(toStd(*chosen), ".str");
-    if (!QFileInfo(qs(path)).isFile()) {
+    if (!fileExists(path)) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
         return;
     }

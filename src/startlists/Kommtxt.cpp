@@ -1,14 +1,13 @@
 #include "startlists/Kommtxt.h"
 
 #include "platform/ControlFactory.h"
+#include "platform/DataFolder.h"
 #include "platform/FilePath.h"
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "core/Globals.h"
-
-#include <QFileInfo>
 
 namespace sitrel {
 
@@ -110,7 +109,7 @@ void TKommentar::Button2Click()
     if (!chosen)
         return;
     const std::string path = replaceExtension(toStd(*chosen), ".kom");
-    if (!QFileInfo(qs(path)).isFile()) {
+    if (!fileExists(path)) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
         return;
     }
@@ -138,8 +137,7 @@ void TKommentar::SparaKnappClick()
     if (!chosen)
         return;
     const std::string path = replaceExtension(toStd(*chosen), ".kom");
-    if (QFileInfo::exists(qs(path)) &&
-        askYesNo(QStringLiteral("Ska filen ") + qs(fileNameOf(path)) + QStringLiteral(" skrivas över?")) != Answer::Yes)
+    if (!askReplace(path))
         return;
     if (!saveLines(path, lines))
         return;

@@ -1,5 +1,6 @@
 #include "systemfile/SystemFile.h"
 
+#include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FilePath.h"
 #include "platform/Guarded.h"
@@ -33,7 +34,6 @@
 #include "systemfile/SystemFileLoad.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
@@ -273,11 +273,8 @@ void SparaSystem()
     const std::vector<std::string> lines = systemFileLines(currentControls());
     // The path is used whole: a cut path would write another file.
     const std::string path = replaceExtension(toStd(*chosen), SystemFileExtension);
-    if (QFileInfo::exists(qs(path))) {
-        if (askYesNo(QStringLiteral("Ska systemet ") + qs(fileNameOf(path)) + QStringLiteral(" skrivas över?")) !=
-            Answer::Yes)
-            return;
-    }
+    if (!askReplace(path, Replaced::System))
+        return;
     writeTextLines(path, lines);
     m.SaveDialogRank.fileName = qs(path);
     SystemSparat = 1;
@@ -290,7 +287,7 @@ void HamtaSystem()
     if (!chosen)
         return;
     const std::string path = replaceExtension(toStd(*chosen), SystemFileExtension);
-    if (!QFileInfo(qs(path)).isFile()) {
+    if (!fileExists(path)) {
         showInformation(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" finns ej."));
         return;
     }

@@ -1,7 +1,8 @@
 // Every print of the program goes through one readiness step: on a machine
 // without a printer each asks for its PDF file, asks before it writes over a
 // file that is there, and after the printer dialog has chosen a PDF file asks
-// at every later print before it replaces that file. One row a print path.
+// at every later print before it replaces that file; a folder of the file's
+// name is refused before any question. One row a print path.
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Printer.h"
@@ -22,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,6 +132,16 @@ TEST_F(PrintPaths, EveryPrintAsksForItsPdfFileAndBeforeItReplacesOne)
         const QString name = QStringLiteral("utskrift%1").arg(++i);
         const QString file = dir.filePath(name + QStringLiteral(".pdf"));
         const QString question = QStringLiteral("Ska filen ") + name + QStringLiteral(".pdf skrivas över?");
+        const QString refusal = QStringLiteral("Filen ") + file + QStringLiteral(" kunde inte sparas. Det är en mapp.");
+
+        // A folder of the file's name: refused before any question, and
+        // nothing printed into it.
+        ASSERT_TRUE(QDir().mkdir(file));
+        clearDialogLog();
+        pushFileAnswer(dir.filePath(name));
+        press(path);
+        EXPECT_EQ(shownTexts(), QStringList{refusal}) << toStd(shownTexts().join(QLatin1Char('|')));
+        ASSERT_TRUE(QDir().rmdir(file)) << "the folder is no longer empty";
 
         // No printer: the print asks for its PDF file and writes it.
         clearDialogLog();
@@ -173,6 +185,17 @@ TEST_F(PrintPaths, EveryPrintAsksForItsPdfFileAndBeforeItReplacesOne)
         EXPECT_TRUE(bytesOf(file).startsWith("%PDF"));
         EXPECT_EQ(pendingAnswers(), 0);
         clearScript();
+
+        // The printer dialog's answer was given for a file: a folder put
+        // under its name since is refused as any other.
+        pushAnswer(Answer::Ok);
+        ASSERT_TRUE(printerDialog(nullptr));
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QDir().mkdir(file));
+        clearDialogLog();
+        press(path);
+        EXPECT_EQ(shownTexts(), QStringList{refusal}) << toStd(shownTexts().join(QLatin1Char('|')));
+        EXPECT_TRUE(QDir(file).isEmpty());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace sitrel::platform;
 
@@ -89,4 +90,32 @@ TEST(DataFolder, FileExistsAndDeleteFile)
     EXPECT_FALSE(fileExists(root));  // a folder is no file
     EXPECT_TRUE(deleteFile(file));
     EXPECT_FALSE(fileExists(file));
+}
+
+// What a name stands for, links followed: a reader finds a file only where
+// pathKind says File, and a save finds a name it cannot replace where it
+// says Folder or Other.
+TEST(DataFolder, PathKindTellsAFileFromAFolderAndFromAnythingElse)
+{
+    const std::string root = sitrel::test::freshFolder("path-kind");
+    std::ofstream(root + "/fil.txt") << "x";
+    ASSERT_EQ(mkdir((root + "/mapp.txt").c_str(), 0777), 0);
+    ASSERT_EQ(mkfifo((root + "/ror.txt").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("fil.txt", (root + "/till-fil.txt").c_str()), 0);
+    ASSERT_EQ(symlink("mapp.txt", (root + "/till-mapp.txt").c_str()), 0);
+    ASSERT_EQ(symlink("borta.txt", (root + "/till-inget.txt").c_str()), 0);
+    const struct {
+        const char* name;
+        PathKind kind;
+    } cases[] = {
+        {"inget.txt", PathKind::Nothing},      {"fil.txt", PathKind::File},
+        {"mapp.txt", PathKind::Folder},        {"ror.txt", PathKind::Other},
+        {"till-fil.txt", PathKind::File},      {"till-mapp.txt", PathKind::Folder},
+        {"till-inget.txt", PathKind::Nothing}, {"fil.txt/under.txt", PathKind::Nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pathKind(root + "/" + c.name), c.kind);
+        EXPECT_EQ(fileExists(root + "/" + c.name), c.kind == PathKind::File);
+    }
 }

@@ -5,6 +5,7 @@
 #include "platform/Guarded.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
@@ -22,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace sitrel::platform;
 
@@ -138,6 +142,62 @@ TEST_F(DialogsTest, ExceptionInAHandlerShowsItsTextAndTheProgramGoesOn)
         reportCurrentException();
     }
     EXPECT_EQ(dialogLog().size(), 3u);
+}
+
+// The one step before a save: nothing there is written without a word, a
+// file only after Ja to its window's question, and a folder or anything else
+// that is no file is refused at once, in the box of a failed save, with no
+// question.
+TEST_F(DialogsTest, AskReplaceAsksOnlyAboutAFileAndRefusesAFolder)
+{
+    const std::string root = sitrel::test::freshFolder("ask-replace");
+    std::ofstream(root + "/a.txt") << "x";
+    ASSERT_EQ(mkdir((root + "/mapp.V5").c_str(), 0777), 0);
+    ASSERT_EQ(mkfifo((root + "/ror.txt").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("mapp.V5", (root + "/till-mapp.txt").c_str()), 0);
+    const QString folderRefusal = QStringLiteral(" kunde inte sparas. Det är en mapp.");
+    const struct {
+        const char* name;
+        Replaced replaced;
+        Answer scripted;  // the answer to the question, when one comes
+        bool mayWrite;
+        DialogKind kind;  // of the one box shown, when one is
+        QString text;     // the box's text, after "Filen <path>" for a refusal
+    } cases[] = {
+        {"inget.txt", Replaced::File, Answer::Yes, true, DialogKind::Plain, {}},
+        {"a.txt", Replaced::File, Answer::Yes, true, DialogKind::YesNo,
+         QStringLiteral("Ska filen a.txt skrivas över?")},
+        {"a.txt", Replaced::File, Answer::No, false, DialogKind::YesNo,
+         QStringLiteral("Ska filen a.txt skrivas över?")},
+        {"a.txt", Replaced::File, Answer::Closed, false, DialogKind::YesNo,
+         QStringLiteral("Ska filen a.txt skrivas över?")},
+        {"a.txt", Replaced::System, Answer::Yes, true, DialogKind::YesNo,
+         QStringLiteral("Ska systemet a.txt skrivas över?")},
+        {"mapp.V5", Replaced::File, Answer::Yes, false, DialogKind::Exception, folderRefusal},
+        {"mapp.V5", Replaced::System, Answer::Yes, false, DialogKind::Exception, folderRefusal},
+        {"till-mapp.txt", Replaced::File, Answer::Yes, false, DialogKind::Exception, folderRefusal},
+        {"ror.txt", Replaced::File, Answer::Yes, false, DialogKind::Exception,
+         QStringLiteral(" kunde inte sparas. Det är ingen vanlig fil.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = root + "/" + c.name;
+        clearDialogLog();
+        const bool asked = c.kind == DialogKind::YesNo;
+        if (asked)
+            pushAnswer(c.scripted);
+        EXPECT_EQ(askReplace(path, c.replaced), c.mayWrite);
+        EXPECT_EQ(pendingAnswers(), 0);
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(dialogLog().empty());
+            continue;
+        }
+        ASSERT_EQ(dialogLog().size(), 1u);
+        EXPECT_EQ(dialogLog()[0].kind, c.kind);
+        EXPECT_EQ(dialogLog()[0].text, asked ? c.text : QStringLiteral("Filen ") + qs(path) + c.text);
+    }
+    EXPECT_EQ(sitrel::test::fileBytes(root + "/a.txt"), "x");
+    EXPECT_TRUE(QFileInfo(qs(root + "/mapp.V5")).isDir());
 }
 
 TEST_F(DialogsTest, StandardDialogsSpeakSwedish)

@@ -115,6 +115,31 @@ TEST(SafeWrite, SavingIntoAMissingFolderRaisesTheSaveError)
     }
 }
 
+// A name taken by a folder or a pipe cannot be replaced by a file: the save
+// says what stands there and leaves it, and leaves nothing beside it.
+TEST(SafeWrite, ANameTakenByAFolderOrAPipeIsRefusedAndKept)
+{
+    const std::string folder = freshFolder("taken-names");
+    ASSERT_EQ(mkdir((folder + "/mapp.txt").c_str(), 0777), 0);
+    ASSERT_EQ(mkfifo((folder + "/ror.txt").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"mapp.txt", "Det är en mapp."}, {"ror.txt", "Det är ingen vanlig fil."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/" + c.name;
+        try {
+            writeTextLines(path, {"a"});
+            ADD_FAILURE() << "no exception";
+        } catch (const FileSaveError& e) {
+            EXPECT_EQ(e.text(), "Filen " + path + " kunde inte sparas. " + c.reason);
+        }
+    }
+    EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"mapp.txt", "ror.txt"}));
+    EXPECT_TRUE(entriesOf(folder + "/mapp.txt").empty());
+}
+
 TEST(SafeWrite, SavingIntoAReadOnlyFolderKeepsTheOldFile)
 {
     const std::string folder = freshFolder("readonly");
