@@ -120,8 +120,7 @@ const Save kSaves[] = {
          Rattad = 1;
          QTest::mouseClick(Retta2->Button7, Qt::LeftButton);
      }},
-    {"the main window: Spara system", "system", "systemet",
-     [] { QTest::mouseClick(V65x->Button9, Qt::LeftButton); }},
+    {"the main window: Spara system", "system", "systemet", [] { QTest::mouseClick(V65x->Button9, Qt::LeftButton); }},
 };
 
 // A reader as a player starts it, with what came of it beyond the boxes
