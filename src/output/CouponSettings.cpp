@@ -2,14 +2,13 @@
 
 #include "platform/DataFolder.h"
 #include "platform/TextFile.h"
+#include "output/PrinterFontLines.h"
 
 #include <optional>
 
 namespace sitrel {
 
 namespace {
-
-std::string flag(bool on, const char* word) { return on ? std::string(word) : std::string("ej") + word; }
 
 std::optional<int64_t> whole(const std::string& line) { return platform::parseInteger(line, INT64_MIN, INT64_MAX); }
 
@@ -18,28 +17,20 @@ std::optional<int64_t> whole(const std::string& line) { return platform::parseIn
 std::vector<std::string> kupongInstLines(const KupongInstallning& s)
 {
     const char* kind = s.sort == KupongSort::MedReserv ? "ja" : s.sort == KupongSort::UtanReserv ? "nej" : "ny";
-    return {
-        std::to_string(s.tmarginal),
-        std::to_string(s.vmarginal),
-        std::to_string(s.hojd),
-        std::to_string(s.bredd),
-        std::to_string(s.tjocklek),
-        std::to_string(s.langd),
-        s.fyllaInsats ? "ja" : "nej",
-        kind,
-        platform::cutToChars(s.fontName, KupongInstMaxNameChars),
-        std::to_string(s.fontSize),
-        s.portrait ? "Portrait" : "Landscape",
-        flag(s.fet, "Fet"),
-        flag(s.kursiv, "Kursiv"),
-        flag(s.understruken, "Understruken"),
-        flag(s.genomstruken, "Genomstruken"),
-        std::to_string(s.sparatTal),
-        std::to_string(s.justerS),
-        std::to_string(s.justerH),
-        std::to_string(s.vrid),
-        s.numrera ? "Ja" : "Nej",
-    };
+    // Lines 1 to 8: the page, the coupon's size and what it holds.
+    std::vector<std::string> lines;
+    for (const int32_t v : {s.tmarginal, s.vmarginal, s.hojd, s.bredd, s.tjocklek, s.langd})
+        lines.push_back(std::to_string(v));
+    lines.push_back(s.fyllaInsats ? "ja" : "nej");
+    lines.push_back(kind);
+    // Lines 9 to 15: the printer's font.
+    const std::vector<std::string> font = printerFontLines(s, KupongInstMaxNameChars);
+    lines.insert(lines.end(), font.begin(), font.end());
+    // Lines 16 to 20: the kept number, the adjustments, the numbering.
+    for (const int32_t v : {static_cast<int32_t>(s.sparatTal), s.justerS, s.justerH, s.vrid})
+        lines.push_back(std::to_string(v));
+    lines.push_back(s.numrera ? "Ja" : "Nej");
+    return lines;
 }
 
 KupongInstRead readKupongInst(const std::vector<std::string>& lines, const KupongInstallning& current)
@@ -93,20 +84,15 @@ KupongInstRead readKupongInst(const std::vector<std::string>& lines, const Kupon
     if (!next())
         return fail();
     s.portrait = line == "Portrait";
-    // The styles start afresh before line 12.
+    // The styles start afresh before line 12, also where it is missing.
     s.fet = s.kursiv = s.understruken = s.genomstruken = false;
-    if (!next())
+    if (!readPrinterFontStyles(s, [&](std::string& out) {
+            if (!next())
+                return false;
+            out = line;
+            return true;
+        }))
         return fail();
-    s.fet = line == "Fet";
-    if (!next())
-        return fail();
-    s.kursiv = line == "Kursiv";
-    if (!next())
-        return fail();
-    s.understruken = line == "Understruken";
-    if (!next())
-        return fail();
-    s.genomstruken = line == "Genomstruken";
     int32_t stored = 0;
     if (!number(stored, SpinRange{0, 255}))
         return fail();

@@ -2,6 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/TextFile.h"
+#include "output/PrinterFontLines.h"
 
 #include <algorithm>
 
@@ -24,32 +25,26 @@ const char* spacingWord(Radavstand a)
     return "normalt";
 }
 
-std::string flag(bool on, const char* word) { return on ? std::string(word) : std::string("ej") + word; }
-
 }  // namespace
 
 std::vector<std::string> skrivInstLines(const SkrivInstallning& s)
 {
-    return {
-        flag(s.rank, "Rank"),
-        flag(s.chanser, "Chanser"),
-        flag(s.vinnare, "Vinnare"),
-        flag(s.villkor, "Villkor"),
-        flag(s.avskrifter, "Avskrifter"),
-        flag(s.egenText, "EgenText"),
+    std::vector<std::string> lines{
+        settingsFlag(s.rank, "Rank"),
+        settingsFlag(s.chanser, "Chanser"),
+        settingsFlag(s.vinnare, "Vinnare"),
+        settingsFlag(s.villkor, "Villkor"),
+        settingsFlag(s.avskrifter, "Avskrifter"),
+        settingsFlag(s.egenText, "EgenText"),
         std::to_string(s.tmarginal),
         std::to_string(s.bmarginal),
         std::to_string(s.vmarginal),
         std::to_string(s.hmarginal),
         spacingWord(s.avstand),
-        platform::cutToChars(s.fontName, SkrivInstMaxNameChars),
-        std::to_string(s.fontSize),
-        s.portrait ? "Portrait" : "Landscape",
-        flag(s.fet, "Fet"),
-        flag(s.kursiv, "Kursiv"),
-        flag(s.understruken, "Understruken"),
-        flag(s.genomstruken, "Genomstruken"),
     };
+    const std::vector<std::string> font = printerFontLines(s, SkrivInstMaxNameChars);
+    lines.insert(lines.end(), font.begin(), font.end());
+    return lines;
 }
 
 SkrivInstRead readSkrivInst(const std::vector<std::string>& lines, const SkrivInstallning& current)
@@ -103,21 +98,8 @@ SkrivInstRead readSkrivInst(const std::vector<std::string>& lines, const SkrivIn
     if (!next(line))
         return r;
     s.portrait = line == "Portrait";
-    if (!next(line))
-        return r;
-    // The styles start afresh once line 15 is there.
-    s.fet = line == "Fet";
-    s.kursiv = s.understruken = s.genomstruken = false;
-    if (!next(line))
-        return r;
-    s.kursiv = line == "Kursiv";
-    if (!next(line))
-        return r;
-    s.understruken = line == "Understruken";
-    if (!next(line))
-        return r;
-    s.genomstruken = line == "Genomstruken";
-    r.complete = true;
+    // Lines 15 to 18.
+    r.complete = readPrinterFontStyles(s, next);
     return r;
 }
 
