@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/Style.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -15,11 +16,17 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace sitrel::platform {
 
@@ -32,6 +39,10 @@ std::vector<Form*> g_modalForms;  // the modal forms running, the innermost last
 std::vector<Form*> g_activated;   // the forms by their last activation, the latest last
 // Every modal window shown (boxes, dialogs, modal forms), the innermost last.
 std::vector<QPointer<QWidget>> g_modalWindows;
+// While modal windows run: the program's stay-on-top windows taken out of the
+// top layer, and the window the player worked in when the first one opened.
+std::vector<QPointer<QWidget>> g_loweredFromTop;
+QPointer<QWidget> g_modalOpener;
 
 // The window's hooks run inside Qt's event handling, which must not be
 // unwound through: an error in a hook is shown in the program's error box
@@ -98,10 +109,124 @@ QRect availableArea(const QWidget* window)
 //   owner with it.
 // - A modal window (a message box, a file, font or printer dialog, a modal
 //   form), whichever window opens it, comes up above every window of the
-//   program, stay-on-top ones included, and stays there while it runs (see
-//   liftModal); when the last one closes, the program's windows are put back
-//   in their order.
-class WindowKeeper : public QObject {
+//   program, stay-on-top ones included, and stays there while it runs, but no
+//   higher: another program's window pressed comes above it, a press on a
+//   window of the program brings it back on top (see liftModal). Opened while
+//   another program has the keyboard, it leaves the keyboard there and asks
+//   for attention. When the last one closes, the program's windows are put
+//   back in their order and the window it was opened from has the keyboard
+//   again, on top of the others.
+// The desktop as the X server tells it (nothing where the platform is not X11).
+xcb_connection_t* x11()
+{
+    auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return native ? native->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+}
+
+// The window that has the keyboard on the desktop, as the window manager
+// says (_NET_ACTIVE_WINDOW); 0 where it names none.
+xcb_window_t activeOnTheDesktop()
+{
+    xcb_connection_t* c = x11();
+    if (!c)
+        return 0;
+    xcb_window_t active = 0;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, rootWindow(c), atomNamed(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+    if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
+        active = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+    std::free(r);
+    return active;
+}
+
+// Asks the window manager to give the window the keyboard, as a program
+// asks for its own windows (_NET_ACTIVE_WINDOW, EWMH).
+void activateOnTheDesktop(xcb_window_t window)
+{
+    xcb_connection_t* c = x11();
+    if (!c || !window)
+        return;
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = atomNamed(c, "_NET_ACTIVE_WINDOW");
+    e.data.data32[0] = 1;
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+}
+
+// Asks the window manager to show that the window asks for attention
+// (_NET_WM_STATE_DEMANDS_ATTENTION, EWMH); the toolkit's own request is
+// skipped where it believes it made it already.
+void askAttentionOnTheDesktop(const QWidget* w)
+{
+    xcb_connection_t* c = x11();
+    const QWindow* native = w->windowHandle();
+    if (!c || !native || !native->handle())
+        return;
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = xcb_window_t(native->winId());
+    e.type = atomNamed(c, "_NET_WM_STATE");
+    e.data.data32[0] = 1;  // add
+    e.data.data32[1] = atomNamed(c, "_NET_WM_STATE_DEMANDS_ATTENTION");
+    e.data.data32[3] = 1;  // from a program
+    xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+}
+
+bool isOurs(xcb_window_t window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->testAttribute(Qt::WA_WState_Created) && w->windowHandle() && w->windowHandle()->handle() &&
+            xcb_window_t(w->windowHandle()->winId()) == window)
+            return true;
+    return false;
+}
+
+// Whether a window of the program has the keyboard, as the X server has
+// it now: the toolkit learns that the program lost the keyboard only a while
+// later, and the window manager tells of a change only after it.
+bool keyboardIsOurs()
+{
+    xcb_connection_t* c = x11();
+    if (!c)
+        return QApplication::activeWindow() != nullptr;
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = r ? r->focus : xcb_window_t(XCB_NONE);
+    std::free(r);
+    return isOurs(focus);
+}
+
+// The window of another program that has the keyboard (the window manager's
+// active window), 0 where none does or the program has it.
+xcb_window_t keyboardElsewhere()
+{
+    if (!x11() || keyboardIsOurs())
+        return 0;
+    const xcb_window_t active = activeOnTheDesktop();
+    return active && !isOurs(active) ? active : 0;
+}
+
+bool programHasTheKeyboard() { return x11() ? keyboardElsewhere() == 0 : QApplication::activeWindow() != nullptr; }
+
+class WindowKeeper : public QObject, public QAbstractNativeEventFilter {
 public:
     using QObject::QObject;
 
@@ -112,9 +237,13 @@ protected:
         case QEvent::Show:
             // Sent before the window is mapped: what the window manager
             // reads at the mapping is set here.
-            if (watched->isWidgetType() && !event->spontaneous())
-                if (auto* w = static_cast<QWidget*>(watched); w->isWindow() && w->isModal())
+            if (watched->isWidgetType() && !event->spontaneous()) {
+                auto* w = static_cast<QWidget*>(watched);
+                if (w->isWindow() && w->isModal())
                     liftModal(w);
+                else if (w->isWindow() && !g_modalWindows.empty())
+                    takeOutOfTopLayer(w, false);
+            }
             break;
         case QEvent::Hide:
             if (watched->isWidgetType() && !event->spontaneous())
@@ -134,17 +263,35 @@ protected:
             // A press on the frame goes to the window manager alone; raised
             // over its windows, the active form sees parts of itself exposed
             // that they covered (where no compositor keeps every window
-            // whole, the usual desktop of a small machine). Not while a
-            // modal window runs: its opener is exposed as it is mapped, and
-            // nothing is to come between them.
-            if (watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed() && g_modalWindows.empty())
-                if (Form* f = formOf(static_cast<QWindow*>(watched));
-                    f && f == Form::activeForm() && f->isActiveWindow())
+            // whole, the usual desktop of a small machine). While a modal
+            // window runs and has the keyboard, a window of the program
+            // pressed is raised by the window manager with the modal window
+            // above it: its own windows, and the program's stay-on-top ones,
+            // go back above it (the modal window stays on top of them all).
+            if (watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed()) {
+                if (m_asksAttention && m_asksAttention->windowHandle() == watched)
+                    askAttention(m_asksAttention);
+                Form* f = formOf(static_cast<QWindow*>(watched));
+                if (!f || !f->isVisible())
+                    break;
+                if (g_modalWindows.empty()) {
+                    if (f == Form::activeForm() && f->isActiveWindow())
+                        f->raiseOwnWindows();
+                } else if (modalHasTheKeyboard()) {
                     f->raiseOwnWindows();
+                    for (const QPointer<QWidget>& p : g_loweredFromTop)
+                        if (p && p->isVisible() && !p->isMinimized())
+                            p->raise();
+                }
+            }
             break;
         case QEvent::WindowStateChange:
             if (watched->isWidgetType())
                 keepModalInSight(static_cast<QWidget*>(watched));
+            break;
+        case QEvent::WindowDeactivate:
+            if (watched->isWidgetType())
+                askAttention(static_cast<QWidget*>(watched));
             break;
         default:
             break;
@@ -154,12 +301,15 @@ protected:
 
 private:
     // The window manager keeps a window above the windows it is transient
-    // for, and a window transient for the whole program (a dialog with no
-    // transient parent, which Qt names transient for the program's window
-    // group) above every window of the program, raising it with whichever
-    // of them is pressed. Stay-on-top windows lie in a layer above the
-    // others, so the modal window takes that layer too while it runs. Opened
-    // while another modal window runs, it is that one's transient, above it.
+    // for. A window transient for the whole program (for the root window,
+    // as X11 programs name their window group) lies above every window of
+    // the program: a press on any of them raises it with them and gives it
+    // the keyboard, and it sits in the layer of the program's highest
+    // window. So the modal window is made the program's, and the program's
+    // stay-on-top windows leave the top layer while it runs: the modal window
+    // lies above them and no higher, and another program's window pressed
+    // comes above it. Opened while another modal window runs, it is that
+    // one's transient, above it.
     static void liftModal(QWidget* w)
     {
         std::erase_if(g_modalWindows, [w](const QPointer<QWidget>& p) { return p.isNull() || p == w; });
@@ -167,12 +317,84 @@ private:
         for (const QPointer<QWidget>& p : g_modalWindows)
             if (p->isVisible())
                 inner = p;
+        const xcb_window_t elsewhere = keyboardElsewhere();
+        const bool programActive = programHasTheKeyboard();
+        if (!inner) {
+            // The window the player works in.
+            QWidget* active = QApplication::activeWindow();
+            g_modalOpener = active ? active : static_cast<QWidget*>(Form::activeForm());
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t != w)
+                    takeOutOfTopLayer(t, programActive);
+        }
+        takeOutOfTopLayer(w, false);
         g_modalWindows.emplace_back(w);
         QWindow* native = w->windowHandle();
         if (!native)
             return;
-        native->setTransientParent(inner ? inner->windowHandle() : nullptr);
-        native->setFlags(native->flags() | Qt::WindowStaysOnTopHint);
+        native->setTransientParent(inner ? inner->windowHandle() : programGroup());
+        // Opened while another program has the keyboard, the window leaves it
+        // there and asks for attention. The toolkit asks the window manager
+        // to activate every modal window as it is mapped; that first
+        // activation is handed back to the window that had the keyboard.
+        if (!programActive) {
+            m_keyboardElsewhere = elsewhere;
+            m_handsBack = elsewhere ? w : nullptr;
+            m_asksAttention = w;
+        }
+    }
+
+    // A modal window opened while another program had the keyboard asks
+    // for attention whenever it is shown without the keyboard, until it
+    // closes. The toolkit asks the window manager to activate a modal window
+    // as it is mapped: the keyboard the window first gets goes back to the
+    // window that had it (told by the X server itself, before the toolkit
+    // and the window manager tell of it).
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (!m_handsBack || type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_FOCUS_IN)
+            return false;
+        const auto* in = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+        QWindow* native = m_handsBack->windowHandle();
+        if (!native || !native->handle() || in->event != xcb_window_t(native->winId()) ||
+            in->detail == XCB_NOTIFY_DETAIL_POINTER ||
+            (in->mode != XCB_NOTIFY_MODE_NORMAL && in->mode != XCB_NOTIFY_MODE_WHILE_GRABBED))
+            return false;
+        m_handsBack = nullptr;
+        activateOnTheDesktop(m_keyboardElsewhere);
+        return false;
+    }
+
+    static void askAttention(QWidget* w)
+    {
+        if (w == m_asksAttention && w->isVisible() && !keyboardIsOurs())
+            askAttentionOnTheDesktop(w);
+    }
+
+    // A stay-on-top window shown goes to the layer of the other windows
+    // while a modal window runs; raised over them where the program has the
+    // keyboard (the window manager puts it under the window that has it).
+    static void takeOutOfTopLayer(QWidget* w, bool raise)
+    {
+        QWindow* native = w->windowHandle();
+        if (!w->isVisible() || !native || !native->flags().testFlag(Qt::WindowStaysOnTopHint) ||
+            native->flags().testFlag(Qt::X11BypassWindowManagerHint) || w->windowType() == Qt::ToolTip ||
+            w->windowType() == Qt::Popup)
+            return;
+        native->setFlags(native->flags() & ~Qt::WindowStaysOnTopHint);
+        g_loweredFromTop.emplace_back(w);
+        if (raise && !w->isMinimized())
+            w->raise();
+    }
+
+    static bool modalHasTheKeyboard()
+    {
+        QWidget* active = QApplication::activeWindow();
+        return active && std::any_of(g_modalWindows.begin(), g_modalWindows.end(),
+                                     [active](const QPointer<QWidget>& p) { return p == active; });
     }
 
     static void lowerModal(QWidget* w)
@@ -183,19 +405,66 @@ private:
             return;
         g_modalWindows.erase(at);
         std::erase_if(g_modalWindows, [](const QPointer<QWidget>& p) { return p.isNull() || !p->isVisible(); });
+        if (m_handsBack == w)
+            m_handsBack = nullptr;
+        if (m_asksAttention == w)
+            m_asksAttention = nullptr;
         // As the window's own settings have it again, for a form shown later
         // as a modeless window.
         if (QWindow* native = w->windowHandle()) {
-            native->setFlags(w->windowFlags());
             QWidget* parent = w->parentWidget();
             native->setTransientParent(parent ? parent->window()->windowHandle() : nullptr);
         }
+        if (!g_modalWindows.empty())
+            return;
+        for (const QPointer<QWidget>& p : g_loweredFromTop)
+            if (p && p->windowHandle())
+                p->windowHandle()->setFlags(p->windowFlags());
+        g_loweredFromTop.clear();
+        releaseProgramGroup();
         // A press on a window of the program while the modal one ran raised
-        // that window over its own windows: they go back above it.
-        if (g_modalWindows.empty())
-            if (Form* main = Form::mainForm(); main && main->isVisible())
-                main->raiseOwnWindows();
+        // that window over its own windows: they go back above it. The
+        // window it was opened from has the keyboard again, on top of the
+        // others (the window manager would give the keyboard to whichever
+        // window had it last, another program's too).
+        Form* main = Form::mainForm();
+        if (main && main->isVisible())
+            main->raiseOwnWindows();
+        QWidget* opener = g_modalOpener;
+        g_modalOpener = nullptr;
+        if (!opener || opener == w || !opener->isVisible() || opener->isMinimized())
+            return;
+        if (opener != main) {
+            opener->raise();
+            if (auto* f = qobject_cast<Form*>(opener))
+                f->raiseOwnWindows();
+        }
+        opener->activateWindow();
     }
+
+    // The root window, as a window the modal one can be transient for, made
+    // while modal windows run (none where the platform is not X11).
+    static QWindow* programGroup()
+    {
+        if (m_programGroup)
+            return m_programGroup;
+        xcb_connection_t* c = x11();
+        if (!c)
+            return nullptr;
+        m_programGroup = QWindow::fromWinId(WId(rootWindow(c)));
+        return m_programGroup;
+    }
+
+    static void releaseProgramGroup()
+    {
+        delete m_programGroup;
+        m_programGroup = nullptr;
+    }
+
+    static inline QPointer<QWindow> m_programGroup;
+    static inline QPointer<QWidget> m_handsBack;
+    static inline QPointer<QWidget> m_asksAttention;
+    static inline xcb_window_t m_keyboardElsewhere = 0;
 
     static Form* formOf(const QWindow* window)
     {
@@ -223,7 +492,10 @@ void keepWindowsOnce()
     if (installed || !qApp)
         return;
     installed = true;
-    qApp->installEventFilter(new WindowKeeper(qApp));
+    auto* keeper = new WindowKeeper(qApp);
+    qApp->installEventFilter(keeper);
+    if (x11())
+        qApp->installNativeEventFilter(keeper);
 }
 
 // The screen Qt would take for a window not yet shown: the one under its centre.
@@ -622,6 +894,9 @@ int Form::showModal()
         opener = g_modalForms.back();
     else if (g_activeForm && g_activeForm != this && g_activeForm->isVisible())
         opener = g_activeForm;
+    // Opened while another program has the keyboard, the window leaves it
+    // there (the window manager shows it asking for attention).
+    const bool programActive = programHasTheKeyboard();
     struct Running {
         Form* form;
         Running(Form* f, QWidget* opener) : form(f)
@@ -645,8 +920,10 @@ int Form::showModal()
         Running& operator=(const Running&) = delete;
     } running(this, opener);
     show();
-    raise();
-    activateWindow();
+    if (programActive) {
+        raise();
+        activateWindow();
+    }
     QEventLoop loop;
     m_modalLoop = &loop;
     if (isVisible())
@@ -734,8 +1011,13 @@ void Form::closeEvent(QCloseEvent* event)
 
 bool Form::event(QEvent* event)
 {
+    // The window with the keyboard lies on top of the program's windows, its
+    // own windows above it: also where the window manager gave it the
+    // keyboard without raising it (when the window that had it closed or
+    // was minimised).
     if (event->type() == QEvent::WindowActivate && isVisible()) {
         activateByRule();
+        raise();
         raiseOwnWindows();
     }
     return QWidget::event(event);
@@ -748,30 +1030,49 @@ Form* Form::keeper() const
     return qobject_cast<Form*>(owner());
 }
 
+namespace {
+// The shown, unminimised modeless windows that the window keeps above itself.
+std::vector<Form*> keptBy(const Form* keeper)
+{
+    std::vector<Form*> kept;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* f = qobject_cast<Form*>(w);
+        if (!f || f == keeper || !f->isVisible() || f->isMinimized() || f->keeper() != keeper || f->ownerKeepsAbove() ||
+            f->windowType() != Qt::Window)
+            continue;
+        kept.push_back(f);
+    }
+    return kept;
+}
+
+// When the window, or a window it keeps (in turn), was last active; -1 if
+// none of them ever was.
+std::ptrdiff_t lastUse(const Form* f)
+{
+    const auto at = std::find(g_activated.begin(), g_activated.end(), f);
+    std::ptrdiff_t last = at == g_activated.end() ? -1 : at - g_activated.begin();
+    for (const Form* k : keptBy(f))
+        last = std::max(last, lastUse(k));
+    return last;
+}
+}  // namespace
+
 // A modeless window is not kept above its owner by the window manager (see
 // ownerKeepsAbove), so the owner keeps it above itself: when the owner
 // becomes active and at every press on it, its shown, unminimised windows of
-// that kind are raised over it again, the one active last on top, without
-// taking the focus; each of them with the windows it opened above it, in
-// turn (keeper).
+// that kind are raised over it again, without taking the focus, each of
+// them with the windows it opened above it, in turn (keeper). The one used
+// last goes on top, a window counted as used when a window it keeps was: so
+// the window the player used last is on top after a press on the owner.
 void Form::raiseOwnWindows()
 {
-    std::vector<Form*> own;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* f = qobject_cast<Form*>(w);
-        if (!f || f == this || !f->isVisible() || f->isMinimized() || f->keeper() != this || f->ownerKeepsAbove() ||
-            f->windowType() != Qt::Window)
-            continue;
-        own.push_back(f);
-    }
-    // Never active yet: below those that were.
-    const auto activatedAt = [](const Form* f) {
-        const auto at = std::find(g_activated.begin(), g_activated.end(), f);
-        return at == g_activated.end() ? -1 : at - g_activated.begin();
-    };
-    std::stable_sort(own.begin(), own.end(),
-                     [&](const Form* a, const Form* b) { return activatedAt(a) < activatedAt(b); });
-    for (Form* f : own) {
+    std::vector<Form*> own = keptBy(this);
+    std::vector<std::pair<std::ptrdiff_t, Form*>> byUse;
+    for (Form* f : own)
+        byUse.emplace_back(lastUse(f), f);
+    // Never used yet: below those that were.
+    std::stable_sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [use, f] : byUse) {
         f->raise();
         f->raiseOwnWindows();
     }

@@ -113,6 +113,18 @@ std::string nameOf(const QWidget* w)
     const QString title = w->windowTitle();
     return (title.isEmpty() ? w->objectName() : title).toStdString();
 }
+
+// The title of another program's window (WM_NAME), or "?".
+std::string otherName(xcb_connection_t* c, unsigned window)
+{
+    std::string name;
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 256), nullptr);
+    if (r && r->format == 8)
+        name.assign(static_cast<const char*>(xcb_get_property_value(r)), size_t(xcb_get_property_value_length(r)));
+    free(r);
+    return name.empty() ? "?" : name;
+}
 }  // namespace
 
 unsigned xid(const QWidget* window)
@@ -225,6 +237,7 @@ WmState WmView::state(unsigned window) const
         s.above |= a == atom("_NET_WM_STATE_ABOVE");
         s.modal |= a == atom("_NET_WM_STATE_MODAL");
         s.hidden |= a == atom("_NET_WM_STATE_HIDDEN");
+        s.attention |= a == atom("_NET_WM_STATE_DEMANDS_ATTENTION");
     }
     const std::vector<unsigned> wm = cardinals(m_c, window, atom("WM_STATE"), atom("WM_STATE"));
     s.iconic = !wm.empty() && wm[0] == kIconicState;
@@ -365,17 +378,115 @@ void sendToRoot(xcb_connection_t* c, unsigned root, unsigned window, unsigned ty
 }
 }  // namespace
 
-void WmView::minimise(const QWidget* window)
+void WmView::minimise(const QWidget* window) { minimise(xid(window)); }
+void WmView::restore(const QWidget* window) { restore(xid(window)); }
+
+void WmView::minimise(unsigned window)
 {
-    sendToRoot(m_c, m_root, xid(window), atom("WM_CHANGE_STATE"), {kIconicState});
+    sendToRoot(m_c, m_root, window, atom("WM_CHANGE_STATE"), {kIconicState});
     settle();
 }
 
-void WmView::restore(const QWidget* window)
+void WmView::restore(unsigned window)
 {
     // Source 2: a pager or taskbar, which the window manager always obeys.
-    sendToRoot(m_c, m_root, xid(window), atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0});
+    sendToRoot(m_c, m_root, window, atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0});
     settle();
+}
+
+void WmView::close(unsigned window)
+{
+    sendToRoot(m_c, m_root, window, atom("_NET_CLOSE_WINDOW"), {XCB_CURRENT_TIME, 2});
+    settle();
+}
+
+QRect WmView::frameOf(unsigned window) const
+{
+    xcb_translate_coordinates_reply_t* at =
+        xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, window, m_root, 0, 0), nullptr);
+    xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, window), nullptr);
+    QRect r;
+    if (at && size) {
+        const std::vector<unsigned> e = frameExtents(window);
+        const int left = e.size() == 4 ? int(e[0]) : 0;
+        const int right = e.size() == 4 ? int(e[1]) : 0;
+        const int top = e.size() == 4 ? int(e[2]) : 0;
+        const int bottom = e.size() == 4 ? int(e[3]) : 0;
+        r = QRect(at->dst_x - left, at->dst_y - top, size->width + left + right, size->height + top + bottom);
+    }
+    free(at);
+    free(size);
+    return r;
+}
+
+QRegion WmView::uncovered(unsigned window) const
+{
+    const std::vector<unsigned> all = stacking();
+    const auto at = std::find(all.begin(), all.end(), window);
+    if (at == all.end() || state(window).iconic)
+        return {};
+    QRegion region(frameOf(window));
+    for (auto above = at + 1; above != all.end(); ++above)
+        if (!state(*above).iconic)
+            region -= frameOf(*above);
+    return region;
+}
+
+OtherProgram::OtherProgram(const QRect& area) : m_area(area)
+{
+    m_c = xcb_connect(getenv("DISPLAY"), nullptr);
+    if (!m_c || xcb_connection_has_error(m_c))
+        throw std::runtime_error("cannot connect to the test's X server");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+    m_window = xcb_generate_id(m_c);
+    const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_KEY_PRESS};
+    xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, int16_t(area.x()), int16_t(area.y()),
+                      uint16_t(area.width()), uint16_t(area.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    const std::string name = "Annat program";
+    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        uint32_t(name.size()), name.c_str());
+    const char wmClass[] = "annat\0Annat";
+    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        uint32_t(sizeof wmClass), wmClass);
+    // ICCCM WM_HINTS: the input hint set, so the window takes the keyboard.
+    const uint32_t hints[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
+    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+    // WM_NORMAL_HINTS with a position and size of the user's (placed where
+    // asked) and a fixed size (a double press on its caption maximises no
+    // window of fixed size).
+    const auto w = uint32_t(area.width());
+    const auto h = uint32_t(area.height());
+    const uint32_t normal[18] = {1 | 2 | 16 | 32, uint32_t(area.x()), uint32_t(area.y()), w, h, w, h, w, h};
+    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
+                        normal);
+    xcb_map_window(m_c, m_window);
+    xcb_flush(m_c);
+}
+
+OtherProgram::~OtherProgram()
+{
+    if (m_c)
+        xcb_disconnect(m_c);
+}
+
+void OtherProgram::raise()
+{
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(m_c, m_window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_flush(m_c);
+}
+
+int OtherProgram::keysTyped()
+{
+    // What reached the server before now has been sent to this connection.
+    free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
+        if ((e->response_type & 0x7f) == XCB_KEY_PRESS)
+            ++m_keys;
+        free(e);
+    }
+    return m_keys;
 }
 
 // The window manager handles its events in order: once it has answered a
@@ -414,7 +525,7 @@ std::string WmView::snapshot() const
     for (unsigned w : stacking()) {
         const WmState st = state(w);
         s << w << (st.above ? "a" : "") << (st.hidden ? "h" : "") << (st.iconic ? "i" : "") << (st.modal ? "m" : "")
-          << ' ';
+          << (st.attention ? "!" : "") << ' ';
     }
     s << '/' << activeWindow();
     return s.str();
@@ -466,8 +577,9 @@ std::string WmView::describe() const
     for (unsigned w : stacking()) {
         const QWidget* widget = widgetOf(w);
         const WmState st = state(w);
-        s << "\n  " << (widget ? nameOf(widget) : "?") << (st.above ? " [stays on top]" : "")
-          << (st.modal ? " [modal]" : "") << (st.iconic ? " [minimised]" : "") << (w == active ? " [active]" : "");
+        s << "\n  " << (widget ? nameOf(widget) : otherName(m_c, w)) << (st.above ? " [stays on top]" : "")
+          << (st.modal ? " [modal]" : "") << (st.iconic ? " [minimised]" : "")
+          << (st.attention ? " [asks for attention]" : "") << (w == active ? " [active]" : "");
     }
     return s.str();
 }
