@@ -203,15 +203,28 @@ bool isOurs(xcb_window_t window)
 // Whether a window of the program has the keyboard, as the X server has
 // it now: the toolkit learns that the program lost the keyboard only a while
 // later, and the window manager tells of a change only after it.
-bool keyboardIsOurs()
+xcb_window_t focusOnTheServer(xcb_connection_t* c)
 {
-    xcb_connection_t* c = x11();
-    if (!c)
-        return QApplication::activeWindow() != nullptr;
     xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
     const xcb_window_t focus = r ? r->focus : xcb_window_t(XCB_NONE);
     std::free(r);
-    return isOurs(focus);
+    return focus;
+}
+
+bool keyboardIsOurs()
+{
+    xcb_connection_t* c = x11();
+    return c ? isOurs(focusOnTheServer(c)) : QApplication::activeWindow() != nullptr;
+}
+
+// Whether the window has the keyboard now (see keyboardIsOurs).
+bool hasTheKeyboard(const QWidget* w)
+{
+    xcb_connection_t* c = x11();
+    if (!c)
+        return w->isActiveWindow();
+    const QWindow* native = w->windowHandle();
+    return native && native->handle() && focusOnTheServer(c) == xcb_window_t(native->winId());
 }
 
 // The window of another program that has the keyboard (the window manager's
@@ -224,7 +237,16 @@ xcb_window_t keyboardElsewhere()
     return active && !isOurs(active) ? active : 0;
 }
 
-bool programHasTheKeyboard() { return x11() ? keyboardElsewhere() == 0 : QApplication::activeWindow() != nullptr; }
+// A window opened while the program handles a press or a key of the
+// player's is one the player asked for, with the keyboard: also a file dialog
+// after a question the player answered, while the window manager may have
+// given the keyboard to another program's window for a moment.
+bool programHasTheKeyboard()
+{
+    if (handlingPlayerInput())
+        return true;
+    return x11() ? keyboardElsewhere() == 0 : QApplication::activeWindow() != nullptr;
+}
 
 class WindowKeeper : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -275,7 +297,7 @@ protected:
                 if (!f || !f->isVisible())
                     break;
                 if (g_modalWindows.empty()) {
-                    if (f == Form::activeForm() && f->isActiveWindow())
+                    if (f == Form::activeForm() && hasTheKeyboard(f))
                         f->raiseOwnWindows();
                 } else if (modalHasTheKeyboard()) {
                     f->raiseOwnWindows();
@@ -317,12 +339,14 @@ private:
         for (const QPointer<QWidget>& p : g_modalWindows)
             if (p->isVisible())
                 inner = p;
-        const xcb_window_t elsewhere = keyboardElsewhere();
         const bool programActive = programHasTheKeyboard();
+        const xcb_window_t elsewhere = programActive ? 0 : keyboardElsewhere();
         if (!inner) {
-            // The window the player works in.
+            // The window the player works in (not a modal window just gone).
             QWidget* active = QApplication::activeWindow();
-            g_modalOpener = active ? active : static_cast<QWidget*>(Form::activeForm());
+            if (!active || !active->isVisible() || active->isModal())
+                active = Form::activeForm();
+            g_modalOpener = active;
             for (QWidget* t : QApplication::topLevelWidgets())
                 if (t != w)
                     takeOutOfTopLayer(t, programActive);
@@ -392,9 +416,8 @@ private:
 
     static bool modalHasTheKeyboard()
     {
-        QWidget* active = QApplication::activeWindow();
-        return active && std::any_of(g_modalWindows.begin(), g_modalWindows.end(),
-                                     [active](const QPointer<QWidget>& p) { return p == active; });
+        return std::any_of(g_modalWindows.begin(), g_modalWindows.end(),
+                           [](const QPointer<QWidget>& p) { return p && hasTheKeyboard(p); });
     }
 
     static void lowerModal(QWidget* w)
@@ -716,14 +739,22 @@ QMargins Form::frameMarginsNow() const
         const QRect g = w->geometry();
         return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
     };
+    // What the toolkit tells of the frame of a window the window manager
+    // has not framed (again, after the window was hidden) may be no frame:
+    // a margin below zero.
+    const auto framed = [](const QMargins& m) {
+        return !m.isNull() && m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0;
+    };
     if (windowFlags().testFlag(Qt::FramelessWindowHint))
         return {};
     if (testAttribute(Qt::WA_WState_Created) && frameGeometry() != geometry())
-        return marginsOf(this);
+        if (const QMargins own = marginsOf(this); framed(own))
+            return own;
     // Not framed yet: the frame the main window has.
     const Form* main = g_mainForm;
     if (main && main != this && main->isVisible())
-        return marginsOf(main);
+        if (const QMargins theirs = marginsOf(main); framed(theirs))
+            return theirs;
     return {};
 }
 
@@ -768,7 +799,7 @@ void Form::fitFrameIntoScreen()
     if (tooWide || tooHigh)
         setScrollBarsVisible(m_horizontalBar || tooWide, m_verticalBar || tooHigh);
     const QRect area = availableArea(this);
-    const QRect f = frameGeometry();
+    const QRect f = geometry().marginsAdded(frameMarginsNow());
     const int nx = std::max(area.left(), std::min(f.x(), area.right() + 1 - f.width()));
     const int ny = std::max(area.top(), std::min(f.y(), area.bottom() + 1 - f.height()));
     if (nx != f.x() || ny != f.y())
@@ -875,10 +906,12 @@ void Form::showModeless()
     show();
     // The window opened last is the one its owner keeps on top from now on,
     // also before the window manager tells it is active (a window brought
-    // back from its minimised state is not shown anew).
+    // back from its minimised state is not shown anew), with its own windows
+    // above it.
     std::erase(g_activated, this);
     g_activated.push_back(this);
     raise();
+    raiseOwnWindows();
     activateWindow();
 }
 
@@ -1017,8 +1050,12 @@ bool Form::event(QEvent* event)
     // was minimised).
     if (event->type() == QEvent::WindowActivate && isVisible()) {
         activateByRule();
-        raise();
-        raiseOwnWindows();
+        // The toolkit may tell of an activation the keyboard has already
+        // left: nothing is raised over the program that has it now.
+        if (hasTheKeyboard(this)) {
+            raise();
+            raiseOwnWindows();
+        }
     }
     return QWidget::event(event);
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -127,6 +128,33 @@ std::string otherName(xcb_connection_t* c, unsigned window)
 }
 }  // namespace
 
+namespace {
+// The window manager's own settings with the animation of minimising and
+// bringing back a window turned off: it moves the frame on a clock of its own
+// for a while, which no property tells the end of. Written into a folder of
+// its own (`dir`); none where the system has no settings to start from.
+std::string quietConfig(std::string& dir)
+{
+    std::ifstream in("/etc/xdg/openbox/rc.xml");
+    if (!in)
+        return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string rc = text.str();
+    const std::string on = "<animateIconify>yes</animateIconify>";
+    if (const auto at = rc.find(on); at != std::string::npos)
+        rc.replace(at, on.size(), "<animateIconify>no</animateIconify>");
+    char folder[] = "/tmp/sitrel-openbox-XXXXXX";
+    if (!mkdtemp(folder))
+        return {};
+    dir = folder;
+    const std::string path = dir + "/rc.xml";
+    std::ofstream out(path);
+    out << rc;
+    return out ? path : std::string();
+}
+}  // namespace
+
 unsigned xid(const QWidget* window)
 {
     const QWindow* native = window ? window->windowHandle() : nullptr;
@@ -173,7 +201,13 @@ XDesktop::XDesktop()
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 
-    m_manager = startChild({"openbox", "--sm-disable"});
+    std::vector<std::string> manager{"openbox", "--sm-disable"};
+    const std::string config = quietConfig(m_configDir);
+    if (!config.empty()) {
+        manager.push_back("--config-file");
+        manager.push_back(config);
+    }
+    m_manager = startChild(manager);
     // The window manager is there once it names its check window on the root.
     xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
     if (!c || xcb_connection_has_error(c))
@@ -195,6 +229,10 @@ XDesktop::~XDesktop()
 {
     endChild(m_manager);
     endChild(m_server);
+    if (!m_configDir.empty()) {
+        unlink((m_configDir + "/rc.xml").c_str());
+        rmdir(m_configDir.c_str());
+    }
 }
 
 WmView::WmView()
@@ -524,8 +562,9 @@ std::string WmView::snapshot() const
     std::ostringstream s;
     for (unsigned w : stacking()) {
         const WmState st = state(w);
+        const QRect f = frameOf(w);
         s << w << (st.above ? "a" : "") << (st.hidden ? "h" : "") << (st.iconic ? "i" : "") << (st.modal ? "m" : "")
-          << (st.attention ? "!" : "") << ' ';
+          << (st.attention ? "!" : "") << '@' << f.x() << ',' << f.y() << ' ';
     }
     s << '/' << activeWindow();
     return s.str();

@@ -34,6 +34,7 @@ public:
 private:
     pid_t m_server = -1;
     pid_t m_manager = -1;
+    std::string m_configDir;  // the window manager's settings, made for the run
 };
 
 // The X window of a program window as it stands now (Qt makes a window's
@@ -128,8 +129,8 @@ public:
     // Runs the program's events until every request the program made has
     // reached the window manager and the window manager has done all it was
     // asked before now, and the program has taken in what the window manager
-    // did, until nothing changes any more: the stacking, the states and the
-    // active window read the same after a whole further round.
+    // did, until nothing changes any more: the stacking, the states, the
+    // places and the active window read the same after a whole further round.
     void settle();
     // Runs the program's events, settling, until done() holds; false after
     // the hang ceiling.
