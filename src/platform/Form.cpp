@@ -248,6 +248,8 @@ bool programHasTheKeyboard()
     return x11() ? keyboardElsewhere() == 0 : QApplication::activeWindow() != nullptr;
 }
 
+std::vector<Form*> keptBy(const Form* keeper);
+
 class WindowKeeper : public QObject, public QAbstractNativeEventFilter {
 public:
     using QObject::QObject;
@@ -376,21 +378,151 @@ private:
     // and the window manager tell of it).
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (!m_handsBack || type != "xcb_generic_event_t")
+        if (type != "xcb_generic_event_t")
             return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        if ((e->response_type & 0x7f) != XCB_FOCUS_IN)
-            return false;
-        const auto* in = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+        switch (e->response_type & 0x7f) {
+        case XCB_FOCUS_IN:
+            focusCame(reinterpret_cast<const xcb_focus_in_event_t*>(e));
+            break;
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+            if (p->atom == stackingAtom())
+                askOrder();
+            else if (p->window == m_mark && p->state == XCB_PROPERTY_NEW_VALUE)
+                markAnswered();
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+    void focusCame(const xcb_focus_in_event_t* in)
+    {
+        if (!m_handsBack)
+            return;
         QWindow* native = m_handsBack->windowHandle();
         if (!native || !native->handle() || in->event != xcb_window_t(native->winId()) ||
             in->detail == XCB_NOTIFY_DETAIL_POINTER ||
             (in->mode != XCB_NOTIFY_MODE_NORMAL && in->mode != XCB_NOTIFY_MODE_WHILE_GRABBED))
-            return false;
+            return;
         m_handsBack = nullptr;
         activateOnTheDesktop(m_keyboardElsewhere);
-        return false;
     }
+
+    // The window manager raises a window pressed, its caption too, without
+    // the program's knowing where nothing of it comes into sight; and it
+    // raises a window of the program pressed while a modal window runs,
+    // which the program is told nothing of. So whenever the window manager's
+    // stacking changes while the program has the keyboard, the program's
+    // order is checked: a window under a window it keeps has them raised
+    // again (in the order the main window keeps its own), and the
+    // stay-on-top windows taken out of the top layer go back over the
+    // others. The stacking is read only once the window manager has handled
+    // every request of the program made before: it answers a request for a
+    // frame's extents in turn (for a window of the program's own, never
+    // shown), and an order read before would undo raises on their way.
+    void askOrder()
+    {
+        m_orderWanted = true;
+        if (!m_markOut)
+            sendMark();
+    }
+
+    void sendMark()
+    {
+        xcb_connection_t* c = x11();
+        if (!c)
+            return;
+        if (!m_mark) {
+            m_mark = xcb_generate_id(c);
+            const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, m_mark, rootWindow(c), -10, -10, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        }
+        xcb_client_message_event_t e{};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = m_mark;
+        e.type = atomNamed(c, "_NET_REQUEST_FRAME_EXTENTS");
+        xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&e));
+        xcb_flush(c);
+        m_markOut = true;
+    }
+
+    void markAnswered()
+    {
+        m_markOut = false;
+        if (!m_orderWanted)
+            return;
+        m_orderWanted = false;
+        keepOrder();
+    }
+
+    void keepOrder()
+    {
+        xcb_connection_t* c = x11();
+        if (!c || !keyboardIsOurs())
+            return;
+        std::vector<xcb_window_t> stacking;
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, rootWindow(c), stackingAtom(), XCB_ATOM_WINDOW, 0, 4096), nullptr);
+        if (r && r->format == 32) {
+            const auto* v = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+            stacking.assign(v, v + xcb_get_property_value_length(r) / 4);
+        }
+        std::free(r);
+        const auto place = [&](const QWidget* w) {
+            const QWindow* native = w->windowHandle();
+            if (!native || !native->handle())
+                return -1;
+            const auto at = std::find(stacking.begin(), stacking.end(), xcb_window_t(native->winId()));
+            return at == stacking.end() ? -1 : int(at - stacking.begin());
+        };
+        // The windows of the program's group, which the window manager stacks
+        // as the program asks (no box and no window it keeps above another).
+        const auto ordinary = [](const QWidget* w) {
+            return w->isVisible() && !w->isMinimized() && !w->isModal() && w->windowType() == Qt::Window;
+        };
+        std::vector<Form*> outOfOrder;
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            auto* keeper = qobject_cast<Form*>(t);
+            if (!keeper || !ordinary(keeper))
+                continue;
+            const int at = place(keeper);
+            const std::vector<Form*> kept = keptBy(keeper);
+            if (std::any_of(kept.begin(), kept.end(), [&](const Form* f) { return place(f) < at; }))
+                outOfOrder.push_back(keeper);
+        }
+        Form* main = Form::mainForm();
+        if (!outOfOrder.empty() && main && ordinary(main))
+            main->raiseOwnWindows();
+        else
+            for (Form* keeper : outOfOrder)
+                keeper->raiseOwnWindows();
+        int highest = -1;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (ordinary(t) && std::none_of(g_loweredFromTop.begin(), g_loweredFromTop.end(),
+                                            [t](const QPointer<QWidget>& p) { return p == t; }))
+                highest = std::max(highest, place(t));
+        for (const QPointer<QWidget>& p : g_loweredFromTop)
+            if (p && ordinary(p) && (!outOfOrder.empty() || place(p) < highest))
+                p->raise();
+    }
+
+    static xcb_atom_t stackingAtom()
+    {
+        static const xcb_atom_t stacking =
+            x11() ? atomNamed(x11(), "_NET_CLIENT_LIST_STACKING") : xcb_atom_t(XCB_ATOM_NONE);
+        return stacking;
+    }
+
+    xcb_window_t m_mark = 0;  // never shown: the window manager's answers come to it
+    bool m_markOut = false;
+    bool m_orderWanted = false;
 
     static void askAttention(QWidget* w)
     {

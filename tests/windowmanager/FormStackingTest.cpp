@@ -421,3 +421,42 @@ TEST_F(FormStacking, AWindowIsNeverKeptByAWindowItOpened)
         EXPECT_TRUE(ownAboveMainInOrder({a, b})) << "b stays above a, the window that opened it";
     }
 }
+
+// A modeless window clear of the main window (so nothing of the main window
+// comes into sight when it is raised) stays above it in the window manager's
+// stacking after a press on the main window's caption, with the main window
+// already active, and after presses on the main window while a box runs,
+// which the program is told nothing of.
+TEST_F(FormStacking, AModelessWindowClearOfTheMainWindowStaysAboveItInTheStacking)
+{
+    Form* apart = addModeless(QStringLiteral("TApart"), 960, 40);
+    show(apart);
+    ASSERT_FALSE(apart->frameGeometry().intersects(main->frameGeometry())) << "the windows overlap";
+    view.clickCaption(main.get());
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
+    for (int i = 0; i < 2; ++i) {
+        view.clickCaption(main.get());
+        EXPECT_TRUE(view.waitUntil([&] { return view.isAbove(apart, main.get()); }))
+            << "after a press on the caption of the active main window\n"
+            << view.describe();
+    }
+
+    const QMetaObject::Connection opens =
+        QObject::connect(mainButton, &QPushButton::clicked, [] { showMessage(QStringLiteral("En ruta.")); });
+    setTestMode(false);
+    bool looked = false;
+    ModalWatch watch(view, [&](QWidget* box) {
+        looked = true;
+        for (const auto& press : {std::function<void()>([&] { view.clickCaption(main.get()); }),
+                                  std::function<void()>([&] { view.click(at(main.get(), 300, 300)); })}) {
+            press();
+            EXPECT_TRUE(view.waitUntil([&] { return view.isAbove(apart, main.get()) && view.onTop(box); }))
+                << "after a press on the main window while a box runs\n"
+                << view.describe();
+        }
+    });
+    view.click(centreOf(mainButton));
+    EXPECT_TRUE(view.waitUntil([&] { return looked && !QApplication::activeModalWidget(); }));
+    QObject::disconnect(opens);
+    setTestMode(true);
+}

@@ -144,7 +144,8 @@ protected:
     {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow() && w->isModal() && std::find(m_boxesSeen.begin(), m_boxesSeen.end(), w) == m_boxesSeen.end()) {
+            if (w->isWindow() && w->isModal() &&
+                std::find(m_boxesSeen.begin(), m_boxesSeen.end(), w) == m_boxesSeen.end()) {
                 m_boxesSeen.emplace_back(w);
                 QPointer<QWidget> box(w);
                 QTimer::singleShot(0, w, [this, box] { inBox(box); });
@@ -187,10 +188,9 @@ private:
             box ? std::vector<std::pair<Kind, int>>{{Kind::PressProgram, 30}, {Kind::PressOther, 20},
                                                     {Kind::Minimise, 8},      {Kind::Restore, 10},
                                                     {Kind::Answer, 25},       {Kind::Close, 4}}
-                : std::vector<std::pair<Kind, int>>{{Kind::OpenWindow, 22}, {Kind::PressProgram, 28},
-                                                    {Kind::PressOther, 10}, {Kind::Minimise, 8},
-                                                    {Kind::Restore, 10},    {Kind::OpenBox, 10},
-                                                    {Kind::Close, 12}};
+                : std::vector<std::pair<Kind, int>>{
+                      {Kind::OpenWindow, 20}, {Kind::PressProgram, 36}, {Kind::PressOther, 8}, {Kind::Minimise, 8},
+                      {Kind::Restore, 10},    {Kind::OpenBox, 10},      {Kind::Close, 8}};
         for (int attempt = 0; attempt < 20; ++attempt) {
             int total = 0;
             for (const auto& k : kinds)
@@ -330,7 +330,19 @@ private:
                 candidates.push_back(w);
         if (candidates.empty())
             return false;
+        // The main window, the one the player works in, takes a third of the
+        // presses, and the windows opened from other windows (the ones a
+        // player goes back and forth between) another third.
+        std::vector<QWidget*> nested;
+        for (QWidget* c : candidates)
+            if (auto* f = qobject_cast<Form*>(c); f && f != V65x && !f->isModal() && keeperOf(f) != V65x)
+                nested.push_back(c);
         QWidget* w = any(candidates);
+        const int draw = std::uniform_int_distribution<int>(0, 2)(m_rng);
+        if (draw == 0 && std::find(candidates.begin(), candidates.end(), V65x) != candidates.end())
+            w = V65x;
+        else if (draw == 1 && !nested.empty())
+            w = any(nested);
         const bool form = qobject_cast<Form*>(w) != nullptr;
         const bool caption = !form || std::uniform_int_distribution<int>(0, 2)(m_rng) == 0;
         std::optional<QPoint> at;
@@ -684,7 +696,7 @@ TEST_P(RandomSession, KeepsTheWindowRules)
     play(GetParam(), kSteps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::Values(7u, 19u, 31u, 43u),
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::Range(1u, 9u),
                          [](const ::testing::TestParamInfo<unsigned>& seed) {
                              return "Seed" + std::to_string(seed.param);
                          });

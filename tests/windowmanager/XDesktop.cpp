@@ -2,6 +2,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -548,6 +549,46 @@ void WmView::wmRoundTrip()
 
 // What the program asked of the server has reached it, and what the server
 // sent the program before now is in the program's hands.
+namespace {
+// The marks the program has taken in (see WmView::programRoundTrip), seen in
+// the events of its X connection before the toolkit handles them.
+class MarkWatch : public QAbstractNativeEventFilter {
+public:
+    explicit MarkWatch(unsigned type) : m_type(type) {}
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+        if (m->type != m_type)
+            return false;
+        seen = std::max(seen, m->data.data32[0]);
+        return true;  // the test's own, not the program's
+    }
+    uint32_t seen = 0;
+
+private:
+    unsigned m_type;
+};
+
+// A window the program's X connection made, for a mark to reach it.
+unsigned programWindow()
+{
+    for (QWindow* w : QGuiApplication::allWindows())
+        if (w->handle() && !(w->flags() & Qt::ForeignWindow))
+            return unsigned(w->winId());
+    return 0;
+}
+}  // namespace
+
+// What the program asked of the server has reached it; and every event the
+// server sent the program before now has been handled: a mark sent to a
+// window of the program after all else comes back through its events (the
+// toolkit reads events in a thread of its own and hands them over a while
+// later, so a round trip alone does not tell they were handled).
 void WmView::programRoundTrip()
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -555,6 +596,33 @@ void WmView::programRoundTrip()
         return;
     xcb_connection_t* c = x11->connection();
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    const unsigned target = programWindow();
+    if (!target)
+        return;
+    static MarkWatch* watch = nullptr;
+    if (!watch) {
+        watch = new MarkWatch(atom("_SITREL_TEST_MARK"));
+        qApp->installNativeEventFilter(watch);
+    }
+    static uint32_t marks = 0;
+    const uint32_t mark = ++marks;
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = target;
+    e.type = atom("_SITREL_TEST_MARK");
+    e.data.data32[0] = mark;
+    xcb_send_event(m_c, 0, target, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    xcb_flush(m_c);
+    QElapsedTimer waited;
+    waited.start();
+    while (watch->seen < mark) {
+        if (waited.elapsed() > kHangCeilingMs)
+            throw std::runtime_error("the program does not take in its events");
+        QCoreApplication::processEvents();
+        if (watch->seen < mark)
+            usleep(200);
+    }
 }
 
 std::string WmView::snapshot() const
