@@ -55,8 +55,38 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     installSaveHooks(hooks);
 }
 
+namespace {
+int g_playerInput = 0;  // presses and keys of the player's being handled, nested
+
+bool isPlayerInput(const QEvent* event)
+{
+    if (!event->spontaneous())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+bool handlingPlayerInput() { return g_playerInput > 0; }
+
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    struct Counted {
+        bool on;
+        explicit Counted(bool input) : on(input) { g_playerInput += on ? 1 : 0; }
+        ~Counted() { g_playerInput -= on ? 1 : 0; }
+        Counted(const Counted&) = delete;
+        Counted& operator=(const Counted&) = delete;
+    } counted(isPlayerInput(event));
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

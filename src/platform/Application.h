@@ -15,6 +15,10 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// Whether the program is handling a press or a key of the player's now
+// (a window it opens is one the player asked for).
+bool handlingPlayerInput();
+
 // Shows the text of an exception as the default handler does. Also for work
 // outside event handlers whose errors must be reported the same way
 // (e.g. a window's creation work at start-up).

@@ -3,7 +3,8 @@
 // colour, placement rules, created once and hidden on close. Every window but
 // the main one is owned by the main window; a modal window is owned by its
 // opener while it runs, and the window manager keeps it above every window of
-// the program, as it keeps every message box and dialog (Form.cpp).
+// the program and no higher, as it keeps every message box and dialog
+// (Form.cpp).
 // A modeless window is left to the window manager as a window of its own, so
 // that it minimises without taking its owner along (a window manager
 // minimises an owned window with its owner, and draws a minimise button on
@@ -109,8 +110,9 @@ public:
     // over its keeper by the keeper (raiseOwnWindows) whenever the keeper
     // becomes active or takes a press.
     bool ownerKeepsAbove() const;
-    // Raises the shown modeless windows this one keeps over it, the one
-    // active last on top, each with the windows it keeps in turn.
+    // Raises the shown modeless windows this one keeps over it, each with the
+    // windows it keeps in turn; the one used last on top, a window counted as
+    // used when one it keeps was.
     void raiseOwnWindows();
     // The window that keeps this modeless one above itself: the modeless
     // window it was opened from while that one is shown, else its owner.

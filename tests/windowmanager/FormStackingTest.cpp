@@ -365,3 +365,98 @@ TEST_F(FormStacking, AWindowBesideAModalWindowIsAboveIt)
     modal.showModal();
     EXPECT_TRUE(looked);
 }
+
+// A window opened from a modeless window whose opener is minimised is kept
+// above the main window by the main window: every press on the main window
+// leaves it above, and it comes back above its opener with it.
+TEST_F(FormStacking, AWindowWhoseOpenerIsMinimisedStaysAboveTheMainWindow)
+{
+    Form* opener = addModeless(QStringLiteral("TReduceraF"), 500, 260);
+    Form* rows = addModeless(QStringLiteral("TSeenkelrader"), 540, 320);
+    QObject::connect(buttons[0], &QPushButton::clicked, [rows] { rows->showModeless(); });
+    show(opener);
+    view.click(centreOf(buttons[0]));
+    ASSERT_TRUE(view.waitUntil([&] { return view.onTop(rows); })) << view.describe();
+    view.minimise(opener);
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(opener)).iconic; })) << view.describe();
+
+    for (const QPoint& p : {QPoint(620, 460), QPoint(200, 460), QPoint(620, 460)}) {
+        view.click(at(main.get(), p.x(), p.y()));
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
+        EXPECT_TRUE(view.isAbove(rows, main.get())) << view.describe();
+    }
+    view.restore(opener);
+    ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(opener)).iconic; })) << view.describe();
+    view.click(at(main.get(), 620, 460));
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
+    EXPECT_TRUE(ownAboveMainInOrder({opener, rows}));
+}
+
+// Two modeless windows that open each other: the window opened first stays
+// the main window's, never kept by the window it opened (which would keep
+// each by the other, and a press on either would raise them in turn without
+// end).
+TEST_F(FormStacking, AWindowIsNeverKeptByAWindowItOpened)
+{
+    Form* a = addModeless(QStringLiteral("TA"), 500, 260);
+    Form* b = addModeless(QStringLiteral("TB"), 560, 320);
+    QObject::connect(buttons[0], &QPushButton::clicked, [b] { b->showModeless(); });
+    QObject::connect(buttons[1], &QPushButton::clicked, [a] { a->showModeless(); });
+    show(a);
+    view.click(centreOf(buttons[0]));
+    ASSERT_TRUE(view.waitUntil([&] { return view.onTop(b) && view.activeWindow() == xid(b); })) << view.describe();
+    // Brought back by the window it opened, it has the keyboard, and keeps
+    // that window above itself.
+    view.click(centreOf(buttons[1]));
+    ASSERT_TRUE(view.waitUntil([&] {
+        return view.activeWindow() == xid(a) && view.onTop(b) && view.isAbove(a, main.get());
+    })) << view.describe();
+
+    for (Form* f : {a, b, main.get()}) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        view.clickCaption(f);
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(f); })) << view.describe();
+        view.click(at(main.get(), 620, 460));
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
+        EXPECT_TRUE(ownAboveMainInOrder({a, b})) << "b stays above a, the window that opened it";
+    }
+}
+
+// A modeless window clear of the main window (so nothing of the main window
+// comes into sight when it is raised) stays above it in the window manager's
+// stacking after a press on the main window's caption, with the main window
+// already active, and after presses on the main window while a box runs,
+// which the program is told nothing of.
+TEST_F(FormStacking, AModelessWindowClearOfTheMainWindowStaysAboveItInTheStacking)
+{
+    Form* apart = addModeless(QStringLiteral("TApart"), 960, 40);
+    show(apart);
+    ASSERT_FALSE(apart->frameGeometry().intersects(main->frameGeometry())) << "the windows overlap";
+    view.clickCaption(main.get());
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
+    for (int i = 0; i < 2; ++i) {
+        view.clickCaption(main.get());
+        EXPECT_TRUE(view.waitUntil([&] { return view.isAbove(apart, main.get()); }))
+            << "after a press on the caption of the active main window\n"
+            << view.describe();
+    }
+
+    const QMetaObject::Connection opens =
+        QObject::connect(mainButton, &QPushButton::clicked, [] { showMessage(QStringLiteral("En ruta.")); });
+    setTestMode(false);
+    bool looked = false;
+    ModalWatch watch(view, [&](QWidget* box) {
+        looked = true;
+        for (const auto& press : {std::function<void()>([&] { view.clickCaption(main.get()); }),
+                                  std::function<void()>([&] { view.click(at(main.get(), 300, 300)); })}) {
+            press();
+            EXPECT_TRUE(view.waitUntil([&] { return view.isAbove(apart, main.get()) && view.onTop(box); }))
+                << "after a press on the main window while a box runs\n"
+                << view.describe();
+        }
+    });
+    view.click(centreOf(mainButton));
+    EXPECT_TRUE(view.waitUntil([&] { return looked && !QApplication::activeModalWidget(); }));
+    QObject::disconnect(opens);
+    setTestMode(true);
+}

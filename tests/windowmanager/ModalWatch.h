@@ -1,9 +1,10 @@
 #pragma once
 // Looks at every modal window (a message box, a file, font or printer
 // dialog, a modal form) that the program opens while the watch stands: once
-// the window manager shows it, the window's own event loop calls `whileOpen`
-// with it; then the window is closed, as Escape closes it, unless
-// `whileOpen` closed it, so that the call that opened it goes on.
+// the window manager shows it (and gives it the keyboard, unless told that
+// it need not), the window's own event loop calls `whileOpen` with it; then
+// the window is closed, as Escape closes it, unless `whileOpen` closed it,
+// so that the call that opened it goes on.
 #include "XDesktop.h"
 
 #include <QApplication>
@@ -23,7 +24,9 @@ namespace sitrel::test {
 
 class ModalWatch : public QObject {
 public:
-    ModalWatch(WmView& view, std::function<void(QWidget*)> whileOpen) : m_view(view), m_whileOpen(std::move(whileOpen))
+    enum class Until { Keyboard, Shown };
+    ModalWatch(WmView& view, std::function<void(QWidget*)> whileOpen, Until until = Until::Keyboard)
+        : m_view(view), m_whileOpen(std::move(whileOpen)), m_until(until)
     {
         qApp->installEventFilter(this);
     }
@@ -58,7 +61,8 @@ private:
         m_seen.push_back((box->windowTitle().isEmpty() ? box->objectName() : box->windowTitle()).toStdString());
         // Shown by the window manager and given the focus.
         m_view.waitUntil([&] {
-            return box && box->isVisible() && m_view.state(xid(box)).managed && m_view.activeWindow() == xid(box);
+            return box && box->isVisible() && m_view.state(xid(box)).managed &&
+                   (m_until == Until::Shown || m_view.activeWindow() == xid(box));
         });
         if (box)
             m_whileOpen(box);
@@ -73,6 +77,7 @@ private:
 
     WmView& m_view;
     std::function<void(QWidget*)> m_whileOpen;
+    Until m_until;
     std::vector<std::string> m_seen;
     std::vector<QPointer<QWidget>> m_open;  // the windows being looked at
 };

@@ -3,6 +3,7 @@
 // window's own windows above it.
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/LocalTlsServer.h"
 #include "platform/Poll.h"
 #include "platform/SaveLock.h"
 #include "platform/Utf8.h"
@@ -10,6 +11,7 @@
 #include "core/Windows.h"
 #include "startlists/ATGsida.h"
 #include "startlists/Datavisa.h"
+#include "startlists/Markeraflerah.h"
 #include "singlerows/ReducU.h"
 #include "singlerows/Seenkelrad.h"
 #include "singlerows/Slumpis.h"
@@ -18,8 +20,10 @@
 #include "support/MainWindowDriver.h"
 #include "support/TestSupport.h"
 #include "ModalWatch.h"
+#include "Spots.h"
 #include "XDesktop.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -28,9 +32,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +46,8 @@
 
 namespace sitrel::test {
 namespace {
+
+constexpr unsigned kReturn = 0xff0d;  // XK_Return
 
 QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 // A point of a window's client area on the screen.
@@ -80,6 +90,56 @@ struct ProgramStacking : ::testing::Test {
         ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Data) && shownByTheManager(ATGBrowser); }))
             << view.describe();
         ASSERT_TRUE(view.state(xid(ATGBrowser)).above) << view.describe();
+    }
+
+    // A blank spot of the window pressed where the player sees it, else its
+    // caption bar.
+    void press(const QWidget* w)
+    {
+        std::optional<QPoint> spot = blankSpot(view, w);
+        if (!spot)
+            spot = captionSpot(view, xid(w));
+        ASSERT_TRUE(spot) << w->objectName().toStdString() << " is covered\n" << view.describe();
+        view.click(*spot);
+    }
+
+    // A press on a window of the program that makes it the active one; a
+    // window covered whole is taken up from the desktop's window list.
+    void use(const QWidget* w)
+    {
+        if (blankSpot(view, w) || captionSpot(view, xid(w)))
+            press(w);
+        else
+            view.restore(w);
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(w); })) << view.describe();
+    }
+
+    // Rows in every leg and "Reducera" open; with `rows`, a system of ten
+    // single rows built and its list "Enkelrader" open from "Se raderna".
+    void openReducera(bool rows)
+    {
+        platform::setStopAtPollForTests(0);
+        for (int L = 1; L <= 5; ++L)
+            for (int n = 1; n <= 4; ++n)
+                pressCell(L, 1, n);
+        view.click(centreOf(V65x->Bereknaerader));
+        ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(ReduceraF); })) << view.describe();
+        if (!rows)
+            return;
+        TReduceraF& w = *ReduceraF;
+        for (int L = 1; L <= 5; ++L)
+            for (int n = 1; n <= 4; ++n) {
+                typeOver(w.p[L][n], QString::number(10 * n));
+                leave(w.p[L][n]);
+            }
+        Slump->RadioButton2->setChecked(true);
+        typeOver(w.Editradantal, QStringLiteral("10"));
+        leave(w.Editradantal);
+        view.click(centreOf(w.Konstrueraknapp));
+        ASSERT_TRUE(view.waitUntil([&] { return EnkelraderFinns == 1; }));
+        view.click(centreOf(w.Button5));
+        ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Seenkelrader) && view.onTop(Seenkelrader); }))
+            << view.describe();
     }
 
     // The start-list window moved over the middle of the main window, clear
@@ -286,6 +346,283 @@ TEST_F(ProgramStacking, TheSingleRowListStaysAboveReduceraAfterPressesOnTheMainW
     EXPECT_TRUE(listAboveReducera()) << "after a press on Reducera";
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(listAboveReducera()) << "after a press on Reducera and then on the main window";
+}
+
+namespace {
+
+// Where the windows lie, bottom to top, and which has the keyboard; the
+// program's windows by name, another program's as "Annat program".
+std::string where(const WmView& view) { return view.describe(); }
+
+// Whether the window lies above every shown window of the program but those
+// given.
+bool aboveTheProgram(const WmView& view, unsigned window, const std::vector<unsigned>& besides = {})
+{
+    const std::vector<unsigned> all = view.stacking();
+    const auto at = std::find(all.begin(), all.end(), window);
+    if (at == all.end())
+        return false;
+    const QWidgetList program = QApplication::topLevelWidgets();
+    for (auto w = at + 1; w != all.end(); ++w) {
+        const bool ours = std::any_of(program.begin(), program.end(),
+                                      [&](const QWidget* t) { return t->isVisible() && xid(t) == *w; });
+        if (ours && std::find(besides.begin(), besides.end(), *w) == besides.end())
+            return false;
+    }
+    return true;
+}
+
+int stackIndex(const WmView& view, unsigned window)
+{
+    const std::vector<unsigned> all = view.stacking();
+    const auto at = std::find(all.begin(), all.end(), window);
+    return at == all.end() ? -1 : int(at - all.begin());
+}
+
+}  // namespace
+
+// A box or dialog lies above every window of the program and no higher:
+// another program's window that the player presses while it runs comes
+// above it and takes the keyboard; a press on a window of the program brings
+// the box back on top with the keyboard. With and without the instructions
+// window "Hämta startlistor till V5", which stays on top otherwise: the file
+// dialog of "Hämta system", and the newcomer's first import box.
+TEST_F(ProgramStacking, ABoxLiesUnderAnotherProgramPressedWhileItRuns)
+{
+    openStartLists();
+    startListOverTheMiddle();
+    OtherProgram other(QRect(20, 700, 360, 300));
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).managed; })) << where(view);
+    use(V65x);
+
+    const struct {
+        const char* what;
+        bool instructions;
+        platform::Button* (*button)();
+    } cases[] = {
+        {"Hämta system, without the instructions window", false, [] { return V65x->Button8; }},
+        {"Hämta system, with the instructions window", true, [] { return V65x->Button8; }},
+        {"the first import's box, with the instructions window", true, [] { return Data->Button23; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.instructions && ATGBrowser->isVisible()) {
+            ATGBrowser->closeForm();
+            ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(ATGBrowser) < 0; })) << where(view);
+        } else if (c.instructions && !ATGBrowser->isVisible()) {
+            Data->Button25Click();
+            ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(ATGBrowser); })) << where(view);
+        }
+        QGuiApplication::clipboard()->setText(platform::qs(startListPage()));
+        platform::setTestMode(false);
+        int looked = 0;
+        ModalWatch watch(view, [&](QWidget* box) {
+            if (looked++ > 0)
+                return;  // the boxes after the first close as they open
+            const unsigned b = xid(box);
+            EXPECT_TRUE(aboveTheProgram(view, b)) << "as it opens\n" << where(view);
+
+            // Another program pressed: above the box, with the keyboard.
+            const std::optional<QPoint> spot = seenSpot(view, other.id());
+            ASSERT_TRUE(spot) << where(view);
+            view.click(*spot);
+            EXPECT_TRUE(view.waitUntil([&] {
+                return view.activeWindow() == other.id() && stackIndex(view, other.id()) > stackIndex(view, b);
+            })) << "another program pressed\n"
+                << where(view);
+            EXPECT_TRUE(aboveTheProgram(view, b)) << where(view);
+            EXPECT_FALSE(view.state(b).above) << where(view);
+            if (ATGBrowser->isVisible()) {
+                EXPECT_FALSE(view.state(xid(ATGBrowser)).above) << where(view);
+            }
+
+            // A window of the program pressed: the box on top again.
+            for (const QWidget* w : {static_cast<const QWidget*>(V65x), static_cast<const QWidget*>(Data),
+                                     static_cast<const QWidget*>(ATGBrowser)}) {
+                if (!w->isVisible())
+                    continue;
+                const std::optional<QPoint> at = captionSpot(view, xid(w));
+                if (!at)
+                    continue;
+                view.click(*at);
+                EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == b && view.stacking().back() == b; }))
+                    << "after a press on " << w->objectName().toStdString() << "\n"
+                    << where(view);
+            }
+        });
+        view.click(centreOf(c.button()));
+        ASSERT_TRUE(view.waitUntil([&] { return looked > 0 && !QApplication::activeModalWidget(); }));
+        platform::setTestMode(true);
+        // Closed: the instructions window on top again, over the other program too.
+        EXPECT_TRUE(view.waitUntil([&] {
+            return !c.instructions || (view.state(xid(ATGBrowser)).above && view.onTop(ATGBrowser));
+        })) << where(view);
+    }
+}
+
+namespace {
+// The version answer, arriving while the player works in another program,
+// leaves the keyboard there: the box comes up above the program's windows and
+// under the other program's, asking for attention, and a key typed goes to
+// the other program. With the main window minimised too, where the box does
+// not come up over the other program either.
+struct VersionAnswerStacking : ProgramStacking {
+    std::unique_ptr<LocalTlsServer> server;
+    void answerWhileAnotherProgramWorks(bool mainMinimised);
+    void SetUp() override
+    {
+        const TestCertificate cert = TestCertificate::make(testTempDir(), "versionserver", "IP:127.0.0.1");
+        setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
+        LocalTlsServer::Reply reply{200, "text/plain", "Version 21.0 finns."};
+        reply.stallMs = LocalTlsServer::kUntilReleased;
+        server = std::make_unique<LocalTlsServer>(cert, reply);
+        setenv("SITREL_VERSION_SERVER", server->hostAndPort().c_str(), 1);
+        ProgramStacking::SetUp();
+    }
+};
+}  // namespace
+
+void VersionAnswerStacking::answerWhileAnotherProgramWorks(bool mainMinimised)
+{
+    OtherProgram other(QRect(20, 620, 420, 360));
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).managed; })) << where(view);
+    if (mainMinimised) {
+        view.minimise(V65x);
+        ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(V65x)).iconic; })) << where(view);
+    }
+    const std::optional<QPoint> spot = seenSpot(view, other.id());
+    ASSERT_TRUE(spot) << where(view);
+    view.click(*spot);
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == other.id(); })) << where(view);
+
+    platform::setTestMode(false);
+    bool looked = false;
+    ModalWatch watch(
+        view,
+        [&](QWidget* box) {
+            looked = true;
+            const unsigned b = xid(box);
+            EXPECT_TRUE(view.waitUntil([&] { return view.state(b).attention; })) << where(view);
+            EXPECT_EQ(view.activeWindow(), other.id()) << where(view);
+            EXPECT_GT(stackIndex(view, other.id()), stackIndex(view, b)) << where(view);
+            EXPECT_TRUE(aboveTheProgram(view, b)) << where(view);
+            // A key typed for the other program goes there; the box stays.
+            const int keys = other.keysTyped();
+            view.key({}, kReturn);
+            EXPECT_TRUE(view.waitUntil([&] { return other.keysTyped() == keys + 1; }));
+            EXPECT_TRUE(box->isVisible());
+            // The player comes back to the program: the box on top, with the keyboard.
+            if (mainMinimised)
+                view.restore(V65x);
+            else
+                view.click(*captionSpot(view, xid(V65x)));
+            EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == b && view.stacking().back() == b; }))
+                << where(view);
+        },
+        ModalWatch::Until::Shown);
+    server->release();
+    ASSERT_TRUE(view.waitUntil([&] { return looked && !QApplication::activeModalWidget(); }));
+    platform::setTestMode(true);
+    EXPECT_EQ(VersionskollAntal, 1);
+}
+
+TEST_F(VersionAnswerStacking, TheVersionAnswerLeavesTheKeyboardInAnotherProgram)
+{
+    answerWhileAnotherProgramWorks(false);
+}
+
+TEST_F(VersionAnswerStacking, TheVersionAnswerLeavesTheKeyboardInAnotherProgramWithTheMainWindowMinimised)
+{
+    answerWhileAnotherProgramWorks(true);
+}
+
+// After a press on the main window, the window the player used last is on
+// top of the program's windows, counting a window's own windows with it:
+// "Enkelrader" (opened by "Reducera") used after "Startlistor" lies above
+// "Startlistor", and so does "Reducera" with it; "Hur man markerar flera på
+// samma gång" (opened by "Startlistor") used after "Reducera" lies above
+// "Reducera", and so does "Startlistor" with it.
+TEST_F(ProgramStacking, TheWindowUsedLastIsOnTopAfterAPressOnTheMainWindow)
+{
+    openReducera(true);
+    openStartLists();
+    ATGBrowser->closeForm();
+    ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(ATGBrowser) < 0; })) << where(view);
+    view.click(centreOf(Data->Button21));
+    ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Markeraflerah) && view.onTop(Markeraflerah); }))
+        << where(view);
+
+    const auto pressMain = [&] {
+        press(V65x);
+        return view.waitUntil([&] { return view.activeWindow() == xid(V65x); });
+    };
+    use(Data);
+    use(Seenkelrader);
+    ASSERT_TRUE(pressMain()) << where(view);
+    EXPECT_TRUE(view.onTop(Seenkelrader) && view.isAbove(ReduceraF, Data) && view.isAbove(ReduceraF, Markeraflerah))
+        << "Enkelrader used after Startlistor\n"
+        << where(view);
+
+    use(ReduceraF);
+    use(Markeraflerah);
+    ASSERT_TRUE(pressMain()) << where(view);
+    EXPECT_TRUE(view.onTop(Markeraflerah) && view.isAbove(Data, ReduceraF) && view.isAbove(Data, Seenkelrader))
+        << "Hur man markerar … used after Reducera\n"
+        << where(view);
+}
+
+// A window of the program pressed while a box runs does not take the
+// keyboard when the box closes: the window the box was opened from has it,
+// on top of the program's windows ("Nej" to the rank grid's "0" with
+// "Startlistor" pressed meanwhile: the main window has the keyboard, its
+// windows above it).
+TEST_F(ProgramStacking, AfterABoxTheWindowItWasOpenedFromHasTheKeyboard)
+{
+    openReducera(true);
+    openStartLists();
+    ATGBrowser->closeForm();
+    ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(ATGBrowser) < 0; })) << where(view);
+    use(V65x);
+    platform::setTestMode(false);
+    bool answered = false;
+    ModalWatch watch(view, [&](QWidget* box) {
+        press(Data);
+        auto* m = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(m, nullptr);
+        for (QAbstractButton* b : m->buttons())
+            if (b->text() == QStringLiteral("&Nej")) {
+                view.click(centreOf(b));
+                answered = true;
+            }
+    });
+    // The button may lie under the other windows: pressed as the player's
+    // hand would reach it.
+    QTest::mouseClick(V65x->Button10, Qt::LeftButton);
+    ASSERT_TRUE(view.waitUntil([&] { return answered && !QApplication::activeModalWidget(); })) << where(view);
+    platform::setTestMode(true);
+    EXPECT_TRUE(view.waitUntil([&] {
+        return view.activeWindow() == xid(V65x) && view.isAbove(Data, V65x) && view.isAbove(ReduceraF, V65x) &&
+               view.isAbove(Seenkelrader, ReduceraF);
+    })) << where(view);
+    EXPECT_TRUE(ReduceraF->isVisible());
+}
+
+// "Hämta system" closes "Enkelrader", which shows the rows of the system the
+// load replaces, as it closes "Reducera".
+TEST_F(ProgramStacking, LoadingASystemClosesTheSingleRowList)
+{
+    openReducera(true);
+    const std::string path = freshFolder("system") + "/enkel.V5";
+    platform::pushFileAnswer(platform::qs(path));
+    QTest::mouseClick(V65x->Button9, Qt::LeftButton);
+    ASSERT_TRUE(view.waitUntil([&] { return std::filesystem::exists(path) && SystemSparat == 1; }));
+    ASSERT_TRUE(Seenkelrader->isVisible());
+    platform::pushFileAnswer(platform::qs(path));
+    QTest::mouseClick(V65x->Button8, Qt::LeftButton);
+    EXPECT_TRUE(view.waitUntil([&] { return !Seenkelrader->isVisible() && view.indexOf(Seenkelrader) < 0; }))
+        << where(view);
+    EXPECT_FALSE(ReduceraF->isVisible());
+    EXPECT_EQ(EnkelraderFinns, 1);
 }
 
 }  // namespace sitrel::test

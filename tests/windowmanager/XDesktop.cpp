@@ -2,6 +2,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -113,6 +115,45 @@ std::string nameOf(const QWidget* w)
     const QString title = w->windowTitle();
     return (title.isEmpty() ? w->objectName() : title).toStdString();
 }
+
+// The title of another program's window (WM_NAME), or "?".
+std::string otherName(xcb_connection_t* c, unsigned window)
+{
+    std::string name;
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 256), nullptr);
+    if (r && r->format == 8)
+        name.assign(static_cast<const char*>(xcb_get_property_value(r)), size_t(xcb_get_property_value_length(r)));
+    free(r);
+    return name.empty() ? "?" : name;
+}
+}  // namespace
+
+namespace {
+// The window manager's own settings with the animation of minimising and
+// bringing back a window turned off: it moves the frame on a clock of its own
+// for a while, which no property tells the end of. Written into a folder of
+// its own (`dir`); none where the system has no settings to start from.
+std::string quietConfig(std::string& dir)
+{
+    std::ifstream in("/etc/xdg/openbox/rc.xml");
+    if (!in)
+        return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string rc = text.str();
+    const std::string on = "<animateIconify>yes</animateIconify>";
+    if (const auto at = rc.find(on); at != std::string::npos)
+        rc.replace(at, on.size(), "<animateIconify>no</animateIconify>");
+    char folder[] = "/tmp/sitrel-openbox-XXXXXX";
+    if (!mkdtemp(folder))
+        return {};
+    dir = folder;
+    const std::string path = dir + "/rc.xml";
+    std::ofstream out(path);
+    out << rc;
+    return out ? path : std::string();
+}
 }  // namespace
 
 unsigned xid(const QWidget* window)
@@ -161,7 +202,13 @@ XDesktop::XDesktop()
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 
-    m_manager = startChild({"openbox", "--sm-disable"});
+    std::vector<std::string> manager{"openbox", "--sm-disable"};
+    const std::string config = quietConfig(m_configDir);
+    if (!config.empty()) {
+        manager.push_back("--config-file");
+        manager.push_back(config);
+    }
+    m_manager = startChild(manager);
     // The window manager is there once it names its check window on the root.
     xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
     if (!c || xcb_connection_has_error(c))
@@ -183,6 +230,10 @@ XDesktop::~XDesktop()
 {
     endChild(m_manager);
     endChild(m_server);
+    if (!m_configDir.empty()) {
+        unlink((m_configDir + "/rc.xml").c_str());
+        rmdir(m_configDir.c_str());
+    }
 }
 
 WmView::WmView()
@@ -225,6 +276,7 @@ WmState WmView::state(unsigned window) const
         s.above |= a == atom("_NET_WM_STATE_ABOVE");
         s.modal |= a == atom("_NET_WM_STATE_MODAL");
         s.hidden |= a == atom("_NET_WM_STATE_HIDDEN");
+        s.attention |= a == atom("_NET_WM_STATE_DEMANDS_ATTENTION");
     }
     const std::vector<unsigned> wm = cardinals(m_c, window, atom("WM_STATE"), atom("WM_STATE"));
     s.iconic = !wm.empty() && wm[0] == kIconicState;
@@ -365,17 +417,115 @@ void sendToRoot(xcb_connection_t* c, unsigned root, unsigned window, unsigned ty
 }
 }  // namespace
 
-void WmView::minimise(const QWidget* window)
+void WmView::minimise(const QWidget* window) { minimise(xid(window)); }
+void WmView::restore(const QWidget* window) { restore(xid(window)); }
+
+void WmView::minimise(unsigned window)
 {
-    sendToRoot(m_c, m_root, xid(window), atom("WM_CHANGE_STATE"), {kIconicState});
+    sendToRoot(m_c, m_root, window, atom("WM_CHANGE_STATE"), {kIconicState});
     settle();
 }
 
-void WmView::restore(const QWidget* window)
+void WmView::restore(unsigned window)
 {
     // Source 2: a pager or taskbar, which the window manager always obeys.
-    sendToRoot(m_c, m_root, xid(window), atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0});
+    sendToRoot(m_c, m_root, window, atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0});
     settle();
+}
+
+void WmView::close(unsigned window)
+{
+    sendToRoot(m_c, m_root, window, atom("_NET_CLOSE_WINDOW"), {XCB_CURRENT_TIME, 2});
+    settle();
+}
+
+QRect WmView::frameOf(unsigned window) const
+{
+    xcb_translate_coordinates_reply_t* at =
+        xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, window, m_root, 0, 0), nullptr);
+    xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, window), nullptr);
+    QRect r;
+    if (at && size) {
+        const std::vector<unsigned> e = frameExtents(window);
+        const int left = e.size() == 4 ? int(e[0]) : 0;
+        const int right = e.size() == 4 ? int(e[1]) : 0;
+        const int top = e.size() == 4 ? int(e[2]) : 0;
+        const int bottom = e.size() == 4 ? int(e[3]) : 0;
+        r = QRect(at->dst_x - left, at->dst_y - top, size->width + left + right, size->height + top + bottom);
+    }
+    free(at);
+    free(size);
+    return r;
+}
+
+QRegion WmView::uncovered(unsigned window) const
+{
+    const std::vector<unsigned> all = stacking();
+    const auto at = std::find(all.begin(), all.end(), window);
+    if (at == all.end() || state(window).iconic)
+        return {};
+    QRegion region(frameOf(window));
+    for (auto above = at + 1; above != all.end(); ++above)
+        if (!state(*above).iconic)
+            region -= frameOf(*above);
+    return region;
+}
+
+OtherProgram::OtherProgram(const QRect& area) : m_area(area)
+{
+    m_c = xcb_connect(getenv("DISPLAY"), nullptr);
+    if (!m_c || xcb_connection_has_error(m_c))
+        throw std::runtime_error("cannot connect to the test's X server");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+    m_window = xcb_generate_id(m_c);
+    const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_KEY_PRESS};
+    xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, int16_t(area.x()), int16_t(area.y()),
+                      uint16_t(area.width()), uint16_t(area.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    const std::string name = "Annat program";
+    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        uint32_t(name.size()), name.c_str());
+    const char wmClass[] = "annat\0Annat";
+    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        uint32_t(sizeof wmClass), wmClass);
+    // ICCCM WM_HINTS: the input hint set, so the window takes the keyboard.
+    const uint32_t hints[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
+    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+    // WM_NORMAL_HINTS with a position and size of the user's (placed where
+    // asked) and a fixed size (a double press on its caption maximises no
+    // window of fixed size).
+    const auto w = uint32_t(area.width());
+    const auto h = uint32_t(area.height());
+    const uint32_t normal[18] = {1 | 2 | 16 | 32, uint32_t(area.x()), uint32_t(area.y()), w, h, w, h, w, h};
+    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
+                        normal);
+    xcb_map_window(m_c, m_window);
+    xcb_flush(m_c);
+}
+
+OtherProgram::~OtherProgram()
+{
+    if (m_c)
+        xcb_disconnect(m_c);
+}
+
+void OtherProgram::raise()
+{
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(m_c, m_window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_flush(m_c);
+}
+
+int OtherProgram::keysTyped()
+{
+    // What reached the server before now has been sent to this connection.
+    free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
+        if ((e->response_type & 0x7f) == XCB_KEY_PRESS)
+            ++m_keys;
+        free(e);
+    }
+    return m_keys;
 }
 
 // The window manager handles its events in order: once it has answered a
@@ -399,6 +549,46 @@ void WmView::wmRoundTrip()
 
 // What the program asked of the server has reached it, and what the server
 // sent the program before now is in the program's hands.
+namespace {
+// The marks the program has taken in (see WmView::programRoundTrip), seen in
+// the events of its X connection before the toolkit handles them.
+class MarkWatch : public QAbstractNativeEventFilter {
+public:
+    explicit MarkWatch(unsigned type) : m_type(type) {}
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+        if (m->type != m_type)
+            return false;
+        seen = std::max(seen, m->data.data32[0]);
+        return true;  // the test's own, not the program's
+    }
+    uint32_t seen = 0;
+
+private:
+    unsigned m_type;
+};
+
+// A window the program's X connection made, for a mark to reach it.
+unsigned programWindow()
+{
+    for (QWindow* w : QGuiApplication::allWindows())
+        if (w->handle() && !(w->flags() & Qt::ForeignWindow))
+            return unsigned(w->winId());
+    return 0;
+}
+}  // namespace
+
+// What the program asked of the server has reached it; and every event the
+// server sent the program before now has been handled: a mark sent to a
+// window of the program after all else comes back through its events (the
+// toolkit reads events in a thread of its own and hands them over a while
+// later, so a round trip alone does not tell they were handled).
 void WmView::programRoundTrip()
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -406,6 +596,33 @@ void WmView::programRoundTrip()
         return;
     xcb_connection_t* c = x11->connection();
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    const unsigned target = programWindow();
+    if (!target)
+        return;
+    static MarkWatch* watch = nullptr;
+    if (!watch) {
+        watch = new MarkWatch(atom("_SITREL_TEST_MARK"));
+        qApp->installNativeEventFilter(watch);
+    }
+    static uint32_t marks = 0;
+    const uint32_t mark = ++marks;
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = target;
+    e.type = atom("_SITREL_TEST_MARK");
+    e.data.data32[0] = mark;
+    xcb_send_event(m_c, 0, target, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    xcb_flush(m_c);
+    QElapsedTimer waited;
+    waited.start();
+    while (watch->seen < mark) {
+        if (waited.elapsed() > kHangCeilingMs)
+            throw std::runtime_error("the program does not take in its events");
+        QCoreApplication::processEvents();
+        if (watch->seen < mark)
+            usleep(200);
+    }
 }
 
 std::string WmView::snapshot() const
@@ -413,8 +630,9 @@ std::string WmView::snapshot() const
     std::ostringstream s;
     for (unsigned w : stacking()) {
         const WmState st = state(w);
+        const QRect f = frameOf(w);
         s << w << (st.above ? "a" : "") << (st.hidden ? "h" : "") << (st.iconic ? "i" : "") << (st.modal ? "m" : "")
-          << ' ';
+          << (st.attention ? "!" : "") << '@' << f.x() << ',' << f.y() << ' ';
     }
     s << '/' << activeWindow();
     return s.str();
@@ -466,8 +684,9 @@ std::string WmView::describe() const
     for (unsigned w : stacking()) {
         const QWidget* widget = widgetOf(w);
         const WmState st = state(w);
-        s << "\n  " << (widget ? nameOf(widget) : "?") << (st.above ? " [stays on top]" : "")
-          << (st.modal ? " [modal]" : "") << (st.iconic ? " [minimised]" : "") << (w == active ? " [active]" : "");
+        s << "\n  " << (widget ? nameOf(widget) : otherName(m_c, w)) << (st.above ? " [stays on top]" : "")
+          << (st.modal ? " [modal]" : "") << (st.iconic ? " [minimised]" : "")
+          << (st.attention ? " [asks for attention]" : "") << (w == active ? " [active]" : "");
     }
     return s.str();
 }

@@ -6,6 +6,8 @@
 // program's windows here under the xcb platform, where windows have a
 // stacking order, a frame and a minimised state, unlike the offscreen one.
 #include <QPoint>
+#include <QRect>
+#include <QRegion>
 
 #include <functional>
 #include <string>
@@ -32,6 +34,7 @@ public:
 private:
     pid_t m_server = -1;
     pid_t m_manager = -1;
+    std::string m_configDir;  // the window manager's settings, made for the run
 };
 
 // The X window of a program window as it stands now (Qt makes a window's
@@ -41,11 +44,36 @@ unsigned xid(const QWidget* window);
 
 // A window's states as the window manager keeps them.
 struct WmState {
-    bool above = false;    // _NET_WM_STATE_ABOVE: stays on top
-    bool modal = false;    // _NET_WM_STATE_MODAL
-    bool hidden = false;   // _NET_WM_STATE_HIDDEN: minimised
-    bool iconic = false;   // WM_STATE IconicState
-    bool managed = false;  // in the window manager's client list
+    bool above = false;      // _NET_WM_STATE_ABOVE: stays on top
+    bool modal = false;      // _NET_WM_STATE_MODAL
+    bool hidden = false;     // _NET_WM_STATE_HIDDEN: minimised
+    bool iconic = false;     // WM_STATE IconicState
+    bool attention = false;  // _NET_WM_STATE_DEMANDS_ATTENTION
+    bool managed = false;    // in the window manager's client list
+};
+
+// Another program on the desktop: a plain window of an X connection of its
+// own (no window of the program's group), which takes the keyboard when
+// pressed and counts the keys it is given.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QRect& area);
+    ~OtherProgram();
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    unsigned id() const { return m_window; }
+    const QRect& area() const { return m_area; }
+    // The keys typed into the window so far.
+    int keysTyped();
+    // Asks the window manager to put the window on top, as a program does.
+    void raise();
+
+private:
+    xcb_connection_t* m_c = nullptr;
+    unsigned m_window = 0;
+    QRect m_area;
+    int m_keys = 0;
 };
 
 // The window manager's view of the desktop, and the player's hands on it:
@@ -88,12 +116,21 @@ public:
     // taskbar does (_NET_ACTIVE_WINDOW from a pager).
     void minimise(const QWidget* window);
     void restore(const QWidget* window);
+    void minimise(unsigned window);
+    void restore(unsigned window);
+    // Asks the window manager to close the window, as its close button does.
+    void close(unsigned window);
+    // A window's frame on the screen, its caption bar included.
+    QRect frameOf(unsigned window) const;
+    // The part of the window's frame that no window above it covers (empty
+    // for a window not shown).
+    QRegion uncovered(unsigned window) const;
 
     // Runs the program's events until every request the program made has
     // reached the window manager and the window manager has done all it was
     // asked before now, and the program has taken in what the window manager
-    // did, until nothing changes any more: the stacking, the states and the
-    // active window read the same after a whole further round.
+    // did, until nothing changes any more: the stacking, the states, the
+    // places and the active window read the same after a whole further round.
     void settle();
     // Runs the program's events, settling, until done() holds; false after
     // the hang ceiling.

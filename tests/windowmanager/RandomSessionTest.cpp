@@ -1,0 +1,738 @@
+// Random sessions of the real program under the window manager, with another
+// program's window beside it: a few hundred steps a seed, each drawn from
+// what a player does with windows (open a window by its button, also from a
+// window opened so; press a window, its caption or a blank spot, or the
+// other program's; minimise and bring back a window; open a box, question or
+// file dialog from a window; answer it by key; close a window). After every
+// step the stacking, the window with the keyboard and the windows' states are
+// read from the window manager and held against the rules the program keeps:
+// - every modeless window lies above the main window;
+// - a window opened from another lies above that one (while it is shown and
+//   not minimised);
+// - after a press on the main window the window used last lies on top of the
+//   program's windows, the windows it keeps above it;
+// - a box or modal window lies above every window of the program, and under
+//   another program's window that has the keyboard (pressed after it);
+// - a key typed while another program has the keyboard goes there;
+// - minimising one window leaves every other as it was, and a modal window
+//   is never left minimised;
+// - the window with the keyboard lies on top of the program's windows, the
+//   windows it keeps above it;
+// - every window lies within the screen.
+// The steps are ordered by the window manager's properties (WmView::settle),
+// never by time. A failure names the seed and every step taken. The fixed
+// seeds are below; SITREL_WM_SEEDS="1,2,3" plays more (SITREL_WM_STEPS sets
+// the steps a seed).
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "platform/Poll.h"
+#include "core/Globals.h"
+#include "core/Windows.h"
+#include "startlists/ATGsida.h"
+#include "startlists/Datavisa.h"
+#include "startlists/Markeraflerah.h"
+#include "singlerows/ReducU.h"
+#include "singlerows/Seenkelrad.h"
+#include "singlerows/Slumpis.h"
+#include "output/ATGfilin.h"
+#include "output/Txtfil.h"
+#include "app/Huvf.h"
+#include "app/Program.h"
+#include "support/MainWindowDriver.h"
+#include "support/TestSupport.h"
+#include "Spots.h"
+#include "XDesktop.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace sitrel::test {
+namespace {
+
+using platform::Form;
+
+constexpr unsigned kEscape = 0xff1b;  // XK_Escape
+constexpr int kSteps = 250;
+
+QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+
+std::string nameOf(const QWidget* w)
+{
+    const QString title = w->windowTitle();
+    return (title.isEmpty() ? w->objectName() : title).toStdString();
+}
+
+// A button that opens modeless windows (those `opens` names as it stands).
+struct Opening {
+    std::string what;
+    Form* from;
+    platform::Button* button;
+    std::function<std::vector<Form*>()> opens;
+};
+
+// A button that opens a box, a question or a file dialog.
+struct BoxButton {
+    std::string what;
+    Form* from;
+    platform::Button* button;
+};
+
+class Session : public QObject {
+public:
+    Session(WmView& view, OtherProgram& other, unsigned seed, int steps)
+        : m_view(view), m_other(other), m_rng(seed), m_total(steps)
+    {
+        Form* main = V65x;
+        m_openings = {
+            {"Startlistor", main, V65x->Button31,
+             [] {
+                 std::vector<Form*> v;
+                 if (VisaStartruta == 1)
+                     v.push_back(ATGBrowser);
+                 v.push_back(Data);
+                 return v;
+             }},
+            {"Smart reducering", main, V65x->Bereknaerader, [] { return std::vector<Form*>{ReduceraF}; }},
+            {"Textfil", main, V65x->Button11, [] { return std::vector<Form*>{Textfil}; }},
+            {"Spara ATG-fil", main, V65x->LATGfil, [] { return std::vector<Form*>{ATGFilform}; }},
+            {"Se raderna", ReduceraF, ReduceraF->Button5,
+             [] { return EnkelraderFinns == 1 ? std::vector<Form*>{Seenkelrader} : std::vector<Form*>{}; }},
+            {"Gruppmarkering", Data, Data->Button21, [] { return std::vector<Form*>{Markeraflerah}; }},
+            {"Hur gör man?", Data, Data->Button25, [] { return std::vector<Form*>{ATGBrowser}; }},
+        };
+        m_boxes = {
+            {"rankens 0", main, V65x->Button10},
+            {"listans 0", main, V65x->Button7},
+            {"Hämta system", main, V65x->Button8},
+            {"Spara system", main, V65x->Button9},
+            {"rankens 0 från Startlistor", Data, Data->Button22},
+        };
+        qApp->installEventFilter(this);
+    }
+    ~Session() override { qApp->removeEventFilter(this); }
+
+    // Plays the steps; the first rule broken, with the seed and the steps
+    // taken, or nothing.
+    std::string play()
+    {
+        check("the start");
+        while (m_done < m_total && m_failure.empty())
+            step();
+        return m_failure;
+    }
+
+protected:
+    // A modal window shown: the session goes on inside its own event loop.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && w->isModal() &&
+                std::find(m_boxesSeen.begin(), m_boxesSeen.end(), w) == m_boxesSeen.end()) {
+                m_boxesSeen.emplace_back(w);
+                QPointer<QWidget> box(w);
+                QTimer::singleShot(0, w, [this, box] { inBox(box); });
+            }
+        }
+        return false;
+    }
+
+private:
+    enum class Kind { OpenWindow, PressProgram, PressOther, Minimise, Restore, OpenBox, Answer, Close };
+
+    void inBox(const QPointer<QWidget>& box)
+    {
+        m_view.waitUntil([&] { return !box || (box->isVisible() && m_view.state(xid(box)).managed); });
+        if (box) {
+            log("  " + nameOf(box) + " opens");
+            check("a box opened");
+        }
+        while (box && box->isVisible() && m_done < m_total && m_failure.empty())
+            step();
+        // The session ends here: the box goes, so that every loop unwinds.
+        if (box && box->isVisible()) {
+            if (auto* dialog = qobject_cast<QDialog*>(box.data()))
+                dialog->reject();
+            else
+                box->close();
+            m_view.settle();
+        }
+        std::erase_if(m_boxesSeen, [&](const QPointer<QWidget>& p) { return p.isNull() || p == box; });
+    }
+
+    QWidget* runningBox() const { return QApplication::activeModalWidget(); }
+
+    void step()
+    {
+        ++m_done;
+        const bool box = runningBox() != nullptr;
+        // Weights of the kinds of step, with and without a box running.
+        const std::vector<std::pair<Kind, int>> kinds =
+            box ? std::vector<std::pair<Kind, int>>{{Kind::PressProgram, 30}, {Kind::PressOther, 20},
+                                                    {Kind::Minimise, 8},      {Kind::Restore, 10},
+                                                    {Kind::Answer, 25},       {Kind::Close, 4}}
+                : std::vector<std::pair<Kind, int>>{
+                      {Kind::OpenWindow, 20}, {Kind::PressProgram, 36}, {Kind::PressOther, 8}, {Kind::Minimise, 8},
+                      {Kind::Restore, 10},    {Kind::OpenBox, 10},      {Kind::Close, 8}};
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            int total = 0;
+            for (const auto& k : kinds)
+                total += k.second;
+            int draw = std::uniform_int_distribution<int>(0, total - 1)(m_rng);
+            Kind kind = kinds.front().first;
+            for (const auto& k : kinds) {
+                if (draw < k.second) {
+                    kind = k.first;
+                    break;
+                }
+                draw -= k.second;
+            }
+            m_pressedMain = false;
+            std::string what;
+            if (!perform(kind, what))
+                continue;
+            log(what);
+            afterStep(what);
+            return;
+        }
+        log("(nothing to do)");
+    }
+
+    bool perform(Kind kind, std::string& what)
+    {
+        switch (kind) {
+        case Kind::OpenWindow:
+            return openWindow(what);
+        case Kind::PressProgram:
+            return pressProgram(what);
+        case Kind::PressOther:
+            return pressOther(what);
+        case Kind::Minimise:
+            return minimise(what);
+        case Kind::Restore:
+            return restore(what);
+        case Kind::OpenBox:
+            return openBox(what);
+        case Kind::Answer:
+            return answer(what);
+        case Kind::Close:
+            return closeWindow(what);
+        }
+        return false;
+    }
+
+    template <typename T>
+    const T& any(const std::vector<T>& v)
+    {
+        return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(m_rng)];
+    }
+
+    bool iconic(const QWidget* w) const { return m_view.state(xid(w)).iconic; }
+    bool shown(const QWidget* w) const { return w && w->isVisible() && m_view.indexOf(w) >= 0; }
+
+    // The program's windows the window manager shows (minimised ones too).
+    std::vector<QWidget*> programWindows() const
+    {
+        std::vector<QWidget*> v;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (shown(w))
+                v.push_back(w);
+        return v;
+    }
+
+    std::vector<Form*> modelessForms() const
+    {
+        std::vector<Form*> v;
+        for (QWidget* w : programWindows())
+            if (auto* f = qobject_cast<Form*>(w); f && f != V65x && !f->isModal())
+                v.push_back(f);
+        return v;
+    }
+
+    // The button pressed where the player sees it: its window's caption
+    // pressed first where something covers it.
+    bool reach(Form* from, platform::Button* button, std::string& what)
+    {
+        if (!shown(from) || iconic(from) || !button->isVisible() || !button->isEnabled())
+            return false;
+        if (!m_view.uncovered(xid(from)).contains(centreOf(button))) {
+            if (m_lastPressed == from)
+                return false;  // a second press on a caption would be a double one
+            const std::optional<QPoint> caption = captionSpot(m_view, xid(from), &m_rng);
+            if (!caption)
+                return false;
+            what += "caption of " + nameOf(from) + ", then ";
+            used(from);
+            m_view.click(*caption);
+            if (!m_view.uncovered(xid(from)).contains(centreOf(button)) || runningBox())
+                return false;
+        }
+        m_lastPressed = from;
+        used(from);
+        return true;
+    }
+
+    // A window the player presses is one used, as the program counts it
+    // (it becomes active), whatever window has the keyboard after the step.
+    void used(QWidget* w)
+    {
+        auto* f = qobject_cast<Form*>(w);
+        if (!f || f == V65x || f->isModal() || runningBox())
+            return;
+        std::erase(m_used, f);
+        m_used.push_back(f);
+    }
+
+    bool openWindow(std::string& what)
+    {
+        const Opening& o = any(m_openings);
+        if (!reach(o.from, o.button, what))
+            return false;
+        const std::vector<Form*> opens = o.opens();
+        what += "button \"" + o.what + "\" of " + nameOf(o.from);
+        m_view.click(centreOf(o.button));
+        for (Form* f : opens) {
+            // Opened from a modeless window, it is that one's, but never a
+            // window of its own openers.
+            const Form* by = o.from == V65x ? nullptr : o.from;
+            for (const Form* g = by; g; g = openerOf(g))
+                if (g == f) {
+                    by = nullptr;
+                    break;
+                }
+            m_openedBy[f] = by;
+        }
+        return true;
+    }
+
+    bool pressProgram(std::string& what)
+    {
+        std::vector<QWidget*> candidates;
+        for (QWidget* w : programWindows())
+            if (!iconic(w))
+                candidates.push_back(w);
+        if (candidates.empty())
+            return false;
+        // The main window, the one the player works in, takes a third of the
+        // presses, and the windows opened from other windows (the ones a
+        // player goes back and forth between) another third.
+        std::vector<QWidget*> nested;
+        for (QWidget* c : candidates)
+            if (auto* f = qobject_cast<Form*>(c); f && f != V65x && !f->isModal() && keeperOf(f) != V65x)
+                nested.push_back(c);
+        QWidget* w = any(candidates);
+        const int draw = std::uniform_int_distribution<int>(0, 2)(m_rng);
+        if (draw == 0 && std::find(candidates.begin(), candidates.end(), V65x) != candidates.end())
+            w = V65x;
+        else if (draw == 1 && !nested.empty())
+            w = any(nested);
+        const bool form = qobject_cast<Form*>(w) != nullptr;
+        const bool caption = !form || std::uniform_int_distribution<int>(0, 2)(m_rng) == 0;
+        std::optional<QPoint> at;
+        if (caption && m_lastPressed != w)
+            at = captionSpot(m_view, xid(w), &m_rng);
+        else if (!caption)
+            at = blankSpot(m_view, w, &m_rng);
+        if (!at)
+            return false;
+        what = std::string(caption ? "caption" : "blank spot") + " of " + nameOf(w);
+        m_lastPressed = w;
+        m_pressedMain = w == V65x && !runningBox();
+        used(w);
+        m_view.click(*at);
+        return true;
+    }
+
+    bool pressOther(std::string& what)
+    {
+        if (m_view.state(m_other.id()).iconic)
+            return false;
+        const std::optional<QPoint> at = seenSpot(m_view, m_other.id(), &m_rng);
+        if (!at)
+            return false;
+        what = "the other program";
+        m_lastPressed = nullptr;
+        m_view.click(*at);
+        return true;
+    }
+
+    bool minimise(std::string& what)
+    {
+        std::vector<unsigned> candidates;
+        for (QWidget* w : programWindows())
+            if (!iconic(w))
+                candidates.push_back(xid(w));
+        if (!m_view.state(m_other.id()).iconic)
+            candidates.push_back(m_other.id());
+        if (candidates.empty())
+            return false;
+        const unsigned id = any(candidates);
+        what = "minimise " + nameOfId(id);
+        std::map<unsigned, bool> before;
+        for (unsigned w : m_view.stacking())
+            before[w] = m_view.state(w).iconic;
+        m_view.minimise(id);
+        // Minimising one window leaves every other as it was; a modal window
+        // comes back at once.
+        const QWidget* box = runningBox();
+        for (unsigned w : m_view.stacking()) {
+            const bool now = m_view.state(w).iconic;
+            if (w == id && box && xid(box) == id && now)
+                fail(what, "the modal window stays minimised");
+            if (w != id && before.count(w) && before[w] != now)
+                fail(what, nameOfId(w) + (now ? " was minimised with it" : " came back with it"));
+        }
+        m_lastPressed = nullptr;
+        return true;
+    }
+
+    bool restore(std::string& what)
+    {
+        std::vector<unsigned> candidates;
+        for (unsigned w : m_view.stacking())
+            if (m_view.state(w).iconic)
+                candidates.push_back(w);
+        if (candidates.empty())
+            return false;
+        const unsigned id = any(candidates);
+        what = "bring back " + nameOfId(id);
+        m_lastPressed = nullptr;
+        m_view.restore(id);
+        return true;
+    }
+
+    bool openBox(std::string& what)
+    {
+        const BoxButton& b = any(m_boxes);
+        if (!reach(b.from, b.button, what))
+            return false;
+        what += "button \"" + b.what + "\" of " + nameOf(b.from);
+        log(what + " …");
+        m_view.click(centreOf(b.button));
+        what = "  (" + b.what + " done)";
+        return true;
+    }
+
+    bool answer(std::string& what)
+    {
+        QWidget* box = runningBox();
+        if (!box)
+            return false;
+        const bool otherHasIt = m_view.activeWindow() == m_other.id();
+        const int keys = m_other.keysTyped();
+        what = "Escape" + std::string(otherHasIt ? " (the other program has the keyboard)" : "");
+        m_lastPressed = nullptr;
+        m_view.key({}, kEscape);
+        if (otherHasIt) {
+            if (m_other.keysTyped() != keys + 1)
+                fail(what, "the key did not reach the other program");
+            if (!box->isVisible())
+                fail(what, "the key reached the box");
+        }
+        return true;
+    }
+
+    bool closeWindow(std::string& what)
+    {
+        std::vector<Form*> candidates;
+        for (Form* f : modelessForms())
+            if (!iconic(f))
+                candidates.push_back(f);
+        if (candidates.empty())
+            return false;
+        Form* f = any(candidates);
+        what = "close " + nameOf(f);
+        m_lastPressed = nullptr;
+        m_view.close(xid(f));
+        return true;
+    }
+
+    void afterStep(const std::string& what)
+    {
+        // The window used last, as the player sees it: the modeless window
+        // with the keyboard after the step.
+        const unsigned active = m_view.activeWindow();
+        for (Form* f : modelessForms())
+            if (xid(f) == active) {
+                std::erase(m_used, f);
+                m_used.push_back(f);
+            }
+        check(what);
+    }
+
+    const Form* openerOf(const Form* f) const
+    {
+        const auto at = m_openedBy.find(f);
+        return at == m_openedBy.end() ? nullptr : at->second;
+    }
+
+    // The window that keeps the modeless one above itself: its opener while
+    // that one is shown and not minimised, else the main window.
+    const QWidget* keeperOf(const Form* f) const
+    {
+        const Form* o = openerOf(f);
+        if (o && shown(o) && !iconic(o))
+            return o;
+        return V65x;
+    }
+
+    // Whether the window keeps `f` above itself, in turn.
+    bool keeps(const QWidget* keeper, const Form* f) const
+    {
+        for (const QWidget* k = keeperOf(f); k; k = k == V65x ? nullptr : keeperOf(static_cast<const Form*>(k)))
+            if (k == keeper)
+                return true;
+        return false;
+    }
+
+    std::string nameOfId(unsigned id) const
+    {
+        if (id == m_other.id())
+            return "the other program";
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->testAttribute(Qt::WA_WState_Created) && xid(w) == id)
+                return nameOf(w);
+        return "?";
+    }
+
+    void check(const std::string& after)
+    {
+        if (!m_failure.empty())
+            return;
+        const std::vector<unsigned> all = m_view.stacking();
+        std::map<unsigned, WmState> states;
+        for (unsigned w : all)
+            states[w] = m_view.state(w);
+        const auto place = [&](const QWidget* w) {
+            const auto at = std::find(all.begin(), all.end(), xid(w));
+            return at == all.end() ? -1 : int(at - all.begin());
+        };
+        const auto placeId = [&](unsigned id) {
+            const auto at = std::find(all.begin(), all.end(), id);
+            return at == all.end() ? -1 : int(at - all.begin());
+        };
+        const auto down = [&](const QWidget* w) { return states[xid(w)].iconic; };
+        std::vector<QWidget*> program;
+        for (QWidget* w : programWindows())
+            if (!down(w))
+                program.push_back(w);
+        QWidget* box = runningBox();
+        const auto isModal = [&](const QWidget* w) { return w->isModal(); };
+        const QWidget* main = V65x;
+        const bool mainUp = shown(main) && !down(main);
+
+        // Every window within the screen, and no modal window minimised.
+        const QRect screen(0, 0, XDesktop::kWidth, XDesktop::kHeight);
+        for (QWidget* w : program) {
+            const QRect frame = m_view.frameOf(xid(w));
+            if (!screen.contains(frame))
+                return fail(after, nameOf(w) + " reaches out of the screen: " + std::to_string(frame.x()) + "," +
+                                       std::to_string(frame.y()) + " " + std::to_string(frame.width()) + "x" +
+                                       std::to_string(frame.height()));
+        }
+        for (QWidget* w : programWindows())
+            if (isModal(w) && down(w))
+                return fail(after, "the modal window " + nameOf(w) + " is left minimised");
+
+        for (QWidget* w : program) {
+            auto* f = qobject_cast<Form*>(w);
+            if (!f || f == main || isModal(f))
+                continue;
+            // Every modeless window above the main window.
+            if (mainUp && place(f) < place(main))
+                return fail(after, nameOf(f) + " lies under the main window");
+            // A window opened from another above it.
+            const QWidget* k = keeperOf(f);
+            if (k != main && place(f) < place(k))
+                return fail(after, nameOf(f) + " lies under " + nameOf(k) + ", which opened it");
+        }
+
+        // A box above every window of the program; under another program's
+        // window that has the keyboard, above it where the box has it.
+        if (box) {
+            for (QWidget* w : program)
+                if (w != box && !isModal(w) && place(w) > place(box))
+                    return fail(after, "the box " + nameOf(box) + " lies under " + nameOf(w));
+            const unsigned active = m_view.activeWindow();
+            const bool otherUp = !states[m_other.id()].iconic;
+            if (otherUp && active == m_other.id() && placeId(m_other.id()) < place(box))
+                return fail(after, "the box lies above the other program, which has the keyboard");
+            if (otherUp && active == xid(box) && placeId(m_other.id()) > place(box))
+                return fail(after, "the box has the keyboard under the other program");
+            return;
+        }
+
+        // The window with the keyboard on top of the program's windows but
+        // those it keeps and those that stay on top.
+        const auto onTopBut = [&](const QWidget* top, const char* rule) {
+            for (QWidget* w : program) {
+                auto* f = qobject_cast<Form*>(w);
+                if (w == top || states[xid(w)].above || (f && f != main && keeps(top, f)))
+                    continue;
+                if (place(w) > place(top))
+                    return fail(after, std::string(rule) + ": " + nameOf(top) + " lies under " + nameOf(w));
+            }
+        };
+        const unsigned active = m_view.activeWindow();
+        for (QWidget* w : program)
+            if (xid(w) == active) {
+                onTopBut(w, "the window with the keyboard");
+                if (!m_failure.empty())
+                    return;
+            }
+        // After a press on the main window, the window used last on top.
+        if (m_pressedMain) {
+            for (auto it = m_used.rbegin(); it != m_used.rend(); ++it)
+                if (*it && shown(*it) && !down(*it)) {
+                    onTopBut(*it, "after a press on the main window, the window used last");
+                    break;
+                }
+        }
+    }
+
+    void fail(const std::string& after, const std::string& rule)
+    {
+        if (!m_failure.empty())
+            return;
+        std::ostringstream s;
+        s << "step " << m_done << " (" << after << "): " << rule << "\n" << m_view.describe() << "\nsteps:\n";
+        for (const std::string& line : m_log)
+            s << "  " << line << "\n";
+        m_failure = s.str();
+    }
+
+    void log(const std::string& what) { m_log.push_back(std::to_string(m_done) + ". " + what); }
+
+    WmView& m_view;
+    OtherProgram& m_other;
+    std::mt19937 m_rng;
+    int m_total;
+    int m_done = 0;
+    std::vector<Opening> m_openings;
+    std::vector<BoxButton> m_boxes;
+    std::map<const Form*, const Form*> m_openedBy;
+    std::vector<QPointer<Form>> m_used;
+    std::vector<QPointer<QWidget>> m_boxesSeen;
+    const QWidget* m_lastPressed = nullptr;
+    bool m_pressedMain = false;
+    std::vector<std::string> m_log;
+    std::string m_failure;
+};
+
+// The program started with a system of single rows built, "Reducera" closed
+// again, and another program's window at the screen's right.
+struct RandomSessionBase {
+    WmView view;
+    std::optional<OtherProgram> other;
+
+    void start()
+    {
+        startProgram();
+        ASSERT_NE(V65x, nullptr);
+        platform::clearScript();
+        platform::clearDialogLog();
+        ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(V65x) >= 0; })) << view.describe();
+        other.emplace(QRect(XDesktop::kWidth - 420, 60, 400, 320));
+        ASSERT_TRUE(view.waitUntil([&] { return view.state(other->id()).managed; })) << view.describe();
+        view.click(V65x->geometry().topLeft() + QPoint(6, 300));
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(V65x); })) << view.describe();
+        platform::setStopAtPollForTests(0);
+        for (int L = 1; L <= 5; ++L)
+            for (int n = 1; n <= 4; ++n)
+                pressCell(L, 1, n);
+        ReduceraF->showModeless();
+        TReduceraF& w = *ReduceraF;
+        for (int L = 1; L <= 5; ++L)
+            for (int n = 1; n <= 4; ++n) {
+                typeOver(w.p[L][n], QString::number(10 * n));
+                leave(w.p[L][n]);
+            }
+        Slump->RadioButton2->setChecked(true);
+        typeOver(w.Editradantal, QStringLiteral("10"));
+        leave(w.Editradantal);
+        w.KonstrueraknappClick();
+        ASSERT_EQ(EnkelraderFinns, 1);
+        ReduceraF->closeForm();
+        ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(ReduceraF) < 0; })) << view.describe();
+        platform::setTestMode(false);
+    }
+
+    void play(unsigned seed, int steps)
+    {
+        Session session(view, *other, seed, steps);
+        const std::string failure = session.play();
+        EXPECT_TRUE(failure.empty()) << "seed " << seed << ", " << failure;
+    }
+};
+
+struct RandomSession : ::testing::TestWithParam<unsigned>, RandomSessionBase {
+    void TearDown() override { platform::setTestMode(true); }
+};
+
+}  // namespace
+
+TEST_P(RandomSession, KeepsTheWindowRules)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    play(GetParam(), kSteps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::Range(1u, 9u),
+                         [](const ::testing::TestParamInfo<unsigned>& seed) {
+                             return "Seed" + std::to_string(seed.param);
+                         });
+
+namespace {
+struct MoreRandomSessions : ::testing::Test, RandomSessionBase {
+    void TearDown() override { platform::setTestMode(true); }
+};
+}  // namespace
+
+// The seeds SITREL_WM_SEEDS names ("1,2,3"), one after the other in one
+// program, the desktop brought back to the main window alone between them.
+TEST_F(MoreRandomSessions, SeedsFromTheEnvironment)
+{
+    const char* seeds = std::getenv("SITREL_WM_SEEDS");
+    if (!seeds || !*seeds)
+        GTEST_SKIP() << "SITREL_WM_SEEDS names no seeds";
+    const char* stepsText = std::getenv("SITREL_WM_STEPS");
+    const int steps = stepsText ? std::max(1, std::atoi(stepsText)) : kSteps;
+    start();
+    if (HasFatalFailure())
+        return;
+    std::stringstream list(seeds);
+    std::string seed;
+    while (std::getline(list, seed, ',')) {
+        if (seed.empty())
+            continue;
+        SCOPED_TRACE("seed " + seed);
+        play(unsigned(std::strtoul(seed.c_str(), nullptr, 10)), steps);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<Form*>(w); f && f != V65x && f->isVisible())
+                f->closeForm();
+        if (view.state(xid(V65x)).iconic)
+            view.restore(V65x);
+        view.settle();
+    }
+}
+
+}  // namespace sitrel::test
