@@ -2,9 +2,10 @@
 // Text files as the system keeps them, in one include: code-page text
 // (platform/CodePage.h, with the bound on combining marks in
 // platform/CombiningMarks.h), bounded reading (platform/BoundedRead.h), the one
-// safe writer (platform/SafeWrite.h, with what a dead save leaves in
-// platform/LeftoverSweep.h and platform/RecoveryCopy.h) and number parsing
-// (platform/Numbers.h).
+// safe writer (platform/SafeWrite.h) with the errors it throws
+// (platform/FileIo.h), and number parsing (platform/Numbers.h). The saves'
+// inner rooms (the lock, the recovery copy, its notes, the sweep) stay behind
+// the writer and are included only where they are used.
 
 #include "platform/BoundedRead.h"
 #include "platform/CodePage.h"
