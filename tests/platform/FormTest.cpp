@@ -387,10 +387,12 @@ TEST_F(FormTest, AModelessWindowMinimisesAloneAndComesBackWhenOpened)
         EXPECT_EQ(data.windowType(), Qt::Dialog);
         EXPECT_TRUE(data.ownerKeepsAbove());
         ASSERT_NE(data.windowHandle(), nullptr);
-        // Transient for the whole program, not its opener alone, and on top
-        // while it runs: above every window of the program.
+        // Transient for the whole program, not its opener alone (no group
+        // window where the platform is not X11), and never stay-on-top while
+        // it runs: above every window of the program, not above other
+        // programs.
         EXPECT_EQ(data.windowHandle()->transientParent(), nullptr);
-        EXPECT_TRUE(data.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_FALSE(data.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
         data.closeForm();
     });
     data.showModal();
