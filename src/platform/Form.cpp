@@ -114,8 +114,9 @@ QRect availableArea(const QWidget* window)
 //   window of the program brings it back on top (see liftModal). Opened while
 //   another program has the keyboard, it leaves the keyboard there and asks
 //   for attention. When the last one closes, the program's windows are put
-//   back in their order and the window it was opened from has the keyboard
-//   again, on top of the others.
+//   back in their order and the window it was opened from (or, minimised or
+//   closed meanwhile, the window used last still in sight) has the keyboard
+//   again, on top of the others, where the box had it.
 // The desktop as the X server tells it (nothing where the platform is not X11).
 xcb_connection_t* x11()
 {
@@ -150,9 +151,14 @@ xcb_window_t activeOnTheDesktop()
     return active;
 }
 
-// Asks the window manager to give the window the keyboard, as a program
-// asks for its own windows (_NET_ACTIVE_WINDOW, EWMH).
-void activateOnTheDesktop(xcb_window_t window)
+// Asks the window manager to give the window the keyboard (_NET_ACTIVE_WINDOW,
+// EWMH): as a program asks for its own windows, or, where the player's own
+// action moves the keyboard (the box the player answered is gone and the
+// window it came from takes over), as a request of the player's, which the
+// window manager's guard against programs taking the keyboard lets through.
+enum class Asker { Program = 1, Player = 2 };
+
+void activateOnTheDesktop(xcb_window_t window, Asker asker = Asker::Program)
 {
     xcb_connection_t* c = x11();
     if (!c || !window)
@@ -162,7 +168,7 @@ void activateOnTheDesktop(xcb_window_t window)
     e.format = 32;
     e.window = window;
     e.type = atomNamed(c, "_NET_ACTIVE_WINDOW");
-    e.data.data32[0] = 1;
+    e.data.data32[0] = uint32_t(asker);
     e.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&e));
@@ -558,8 +564,18 @@ private:
                                      [w](const QPointer<QWidget>& p) { return p == w; });
         if (at == g_modalWindows.end())
             return;
+        // Closed while it had the keyboard (answered by the player, mostly):
+        // the keyboard stays in the program. The window manager would give
+        // it to the window that had it before, another program's window the
+        // player pressed while the box ran too, though that lies under the
+        // program's windows now; and it takes the program's own request for
+        // one of a program stealing the keyboard from there.
+        const bool hadTheKeyboard = QApplication::activeWindow() == w || handlingPlayerInput();
         g_modalWindows.erase(at);
         std::erase_if(g_modalWindows, [](const QPointer<QWidget>& p) { return p.isNull() || !p->isVisible(); });
+        if (!g_modalWindows.empty() && hadTheKeyboard)
+            if (const QWindow* inner = g_modalWindows.back()->windowHandle(); inner && inner->handle())
+                activateOnTheDesktop(xcb_window_t(inner->winId()), Asker::Player);
         if (m_handsBack == w)
             m_handsBack = nullptr;
         if (m_asksAttention == w)
@@ -587,7 +603,15 @@ private:
             main->raiseOwnWindows();
         QWidget* opener = g_modalOpener;
         g_modalOpener = nullptr;
-        if (!opener || opener == w || !opener->isVisible() || opener->isMinimized())
+        const auto usable = [w](const QWidget* o) { return o && o != w && o->isVisible() && !o->isMinimized(); };
+        // The opener minimised or closed while the box ran: the window of the
+        // program used last that is still in sight, if the box had the
+        // keyboard to give back.
+        if (!usable(opener) && hadTheKeyboard)
+            for (auto it = g_activated.rbegin(); it != g_activated.rend() && !usable(opener); ++it)
+                if (!(*it)->isModal())
+                    opener = *it;
+        if (!usable(opener))
             return;
         if (opener != main) {
             opener->raise();
@@ -595,6 +619,8 @@ private:
                 f->raiseOwnWindows();
         }
         opener->activateWindow();
+        if (const QWindow* native = opener->windowHandle(); hadTheKeyboard && native && native->handle())
+            activateOnTheDesktop(xcb_window_t(native->winId()), Asker::Player);
     }
 
     // The root window, as a window the modal one can be transient for, made

@@ -457,6 +457,12 @@ TEST_F(ProgramStacking, ABoxLiesUnderAnotherProgramPressedWhileItRuns)
         EXPECT_TRUE(view.waitUntil([&] {
             return !c.instructions || (view.state(xid(ATGBrowser)).above && view.onTop(ATGBrowser));
         })) << where(view);
+        // Closed with the keyboard: the window the box came from has it, not
+        // the other program pressed while the box ran, which lies under it.
+        const QWidget* opener = c.button()->window();
+        EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(opener); }))
+            << "the box closed, opened from " << opener->objectName().toStdString() << "\n"
+            << where(view);
     }
 }
 

@@ -14,6 +14,8 @@
 // - a box or modal window lies above every window of the program, and under
 //   another program's window that has the keyboard (pressed after it);
 // - a key typed while another program has the keyboard goes there;
+// - a box answered leaves the keyboard in the program, where a window of it
+//   is in sight;
 // - minimising one window leaves every other as it was, and a modal window
 //   is never left minimised;
 // - the window with the keyboard lies on top of the program's windows, the
@@ -245,6 +247,16 @@ private:
     }
 
     bool iconic(const QWidget* w) const { return m_view.state(xid(w)).iconic; }
+    bool anyInSight() const
+    {
+        const std::vector<QWidget*> windows = programWindows();
+        return std::any_of(windows.begin(), windows.end(), [this](const QWidget* w) { return !iconic(w); });
+    }
+    bool ofTheProgram(unsigned id) const
+    {
+        const std::vector<QWidget*> windows = programWindows();
+        return std::any_of(windows.begin(), windows.end(), [id](const QWidget* w) { return xid(w) == id; });
+    }
     bool shown(const QWidget* w) const { return w && w->isVisible() && m_view.indexOf(w) >= 0; }
 
     // The program's windows the window manager shows (minimised ones too).
@@ -445,6 +457,12 @@ private:
                 fail(what, "the key did not reach the other program");
             if (!box->isVisible())
                 fail(what, "the key reached the box");
+        } else if (!runningBox() && anyInSight() &&
+                   !m_view.waitUntil([&] { return ofTheProgram(m_view.activeWindow()); })) {
+            // Answered: the keyboard stays in the program where a window of
+            // it is in sight, also where the other program was pressed while
+            // the box ran.
+            fail(what, "the keyboard left the program as the player answered the box");
         }
         return true;
     }
