@@ -2,10 +2,12 @@
 // program's window beside it: a few hundred steps a seed, each drawn from
 // what a player does with windows (open a window by its button, also from a
 // window opened so; press a window, its caption or a blank spot, or the
-// other program's; minimise and bring back a window; open a box, question or
-// file dialog from a window; answer it by key; close a window). After every
-// step the stacking, the window with the keyboard and the windows' states are
-// read from the window manager and held against the rules the program keeps:
+// other program's; go back and forth between a window, a window opened
+// from another and the main window; minimise and bring back a window; open a
+// box, question or file dialog from a window; answer it by key; close a
+// window). After every step the stacking, the window with the keyboard and
+// the windows' states are read from the window manager and held against the
+// rules the program keeps:
 // - every modeless window lies above the main window;
 // - a window opened from another lies above that one (while it is shown and
 //   not minimised);
@@ -157,7 +159,7 @@ protected:
     }
 
 private:
-    enum class Kind { OpenWindow, PressProgram, PressOther, Minimise, Restore, OpenBox, Answer, Close };
+    enum class Kind { OpenWindow, PressProgram, BackAndForth, PressOther, Minimise, Restore, OpenBox, Answer, Close };
 
     void inBox(const QPointer<QWidget>& box)
     {
@@ -191,8 +193,8 @@ private:
                                                     {Kind::Minimise, 8},      {Kind::Restore, 10},
                                                     {Kind::Answer, 25},       {Kind::Close, 4}}
                 : std::vector<std::pair<Kind, int>>{
-                      {Kind::OpenWindow, 20}, {Kind::PressProgram, 36}, {Kind::PressOther, 8}, {Kind::Minimise, 8},
-                      {Kind::Restore, 10},    {Kind::OpenBox, 10},      {Kind::Close, 8}};
+                      {Kind::OpenWindow, 20}, {Kind::PressProgram, 20}, {Kind::BackAndForth, 16}, {Kind::PressOther, 8},
+                      {Kind::Minimise, 8},    {Kind::Restore, 10},      {Kind::OpenBox, 10},      {Kind::Close, 8}};
         for (int attempt = 0; attempt < 20; ++attempt) {
             int total = 0;
             for (const auto& k : kinds)
@@ -224,6 +226,8 @@ private:
             return openWindow(what);
         case Kind::PressProgram:
             return pressProgram(what);
+        case Kind::BackAndForth:
+            return backAndForth(what);
         case Kind::PressOther:
             return pressOther(what);
         case Kind::Minimise:
@@ -314,7 +318,19 @@ private:
 
     bool openWindow(std::string& what)
     {
-        const Opening& o = any(m_openings);
+        // A button of a window in sight (the main window's, or one of a
+        // window opened from it).
+        std::vector<Opening> reachable;
+        for (const Opening& o : m_openings)
+            if (shown(o.from) && !iconic(o.from))
+                reachable.push_back(o);
+        if (reachable.empty())
+            return false;
+        return open(any(reachable), what);
+    }
+
+    bool open(const Opening& o, std::string& what)
+    {
         if (!reach(o.from, o.button, what))
             return false;
         const std::vector<Form*> opens = o.opens();
@@ -355,13 +371,26 @@ private:
             w = V65x;
         else if (draw == 1 && !nested.empty())
             w = any(nested);
+        return press(w, what);
+    }
+
+    // A press on the window, on its caption or a blank spot.
+    // Where the spot drawn is not to be had, the other kind is tried if the
+    // press must happen.
+    bool press(QWidget* w, std::string& what, bool must = false)
+    {
         const bool form = qobject_cast<Form*>(w) != nullptr;
-        const bool caption = !form || std::uniform_int_distribution<int>(0, 2)(m_rng) == 0;
-        std::optional<QPoint> at;
-        if (caption && m_lastPressed != w)
-            at = captionSpot(m_view, xid(w), &m_rng);
-        else if (!caption)
-            at = blankSpot(m_view, w, &m_rng);
+        bool caption = !form || std::uniform_int_distribution<int>(0, 2)(m_rng) == 0;
+        const auto spot = [&](bool onCaption) {
+            if (onCaption)
+                return m_lastPressed != w ? captionSpot(m_view, xid(w), &m_rng) : std::nullopt;
+            return blankSpot(m_view, w, &m_rng);
+        };
+        std::optional<QPoint> at = spot(caption);
+        if (!at && must && form) {
+            caption = !caption;
+            at = spot(caption);
+        }
         if (!at)
             return false;
         what = std::string(caption ? "caption" : "blank spot") + " of " + nameOf(w);
@@ -369,6 +398,111 @@ private:
         m_pressedMain = w == V65x && !runningBox();
         used(w);
         m_view.click(*at);
+        return true;
+    }
+
+    // The player goes back and forth between windows: a window, then a
+    // window opened from another one (opened first where none is), then the
+    // main window: the window used last is then one opened from another, its
+    // opener used before the first window.
+    bool backAndForth(std::string& what)
+    {
+        if (!shown(V65x) || iconic(V65x))
+            return false;
+        const auto nested = [this] {
+            std::vector<Form*> v;
+            for (Form* f : modelessForms())
+                if (!iconic(f) && keeperOf(f) != V65x && !f->stayOnTop())
+                    v.push_back(f);
+            return v;
+        };
+        // Each press is a step of its own, checked; the last is this one's.
+        bool pressed = false;
+        what = "(back and forth ends)";
+        // None open: one opened first, from a window in sight, which is
+        // opened first from the main window where none is.
+        for (int level = 0; level < 2 && nested().empty(); ++level) {
+            const auto opensNested = [this](const Opening& o) {
+                return o.from != V65x && !o.opens().empty() && !o.opens().front()->stayOnTop();
+            };
+            std::vector<Opening> next;
+            for (const Opening& o : m_openings)
+                if (opensNested(o) && shown(o.from) && !iconic(o.from))
+                    next.push_back(o);
+            if (next.empty())
+                for (const Opening& o : m_openings)
+                    if (o.from == V65x && std::any_of(m_openings.begin(), m_openings.end(), [&](const Opening& n) {
+                            const std::vector<Form*> opens = o.opens();
+                            return opensNested(n) && std::find(opens.begin(), opens.end(), n.from) != opens.end();
+                        }))
+                        next.push_back(o);
+            if (next.empty())
+                return pressed;
+            const Opening& o = any(next);
+            std::string part;
+            if (!m_view.uncovered(xid(o.from)).contains(centreOf(o.button)))
+                for (Form* f : modelessForms())
+                    if (f->stayOnTop() && !iconic(f) && m_view.frameOf(xid(f)).contains(centreOf(o.button))) {
+                        // The instructions window over the button: the
+                        // player closes it first.
+                        part = "close " + nameOf(f);
+                        m_lastPressed = nullptr;
+                        m_view.close(xid(f));
+                        pressed = true;
+                        log(part);
+                        afterStep(part);
+                        if (!m_failure.empty() || runningBox())
+                            return true;
+                        part.clear();
+                    }
+            if (!open(o, part))
+                return pressed;
+            pressed = true;
+            log(part);
+            afterStep(part);
+            if (!m_failure.empty() || runningBox())
+                return true;
+        }
+        if (nested().empty())
+            return pressed;
+        Form* opened = any(nested());
+        const auto others = [&] {
+            std::vector<Form*> v;
+            for (Form* f : modelessForms())
+                if (!iconic(f) && f != opened && !keeps(f, opened) && !keeps(opened, f))
+                    v.push_back(f);
+            return v;
+        };
+        if (others().empty()) {
+            // A window of the main window's opened to go to.
+            std::vector<Opening> fromMain;
+            for (const Opening& o : m_openings) {
+                const std::vector<Form*> opens = o.opens();
+                if (o.from == V65x && !opens.empty() &&
+                    std::none_of(opens.begin(), opens.end(), [this](const Form* f) { return shown(f); }))
+                    fromMain.push_back(o);
+            }
+            std::string part;
+            if (fromMain.empty() || !open(any(fromMain), part))
+                return pressed;
+            pressed = true;
+            log(part);
+            afterStep(part);
+            if (!m_failure.empty() || runningBox() || others().empty() || iconic(opened))
+                return true;
+        }
+        for (QWidget* w : {static_cast<QWidget*>(any(others())), static_cast<QWidget*>(opened)}) {
+            std::string part;
+            if (!press(w, part, true))
+                return pressed;
+            pressed = true;
+            log(part);
+            afterStep(part);
+            if (!m_failure.empty() || runningBox())
+                return true;
+        }
+        if (!press(V65x, what, true))
+            what = "(back and forth ends)";
         return true;
     }
 
@@ -714,7 +848,10 @@ TEST_P(RandomSession, KeepsTheWindowRules)
     play(GetParam(), kSteps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::Range(1u, 9u),
+// Eight seeds, about a minute in all. Seed 43 was taken for the case of a
+// window opened from another used last before a press on the main window,
+// when fewer steps went back and forth.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 43u),
                          [](const ::testing::TestParamInfo<unsigned>& seed) {
                              return "Seed" + std::to_string(seed.param);
                          });
