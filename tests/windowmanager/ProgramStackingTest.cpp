@@ -21,6 +21,7 @@
 #include "support/TestSupport.h"
 #include "ModalWatch.h"
 #include "Spots.h"
+#include "TenRandomRows.h"
 #include "XDesktop.h"
 
 #include <QAbstractButton>
@@ -126,15 +127,8 @@ struct ProgramStacking : ::testing::Test {
         ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(ReduceraF); })) << view.describe();
         if (!rows)
             return;
+        typeStakesForTenRandomRows();
         TReduceraF& w = *ReduceraF;
-        for (int L = 1; L <= 5; ++L)
-            for (int n = 1; n <= 4; ++n) {
-                typeOver(w.p[L][n], QString::number(10 * n));
-                leave(w.p[L][n]);
-            }
-        Slump->RadioButton2->setChecked(true);
-        typeOver(w.Editradantal, QStringLiteral("10"));
-        leave(w.Editradantal);
         view.click(centreOf(w.Konstrueraknapp));
         ASSERT_TRUE(view.waitUntil([&] { return EnkelraderFinns == 1; }));
         view.click(centreOf(w.Button5));
@@ -293,15 +287,8 @@ TEST_F(ProgramStacking, TheSingleRowListStaysAboveReduceraAfterPressesOnTheMainW
             pressCell(L, 1, n);
     view.click(centreOf(V65x->Bereknaerader));
     ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(ReduceraF); })) << view.describe();
+    typeStakesForTenRandomRows();
     TReduceraF& w = *ReduceraF;
-    for (int L = 1; L <= 5; ++L)
-        for (int n = 1; n <= 4; ++n) {
-            typeOver(w.p[L][n], QString::number(10 * n));
-            leave(w.p[L][n]);
-        }
-    Slump->RadioButton2->setChecked(true);
-    typeOver(w.Editradantal, QStringLiteral("10"));
-    leave(w.Editradantal);
     view.click(centreOf(w.Konstrueraknapp));
     ASSERT_TRUE(view.waitUntil([&] { return EnkelraderFinns == 1; }));
     view.click(centreOf(w.Button5));

@@ -46,6 +46,7 @@
 #include "support/MainWindowDriver.h"
 #include "support/TestSupport.h"
 #include "Spots.h"
+#include "TenRandomRows.h"
 #include "XDesktop.h"
 
 #include <QApplication>
@@ -810,15 +811,8 @@ struct RandomSessionBase {
             for (int n = 1; n <= 4; ++n)
                 pressCell(L, 1, n);
         ReduceraF->showModeless();
+        typeStakesForTenRandomRows();
         TReduceraF& w = *ReduceraF;
-        for (int L = 1; L <= 5; ++L)
-            for (int n = 1; n <= 4; ++n) {
-                typeOver(w.p[L][n], QString::number(10 * n));
-                leave(w.p[L][n]);
-            }
-        Slump->RadioButton2->setChecked(true);
-        typeOver(w.Editradantal, QStringLiteral("10"));
-        leave(w.Editradantal);
         w.KonstrueraknappClick();
         ASSERT_EQ(EnkelraderFinns, 1);
         ReduceraF->closeForm();
