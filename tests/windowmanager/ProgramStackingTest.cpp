@@ -6,8 +6,10 @@
 #include "platform/LocalTlsServer.h"
 #include "platform/Poll.h"
 #include "platform/SaveLock.h"
+#include "platform/Shell.h"
 #include "platform/Utf8.h"
 #include "core/Globals.h"
+#include "core/Info.h"
 #include "core/Windows.h"
 #include "startlists/ATGsida.h"
 #include "startlists/Datavisa.h"
@@ -517,6 +519,41 @@ void VersionAnswerStacking::answerWhileAnotherProgramWorks(bool mainMinimised)
     ASSERT_TRUE(view.waitUntil([&] { return looked && !QApplication::activeModalWidget(); }));
     platform::setTestMode(true);
     EXPECT_EQ(VersionskollAntal, 1);
+}
+
+// "Komma igång" → "Till https://…": the browser the player asked for (a
+// window of another program mapped now, which the window manager makes
+// active as it does a new window) comes up above "Komma igång", which no
+// longer covers the page; a press on the main window brings "Komma igång"
+// back on top.
+TEST_F(ProgramStacking, TheBrowserOpenedFromTheGettingStartedWindowComesAboveIt)
+{
+    platform::clearShellLog();
+    platform::setTestMode(false);
+    bool looked = false;
+    ModalWatch watch(view, [&](QWidget* window) {
+        if (window != Information || looked)
+            return;
+        looked = true;
+        view.click(centreOf(Information->Button4));
+        ASSERT_TRUE(view.waitUntil([&] { return !platform::shellLog().empty(); })) << where(view);
+        OtherProgram browser(QRect(100, 300, 1000, 650));
+        EXPECT_TRUE(view.waitUntil([&] {
+            return view.activeWindow() == browser.id() &&
+                   stackIndex(view, browser.id()) > stackIndex(view, xid(Information));
+        })) << "the browser opened\n"
+            << where(view);
+        EXPECT_FALSE(view.state(xid(Information)).above) << where(view);
+        const std::optional<QPoint> at = captionSpot(view, xid(V65x));
+        ASSERT_TRUE(at) << where(view);
+        view.click(*at);
+        EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(Information) && view.onTop(Information); }))
+            << "a press on the main window\n"
+            << where(view);
+    });
+    view.click(centreOf(V65x->Button1));
+    ASSERT_TRUE(view.waitUntil([&] { return looked && !QApplication::activeModalWidget(); })) << where(view);
+    platform::setTestMode(true);
 }
 
 TEST_F(VersionAnswerStacking, TheVersionAnswerLeavesTheKeyboardInAnotherProgram)
