@@ -283,19 +283,10 @@ TEST_F(ProgramStacking, TheLockRefusalOpensAboveTheStartListWindow)
 // minimised, and after "Reducera" itself was pressed.
 TEST_F(ProgramStacking, TheSingleRowListStaysAboveReduceraAfterPressesOnTheMainWindow)
 {
-    platform::setStopAtPollForTests(0);
-    for (int L = 1; L <= 5; ++L)
-        for (int n = 1; n <= 4; ++n)
-            pressCell(L, 1, n);
-    view.click(centreOf(V65x->Bereknaerader));
-    ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(ReduceraF); })) << view.describe();
-    typeStakesForTenRandomRows();
+    openReducera(true);
+    if (HasFatalFailure())
+        return;
     TReduceraF& w = *ReduceraF;
-    view.click(centreOf(w.Konstrueraknapp));
-    ASSERT_TRUE(view.waitUntil([&] { return EnkelraderFinns == 1; }));
-    view.click(centreOf(w.Button5));
-    ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Seenkelrader) && view.onTop(Seenkelrader); }))
-        << view.describe();
 
     const auto pressMain = [&] {
         view.click(at(V65x, 6, 300));
