@@ -574,8 +574,7 @@ private:
         g_modalWindows.erase(at);
         std::erase_if(g_modalWindows, [](const QPointer<QWidget>& p) { return p.isNull() || !p->isVisible(); });
         if (!g_modalWindows.empty() && hadTheKeyboard)
-            if (const QWindow* inner = g_modalWindows.back()->windowHandle(); inner && inner->handle())
-                activateOnTheDesktop(xcb_window_t(inner->winId()), Asker::Player);
+            giveTheKeyboardForThePlayer(g_modalWindows.back());
         if (m_handsBack == w)
             m_handsBack = nullptr;
         if (m_asksAttention == w)
@@ -619,7 +618,13 @@ private:
                 f->raiseOwnWindows();
         }
         opener->activateWindow();
-        if (const QWindow* native = opener->windowHandle(); hadTheKeyboard && native && native->handle())
+        if (hadTheKeyboard)
+            giveTheKeyboardForThePlayer(opener);
+    }
+
+    static void giveTheKeyboardForThePlayer(const QWidget* w)
+    {
+        if (const QWindow* native = w->windowHandle(); native && native->handle())
             activateOnTheDesktop(xcb_window_t(native->winId()), Asker::Player);
     }
 
