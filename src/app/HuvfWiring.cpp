@@ -1,10 +1,13 @@
 // Every control of the main window connected to what it runs, in one place,
 // so that "what does this button do?" is answered here: each line names the
-// handler its subsystem exports, or the window it opens. The handlers live in
-// namespace mainwindow, so that a search for one (Button14Click, named as the
-// form named it) does not land on the members of other windows that bear the
-// same name. The main window's constructor runs this once, after its controls
-// are built.
+// handler its subsystem exports, or the window it opens. A handler is named
+// after its control and event (Button14Click runs on a click of Button14),
+// and other windows have controls and handlers of the same names; the main
+// window's live in namespace mainwindow, so that a search for
+// mainwindow::Button14Click lands here and not on another window's member.
+// The ABCD strips' scroll bar runs VisaAbcdVillkorRader itself, the one
+// procedure the system-file load calls too. The main window's constructor
+// runs this once, after its controls are built.
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
 #include "platform/Utf8.h"

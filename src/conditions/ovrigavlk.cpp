@@ -12,6 +12,8 @@
 #include "conditions/StartNumberConditions.h"
 #include "conditions/SystemBuild.h"
 
+#include <QSignalBlocker>
+
 namespace sitrel {
 
 using namespace platform;
@@ -212,11 +214,14 @@ void Tovrigavillkor::FormActivate()
     for (int nr = 1; nr <= 15; ++nr)
         for (int k = 0; k <= 7; ++k)
             flaggFarg(ovrn[nr][k], OvrigaForbjudetAntal[nr][k] == 1);
-    // Position 0 from any other shows the groups through the change handler;
-    // at 0 already they are shown below.
-    Rullist->blockSignals(true);
-    Rullist->setPosition(0);
-    Rullist->blockSignals(false);
+    {
+        // Back to the first groups without the scroll bar's handler: it ends
+        // the fill as it returns (m_fyller false), and the spin edits and
+        // boxes set below would then store what they show, a stored 7 shown
+        // as 5 becoming 5. The groups are shown below, once.
+        const QSignalBlocker quiet(Rullist);
+        Rullist->setPosition(0);
+    }
     visaGruppAntal();
     visaGrupper();
     m_fyller = false;

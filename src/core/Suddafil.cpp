@@ -104,18 +104,15 @@ void TRadera::link()
 
 void TRadera::setDirectory(const QString& path)
 {
-    const QDir dir(path);
-    if (!dir.exists())
+    if (platform::pathKind(platform::toStd(path)) != platform::PathKind::Folder)
         return;
-    m_directory = dir.absolutePath();
+    m_directory = QDir(path).absolutePath();
     Label1->setText(m_directory);
-    {
-        // Show the drive the folder lies on, without acting on it.
-        const QSignalBlocker block(DriveComboBox1);
-        const QString home = QDir::homePath();
-        const bool inHome = m_directory == home || m_directory.startsWith(home + QLatin1Char('/'));
-        DriveComboBox1->setCurrentIndex(inHome ? 1 : 0);
-    }
+    // The drive the folder lies on. The drive box acts on `activated`, which
+    // only the player's choice sends, so this does not change the folder.
+    const QString home = QDir::homePath();
+    const bool inHome = m_directory == home || m_directory.startsWith(home + QLatin1Char('/'));
+    DriveComboBox1->setCurrentIndex(inHome ? 1 : 0);
     Edit1->setText(m_mask);
     refresh();
 }
@@ -154,6 +151,9 @@ void TRadera::fillDirectories()
 
 void TRadera::fillFiles()
 {
+    // A refill is no choice of the player's: an item the clearing and filling
+    // make current must not write its name into Edit1, which keeps the mask
+    // or the name typed.
     const QSignalBlocker block(FileListBox1);
     FileListBox1->clear();
     QDir dir(m_directory);
@@ -175,11 +175,12 @@ void TRadera::Button1Click()
         platform::Answer::Ok)
         return;
 
+    // Only a file that opens for reading is deleted.
     QFile file(path);
     bool ok = file.open(QIODevice::ReadOnly);
     if (ok) {
         file.close();
-        ok = file.remove();
+        ok = platform::deleteFile(platform::toStd(path));
     }
     if (!ok)
         platform::showError(QStringLiteral("Något blev fel."));

@@ -1,6 +1,7 @@
 #include "platform/FontFallback.h"
 
 #include "platform/CombiningMarks.h"
+#include "platform/Utf8.h"
 
 #include <QFontInfo>
 #include <QRawFont>
@@ -158,7 +159,7 @@ FontChoice::FontChoice(const QFont& font) : m_union((kLastCodePoint >> 8) + 1), 
         if (FcPatternGetString(m_sorted->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch ||
             FcPatternGetCharSet(m_sorted->fonts[i], FC_CHARSET, 0, &set) != FcResultMatch)
             continue;
-        const QString name16 = QString::fromUtf8(reinterpret_cast<const char*>(name));
+        const QString name16 = qs(reinterpret_cast<const char*>(name));
         if (seen.contains(name16.toCaseFolded()))
             continue;
         seen.insert(name16.toCaseFolded());

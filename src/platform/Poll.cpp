@@ -110,6 +110,7 @@ InputHold* g_hold = nullptr;
 int g_guards = 0;
 int g_stopAt = 0;
 int g_pollCount = 0;
+bool g_lookAtNextPoll = false;
 std::chrono::steady_clock::time_point g_lastLook;
 
 }  // namespace
@@ -241,7 +242,8 @@ bool pollStop()
     if (g_hold->stop)
         return true;
     const auto now = std::chrono::steady_clock::now();
-    if (now - g_lastLook >= kQueueInterval) {
+    if (g_lookAtNextPoll || now - g_lastLook >= kQueueInterval) {
+        g_lookAtNextPoll = false;
         g_lastLook = now;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         g_lastLook = std::chrono::steady_clock::now();
@@ -261,5 +263,7 @@ void setStopAtPollForTests(int n)
 }
 
 int pollCountForTests() { return g_pollCount; }
+
+void lookAtNextPollForTests() { g_lookAtNextPoll = true; }
 
 }  // namespace sitrel::platform

@@ -91,5 +91,9 @@ void saveWaitEnds(bool locked);
 void setStopAtPollForTests(int n);
 // Calls of pollStop since the last setStopAtPollForTests.
 int pollCountForTests();
+// The next pollStop under a guard looks at the event queue whenever the last
+// look was, so that a test need not wait out the few milliseconds between
+// two looks.
+void lookAtNextPollForTests();
 
 }  // namespace sitrel::platform

@@ -1,5 +1,8 @@
 #include "platform/Shell.h"
 
+#include "platform/DataFolder.h"
+#include "platform/Utf8.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -49,7 +52,7 @@ bool startExternalProgram(const QString& absolutePath, const QStringList& argume
         g_log.push_back(ShellAction{ShellAction::Kind::StartProgram, QDir::cleanPath(absolutePath), arguments});
         return true;
     }
-    if (!info.exists() || !info.isFile() || !info.isExecutable())
+    if (!fileExists(toStd(absolutePath)) || !info.isExecutable())
         return false;
     return QProcess::startDetached(info.absoluteFilePath(), arguments, info.absolutePath());
 }

@@ -387,10 +387,10 @@ void TData::buildBottomPanel()
     connectGuarded(Button23, &QPushButton::clicked, this, [this] { Button23Click(); });
     connectGuarded(Button25, &QPushButton::clicked, this, [this] { Button25Click(); });
     connectGuarded(Button21, &QPushButton::clicked, this, [this] { Button21Click(); });
-    connectGuarded(CBStartruta, &QCheckBox::clicked, this, [this] { CBStartrutaClick(); });
-    connectGuarded(CBStreck, &QCheckBox::clicked, this, [this] { CBStreckClick(); });
-    connectGuarded(CBKusk, &QCheckBox::clicked, this, [this] { CBKuskClick(); });
-    connectGuarded(CBOdds, &QCheckBox::clicked, this, [this] { CBOddsClick(); });
+    connectGuarded(CBStartruta, &QCheckBox::toggled, this, [this] { CBStartrutaClick(); });
+    connectGuarded(CBStreck, &QCheckBox::toggled, this, [this] { CBStreckClick(); });
+    connectGuarded(CBKusk, &QCheckBox::toggled, this, [this] { CBKuskClick(); });
+    connectGuarded(CBOdds, &QCheckBox::toggled, this, [this] { CBOddsClick(); });
     connectGuarded(Button26, &QPushButton::clicked, this, [this] { Button26Click(); });
 }
 
@@ -457,10 +457,10 @@ void TData::buildOutsideControls()
     connectGuarded(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connectGuarded(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
     connectGuarded(Button17, &QPushButton::clicked, this, [this] { Button17Click(); });
-    connectGuarded(CBPoeng, &QCheckBox::clicked, this, [this] { CBPoengClick(); });
-    connectGuarded(CBStr100, &QCheckBox::clicked, this, [this] { CBStr100Click(); });
-    connectGuarded(CBRank, &QCheckBox::clicked, this, [this] { CBRankClick(); });
-    connectGuarded(CBStart, &QCheckBox::clicked, this, [this] { CBStartClick(); });
+    connectGuarded(CBPoeng, &QCheckBox::toggled, this, [this] { CBPoengClick(); });
+    connectGuarded(CBStr100, &QCheckBox::toggled, this, [this] { CBStr100Click(); });
+    connectGuarded(CBRank, &QCheckBox::toggled, this, [this] { CBRankClick(); });
+    connectGuarded(CBStart, &QCheckBox::toggled, this, [this] { CBStartClick(); });
     connectGuarded(Button22, &QPushButton::clicked, this, [this] { Button22Click(); });
     connectGuarded(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     // The track slots choose a fetched game, then order the rows by stake.
@@ -686,13 +686,13 @@ void TData::CBStreckClick()
 
 void TData::CBKuskClick()
 {
-    KuskKolumnVisas = KuskKolumnVisas == 0 ? 1 : 0;
+    KuskKolumnVisas = CBKusk->isChecked() ? 1 : 0;
     VisaKuskKolumn();
 }
 
 void TData::CBOddsClick()
 {
-    OddsKolumnVisas = OddsKolumnVisas == 0 ? 1 : 0;
+    OddsKolumnVisas = CBOdds->isChecked() ? 1 : 0;
     VisaOddsKolumn();
 }
 
@@ -792,6 +792,8 @@ void mainwindow::Button31Click()
 {
     if (!Data)
         return;
+    // The box shows the setting; a change of it here runs its handler, which
+    // writes the setting's file, as a tick of the player's does.
     if (VisaStartruta == 1) {
         Data->CBStartruta->setChecked(true);
         if (ATGBrowser)

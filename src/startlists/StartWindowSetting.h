@@ -29,9 +29,9 @@ std::optional<bool> startWindowShown(const std::vector<std::string>& lines);
 // platform::FileReadError for a file that cannot be read or is too large.
 std::optional<bool> readStartWindowSetting(const std::string& folder);
 
-// The box was clicked: VisaStartruta := its state, then the file is written
-// anew without asking. A failed write throws platform::FileSaveError after
-// VisaStartruta has changed.
+// The box changed (a click, or the main window setting it): VisaStartruta :=
+// its state, then the file is written anew without asking. A failed write
+// throws platform::FileSaveError after VisaStartruta has changed.
 void saveStartWindowSetting(bool show);
 
 }  // namespace sitrel

@@ -19,7 +19,6 @@
 #include "singlerows/StakeFile.h"
 #include "output/ATGfilin.h"
 #include "output/CouponSettings.h"
-#include "output/OutputFixture.h"
 #include "output/OwnText.h"
 #include "output/PrintSettings.h"
 #include "output/Txtfil.h"
@@ -27,6 +26,7 @@
 #include "grading/Rettar2.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+#include "support/TableSystems.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -48,13 +48,6 @@ using platform::Answer;
 namespace {
 
 namespace fs = std::filesystem;
-
-void aCouponSystem()
-{
-    markExampleSystem();
-    setGroupCoupons({{1, 1, 1, 1, 1}});
-    rebuildReserveOrders();
-}
 
 QString joined(const QStringList& texts) { return texts.join(QLatin1Char('|')); }
 
@@ -141,7 +134,7 @@ using FolderOfTheName = ProgramFixture;
 
 TEST_F(FolderOfTheName, EverySaveRefusesItBeforeAnyQuestion)
 {
-    aCouponSystem();
+    exampleCouponSystem();
     const std::string root = freshFolder("saves");
     int i = 0;
     for (const Save& s : kSaves) {
@@ -193,7 +186,7 @@ TEST_F(FolderOfTheName, EverySaveRefusesItBeforeAnyQuestion)
 
 TEST_F(FolderOfTheName, EveryReaderTakesItForNoFile)
 {
-    aCouponSystem();
+    exampleCouponSystem();
     SystemSparat = 1;  // "Hämta system" goes straight to the file
     const std::string folder = freshFolder("readers");
     const std::string data = Datamapp.substr(0, Datamapp.size() - 1);

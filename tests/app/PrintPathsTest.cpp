@@ -14,12 +14,12 @@
 #include "startlists/ATGData.h"
 #include "startlists/Datavisa.h"
 #include "output/Fyllakup.h"
-#include "output/OutputFixture.h"
 #include "output/Skrivaut.h"
 #include "grading/EkonomiU.h"
 #include "grading/Rettar2.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordingPrinter.h"
+#include "support/TableSystems.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,13 +46,6 @@ struct PrintPath {
     std::function<void()> whenShown = [] {};
 };
 
-void aCouponSystem()
-{
-    markExampleSystem();
-    setGroupCoupons({{1, 1, 1, 1, 1}});
-    rebuildReserveOrders();
-}
-
 void aStartList()
 {
     for (int L = 1; L <= 5; ++L)
@@ -64,13 +57,13 @@ void aStartList()
 }
 
 const PrintPath kPrintPaths[] = {
-    {"the printout: Skriv", [] { return Skriva; }, [] { return Skriva->Button2; }, aCouponSystem},
-    {"paper coupons: Skriv", [] { return Fyllikup; }, [] { return Fyllikup->Knappskriv; }, aCouponSystem},
+    {"the printout: Skriv", [] { return Skriva; }, [] { return Skriva->Button2; }, exampleCouponSystem},
+    {"paper coupons: Skriv", [] { return Fyllikup; }, [] { return Fyllikup->Knappskriv; }, exampleCouponSystem},
     {"paper coupons: the test coupon", [] { return Fyllikup; }, [] { return Fyllikup->Button4; }, [] {}},
     {"teletext start lists: Skriv", [] { return ATG; }, [] { return ATG->Button1; }, aStartList},
     {"the start-list window: Skriv ut", [] { return Data; }, [] { return Data->Button13; }, aStartList},
     {"the ledger: Skriv", [] { return Ekonomi; }, [] { return Ekonomi->Button4; }, [] {}},
-    {"the grading result: Skriv", [] { return Retta2; }, [] { return Retta2->Button3; }, aCouponSystem,
+    {"the grading result: Skriv", [] { return Retta2; }, [] { return Retta2->Button3; }, exampleCouponSystem,
      [] {
          // Graded, with the focus where "Rätta" left it: leaving a payout
          // field drops the grading.

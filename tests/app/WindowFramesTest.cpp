@@ -8,6 +8,7 @@
 #include "singlerows/Streckenreducerat.h"
 #include "singlerows/Streckforeduc.h"
 #include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -22,12 +23,6 @@ namespace sitrel::test {
 namespace {
 
 using WindowFrames = ProgramFixture;
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 
 TEST_F(WindowFrames, OnlyTheWindowsWithAResizableFrameCanBeResized)
 {

@@ -13,6 +13,7 @@
 #include "output/Veljabanan.h"
 #include "app/Huvf.h"
 #include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QTest>
@@ -42,12 +43,6 @@ QWindow* nativeOf(QWidget* w)
 {
     w->winId();
     return w->windowHandle();
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
 }
 
 TEST_F(WindowOwner, EveryWindowButTheMainOneBelongsToTheMainWindow)

@@ -84,9 +84,7 @@ TEST_F(AtgReservesTest, DamagedOrderReadsNothingOutsideTheLeg)
 
 TEST_F(AtgReservesTest, TheFilesCouponsTakeTheSharedRule)
 {
-    markExampleSystem();
-    setGroupCoupons({{1, 1, 1, 1, 1}});
-    rebuildReserveOrders();
+    exampleCouponSystem();
     for (TReservLage mode : {ReservLageKod::IngaReserver, ReservLageKod::ValdOrdning, ReservLageKod::FastaReserver,
                              ReservLageKod::NarmastLagre}) {
         ReservLage = mode;

@@ -148,9 +148,7 @@ TEST_F(OwnTextWindow, ATextManyTimesTallerThanTheMemoIsSavedAndPrintedAsShown)
 
     RecordingPrinter printers;
     const platform::RecordingCanvas* printed = printers.install();
-    markExampleSystem();
-    setGroupCoupons({{1, 1, 1, 1, 1}});
-    rebuildReserveOrders();
+    exampleCouponSystem();
     Skriva->Kollatext->setChecked(true);
     Skriva->Button2Click();
     QStringList ownText;

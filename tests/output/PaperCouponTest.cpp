@@ -33,9 +33,7 @@ RecordingCanvas a4() { return RecordingCanvas(4961, 7016, 210, 297, 600); }
 // The example system as one group coupon, chosen-order reserves.
 void exampleCoupon()
 {
-    markExampleSystem();
-    setGroupCoupons({{1, 1, 1, 1, 1}});
-    rebuildReserveOrders();
+    exampleCouponSystem();
     ReservLage = 2;
 }
 

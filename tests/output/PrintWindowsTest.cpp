@@ -53,13 +53,6 @@ void windowClick(platform::Form* window, QWidget* control)
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, control->mapTo(window, QPoint(5, 5)));
 }
 
-void exampleSystem()
-{
-    markExampleSystem();
-    setGroupCoupons({{1, 1, 1, 1, 1}});
-    rebuildReserveOrders();
-}
-
 class PrintWindows : public ProgramFixture {
 protected:
     RecordingCanvas* installPrinter() { return printers.install(4961, 7016, 210, 297, 600); }
@@ -184,7 +177,7 @@ TEST_F(PrintWindows, PaperCouponsPrintTheRangeAndRefuseADroppedSystem)
             QTest::mouseClick(Fyllikup->Button4, Qt::LeftButton);  // the test coupon needs no system
             EXPECT_EQ(rec->jobs.size(), 1u);
         });
-    exampleSystem();
+    exampleCouponSystem();
     SystemNamn = "Lördag";
     whileModal(
         Fyllikup, [] { QTest::mouseClick(V65x->Button2, Qt::LeftButton); },
@@ -259,7 +252,7 @@ TEST_F(PrintWindows, PaperCouponsOfferNothingAfterASingleRowBuild)
 TEST_F(PrintWindows, PrintoutWindowPrintsAndSaysSoWithoutAPrinter)
 {
     installPrinter()->setAvailable(false);
-    exampleSystem();
+    exampleCouponSystem();
     whileModal(
         Skriva, [] { QTest::mouseClick(V65x->Button3, Qt::LeftButton); },
         [] {

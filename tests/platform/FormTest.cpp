@@ -1,6 +1,7 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Utf8.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QExposeEvent>
@@ -16,6 +17,7 @@
 #include <utility>
 
 using namespace sitrel::platform;
+using sitrel::test::settle;
 
 namespace {
 struct FormTest : ::testing::Test {
@@ -26,11 +28,6 @@ struct FormTest : ::testing::Test {
     }
 };
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 }  // namespace
 
 TEST_F(FormTest, ClientAreaColourFontAndName)

@@ -10,12 +10,12 @@
 #include "startlists/StartListPrint.h"
 #include "startlists/StartListTexts.h"
 #include "startlists/StartListWindowPrint.h"
-#include "output/OutputFixture.h"
 #include "output/PaperCoupon.h"
 #include "output/Printout.h"
 #include "grading/GradingFixture.h"
 #include "grading/GradingPrint.h"
 #include "grading/LedgerPrint.h"
+#include "support/TableSystems.h"
 
 #include <QString>
 
@@ -206,9 +206,7 @@ const Printout kPrintouts[] = {
     {"SystemPrintout", Answer::NothingDrawn,
      [](RecordingCanvas& c) {
          initialiseTables();
-         test::markExampleSystem();
-         test::setGroupCoupons({{1, 1, 1, 1, 1}});
-         test::rebuildReserveOrders();
+         test::exampleCouponSystem();
          UtskriftVal v;
          v.tmarginal = v.bmarginal = 10;  // no side margins: the page's width alone is asked
          CanvasTarget t(c);
@@ -217,9 +215,7 @@ const Printout kPrintouts[] = {
     {"PaperCoupon", Answer::DrawnAtOneMillimetre,
      [](RecordingCanvas& c) {
          initialiseTables();
-         test::markExampleSystem();
-         test::setGroupCoupons({{1, 1, 1, 1, 1}});
-         test::rebuildReserveOrders();
+         test::exampleCouponSystem();
          ReservLage = 2;
          CanvasTarget t(c);
          KupongUtskrift job;

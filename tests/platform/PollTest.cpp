@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -63,7 +62,7 @@ TEST_F(PollTest, LeftClickStopsOtherInputIsHeldBackAndDeliveredAfter)
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         QTest::keyClicks(edit, QStringLiteral("ab"));
         QTest::mousePress(label, Qt::RightButton, {}, QPoint(3, 3));
-        QThread::msleep(10);
+        lookAtNextPollForTests();
         EXPECT_FALSE(pollStop());
         EXPECT_EQ(edit->text(), QStringLiteral("")) << "no handler runs in the middle of a build";
         EXPECT_EQ(labelPressed.count(), 0);
@@ -93,7 +92,7 @@ TEST_F(PollTest, PaintGoesThroughWhileTheBuildRuns)
     const int before = w->paints;
     BuildGuard guard;
     w->update();
-    QThread::msleep(10);
+    lookAtNextPollForTests();
     EXPECT_FALSE(pollStop());
     EXPECT_GT(w->paints, before);
 }

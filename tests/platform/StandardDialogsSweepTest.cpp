@@ -35,14 +35,9 @@
 #include <vector>
 
 using namespace sitrel::platform;
+using sitrel::test::settle;
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 
 // Every text of the dialog that a player reads, hidden parts included (they
 // show once a button is pressed or a choice changes), each named by where it stands.

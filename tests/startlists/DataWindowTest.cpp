@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -529,6 +530,36 @@ TEST_F(DataWindow, ColumnSwitches)
     EXPECT_EQ(Data->Po[1][1]->text(), QStringLiteral("17"));
 }
 
+TEST_F(DataWindow, ColumnSwitchesTickedByCodeActAsWhenClicked)
+{
+    fullStartList();
+    show();
+    struct Case {
+        const char* name;
+        platform::CheckBox* box;
+        std::function<bool()> shown;  // what the box switches on
+    };
+    const Case cases[] = {
+        {"CBStreck", Data->CBStreck, [] { return Data->P[5][15]->isVisible(); }},
+        {"CBKusk", Data->CBKusk, [] { return Data->H[3][1]->width() == 75; }},
+        {"CBOdds", Data->CBOdds, [] { return Data->O[1][1]->isVisible(); }},
+        {"CBPoeng", Data->CBPoeng, [] { return Data->Po[1][1]->isVisible(); }},
+        {"CBStr100", Data->CBStr100, [] { return Data->Ps[1][1]->isVisible(); }},
+        {"CBRank", Data->CBRank, [] { return Data->v[2][3]->isVisible(); }},
+        {"CBStart", Data->CBStart, [] { return Data->H[1][1]->text() == QStringLiteral("1 1 Häst 1-1"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int flip = 0; flip < 2; ++flip) {
+            c.box->setChecked(!c.box->isChecked());
+            EXPECT_EQ(c.shown(), c.box->isChecked());
+        }
+    }
+    EXPECT_EQ(StreckKolumnVisas, 1);
+    EXPECT_EQ(KuskKolumnVisas, 1);
+    EXPECT_EQ(OddsKolumnVisas, 0);
+}
+
 // ---- the keyboard reaches what lies outside ---------------------------------
 
 TEST_F(DataWindow, TabReachesTheOutsideCommandsInTheirOrderAndSpacePresses)
@@ -599,12 +630,19 @@ TEST_F(DataWindow, StartBoxIsWrittenOnClickAndSetByTheMainWindow)
     EXPECT_EQ(VisaStartruta, 0);
     EXPECT_EQ(fileText(), QByteArray("Visa ej ruta.\r\n"));
 
-    // The main window ticks the box without writing the file.
+    // The main window's instructions button ticks the box by code: a box
+    // ticked is a box ticked, and its handler keeps the setting in the file.
     VisaStartruta = 1;
     Data->hide();
     QTest::mouseClick(V65x->Button31, Qt::LeftButton);
     EXPECT_TRUE(Data->CBStartruta->isChecked());
     EXPECT_TRUE(ATGBrowser->isVisible());
+    EXPECT_EQ(VisaStartruta, 1);
+    EXPECT_EQ(fileText(), QByteArray("Visa ruta.\r\n"));
+    // Unticked by code the same way.
+    VisaStartruta = 0;
+    QTest::mouseClick(V65x->Button31, Qt::LeftButton);
+    EXPECT_FALSE(Data->CBStartruta->isChecked());
     EXPECT_EQ(fileText(), QByteArray("Visa ej ruta.\r\n"));
 
     QTest::mouseClick(Data->Button25, Qt::LeftButton);

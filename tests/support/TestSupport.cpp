@@ -109,6 +109,12 @@ bool runEventsUntil(const std::function<bool()>& done, int ceilingMs)
     return done();
 }
 
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
 void setEnvironment(const char* name, const char* value)
 {
     const auto ceiling = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangCeilingMs);

@@ -42,6 +42,10 @@ void setEnvironment(const char* name, const char* value);
 // Runs the event loop until done() holds, at most ceilingMs; returns done().
 bool runEventsUntil(const std::function<bool()>& done, int ceilingMs = kHangCeilingMs);
 
+// Runs the events queued now, and those they queue in turn, for five rounds:
+// what a show, a layout, a click or a close leaves to the event loop.
+void settle();
+
 // A text of `lines` lines, each the letter "a" carrying `marks` combining
 // acute accents (U+0301), as UTF-8 lines joined by CR LF. 52 lines of 9,999
 // marks after a UTF-8 byte-order mark are a file of 1.04 MB that every memo
