@@ -78,6 +78,9 @@ void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes);
 // be reached, the player is told which copy holds the old bytes. Never
 // throws.
 void restoreThroughNote(const std::string& path, std::uintmax_t maxBytes);
+// The same for the file name in the folder open as dirFd, named path in
+// what the player is told.
+void restoreThroughNoteAt(int dirFd, const std::string& name, const std::string& path, std::uintmax_t maxBytes);
 
 // What the sweep of a folder (platform/LeftoverSweep.h) does with a copy it
 // finds there (the folder open as dirFd, described by folder), and with a
@@ -123,12 +126,15 @@ public:
     // the failure as the player reads it (then nothing is left behind).
     std::string keep(const std::string& folder, const std::string& name, int fileFd, const struct stat& st,
                      std::string_view oldBytes, std::string_view newBytes);
+    // The same in the folder open as folderFd (which may be open as a path
+    // only) and named folder (absolute, without links) in the note.
+    std::string keep(int folderFd, const std::string& folder, const std::string& name, int fileFd,
+                     const struct stat& st, std::string_view oldBytes, std::string_view newBytes);
     // The new bytes are synced (or the old ones put back): the copy and its
     // note go, each only while its name still leads to what this save made.
     void drop();
 
 private:
-    std::string m_folder;
     FdGuard m_folderFd;  // the folder the copy was made in
     std::string m_copyName;
     struct stat m_copy {};

@@ -108,9 +108,10 @@ SaveLockNow SaveLock::takeNow(int fd)
         m_taken = true;  // nothing to key a slot by, nor to wait for
         return SaveLockNow::None;
     }
-    // The slot, where the data folder takes one: a file there that is not
-    // the player's alone (a data folder others may write) is no slot.
-    const std::string data = absoluteDataFolder();
+    // The slot, where the data folder takes one: not in a data folder
+    // others may write, and a file there that is not the player's alone is
+    // no slot.
+    const std::string data = savesDataFolder();
     const std::string slot = data.empty() ? std::string()
                                           : data + "/" + std::string(kSlotPrefix) +
                                                 std::to_string(static_cast<unsigned long long>(file.st_dev)) + "-" +
@@ -179,6 +180,36 @@ SaveLock lockForSave(int fd, int waitMs)
     if (waiting && hooks.waitEnds)
         hooks.waitEnds(static_cast<bool>(lock));
     return lock;
+}
+
+bool isSlotName(const std::string& name) { return name.rfind(kSlotPrefix, 0) == 0; }
+
+void sweepSlot(int dirFd, const std::string& name)
+{
+    struct stat named {};
+    if (!isOwnPlainFile(dirFd, name.c_str(), named))
+        return;
+    FdGuard slot(::openat(dirFd, name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (slot.get() < 0 || ::fstat(slot.get(), &st) != 0 || st.st_dev != named.st_dev || st.st_ino != named.st_ino ||
+        !isOwnOnlyFile(st))
+        return;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    int r;
+    do
+        r = ::fcntl(slot.get(), F_OFD_SETLK, &fl);
+    while (r != 0 && errno == EINTR);
+    if (r != 0)
+        return;  // a running save holds it (or the folder keeps no locks)
+    // Its name goes while this sweep holds it, as a save lets go of its slot:
+    // a save that opened it meanwhile finds the name gone once it has the
+    // lock, and takes a new one.
+    struct stat now {};
+    if (::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
+        now.st_ino == st.st_ino)
+        ::unlinkat(dirFd, name.c_str(), 0);
 }
 
 void lockCopy(int fd)
