@@ -33,6 +33,20 @@ int lockCall(int fd, int command, short type, struct flock& fl)
 
 bool busy(int err) { return err == EAGAIN || err == EACCES; }
 
+// The write lock of a save slot, without waiting (not through the seam: the
+// slot is no step of a save's bytes): 0, or the errno of the failure.
+int lockSlot(int fd)
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    int r;
+    do
+        r = ::fcntl(fd, F_OFD_SETLK, &fl);
+    while (r != 0 && errno == EINTR);
+    return r == 0 ? 0 : errno;
+}
+
 enum class FileLock { Taken, ReadersOnly, Writer, None };
 
 // The file's own write lock.
@@ -121,15 +135,8 @@ SaveLockNow SaveLock::takeNow(int fd)
         struct stat st {};
         if (s.get() < 0 || ::fstat(s.get(), &st) != 0 || !isOwnOnlyFile(st))
             break;
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        int r;
-        do
-            r = ::fcntl(s.get(), F_OFD_SETLK, &fl);
-        while (r != 0 && errno == EINTR);
-        if (r != 0) {
-            if (busy(errno))
+        if (const int err = lockSlot(s.get()); err != 0) {
+            if (busy(err))
                 return SaveLockNow::Busy;
             break;  // a data folder without locks: no slot
         }
@@ -192,17 +199,8 @@ void sweepSlot(int dirFd, const std::string& name)
     FdGuard slot(::openat(dirFd, name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (slot.get() < 0 || ::fstat(slot.get(), &st) != 0 || st.st_dev != named.st_dev || st.st_ino != named.st_ino ||
-        !isOwnOnlyFile(st))
-        return;
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    int r;
-    do
-        r = ::fcntl(slot.get(), F_OFD_SETLK, &fl);
-    while (r != 0 && errno == EINTR);
-    if (r != 0)
-        return;  // a running save holds it (or the folder keeps no locks)
+        !isOwnOnlyFile(st) || lockSlot(slot.get()) != 0)
+        return;  // not a slot of the player's alone, or a running save holds it (or the folder keeps no locks)
     // Its name goes while this sweep holds it, as a save lets go of its slot:
     // a save that opened it meanwhile finds the name gone once it has the
     // lock, and takes a new one.
