@@ -31,6 +31,8 @@ using fields::takeNumber;
 constexpr std::string_view kNotePrefix = ".sitrel-copy-";
 constexpr std::string_view kNoteMagic = "SITREL-COPY 2 ";
 constexpr std::string_view kNoteMagicForm1 = "SITREL-COPY 1 ";
+// Ends the line of a note whose restore the player has been told of.
+constexpr std::string_view kToldMark = " told";
 // The line holds a folder path of up to 4,096 bytes and two names of up to
 // 255 in hex, and little more.
 constexpr std::size_t kMaxNoteBytes = 3 * 4096;
@@ -77,6 +79,10 @@ std::optional<CopyNote> parseNote(std::string_view s)
         return std::nullopt;
     std::string_view l = s.substr(kNoteMagic.size(), s.size() - kNoteMagic.size() - 1);
     CopyNote e;
+    if (l.size() >= kToldMark.size() && l.substr(l.size() - kToldMark.size()) == kToldMark) {
+        e.told = true;
+        l.remove_suffix(kToldMark.size());
+    }
     auto computer = takeMachine(l);
     if (!computer || !takeChar(l, ' '))
         return std::nullopt;
@@ -151,6 +157,66 @@ std::optional<std::string> hashOfFile(int fd, std::uintmax_t size)
     return hexOf(std::string_view(reinterpret_cast<const char*>(digest), length));
 }
 
+// The line of a note, in the form it was read in (or the present one).
+std::string lineOf(const CopyNote& e)
+{
+    std::string line = std::string(e.saved ? kNoteMagic : kNoteMagicForm1) + e.computer;
+    for (const unsigned long long v : {e.key.device, e.key.inode, e.key.birthSec, e.key.birthNsec})
+        line += " " + std::to_string(v);
+    if (e.saved)
+        line += " " + std::to_string(e.saved->oldSize) + " " + e.saved->oldHash + " " +
+                std::to_string(e.saved->newSize) + " " + e.saved->newHash;
+    line += " " + hexOf(e.folder) + " " + hexOf(e.copy);
+    if (e.saved)
+        line += " " + hexOf(e.name);
+    return line + (e.told ? std::string(kToldMark) : std::string()) + "\n";
+}
+
+// Writes the note's line the way a save writes (a synced temporary renamed
+// over the note) into the data folder data: 0, with the note's path and its
+// file in `written`; or the errno of the failure.
+int writeLine(const std::string& data, const CopyNote& e, std::string& path, struct stat& written)
+{
+    std::string tmp = saveTempPattern(data);
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return errno;
+    // Its bytes are written with the plain write, like a copy's.
+    SaveSystemCalls& calls = saveSystemCalls();
+    int err = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+    if (err == 0)
+        err = writeAll(fd, lineOf(e));
+    if (err == 0 && calls.fsync(fd) != 0)
+        err = errno;
+    if (err == 0 && ::fstat(fd, &written) != 0)
+        err = errno;
+    if (calls.close(fd) != 0 && err == 0)
+        err = errno;
+    const std::string note = data + "/" + noteName(e.key);
+    if (err == 0 && calls.renameat(AT_FDCWD, tmp.c_str(), AT_FDCWD, note.c_str()) != 0)
+        err = errno;
+    if (err != 0) {
+        calls.unlinkat(AT_FDCWD, tmp.c_str(), 0);
+        return err;
+    }
+    syncFolder(data);
+    path = note;
+    return 0;
+}
+
+// The note of the file with this key when it points at the copy copyName;
+// with its path.
+std::optional<CopyNote> noteOfCopy(const FileKey& key, const std::string& copyName, std::string& path)
+{
+    path = notePathOf(key);
+    if (path.empty())
+        return std::nullopt;
+    std::optional<CopyNote> e = readNote(path);
+    if (!e || e->copy != copyName)
+        return std::nullopt;
+    return e;
+}
+
 }  // namespace
 
 FileKey keyOf(const struct stat& st, std::pair<long long, unsigned> birth)
@@ -169,7 +235,7 @@ std::string noteName(const FileKey& k)
 
 std::string notePathOf(const FileKey& key)
 {
-    const std::string data = absoluteDataFolder();
+    const std::string data = savesDataFolder();
     return data.empty() ? std::string() : data + "/" + noteName(key);
 }
 
@@ -230,48 +296,43 @@ NotedBytes notedBytesOf(const CopyNote& note, int fd)
 int writeNote(const FileKey& key, const std::string& folder, const std::string& copy, const std::string& name,
               std::string_view oldBytes, std::string_view newBytes, std::string& path, struct stat& written)
 {
-    const std::string data = absoluteDataFolder();
+    const std::string data = savesDataFolder();
     if (data.empty())
-        return ENOENT;
-    const std::string line = std::string(kNoteMagic) + computerId() + " " + std::to_string(key.device) + " " +
-                             std::to_string(key.inode) + " " + std::to_string(key.birthSec) + " " +
-                             std::to_string(key.birthNsec) + " " + std::to_string(oldBytes.size()) + " " +
-                             hashOf(oldBytes) + " " + std::to_string(newBytes.size()) + " " + hashOf(newBytes) + " " +
-                             hexOf(folder) + " " + hexOf(copy) + " " + hexOf(name) + "\n";
-    std::string tmp = saveTempPattern(data);
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return errno;
-    // Its bytes are written with the plain write, like a copy's.
-    SaveSystemCalls& calls = saveSystemCalls();
-    int err = ::fchmod(fd, 0600) == 0 ? 0 : errno;
-    if (err == 0)
-        err = writeAll(fd, line);
-    if (err == 0 && calls.fsync(fd) != 0)
-        err = errno;
-    if (err == 0 && ::fstat(fd, &written) != 0)
-        err = errno;
-    if (calls.close(fd) != 0 && err == 0)
-        err = errno;
-    const std::string note = data + "/" + noteName(key);
-    if (err == 0 && calls.rename(tmp.c_str(), note.c_str()) != 0)
-        err = errno;
-    if (err != 0) {
-        calls.unlink(tmp.c_str());
-        return err;
-    }
-    syncFolder(data);
-    path = note;
-    return 0;
+        return dataFolderOpenToOthers() ? EACCES : ENOENT;
+    CopyNote e;
+    e.computer = computerId();
+    e.key = key;
+    e.folder = folder;
+    e.copy = copy;
+    e.name = name;
+    e.saved = SavedBytes{oldBytes.size(), hashOf(oldBytes), newBytes.size(), hashOf(newBytes)};
+    return writeLine(data, e, path, written);
 }
 
 void forgetNote(const FileKey& key, const std::string& copyName)
 {
-    const std::string path = notePathOf(key);
-    if (path.empty())
-        return;
-    if (const auto e = readNote(path); e && e->copy == copyName)
+    std::string path;
+    if (const auto e = noteOfCopy(key, copyName, path))
         removeNote(path, e->file);
+}
+
+bool toldOf(const FileKey& key, const std::string& copyName)
+{
+    std::string path;
+    const auto e = noteOfCopy(key, copyName, path);
+    return e && e->told;
+}
+
+void rememberTold(const FileKey& key, const std::string& copyName)
+{
+    std::string path;
+    std::optional<CopyNote> e = noteOfCopy(key, copyName, path);
+    if (!e || e->told)
+        return;
+    e->told = true;
+    std::string written;
+    struct stat file {};
+    (void)writeLine(folderOf(path), *e, written, file);
 }
 
 }  // namespace sitrel::platform

@@ -13,7 +13,10 @@
 // file (old or new) from a half-written one where the copy cannot be looked
 // at (its folder out of reach, or the copy deleted). The previous form,
 // "SITREL-COPY 1 <computer> <device> <inode> <sec> <nsec> <folder> <copy>",
-// is still read; it says nothing of the bytes. A note is followed only when
+// is still read; it says nothing of the bytes. A note whose save was undone
+// and told of while its copy could not be removed (its folder read-only)
+// ends in " told", so that the player is told once, not at every start. A
+// note is followed only when
 // it is a plain file of this user that only the user may open, with no other
 // name (a data folder may be shared, and a second link may be another user's
 // way in), and names this computer; it is removed only while its name still
@@ -63,6 +66,7 @@ struct CopyNote {
     std::string copy;                 // the copy's name in it
     std::string name;                 // the file's name beside the copy; empty in the previous form
     std::optional<SavedBytes> saved;  // none in the previous form
+    bool told = false;                // the restore it leads to has been told of
     struct stat file {};              // the note's own file, as it was read or written
 };
 
@@ -71,7 +75,8 @@ bool isNoteName(const std::string& name);
 // The name of the note of the file with this key.
 std::string noteName(const FileKey& key);
 // Where the note of the file with this key lies; empty when there is no data
-// folder to name.
+// folder to name, or it is one others may write (platform/DataFolder.h,
+// savesDataFolder).
 std::string notePathOf(const FileKey& key);
 
 // The note at path when it may be followed; none otherwise.
@@ -80,7 +85,8 @@ std::optional<CopyNote> readNote(const std::string& path);
 // Notes where the copy of the file `name` in folder lies and what its old and
 // new bytes are, the way a save writes (a synced temporary renamed over the
 // note): 0, with the note's path and its file in `written`; or the errno of
-// the failure where the data folder is missing or cannot be written.
+// the failure where the data folder is missing or cannot be written (EACCES
+// where others may write it).
 int writeNote(const FileKey& key, const std::string& folder, const std::string& copy, const std::string& name,
               std::string_view oldBytes, std::string_view newBytes, std::string& path, struct stat& written);
 
@@ -98,5 +104,10 @@ void removeNote(const std::string& path, const struct stat& was);
 
 // The copy has been used: its note, when it still points at it, goes.
 void forgetNote(const FileKey& key, const std::string& copyName);
+// Whether the note of the file, pointing at the copy, says that its restore
+// has been told of; and the note so marked (a copy that could not be
+// removed, whose note stays).
+bool toldOf(const FileKey& key, const std::string& copyName);
+void rememberTold(const FileKey& key, const std::string& copyName);
 
 }  // namespace sitrel::platform

@@ -416,6 +416,11 @@ bool printerDialog(QWidget* parent)
 
 bool askReplace(const std::string& path, Replaced replaced)
 {
+    // Refused before any question, as the save itself would refuse it.
+    if (throughForeignLink(path)) {
+        showExceptionText(qs(FileSaveError(path, kForeignLinkReason).text()));
+        return false;
+    }
     const PathKind kind = pathKind(path);
     if (kind == PathKind::Nothing)
         return true;

@@ -81,7 +81,8 @@ private:
 using WriteCall = ssize_t (*)(int fd, const void* data, std::size_t size);
 int writeAll(int fd, std::string_view bytes, WriteCall write = nullptr);
 
-// Reads exactly size bytes at offset at; false on a short read or an error.
+// Reads exactly size bytes at offset at (through the seam's pread); false on
+// a short read (errno then 0) or an error.
 bool readAt(int fd, char* out, std::size_t size, off_t at);
 
 // The birth time of an open file where the file system keeps one; {0, 0}
@@ -114,35 +115,58 @@ bool isOwnPrivateFile(const struct stat& st);
 // with no other name (a second link could be another user's, in a shared
 // folder).
 bool isOwnOnlyFile(const struct stat& st);
-// Removes name from the folder dirFd when it still names the file `was`.
-void removeIfSame(int dirFd, const std::string& name, const struct stat& was);
+// Removes name from the folder dirFd when it still names the file `was`;
+// whether it was removed.
+bool removeIfSame(int dirFd, const std::string& name, const struct stat& was);
 // Makes a rename or removal in the folder last (fsync of the folder; a
-// failure here loses nothing).
+// failure here loses nothing). The folder may be open as a path only
+// (O_PATH): it is opened again to be synced.
 void syncFolder(const std::string& folder);
 void syncFolderFd(int dirFd);
+// The folder open as dirFd opened for reading its names; none where it
+// cannot be.
+FolderGuard namesOfFolder(int dirFd);
+
+// Makes a new file only this user may open, in the folder open as dirFd,
+// under name: a pattern ending in "XXXXXX", which is given six random
+// letters and digits (as mkstemp does) and holds the name made. Never
+// replaces a name that is there. The descriptor (read and write), or -1
+// with errno.
+int createUniqueAt(int dirFd, std::string& name);
 
 // ---- test seam ----
-// The system calls by which a save writes, syncs, names and removes files,
-// the target's and its temporary's and recovery copies' alike (a recovery
-// copy's own bytes are written with the plain write). A test may replace
-// any of them to make it fail, or wrap it to record the order of the steps
-// (or to change a folder between two of them, as another user could).
+// The system calls by which a save walks its path, reads, writes, syncs,
+// names and removes files, the target's and its temporary's and recovery
+// copies' alike (a recovery copy's own bytes are written with the plain
+// write). A test may replace any of them to make it fail, or wrap it to
+// record the order of the steps (or to change a folder between two of them,
+// as another user could).
 struct SaveSystemCalls {
     ssize_t (*write)(int fd, const void* data, std::size_t size);
+    // Every read of a file's bytes at an offset (readAt): a save's old bytes,
+    // a copy's, a note's.
+    ssize_t (*pread)(int fd, void* data, std::size_t size, off_t at);
     int (*fsync)(int fd);
     int (*close)(int fd);
-    int (*rename)(const char* from, const char* to);
-    int (*link)(const char* from, const char* to);
-    int (*unlink)(const char* path);
-    // A recovery copy found in a folder, opened to be read.
+    // A temporary renamed over the name it replaces, within its folder (the
+    // save's folder open as a descriptor; the data folder's notes by path,
+    // beside AT_FDCWD).
+    int (*renameat)(int fromDir, const char* from, int toDir, const char* to);
+    // A recovery copy given its name, beside the temporary it was made as.
+    int (*linkat)(int fromDir, const char* from, int toDir, const char* to);
+    // A name opened within the folder open as dirFd (never made): each name
+    // of a save's path in turn (O_PATH, no link followed), the file saved,
+    // a recovery copy found in a folder.
     int (*openat)(int dirFd, const char* name, int flags);
-    // A copy or a temporary removed within the folder it was found in.
+    // A copy, a temporary or a note removed within its folder (a note by
+    // path, beside AT_FDCWD).
     int (*unlinkat)(int dirFd, const char* name, int flags);
     // The room of an in-place save reserved before its first byte changes.
     int (*fallocate)(int fd, int mode, off_t offset, off_t length);
-    // A look at a name: whose it is and what it is (a link on a save's path
-    // and the folder it lies in, a leftover in a folder, this process's
-    // entries in /proc).
+    // A look at a name: whose it is and what it is (a name of a save's path
+    // as it was opened and the folder it lies in, with an empty name and
+    // AT_EMPTY_PATH; a leftover in a folder; this process's entries in
+    // /proc).
     int (*fstatat)(int dirFd, const char* name, struct stat* st, int flags);
     // The locks of a save on its file and on its recovery copy
     // (F_OFD_SETLK, F_OFD_GETLK; platform/SaveLock.h).

@@ -1,20 +1,36 @@
 #include "platform/LeftoverSweep.h"
 
 #include "platform/CopyNotes.h"
+#include "platform/DataFolder.h"
 #include "platform/FileIo.h"
 #include "platform/RecoveryCopy.h"
+#include "platform/SaveLock.h"
 #include "platform/WriterIdentity.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
 
 namespace sitrel::platform {
 
-void clearInterruptedSaves(const std::string& folder)
+namespace {
+
+// Whether the folder fst is the data folder where the saves keep their
+// notes and slots (one others may write keeps none).
+bool isSavesDataFolder(const struct stat& fst)
 {
+    const std::string data = savesDataFolder();
+    struct stat st {};
+    return !data.empty() && ::stat(data.c_str(), &st) == 0 && st.st_dev == fst.st_dev && st.st_ino == fst.st_ino;
+}
+
+}  // namespace
+
+void clearInterruptedSavesAt(int folderFd, const std::string& folder)
+{
+    const FolderGuard d = namesOfFolder(folderFd);
     struct stat fst {};
-    const FolderGuard d = openFolder(folder, fst);
-    if (!d)
+    if (!d || ::fstat(::dirfd(d.get()), &fst) != 0)
         return;
     const int dirFd = ::dirfd(d.get());
     const std::vector<std::string> names = namesIn(d.get());
@@ -32,14 +48,29 @@ void clearInterruptedSaves(const std::string& folder)
         if (isCopyName(n))
             sweepCopy(dirFd, fst, folder, n);
     // The data folder's notes lead to copies anywhere: the sweep there at
-    // start-up clears what saves killed in any folder left.
+    // start-up clears what saves killed in any folder left. Notes are
+    // followed only in a folder that is the player's alone, and the slots
+    // of killed saves swept only in the data folder.
+    const bool ownFolder = isPlayersAlone(fst);
+    const bool dataFolder = ownFolder && isSavesDataFolder(fst);
     for (const std::string& n : names) {
-        if (!isNoteName(n))
+        if (dataFolder && isSlotName(n)) {
+            sweepSlot(dirFd, n);
+            continue;
+        }
+        if (!ownFolder || !isNoteName(n))
             continue;
         const std::string path = folder + "/" + n;
         if (const auto note = readNote(path); note && n == noteName(note->key))
             sweepNote(*note, path);
     }
+}
+
+void clearInterruptedSaves(const std::string& folder)
+{
+    FdGuard f(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (f.get() >= 0)
+        clearInterruptedSavesAt(f.get(), folder);
 }
 
 }  // namespace sitrel::platform

@@ -15,7 +15,11 @@ namespace sitrel::platform {
 // when the file already holds its old or its whole new bytes); each note of
 // a copy found there leads to its copy. Files of saves still running, of
 // another machine younger than a day, of other users, and copies that match
-// no file are left alone. Never throws.
+// no file are left alone. In the data folder, the save slots of killed
+// saves go too (platform/SaveLock.h). Never throws.
 void clearInterruptedSaves(const std::string& folder);
+// The same for the folder open as folderFd (which may be open as a path
+// only), named folder in what the player is told.
+void clearInterruptedSavesAt(int folderFd, const std::string& folder);
 
 }  // namespace sitrel::platform

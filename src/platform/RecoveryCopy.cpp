@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/CopyNotes.h"
+#include "platform/DataFolder.h"
 #include "platform/FilePath.h"
 #include "platform/SaveHooks.h"
 #include "platform/SaveLock.h"
@@ -345,10 +346,11 @@ std::string writersTemporary(int dirFd, const struct stat& cs, const Writer& w)
 
 // What became of a recovery copy that was looked at.
 enum class CopyOutcome {
-    NotOurs,  // no copy this version made, or a copy of another file
-    Kept,     // its save still runs, or it cannot be dealt with now: tried again later
-    Left,     // it matches no file as it is now: it stays, and the player is told
-    Used,     // written back, or its file is whole: removed
+    NotOurs,    // no copy this version made, or a copy of another file
+    Untrusted,  // not used as it was opened (others may open it, a second name): out of reach
+    Kept,       // its save still runs, or it cannot be dealt with now: tried again later
+    Left,       // it matches no file as it is now: it stays, and the player is told
+    Used,       // written back, or its file is whole: removed
 };
 
 // One recovery copy in the folder dirFd (at folderPath): written back into
@@ -363,14 +365,14 @@ CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& 
     // only ours to open.
     struct stat named {};
     if (!isOwnPlainFile(dirFd, copyName.c_str(), named) || !isOwnPrivateFile(named))
-        return CopyOutcome::NotOurs;
+        return CopyOutcome::Untrusted;
     FdGuard c(saveSystemCalls().openat(dirFd, copyName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (c.get() < 0)
         return CopyOutcome::Kept;
     struct stat cs {};
     if (::fstat(c.get(), &cs) != 0 || cs.st_dev != named.st_dev || cs.st_ino != named.st_ino || !isOwnPrivateFile(cs) ||
         cs.st_nlink > 2)
-        return CopyOutcome::NotOurs;
+        return CopyOutcome::Untrusted;
     std::string head(std::min<std::size_t>(kMaxHeaderBytes, static_cast<std::size_t>(cs.st_size)), '\0');
     if (!readAt(c.get(), head.data(), head.size(), 0))
         return CopyOutcome::Kept;
@@ -391,7 +393,7 @@ CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& 
     // killed between naming its copy and removing the temporary leaves.
     std::string tempName;
     if (cs.st_nlink == 2 && (tempName = writersTemporary(dirFd, cs, h->writer)).empty())
-        return CopyOutcome::NotOurs;
+        return CopyOutcome::Untrusted;
     if (only && !(h->device == only->st_dev && h->inode == only->st_ino)) {
         // A copy of another file.
         return CopyOutcome::NotOurs;
@@ -452,15 +454,15 @@ CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& 
     }
     // A save undone (its old bytes put back, or found whole before its first
     // byte changed) is told of: the save that was seen to start did not
-    // happen.
-    const std::string told = openedAs ? *openedAs : folderPath + "/" + h->name;
+    // happen. One found with its new bytes whole did happen.
+    bool undone = false;
     switch (const State state = stateOf(t.get(), c.get(), *h)) {
     case State::Foreign:
         return left();
     case State::Mixed:
         if (!writeOldBack(t.get(), c.get(), *h))
             return kept();  // tried again at the next open or save
-        tellRestored(told, copyPath);
+        undone = true;
         break;
     case State::Old:
     case State::New:
@@ -468,26 +470,32 @@ CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& 
         giveBackReserved(t.get());
         if (saveSystemCalls().fsync(t.get()) != 0)
             return kept();
-        if (state == State::Old)
-            tellRestored(told, copyPath);
+        undone = state == State::Old;
         break;
     }
-    removeIfSame(dirFd, copyName, cs);
-    if (!tempName.empty())
+    const FileKey key{static_cast<unsigned long long>(h->device), static_cast<unsigned long long>(h->inode),
+                      static_cast<unsigned long long>(h->birthSec), h->birthNsec};
+    // A copy that cannot be removed (its folder read-only) is met again at
+    // every open and start: its note remembers that the player was told.
+    if (undone && !toldOf(key, copyName))
+        tellRestored(openedAs ? *openedAs : folderPath + "/" + h->name, copyPath);
+    const bool removed = removeIfSame(dirFd, copyName, cs);
+    if (removed && !tempName.empty())
         removeIfSame(dirFd, tempName, cs);
     syncFolderFd(dirFd);
-    forgetNote({static_cast<unsigned long long>(h->device), static_cast<unsigned long long>(h->inode),
-                static_cast<unsigned long long>(h->birthSec), h->birthNsec},
-               copyName);
+    if (removed)
+        forgetNote(key, copyName);
+    else if (undone)
+        rememberTold(key, copyName);
     return CopyOutcome::Used;
 }
 
 // Whether every name of the open file lies in folder: a copy beside it is
 // then found whichever name opens it, without a note.
-bool allNamesIn(const std::string& folder, int fileFd)
+bool allNamesIn(int folderFd, int fileFd)
 {
     struct stat st {};
-    FolderGuard d(::opendir(folder.c_str()));
+    FolderGuard d = namesOfFolder(folderFd);
     if (!d || ::fstat(fileFd, &st) != 0)
         return false;
     const int dirFd = ::dirfd(d.get());
@@ -510,6 +518,10 @@ bool allNamesIn(const std::string& folder, int fileFd)
 // removed, not readable, not mounted) stays, since the copy may lie there
 // still: the file opened through another name is told of, unless the note
 // shows it whole, and a later save of the file in place replaces the note.
+// A copy that is not used as it was opened (others may open it, it has a
+// second name) cannot be reached either: the file is told of where the note
+// does not show it whole (at a sweep, the file at its name beside the
+// copy), and the note stays until it does or the file is saved again.
 // Where a copy of the file lies beside the name opened, that copy speaks for
 // the file, and the note tells nothing more.
 void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t maxBytes, const struct stat* only,
@@ -523,6 +535,15 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
             return NotedBytes::Unknown;
         return notedBytesOf(e, f.get());
     };
+    // At a sweep, what the note says of the file at its name beside the copy.
+    const std::string named = e.folder + "/" + e.name;
+    const auto notedOfNamed = [&] {
+        FdGuard f(::open(named.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        struct stat st {};
+        if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode) || keyOf(st, birthOf(f.get())) != e.key)
+            return NotedBytes::Unknown;
+        return notedBytesOf(e, f.get());
+    };
     const auto unreachable = [&] {
         if (!openedAs || copyBeside)
             return;
@@ -530,24 +551,22 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
         if (noted != NotedBytes::Old && noted != NotedBytes::New)
             tellUnreachable(*openedAs, e.folder, e.copy);
     };
+    const auto untrusted = [&] {
+        if (copyBeside)
+            return;
+        const NotedBytes noted = openedAs ? notedOfOpened() : notedOfNamed();
+        if (noted == NotedBytes::Old || noted == NotedBytes::New)
+            removeNote(notePath, e.file);  // found whole: nothing more to tell
+        else if (openedAs || noted == NotedBytes::Neither)
+            tellUnreachable(openedAs ? *openedAs : named, e.folder, e.copy);
+    };
     const auto copyGone = [&] {
         // The previous form tells nothing of the bytes; a copy beside the
         // name opened speaks for the file.
         if (!e.saved || copyBeside)
             return removeNote(notePath, e.file);
-        std::string file;
-        NotedBytes noted = NotedBytes::Unknown;
-        if (openedAs) {
-            file = *openedAs;
-            noted = notedOfOpened();
-        } else {
-            file = e.folder + "/" + e.name;
-            FdGuard f(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-            struct stat st {};
-            if (f.get() >= 0 && ::fstat(f.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-                keyOf(st, birthOf(f.get())) == e.key)
-                noted = notedBytesOf(e, f.get());
-        }
+        const std::string file = openedAs ? *openedAs : named;
+        const NotedBytes noted = openedAs ? notedOfOpened() : notedOfNamed();
         if (noted == NotedBytes::Unknown)
             return;  // told by an open that can read the file
         if (noted == NotedBytes::Neither)
@@ -567,15 +586,24 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
             unreachable();
         return;
     }
-    if (handleCopy(dirFd, fst, e.folder, e.copy, maxBytes, only, openedAs) == CopyOutcome::NotOurs)
+    switch (handleCopy(dirFd, fst, e.folder, e.copy, maxBytes, only, openedAs)) {
+    case CopyOutcome::NotOurs:
         removeNote(notePath, e.file);
+        break;
+    case CopyOutcome::Untrusted:
+        untrusted();
+        break;
+    case CopyOutcome::Kept:
+    case CopyOutcome::Left:
+    case CopyOutcome::Used:
+        break;
+    }
 }
 
-// Follows the note of the file at path, if there is one (copyBeside: a copy
-// of the file lies beside that name).
-void followNoteOf(const std::string& path, std::uintmax_t maxBytes, bool copyBeside)
+// Follows the note of the file open as f (as a path) and named path, if
+// there is one (copyBeside: a copy of the file lies beside that name).
+void followNoteOf(const FdGuard& f, const std::string& path, std::uintmax_t maxBytes, bool copyBeside)
 {
-    FdGuard f(::open(path.c_str(), O_PATH | O_CLOEXEC));
     struct stat st {};
     if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
@@ -633,24 +661,47 @@ void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes)
     const int dirFd = ::dirfd(d.get());
     // The usual case costs one pass over the names: no copy, nothing to do.
     bool copyBeside = false;
-    for (const std::string& n : namesIn(d.get()))
-        if (isCopyName(n) && handleCopy(dirFd, fst, folder, n, maxBytes, &st, &path) != CopyOutcome::NotOurs)
+    for (const std::string& n : namesIn(d.get())) {
+        if (!isCopyName(n))
+            continue;
+        const CopyOutcome outcome = handleCopy(dirFd, fst, folder, n, maxBytes, &st, &path);
+        if (outcome != CopyOutcome::NotOurs && outcome != CopyOutcome::Untrusted)
             copyBeside = true;
-    followNoteOf(path, maxBytes, copyBeside);
+    }
+    followNoteOf(FdGuard(::open(path.c_str(), O_PATH | O_CLOEXEC)), path, maxBytes, copyBeside);
 }
 
-void restoreThroughNote(const std::string& path, std::uintmax_t maxBytes) { followNoteOf(path, maxBytes, false); }
+void restoreThroughNote(const std::string& path, std::uintmax_t maxBytes)
+{
+    followNoteOf(FdGuard(::open(path.c_str(), O_PATH | O_CLOEXEC)), path, maxBytes, false);
+}
+
+void restoreThroughNoteAt(int dirFd, const std::string& name, const std::string& path, std::uintmax_t maxBytes)
+{
+    followNoteOf(FdGuard(::openat(dirFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)), path, maxBytes, false);
+}
 
 std::string InPlaceRecovery::keep(const std::string& folder, const std::string& name, int fileFd, const struct stat& st,
                                   std::string_view oldBytes, std::string_view newBytes)
 {
+    const FdGuard dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return systemReason(errno);
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr), &std::free);
+    return keep(dir.get(), real ? std::string(real.get()) : folder, name, fileFd, st, oldBytes, newBytes);
+}
+
+std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const std::string& name, int fileFd,
+                                  const struct stat& st, std::string_view oldBytes, std::string_view newBytes)
+{
     // The copy is named, and later removed, within this folder.
-    FdGuard dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    FdGuard dir(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
     struct stat fst {};
     if (dir.get() < 0 || ::fstat(dir.get(), &fst) != 0)
         return systemReason(errno);
-    std::string tmp = saveTempPattern(folder);
-    const int fd = ::mkstemp(tmp.data());
+    SaveSystemCalls& calls = saveSystemCalls();
+    std::string tmp = saveTempName();
+    const int fd = createUniqueAt(dir.get(), tmp);
     if (fd < 0)
         return systemReason(errno);
     // Only the user may open it (whatever the umask left), and its save
@@ -669,7 +720,7 @@ std::string InPlaceRecovery::keep(const std::string& folder, const std::string& 
         err = writeAll(fd, oldBytes);
     if (err == 0)
         err = writeAll(fd, newBytes);
-    if (err == 0 && saveSystemCalls().fsync(fd) != 0)
+    if (err == 0 && calls.fsync(fd) != 0)
         err = errno;
     struct stat copy {};
     if (err == 0 && ::fstat(fd, &copy) != 0)
@@ -678,42 +729,41 @@ std::string InPlaceRecovery::keep(const std::string& folder, const std::string& 
         err = errno;
     // Only a whole copy gets its name, one nobody can guess or take first:
     // a name already there is never replaced.
-    std::string path;
-    for (int attempt = 0; err == 0 && path.empty(); ++attempt) {
+    std::string copyName;
+    for (int attempt = 0; err == 0 && copyName.empty(); ++attempt) {
         unsigned char random[16];
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
             err = errno ? errno : EIO;
             break;
         }
-        const std::string candidate = folder + "/" + std::string(kRecoveryPrefix) +
+        const std::string candidate = std::string(kRecoveryPrefix) +
                                       std::to_string(static_cast<unsigned long long>(st.st_dev)) + "-" +
                                       std::to_string(static_cast<unsigned long long>(st.st_ino)) + "-" +
                                       hexOf(std::string_view(reinterpret_cast<const char*>(random), sizeof random));
-        if (saveSystemCalls().link(tmp.c_str(), candidate.c_str()) == 0)
-            path = candidate;
+        if (calls.linkat(dir.get(), tmp.c_str(), dir.get(), candidate.c_str()) == 0)
+            copyName = candidate;
         else if (errno != EEXIST || attempt == 8)
             err = errno;
     }
-    saveSystemCalls().unlink(tmp.c_str());
+    calls.unlinkat(dir.get(), tmp.c_str(), 0);
     if (err != 0)
         return systemReason(err);
-    syncFolder(folder);
-    m_folder = folder;
+    syncFolderFd(dir.get());
     m_folderFd = std::move(dir);
-    m_copyName = fileNameOf(path);
+    m_copyName = copyName;
     m_copy = copy;
     m_copyLock = std::move(held);
     // Found from any name of the file, in any folder. Where the note cannot
     // be written and the file has a name in another folder, a save killed
     // half-way would show the file half-written through that name without a
     // word: the save is refused before a byte changes.
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr), &std::free);
-    const int noteErr = real ? writeNote(keyOf(st, birthOf(fileFd)), real.get(), m_copyName, name, oldBytes, newBytes,
-                                         m_notePath, m_note)
-                             : errno;
-    if (noteErr != 0 && !allNamesIn(folder, fileFd)) {
+    const int noteErr =
+        writeNote(keyOf(st, birthOf(fileFd)), folder, m_copyName, name, oldBytes, newBytes, m_notePath, m_note);
+    if (noteErr != 0 && !allNamesIn(m_folderFd.get(), fileFd)) {
         drop();
-        return std::string(kNoNoteReason) + " " + systemReason(noteErr);
+        return std::string(kNoNoteReason) + " " +
+               (noteErr == EACCES && dataFolderOpenToOthers() ? std::string(kDataFolderOpenReason)
+                                                              : systemReason(noteErr));
     }
     return {};
 }
@@ -725,7 +775,7 @@ void InPlaceRecovery::drop()
     // In a folder others may write, another file may have been given the
     // copy's name meanwhile: that one stays.
     removeIfSame(m_folderFd.get(), m_copyName, m_copy);
-    syncFolder(m_folder);
+    syncFolderFd(m_folderFd.get());
     m_copyName.clear();
     m_copyLock = FdGuard();  // the copy is gone: its lock goes
     if (!m_notePath.empty())

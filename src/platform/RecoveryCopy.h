@@ -16,13 +16,13 @@
 // for a writer this process cannot look up, the copy's own lock, which its
 // save holds while the copy exists, is free: platform/SaveLock.h) and no
 // other save of the file runs; the player is told once that the save was
-// undone. A copy that matches nothing is left where it is and the player is
-// told which file it belongs to and how to end the notice. A copy of an older
-// version
-// (".sitrel-restore-<device>-<inode>") names no file: it is left too, and
-// the player is told where it lies. The copy is also noted in the data
-// folder (platform/CopyNotes.h), so that a name of the file in another
-// folder finds it.
+// undone (where the copy cannot be removed, its note remembers that the
+// player was told). A copy that matches nothing is left where it is and the
+// player is told which file it belongs to and how to end the notice. A copy
+// of an older version (".sitrel-restore-<device>-<inode>") names no file: it
+// is left too, and the player is told where it lies. The copy is also noted
+// in the data folder (platform/CopyNotes.h), so that a name of the file in
+// another folder finds it.
 //
 // A copy is decided on as it was opened: a plain file of this user that only
 // the user may open (a file others may write could hold their bytes; the
@@ -32,8 +32,11 @@
 // a folder others may write, a name can be given to another file between two
 // looks, and a second link can be another user's way in). A copy of any other
 // mode or with any other second name is neither read, written back nor
-// removed. A copy is removed within its folder, and only while its name still
-// leads to it: also the copy of a save that completed.
+// removed: it cannot be reached, and its note (platform/CopyNotes.h) tells
+// the file half-written where the note's hashes show neither its old nor its
+// new bytes; the note stays until they do or the file is saved again. A copy
+// is removed within its folder, and only while its name still leads to it:
+// also the copy of a save that completed.
 //
 // Where the old bytes cannot go back now (the writer may still run, the
 // copy's folder no longer leads to the file or cannot be reached, the file
@@ -78,6 +81,9 @@ void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes);
 // be reached, the player is told which copy holds the old bytes. Never
 // throws.
 void restoreThroughNote(const std::string& path, std::uintmax_t maxBytes);
+// The same for the file name in the folder open as dirFd, named path in
+// what the player is told.
+void restoreThroughNoteAt(int dirFd, const std::string& name, const std::string& path, std::uintmax_t maxBytes);
 
 // What the sweep of a folder (platform/LeftoverSweep.h) does with a copy it
 // finds there (the folder open as dirFd, described by folder), and with a
@@ -123,12 +129,15 @@ public:
     // the failure as the player reads it (then nothing is left behind).
     std::string keep(const std::string& folder, const std::string& name, int fileFd, const struct stat& st,
                      std::string_view oldBytes, std::string_view newBytes);
+    // The same in the folder open as folderFd (which may be open as a path
+    // only) and named folder (absolute, without links) in the note.
+    std::string keep(int folderFd, const std::string& folder, const std::string& name, int fileFd,
+                     const struct stat& st, std::string_view oldBytes, std::string_view newBytes);
     // The new bytes are synced (or the old ones put back): the copy and its
     // note go, each only while its name still leads to what this save made.
     void drop();
 
 private:
-    std::string m_folder;
     FdGuard m_folderFd;  // the folder the copy was made in
     std::string m_copyName;
     struct stat m_copy {};

@@ -1,7 +1,6 @@
 #include "platform/SafeWrite.h"
 
 #include "platform/CodePage.h"
-#include "platform/FilePath.h"
 #include "platform/LeftoverSweep.h"
 #include "platform/RecoveryCopy.h"
 #include "platform/SaveLock.h"
@@ -32,20 +31,52 @@ bool foreignLink(const struct stat& folder, const struct stat& link)
            link.st_uid != folder.st_uid;
 }
 
-// The file a save through path really writes, as an absolute path without
-// links: every symbolic link on the way is followed (also one that points
-// to a file not yet made), each checked by foreignLink.
-std::string resolveLinks(const std::string& path)
+// Where a save through a path writes, walked once: the last folder, held
+// open, and the file's name in it. Every later step of the save is made
+// relative to that folder, so that a name of the path given to another
+// folder or link after the walk looked at it sends no step elsewhere.
+struct WalkedPath {
+    FdGuard folder;          // open as a path only (O_PATH)
+    std::string folderPath;  // as walked: absolute, without links
+    std::string name;
+    // The path as the player reads it in a notice (the folder as walked).
+    std::string target() const { return (folderPath == "/" ? "" : folderPath) + "/" + name; }
+};
+
+// Why a walk stopped short: the reason the player reads.
+struct WalkRefused {
+    std::string reason;
+};
+
+// Walks path one name at a time, each opened relative to the folder before
+// it without following a link (O_PATH | O_NOFOLLOW) and looked at as it was
+// opened: a folder is held and walked into, a link (also one to a file not
+// yet made) is read as it was opened, checked by foreignLink and followed,
+// the last name is the file's. Throws WalkRefused.
+WalkedPath walkPath(const std::string& path)
 {
     SaveSystemCalls& calls = saveSystemCalls();
+    const auto refuse = [](int err) { return WalkRefused{systemReason(err)}; };
+    const auto openRoot = [&] {
+        FdGuard root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (root.get() < 0)
+            throw refuse(errno);
+        return root;
+    };
+    WalkedPath w;
     std::string done;  // the part walked, without links; "" is the root
     if (path.empty() || path[0] != '/') {
         std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
         if (!cwd)
-            throw FileSaveError(path, systemReason(errno));
+            throw refuse(errno);
         done = cwd.get();
         if (done == "/")
             done.clear();
+        w.folder = FdGuard(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (w.folder.get() < 0)
+            throw refuse(errno);
+    } else {
+        w.folder = openRoot();
     }
     // The names still to walk, the next one last.
     std::vector<std::string> todo;
@@ -66,32 +97,59 @@ std::string resolveLinks(const std::string& path)
         if (name.empty() || name == ".")
             continue;
         if (name == "..") {
+            FdGuard up(calls.openat(w.folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (up.get() < 0)
+                throw refuse(errno);
+            w.folder = std::move(up);
             done.resize(done.empty() ? 0 : done.find_last_of('/'));  // up one folder; the root stays
             continue;
         }
-        const std::string next = done + "/" + name;
-        struct stat ls {};
-        if (calls.fstatat(AT_FDCWD, next.c_str(), &ls, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(ls.st_mode)) {
-            done = next;  // no link (or not there yet): taken as it stands
+        const bool last =
+            std::all_of(todo.begin(), todo.end(), [](const std::string& n) { return n.empty() || n == "."; });
+        w.folderPath = done.empty() ? "/" : done;
+        FdGuard at(calls.openat(w.folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (at.get() < 0) {
+            if (errno == ENOENT && last) {
+                w.name = name;  // not there yet: made in this folder
+                return w;
+            }
+            throw refuse(errno);
+        }
+        struct stat st {};
+        if (calls.fstatat(at.get(), "", &st, AT_EMPTY_PATH) != 0)
+            throw refuse(errno);
+        if (S_ISLNK(st.st_mode)) {
+            if (++hops > 40)
+                throw refuse(ELOOP);
+            struct stat folder {};
+            if (calls.fstatat(w.folder.get(), "", &folder, AT_EMPTY_PATH) != 0)
+                throw refuse(errno);
+            if (foreignLink(folder, st))
+                throw WalkRefused{kForeignLinkReason};
+            // The very link looked at, read through what was opened.
+            std::string link(4096, '\0');
+            const ssize_t n = ::readlinkat(at.get(), "", link.data(), link.size());
+            if (n < 0)
+                throw refuse(errno);
+            link.resize(static_cast<std::size_t>(n));
+            if (!link.empty() && link[0] == '/') {
+                w.folder = openRoot();
+                done.clear();
+            }
+            push(link);
             continue;
         }
-        if (++hops > 40)
-            throw FileSaveError(path, systemReason(ELOOP));
-        struct stat folder {};
-        if (calls.fstatat(AT_FDCWD, done.empty() ? "/" : done.c_str(), &folder, 0) != 0)
-            throw FileSaveError(path, systemReason(errno));
-        if (foreignLink(folder, ls))
-            throw FileSaveError(path, kForeignLinkReason);
-        std::string link(4096, '\0');
-        const ssize_t n = ::readlink(next.c_str(), link.data(), link.size());
-        if (n < 0)
-            throw FileSaveError(path, systemReason(errno));
-        link.resize(static_cast<std::size_t>(n));
-        if (!link.empty() && link[0] == '/')
-            done.clear();
-        push(link);
+        if (last) {
+            w.name = name;
+            return w;
+        }
+        if (!S_ISDIR(st.st_mode))
+            throw refuse(ENOTDIR);
+        w.folder = std::move(at);
+        done += "/" + name;
     }
-    return done.empty() ? "/" : done;
+    // The path names a folder itself (the root, or one ending in "..").
+    throw WalkRefused{kFolderReason};
 }
 
 // A file with more than one name: written in place (through f, which holds
@@ -102,7 +160,7 @@ std::string resolveLinks(const std::string& path)
 // the folder. The new size is reserved once the copy exists, before the
 // first byte changes; a failed write puts the old bytes back at once, and a
 // save that does not complete gives the reserved space back.
-void writeInPlace(const std::string& path, const std::string& target, FdGuard& f, const std::string& bytes)
+void writeInPlace(const std::string& path, const WalkedPath& w, FdGuard& f, const std::string& bytes)
 {
     SaveSystemCalls& calls = saveSystemCalls();
     struct stat st {};
@@ -114,10 +172,14 @@ void writeInPlace(const std::string& path, const std::string& target, FdGuard& f
         throw FileSaveError(path, kWriteOnlyReason);
     std::string old(static_cast<std::size_t>(st.st_size), '\0');
     errno = 0;  // a file that ends early sets none
-    if (!readAt(f.get(), old.data(), old.size(), 0))
-        throw FileSaveError(path, systemReason(errno != 0 ? errno : EIO));
+    if (!readAt(f.get(), old.data(), old.size(), 0)) {
+        // Shorter than it was a moment ago: another program saves it (a
+        // save of another user, or of a copy with a data folder of its own,
+        // while a reader's lock keeps the file's own lock from both).
+        throw FileSaveError(path, errno != 0 ? systemReason(errno) : kChangedReason);
+    }
     InPlaceRecovery recovery;
-    if (const std::string refused = recovery.keep(folderOf(target), fileNameOf(target), f.get(), st, old, bytes);
+    if (const std::string refused = recovery.keep(w.folder.get(), w.folderPath, w.name, f.get(), st, old, bytes);
         !refused.empty())
         throw FileSaveError(path, refused);
     // Blocks past the old end, reserved or written, go again with a
@@ -157,24 +219,29 @@ void writeInPlace(const std::string& path, const std::string& target, FdGuard& f
         throw FileSaveError(path, systemReason(errno));
 }
 
-// The file now at target, held open under the save's lock; none when there
-// is no file yet. A rename by another save may put a new file under the
-// name while this one waits: the lock is then taken again on that one.
+// The file now at the walked name, held open under the save's lock; none
+// when there is no file yet. A rename by another save may put a new file
+// under the name while this one waits: the lock is then taken again on that
+// one.
 struct LockedTarget {
     FdGuard file;
     SaveLock lock;
 };
-LockedTarget lockedTarget(const std::string& path, const std::string& target)
+LockedTarget lockedTarget(const std::string& path, const WalkedPath& w)
 {
+    SaveSystemCalls& calls = saveSystemCalls();
+    const int dir = w.folder.get();
+    const char* name = w.name.c_str();
     for (int attempt = 0;; ++attempt) {
         LockedTarget held;
-        held.file = FdGuard(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+        held.file = FdGuard(calls.openat(dir, name, O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
         if (held.file.get() < 0 && errno == EACCES)
-            held.file = FdGuard(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+            held.file = FdGuard(calls.openat(dir, name, O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
         if (held.file.get() < 0) {
             if (errno == ENOENT)
                 return LockedTarget();
-            throw FileSaveError(path, systemReason(errno));
+            // A link put under the name since the walk looked at it.
+            throw FileSaveError(path, errno == ELOOP ? kChangedReason : systemReason(errno));
         }
         held.lock = lockForSave(held.file.get(), kSaveLockWaitMs);
         if (!held.lock)
@@ -183,7 +250,7 @@ LockedTarget lockedTarget(const std::string& path, const std::string& target)
         struct stat st {};
         if (::fstat(held.file.get(), &st) != 0)
             throw FileSaveError(path, systemReason(errno));
-        if (::stat(target.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+        if (::fstatat(dir, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
             return held;
         if (attempt == 20)
             throw FileSaveError(path, kSaveBusyReason);
@@ -191,47 +258,55 @@ LockedTarget lockedTarget(const std::string& path, const std::string& target)
 }
 
 // Writes the bytes to a temporary file beside the target and renames it
-// over the target.
+// over the target, every step within the folder the walk of the path held.
 void writeBytesSafely(const std::string& path, const std::string& bytes)
 {
     SaveSystemCalls& calls = saveSystemCalls();
-    const std::string target = resolveLinks(path);
-    const std::string folder = folderOf(target);
+    WalkedPath w;
+    try {
+        w = walkPath(path);
+    } catch (const WalkRefused& refused) {
+        throw FileSaveError(path, refused.reason);
+    }
+    const int dir = w.folder.get();
+    const char* name = w.name.c_str();
     // What saves that died here left goes first (a half-written file gets
     // its old bytes back before anything else reads or replaces it).
-    clearInterruptedSaves(folder);
+    clearInterruptedSavesAt(dir, w.folderPath);
     // And one killed while writing the file through its name in another folder.
-    restoreThroughNote(target, UINTMAX_MAX);
+    restoreThroughNoteAt(dir, w.name, w.target(), UINTMAX_MAX);
     struct stat st {};
-    bool exists = ::stat(target.c_str(), &st) == 0;
+    bool exists = ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists) {
+        if (S_ISLNK(st.st_mode))
+            throw FileSaveError(path, kChangedReason);  // a link put under the name since the walk
         if (!S_ISREG(st.st_mode))
             throw FileSaveError(path, S_ISDIR(st.st_mode) ? kFolderReason : kNotAFileReason);
         // A file without any write permission is protected by whoever set it
         // so, and the superuser is held to that too.
         if ((st.st_mode & 0222) == 0)
             throw FileSaveError(path, systemReason(EACCES));
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        if (::faccessat(dir, name, W_OK, AT_EACCESS) != 0)
             throw FileSaveError(path, systemReason(errno));
     }
     // Held until the new bytes are in place: a second save of the file waits.
-    LockedTarget held = exists ? lockedTarget(path, target) : LockedTarget();
+    LockedTarget held = exists ? lockedTarget(path, w) : LockedTarget();
     exists = held.file.get() >= 0;
     if (exists && ::fstat(held.file.get(), &st) != 0)
         throw FileSaveError(path, systemReason(errno));
     if (exists && st.st_nlink > 1) {
-        writeInPlace(path, target, held.file, bytes);
+        writeInPlace(path, w, held.file, bytes);
         return;
     }
 
-    std::string tmp = saveTempPattern(folder);
-    const int fd = ::mkstemp(tmp.data());
+    std::string tmp = saveTempName();
+    const int fd = createUniqueAt(dir, tmp);
     if (fd < 0)
         throw FileSaveError(path, systemReason(errno));
 
     auto fail = [&](int err) {
         ::close(fd);
-        calls.unlink(tmp.c_str());
+        calls.unlinkat(dir, tmp.c_str(), 0);
         throw FileSaveError(path, systemReason(err));
     };
 
@@ -255,15 +330,15 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
         fail(errno);
     if (calls.close(fd) != 0) {
         const int err = errno;
-        calls.unlink(tmp.c_str());
+        calls.unlinkat(dir, tmp.c_str(), 0);
         throw FileSaveError(path, systemReason(err));
     }
-    if (calls.rename(tmp.c_str(), target.c_str()) != 0) {
+    if (calls.renameat(dir, tmp.c_str(), dir, name) != 0) {
         const int err = errno;
-        calls.unlink(tmp.c_str());
+        calls.unlinkat(dir, tmp.c_str(), 0);
         throw FileSaveError(path, systemReason(err));
     }
-    syncFolder(folder);
+    syncFolderFd(dir);
 }
 
 }  // namespace
@@ -281,6 +356,16 @@ void writeTextLines(const std::string& path, const std::vector<std::string>& lin
 void writeTextFile(const std::string& path, std::string_view utf8Text)
 {
     writeBytesSafely(path, encodeCp1252(utf8Text));
+}
+
+bool throughForeignLink(const std::string& path)
+{
+    try {
+        walkPath(path);
+    } catch (const WalkRefused& refused) {
+        return refused.reason == kForeignLinkReason;
+    }
+    return false;
 }
 
 }  // namespace sitrel::platform

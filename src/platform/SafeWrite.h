@@ -13,6 +13,12 @@ namespace sitrel::platform {
 // to a temporary file beside the target, which is then renamed over it, so
 // a failed write leaves the old file as it was. Throws FileSaveError.
 //
+// The path is walked once, each folder opened relative to the one before,
+// and every step of the save (the temporary, the rename, the file opened to
+// be written in place, its recovery copy) is made within the last folder so
+// opened: a name on the path given to another folder or link after the walk
+// looked at it sends no step of the save elsewhere.
+//
 // A name taken by a folder or anything else that is no file is refused
 // (kFolderReason, kNotAFileReason). What the player set on the file is
 // respected: a read-only file is refused;
@@ -38,6 +44,11 @@ void writeTextFile(const std::string& path, std::string_view utf8Text);
 inline constexpr int kSaveLockWaitMs = 3000;
 // The reason of a save refused because another one runs.
 inline constexpr const char* kSaveBusyReason = "Filen sparas just nu av ett annat program. Försök igen om en stund.";
+// The reason of a save refused because the file changed under it (it ended
+// before the old bytes read to keep them, or a link took its name): another
+// program saves it.
+inline constexpr const char* kChangedReason =
+    "Filen ändrades medan den sparades, av ett annat program som sparar den. Försök igen om en stund.";
 // The reason of a save refused because its path goes through another
 // user's symbolic link in a folder that anyone may write.
 inline constexpr const char* kForeignLinkReason =
@@ -51,5 +62,11 @@ inline constexpr const char* kNotAFileReason = "Det är ingen vanlig fil.";
 // written but not read, so that its old bytes cannot be kept first.
 inline constexpr const char* kWriteOnlyReason =
     "Filen får skrivas men inte läsas, så dess gamla innehåll kan inte sparas undan innan den skrivs över.";
+
+// Whether a save of path would be refused before anything is written because
+// the path goes through another user's link in a folder anyone may write
+// (kForeignLinkReason): the question before a save is then not asked
+// (platform/Dialogs.h, askReplace).
+bool throughForeignLink(const std::string& path);
 
 }  // namespace sitrel::platform

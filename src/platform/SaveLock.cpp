@@ -33,6 +33,20 @@ int lockCall(int fd, int command, short type, struct flock& fl)
 
 bool busy(int err) { return err == EAGAIN || err == EACCES; }
 
+// The write lock of a save slot, without waiting (not through the seam: the
+// slot is no step of a save's bytes): 0, or the errno of the failure.
+int lockSlot(int fd)
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    int r;
+    do
+        r = ::fcntl(fd, F_OFD_SETLK, &fl);
+    while (r != 0 && errno == EINTR);
+    return r == 0 ? 0 : errno;
+}
+
 enum class FileLock { Taken, ReadersOnly, Writer, None };
 
 // The file's own write lock.
@@ -108,9 +122,10 @@ SaveLockNow SaveLock::takeNow(int fd)
         m_taken = true;  // nothing to key a slot by, nor to wait for
         return SaveLockNow::None;
     }
-    // The slot, where the data folder takes one: a file there that is not
-    // the player's alone (a data folder others may write) is no slot.
-    const std::string data = absoluteDataFolder();
+    // The slot, where the data folder takes one: not in a data folder
+    // others may write, and a file there that is not the player's alone is
+    // no slot.
+    const std::string data = savesDataFolder();
     const std::string slot = data.empty() ? std::string()
                                           : data + "/" + std::string(kSlotPrefix) +
                                                 std::to_string(static_cast<unsigned long long>(file.st_dev)) + "-" +
@@ -120,15 +135,8 @@ SaveLockNow SaveLock::takeNow(int fd)
         struct stat st {};
         if (s.get() < 0 || ::fstat(s.get(), &st) != 0 || !isOwnOnlyFile(st))
             break;
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        int r;
-        do
-            r = ::fcntl(s.get(), F_OFD_SETLK, &fl);
-        while (r != 0 && errno == EINTR);
-        if (r != 0) {
-            if (busy(errno))
+        if (const int err = lockSlot(s.get()); err != 0) {
+            if (busy(err))
                 return SaveLockNow::Busy;
             break;  // a data folder without locks: no slot
         }
@@ -179,6 +187,27 @@ SaveLock lockForSave(int fd, int waitMs)
     if (waiting && hooks.waitEnds)
         hooks.waitEnds(static_cast<bool>(lock));
     return lock;
+}
+
+bool isSlotName(const std::string& name) { return name.rfind(kSlotPrefix, 0) == 0; }
+
+void sweepSlot(int dirFd, const std::string& name)
+{
+    struct stat named {};
+    if (!isOwnPlainFile(dirFd, name.c_str(), named))
+        return;
+    FdGuard slot(::openat(dirFd, name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (slot.get() < 0 || ::fstat(slot.get(), &st) != 0 || st.st_dev != named.st_dev || st.st_ino != named.st_ino ||
+        !isOwnOnlyFile(st) || lockSlot(slot.get()) != 0)
+        return;  // not a slot of the player's alone, or a running save holds it (or the folder keeps no locks)
+    // Its name goes while this sweep holds it, as a save lets go of its slot:
+    // a save that opened it meanwhile finds the name gone once it has the
+    // lock, and takes a new one.
+    struct stat now {};
+    if (::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
+        now.st_ino == st.st_ino)
+        ::unlinkat(dirFd, name.c_str(), 0);
 }
 
 void lockCopy(int fd)

@@ -7,7 +7,9 @@
 // - the player's save slot of the file in the data folder
 //   (".sitrel-lock-<device>-<inode>", a file only the player may open):
 //   every save of the player's, through any name of the file, in any
-//   process, takes it first, so they exclude each other whatever others hold;
+//   process, takes it first, so they exclude each other whatever others hold
+//   (not in a data folder others may write: platform/DataFolder.h,
+//   savesDataFolder); a slot a killed save left is swept at start-up;
 // - the file's own write lock (an open-file-description lock), which saves
 //   of other users, of a copy of the program with a data folder of its own
 //   (a sandbox, a container), of another computer on a network folder that
@@ -70,6 +72,13 @@ private:
 // another save holds it, or the player ended the wait. A file system that
 // keeps no locks counts as locked: there is nothing to wait for.
 SaveLock lockForSave(int fd, int waitMs);
+
+// Whether a name in the data folder is a save slot's; and the sweep of one
+// (platform/LeftoverSweep.h) in the data folder open as dirFd: a slot that
+// no running save holds (one a killed save left) is removed, one that a
+// save holds stays.
+bool isSlotName(const std::string& name);
+void sweepSlot(int dirFd, const std::string& name);
 
 // A recovery copy's own lock. lockCopy takes the write lock of a copy being
 // made (its descriptor must stay open while the copy exists); copyLockOf

@@ -230,11 +230,13 @@ bool writerGone(const Writer& w, time_t modified)
     return l == Liveness::Gone || (l == Liveness::Unsure && dayOld(modified));
 }
 
-std::string saveTempPattern(const std::string& folder)
+std::string saveTempPattern(const std::string& folder) { return folder + "/" + saveTempName(); }
+
+std::string saveTempName()
 {
     const Writer me = thisWriter();
-    return folder + "/" + std::string(kSaveTempPrefix) + me.machine + "-" + me.space + "-" + std::to_string(me.pid) +
-           "-" + std::to_string(me.start) + "-XXXXXX";
+    return std::string(kSaveTempPrefix) + me.machine + "-" + me.space + "-" + std::to_string(me.pid) + "-" +
+           std::to_string(me.start) + "-XXXXXX";
 }
 
 std::optional<Writer> writerOfTemp(std::string_view name)

@@ -87,6 +87,8 @@ bool dayOld(time_t modified);
 // ".sitrel-save-<machine>-<namespace>-<pid>-<start>-XXXXXX", the namespace
 // as "<device>-<inode>" ("0-0" when it cannot be told).
 std::string saveTempPattern(const std::string& folder);
+// The same name without its folder.
+std::string saveTempName();
 
 // The writer of ".sitrel-save-<machine>-<namespace>-<pid>-<start>-XXXXXX",
 // or of the form before it, ".sitrel-save-<machine>-<pid>-<start>-XXXXXX",

@@ -81,9 +81,26 @@ const std::string kOldText = lines({"gammal rad 1", "gammal rad 2"});
 const std::string kNewText = lines({"nyare! rad 1", "nyare! rad 2"});
 const QString kNewFirstLine = QStringLiteral("nyare! rad 1");
 
+// Each test plants its files in a data folder of its own: a copy is told of
+// once per run, so a second test planting a copy of the same name beside the
+// same file in one process would not be told of it.
 class ReadersTellFirst : public ProgramFixture {
 protected:
-    void TearDown() override { platform::setDialogWatcher({}); }
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        m_dataFolder = Datamapp;
+        Datamapp = testTempDir() + "/data-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        QDir().mkpath(platform::qs(Datamapp));
+    }
+    void TearDown() override
+    {
+        platform::setDialogWatcher({});
+        Datamapp = m_dataFolder;
+    }
+
+private:
+    std::string m_dataFolder;
 };
 
 }  // namespace

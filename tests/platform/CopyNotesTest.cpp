@@ -191,14 +191,14 @@ TEST(CopyNotes, ANoteWhoseFolderIsOutOfReachStaysAndLeadsToTheCopyOnceItIsBack)
 
 namespace {
 
-int renameNoteFails(const char* from, const char* to)
+int renameNoteFails(int fromDir, const char* from, int toDir, const char* to)
 {
     const std::string name = std::string(to).substr(std::string(to).find_last_of('/') + 1);
     if (startsWith(name, ".sitrel-copy-")) {
         errno = ENOSPC;
         return -1;
     }
-    return ::rename(from, to);
+    return ::renameat(fromDir, from, toDir, to);
 }
 
 // LOCALAPPDATA names another place while it lives.
@@ -241,7 +241,7 @@ TEST(CopyNotes, AnInPlaceSaveWhoseCopyCannotBeNotedIsRefusedWhereTheFileHasAName
         }
         const SaveSystemCalls saved = saveSystemCalls();
         if (!c.place)
-            saveSystemCalls().rename = &renameNoteFails;
+            saveSystemCalls().renameat = &renameNoteFails;
         const std::string a = freshFolder(std::string("no-note-a-") + std::to_string(&c - cases));
         const std::string b = freshFolder(std::string("no-note-b-") + std::to_string(&c - cases));
         writeBytes(a + "/big.V5", old);
@@ -412,6 +412,65 @@ TEST(CopyNotes, AFileFoundWholeIsNotCalledHalfWrittenWhereItsCopyCannotBeLookedA
                 << (texts.empty() ? "no notice" : texts[0]);
             EXPECT_TRUE(fileBytes(b + "/hard.V5") == before);
             EXPECT_EQ(entriesIn(made.path).size(), deleted ? 0u : 1u);
+        }
+    }
+}
+
+TEST(CopyNotes, ACopyNotTrustedIsToldAsOutOfReachAndItsNoteStaysUntilTheFileIsWholeOrSavedAgain)
+{
+    // A killed save's copy made 0666 afterwards (a "chmod -R a+rw" to share
+    // the folder) or given a second name (a hard-link backup, "cp -al"): it
+    // is neither read nor written back, but the note's sizes and hashes
+    // still tell that the file is half-written. Every run that opens the
+    // file, through either name, and the start-up sweep of the data folder
+    // say so, and the note stays; it goes once the file is found whole, or
+    // when the player saves the file again.
+    const std::string old = lines('o', 4000);
+    const struct {
+        const char* what;
+        void (*distrust)(const std::string& folder, const std::string& copy);
+    } ways[] = {
+        {"the copy made 0666", [](const std::string&, const std::string& copy) { ::chmod(copy.c_str(), 0666); }},
+        {"the copy given a second name by a backup of its folder",
+         [](const std::string& folder, const std::string&) {
+             ASSERT_EQ(std::system(("cp -al '" + folder + "' '" + folder + "-backup'").c_str()), 0);
+         }},
+    };
+    for (const auto& w : ways) {
+        for (const char* end : {"saved again", "made whole"}) {
+            SCOPED_TRACE(std::string(w.what) + ", then " + end);
+            const MadeDataFolder made;
+            const HardLinked h =
+                killedThroughFirstFolder(std::string("distrusted-") + std::to_string(&w - ways) + "-" + end[0], old);
+            const std::string half = fileBytes(h.second);
+            const std::string copyName = copiesOf(h.folder).at(0);
+            const std::string copyBytes = fileBytes(h.folder + "/" + copyName);
+            w.distrust(h.folder, h.folder + "/" + copyName);
+            const auto outOfReach = [&](const std::string& file) {
+                return std::vector<std::string>{"Filen " + file +
+                                                " kan vara ofullständigt sparad. Dess tidigare innehåll finns i "
+                                                "återställningskopian " +
+                                                copyName + " i mappen " + h.folder + ", som inte kan nås nu."};
+            };
+            EXPECT_EQ(noticesOfOpening(h.second, false), outOfReach(h.second));
+            EXPECT_EQ(noticesOfOpening(h.first, false), outOfReach(h.first));
+            EXPECT_EQ(noticesInChild([&made] { clearInterruptedSaves(made.path); }, false), outOfReach(h.first));
+            EXPECT_EQ(noticesOfOpening(h.second, false), outOfReach(h.second));
+            EXPECT_TRUE(fileBytes(h.second) == half);
+            EXPECT_TRUE(fileBytes(h.folder + "/" + copyName) == copyBytes);
+            EXPECT_EQ(entriesIn(made.path).size(), 1u);
+            if (end[0] == 's') {
+                Notices notices;
+                writeTextLines(h.second, {"bra"});
+                EXPECT_EQ(fileBytes(h.first), "bra\r\n");
+            } else {
+                // Another program puts the old bytes back in place.
+                std::ofstream(h.second, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc) << old;
+                ASSERT_EQ(inodeOf(h.second), h.inode);
+                EXPECT_TRUE(noticesOfOpening(h.second, false).empty());
+            }
+            EXPECT_TRUE(entriesIn(made.path).empty());
+            EXPECT_TRUE(noticesOfOpening(h.second, false).empty());
         }
     }
 }

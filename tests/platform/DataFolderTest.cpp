@@ -1,4 +1,11 @@
+#include "platform/BoundedRead.h"
+#include "platform/CopyNotes.h"
 #include "platform/DataFolder.h"
+#include "platform/SafeWrite.h"
+#include "support/ChildProcess.h"
+#include "support/InterruptedSave.h"
+#include "support/PlantedCopy.h"
+#include "support/SaveSeams.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +71,91 @@ TEST(DataFolder, EnsureFolderCreatesEveryMissingParentAndMayRepeat)
     EXPECT_TRUE(isFolder(root + "/a/b/Sitrel/V5"));
     EXPECT_NO_THROW(ensureFolder(folder));
     EXPECT_NO_THROW(ensureFolder(root + "/a/b/Sitrel/V5"));
+}
+
+TEST(DataFolder, TheFoldersTheProgramMakesAreThePlayersAloneWhateverTheUmask)
+{
+    // The data folder and each missing level above it are made 0700 under
+    // any umask (000 would leave them open to every user); a level that was
+    // there keeps its mode.
+    for (const mode_t mask : {0000, 0022, 0077}) {
+        SCOPED_TRACE(mask);
+        const std::string root = sitrel::test::freshFolder("own-folders-" + std::to_string(mask));
+        ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+        const mode_t was = umask(mask);
+        ensureFolder(root + "/local/share/Sitrel/V5/");
+        umask(was);
+        for (const char* level : {"/local", "/local/share", "/local/share/Sitrel", "/local/share/Sitrel/V5"}) {
+            SCOPED_TRACE(level);
+            struct stat st {};
+            ASSERT_EQ(stat((root + level).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0700u);
+        }
+        struct stat st {};
+        ASSERT_EQ(stat(root.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0755u);
+    }
+}
+
+namespace {
+
+// Whether the data folder held a note or a save slot while a save wrote.
+std::string g_dataFolder;
+bool g_dataFolderUsed = false;
+ssize_t writeLookingAtTheDataFolder(int fd, const void* data, std::size_t size)
+{
+    g_dataFolderUsed = g_dataFolderUsed || !sitrel::test::entriesIn(g_dataFolder).empty() ||
+                       !sitrel::test::slotsIn(g_dataFolder).empty();
+    return ::write(fd, data, size);
+}
+
+}  // namespace
+
+TEST(DataFolder, ADataFolderOthersMayWriteIsToldOnceAndKeepsNoNotesNorSlots)
+{
+    // Made 0777 by an earlier version under a umask of 000: another user
+    // could remove the player's notes and slots there, or take a note's name
+    // first. The player is told once in a run. A save in place of a file
+    // with a name in another folder is refused before a byte changes (its
+    // copy cannot be noted); other saves go on, with no note and no slot in
+    // the data folder while they write.
+    using sitrel::test::lines;
+    const sitrel::test::MadeDataFolder made;
+    ASSERT_EQ(chmod(made.path.c_str(), 0777), 0);
+    const std::string old = lines('o', 100);
+    const std::string a = sitrel::test::freshFolder("open-data-a");
+    const std::string b = sitrel::test::freshFolder("open-data-b");
+    sitrel::test::writeBytes(a + "/big.V5", old);
+    ASSERT_EQ(link((a + "/big.V5").c_str(), (b + "/hard.V5").c_str()), 0);
+    const sitrel::test::HardLinked h = sitrel::test::hardLinked("open-data-here", old);
+    g_dataFolder = made.path;
+    const std::string report = sitrel::test::inChild([&]() -> std::string {
+        sitrel::test::Notices notices;
+        saveSystemCalls().write = &writeLookingAtTheDataFolder;
+        std::string out;
+        for (const std::string& path : {a + "/big.V5", h.first}) {
+            try {
+                writeTextFile(path, "ny\r\n");
+                out += "sparad\n";
+            } catch (const FileSaveError& e) {
+                out += e.text() + "\n";
+            }
+        }
+        readTextLines(h.second, {4096});
+        out += g_dataFolderUsed ? "used\n" : "not used\n";
+        for (const std::string& t : notices.texts())
+            out += t + "\n";
+        return out;
+    });
+    chmod(made.path.c_str(), 0700);
+    EXPECT_EQ(report, "Filen " + a + "/big.V5 kunde inte sparas. " + kNoNoteReason + " " + kDataFolderOpenReason +
+                          "\nsparad\nnot used\nAndra användare får skriva i programmets datamapp " + made.path +
+                          ", så programmet lägger inga anteckningar om återställningskopior och inga spärrar för "
+                          "sparande där. Ta bort de andras skrivrätt till mappen, så används den som vanligt igen.\n");
+    EXPECT_EQ(sitrel::test::fileBytes(b + "/hard.V5"), old);
+    EXPECT_EQ(sitrel::test::fileBytes(h.second), "ny\r\n");
+    EXPECT_TRUE(sitrel::test::entriesIn(made.path).empty());
+    EXPECT_TRUE(sitrel::test::slotsIn(made.path).empty());
 }
 
 TEST(DataFolder, EnsureFolderFailsWhereAFileStandsInTheWay)

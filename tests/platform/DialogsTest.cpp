@@ -3,8 +3,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Guarded.h"
+#include "platform/SafeWrite.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "support/SaveSeams.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractFileIconProvider>
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -198,6 +201,39 @@ TEST_F(DialogsTest, AskReplaceAsksOnlyAboutAFileAndRefusesAFolder)
     }
     EXPECT_EQ(sitrel::test::fileBytes(root + "/a.txt"), "x");
     EXPECT_TRUE(QFileInfo(qs(root + "/mapp.V5")).isDir());
+}
+
+// A save through another user's link in a folder anyone may write is
+// refused whatever the answer: it is refused before the question, as a
+// folder of the chosen name is. The other user is stood in through the
+// system-call seam.
+TEST_F(DialogsTest, AskReplaceRefusesASaveThroughAnotherUsersLinkInAFolderAnyoneMayWriteBeforeAsking)
+{
+    const std::string home = sitrel::test::freshFolder("ask-foreign-home");
+    const std::string shared = sitrel::test::freshFolder("ask-foreign-shared");
+    std::ofstream(home + "/notes.txt") << "privat";
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(symlink((home + "/notes.txt").c_str(), (shared + "/X.V5").c_str()), 0);
+    ASSERT_EQ(symlink((home + "/ny.txt").c_str(), (shared + "/Y.V5").c_str()), 0);
+    char* real = ::realpath(shared.c_str(), nullptr);
+    const std::string realShared = real;
+    std::free(real);
+    sitrel::test::g_owners = {{realShared + "/X.V5", geteuid() + 1}, {realShared + "/Y.V5", geteuid() + 1}};
+    const SaveSystemCalls saved = saveSystemCalls();
+    saveSystemCalls().fstatat = &sitrel::test::shownOwners;
+    for (const char* name : {"X.V5", "Y.V5"}) {
+        SCOPED_TRACE(name);
+        const std::string path = shared + "/" + name;
+        clearDialogLog();
+        EXPECT_FALSE(askReplace(path, Replaced::System));
+        // The one box is the refusal: no question came before it.
+        ASSERT_EQ(dialogLog().size(), 1u);
+        EXPECT_EQ(dialogLog()[0].kind, DialogKind::Exception);
+        EXPECT_EQ(toStd(dialogLog()[0].text), "Filen " + path + " kunde inte sparas. " + kForeignLinkReason);
+    }
+    saveSystemCalls() = saved;
+    chmod(shared.c_str(), 0755);
+    EXPECT_EQ(sitrel::test::fileBytes(home + "/notes.txt"), "privat");
 }
 
 TEST_F(DialogsTest, StandardDialogsSpeakSwedish)

@@ -4,11 +4,15 @@
 #include "platform/FileIo.h"
 #include "platform/LeftoverSweep.h"
 #include "platform/SaveFields.h"
+#include "platform/SaveLock.h"
 #include "platform/WriterIdentity.h"
+#include "support/ChildProcess.h"
+#include "support/PlantedCopy.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,4 +81,47 @@ TEST(LeftoverSweep, AnotherUsersFileNamedLikeADeadWritersTemporaryStays)
         EXPECT_EQ(entriesOf(folder), std::vector<std::string>{dead + "Ot4her"});
         EXPECT_EQ(fileBytes(others), "en annan användares fil");
     }
+}
+
+// ---- the save slots of killed saves ----
+
+TEST(LeftoverSweep, ASaveSlotNoRunningSaveHoldsGoesAtStartUpAndAHeldOneStays)
+{
+    // A save killed while it held its slot leaves the slot's name in the data
+    // folder. The start-up sweep removes each slot no running save holds,
+    // and never one that a running save holds (a live child's).
+    const MadeDataFolder made;
+    const std::string folder = freshFolder("slots");
+    const std::string killedFile = folder + "/killed.V5";
+    const std::string runningFile = folder + "/running.V5";
+    writeBytes(killedFile, "k\r\n");
+    writeBytes(runningFile, "r\r\n");
+    // A child whose save holds the lock of path, slot and all, until it ends.
+    const auto saveHolding = [](const std::string& path) {
+        return liveChild([path] {
+            const int fd = ::open(path.c_str(), O_RDWR);
+            static SaveLock held;
+            if (fd < 0 || !(held = lockForSave(fd, 0)))
+                ::_exit(1);
+        });
+    };
+    endChild(saveHolding(killedFile));
+    const std::vector<std::string> killedSlot = slotsIn(made.path);
+    ASSERT_EQ(killedSlot.size(), 1u) << "the killed save left no slot";
+    const pid_t running = saveHolding(runningFile);
+    std::vector<std::string> runningSlot;
+    for (const std::string& n : slotsIn(made.path))
+        if (n != killedSlot[0])
+            runningSlot.push_back(n);
+    ASSERT_EQ(runningSlot.size(), 1u);
+    struct stat held {};
+    ASSERT_EQ(::stat((made.path + "/" + runningSlot[0]).c_str(), &held), 0);
+    clearInterruptedSaves(made.path);
+    EXPECT_EQ(slotsIn(made.path), runningSlot);
+    struct stat after {};
+    ASSERT_EQ(::stat((made.path + "/" + runningSlot[0]).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, held.st_ino) << "the running save's slot was replaced";
+    endChild(running);
+    clearInterruptedSaves(made.path);
+    EXPECT_TRUE(slotsIn(made.path).empty());
 }

@@ -460,16 +460,15 @@ TEST(RecoveryCopy, AHugeSparseCopyIsNotReadAndCostsNoMemory)
 namespace {
 
 int g_linkCalls = 0;
-int linkTakenOnce(const char* from, const char* to)
+int linkTakenOnce(int fromDir, const char* from, int toDir, const char* to)
 {
-    if (g_linkCalls++ == 0 &&
-        startsWith(std::string(to).substr(std::string(to).find_last_of('/') + 1), std::string(kRecoveryPrefix))) {
+    if (g_linkCalls++ == 0 && startsWith(to, std::string(kRecoveryPrefix))) {
         // Someone took the name first.
-        writeBytes(to, "not ours");
+        writeBytes(pathAt(toDir, to), "not ours");
         errno = EEXIST;
         return -1;
     }
-    return ::link(from, to);
+    return ::linkat(fromDir, from, toDir, to, 0);
 }
 
 }  // namespace
@@ -479,7 +478,7 @@ TEST(RecoveryCopy, ACopysNameIsUnguessableAndATakenNameIsPassedBy)
     const HardLinked h = hardLinked("taken", lines('o', 10));
     const SaveSystemCalls saved = saveSystemCalls();
     g_linkCalls = 0;
-    saveSystemCalls().link = &linkTakenOnce;
+    saveSystemCalls().linkat = &linkTakenOnce;
     struct Restore {
         SaveSystemCalls calls;
         ~Restore() { saveSystemCalls() = calls; }
@@ -996,9 +995,9 @@ namespace {
 
 // The child's link: the copy gets its name, then the child tells the test and
 // waits to be killed before the copy's temporary goes.
-int linkThenHang(const char* from, const char* to)
+int linkThenHang(int fromDir, const char* from, int toDir, const char* to)
 {
-    const int r = ::link(from, to);
+    const int r = ::linkat(fromDir, from, toDir, to, 0);
     (void)::write(g_hangingFd, "x", 1);
     for (;;)
         ::pause();
@@ -1021,16 +1020,16 @@ TEST(RecoveryCopy, ACopyWhoseSecondNameIsItsWritersOwnTemporaryIsTheWritersCopy)
         bool otherWriter;  // the second name renamed as another writer's temporary
         void (*next)(const HardLinked&);
     } cases[] = {
-        {"an open of the file", [] { saveSystemCalls().link = &linkThenHang; }, false,
+        {"an open of the file", [] { saveSystemCalls().linkat = &linkThenHang; }, false,
          [](const HardLinked& h) { readTextLines(h.second, {1u << 22}); }},
         {"the start-up sweep, of a writer in another namespace",
          [] {
-             saveSystemCalls().link = &linkThenHang;
+             saveSystemCalls().linkat = &linkThenHang;
              saveHooks().processNamespace = &spaceForTest;
          },
          false, [](const HardLinked& h) { clearInterruptedSaves(h.folder); }},
-        {"an open of the file, the second name another writer's", [] { saveSystemCalls().link = &linkThenHang; }, true,
-         [](const HardLinked& h) { readTextLines(h.second, {1u << 22}); }},
+        {"an open of the file, the second name another writer's", [] { saveSystemCalls().linkat = &linkThenHang; },
+         true, [](const HardLinked& h) { readTextLines(h.second, {1u << 22}); }},
     };
     g_space = "4-1";
     for (const auto& c : cases) {
@@ -1073,28 +1072,81 @@ TEST(RecoveryCopy, AnUndoneSaveIsToldOnce)
     // naming the file as it was opened (at a sweep, its name beside the
     // copy).
     const std::string old = lines('o', 4000);
+    // A save killed with every new byte written did happen: its copy goes
+    // without a word.
+    const std::string newText = lines('n', 12000);
     const struct {
         const char* what;
         void (*setUp)();
         bool sweep;
+        const std::string& left;  // what the file holds after
     } cases[] = {
-        {"half written, at an open", nullptr, false},
-        {"half written, at the start-up sweep", nullptr, true},
-        {"killed before its first byte, at an open", [] { saveSystemCalls().write = &writeNothingAndHang; }, false},
+        {"half written, at an open", nullptr, false, old},
+        {"half written, at the start-up sweep", nullptr, true, old},
+        {"killed before its first byte, at an open", [] { saveSystemCalls().write = &writeNothingAndHang; }, false,
+         old},
+        {"killed with every new byte written, at an open", [] { saveSystemCalls().write = &writeAllAndHang; }, false,
+         newText},
+        {"killed with every new byte written, at the start-up sweep",
+         [] { saveSystemCalls().write = &writeAllAndHang; }, true, newText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const HardLinked h = hardLinked(std::string("undone-") + std::to_string(&c - cases), old);
         killDuringSave(
-            h.first, lines('n', 12000), [&] { return !copiesOf(h.folder).empty(); }, c.setUp);
+            h.first, newText, [&] { return !copiesOf(h.folder).empty(); }, c.setUp);
         Notices notices;
         if (c.sweep)
             clearInterruptedSaves(h.folder);
         readTextLines(h.second, {1u << 22});
         readTextLines(h.second, {1u << 22});
-        EXPECT_EQ(notices.texts(), std::vector<std::string>{restoredNotice(c.sweep ? h.first : h.second)});
-        EXPECT_TRUE(fileBytes(h.second) == old);
+        if (c.left == old) {
+            EXPECT_EQ(notices.texts(), std::vector<std::string>{restoredNotice(c.sweep ? h.first : h.second)});
+        } else {
+            EXPECT_TRUE(notices.texts().empty()) << notices.texts().at(0);
+        }
+        EXPECT_TRUE(fileBytes(h.second) == c.left);
+        EXPECT_TRUE(copiesOf(h.folder).empty());
     }
+}
+
+TEST(RecoveryCopy, AnUndoneSaveWhoseCopyCannotBeRemovedIsToldOnceAndNotAtEveryStart)
+{
+    // The folder read-only after the crash: the old bytes go back, but the
+    // copy cannot go. The first run that opens the file is told that the
+    // save was undone, and the note in the data folder remembers it: no
+    // later open nor start tells it again. Once the folder may be written,
+    // the copy and its note go without a word.
+    const std::string old = lines('o', 4000);
+    const MadeDataFolder made;
+    const HardLinked h = hardLinked("undone-read-only", old);
+    killInPlaceSave(h, old, lines('n', 12000));
+    ASSERT_EQ(entriesIn(made.path).size(), 1u);
+    ASSERT_EQ(::chmod(h.folder.c_str(), 0555), 0);
+    const std::vector<std::string> first = noticesOfOpening(h.second, true);
+    const std::vector<std::string> again = noticesOfOpening(h.first, true);
+    const std::vector<std::string> start = noticesInChild(
+        [&] {
+            clearInterruptedSaves(made.path);
+            clearInterruptedSaves(h.folder);
+        },
+        true);
+    const std::size_t copiesLeft = copiesOf(h.folder).size();
+    ::chmod(h.folder.c_str(), 0755);
+    if (first == std::vector<std::string>{"no-drop"})
+        GTEST_SKIP() << "this process cannot be held to file permissions";
+    EXPECT_EQ(first, std::vector<std::string>{restoredNotice(h.second)});
+    EXPECT_TRUE(again.empty()) << again.at(0);
+    EXPECT_TRUE(start.empty()) << start.at(0);
+    EXPECT_TRUE(fileBytes(h.first) == old);
+    EXPECT_EQ(copiesLeft, 1u);
+    EXPECT_EQ(entriesIn(made.path).size(), 1u);
+    Notices notices;
+    readTextLines(h.second, {1u << 22});
+    EXPECT_TRUE(notices.texts().empty()) << notices.texts().at(0);
+    EXPECT_TRUE(fileBytes(h.first) == old);
+    EXPECT_TRUE(copiesOf(h.folder).empty());
+    EXPECT_TRUE(entriesIn(made.path).empty());
 }
 
 // ---- the reader's bound ----

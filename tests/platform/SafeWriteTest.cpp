@@ -222,7 +222,7 @@ int closeFails(int fd)
     errno = EIO;
     return -1;
 }
-int renameFails(const char*, const char*)
+int renameFails(int, const char*, int, const char*)
 {
     errno = EXDEV;
     return -1;
@@ -242,7 +242,7 @@ TEST(SafeWrite, EveryFailingSystemCallKeepsTheOldFileAndLeavesNoTemporary)
         {"a write that writes nothing", [](SaveSystemCalls& c) { c.write = &writeNothing; }, EIO},
         {"fsync", [](SaveSystemCalls& c) { c.fsync = &fsyncFails; }, EIO},
         {"close", [](SaveSystemCalls& c) { c.close = &closeFails; }, EIO},
-        {"rename", [](SaveSystemCalls& c) { c.rename = &renameFails; }, EXDEV},
+        {"rename", [](SaveSystemCalls& c) { c.renameat = &renameFails; }, EXDEV},
     };
     const std::string old = "V5 v9 ur\r\nold rows\r\n";
     for (const Case& c : cases) {
@@ -369,17 +369,8 @@ TEST(SafeWrite, ASaveThroughASymbolicLinkWritesTheFileItPointsTo)
 
 namespace {
 
-// Who the seam shows as owner of a path (a link on a save's way, or the
-// folder it lies in): a second user where none is at hand.
-std::map<std::string, uid_t> g_owners;
-int shownOwners(int dirFd, const char* name, struct stat* st, int flags)
-{
-    const int r = ::fstatat(dirFd, name, st, flags);
-    if (r == 0 && dirFd == AT_FDCWD)
-        if (const auto it = g_owners.find(name); it != g_owners.end())
-            st->st_uid = it->second;
-    return r;
-}
+using sitrel::test::g_owners;
+using sitrel::test::shownOwners;
 
 std::string realPathOf(const std::string& path)
 {
@@ -417,9 +408,16 @@ TEST(SafeWrite, ASaveThroughAnotherUsersLinkInAFolderAnyoneMayWriteIsRefused)
         {"another user's link in a third user's folder", 01777, other, me + 2, false, false, true, false},
         {"another user's link, for real", 01777, 12345, me, false, false, true, true},
         {"the player's own link", 01777, me, me, false, false, false, false},
+        // As the player's link in /tmp, root's folder.
+        {"the player's own link in another user's folder", 01777, me, other, false, false, false, false},
         {"a link of the folder's owner", 01777, other, other, false, false, false, false},
         {"another user's link in a folder without the sticky bit", 0777, other, me, false, false, false, false},
         {"another user's link in a folder others may not write", 01755, other, me, false, false, false, false},
+        // Whoever may write besides the owner and the group: the others' bit.
+        {"another user's link in a folder others but not its group may write", 01757, other, me, false, false, true,
+         false},
+        {"another user's link in a folder its group but not others may write", 01775, other, me, false, false, false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -459,6 +457,95 @@ TEST(SafeWrite, ASaveThroughAnotherUsersLinkInAFolderAnyoneMayWriteIsRefused)
         }
         EXPECT_EQ(entriesOf(shared).size(), 1u);
         ::chmod(shared.c_str(), 0755);
+    }
+}
+
+namespace {
+
+// Another user's exchange of two names in a folder both may write: once the
+// save has looked at g_swapAfter (a path as the kernel names it), the names
+// g_swapFirst and g_swapSecond trade places, once.
+std::string g_swapAfter;
+std::string g_swapFirst;
+std::string g_swapSecond;
+void swapOnceAfter(int dirFd, const char* name)
+{
+    const std::string looked = sitrel::test::lookedAt(dirFd, name);
+    if (!g_swapFirst.empty() && looked.size() >= g_swapAfter.size() &&
+        looked.compare(looked.size() - g_swapAfter.size(), g_swapAfter.size(), g_swapAfter) == 0) {
+        ::renameat2(AT_FDCWD, g_swapFirst.c_str(), AT_FDCWD, g_swapSecond.c_str(), RENAME_EXCHANGE);
+        g_swapFirst.clear();
+    }
+}
+int lookThenSwap(int dirFd, const char* name, struct stat* st, int flags)
+{
+    const int r = ::fstatat(dirFd, name, st, flags);
+    swapOnceAfter(dirFd, name);
+    return r;
+}
+int openThenSwap(int dirFd, const char* name, int flags)
+{
+    const int r = ::openat(dirFd, name, flags);
+    swapOnceAfter(dirFd, name);
+    return r;
+}
+
+}  // namespace
+
+TEST(SafeWrite, AFolderSwappedForALinkOnceTheSaveHasLookedAtItsPathIsNotWhereTheSaveLands)
+{
+    // In a folder both may write, another user trades a folder of theirs on
+    // the save's path for a link to a folder of the player's, right after
+    // the save has looked at the file's name (two names exchanged at once):
+    // the save writes where it looked, or is refused, and never reaches the
+    // player's folder. The exchange comes through the system-call seam.
+    const struct {
+        const char* what;
+        bool theirsThere;    // their folder already holds a file of the name
+        bool playersLinked;  // the player's file of the name has a second name
+    } cases[] = {
+        {"a new file in their folder; the player's file of the name", false, false},
+        {"their file; the player's file of the name", true, false},
+        {"their file; the player's file of the name with two names", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tag = std::to_string(&c - cases);
+        const std::string home = freshFolder("swap-home-" + tag);
+        writeBytes(home + "/notes.txt", "privat\r\n");
+        std::vector<std::string> homeNames{"notes.txt"};
+        if (c.playersLinked) {
+            ASSERT_EQ(::link((home + "/notes.txt").c_str(), (home + "/notes-2.txt").c_str()), 0);
+            homeNames.insert(homeNames.begin(), "notes-2.txt");
+        }
+        const std::string shared = freshFolder("swap-shared-" + tag);
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        ASSERT_EQ(::mkdir((shared + "/dir").c_str(), 0755), 0);
+        if (c.theirsThere)
+            writeBytes(shared + "/dir/notes.txt", "deras\r\n");
+        ASSERT_EQ(::symlink(home.c_str(), (shared + "/swap").c_str()), 0);
+        g_swapAfter = "/dir/notes.txt";
+        g_swapFirst = shared + "/dir";
+        g_swapSecond = shared + "/swap";
+        bool refused = false;
+        {
+            SaveFault restore;
+            saveSystemCalls().fstatat = &lookThenSwap;
+            saveSystemCalls().openat = &openThenSwap;
+            try {
+                writeTextLines(shared + "/dir/notes.txt", {"system"});
+            } catch (const FileSaveError&) {
+                refused = true;
+            }
+        }
+        ::chmod(shared.c_str(), 0755);
+        EXPECT_TRUE(g_swapFirst.empty()) << "the save never looked at the file's name";
+        EXPECT_EQ(fileBytes(home + "/notes.txt"), "privat\r\n");
+        EXPECT_EQ(entriesOf(home), homeNames);
+        // Their folder now has the other name.
+        if (!refused) {
+            EXPECT_EQ(fileBytes(shared + "/swap/notes.txt"), "system\r\n");
+        }
     }
 }
 
@@ -539,7 +626,7 @@ TEST(SafeWrite, EachStepReachesTheDiskBeforeTheStepThatReliesOnIt)
 namespace {
 
 int g_failWith = 0;
-int linkFails(const char*, const char*)
+int linkFails(int, const char*, int, const char*)
 {
     errno = g_failWith;
     return -1;
@@ -573,7 +660,7 @@ TEST(SafeWrite, AnInPlaceSaveThatIsRefusedGivesBackTheSpaceItReserved)
         const SaveSystemCalls saved = saveSystemCalls();
         g_failWith = c.err;
         if (c.copyFails)
-            saveSystemCalls().link = &linkFails;
+            saveSystemCalls().linkat = &linkFails;
         else
             saveSystemCalls().write = &writeFails;
         std::string message;
@@ -673,6 +760,51 @@ TEST(SafeWrite, AFileThatMayBeWrittenButNotReadIsRefusedInPlaceWithAReason)
     EXPECT_EQ(report, "Filen " + h.first + " kunde inte sparas. " + kWriteOnlyReason);
     EXPECT_EQ(fileBytes(h.second), "V5 gammal\r\n");
     EXPECT_TRUE(copiesOf(h.folder).empty());
+}
+
+// ---- a file that changes under the save ----
+
+namespace {
+
+// Right before the save reads the old bytes of the file it writes in place,
+// another program's save cuts the file to half its length (two saves of the
+// player's through two data folders, while a reader's lock keeps the file's
+// own lock from both).
+bool g_cut = false;
+ssize_t readAfterAnotherSaveCutTheFile(int fd, void* data, std::size_t size, off_t at)
+{
+    struct stat st {};
+    if (!g_cut && sitrel::test::kindOf(sitrel::test::pathOfFd(fd)) == "file" && ::fstat(fd, &st) == 0) {
+        g_cut = true;
+        (void)::truncate(sitrel::test::pathOfFd(fd).c_str(), st.st_size / 2);
+    }
+    return ::pread(fd, data, size, at);
+}
+
+}  // namespace
+
+TEST(SafeWrite, AFileThatEndsEarlyWhileItsOldBytesAreReadIsToldAsChangedByAnotherSave)
+{
+    // The player reads that another program saves the file, not that the
+    // disk failed; the file stays as that program left it, and nothing is
+    // left beside it.
+    const std::string old = lines('o', 1000);
+    const HardLinked h = hardLinked("cut-under-save", old);
+    g_cut = false;
+    std::string message;
+    {
+        SaveFault restore;
+        saveSystemCalls().pread = &readAfterAnotherSaveCutTheFile;
+        try {
+            writeTextFile(h.first, lines('n', 1000));
+        } catch (const FileSaveError& e) {
+            message = e.text();
+        }
+    }
+    EXPECT_TRUE(g_cut);
+    EXPECT_EQ(message, "Filen " + h.first + " kunde inte sparas. " + kChangedReason);
+    EXPECT_EQ(fileBytes(h.second), old.substr(0, old.size() / 2));
+    EXPECT_EQ(entriesOf(h.folder), (std::vector<std::string>{"a.V5", "b.V5"}));
 }
 
 // ---- a save refused at its reservation ----

@@ -166,11 +166,13 @@ TEST(SaveLock, ASecondSaveOfTheFileWaitsForTheFirstAndBothEndWhole)
         EXPECT_EQ(exitOf(child), 0);
         EXPECT_EQ(fileBytes(h.first), second);
         EXPECT_TRUE(copiesOf(h.folder).empty());
+        EXPECT_TRUE(slotsIn(made.path).empty()) << "a save left its slot behind";
     }
 }
 
 TEST(SaveLock, TwoProcessesSavingAtOnceNeverLeaveADamagedFile)
 {
+    const MadeDataFolder made;
     for (const bool hardLink : {true, false}) {
         for (int round = 0; round < 10; ++round) {
             SCOPED_TRACE(std::to_string(round) + (hardLink ? " linked" : " single"));
@@ -190,6 +192,7 @@ TEST(SaveLock, TwoProcessesSavingAtOnceNeverLeaveADamagedFile)
             EXPECT_EQ(twoExit, 0);
             const std::string now = fileBytes(path);
             EXPECT_TRUE(now == a || now == b) << now.size() << " bytes";
+            EXPECT_TRUE(slotsIn(made.path).empty()) << "a save left its slot behind";
         }
     }
 }
@@ -197,6 +200,7 @@ TEST(SaveLock, TwoProcessesSavingAtOnceNeverLeaveADamagedFile)
 TEST(SaveLock, ASaveHeldTooLongRefusesTheSecondWithAReasonAndChangesNothing)
 {
     const std::string old = lines('o', 100);
+    const MadeDataFolder made;
     const HardLinked h = hardLinked("lock-held", old);
     // Another program holds the file's save lock and does not let go.
     const pid_t holder = liveChild([&] {
@@ -220,6 +224,7 @@ TEST(SaveLock, ASaveHeldTooLongRefusesTheSecondWithAReasonAndChangesNothing)
     // Once it has let go, the save goes through.
     EXPECT_NO_THROW(writeTextFile(h.second, "ny\r\n"));
     EXPECT_EQ(fileBytes(h.first), "ny\r\n");
+    EXPECT_TRUE(slotsIn(made.path).empty()) << "a save left its slot behind";
 }
 
 TEST(SaveLock, AFileRenamedOverTheNameWhileTheSaveWaitsIsTheOneSaved)
@@ -229,6 +234,7 @@ TEST(SaveLock, AFileRenamedOverTheNameWhileTheSaveWaitsIsTheOneSaved)
     // the save writes the new file under the name, and the old one, still
     // linked under its other names, is not written in place.
     const std::string old = lines('o', 100);
+    const MadeDataFolder made;
     const HardLinked h = hardLinked("lock-renamed", old);
     const std::string third = h.folder + "/c.V5";
     ASSERT_EQ(::link(h.first.c_str(), third.c_str()), 0);
@@ -261,6 +267,7 @@ TEST(SaveLock, AFileRenamedOverTheNameWhileTheSaveWaitsIsTheOneSaved)
     EXPECT_EQ(fileBytes(h.second), old);
     EXPECT_EQ(fileBytes(third), old);
     EXPECT_EQ(entriesOf(h.folder), (std::vector<std::string>{"a.V5", "b.V5", "c.V5"}));
+    EXPECT_TRUE(slotsIn(made.path).empty()) << "a save left its slot behind";
 }
 
 // ---- a reader's lock blocks no save ----
@@ -309,6 +316,9 @@ TEST(SaveLock, AReadersLockMakesNoSaveWaitAndKeepsNoKilledSaveFromBeingUndone)
             EXPECT_EQ(fileBytes(linked.first), "ny\r\n");
             EXPECT_TRUE(fileBytes(killed.first) == old);
             EXPECT_TRUE(copiesOf(killed.folder).empty());
+            if (made) {
+                EXPECT_TRUE(slotsIn(made->path).empty()) << "a save left its slot behind";
+            }
         }
     }
 }
@@ -360,6 +370,7 @@ TEST(SaveLock, OnAFileSystemWithoutLocksASaveDoesNotWaitAndACopyOfAnotherNamespa
     EXPECT_TRUE(young == half) << "the copy of a writer that may still run was written back";
     EXPECT_TRUE(fileBytes(h.first) == old) << "a day-old copy was not written back";
     EXPECT_TRUE(copiesOf(h.folder).empty());
+    EXPECT_TRUE(slotsIn(made.path).empty()) << "a save left its slot behind";
 }
 
 TEST(SaveLock, ARunningSaveOfAnotherNamespaceIsNotUndoneWhileAReaderKeepsTheFilesLockFromIt)

@@ -112,6 +112,12 @@ inline std::vector<std::string> entriesIn(const std::string& folder)
     return namesStartingWith(folder, ".sitrel-copy-");
 }
 
+// The save slots in a folder (the data folder), by name.
+inline std::vector<std::string> slotsIn(const std::string& folder)
+{
+    return namesStartingWith(folder, ".sitrel-lock-");
+}
+
 // The data folder, made as the program makes it at start-up, while it lives.
 struct MadeDataFolder {
     std::string path;

@@ -11,6 +11,8 @@
 #include "support/TestSupport.h"
 
 #include <cstddef>
+#include <fcntl.h>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -51,18 +53,17 @@ struct Notices {
     const std::vector<std::string>& texts() const { return g_notices; }
 };
 
-// What opening path says to the player, in a child process (held to the
-// file permissions where asked): the notices, one per line.
-inline std::vector<std::string> noticesOfOpening(const std::string& path, bool heldToPermissions)
+// What work() says to the player in a run of its own (a child process, held
+// to the file permissions where asked; {"no-drop"} where it cannot be): the
+// notices, one per line. A notice comes once per run.
+template <class Work>
+std::vector<std::string> noticesInChild(Work work, bool heldToPermissions)
 {
     const std::string out = inChild([&]() -> std::string {
         if (heldToPermissions && !dropPermissionOverride())
             return "no-drop";
         Notices notices;
-        try {
-            platform::readTextLines(path, {1u << 22});
-        } catch (const platform::TextError&) {
-        }
+        work();
         std::string joined;
         for (const std::string& t : notices.texts())
             joined += t + "\n";
@@ -73,6 +74,19 @@ inline std::vector<std::string> noticesOfOpening(const std::string& path, bool h
     for (std::string line; std::getline(in, line);)
         texts.push_back(line);
     return texts;
+}
+
+// What opening path says to the player, in a run of its own.
+inline std::vector<std::string> noticesOfOpening(const std::string& path, bool heldToPermissions)
+{
+    return noticesInChild(
+        [&path] {
+            try {
+                platform::readTextLines(path, {1u << 22});
+            } catch (const platform::TextError&) {
+            }
+        },
+        heldToPermissions);
 }
 
 // Whether the notices are the one that the file opened may be half-written.
@@ -121,25 +135,45 @@ inline int recordFsync(int fd)
     step("fsync " + kindOf(pathOfFd(fd)));
     return ::fsync(fd);
 }
-inline int recordRename(const char* from, const char* to)
+// A name within the folder open as dirFd (a path beside AT_FDCWD), as a path.
+inline std::string pathAt(int dirFd, const char* name)
 {
-    step("rename " + kindOf(from) + " " + kindOf(to));
-    return ::rename(from, to);
+    return dirFd == AT_FDCWD ? std::string(name) : pathOfFd(dirFd) + "/" + name;
 }
-inline int recordLink(const char* from, const char* to)
+inline int recordRenameAt(int fromDir, const char* from, int toDir, const char* to)
 {
-    step("link " + kindOf(from) + " " + kindOf(to));
-    return ::link(from, to);
+    step("rename " + kindOf(pathAt(fromDir, from)) + " " + kindOf(pathAt(toDir, to)));
+    return ::renameat(fromDir, from, toDir, to);
 }
-inline int recordUnlink(const char* path)
+inline int recordLinkAt(int fromDir, const char* from, int toDir, const char* to)
 {
-    step("unlink " + kindOf(path));
-    return ::unlink(path);
+    step("link " + kindOf(pathAt(fromDir, from)) + " " + kindOf(pathAt(toDir, to)));
+    return ::linkat(fromDir, from, toDir, to, 0);
 }
 inline int recordUnlinkAt(int dirFd, const char* name, int flags)
 {
-    step("unlink " + kindOf(pathOfFd(dirFd) + "/" + name));
+    step("unlink " + kindOf(pathAt(dirFd, name)));
     return ::unlinkat(dirFd, name, flags);
+}
+
+// What a look through the seam looked at, as the kernel names it now: name
+// in the folder open as dirFd, or what dirFd itself is open as (an empty
+// name), or the path itself beside AT_FDCWD.
+inline std::string lookedAt(int dirFd, const char* name)
+{
+    return *name || dirFd == AT_FDCWD ? pathAt(dirFd, name) : pathOfFd(dirFd);
+}
+
+// Who the seam shows as the owner of a path (a link on a save's way, or the
+// folder it lies in), by its real path: a second user where none is at hand.
+inline std::map<std::string, uid_t> g_owners;
+inline int shownOwners(int dirFd, const char* name, struct stat* st, int flags)
+{
+    const int r = ::fstatat(dirFd, name, st, flags);
+    if (r == 0)
+        if (const auto it = g_owners.find(lookedAt(dirFd, name)); it != g_owners.end())
+            st->st_uid = it->second;
+    return r;
 }
 
 // Records the steps of the saves while it lives.
@@ -151,9 +185,8 @@ struct Recording {
         platform::SaveSystemCalls& calls = platform::saveSystemCalls();
         calls.write = &recordWrite;
         calls.fsync = &recordFsync;
-        calls.rename = &recordRename;
-        calls.link = &recordLink;
-        calls.unlink = &recordUnlink;
+        calls.renameat = &recordRenameAt;
+        calls.linkat = &recordLinkAt;
         calls.unlinkat = &recordUnlinkAt;
     }
     ~Recording() { platform::saveSystemCalls() = saved; }
