@@ -1,5 +1,6 @@
 #include "core/Globals.h"
 
+#include "platform/LargePages.h"
 #include "platform/Random.h"
 
 #include <cstring>
@@ -50,7 +51,42 @@ std::string SystemNamn;
 std::string SystemDatum;
 
 int32_t RadTabell[8][MaxRader + 1];
-TRadKod RadKoder[MaxRader + 1];
+
+namespace {
+
+constexpr std::size_t RadKoderBytes = sizeof(TRadKod) * (MaxRader + 1);
+// The back begins at the first 2 MiB boundary after RadKoder.
+constexpr std::size_t EngineBackOffset =
+    (EngineFrontSize + RadKoderBytes + platform::LargePageSize - 1) / platform::LargePageSize * platform::LargePageSize;
+static_assert(EngineFrontSize % alignof(std::max_align_t) == 0);
+static_assert(EngineFrontSize < platform::LargePageSize, "the front shares the first 2 MiB page with RadKoder");
+
+EngineBlock reserveEngineBlock()
+{
+    std::byte* block = platform::reserveLargePageBlock(EngineBackOffset + EngineBackSize);
+    // RadKoder's rows past the first 2 MiB page are plain pages until a build
+    // that reaches them decides otherwise.
+    platform::adviseLargePages(block + platform::LargePageSize, EngineBackOffset - platform::LargePageSize, false);
+    return EngineBlock{block, EngineFrontSize, block + EngineBackOffset, EngineBackSize};
+}
+
+TRadKod (&radKoderInEngineBlock())[MaxRader + 1]
+{
+    // The kernel's zero pages: the table starts as zero, as it did as a
+    // table of the program image.
+    TRadKod* first = ::new (static_cast<void*>(engineBlock().front + EngineFrontSize)) TRadKod[MaxRader + 1];
+    return *reinterpret_cast<TRadKod(*)[MaxRader + 1]>(first);
+}
+
+}  // namespace
+
+const EngineBlock& engineBlock()
+{
+    static const EngineBlock block = reserveEngineBlock();
+    return block;
+}
+
+TRadKod (&RadKoder)[MaxRader + 1] = radKoderInEngineBlock();
 
 int32_t RaderPerHast[8][16];
 int32_t ProcentPerHast[8][16];

@@ -154,9 +154,30 @@ extern std::string SystemDatum;  // string[50]
 // The system table: plane 0 present flag, planes 1..7 a start-number mask
 // (horse coupon) or one start number (single row) per leg; entries 0..1,000,000.
 extern int32_t RadTabell[8][MaxRader + 1];
-// Accepted rows packed 4 bits per leg, leg 1 in bits 24..27.
+// Accepted rows packed 4 bits per leg, leg 1 in bits 24..27. The table lies
+// in the row engine's block of working storage (engineBlock below) and is
+// zero until written.
 using TRadKod = int32_t;
-extern TRadKod RadKoder[MaxRader + 1];
+extern TRadKod (&RadKoder)[MaxRader + 1];
+
+// The row engine's block of working storage (platform/LargePages.h): one
+// reservation aligned to 2 MiB that holds, in this order, the `front`
+// storage every build works in, RadKoder, and from the first 2 MiB boundary
+// after RadKoder the `back` storage of the builds that need more. The
+// engine lays out both (conditions/WorkingStorage.h). The front is as small
+// as a build's own storage allows, so that the first 221,184 rows a build
+// leaves in RadKoder lie in the same 2 MiB page as that storage. RadKoder's
+// later rows are plain pages until a build that reaches them decides on
+// huge ones (conditions/WorkingStorage.h).
+struct EngineBlock {
+    std::byte* front;
+    std::size_t frontSize;
+    std::byte* back;
+    std::size_t backSize;
+};
+inline constexpr std::size_t EngineFrontSize = std::size_t{1184} << 10;
+inline constexpr std::size_t EngineBackSize = std::size_t{26} << 20;
+const EngineBlock& engineBlock();
 
 extern int32_t RaderPerHast[8][16];
 extern int32_t ProcentPerHast[8][16];
