@@ -77,7 +77,20 @@ inline constexpr int InteNej = 11;        // composition not marked "Nej"
 inline constexpr int AbcdVillkorOK = 12;  // passes every ABCD condition
 }  // namespace GruppRadPlan
 
-extern uint8_t* GruppRader;
+// The group rows' block, with its start values (initialiseTables) written
+// when it is first used, so that start-up touches none of its pages until a
+// window or a procedure reads the group rows. Used as the block's address.
+class TGruppRadBlock {
+public:
+    operator uint8_t*() const { return m_ready ? m_ready : firstUse(); }
+
+private:
+    friend void initialiseTables();
+    uint8_t* firstUse() const;
+    mutable uint8_t* m_ready = nullptr;  // the block, once its start values are written
+};
+extern TGruppRadBlock GruppRader;
+// Zero pages from the kernel until written.
 extern uint8_t* GruppKuponger;
 
 // Plane p of a block as a byte array indexed 0..16,385.
@@ -342,7 +355,20 @@ struct TBanaData {
     int32_t StreckProcent[8][16];
     int32_t OddsTal[8][16];
 };
-extern TBanaData BanaData[12];  // slots 1..11
+// The teletext store, slots 1..11 (0 unused), made when first used, so
+// that start-up touches none of its pages.
+class TBanaStore {
+public:
+    TBanaData& operator[](int slot) { return madeStore()[slot]; }
+    TBanaData* begin() { return madeStore(); }
+    TBanaData* end() { return madeStore() + 12; }
+    // Whether the slots have been made: if not, they are as made.
+    static bool made();
+
+private:
+    static TBanaData* madeStore();
+};
+extern TBanaStore BanaData;
 extern int32_t AktuellBana;
 extern int32_t AntalBanor;
 
@@ -414,7 +440,10 @@ extern int32_t VisadKupongPlats;  // its place in ValdaKuponger
 // Gives every table its start value, in order: allocates the two group
 // blocks, seeds the random generator from the clock, sets the start values
 // (enumerating the group rows with leg 7 fastest, then their composition
-// indices), pins legs 6 and 7.
+// indices), pins legs 6 and 7. The first call writes only what is not
+// already so from program load (zero tables, empty texts, the group-row
+// block as the kernel gives it) and leaves the group rows' start values to
+// their first use; later calls write everything.
 void initialiseTables();
 
 // Legs 6 and 7 hold start number 1 in group A with one point. Runs after
