@@ -792,7 +792,45 @@ struct Workspace {
     // points of position 7 (0..255) can meet.
     alignas(32) int16_t sumLo[MaxSums];
     alignas(32) int16_t sumHi[MaxSums];
+
+    // The first row of the next chunk of RadKoder whose pages no build has
+    // decided (WorkingStorage.h), the group row the enumeration is in and
+    // the rows accepted before it.
+    int32_t chunkRow = 0;
+    int groupRow = 0;
+    int32_t acceptedBeforeRow = 0;
 };
+
+// Decides the pages of the chunk of RadKoder that begins at w.chunkRow, from
+// the rows the build can be expected to accept: the share of the rows of the
+// group rows before w.groupRow that it accepted, over the rows of that group
+// row and the ones after it; as many as there can be before the first group
+// row is done. Moves w.chunkRow to the next chunk not decided. Once a
+// process: the next builds find the chunk decided. Out of line and apart from
+// the enumeration, whose state stays in registers.
+__attribute__((noinline)) void decideChunk(const Preparation& f, Workspace& w, const uint8_t* selected)
+{
+    const int groupRow = w.groupRow;
+    const int32_t acceptedBefore = w.acceptedBeforeRow;
+    int64_t done = 0, left = 0;
+    for (int i = 1; i <= GruppRadAntal; ++i) {
+        if (selected[i] != 1)
+            continue;
+        int64_t rows = 1;  // the product of its positions' list lengths
+        for (int t = 1; t <= 7; ++t) {
+            const int L = f.order[t];
+            const uint8_t g = gruppRadPlan(L)[i];
+            rows *= g >= 1 && g <= 4 ? w.legLists[L][g].count : 0;
+        }
+        (i < groupRow ? done : left) += rows;
+    }
+    const int64_t expected =
+        done > 0 ? acceptedBefore + static_cast<int64_t>(static_cast<double>(acceptedBefore) /
+                                                         static_cast<double>(done) * static_cast<double>(left))
+                 : int64_t{MaxRader};
+    workingStorage().decideChunk(w.chunkRow, expected - w.chunkRow + 1);
+    w.chunkRow = workingStorage().undecidedChunkFrom(w.chunkRow + 1);
+}
 
 // The enumeration of one call over the prepared tables: the state the steps
 // of the map at the top of this file share, and the steps themselves. Built
@@ -830,8 +868,6 @@ private:
     SITREL_FORCE_INLINE bool storeRows(int32_t code6, const LegList& l7, uint32_t kept);
     // The polls and the end of a run.
     SITREL_FORCE_INLINE int32_t nextEventFrom(int32_t count) const;
-    __attribute__((noinline)) void decideChunk();
-    int64_t rowsOf(int groupRow) const;
     SITREL_FORCE_INLINE bool stop(RowEngineOutcome outcome);
     // The set-up, from the constructor.
     SITREL_FORCE_INLINE void makeLegLists();
@@ -864,12 +900,9 @@ private:
     uint32_t m_memoStamp = 0;
     // The next count at which accepting a row polls (a multiple of 400),
     // meets the end of RadKoder or a chunk of it whose pages no build has
-    // decided (WorkingStorage.h); below it a whole position is stored at once.
+    // decided (m_work.chunkRow); below it a whole position is stored at once.
     int32_t m_nextEvent;
-    int32_t m_chunkRow;               // the first row of that chunk
-    const uint8_t* m_selected;        // plane 0 of the group rows
-    int m_groupRow = 0;               // the group row the enumeration is in
-    int32_t m_acceptedBeforeRow = 0;  // the rows accepted before it
+    const uint8_t* m_selected;  // plane 0 of the group rows
 };
 
 template <bool Hw>
@@ -898,7 +931,7 @@ Enumeration<Hw>::Enumeration(const Preparation& prepared, const ConditionSwitche
         m_otherMemo = reinterpret_cast<OtherRulesMemo*>(workingStorage().memo());
         m_memoStamp = workingStorage().newMemoStamp();
     }
-    m_chunkRow = workingStorage().undecidedChunkFrom(1);
+    m_work.chunkRow = workingStorage().undecidedChunkFrom(1);
     m_nextEvent = nextEventFrom(0);
     m_selected = gruppRadPlan(GruppRadPlan::Vald);
 }
@@ -939,40 +972,7 @@ template <bool Hw>
 int32_t Enumeration<Hw>::nextEventFrom(int32_t count) const
 {
     const int32_t nextPoll = m_poll ? (count + PollInterval - 1) / PollInterval * PollInterval : MaxRader;
-    return std::min({nextPoll, MaxRader, m_chunkRow - 1});
-}
-
-// The rows of a group row: the product of its positions' list lengths.
-template <bool Hw>
-int64_t Enumeration<Hw>::rowsOf(int groupRow) const
-{
-    int64_t rows = 1;
-    for (int t = 1; t <= 7; ++t) {
-        const int L = m_f.order[t];
-        const uint8_t g = gruppRadPlan(L)[groupRow];
-        rows *= g >= 1 && g <= 4 ? m_work.legLists[L][g].count : 0;
-    }
-    return rows;
-}
-
-// Decides the pages of the chunk of RadKoder that the next row opens, from
-// the rows the build can be expected to accept: the share of the rows of the
-// group rows before this one that it accepted, over the rows of this one and
-// the ones after it; as many as there can be before the first group row is
-// done. Once a process: the next builds find the chunk decided.
-template <bool Hw>
-void Enumeration<Hw>::decideChunk()
-{
-    int64_t done = 0, left = 0;
-    for (int i = 1; i <= GruppRadAntal; ++i)
-        if (m_selected[i] == 1)
-            (i < m_groupRow ? done : left) += rowsOf(i);
-    const int64_t expected =
-        done > 0 ? m_acceptedBeforeRow + static_cast<int64_t>(static_cast<double>(m_acceptedBeforeRow) /
-                                                              static_cast<double>(done) * static_cast<double>(left))
-                 : int64_t{MaxRader};
-    workingStorage().decideChunk(m_chunkRow, expected - m_chunkRow + 1);
-    m_chunkRow = workingStorage().undecidedChunkFrom(m_chunkRow + 1);
+    return std::min({nextPoll, MaxRader, m_work.chunkRow - 1});
 }
 
 template <bool Hw>
@@ -1178,8 +1178,8 @@ bool Enumeration<Hw>::storeRows(int32_t code6, const LegList& l7, uint32_t kept)
                     return stop(RowEngineOutcome::Stopped);
                 if (m_accepted >= MaxRader)
                     return stop(RowEngineOutcome::Failed);
-                if (m_accepted + 1 == m_chunkRow)
-                    decideChunk();
+                if (m_accepted + 1 == m_work.chunkRow)
+                    decideChunk(m_f, m_work, m_selected);
                 m_nextEvent = nextEventFrom(m_accepted + 1);
             }
             RadKoder[++m_accepted] = code6 | std::countr_zero(m);
@@ -1348,8 +1348,8 @@ bool Enumeration<Hw>::allGroupRows()
             return stop(RowEngineOutcome::Failed);
         if (lists == Lists::NoRows)
             continue;
-        m_groupRow = i;
-        m_acceptedBeforeRow = m_accepted;
+        m_work.groupRow = i;
+        m_work.acceptedBeforeRow = m_accepted;
         if (m_pointFamily)
             updateRestBounds(i);
         if (!(m_pruning ? walkPrefixes(i) : walkEveryRow()))
