@@ -13,6 +13,10 @@
 //    call and reports it with its processor time (cpu_ms, which a shared
 //    machine disturbs less than the wall time), page faults and peak memory.
 //    The median of the repetitions is the figure to quote.
+//  BM_FirstSideBySide/...: the same first run of the engine and of the plain
+//    engine below, each in a fresh process of its own, taken in turns, nine
+//    of each: the medians side by side with their ratio, which a change in
+//    the machine's load moves less than two separate runs.
 //  AllInA: the 656,250-row condition on one group row (all in A).
 //  HundredRejecting: 100 start-number conditions that each can remove rows,
 //    with the other families of the worst case.
@@ -1358,31 +1362,119 @@ bool runChild(const char* namn, std::string& rad)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// One figure of a child's first run.
+struct FirstRun {
+    double sek = 0, cpu = 0;
+    long fel = 0, fore = 0, efter = 0;
+    int godkanda = 0, kuponger = 0, utfall = 0;
+};
+
+bool firstRun(const char* namn, FirstRun& r)
+{
+    std::string rad;
+    return runChild(namn, rad) && std::sscanf(rad.c_str(), "%lf %ld %ld %ld %d %d %d %lf", &r.sek, &r.fel, &r.fore,
+                                              &r.efter, &r.godkanda, &r.kuponger, &r.utfall, &r.cpu) == 8;
+}
+
 void BM_First(benchmark::State& state, const Case* f)
 {
     for (auto _ : state) {
-        std::string rad;
-        double sek = 0, cpu = 0;
-        long fel = 0, fore = 0, efter = 0;
-        int godkanda = 0, kuponger = 0, utfall = 0;
-        if (!runChild(f->namn, rad) || std::sscanf(rad.c_str(), "%lf %ld %ld %ld %d %d %d %lf", &sek, &fel, &fore,
-                                                   &efter, &godkanda, &kuponger, &utfall, &cpu) != 8) {
+        FirstRun r;
+        if (!firstRun(f->namn, r)) {
             state.SkipWithError("the child run failed");
             break;
         }
-        state.SetIterationTime(sek);
-        state.counters["cpu_ms"] = 1000 * cpu;  // the call's own processor time: what a busy machine leaves of it
-        state.counters["faults"] = static_cast<double>(fel);
-        state.counters["peak_kB"] = static_cast<double>(efter);
-        state.counters["rise_kB"] = static_cast<double>(efter - fore);
-        state.counters["accepted"] = godkanda;
-        state.counters["coupons"] = kuponger;
-        state.counters["outcome"] = utfall;
+        state.SetIterationTime(r.sek);
+        state.counters["cpu_ms"] = 1000 * r.cpu;  // the call's own processor time: what a busy machine leaves of it
+        state.counters["faults"] = static_cast<double>(r.fel);
+        state.counters["peak_kB"] = static_cast<double>(r.efter);
+        state.counters["rise_kB"] = static_cast<double>(r.efter - r.fore);
+        state.counters["accepted"] = r.godkanda;
+        state.counters["coupons"] = r.kuponger;
+        state.counters["outcome"] = r.utfall;
     }
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The engine's first run and the plain engine's, each in a fresh process of
+// its own, taken in turns so that a change in the machine's load falls on
+// both alike (the engine first in even rounds, the plain engine in odd ones):
+// nine of each, and the medians side by side. The time is the engine's
+// median; `ratio` and `cpu_ratio` the engine's median over the plain
+// engine's, of the wall time and of the processor time.
+constexpr int SideBySideRounds = 9;
+
+void BM_FirstSideBySide(benchmark::State& state, const Case* ours, const Case* plain)
+{
+    for (auto _ : state) {
+        std::vector<FirstRun> a, b;
+        for (int round = 0; round < SideBySideRounds; ++round) {
+            FirstRun x, y;
+            const bool ok = round % 2 == 0 ? firstRun(ours->namn, x) && firstRun(plain->namn, y)
+                                           : firstRun(plain->namn, y) && firstRun(ours->namn, x);
+            if (!ok) {
+                state.SkipWithError("a child run failed");
+                return;
+            }
+            a.push_back(x);
+            b.push_back(y);
+        }
+        auto of = [](const std::vector<FirstRun>& v, auto field) {
+            std::vector<double> w;
+            for (const FirstRun& r : v)
+                w.push_back(static_cast<double>(field(r)));
+            return median(w);
+        };
+        const double sek = of(a, [](const FirstRun& r) { return r.sek; });
+        const double plainSek = of(b, [](const FirstRun& r) { return r.sek; });
+        const double cpu = of(a, [](const FirstRun& r) { return r.cpu; });
+        const double plainCpu = of(b, [](const FirstRun& r) { return r.cpu; });
+        state.SetIterationTime(sek);
+        state.counters["first_ms"] = 1000 * sek;
+        state.counters["plain_first_ms"] = 1000 * plainSek;
+        state.counters["ratio"] = sek / plainSek;
+        state.counters["cpu_ms"] = 1000 * cpu;
+        state.counters["plain_cpu_ms"] = 1000 * plainCpu;
+        state.counters["cpu_ratio"] = cpu / plainCpu;
+        state.counters["faults"] = of(a, [](const FirstRun& r) { return r.fel; });
+        state.counters["plain_faults"] = of(b, [](const FirstRun& r) { return r.fel; });
+        state.counters["peak_kB"] = of(a, [](const FirstRun& r) { return r.efter; });
+        state.counters["plain_peak_kB"] = of(b, [](const FirstRun& r) { return r.efter; });
+        state.counters["rise_kB"] = of(a, [](const FirstRun& r) { return r.efter - r.fore; });
+        state.counters["accepted"] = a.front().godkanda;
+        state.counters["coupons"] = a.front().kuponger;
+        state.counters["outcome"] = a.front().utfall;
+        if (a.front().godkanda != b.front().godkanda || a.front().utfall != b.front().utfall)
+            state.SkipWithError("the engine and the plain engine disagree");
+    }
+}
+
+// The plain engine's case of the same system and mode ("X/build" ->
+// "X/plain/build").
+const Case* plainCaseOf(const Case& f)
+{
+    const std::string namn = f.namn;
+    const size_t snedstreck = namn.rfind('/');
+    const std::string plainNamn = namn.substr(0, snedstreck) + "/plain" + namn.substr(snedstreck);
+    for (const Case& g : Cases)
+        if (g.plain && plainNamn == g.namn)
+            return &g;
+    return nullptr;
 }
 
 const bool registered = [] {
     for (const Case& f : Cases) {
+        if (const Case* plain = f.plain ? nullptr : plainCaseOf(f))
+            benchmark::RegisterBenchmark((std::string("BM_FirstSideBySide/") + f.namn).c_str(), BM_FirstSideBySide, &f,
+                                         plain)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1);
         benchmark::RegisterBenchmark((std::string("BM_Warm/") + f.namn).c_str(), BM_Warm, &f)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("BM_First/") + f.namn).c_str(), BM_First, &f)

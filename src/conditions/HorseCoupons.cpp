@@ -7,14 +7,18 @@
 #include "coupons/CouponFees.h"
 #include "groups/GroupCoupons.h"
 #include "conditions/RowEngine.h"
+#include "conditions/WorkingStorage.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <memory>
-#include <vector>
 
 namespace sitrel {
+
+using rowengine::StackMark;
+using rowengine::StampedSlots;
+using rowengine::WorkingStorage;
+using rowengine::workingStorage;
 
 namespace {
 
@@ -44,44 +48,6 @@ inline uint64_t mix(uint64_t lo, uint64_t hi)
     return x;
 }
 
-// Working storage kept between builds, so a build does not allocate again.
-// It grows only to what a build needs and is never cleared as a whole: the
-// pages a first build touches are the ones it writes.
-template <typename T>
-struct Scratch {
-    std::unique_ptr<T[]> data;
-    size_t capacity = 0;
-    T* ensure(size_t n)
-    {
-        if (n > capacity) {
-            data.reset(new T[n]);  // left uninitialised: every use writes first
-            capacity = n;
-        }
-        return data.get();
-    }
-};
-
-Scratch<Entry>& entries()
-{
-    static Scratch<Entry> v;
-    return v;
-}
-Scratch<int32_t>& hashTable()
-{
-    static Scratch<int32_t> v;
-    return v;
-}
-Scratch<int32_t>& sortBuffer()
-{
-    static Scratch<int32_t> v;
-    return v;
-}
-Scratch<uint16_t>& codeSlices()
-{
-    static Scratch<uint16_t> v;
-    return v;
-}
-
 // A 7-field code with a field of 0 (bits 28..31 already known to be 0): the
 // nibble form of the zero-byte test, exact for "some field is 0".
 inline bool hasEmptyField(int32_t code)
@@ -100,33 +66,39 @@ bool sortCodes(int32_t n, const RowEnginePoll& poll)
         std::sort(codes, codes + n);
         return !stop();
     }
-    // Distribution by bins of code values, then each bin sorted on its own.
-    static std::vector<int32_t> bins;
-    bins.assign(BinCount + 1, 0);
-    for (int32_t j = 0; j < n; ++j)
-        ++bins[codes[j] / BinWidth + 1];
-    if (stop())
-        return false;
-    for (int32_t b = 1; b <= BinCount; ++b)
-        bins[b] += bins[b - 1];
-    if (stop())
-        return false;
-    int32_t* out = sortBuffer().ensure(static_cast<size_t>(n));
-    {
-        static std::vector<int32_t> nextPlace;
-        nextPlace.assign(bins.begin(), bins.end());
+    // Distribution by bins of code values, then each bin sorted on its own,
+    // in storage given back when the codes are in order.
+    WorkingStorage& ws = workingStorage();
+    const StackMark before = ws.mark();
+    int32_t* bins = ws.takeZeroed<int32_t>(BinCount + 1);
+    const bool sorted = [&] {
         for (int32_t j = 0; j < n; ++j)
-            out[nextPlace[codes[j] / BinWidth]++] = codes[j];
-    }
-    if (stop())
-        return false;
-    for (int32_t b = 0; b < BinCount; ++b)
-        if (bins[b + 1] - bins[b] > 1)
-            std::sort(out + bins[b], out + bins[b + 1]);
-    if (stop())
-        return false;
-    std::copy(out, out + n, codes);
-    return !stop();
+            ++bins[codes[j] / BinWidth + 1];
+        if (stop())
+            return false;
+        for (int32_t b = 1; b <= BinCount; ++b)
+            bins[b] += bins[b - 1];
+        if (stop())
+            return false;
+        int32_t* out = ws.take<int32_t>(static_cast<size_t>(n));
+        {
+            int32_t* nextPlace = ws.take<int32_t>(BinCount + 1);
+            std::copy(bins, bins + BinCount + 1, nextPlace);
+            for (int32_t j = 0; j < n; ++j)
+                out[nextPlace[codes[j] / BinWidth]++] = codes[j];
+        }
+        if (stop())
+            return false;
+        for (int32_t b = 0; b < BinCount; ++b)
+            if (bins[b + 1] - bins[b] > 1)
+                std::sort(out + bins[b], out + bins[b + 1]);
+        if (stop())
+            return false;
+        std::copy(out, out + n, codes);
+        return !stop();
+    }();
+    ws.release(before);
+    return sorted;
 }
 
 // One merge stage at position t over p[0..n): entries equal in the six
@@ -187,15 +159,17 @@ int32_t mergeAt(Entry* p, int32_t n, int t)
         size_t capacity = 16;
         while (capacity < static_cast<size_t>(runEnd - j) * 2)
             capacity <<= 1;
-        int32_t* table = hashTable().ensure(capacity);
-        std::fill(table, table + capacity, -1);
+        // A slot is taken when it carries this run's stamp: no slot is
+        // cleared before the run.
+        const StampedSlots table = workingStorage().hashTable(capacity);
+        const uint32_t taken = table.stamp << WorkingStorage::IndexBits;
         const size_t m = capacity - 1;
         for (; j < runEnd; ++j) {
             const Entry k = keyOf(p[j]);
             size_t h = mix(k.lo, k.hi) & m;
             bool found = false;
-            while (table[h] >= 0) {
-                Entry& leader = p[table[h]];
+            while ((table.slots[h] & ~WorkingStorage::IndexMask) == taken) {
+                Entry& leader = p[table.slots[h] & WorkingStorage::IndexMask];
                 const Entry lk = keyOf(leader);
                 if (lk.lo == k.lo && lk.hi == k.hi) {
                     wordOf(leader, t) |= wordOf(p[j], t) & ~others;
@@ -205,7 +179,7 @@ int32_t mergeAt(Entry* p, int32_t n, int t)
                 h = (h + 1) & m;
             }
             if (!found) {
-                table[h] = out;
+                table.slots[h] = taken | static_cast<uint32_t>(out);
                 p[out++] = p[j];
             }
         }
@@ -226,13 +200,14 @@ bool sameNumbersAt(const Entry* p, int32_t n, int t)
 
 // Reads a map of code values back in order: writes the codes to
 // RadKoder[1..] ascending and the entries left by the merges at positions 7
-// and 6 to `p`, returning their number. The 16 bits of a slice are the start
+// and 6 to `p`, returning their number, or -1 when they are more than
+// `capacity`. The 16 bits of a slice are the start
 // numbers of position 7 of the rows equal in positions 1..6, which is exactly
 // one entry of the merge at position 7, in the same order; the slices of one
 // window of 256 code values hold the rows equal in positions 1..5, among
 // which the merge at position 6 joins the entries with the same start numbers
 // at position 7, at the place of the first.
-int32_t readOutMap(const CodeMap& map, Entry* p)
+int32_t readOutMap(const CodeMap& map, Entry* p, size_t capacity)
 {
     int32_t* codes = RadKoder + 1;
     int32_t out = 0;
@@ -257,6 +232,8 @@ int32_t readOutMap(const CodeMap& map, Entry* p)
             wordOf(p[i], 6) |= bit6;
             continue;
         }
+        if (static_cast<size_t>(out) == capacity)
+            return -1;
         Entry e{0, 0};
         for (int t = 1; t <= 5; ++t) {
             const int f = (prefix >> (4 * (7 - t))) & 0xF;
@@ -269,13 +246,33 @@ int32_t readOutMap(const CodeMap& map, Entry* p)
     return out;
 }
 
+// The map read back into entries, in the front of the working storage where
+// they fit: as many as it has room for, and when the map holds more, all
+// that it can hold in the back. `p` is set to the entries.
+int32_t readOutMapIntoStorage(const CodeMap& map, int32_t accepted, Entry*& p)
+{
+    WorkingStorage& ws = workingStorage();
+    const size_t most = std::min(map.count, static_cast<size_t>(accepted));
+    const StackMark before = ws.mark();
+    size_t room = 0;
+    p = ws.takeFrontRoom<Entry>(most, room);
+    int32_t n = readOutMap(map, p, room);
+    if (n < 0) {
+        ws.release(before);
+        p = ws.take<Entry>(most);
+        n = readOutMap(map, p, most);
+    }
+    ws.shrinkLast(p, sizeof(Entry) * static_cast<size_t>(n));
+    return n;
+}
+
 // The sort and the merges at positions 7 and 6 in one, for many codes in a narrow
 // range (the pinned legs fix the two highest fields, so a V5 system's codes
 // span at most 2^20 values): the codes are laid into a map of code values and
-// read back in order. Returns the number of entries, -1 when the range is too
-// wide or a code repeats (the general path then handles the codes as they
-// were), -2 when a poll answers stop.
-int32_t sortAndFirstMerges(int32_t n, int32_t smallest, int32_t largest, const RowEnginePoll& poll)
+// read back in order. Returns the number of entries (`p` set to them), -1
+// when the range is too wide or a code repeats (the general path then handles
+// the codes as they were), -2 when a poll answers stop.
+int32_t sortAndFirstMerges(int32_t n, int32_t smallest, int32_t largest, const RowEnginePoll& poll, Entry*& p)
 {
     auto stop = [&] { return poll && poll(RowEnginePhase::Sorting, n); };
     const int32_t base = smallest & ~0xF;
@@ -300,10 +297,9 @@ int32_t sortAndFirstMerges(int32_t n, int32_t smallest, int32_t largest, const R
     }
     if (stop())
         return -2;
-    Entry* p = entries().ensure(std::min(map.count, static_cast<size_t>(n)));
     if (stop())
         return -2;
-    const int32_t out = readOutMap(map, p);
+    const int32_t out = readOutMapIntoStorage(map, n, p);
     if (stop())
         return -2;
     return stop() ? -2 : out;
@@ -344,13 +340,16 @@ CodeMap codeMapFor(int32_t smallest, int32_t largest)
         return {};
     const int32_t base = smallest & ~0xF;
     const size_t count = (static_cast<size_t>(largest - base) >> 4) + 1;
-    uint16_t* s = codeSlices().ensure(count);
-    std::memset(s, 0, count * sizeof(uint16_t));
-    return CodeMap{s, count, base};
+    return CodeMap{workingStorage().takeZeroed<uint16_t>(count), count, base};
 }
 
-RowEngineResult buildHorseCoupons(int32_t accepted, const std::array<int, 8>& order, const RowEnginePoll& poll)
+RowEngineResult buildHorseCoupons(int32_t accepted, const std::array<int, 8>& orderOfPositions,
+                                  const RowEnginePoll& poll)
 {
+    // Nothing of the working storage is needed any more; the order is kept
+    // apart from it.
+    const std::array<int, 8> order = orderOfPositions;
+    workingStorage().clear();
     if (!validArguments(accepted, order))
         return dropBuild(RowEngineOutcome::Failed, accepted, 0);
 
@@ -372,15 +371,17 @@ RowEngineResult buildHorseCoupons(int32_t accepted, const std::array<int, 8>& or
     int32_t n = -1;
     Entry* p = nullptr;
     if (accepted > PlainSortLimit) {
-        n = sortAndFirstMerges(accepted, smallest, largest, poll);
+        const StackMark before = workingStorage().mark();
+        n = sortAndFirstMerges(accepted, smallest, largest, poll, p);
         if (n == -2)
             return dropBuild(RowEngineOutcome::Stopped, accepted, 0);
-        p = entries().data.get();
+        if (n < 0)
+            workingStorage().release(before);
     }
     if (n < 0) {
         if (!sortCodes(accepted, poll))
             return dropBuild(RowEngineOutcome::Stopped, accepted, 0);
-        p = entries().ensure(static_cast<size_t>(accepted));
+        p = workingStorage().take<Entry>(static_cast<size_t>(accepted));
         for (int32_t j = 0; j < accepted; ++j) {
             const int32_t code = RadKoder[j + 1];
             Entry e{0, 0};
@@ -396,9 +397,10 @@ RowEngineResult buildHorseCoupons(int32_t accepted, const std::array<int, 8>& or
     return mergeAndStore(accepted, order, p, n, 5);
 }
 
-RowEngineResult buildHorseCouponsFromMap(int32_t accepted, const std::array<int, 8>& order, const CodeMap& map,
-                                         const RowEnginePoll& poll)
+RowEngineResult buildHorseCouponsFromMap(int32_t accepted, const std::array<int, 8>& orderOfPositions,
+                                         const CodeMap& map, const RowEnginePoll& poll)
 {
+    const std::array<int, 8> order = orderOfPositions;
     if (!validArguments(accepted, order) || !map.slices)
         return dropBuild(RowEngineOutcome::Failed, accepted, 0);
     // The codes are already in order in the map: the polls of the sort stay
@@ -408,8 +410,8 @@ RowEngineResult buildHorseCouponsFromMap(int32_t accepted, const std::array<int,
     for (int k = 1; k < polls; ++k)
         if (poll && poll(RowEnginePhase::Sorting, accepted))
             return dropBuild(RowEngineOutcome::Stopped, accepted, 0);
-    Entry* p = entries().ensure(std::min(map.count, static_cast<size_t>(accepted)));
-    const int32_t n = readOutMap(map, p);
+    Entry* p = nullptr;
+    const int32_t n = readOutMapIntoStorage(map, accepted, p);
     if (poll && poll(RowEnginePhase::Sorting, accepted))
         return dropBuild(RowEngineOutcome::Stopped, accepted, 0);
     return mergeAndStore(accepted, order, p, n, 5);
@@ -444,7 +446,7 @@ RowEngineResult mergeAndStore(int32_t accepted, const std::array<int, 8>& order,
     for (int L = 1; L <= 7; ++L)
         for (int h = 1; h <= 15; ++h)
             RaderPerHast[L][h] = 0;
-    static uint32_t place[MaxKuponger + 1];  // coupon c is entry place[c] - 1
+    uint32_t* place = workingStorage().take<uint32_t>(static_cast<size_t>(n) + 1);  // coupon c is entry place[c] - 1
     for (int32_t c = 1; c <= n; ++c) {
         const Entry& e = p[c - 1];
         int32_t rows = 1;

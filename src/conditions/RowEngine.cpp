@@ -35,13 +35,14 @@
 #include "groups/GroupCoupons.h"
 #include "conditions/ForceInline.h"
 #include "conditions/RowEnginePreparation.h"
+#include "conditions/WorkingStorage.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <memory>
-#include <vector>
+#include <new>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -313,12 +314,16 @@ inline uint32_t otherRulesRemoved(const Preparation& f, uint64_t counts)
     return removed;
 }
 
-// The answers of otherRulesRemoved by the multiplicities they were given.
+// The answers of otherRulesRemoved by the multiplicities they were given,
+// kept from build to build: an entry written by another build carries
+// another stamp.
 struct OtherRulesMemo {
     uint64_t counts;
     uint32_t removed;
+    uint32_t stamp;
 };
 constexpr int OtherMemoBits = 13;
+static_assert(sizeof(OtherRulesMemo) << OtherMemoBits <= WorkingStorage::MemoBytes);
 
 struct LegList {
     uint8_t numbers[16];
@@ -593,17 +598,17 @@ void setTailShape(const LegList& l6, const LegList& l7, TailLanes& tt)
 }
 
 // The next free row of the store, laid out when first needed.
-inline int16_t* newTailRow(std::unique_ptr<TailStore>& store, uint16_t& index)
+inline int16_t* newTailRow(TailStore*& store, uint16_t& index)
 {
     if (!store)
-        store.reset(new TailStore);
+        store = new (workingStorage().take<TailStore>(1)) TailStore;
     index = static_cast<uint16_t>(store->used);
     return store->row[store->used++];
 }
 
 // The lanes of sum condition k and of product condition k, written the first
 // time they are needed; every lane, those past the rows with neutral values.
-const int16_t* sumLanes(const Preparation& f, TailLanes& tt, std::unique_ptr<TailStore>& store, int k)
+const int16_t* sumLanes(const Preparation& f, TailLanes& tt, TailStore*& store, int k)
 {
     if (tt.sumRow[k] != NoRow)
         return store->row[tt.sumRow[k]];
@@ -613,7 +618,7 @@ const int16_t* sumLanes(const Preparation& f, TailLanes& tt, std::unique_ptr<Tai
     return out;
 }
 
-const int16_t* productLanes(const Preparation& f, TailLanes& tt, std::unique_ptr<TailStore>& store, int k)
+const int16_t* productLanes(const Preparation& f, TailLanes& tt, TailStore*& store, int k)
 {
     if (tt.productRow[k] != NoRow)
         return store->row[tt.productRow[k]];
@@ -674,8 +679,8 @@ inline uint32_t quotientLanesWithin(const int16_t* tail, V2d q)
 // keeps the rows whose factors of positions 6 and 7 multiply to a P with v x
 // P between its whole-number bounds (see productRowBounds): P between the
 // bounds divided by v, rounded inwards.
-__attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt, std::unique_ptr<TailStore>& store,
-                                            const Level& s4, int n5, const OpenLanes& open)
+__attribute__((noinline)) uint32_t tailKept(const Preparation& f, TailLanes& tt, TailStore*& store, const Level& s4,
+                                            int n5, const OpenLanes& open)
 {
     const int16_t* points = f.sumPoints[5][n5];
     const double* factor = f.productFactor[5][n5];
@@ -770,18 +775,17 @@ struct Workspace {
     LegList legLists[8][5];  // by leg and group: the start numbers, ascending
     const LegList* pos[8];   // the lists of the group row's positions 1..7
     int testedGroups[3];     // the active groups, tested at position 7
-    std::unique_ptr<Level[]> levels;
 
     // Step 4: the rest bounds of the group row, made again from the last
     // position whose group differs from the group row they were made for.
-    std::unique_ptr<RestBounds> rest;
-    uint8_t restGroups[8] = {};                 // the groups of positions 2..7 it was made for (0: not yet)
-    std::unique_ptr<GroupExtremes[]> extremes;  // by position and group, made when first needed
+    RestBounds* rest = nullptr;
+    uint8_t restGroups[8] = {};         // the groups of positions 2..7 it was made for (0: not yet)
+    GroupExtremes* extremes = nullptr;  // by position and group, made when first needed
     bool extremesMade[8][4] = {};
 
     // Step 5: the tail's lanes by the groups of positions 6 and 7.
     TailLanes tailLanes[4][4];
-    std::unique_ptr<TailStore> tailStore;
+    TailStore* tailStore = nullptr;
     OpenLanes openLanes{};
 
     // The sum bounds less the sum of positions 1..6, clamped to what the
@@ -789,9 +793,44 @@ struct Workspace {
     alignas(32) int16_t sumLo[MaxSums];
     alignas(32) int16_t sumHi[MaxSums];
 
-    // The answers of the other rules by the multiplicities they were given.
-    std::unique_ptr<OtherRulesMemo[]> otherMemo;
+    // The first row of the next chunk of RadKoder whose pages no build has
+    // decided (WorkingStorage.h), the group row the enumeration is in and
+    // the rows accepted before it.
+    int32_t chunkRow = 0;
+    int groupRow = 0;
+    int32_t acceptedBeforeRow = 0;
 };
+
+// Decides the pages of the chunk of RadKoder that begins at w.chunkRow, from
+// the rows the build can be expected to accept: the share of the rows of the
+// group rows before w.groupRow that it accepted, over the rows of that group
+// row and the ones after it; as many as there can be before the first group
+// row is done. Moves w.chunkRow to the next chunk not decided. Once a
+// process: the next builds find the chunk decided. Out of line and apart from
+// the enumeration, whose state stays in registers.
+__attribute__((noinline)) void decideChunk(const Preparation& f, Workspace& w, const uint8_t* selected)
+{
+    const int groupRow = w.groupRow;
+    const int32_t acceptedBefore = w.acceptedBeforeRow;
+    int64_t done = 0, left = 0;
+    for (int i = 1; i <= GruppRadAntal; ++i) {
+        if (selected[i] != 1)
+            continue;
+        int64_t rows = 1;  // the product of its positions' list lengths
+        for (int t = 1; t <= 7; ++t) {
+            const int L = f.order[t];
+            const uint8_t g = gruppRadPlan(L)[i];
+            rows *= g >= 1 && g <= 4 ? w.legLists[L][g].count : 0;
+        }
+        (i < groupRow ? done : left) += rows;
+    }
+    const int64_t expected =
+        done > 0 ? acceptedBefore + static_cast<int64_t>(static_cast<double>(acceptedBefore) /
+                                                         static_cast<double>(done) * static_cast<double>(left))
+                 : int64_t{MaxRader};
+    workingStorage().decideChunk(w.chunkRow, expected - w.chunkRow + 1);
+    w.chunkRow = workingStorage().undecidedChunkFrom(w.chunkRow + 1);
+}
 
 // The enumeration of one call over the prepared tables: the state the steps
 // of the map at the top of this file share, and the steps themselves. Built
@@ -803,7 +842,7 @@ template <bool Hw>
 class Enumeration {
 public:
     SITREL_FORCE_INLINE Enumeration(const Preparation& prepared, const ConditionSwitches& switches,
-                                    const RowEnginePoll& rowPoll, bool build, Workspace& workspace);
+                                    const RowEnginePoll& rowPoll, const CodeMap& map, Workspace& workspace);
 
     // Every selected group row, in ascending index (step 1); false when the
     // run ended on the way, with its outcome in endResult().
@@ -811,7 +850,6 @@ public:
 
     int32_t accepted() const { return m_accepted; }
     const RowEngineResult& endResult() const { return m_endResult; }
-    const CodeMap& map() const { return m_map; }
 
 private:
     // The steps of the map at the top of this file, in the order a group row
@@ -834,15 +872,12 @@ private:
     // The set-up, from the constructor.
     SITREL_FORCE_INLINE void makeLegLists();
     SITREL_FORCE_INLINE void startLevels();
-    SITREL_FORCE_INLINE void makeCodeMap();
 
     int32_t m_accepted = 0;         // rows accepted so far
     RowEngineResult m_endResult{};  // the outcome of a run that ended on the way
-    // Build mode: the accepted rows also laid into a map of code values as
-    // one 16-bit slice per state of positions 1..6, which the merge reads in
-    // order instead of sorting the codes; for codes of a narrow range (the
-    // pinned legs leave a V5 system 2^20 code values, 128 kB of map).
-    CodeMap m_map;
+    // Build mode: the map of code values the accepted rows are also laid
+    // into (codeMapOfMarks), when the system's codes lie in a narrow range.
+    const CodeMap m_map;
 
     const Preparation& m_f;
     const RowEnginePoll& m_poll;
@@ -862,16 +897,19 @@ private:
     Level* m_level = nullptr;
     const RestBounds* m_rest = nullptr;
     OtherRulesMemo* m_otherMemo = nullptr;
-    // The next count at which accepting a row polls (a multiple of 400) or
-    // meets the end of RadKoder; below it a whole position is stored at once.
+    uint32_t m_memoStamp = 0;
+    // The next count at which accepting a row polls (a multiple of 400),
+    // meets the end of RadKoder or a chunk of it whose pages no build has
+    // decided (m_work.chunkRow); below it a whole position is stored at once.
     int32_t m_nextEvent;
     const uint8_t* m_selected;  // plane 0 of the group rows
 };
 
 template <bool Hw>
 Enumeration<Hw>::Enumeration(const Preparation& prepared, const ConditionSwitches& switches,
-                             const RowEnginePoll& rowPoll, bool build, Workspace& workspace)
-    : m_f(prepared),
+                             const RowEnginePoll& rowPoll, const CodeMap& map, Workspace& workspace)
+    : m_map(map),
+      m_f(prepared),
       m_poll(rowPoll),
       m_work(workspace),
       m_sumFamily(switches.points && prepared.sumCount > 0),
@@ -890,13 +928,10 @@ Enumeration<Hw>::Enumeration(const Preparation& prepared, const ConditionSwitche
     makeLegLists();
     startLevels();
     if (m_otherRowTests) {
-        m_work.otherMemo.reset(new OtherRulesMemo[size_t{1} << OtherMemoBits]);
-        m_otherMemo = m_work.otherMemo.get();
-        for (size_t i = 0; i < (size_t{1} << OtherMemoBits); ++i)
-            m_otherMemo[i].counts = ~uint64_t{0};  // no state has these multiplicities
+        m_otherMemo = reinterpret_cast<OtherRulesMemo*>(workingStorage().memo());
+        m_memoStamp = workingStorage().newMemoStamp();
     }
-    if (build)
-        makeCodeMap();
+    m_work.chunkRow = workingStorage().undecidedChunkFrom(1);
     m_nextEvent = nextEventFrom(0);
     m_selected = gruppRadPlan(GruppRadPlan::Vald);
 }
@@ -920,8 +955,7 @@ void Enumeration<Hw>::makeLegLists()
 template <bool Hw>
 void Enumeration<Hw>::startLevels()
 {
-    m_work.levels.reset(new Level[7]);  // level t is written before it is read
-    m_level = m_work.levels.get();
+    m_level = workingStorage().take<Level>(7);  // level t is written before it is read
     std::memset(static_cast<void*>(&m_level[0]), 0, sizeof(Level));
     for (int j = 0; j <= 8; ++j)
         m_level[0].snPlane[j] = m_f.snPlane0[j];
@@ -935,25 +969,10 @@ void Enumeration<Hw>::startLevels()
 }
 
 template <bool Hw>
-void Enumeration<Hw>::makeCodeMap()
-{
-    int32_t smallest = 0, largest = 0;
-    bool everyPositionHolds = true;
-    for (int t = 1; t <= 7; ++t) {
-        const uint16_t m = possibleNumbers(m_f.order[t]);
-        everyPositionHolds = everyPositionHolds && m != 0;
-        smallest |= std::countr_zero(static_cast<uint32_t>(m) | 0x10000u) << (4 * (7 - t));
-        largest |= (std::bit_width(static_cast<uint32_t>(m)) - 1) << (4 * (7 - t));
-    }
-    if (everyPositionHolds && ((largest - (smallest & ~0xF)) >> 4) < MapSlicesAtMost)
-        m_map = codeMapFor(smallest, largest);
-}
-
-template <bool Hw>
 int32_t Enumeration<Hw>::nextEventFrom(int32_t count) const
 {
     const int32_t nextPoll = m_poll ? (count + PollInterval - 1) / PollInterval * PollInterval : MaxRader;
-    return std::min(nextPoll, MaxRader);
+    return std::min({nextPoll, MaxRader, m_work.chunkRow - 1});
 }
 
 template <bool Hw>
@@ -1108,7 +1127,8 @@ uint32_t Enumeration<Hw>::otherRulesKept(const Level& n6, uint32_t kept, bool& e
         // kept by them.
         const uint64_t a = n6.counts - 2;
         OtherRulesMemo& e = m_otherMemo[(a * 0x9E3779B97F4A7C15ull) >> (64 - OtherMemoBits)];
-        if (e.counts != a) {
+        if (e.stamp != m_memoStamp || e.counts != a) {
+            e.stamp = m_memoStamp;
             e.counts = a;
             e.removed = otherRulesRemoved(m_f, a);
         }
@@ -1158,6 +1178,8 @@ bool Enumeration<Hw>::storeRows(int32_t code6, const LegList& l7, uint32_t kept)
                     return stop(RowEngineOutcome::Stopped);
                 if (m_accepted >= MaxRader)
                     return stop(RowEngineOutcome::Failed);
+                if (m_accepted + 1 == m_work.chunkRow)
+                    decideChunk(m_f, m_work, m_selected);
                 m_nextEvent = nextEventFrom(m_accepted + 1);
             }
             RadKoder[++m_accepted] = code6 | std::countr_zero(m);
@@ -1194,9 +1216,9 @@ template <bool Hw>
 void Enumeration<Hw>::updateRestBounds(int groupRow)
 {
     if (!m_rest) {
-        m_work.rest.reset(new RestBounds);
-        m_work.extremes.reset(new GroupExtremes[8 * 4]);
-        m_rest = m_work.rest.get();
+        m_work.rest = workingStorage().take<RestBounds>(1);
+        m_work.extremes = workingStorage().take<GroupExtremes>(8 * 4);
+        m_rest = m_work.rest;
     }
     int from = 7;
     while (from >= 2 && gruppRadPlan(m_f.order[from])[groupRow] == m_work.restGroups[from])
@@ -1326,6 +1348,8 @@ bool Enumeration<Hw>::allGroupRows()
             return stop(RowEngineOutcome::Failed);
         if (lists == Lists::NoRows)
             continue;
+        m_work.groupRow = i;
+        m_work.acceptedBeforeRow = m_accepted;
         if (m_pointFamily)
             updateRestBounds(i);
         if (!(m_pruning ? walkPrefixes(i) : walkEveryRow()))
@@ -1355,23 +1379,52 @@ RowEngineResult afterEnumeration(bool build, int32_t accepted, const std::array<
     return buildHorseCoupons(accepted, order, poll);
 }
 
+// Build mode: the accepted rows also laid into a map of code values as one
+// 16-bit slice per state of positions 1..6, which the merge reads in order
+// instead of sorting the codes; for codes of a narrow range (the pinned legs
+// leave a V5 system 2^20 code values, 128 kB of map). The enumeration order
+// is the one the preparation finds.
+CodeMap codeMapOfMarks()
+{
+    const std::array<int, 8> order = enumerationOrder();
+    int32_t smallest = 0, largest = 0;
+    bool everyPositionHolds = true;
+    for (int t = 1; t <= 7; ++t) {
+        const uint16_t m = possibleNumbers(order[t]);
+        everyPositionHolds = everyPositionHolds && m != 0;
+        smallest |= std::countr_zero(static_cast<uint32_t>(m) | 0x10000u) << (4 * (7 - t));
+        largest |= (std::bit_width(static_cast<uint32_t>(m)) - 1) << (4 * (7 - t));
+    }
+    if (everyPositionHolds && ((largest - (smallest & ~0xF)) >> 4) < MapSlicesAtMost)
+        return codeMapFor(smallest, largest);
+    return {};
+}
+
+// The preparation and everything the enumeration keeps lie in the working
+// storage (WorkingStorage.h), written only as far as the families in use
+// need them, so that a first build touches few pages. The map of code values
+// is taken first: it stays for the merge when the rest is given back.
 template <bool Hw>
 SITREL_FORCE_INLINE RowEngineResult runRows(const ConditionSwitches& switches, BuildMode mode,
                                             const RowEnginePoll& poll)
 {
     ByggKuponger = static_cast<uint8_t>(mode);
     const bool build = mode == BuildMode::Build;
-    // Default-initialised: the large tables are written only as far as the
-    // families in use need them, so a first build touches no more pages.
-    std::unique_ptr<Preparation> preparation(new Preparation);
-    Preparation& f = *preparation;
+    WorkingStorage& ws = workingStorage();
+    ws.clear();
+    const CodeMap map = build ? codeMapOfMarks() : CodeMap{};
+    const StackMark afterMap = ws.mark();
+    static_assert(std::is_trivially_destructible_v<Preparation> && std::is_trivially_destructible_v<Level> &&
+                  std::is_trivially_destructible_v<TailStore>);
+    Preparation& f = *new (ws.take<Preparation>(1)) Preparation;  // default-initialised
     prepare(switches, f);
     Workspace workspace;
-    Enumeration<Hw> enumeration(f, switches, poll, build, workspace);
+    Enumeration<Hw> enumeration(f, switches, poll, map, workspace);
     if (!enumeration.allGroupRows())
         return enumeration.endResult();
-    const CodeMap map = enumeration.map();
-    return afterEnumeration(build, enumeration.accepted(), f.order, map, poll);
+    const std::array<int, 8> order = f.order;
+    ws.release(afterMap);
+    return afterEnumeration(build, enumeration.accepted(), order, map, poll);
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))

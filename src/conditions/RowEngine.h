@@ -93,8 +93,9 @@ RowEngineResult buildHorseCoupons(int32_t accepted, const std::array<int, 8>& or
 
 // A map of code values for the build: one 16-bit slice per code with its last
 // field cleared, bit n of slice (code - base) / 16 set when the row `code`
-// with n in its last field is accepted. The storage is the build's own
-// working storage, cleared by codeMapFor and valid until the next call.
+// with n in its last field is accepted. The storage is taken zero from the
+// engine's working storage (WorkingStorage.h) and is valid until the next
+// build.
 struct CodeMap {
     uint16_t* slices = nullptr;
     size_t count = 0;

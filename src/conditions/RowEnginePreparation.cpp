@@ -550,11 +550,13 @@ void fillUnusedLanes(Preparation& f)
 // start-number conditions, points and factors of the point conditions.
 void arrangeByPosition(const StakeFactors& stakes, const TakingConditions& taking, Preparation& f)
 {
-    if (f.sumCount > 0)  // unused lanes of the last block hold 0 points
-        std::memset(f.sumPoints, 0, sizeof f.sumPoints);
     std::memset(f.snMarked7, 0, sizeof f.snMarked7);
+    const int sumLanes = f.sumBlocks * SumLanes;
     for (int t = 1; t <= 7; ++t) {
         const int L = f.order[t];
+        // No start number 0: its points stand for the lanes of the tail
+        // that hold no row, 0.
+        std::fill(f.sumPoints[t][0], f.sumPoints[t][0] + sumLanes, int16_t{0});
         for (int n = 1; n <= 15; ++n) {
             f.stakeFactor[t][n] = stakes.of[L][n] == 0 ? 1.0 : static_cast<double>(stakes.of[L][n]);
             ConditionSet hits;
@@ -566,8 +568,8 @@ void arrangeByPosition(const StakeFactors& stakes, const TakingConditions& takin
                 for (int k = 0; k < f.snCount; ++k)
                     if ((hits.w[k >> 6] >> (k & 63)) & 1)
                         f.snMarked7[k] = static_cast<uint16_t>(f.snMarked7[k] | (1u << n));
-            for (int k = 0; k < f.sumCount; ++k)
-                f.sumPoints[t][n][k] = PoangVillkorPoang[L][n][taking.sum[k]];
+            for (int k = 0; k < sumLanes; ++k)  // unused lanes of the last block hold 0 points
+                f.sumPoints[t][n][k] = k < f.sumCount ? PoangVillkorPoang[L][n][taking.sum[k]] : 0;
             for (int k = 0; k < f.productBlocks * ProductLanes; ++k) {
                 const uint8_t p = k < f.productCount ? PoangVillkorPoang[L][n][taking.product[k]] : 1;
                 f.productFactor[t][n][k] = p == 0 ? 1.0 : static_cast<double>(p);

@@ -1,7 +1,9 @@
 #include "core/Globals.h"
 
+#include "platform/LargePages.h"
 #include "platform/Random.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -12,7 +14,7 @@ std::string Programversion;
 TRankAvd Rank[8];
 int32_t KlickadMarkering = 0;
 
-uint8_t* GruppRader = nullptr;
+TGruppRadBlock GruppRader;
 uint8_t* GruppKuponger = nullptr;
 int32_t GruppRadVikt[GruppRadAntal + 1];
 
@@ -50,7 +52,42 @@ std::string SystemNamn;
 std::string SystemDatum;
 
 int32_t RadTabell[8][MaxRader + 1];
-TRadKod RadKoder[MaxRader + 1];
+
+namespace {
+
+constexpr std::size_t RadKoderBytes = sizeof(TRadKod) * (MaxRader + 1);
+// The back begins at the first 2 MiB boundary after RadKoder.
+constexpr std::size_t EngineBackOffset =
+    (EngineFrontSize + RadKoderBytes + platform::LargePageSize - 1) / platform::LargePageSize * platform::LargePageSize;
+static_assert(EngineFrontSize % alignof(std::max_align_t) == 0);
+static_assert(EngineFrontSize < platform::LargePageSize, "the front shares the first 2 MiB page with RadKoder");
+
+EngineBlock reserveEngineBlock()
+{
+    std::byte* block = platform::reserveLargePageBlock(EngineBackOffset + EngineBackSize);
+    // RadKoder's rows past the first 2 MiB page are plain pages until a build
+    // that reaches them decides otherwise.
+    platform::adviseLargePages(block + platform::LargePageSize, EngineBackOffset - platform::LargePageSize, false);
+    return EngineBlock{block, EngineFrontSize, block + EngineBackOffset, EngineBackSize};
+}
+
+TRadKod (&radKoderInEngineBlock())[MaxRader + 1]
+{
+    // The kernel's zero pages: the table starts as zero, as it did as a
+    // table of the program image.
+    TRadKod* first = ::new (static_cast<void*>(engineBlock().front + EngineFrontSize)) TRadKod[MaxRader + 1];
+    return *reinterpret_cast<TRadKod(*)[MaxRader + 1]>(first);
+}
+
+}  // namespace
+
+const EngineBlock& engineBlock()
+{
+    static const EngineBlock block = reserveEngineBlock();
+    return block;
+}
+
+TRadKod (&RadKoder)[MaxRader + 1] = radKoderInEngineBlock();
 
 int32_t RaderPerHast[8][16];
 int32_t ProcentPerHast[8][16];
@@ -146,7 +183,7 @@ std::string SpelDatum;
 uint8_t StartlistaInlast = 0;
 uint8_t StreckFinns = 0;
 
-TBanaData BanaData[12];
+TBanaStore BanaData;
 int32_t AktuellBana = 11;
 int32_t AntalBanor = 0;
 
@@ -192,51 +229,63 @@ int32_t VisadKupongPlats = 0;
 
 namespace {
 
-bool blocksAllocated = false;
+uint8_t* gruppRadBlock = nullptr;  // the group rows' block, from the first initialisation on
 bool initialisedBefore = false;
 
+// Tables of the program image are zero, and its texts empty, from program
+// load: only a repeated initialisation has to clear them.
 template <typename T, std::size_t N>
 void zero(T (&a)[N])
 {
-    std::memset(a, 0, sizeof a);
+    if (initialisedBefore)
+        std::memset(a, 0, sizeof a);
 }
 
 template <std::size_t N>
 void clearStrings(std::string (&a)[N])
 {
-    for (auto& s : a)
-        s.clear();
+    if (initialisedBefore)
+        for (auto& s : a)
+            s.clear();
 }
 
 template <std::size_t N, std::size_t M>
 void clearStrings(std::string (&a)[N][M])
 {
-    for (auto& row : a)
-        for (auto& s : row)
-            s.clear();
+    if (initialisedBefore)
+        for (auto& row : a)
+            for (auto& s : row)
+                s.clear();
+}
+
+// Zero pages from the kernel, not written here.
+uint8_t* zeroBlock()
+{
+    // Nothing exists yet that could go on without these blocks.
+    void* block = std::calloc(GruppBlockStorlek, 1);
+    if (!block)
+        throw std::bad_alloc();
+    return static_cast<uint8_t*>(block);
 }
 
 void allocateBlocks()
 {
-    if (blocksAllocated)
+    if (gruppRadBlock)
         return;
-    // new throws std::bad_alloc when the memory is not there; nothing
-    // exists yet that could go on without these blocks.
-    GruppRader = new uint8_t[GruppBlockStorlek]();
-    GruppKuponger = new uint8_t[GruppBlockStorlek]();
-    blocksAllocated = true;
+    gruppRadBlock = zeroBlock();
+    GruppKuponger = zeroBlock();
 }
 
 // Rows i = 1..16,384 hold the groups g1..g7 with
 // i - 1 = sum (gL - 1) * 4^(7 - L): leg 7 varies fastest.
-void enumerateGroupRows()
+void enumerateGroupRows(uint8_t* block)
 {
     int d[8];
     for (int L = 1; L <= 7; ++L)
         d[L] = 1;
     for (int i = 1; i <= GruppRadAntal; ++i) {
         for (int L = 1; L <= 7; ++L)
-            gruppRadPlan(L)[i] = static_cast<uint8_t>(d[L]);
+            gruppPlan(block, L)[i] = static_cast<uint8_t>(d[L]);
         ++d[7];
         for (int L = 7; L >= 2; --L) {
             if (d[L] == 5) {
@@ -248,21 +297,24 @@ void enumerateGroupRows()
     }
 }
 
-void setGroupRowStartValues()
+// The group rows' start values; planes 0 (Vald) and 9 (IRamen) are 0, which
+// a block from zeroBlock already holds (`zeroPlanes` false).
+void setGroupRowStartValues(uint8_t* block, bool zeroPlanes)
 {
-    enumerateGroupRows();
-    uint8_t* fordelning = gruppRadPlan(GruppRadPlan::Fordelning);
+    enumerateGroupRows(block);
+    uint8_t* fordelning = gruppPlan(block, GruppRadPlan::Fordelning);
     for (int i = 1; i <= GruppRadAntal; ++i) {
         int count[5] = {0, 0, 0, 0, 0};
         for (int L = 1; L <= 7; ++L)
-            ++count[gruppRadPlan(L)[i]];
+            ++count[gruppPlan(block, L)[i]];
         fordelning[i] = static_cast<uint8_t>(abcFordelningIndex(count[1], count[2], count[3]));
-        GruppRadVikt[i] = 0;
-        gruppRadPlan(GruppRadPlan::Vald)[i] = 0;
-        gruppRadPlan(GruppRadPlan::IRamen)[i] = 0;
-        gruppRadPlan(GruppRadPlan::VinnareOK)[i] = 1;
-        gruppRadPlan(GruppRadPlan::InteNej)[i] = 1;
-        gruppRadPlan(GruppRadPlan::AbcdVillkorOK)[i] = 1;
+        if (zeroPlanes) {
+            gruppPlan(block, GruppRadPlan::Vald)[i] = 0;
+            gruppPlan(block, GruppRadPlan::IRamen)[i] = 0;
+        }
+        gruppPlan(block, GruppRadPlan::VinnareOK)[i] = 1;
+        gruppPlan(block, GruppRadPlan::InteNej)[i] = 1;
+        gruppPlan(block, GruppRadPlan::AbcdVillkorOK)[i] = 1;
     }
 }
 
@@ -297,12 +349,8 @@ void setSystemStartValues()
     SystemNamn.clear();
     SystemDatum.clear();
 
-    // The two big tables are zero from program load; only a repeated
-    // initialisation has to clear them.
-    if (initialisedBefore) {
-        std::memset(RadTabell, 0, sizeof RadTabell);
-        std::memset(RadKoder, 0, sizeof RadKoder);
-    }
+    zero(RadTabell);
+    zero(RadKoder);
 
     zero(RaderPerHast);
     zero(ProcentPerHast);
@@ -432,8 +480,9 @@ void setStartListStartValues()
     StartlistaRubrik.clear();
     SpelDatum.clear();
     StartlistaInlast = StreckFinns = 0;
-    for (auto& slot : BanaData)
-        slot = TBanaData{};
+    if (TBanaStore::made())
+        for (auto& slot : BanaData)
+            slot = TBanaData{};
     AktuellBana = 11;
     AntalBanor = 0;
 }
@@ -512,12 +561,39 @@ void pinLegs6And7()
     }
 }
 
+uint8_t* TGruppRadBlock::firstUse() const
+{
+    if (!gruppRadBlock)
+        return nullptr;  // before the first initialisation
+    setGroupRowStartValues(gruppRadBlock, false);
+    m_ready = gruppRadBlock;
+    return m_ready;
+}
+
+namespace {
+
+bool banaStoreMade = false;
+
+}  // namespace
+
+TBanaData* TBanaStore::madeStore()
+{
+    static TBanaData store[12];
+    banaStoreMade = true;
+    return store;
+}
+
+bool TBanaStore::made() { return banaStoreMade; }
+
 void initialiseTables()
 {
     allocateBlocks();
     seedRandomFromClock();
     setSystemStartValues();
-    setGroupRowStartValues();
+    // The group rows' start values: now when they have been used, else at
+    // their first use.
+    if (GruppRader.m_ready)
+        setGroupRowStartValues(GruppRader.m_ready, true);
     setConditionStartValues();
     setStartListStartValues();
     setReserveAndGradingStartValues();

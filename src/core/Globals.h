@@ -77,7 +77,20 @@ inline constexpr int InteNej = 11;        // composition not marked "Nej"
 inline constexpr int AbcdVillkorOK = 12;  // passes every ABCD condition
 }  // namespace GruppRadPlan
 
-extern uint8_t* GruppRader;
+// The group rows' block, with its start values (initialiseTables) written
+// when it is first used, so that start-up touches none of its pages until a
+// window or a procedure reads the group rows. Used as the block's address.
+class TGruppRadBlock {
+public:
+    operator uint8_t*() const { return m_ready ? m_ready : firstUse(); }
+
+private:
+    friend void initialiseTables();
+    uint8_t* firstUse() const;
+    mutable uint8_t* m_ready = nullptr;  // the block, once its start values are written
+};
+extern TGruppRadBlock GruppRader;
+// Zero pages from the kernel until written.
 extern uint8_t* GruppKuponger;
 
 // Plane p of a block as a byte array indexed 0..16,385.
@@ -154,9 +167,30 @@ extern std::string SystemDatum;  // string[50]
 // The system table: plane 0 present flag, planes 1..7 a start-number mask
 // (horse coupon) or one start number (single row) per leg; entries 0..1,000,000.
 extern int32_t RadTabell[8][MaxRader + 1];
-// Accepted rows packed 4 bits per leg, leg 1 in bits 24..27.
+// Accepted rows packed 4 bits per leg, leg 1 in bits 24..27. The table lies
+// in the row engine's block of working storage (engineBlock below) and is
+// zero until written.
 using TRadKod = int32_t;
-extern TRadKod RadKoder[MaxRader + 1];
+extern TRadKod (&RadKoder)[MaxRader + 1];
+
+// The row engine's block of working storage (platform/LargePages.h): one
+// reservation aligned to 2 MiB that holds, in this order, the `front`
+// storage every build works in, RadKoder, and from the first 2 MiB boundary
+// after RadKoder the `back` storage of the builds that need more. The
+// engine lays out both (conditions/WorkingStorage.h). The front is as small
+// as a build's own storage allows, so that the first 221,184 rows a build
+// leaves in RadKoder lie in the same 2 MiB page as that storage. RadKoder's
+// later rows are plain pages until a build that reaches them decides on
+// huge ones (conditions/WorkingStorage.h).
+struct EngineBlock {
+    std::byte* front;
+    std::size_t frontSize;
+    std::byte* back;
+    std::size_t backSize;
+};
+inline constexpr std::size_t EngineFrontSize = std::size_t{1184} << 10;
+inline constexpr std::size_t EngineBackSize = std::size_t{26} << 20;
+const EngineBlock& engineBlock();
 
 extern int32_t RaderPerHast[8][16];
 extern int32_t ProcentPerHast[8][16];
@@ -321,7 +355,20 @@ struct TBanaData {
     int32_t StreckProcent[8][16];
     int32_t OddsTal[8][16];
 };
-extern TBanaData BanaData[12];  // slots 1..11
+// The teletext store, slots 1..11 (0 unused), made when first used, so
+// that start-up touches none of its pages.
+class TBanaStore {
+public:
+    TBanaData& operator[](int slot) { return madeStore()[slot]; }
+    TBanaData* begin() { return madeStore(); }
+    TBanaData* end() { return madeStore() + 12; }
+    // Whether the slots have been made: if not, they are as made.
+    static bool made();
+
+private:
+    static TBanaData* madeStore();
+};
+extern TBanaStore BanaData;
 extern int32_t AktuellBana;
 extern int32_t AntalBanor;
 
@@ -393,7 +440,10 @@ extern int32_t VisadKupongPlats;  // its place in ValdaKuponger
 // Gives every table its start value, in order: allocates the two group
 // blocks, seeds the random generator from the clock, sets the start values
 // (enumerating the group rows with leg 7 fastest, then their composition
-// indices), pins legs 6 and 7.
+// indices), pins legs 6 and 7. The first call writes only what is not
+// already so from program load (zero tables, empty texts, the group-row
+// block as the kernel gives it) and leaves the group rows' start values to
+// their first use; later calls write everything.
 void initialiseTables();
 
 // Legs 6 and 7 hold start number 1 in group A with one point. Runs after

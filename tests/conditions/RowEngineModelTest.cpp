@@ -1,8 +1,10 @@
-// The engine against a plain reading of the rules on many random small
-// systems: every row tested one by one in doubles exactly as the rules say,
-// then the seven merge stages with each entry compared against every later
-// one, and the exchange order of the coupons. The accepted rows must come in
-// the same order and the coupons must be the same, coupon by coupon.
+// The engine against a plain reading of the conditions on many random small
+// systems: every row of the marks tested on its own, condition by condition,
+// its point products and payout product formed in doubles in the engine's
+// order of the legs, without any pruning; then the seven merge stages with
+// each entry compared against every later one, and the exchange order of the
+// coupons. The accepted rows must come in the same order and the coupons must
+// be the same, coupon by coupon.
 
 #include "coupons/CouponFees.h"
 #include "RowEngineFixture.h"
@@ -232,7 +234,10 @@ struct ModelCoupon {
     int32_t rader;
 };
 
-// The merge as the rules write it: every stage compares each entry with every later one.
+// The plain merge of the codes, in sorted order: at each stage from position 7
+// down to 1, each entry compared with every later one and joined with those
+// equal in the six other positions; then the coupons ordered by descending
+// rows, each exchanged with every later one that has more.
 std::vector<ModelCoupon> modelMerge(std::vector<int32_t> koder, const std::array<int, 8>& ordning)
 {
     std::sort(koder.begin(), koder.end());

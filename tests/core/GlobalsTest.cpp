@@ -318,6 +318,13 @@ TEST_F(GlobalsTest, RepeatedInitialisationRestoresStartValues)
     AktuellBana = 4;
     ReservOrdning[1][1] = 9;
     StartnrVillkorKommentar[5] = "x";
+    // What the first initialisation leaves to first use, or to program load.
+    gruppRadPlan(GruppRadPlan::Vald)[5] = 1;
+    gruppRadPlan(GruppRadPlan::InteNej)[5] = 0;
+    gruppRadPlan(3)[5] = 4;
+    GruppRadVikt[5] = 81;
+    BanaData[3].Rubrik = "x";
+    RadKoder[7] = 0x1111111;
     uint8_t* blockBefore = GruppRader;
     initialiseTables();
     EXPECT_EQ(RadTabell[3][17], 0);
@@ -326,6 +333,12 @@ TEST_F(GlobalsTest, RepeatedInitialisationRestoresStartValues)
     EXPECT_EQ(ReservOrdning[1][1], 1);
     EXPECT_TRUE(StartnrVillkorKommentar[5].empty());
     EXPECT_EQ(GruppRader, blockBefore);
+    EXPECT_EQ(gruppRadPlan(GruppRadPlan::Vald)[5], 0);
+    EXPECT_EQ(gruppRadPlan(GruppRadPlan::InteNej)[5], 1);
+    EXPECT_EQ(gruppRadPlan(3)[5], 1);  // row 5: leg 6 in B, the other legs in A
+    EXPECT_EQ(GruppRadVikt[5], 0);
+    EXPECT_TRUE(BanaData[3].Rubrik.empty());
+    EXPECT_EQ(RadKoder[7], 0);
 }
 
 TEST(CutToChars, CutsByCharactersNotBytes)

@@ -1,0 +1,42 @@
+#pragma once
+// What the kernel records of the advice on a mapping, for the tests of the
+// blocks of large pages.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace sitrel::test {
+
+// The VmFlags of /proc/self/smaps for the mapping that holds `p`, with a
+// blank before and after each flag: " hg " where it is advised to huge pages,
+// " nh " where to plain ones.
+inline std::string flagsOfMappingAt(const void* p)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    std::FILE* f = std::fopen("/proc/self/smaps", "r");
+    if (!f)
+        return "no smaps";
+    char line[512];
+    bool inside = false;
+    std::string flags = "no mapping";
+    while (std::fgets(line, sizeof line, f)) {
+        unsigned long lo = 0, hi = 0;
+        if (std::sscanf(line, "%lx-%lx ", &lo, &hi) == 2 && std::strchr(line, '-') < std::strchr(line, ' '))
+            inside = lo <= at && at < hi;
+        else if (inside && std::strncmp(line, "VmFlags:", 8) == 0) {
+            flags = std::string(line + 8);
+            break;
+        }
+    }
+    std::fclose(f);
+    if (!flags.empty() && flags.back() == '\n')
+        flags.back() = ' ';
+    return " " + flags;
+}
+
+inline bool advisedHuge(const void* p) { return flagsOfMappingAt(p).find(" hg ") != std::string::npos; }
+inline bool advisedPlain(const void* p) { return flagsOfMappingAt(p).find(" nh ") != std::string::npos; }
+
+}  // namespace sitrel::test
