@@ -429,9 +429,19 @@ void Form::showModeless()
         by = nullptr;
     if (!isVisible())
         WindowModel::instance().openedFrom(this, by);
-    // A minimised window comes back from the button that opens it.
-    if (windowState().testFlag(Qt::WindowMinimized))
+    // A minimised window comes back from the button that opens it; where the
+    // window manager minimised the windows that keep it along with it, they
+    // come back first (it shows a kept window only with its keeper).
+    if (windowState().testFlag(Qt::WindowMinimized)) {
+        std::vector<QWidget*> keepers;
+        for (QWidget* k = WindowModel::instance().keeperOf(this); k && keepers.size() < 16;
+             k = qobject_cast<Form*>(k) ? WindowModel::instance().keeperOf(static_cast<Form*>(k)) : nullptr)
+            keepers.push_back(k);
+        for (auto it = keepers.rbegin(); it != keepers.rend(); ++it)
+            if ((*it)->isMinimized())
+                (*it)->setWindowState((*it)->windowState() & ~Qt::WindowMinimized);
         setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
     show();
     // Used from now on, also before the window manager tells it is active
     // (a window brought back from its minimised state is not shown anew).

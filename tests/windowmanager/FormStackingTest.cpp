@@ -158,9 +158,11 @@ TEST_F(FormStacking, ModelessWindowsStayAboveTheMainWindowAfterEveryPressOnIt)
         EXPECT_TRUE(view.isAbove(w, main.get())) << view.describe();
 }
 
-// Minimising one window leaves every other as it was; it comes back from
-// the window manager's list and from the button that opens it.
-TEST_F(FormStacking, MinimisingOneWindowLeavesTheOthersAsTheyWere)
+// Minimising a window takes the windows it keeps along, and leaves the
+// others as they were (under openbox the window it is kept by goes too,
+// with all that one keeps); it comes back from the window manager's list
+// and from the button that opens it.
+TEST_F(FormStacking, MinimisingAWindowTakesAlongTheWindowsItKeeps)
 {
     Form* a = addModeless(QStringLiteral("TA"), 500, 300);
     Form* b = addModeless(QStringLiteral("TB"), 580, 340);
@@ -171,13 +173,21 @@ TEST_F(FormStacking, MinimisingOneWindowLeavesTheOthersAsTheyWere)
         SCOPED_TRACE(f->objectName().toStdString());
         view.minimise(f);
         ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(f)).iconic; })) << view.describe();
+        const bool all = f == main.get() || sitrel::test::capabilities().minimisesTheParentWithATransient;
         for (Form* other : {a, b, main.get()}) {
-            if (other != f) {
+            if (other == f)
+                continue;
+            if (all) {
+                EXPECT_TRUE(view.waitUntil([&] { return view.state(xid(other)).iconic; })) << view.describe();
+            } else {
+                view.settle();
                 EXPECT_FALSE(view.state(xid(other)).iconic) << view.describe();
             }
         }
         view.restore(f);
-        ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(f)).iconic; })) << view.describe();
+        ASSERT_TRUE(view.waitUntil([&] {
+            return !view.state(xid(a)).iconic && !view.state(xid(b)).iconic && !view.state(xid(main.get())).iconic;
+        })) << view.describe();
     }
     view.minimise(a);
     ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(a)).iconic; })) << view.describe();
@@ -247,8 +257,16 @@ TEST_F(FormStacking, ABoxOpensAboveEveryWindowWhicheverWindowOpensIt)
                     << view.describe();
             }
         });
+        // The window the box is opened from brought to the front, as a player
+        // would, where a window pressed while the last box ran covers it.
+        if (!view.uncovered(xid(from)).contains(centreOf(button))) {
+            view.restore(from);
+            ASSERT_TRUE(view.waitUntil([&] { return view.uncovered(xid(from)).contains(centreOf(button)); }))
+                << view.describe();
+        }
         view.click(centreOf(button));
-        EXPECT_TRUE(view.waitUntil([&] { return looked == 1 && !QApplication::activeModalWidget(); }));
+        EXPECT_TRUE(view.waitUntil([&] { return looked == 1 && !QApplication::activeModalWidget(); }))
+            << view.describe();
         QObject::disconnect(opens);
         setTestMode(true);
         // The order as it was: the stay-on-top window on top, the modeless
@@ -322,8 +340,13 @@ TEST_F(FormStacking, AWindowOpenedByAModelessWindowStaysAboveItsOpener)
 
     view.minimise(rows);
     ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(rows)).iconic; })) << view.describe();
-    view.click(centreOf(buttons[0]));
-    ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(rows)).iconic; })) << view.describe();
+    // Where the opener went with it, the player brings it back from the task bar.
+    if (sitrel::test::capabilities().minimisesTheParentWithATransient)
+        view.restore(rows);
+    else
+        view.click(centreOf(buttons[0]));
+    ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(rows)).iconic && !view.state(xid(opener)).iconic; }))
+        << view.describe();
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(ownAboveMainInOrder({opener, rows})) << "after it came back from minimised";
 
@@ -379,6 +402,21 @@ TEST_F(FormStacking, AWindowWhoseOpenerIsMinimisedStaysAboveTheMainWindow)
     ASSERT_TRUE(view.waitUntil([&] { return view.onTop(rows); })) << view.describe();
     view.minimise(opener);
     ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(opener)).iconic; })) << view.describe();
+    // The window manager takes the main window along, and brings everything
+    // back with the opener.
+    if (sitrel::test::capabilities().minimisesTheParentWithATransient) {
+        EXPECT_TRUE(view.waitUntil([&] { return view.state(xid(main.get())).iconic && view.state(xid(rows)).iconic; }))
+            << view.describe();
+        view.restore(opener);
+        ASSERT_TRUE(view.waitUntil([&] {
+            return !view.state(xid(opener)).iconic && !view.state(xid(main.get())).iconic &&
+                   !view.state(xid(rows)).iconic;
+        })) << view.describe();
+        view.click(at(main.get(), 620, 460));
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
+        EXPECT_TRUE(ownAboveMainInOrder({opener, rows}));
+        return;
+    }
 
     for (const QPoint& p : {QPoint(620, 460), QPoint(200, 460), QPoint(620, 460)}) {
         view.click(at(main.get(), p.x(), p.y()));

@@ -307,8 +307,15 @@ TEST_F(ProgramStacking, TheSingleRowListStaysAboveReduceraAfterPressesOnTheMainW
 
     view.minimise(Seenkelrader);
     ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(Seenkelrader)).iconic; })) << view.describe();
-    view.click(centreOf(w.Button5));
-    ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(Seenkelrader)).iconic; })) << view.describe();
+    // Where "Reducera" went with it (openbox), from the task bar.
+    if (capabilities().minimisesTheParentWithATransient)
+        view.restore(Seenkelrader);
+    else
+        view.click(centreOf(w.Button5));
+    ASSERT_TRUE(view.waitUntil([&] {
+        return !view.state(xid(Seenkelrader)).iconic && !view.state(xid(ReduceraF)).iconic &&
+               !view.state(xid(V65x)).iconic;
+    })) << view.describe();
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(listAboveReducera()) << "after it came back from minimised";
 
@@ -558,11 +565,10 @@ TEST_F(VersionAnswerStacking, TheVersionAnswerLeavesTheKeyboardInAnotherProgramW
 }
 
 // After a press on the main window, the window the player used last is on
-// top of the program's windows, counting a window's own windows with it:
-// "Enkelrader" (opened by "Reducera") used after "Startlistor" lies above
-// "Startlistor", and so does "Reducera" with it; "Hur man markerar flera på
-// samma gång" (opened by "Startlistor") used after "Reducera" lies above
-// "Reducera", and so does "Startlistor" with it.
+// top of the program's windows, and every window above the window that
+// keeps it: "Enkelrader" (opened by "Reducera") used after "Startlistor",
+// and "Hur man markerar flera på samma gång" (opened by "Startlistor") used
+// after "Reducera".
 TEST_F(ProgramStacking, TheWindowUsedLastIsOnTopAfterAPressOnTheMainWindow)
 {
     openReducera(true);
@@ -577,19 +583,25 @@ TEST_F(ProgramStacking, TheWindowUsedLastIsOnTopAfterAPressOnTheMainWindow)
         press(V65x);
         return view.waitUntil([&] { return view.activeWindow() == xid(V65x); });
     };
+    // Each window stays above the window that keeps it; where the window
+    // manager keeps the order of the windows among themselves, the one
+    // used last is on top.
+    const bool ordered = capabilities().keepsTheOrderOfKeptWindows;
+    const auto kept = [&] {
+        return view.isAbove(ReduceraF, V65x) && view.isAbove(Data, V65x) && view.isAbove(Seenkelrader, ReduceraF) &&
+               view.isAbove(Markeraflerah, Data);
+    };
     use(Data);
     use(Seenkelrader);
     ASSERT_TRUE(pressMain()) << where(view);
-    EXPECT_TRUE(view.onTop(Seenkelrader) && view.isAbove(ReduceraF, Data) && view.isAbove(ReduceraF, Markeraflerah))
-        << "Enkelrader used after Startlistor\n"
-        << where(view);
+    EXPECT_TRUE(kept() && (!ordered || view.onTop(Seenkelrader))) << "Enkelrader used after Startlistor\n"
+                                                                  << where(view);
 
     use(ReduceraF);
     use(Markeraflerah);
     ASSERT_TRUE(pressMain()) << where(view);
-    EXPECT_TRUE(view.onTop(Markeraflerah) && view.isAbove(Data, ReduceraF) && view.isAbove(Data, Seenkelrader))
-        << "Hur man markerar … used after Reducera\n"
-        << where(view);
+    EXPECT_TRUE(kept() && (!ordered || view.onTop(Markeraflerah))) << "Hur man markerar … used after Reducera\n"
+                                                                   << where(view);
 }
 
 // A window of the program pressed while a box runs does not take the

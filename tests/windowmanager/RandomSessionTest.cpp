@@ -335,12 +335,17 @@ private:
         if (!reach(o.from, o.button, what))
             return false;
         const std::vector<Form*> opens = o.opens();
+        std::vector<Form*> fresh;
+        for (Form* f : opens)
+            if (!shown(f))
+                fresh.push_back(f);
         what += "button \"" + o.what + "\" of " + nameOf(o.from);
         m_view.click(centreOf(o.button));
-        for (Form* f : opens) {
-            // Opened from a modeless window, it is that one's, but never a
-            // window of its own openers.
-            const Form* by = o.from == V65x ? nullptr : o.from;
+        for (Form* f : fresh) {
+            // Opened from a modeless window in sight, it is kept by that one,
+            // but never by a window it keeps; a window shown already keeps
+            // its keeper.
+            const Form* by = o.from == V65x || iconic(o.from) ? nullptr : o.from;
             for (const Form* g = by; g; g = openerOf(g))
                 if (g == f) {
                     by = nullptr;
@@ -536,14 +541,27 @@ private:
         for (unsigned w : m_view.stacking())
             before[w] = m_view.state(w).iconic;
         m_view.minimise(id);
-        // Minimising one window leaves every other as it was; a modal window
-        // comes back at once.
+        // Minimising a window takes along the windows it keeps (under
+        // openbox, the windows that keep it too, and so every window of the
+        // program) and leaves every other as it was; a modal window comes
+        // back at once.
         const QWidget* box = runningBox();
+        const bool wholeProgram = capabilities().minimisesTheParentWithATransient && ofTheProgram(id);
+        const auto goesAlong = [&](unsigned w) {
+            if (!ofTheProgram(w) || !ofTheProgram(id))
+                return false;
+            if (wholeProgram)
+                return true;
+            for (Form* f : modelessForms())
+                if (xid(f) == w)
+                    return id == xid(V65x) || keeps(formOfId(id), f);
+            return false;
+        };
         for (unsigned w : m_view.stacking()) {
             const bool now = m_view.state(w).iconic;
             if (w == id && box && xid(box) == id && now)
                 fail(what, "the modal window stays minimised");
-            if (w != id && before.count(w) && before[w] != now)
+            if (w != id && before.count(w) && before[w] != now && !(now && goesAlong(w)))
                 fail(what, nameOfId(w) + (now ? " was minimised with it" : " came back with it"));
         }
         m_lastPressed = nullptr;
@@ -619,6 +637,10 @@ private:
 
     void afterStep(const std::string& what)
     {
+        // A keeper closed has handed its windows to the main window for good.
+        for (auto& [f, by] : m_openedBy)
+            if (by && !shown(by))
+                by = nullptr;
         // The window used last, as the player sees it: the modeless window
         // with the keyboard after the step.
         const unsigned active = m_view.activeWindow();
@@ -636,14 +658,23 @@ private:
         return at == m_openedBy.end() ? nullptr : at->second;
     }
 
-    // The window that keeps the modeless one above itself: its opener while
-    // that one is shown and not minimised, else the main window.
+    // The window that keeps the modeless one above itself: the window in
+    // sight it was opened from, while that one is shown (a keeper closed
+    // hands its windows to the main window), else the main window.
     const QWidget* keeperOf(const Form* f) const
     {
         const Form* o = openerOf(f);
-        if (o && shown(o) && !iconic(o))
+        if (o && shown(o))
             return o;
         return V65x;
+    }
+
+    const QWidget* formOfId(unsigned id) const
+    {
+        for (QWidget* w : programWindows())
+            if (xid(w) == id)
+                return w;
+        return nullptr;
     }
 
     // Whether the window keeps `f` above itself, in turn.

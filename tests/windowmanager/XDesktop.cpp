@@ -292,6 +292,7 @@ WmCapabilities capabilities(WindowManager wm)
 {
     WmCapabilities c;
     c.minimisesTransientsWithTheirParent = true;
+    c.minimisesTheParentWithATransient = wm == WindowManager::Openbox;
     c.keepsTheOrderOfKeptWindows = wm != WindowManager::Icewm;
     return c;
 }

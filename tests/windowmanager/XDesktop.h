@@ -37,6 +37,9 @@ struct WmCapabilities {
     // Minimising a window minimises the windows transient for it too
     // (WM_STATE IconicState on them as well).
     bool minimisesTransientsWithTheirParent = false;
+    // Minimising a transient window minimises the window it is transient
+    // for, and that one's other transients (openbox: the whole tree).
+    bool minimisesTheParentWithATransient = false;
     // Raising a window, by a press or from minimised, brings the windows
     // transient for it up with it in the order they had among themselves:
     // the one raised last on top.
