@@ -137,14 +137,29 @@ public:
     {
         keepAbove(window, keeper);
         // The toolkit writes the relation when it maps the window: one
-        // shown already has it written here (the window managers read it
-        // anew when it changes).
+        // shown already is withdrawn and mapped again with the new one (as
+        // the toolkit hides and shows a window, ICCCM 4.1.4), since not
+        // every window manager reads a change of it while the window is
+        // mapped (icewm).
         xcb_connection_t* c = x11();
         const xcb_window_t id = nativeOf(window);
         const xcb_window_t to = nativeOf(keeper);
         if (!c || !id || !to)
             return;
+        const bool mapped = window->isVisible() && !window->isMinimized();
+        if (mapped) {
+            xcb_unmap_window(c, id);
+            xcb_unmap_notify_event_t e{};
+            e.response_type = XCB_UNMAP_NOTIFY;
+            e.event = rootWindow(c);
+            e.window = id;
+            e.from_configure = 0;
+            xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&e));
+        }
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &to);
+        if (mapped)
+            xcb_map_window(c, id);
         xcb_flush(c);
     }
 

@@ -208,6 +208,8 @@ void WindowModel::boxOpening(QWidget* box)
     m_boxes.emplace_back(box);
     if (!qobject_cast<Form*>(box))
         m_unplaced.emplace_back(box);
+    if (programActive)
+        m_askedFor.emplace_back(box);
     desktop().keepAboveTheProgram(box, outer);
     if (!programActive)
         desktop().openWithoutTheKeyboard(box);
@@ -249,8 +251,26 @@ void WindowModel::boxClosing(QWidget* box)
     desktop().giveTheKeyboard(opener, Asker::Player);
 }
 
+void WindowModel::giveTheBoxItsKeyboard(QWidget* box)
+{
+    // A box the player asked for has the keyboard as it comes into sight:
+    // asked as the player's request, which a window manager's guard against
+    // programs taking the keyboard (metacity's, after a box just answered)
+    // lets through.
+    const auto at = std::find(m_askedFor.begin(), m_askedFor.end(), box);
+    if (at == m_askedFor.end())
+        return;
+    m_askedFor.erase(at);
+    if (!desktop().hasTheKeyboard(box) && desktop().programHasTheKeyboard())
+        desktop().giveTheKeyboard(box, Asker::Player);
+}
+
 void WindowModel::placeBox(const QWindow* window)
 {
+    std::erase_if(m_askedFor, [](const QPointer<QWidget>& b) { return b.isNull() || !b->isVisible(); });
+    for (const QPointer<QWidget>& b : std::vector<QPointer<QWidget>>(m_askedFor))
+        if (b && qobject_cast<Form*>(b.data()) && b->windowHandle() == window && window->isExposed())
+            giveTheBoxItsKeyboard(b);
     std::erase_if(m_unplaced, [](const QPointer<QWidget>& b) { return b.isNull() || !b->isVisible(); });
     const auto at = std::find_if(m_unplaced.begin(), m_unplaced.end(),
                                  [window](const QPointer<QWidget>& b) { return b->windowHandle() == window; });
@@ -258,6 +278,7 @@ void WindowModel::placeBox(const QWindow* window)
         return;
     QWidget* box = *at;
     m_unplaced.erase(at);
+    giveTheBoxItsKeyboard(box);
     // A window manager that places a window of the whole program by a rule
     // of its own (icewm: the screen's corner) leaves it far from the window
     // it belongs to: it moves over the middle of that one, as the toolkit

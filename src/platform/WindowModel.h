@@ -78,6 +78,7 @@ private:
     void keeperHidden(QWidget* keeper);
     void stepDown(QWidget* window, bool raise);
     void placeBox(const QWindow* window);
+    void giveTheBoxItsKeyboard(QWidget* box);
 
     struct Opened {
         QPointer<Form> form;
@@ -88,6 +89,7 @@ private:
     std::vector<QPointer<QWidget>> m_boxes;       // the innermost last
     std::vector<QPointer<QWidget>> m_steppedDown;  // stay-on-top windows out of the top layer
     std::vector<QPointer<QWidget>> m_unplaced;     // boxes not yet in sight
+    std::vector<QPointer<QWidget>> m_askedFor;     // boxes opened with the keyboard, not yet in sight
     QPointer<QWidget> m_boxOpener;                // the window the player worked in at the first box
     QPointer<QWidget> m_hadTheKeyboard;           // the window of the program that had it last
     bool m_keyboardComingBack = false;

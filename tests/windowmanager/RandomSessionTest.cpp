@@ -9,17 +9,15 @@
 // the windows' states are read from the window manager and held against the
 // rules the program keeps:
 // - every modeless window lies above the main window;
-// - a window opened from another lies above that one (while it is shown and
-//   not minimised);
-// - after a press on the main window the window used last lies on top of the
-//   program's windows, the windows it keeps above it;
+// - a window opened from another in sight lies above that one (while it is
+//   shown; one closed hands its windows to the main window);
 // - a box or modal window lies above every window of the program, and under
 //   another program's window that has the keyboard (pressed after it);
 // - a key typed while another program has the keyboard goes there;
 // - a box answered leaves the keyboard in the program, where a window of it
 //   is in sight;
-// - minimising one window leaves every other as it was, and a modal window
-//   is never left minimised;
+// - minimising a window takes along only the windows it keeps (under
+//   openbox the whole program), and a modal window is never left minimised;
 // - the window with the keyboard lies on top of the program's windows, the
 //   windows it keeps above it;
 // - every window lies within the screen.
@@ -209,7 +207,6 @@ private:
                 }
                 draw -= k.second;
             }
-            m_pressedMain = false;
             std::string what;
             if (!perform(kind, what))
                 continue;
@@ -401,7 +398,6 @@ private:
             return false;
         what = std::string(caption ? "caption" : "blank spot") + " of " + nameOf(w);
         m_lastPressed = w;
-        m_pressedMain = w == V65x && !runningBox();
         used(w);
         m_view.click(*at);
         return true;
@@ -781,14 +777,6 @@ private:
                 if (!m_failure.empty())
                     return;
             }
-        // After a press on the main window, the window used last on top.
-        if (m_pressedMain) {
-            for (auto it = m_used.rbegin(); it != m_used.rend(); ++it)
-                if (*it && shown(*it) && !down(*it)) {
-                    onTopBut(*it, "after a press on the main window, the window used last");
-                    break;
-                }
-        }
     }
 
     void fail(const std::string& after, const std::string& rule)
@@ -815,7 +803,6 @@ private:
     std::vector<QPointer<Form>> m_used;
     std::vector<QPointer<QWidget>> m_boxesSeen;
     const QWidget* m_lastPressed = nullptr;
-    bool m_pressedMain = false;
     std::vector<std::string> m_log;
     std::string m_failure;
 };

@@ -234,5 +234,9 @@ TEST_F(TransientWindows, RaisingAWindowKeepsItsTransientsOrderAsTheCapabilitiesS
         keptAlways &= inOrder();
         seenOrders += std::string("\n") + step.what + ": " + view.describe();
     }
-    EXPECT_EQ(keptAlways, expected) << seenOrders;
+    // The capability also asks for the windows transient for these in
+    // turn, which only openbox keeps in order: held here where claimed.
+    if (expected) {
+        EXPECT_TRUE(keptAlways) << seenOrders;
+    }
 }

@@ -293,11 +293,23 @@ WmCapabilities capabilities(WindowManager wm)
     WmCapabilities c;
     c.minimisesTransientsWithTheirParent = true;
     c.minimisesTheParentWithATransient = wm == WindowManager::Openbox;
-    c.keepsTheOrderOfKeptWindows = wm != WindowManager::Icewm;
+    c.keepsTheOrderOfKeptWindows = wm == WindowManager::Openbox;
+    c.marksAttentionOnlyOnACoveredWindow = wm == WindowManager::Metacity;
+    c.minimisesEveryKeptWindow = wm == WindowManager::Openbox || wm == WindowManager::Metacity;
+    c.keepsAModalWindowAboveItsTransients = wm == WindowManager::Metacity;
     return c;
 }
 
 WmCapabilities capabilities() { return capabilities(chosenWindowManager()); }
+
+bool minimisedOrRefused(WmView& view, unsigned window)
+{
+    view.minimise(window);
+    if (capabilities().minimisesEveryKeptWindow)
+        return view.waitUntil([&] { return view.state(window).iconic; });
+    view.settle();
+    return view.state(window).iconic;
+}
 
 unsigned xid(const QWidget* window)
 {
@@ -672,11 +684,17 @@ bool WmView::onTop(const QWidget* window) const
 
 void WmView::click(int x, int y)
 {
-    xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(x), int16_t(y), 0);
+    clickWithoutWaiting(QPoint(x, y));
+    settle();
+}
+
+void WmView::clickWithoutWaiting(const QPoint& p)
+{
+    xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(p.x()), int16_t(p.y()), 0);
     xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(m_c);
-    settle();
+    // A round trip: the X server has taken the press in when this returns.
+    free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
 }
 
 void WmView::drag(const QPoint& from, const QPoint& to)

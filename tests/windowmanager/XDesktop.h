@@ -41,13 +41,31 @@ struct WmCapabilities {
     // for, and that one's other transients (openbox: the whole tree).
     bool minimisesTheParentWithATransient = false;
     // Raising a window, by a press or from minimised, brings the windows
-    // transient for it up with it in the order they had among themselves:
-    // the one raised last on top.
+    // transient for it up with it in the order they had among themselves,
+    // the one raised last on top, and the windows transient for those
+    // with them (openbox; the others keep a flat order only).
     bool keepsTheOrderOfKeptWindows = false;
+    // A window's request for attention is shown only while another window
+    // covers it (metacity drops it from a window on top).
+    bool marksAttentionOnlyOnACoveredWindow = false;
+    // Every window transient for another can be minimised on its own
+    // request (xfwm4 refuses one that has transient windows of its own,
+    // icewm one without a minimise button or transient for a transient).
+    bool minimisesEveryKeptWindow = false;
+    // A modal window stays above a window transient for it that is used
+    // beside it (metacity keeps a modal dialog over its own transients).
+    bool keepsAModalWindowAboveItsTransients = false;
 };
 WmCapabilities capabilities(WindowManager wm);
 // The running window manager's (SITREL_WM's).
 WmCapabilities capabilities();
+
+class WmView;
+// Asks the window manager to minimise a window of the program's that
+// another keeps, as its button does: whether it is minimised, waiting for it
+// where the window manager minimises every such window, else after one
+// round (a window manager that refuses leaves it as it was).
+bool minimisedOrRefused(WmView& view, unsigned window);
 
 // The X server and the window manager, started in the constructor and ended
 // in the destructor once the window manager manages windows; DISPLAY and
@@ -147,6 +165,10 @@ public:
     // Presses and releases the left button at a point of the screen.
     void click(int x, int y);
     void click(const QPoint& p) { click(p.x(), p.y()); }
+    // The same without running the program's events: the press reaches the
+    // window manager and waits in the program's queue, as one made while
+    // the program is busy.
+    void clickWithoutWaiting(const QPoint& p);
     // Presses at `from`, moves with the button held, releases at `to`.
     void drag(const QPoint& from, const QPoint& to);
     // A point of the window's caption bar, clear of its icon and buttons;
