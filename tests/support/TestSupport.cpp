@@ -96,6 +96,13 @@ std::string freshFolder(const std::string& name)
     return folder;
 }
 
+QString shotFile(const std::string& name)
+{
+    const QString folder = qEnvironmentVariable("SHOT_DIR");
+    return (folder.isEmpty() ? QString::fromStdString(g_tempDir) : folder) + QLatin1Char('/') +
+           QString::fromStdString(name);
+}
+
 bool runEventsUntil(const std::function<bool()>& done, int ceilingMs)
 {
     QElapsedTimer waited;

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +30,11 @@ void writeBytes(const std::string& path, const std::string& bytes);
 std::vector<std::string> entriesOf(const std::string& folder);
 // A folder of this name in the process's temporary folder, made if missing.
 std::string freshFolder(const std::string& name);
+
+// Where a test keeps a picture of a window, by file name: in the folder
+// SHOT_DIR names where it is set (to look at them after the run), else in
+// the process's temporary folder, which goes with the test.
+QString shotFile(const std::string& name);
 
 // A bound on a wait that only catches a hang: far above what any step takes
 // on a machine however busy. Tests wait on events, never on the clock.
