@@ -276,12 +276,7 @@ TEST_F(StartListWindows, PrintoutLayout)
 
     QTest::mouseClick(Data->Button13, Qt::LeftButton);
     ASSERT_EQ(rec->jobs.size(), 1u);
-    const auto find = [&](const QString& text) -> const RecordingCanvas::Text* {
-        for (const auto& t : rec->texts)
-            if (t.text == text)
-                return &t;
-        return nullptr;
-    };
+    const auto find = [&](const QString& text) { return test::drawnText(*rec, text); };
     const double h = 10 * 10 / 2.54;
     const int g = static_cast<int>(std::nearbyint(h + h / 6));
     const int t = 100, l = 100;
