@@ -40,11 +40,6 @@ using platform::Answer;
 
 namespace {
 
-std::vector<std::string> fileLines(const std::string& path)
-{
-    return platform::readTextLines(path, platform::ReadLimits{kSystemFileMaxBytes});
-}
-
 void pressSave(const std::string& path)
 {
     platform::pushFileAnswer(platform::qs(path));
