@@ -27,10 +27,6 @@
 namespace sitrel::test {
 namespace {
 
-void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
-QColor colorOf(QWidget* w) { return w->palette().color(w->backgroundRole()); }
-
 struct SingleRowWindowsTest : ProgramFixture {
     void SetUp() override
     {

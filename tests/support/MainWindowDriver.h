@@ -1,7 +1,7 @@
 #pragma once
 // The main window driven as a player drives it: presses on labels, grid
-// cells and list cells, typing into edits, "Flerkupong"; and what the window
-// shows of a built, a dropped or no system.
+// cells, list cells and buttons, typing into edits, "Flerkupong"; and what
+// the window shows (a system built, dropped or none, a widget's colour).
 
 #include "platform/Controls.h"
 #include "platform/Utf8.h"
@@ -12,8 +12,10 @@
 #include "conditions/Radvlk.h"
 #include "app/Huvf.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -80,6 +82,9 @@ inline void pressListCell(int col, int row, Qt::MouseButton button = Qt::LeftBut
     QTest::mouseRelease(target, button, {}, p);
 }
 
+// A left click on a button.
+inline void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
 // A click on a check box, inside its box.
 inline void clickCheckBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 6)); }
 
@@ -140,6 +145,9 @@ inline void typeOver(QLineEdit* e, const QString& text)
 // ---- What the window shows -----------------------------------------------
 
 inline std::string text(const platform::Label* l) { return platform::toStd(l->text()); }
+
+// The colour a widget's background is painted in.
+inline QColor colorOf(QWidget* w) { return w->palette().color(w->backgroundRole()); }
 
 inline std::string cell(int col, int row) { return platform::toStd(V65x->ABClista->cells(col, row)); }
 

@@ -40,13 +40,6 @@ using platform::Answer;
 
 namespace {
 
-std::string tempPath(const std::string& name) { return testTempDir() + "/" + name; }
-
-std::vector<std::string> fileLines(const std::string& path)
-{
-    return platform::readTextLines(path, platform::ReadLimits{kSystemFileMaxBytes});
-}
-
 void pressSave(const std::string& path)
 {
     platform::pushFileAnswer(platform::qs(path));
