@@ -1,9 +1,11 @@
 #pragma once
 // The main window driven as a player drives it: presses on labels, grid
-// cells, list cells and buttons, typing into edits, "Flerkupong"; and what
-// the window shows (a system built, dropped or none, a widget's colour).
+// cells, list cells and buttons, typing into edits, "Flerkupong", "Spara
+// system" and "Hämta system"; and what the window shows (a system built,
+// dropped or none, a widget's colour).
 
 #include "platform/Controls.h"
+#include "platform/Dialogs.h"
 #include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
@@ -90,6 +92,20 @@ inline void clickCheckBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButto
 
 // "Flerkupong" on the main window.
 inline void pressFlerkupong() { QTest::mouseClick(V65x->Berekna, Qt::LeftButton); }
+
+// "Spara system" on the main window, the file dialog answered with `path`.
+inline void pressSaveSystem(const std::string& path)
+{
+    platform::pushFileAnswer(platform::qs(path));
+    QTest::mouseClick(V65x->Button9, Qt::LeftButton);
+}
+
+// "Hämta system" on the main window, the file dialog answered with `path`.
+inline void pressLoadSystem(const std::string& path)
+{
+    platform::pushFileAnswer(platform::qs(path));
+    QTest::mouseClick(V65x->Button8, Qt::LeftButton);
+}
 
 // "Startnummer" on the main window: the start-number editor.
 inline TRadvillkor* openStartNumberEditor()
