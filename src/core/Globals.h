@@ -446,8 +446,15 @@ extern int32_t VisadKupongPlats;  // its place in ValdaKuponger
 // their first use; later calls write everything.
 void initialiseTables();
 
-// Legs 6 and 7 hold start number 1 in group A with one point. Runs after
-// every clear of Rank and HastPoang.
+// Legs 6 and 7, which a V5 does not play, hold start number 1 in group A
+// (Rank) with one point (HastPoang). Called at start (initialiseTables), by
+// the clear of the marks (NollaRank, which clears Rank of legs 1 to 5 only,
+// so that this gives back the points of legs 6 and 7) and after a system
+// without single rows is loaded, whose points were cleared. Not after every
+// change of Rank or HastPoang: a loaded system brings Rank of legs 6 and 7
+// from its file (whose reader takes no other marks there) and, with single
+// rows, their points; the single-row window's "0" and "1" set the points of
+// all seven legs, and the single-row build pins the points again itself.
 void pinLegs6And7();
 
 // Bounded strings are cut by characters, not bytes (platform/CodePage.h).

@@ -1,6 +1,7 @@
 #include "core/MainWindowDisplay.h"
 
 #include "core/MainWindowControls.h"
+#include "core/MarkDisplay.h"
 #include "core/Windows.h"
 
 #include <QString>
@@ -12,6 +13,7 @@ void showSystemCountsCrossed()
     V65x->LabelKup->setText(QStringLiteral("x"));
     V65x->LabelRadantal->setText(QStringLiteral("x"));
     V65x->LRaderoreduc->setText(QStringLiteral("x"));
+    notifyMarkDisplays(&MarkDisplay::systemCrossedOut);
 }
 
 void showSystemDropped()

@@ -8,7 +8,9 @@ namespace sitrel {
 // LabelRadantal and LRaderoreduc, the three price values hidden.
 void showSystemDropped();
 // Only the three "x", the prices left as they are: a build about to start
-// and a toggled forbidden ABCD count show no more than this.
+// and a toggled forbidden ABCD count show no more than this. The one place
+// every drop of the built system passes: it tells every MarkDisplay
+// (systemCrossedOut).
 void showSystemCountsCrossed();
 
 }  // namespace sitrel

@@ -3,7 +3,8 @@
 // four windows (the main window's rank grid, the start-list rows of TData,
 // the stake window TProcent and the "Smart reducering" window TReduceraF),
 // and the counts that follow the marks in the main window, TData and the
-// win-chance window TChans. Each of them registers one MarkDisplay and
+// win-chance window TChans; the single-row list TSeenkelrader follows the
+// built system it lists. Each of them registers one MarkDisplay and
 // overrides the calls that concern it (every call is empty by default); the
 // marking, the recount, the clears and the loader send each change to every
 // display with notifyMarkDisplays, so that a window built later joins without
@@ -50,6 +51,10 @@ public:
     // The number of single rows just built or read from a file, into the
     // win-chance window's row count (TChans only).
     virtual void singleRowCount(int32_t rows) {}
+    // The main window has crossed out its system counts (showSystemCountsCrossed,
+    // core/MainWindowDisplay.h): the built system is dropped or about to be
+    // replaced, so a window that shows its rows closes (TSeenkelrader only).
+    virtual void systemCrossedOut() {}
 };
 
 // The displays are called in the order they were registered. A display stays

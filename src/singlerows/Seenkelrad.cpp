@@ -5,6 +5,7 @@
 #include "platform/Style.h"
 #include "platform/Utf8.h"
 #include "core/Globals.h"
+#include "core/MarkDisplay.h"
 #include "core/Windows.h"
 #include "singlerows/SingleRowList.h"
 
@@ -22,6 +23,22 @@ constexpr int kHalf = 23;
 
 int columnLeft(int c) { return kColumnLeft + kColumnStep * (c - 1); }
 int legTop(int L) { return 72 + 20 * (L - 1); }
+
+// The list shows the rows of the built system; once the main window crosses
+// out that system, whatever drops it, the rows on show are no longer its.
+class SingleRowListDisplay : public MarkDisplay {
+public:
+    explicit SingleRowListDisplay(TSeenkelrader& w) : m_w(w) {}
+
+    void systemCrossedOut() override
+    {
+        if (m_w.isVisible())
+            m_w.closeForm();
+    }
+
+private:
+    TSeenkelrader& m_w;
+};
 
 }  // namespace
 
@@ -80,7 +97,11 @@ TSeenkelrader::TSeenkelrader() : Form(QStringLiteral("TSeenkelrader"), 598, 222)
     connectGuarded(Button1, &QPushButton::clicked, this, [this] { closeForm(); });
     connectGuarded(ScrollBar1, &ScrollBar::changed, this, [this] { ScrollBar1Change(); });
     onActivate = [this] { FormActivate(); };
+    m_display = std::make_unique<SingleRowListDisplay>(*this);
+    registerMarkDisplay(m_display.get());
 }
+
+TSeenkelrader::~TSeenkelrader() { unregisterMarkDisplay(m_display.get()); }
 
 void TSeenkelrader::FormCreate() { moveForWideScreen(); }
 

@@ -1,18 +1,23 @@
 #pragma once
 // The single-row list "Enkelrader": the rows of a single-row system ten at a
-// time with the reserves the current reserve settings give each of them.
+// time with the reserves the current reserve settings give each of them. It
+// closes when the main window crosses out the system (MarkDisplay).
 
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace sitrel {
+
+class MarkDisplay;
 
 class TSeenkelrader : public platform::Form {
     Q_OBJECT
 public:
     TSeenkelrader();
+    ~TSeenkelrader() override;
 
     void FormCreate();
 
@@ -27,6 +32,9 @@ public:
     void ScrollBar1Change();
     void VisaEnkelradSida();
     void VisaEnkelradReserver();
+
+private:
+    std::unique_ptr<MarkDisplay> m_display;
 };
 
 // The number of the row shown in the page's first column.

@@ -29,7 +29,6 @@
 #include "startlists/Datavisa.h"
 #include "singlerows/Infoutdeln.h"
 #include "singlerows/ReducU.h"
-#include "singlerows/Seenkelrad.h"
 #include "singlerows/Slumpis.h"
 #include "systemfile/SystemFileFormat.h"
 #include "systemfile/SystemFileLoad.h"
@@ -105,10 +104,8 @@ public:
         V65x->LReducgrad->setVisible(!singleRows);
         if (Gruppvillkor && Gruppvillkor->isVisible())
             Gruppvillkor->closeForm();
-        // The single-row list shows the rows of the system the file replaces
-        // (as "Reducera" shows its figures, closed by the recount).
-        if (Seenkelrader && Seenkelrader->isVisible())
-            Seenkelrader->closeForm();
+        // The single-row list of the system the file replaces has closed
+        // already: resetShown's recount crossed the system out.
     }
 
     void VisaOreduceratProcent() override { sitrel::VisaOreduceratProcent(); }

@@ -300,7 +300,7 @@ SystemFileApplied applySystemFile(const SystemFileContent& f, SystemFileLoadView
             }
             AvdPoangSumma[L] = 0;
         }
-        // Legs 6 and 7 keep their one point, as after every clear of the points.
+        // Legs 6 and 7 get their one point back, as at start.
         pinLegs6And7();
         AntalEnkelrader = 0;
         EnkelraderFinns = 0;

@@ -10,6 +10,7 @@
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
 #include "support/TableMarks.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -76,7 +77,7 @@ TEST_F(Build, RowEngineBuildsHorseCoupons)
     EXPECT_EQ(RadTabell[4][1], 0b111);
     EXPECT_EQ(RadTabell[5][1], 0b11);
     EXPECT_EQ(RadTabell[6][1], 0b1);
-    V65x->grab().save(QStringLiteral("/tmp/build-rows.png"));
+    V65x->grab().save(shotFile("build-rows.png"));
 }
 
 TEST_F(Build, StopByClickLeavesNoSystem)

@@ -9,6 +9,7 @@
 #include "app/Program.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
 
 #include <QTest>
 
@@ -206,7 +207,7 @@ TEST_F(MarkingWindow, Screenshot)
 {
     markLegs({leg(2, 3, 1), leg(1, 2, 2, 1), leg(3, 0, 2), leg(1, 1, 1, 1), leg(2, 2)});
     const QPixmap shot = V65x->grab();
-    EXPECT_TRUE(shot.save(QStringLiteral("/tmp/mark-grid.png")));
+    EXPECT_TRUE(shot.save(shotFile("mark-grid.png")));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "support/ProgramFixture.h"
 #include "support/RecordingPrinter.h"
 #include "support/TableSystems.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -73,12 +74,6 @@ const PrintPath kPrintPaths[] = {
     {"the stake spread: Skriv", [] { return Streckf; }, [] { return Streckf->Button5; }, [] {}},
     {"the help: Skriv", [] { return Information; }, [] { return Information->Button2; }, [] {}},
 };
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {

@@ -68,17 +68,9 @@ bool isHalfWrittenNotice(const QString& text, const std::string& path)
     return text.startsWith(platform::qs("Filen " + path + " kan vara ofullständigt sparad. "));
 }
 
-std::string lines(std::initializer_list<std::string> ls)
-{
-    std::string out;
-    for (const std::string& l : ls)
-        out += l + "\r\n";
-    return out;
-}
-
 // A text of two lines, the first as it was before the save or after it.
-const std::string kOldText = lines({"gammal rad 1", "gammal rad 2"});
-const std::string kNewText = lines({"nyare! rad 1", "nyare! rad 2"});
+const std::string kOldText = crlfLines({"gammal rad 1", "gammal rad 2"});
+const std::string kNewText = crlfLines({"nyare! rad 1", "nyare! rad 2"});
 const QString kNewFirstLine = QStringLiteral("nyare! rad 1");
 
 // Each test plants its files in a data folder of its own: a copy is told of

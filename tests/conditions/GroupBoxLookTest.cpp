@@ -5,6 +5,7 @@
 #include "app/Huvf.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
 
 #include <QImage>
 
@@ -44,7 +45,7 @@ TEST_F(GroupBoxLook, TickedUntickedAndDisabledBoxesDiffer)
     const QImage a = indicatorOf(ticked);
     const QImage b = indicatorOf(unticked);
     const QImage c = indicatorOf(disabled);
-    Gruppvillkor->grab().save(QString::fromLocal8Bit(qgetenv("SHOT_DIR")) + QStringLiteral("/gruppvillkor.png"));
+    Gruppvillkor->grab().save(sitrel::test::shotFile("gruppvillkor.png"));
     EXPECT_NE(a, b);
     EXPECT_NE(b, c);
     EXPECT_NE(a, c);

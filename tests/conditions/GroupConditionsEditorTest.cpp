@@ -7,6 +7,7 @@
 #include "app/HuvfSwitches.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
 
 using namespace sitrel;
 using namespace sitrel::platform;
@@ -191,7 +192,7 @@ TEST_F(GroupConditionsEditor, Screenshot)
     clickCheckBox(f->CBA[1]);
     f->setMedlem(1, 1, true);
     f->setMedlem(2, 55, true);
-    f->grab().save(QStringLiteral("/tmp/snr-gruppvillkor.png"));
+    f->grab().save(shotFile("snr-gruppvillkor.png"));
 }
 
 // Each of the three condition switches drops the built system on every

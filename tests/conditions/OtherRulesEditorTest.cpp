@@ -8,6 +8,7 @@
 #include "app/Program.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -195,7 +196,7 @@ TEST_F(OtherRulesEditor, ActivationShowsLoadedRulesAndLeavesTheSystemBuilt)
     // Placed beside the main window.
     EXPECT_EQ(f->x(), V65x->x() + 470);
     EXPECT_EQ(f->y(), V65x->y() + 82);
-    f->grab().save(QStringLiteral("/tmp/pts-ovrigavillkor.png"));
+    f->grab().save(shotFile("pts-ovrigavillkor.png"));
 
     click(f->Button1);
     EXPECT_FALSE(f->isVisible());

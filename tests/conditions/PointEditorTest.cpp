@@ -671,10 +671,10 @@ TEST_F(PointEditor, HelpWindowsAndScreenshots)
     f->Button14->click();
     QTest::mouseClick(Ordningsf->Button1, Qt::LeftButton);
 
-    f->grab().save(QStringLiteral("/tmp/pts-chansvillkor.png"));
-    Ordningsf->grab().save(QStringLiteral("/tmp/pts-ordningsf.png"));
-    InfoChans->grab().save(QStringLiteral("/tmp/pts-infochans.png"));
-    Infoutdelning->grab().save(QStringLiteral("/tmp/pts-infoutdelning.png"));
+    f->grab().save(shotFile("pts-chansvillkor.png"));
+    Ordningsf->grab().save(shotFile("pts-ordningsf.png"));
+    InfoChans->grab().save(shotFile("pts-infochans.png"));
+    Infoutdelning->grab().save(shotFile("pts-infoutdelning.png"));
     QTest::mouseClick(InfoChans->Button1, Qt::LeftButton);
     EXPECT_FALSE(InfoChans->isVisible());
 }

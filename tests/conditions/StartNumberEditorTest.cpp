@@ -7,6 +7,7 @@
 #include "conditions/StartNumberConditions.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
 
 #include <QScrollBar>
 
@@ -473,7 +474,7 @@ TEST_F(StartNumberEditor, Layout)
     pressLabel(f->va[2][5][10]);
     QTest::mouseClick(f->vAntal[2][2], Qt::LeftButton);
     f->Edit1->setText(QStringLiteral("Favoriter"));
-    f->grab().save(QStringLiteral("/tmp/snr-radvillkor.png"));
+    f->grab().save(shotFile("snr-radvillkor.png"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "core/Aboutb.h"
 #include "core/InfoV5V4.h"
 #include "core/Settings.h"
+#include "support/TestSupport.h"
 
 #include <QTest>
 
@@ -23,7 +24,7 @@ TEST(AboutWindow, ShowsProductVersionAndAddressAndOkCloses)
     EXPECT_EQ(box.Label2->text(), qs(settings::webAddress()));
     box.showModeless();
     const QImage shot = box.grab().toImage();
-    shot.save(QStringLiteral("/tmp/web-TAboutBox.png"));
+    shot.save(sitrel::test::shotFile("web-TAboutBox.png"));
     // The picture is drawn: more than one colour inside it.
     const QImage pic = box.ProgramIcon->grab().toImage();
     EXPECT_NE(pic.pixel(pic.width() / 2, pic.height() / 2), pic.pixel(2, pic.height() / 2));
@@ -38,7 +39,7 @@ TEST(InfoV5V4Test, ShowsTheV4TextAndTillbakaCloses)
     EXPECT_TRUE(w.Info->isReadOnly());
     EXPECT_TRUE(w.Info->toPlainText().contains(QStringLiteral("ATG-filen")));
     w.showModeless();
-    w.grab().save(QStringLiteral("/tmp/web-TV5V4.png"));
+    w.grab().save(sitrel::test::shotFile("web-TV5V4.png"));
     QTest::mouseClick(w.Button1, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
 }

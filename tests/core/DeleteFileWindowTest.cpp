@@ -179,7 +179,7 @@ TEST_F(DeleteFileWindow, FileGoneBeforeTheOkGivesTheErrorAndTheListFollows)
 TEST_F(DeleteFileWindow, AvbrytClosesAndTheWindowLooksRight)
 {
     window->showModeless();
-    window->grab().save(QStringLiteral("/tmp/web-TRadera.png"));
+    window->grab().save(sitrel::test::shotFile("web-TRadera.png"));
     QTest::mouseClick(window->Button2, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
 }

@@ -6,6 +6,7 @@
 #include "core/Info.h"
 #include "core/Settings.h"
 #include "support/RecordingPrinter.h"
+#include "support/TestSupport.h"
 
 #include <QTest>
 
@@ -169,7 +170,7 @@ TEST_F(InfoTest, TillbakaClosesAndTheWindowLooksRight)
 {
     window->showModeless();
     ASSERT_TRUE(window->isVisible());
-    window->grab().save(QStringLiteral("/tmp/web-TInformation.png"));
+    window->grab().save(sitrel::test::shotFile("web-TInformation.png"));
     QTest::mouseClick(window->Button1, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
 }

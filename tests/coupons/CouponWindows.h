@@ -40,6 +40,4 @@ inline void whileOpen(platform::Form* window, const std::function<void()>& open,
     EXPECT_TRUE(ran) << platform::toStd(window->objectName()) << " did not open modally";
 }
 
-inline void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
 }  // namespace sitrel::test

@@ -1,18 +1,9 @@
 #include "coupons/Reserves.h"
+#include "support/StartNumberSets.h"
 #include "CouponsFixture.h"
 
 namespace sitrel::test {
 namespace {
-
-StartNumberSet setOf(std::initializer_list<int> numbers)
-{
-    StartNumberSet s = 0;
-    for (int n : numbers)
-        s |= startNumberBit(n);
-    return s;
-}
-
-StartNumberSet allBut(int n) { return static_cast<StartNumberSet>(AllStartNumbers & ~startNumberBit(n)); }
 
 void setOrder(int L, std::initializer_list<int> order)
 {

@@ -7,6 +7,7 @@
 #include "core/MarkingEngine.h"
 #include "coupons/Reserves.h"
 #include "grading/Grading.h"
+#include "support/StartNumberSets.h"
 #include "support/TableMarks.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,6 @@
 namespace sitrel::test {
 
 using LegSets = std::array<std::vector<int>, 6>;  // legs 1..5 at [1..5]
-
-inline StartNumberSet setOf(const std::vector<int>& numbers)
-{
-    StartNumberSet s = 0;
-    for (int n : numbers)
-        s |= startNumberBit(n);
-    return s;
-}
 
 // One kept group coupon playing group A in every leg, the horses of each
 // leg 1..5 marked in A.

@@ -5,6 +5,7 @@
 #include "platform/Printer.h"
 #include "platform/Utf8.h"
 #include "grading/LedgerPrint.h"
+#include "support/RecordingPrinter.h"
 
 #include <QString>
 
@@ -17,6 +18,7 @@ namespace sitrel {
 namespace {
 
 using platform::RecordingCanvas;
+using test::drawnText;
 
 const platform::PrintFont kRowFont{"Courier New", 80, false, false, false, false};
 
@@ -50,14 +52,6 @@ Printed print(RecordingCanvas& canvas, const LedgerCells& cells, int points)
     Printed out;
     out.outcome = printLedger(target, cells, points, kRowFont, [&out] { ++out.narrowCalls; });
     return out;
-}
-
-const RecordingCanvas::Text* find(const RecordingCanvas& c, const QString& text)
-{
-    for (const auto& t : c.texts)
-        if (t.text == text)
-            return &t;
-    return nullptr;
 }
 
 // 10 pixels a millimetre down and 20 across: the margins are 100 and 200
@@ -94,11 +88,11 @@ TEST_P(LedgerPageEnd, RowsFillEachPageUnderTheHeadingsAndTurnOnlyForAnotherRow)
                                QStringLiteral("Saldo"), QStringLiteral("Anteckningar")}));
     }
     for (int r = 1; r <= pc.rowCount; ++r) {
-        const auto* t = find(canvas, QStringLiteral("rad %1").arg(r));
+        const auto* t = drawnText(canvas, QStringLiteral("rad %1").arg(r));
         ASSERT_NE(t, nullptr) << r;
         EXPECT_EQ(t->page, (r - 1) / pc.rowsPerPage + 1) << r;
         EXPECT_EQ(t->y, kTop + ((r - 1) % pc.rowsPerPage + 1) * kPitch) << r;
-        const auto* date = find(canvas, platform::qs("2024-05-" + std::to_string(r)));
+        const auto* date = drawnText(canvas, platform::qs("2024-05-" + std::to_string(r)));
         ASSERT_NE(date, nullptr) << r;
         EXPECT_EQ(date->x, kLeft);
         EXPECT_EQ(date->y, t->y);
@@ -125,7 +119,7 @@ TEST(LedgerPrint, EmptyRowsAreLeftOutAndTheRowsCloseUp)
     const int ys[] = {kTop + kPitch, kTop + 2 * kPitch, kTop + 3 * kPitch};
     const int numbers[] = {3, 50, 100};
     for (int i = 0; i < 3; ++i) {
-        const auto* t = find(canvas, QStringLiteral("rad %1").arg(numbers[i]));
+        const auto* t = drawnText(canvas, QStringLiteral("rad %1").arg(numbers[i]));
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->y, ys[i]);
     }
@@ -138,7 +132,7 @@ TEST(LedgerPrint, RowsAreDrawnInTheFontGiven)
     RecordingCanvas canvas(4000, 2540, 200, 254, 600);
     canvas.setFontSize(12);
     print(canvas, rows({1}), 12);
-    const auto* t = find(canvas, QStringLiteral("rad 1"));
+    const auto* t = drawnText(canvas, QStringLiteral("rad 1"));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->font.name, QStringLiteral("Courier New"));
     EXPECT_EQ(t->font.height, 80);
@@ -182,7 +176,7 @@ TEST(LedgerPrint, ANarrowPageIsSaidOnceAndStillPrinted)
     const Printed p = print(narrow, rows({1}), 12);
     EXPECT_EQ(p.outcome, LedgerPrintOutcome::Printed);
     EXPECT_EQ(p.narrowCalls, 1);
-    EXPECT_NE(find(narrow, QStringLiteral("rad 1")), nullptr);
+    EXPECT_NE(drawnText(narrow, QStringLiteral("rad 1")), nullptr);
 }
 
 }  // namespace

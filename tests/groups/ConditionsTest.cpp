@@ -10,13 +10,6 @@
 namespace sitrel::test {
 namespace {
 
-// A and B with one horse each in legs 1..5: 32 rows, one per group row.
-void abSystem()
-{
-    freshTables();
-    markedSystem({{{}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}}});
-}
-
 std::vector<uint8_t> plane(int p)
 {
     const uint8_t* q = gruppRadPlan(p);

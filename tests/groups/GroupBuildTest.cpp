@@ -9,6 +9,7 @@
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
 #include "support/TableMarks.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -62,8 +63,8 @@ TEST_F(GroupBuild, PlainFrameGivesOneCoupon)
     expectBuilt(1, 54, 4);
     EXPECT_EQ(codes(1), (std::array<int, 7>{AB, A, AB, A, AC, A, A}));
     EXPECT_EQ(ProcentPerHastGiltig, 1);
-    V65x->grab().save(QStringLiteral("/tmp/build-plain.png"));
-    Reducera->grab().save(QStringLiteral("/tmp/build-reducera.png"));
+    V65x->grab().save(shotFile("build-plain.png"));
+    Reducera->grab().save(shotFile("build-reducera.png"));
 
     // A second press replaces the system without a question.
     platform::clearDialogLog();
@@ -128,7 +129,7 @@ TEST_F(GroupBuild, AbcdConditionPressedOnTheStrip)
     EXPECT_EQ(codes(3), (std::array<int, 7>{A, A, B, AB, AB, A, A}));
     EXPECT_EQ(codes(7), (std::array<int, 7>{A, A, A, A, B, A, A}));
     EXPECT_EQ(codes(8), (std::array<int, 7>{B, B, B, B, A, A, A}));
-    V65x->grab().save(QStringLiteral("/tmp/build-abcd.png"));
+    V65x->grab().save(shotFile("build-abcd.png"));
 
     // Any edit on the strip drops the system.
     pressLabel(count(1, 5));
@@ -202,7 +203,7 @@ TEST_F(GroupBuild, MixBuiltThroughTheControlsAlone)
     QTest::mouseClick(V65x->Berekna, Qt::LeftButton);
     expectBuilt(9, 180, 18);
     EXPECT_EQ(rowsPerCoupon(), (std::vector<int>{36, 36, 36, 24, 16, 12, 12, 4, 4}));
-    V65x->grab().save(QStringLiteral("/tmp/build-mix.png"));
+    V65x->grab().save(shotFile("build-mix.png"));
 }
 
 TEST_F(GroupBuild, NoGroupRowLeftBuildsNothing)

@@ -28,13 +28,6 @@ std::string coupon(int c, int first = 1, int last = 5)
     return s;
 }
 
-// A and B with one horse each in legs 1..5: 32 rows in 32 group rows.
-void abSystem()
-{
-    freshTables();
-    markedSystem({{{}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}}});
-}
-
 void pressWinners(int g, int k)
 {
     VinnareValtAntal = k;

@@ -7,6 +7,7 @@
 #include "app/Program.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
 
 #include <QTest>
 
@@ -96,7 +97,7 @@ TEST_F(WinnersWindow, ForbiddingNoBWinnerRemovesOneRow)
     EXPECT_EQ(KupongsystemFinns, 0);
     EXPECT_TRUE(V65x->Pristot->isHidden());
     pressListCell(0, 3);
-    EXPECT_TRUE(V65x->grab().save(QStringLiteral("/tmp/mark-winners.png")));
+    EXPECT_TRUE(V65x->grab().save(shotFile("mark-winners.png")));
     pressListCell(0, 3);
 
     pressLabel(V65x->Bvin[0], Qt::MiddleButton);

@@ -17,14 +17,6 @@ using namespace sitrel::test;
 
 namespace {
 
-std::string crlf(std::initializer_list<const char*> lines)
-{
-    std::string s;
-    for (const char* l : lines)
-        s += std::string(l) + "\r\n";
-    return s;
-}
-
 AtgFileRequest exampleRequest()
 {
     AtgFileRequest r;
@@ -47,7 +39,7 @@ TEST_F(AtgFile, ExampleWithoutReserves)
 {
     const AtgFileText t = atgFileText(exampleRequest());
     const std::string bytes = atgFileBytes(t.lines);
-    EXPECT_EQ(bytes, crlf({
+    EXPECT_EQ(bytes, crlfLines({
                          "<issuer company=\"Sitrel\" version=\"20.1\" product=\"Sitrel for V5\">",
                          "<betcoupons>",
                          "<v5Coupon couponid=\"1\" date=\"2014-02-06\" trackcode=\"05\" betmultiplier=\"1\">",
@@ -124,8 +116,8 @@ TEST_F(AtgFile, NoSystemWritesTheFrameOnly)
         r.last = 1;
         const AtgFileText t = atgFileText(r);
         const std::string bytes = atgFileBytes(t.lines);
-        EXPECT_EQ(bytes, crlf({"<issuer company=\"Sitrel\" version=\"20.1\" product=\"Sitrel for V5\">", "<betcoupons>",
-                               "</betcoupons>", "</issuer>"}));
+        EXPECT_EQ(bytes, crlfLines({"<issuer company=\"Sitrel\" version=\"20.1\" product=\"Sitrel for V5\">",
+                                    "<betcoupons>", "</betcoupons>", "</issuer>"}));
         EXPECT_EQ(bytes.size(), 106u);
         EXPECT_EQ(checkDigits(t.crc), "F979");
         EXPECT_EQ(t.coupons, 0);

@@ -2,6 +2,7 @@
 // meets, and the file's coupons taking exactly that rule.
 #include "coupons/Reserves.h"
 #include "output/AtgFile.h"
+#include "support/StartNumberSets.h"
 #include "OutputFixture.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,6 @@ using namespace sitrel::test;
 namespace {
 
 using AtgReservesTest = OutputTest;
-
-StartNumberSet setOf(std::initializer_list<int> numbers) { return static_cast<StartNumberSet>(maskOf(numbers)); }
-
-StartNumberSet allBut(int n) { return static_cast<StartNumberSet>(0x7FFF & ~(1 << (n - 1))); }
 
 void expectChoice(const TReservVal& r, int antal, int r1, int r2)
 {

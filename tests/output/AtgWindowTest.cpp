@@ -27,14 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string crlf(std::initializer_list<const char*> lines)
-{
-    std::string s;
-    for (const char* l : lines)
-        s += std::string(l) + "\r\n";
-    return s;
-}
-
 const char* const kIssuer = "<issuer company=\"Sitrel\" version=\"20.1\" product=\"Sitrel for V5\">";
 
 class AtgWindow : public ProgramFixture {
@@ -111,7 +103,7 @@ TEST_F(AtgWindow, ExampleFileByteForByte)
 
     const std::string path = dir + "/lordag-A914.xml";
     const std::string bytes = fileBytes(path);
-    EXPECT_EQ(bytes, crlf({
+    EXPECT_EQ(bytes, crlfLines({
                          kIssuer,
                          "<betcoupons>",
                          "<v5Coupon couponid=\"1\" date=\"2014-02-06\" trackcode=\"05\" betmultiplier=\"1\">",
@@ -167,7 +159,7 @@ TEST_F(AtgWindow, FrameOnlyAndSingleRow)
     TATGFilform* w = open();
     EXPECT_EQ(w->labelalla->text(), QStringLiteral("alla kuponger, 0 st"));
     saveAs(dir + "/tom");
-    EXPECT_EQ(fileBytes(dir + "/tom-F979.xml"), crlf({kIssuer, "<betcoupons>", "</betcoupons>", "</issuer>"}));
+    EXPECT_EQ(fileBytes(dir + "/tom-F979.xml"), crlfLines({kIssuer, "<betcoupons>", "</betcoupons>", "</issuer>"}));
 
     setSingleRows({{3, 5, 1, 12, 7}});
     reactivate(w);

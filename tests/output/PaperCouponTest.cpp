@@ -7,6 +7,7 @@
 #include "output/CouponSettings.h"
 #include "output/PaperCoupon.h"
 #include "output/PrintSettings.h"
+#include "support/RecordingPrinter.h"
 #include "support/TestSupport.h"
 #include "OutputFixture.h"
 
@@ -27,8 +28,6 @@ using platform::RecordingCanvas;
 namespace {
 
 namespace fs = std::filesystem;
-
-RecordingCanvas a4() { return RecordingCanvas(4961, 7016, 210, 297, 600); }
 
 // The example system as one group coupon, chosen-order reserves.
 void exampleCoupon()

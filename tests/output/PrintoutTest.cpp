@@ -5,6 +5,7 @@
 #include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "output/Printout.h"
+#include "support/RecordingPrinter.h"
 #include "OutputFixture.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,6 @@ using platform::RecordingCanvas;
 
 namespace {
 
-RecordingCanvas a4() { return RecordingCanvas(4961, 7016, 210, 297, 600); }
 RecordingCanvas a4Fine() { return RecordingCanvas(9921, 14032, 210, 297, 1200); }
 
 UtskriftVal tenPoint(int marginMm = 10)
@@ -42,14 +42,6 @@ UtskriftUtfall print(RecordingCanvas& rec, const UtskriftVal& v, const UtskriftD
 {
     CanvasTarget t(rec);
     return printSystem(t, v, d, [](const std::string& s) { notices.push_back(s); });
-}
-
-const RecordingCanvas::Text* find(const RecordingCanvas& rec, const QString& text)
-{
-    for (const auto& t : rec.texts)
-        if (t.text == text)
-            return &t;
-    return nullptr;
 }
 
 const RecordingCanvas::Text* findStarting(const RecordingCanvas& rec, const QString& start)
@@ -174,7 +166,7 @@ TEST_F(Printout, HeaderLinesStandAtTheirLines)
     ASSERT_EQ(print(rec, tenPoint(), d), UtskriftUtfall::Utskriven);
     EXPECT_TRUE(SystemDatum.empty());  // "DD" is cleared for good
 
-    const auto* title = find(rec, QStringLiteral("Lördag"));
+    const auto* title = drawnText(rec, QStringLiteral("Lördag"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->x, 236);
     EXPECT_EQ(title->y, 236);
@@ -191,23 +183,23 @@ TEST_F(Printout, HeaderLinesStandAtTheirLines)
         {"Utvalda: 12 rader.", 4.7},
     };
     for (const auto& l : lines) {
-        const auto* t = find(rec, platform::qs(l.text));
+        const auto* t = drawnText(rec, platform::qs(l.text));
         ASSERT_NE(t, nullptr) << l.text;
         EXPECT_EQ(t->x, 236);
         EXPECT_EQ(t->y, static_cast<int>(std::nearbyint(236 + l.lines * 109))) << l.text;
         EXPECT_FALSE(t->font.bold);
     }
     // Ranking below the header, the grid's rows from line 9, the winners beside.
-    const auto* ranking = find(rec, QStringLiteral("Ranking"));
+    const auto* ranking = drawnText(rec, QStringLiteral("Ranking"));
     ASSERT_NE(ranking, nullptr);
     EXPECT_EQ(ranking->y, 236 + static_cast<int>(std::nearbyint(5.5 * 109)) + 109);
-    const auto* avd1 = find(rec, QStringLiteral(" Avd 1"));
+    const auto* avd1 = drawnText(rec, QStringLiteral(" Avd 1"));
     ASSERT_NE(avd1, nullptr);
     EXPECT_EQ(avd1->y, 236 + 9 * 109);
-    const auto* cell = find(rec, QStringLiteral(" 1 4 12"));
+    const auto* cell = drawnText(rec, QStringLiteral(" 1 4 12"));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->y, avd1->y);
-    const auto* vinnare = find(rec, QStringLiteral("Vinnare"));
+    const auto* vinnare = drawnText(rec, QStringLiteral("Vinnare"));
     ASSERT_NE(vinnare, nullptr);
     EXPECT_EQ(vinnare->y, 236 + static_cast<int>(std::nearbyint(6.5 * 109)));
     EXPECT_GT(vinnare->x, cell->x);
@@ -215,8 +207,8 @@ TEST_F(Printout, HeaderLinesStandAtTheirLines)
     EXPECT_EQ(findStarting(rec, QStringLiteral("Villkor på startnr")), nullptr);
     EXPECT_EQ(findStarting(rec, QStringLiteral("Övriga villkor")), nullptr);
     // The coupon with its size line.
-    EXPECT_NE(find(rec, QStringLiteral("Kupong 1")), nullptr);
-    EXPECT_NE(find(rec, QStringLiteral("3x1x2x1x2 = 12 r")), nullptr);
+    EXPECT_NE(drawnText(rec, QStringLiteral("Kupong 1")), nullptr);
+    EXPECT_NE(drawnText(rec, QStringLiteral("3x1x2x1x2 = 12 r")), nullptr);
 }
 
 TEST_F(Printout, WithoutASystemOnlyTitleAndFrameLine)
@@ -238,9 +230,9 @@ TEST_F(Printout, SingleRowsLaidOutInColumns)
     v.rank = v.vinnare = v.villkor = v.chanser = v.egenText = v.procenten = v.startnr = false;
     RecordingCanvas rec = a4();
     ASSERT_EQ(print(rec, v), UtskriftUtfall::Utskriven);
-    const auto* first = find(rec, QStringLiteral(" 3,5,1,7,2"));
+    const auto* first = drawnText(rec, QStringLiteral(" 3,5,1,7,2"));
     ASSERT_NE(first, nullptr);
-    const auto* number = find(rec, QStringLiteral("1."));
+    const auto* number = drawnText(rec, QStringLiteral("1."));
     ASSERT_NE(number, nullptr);
     EXPECT_TRUE(number->font.bold);
     EXPECT_FALSE(first->font.bold);
@@ -281,22 +273,22 @@ TEST_F(Printout, CouponReservesByMode)
         ReservLage = c.mode;
         RecordingCanvas rec = a4();
         ASSERT_EQ(print(rec, v), UtskriftUtfall::Utskriven);
-        const auto* reserv = find(rec, QStringLiteral("Reserv"));
+        const auto* reserv = drawnText(rec, QStringLiteral("Reserv"));
         ASSERT_NE(reserv, nullptr);
         EXPECT_EQ(reserv->font.height, static_cast<int>(std::nearbyint(0.9 * 93.004)));
-        EXPECT_NE(find(rec, platform::qs(c.leg1)), nullptr) << int(c.mode);
-        EXPECT_NE(find(rec, platform::qs(c.leg2)), nullptr) << int(c.mode);
+        EXPECT_NE(drawnText(rec, platform::qs(c.leg1)), nullptr) << int(c.mode);
+        EXPECT_NE(drawnText(rec, platform::qs(c.leg2)), nullptr) << int(c.mode);
     }
     ReservLage = 3;
     FastaReserver[1][1] = 0;
     FastaReserver[1][2] = 5;
     RecordingCanvas rec = a4();
     ASSERT_EQ(print(rec, v), UtskriftUtfall::Utskriven);
-    EXPECT_NE(find(rec, QStringLiteral("0 5")), nullptr);
+    EXPECT_NE(drawnText(rec, QStringLiteral("0 5")), nullptr);
     ReservLage = 1;
     RecordingCanvas none = a4();
     ASSERT_EQ(print(none, v), UtskriftUtfall::Utskriven);
-    EXPECT_EQ(find(none, QStringLiteral("Reserv")), nullptr);
+    EXPECT_EQ(drawnText(none, QStringLiteral("Reserv")), nullptr);
 }
 
 TEST_F(Printout, WinChancesWithoutACompositionPrintTheTitleOnly)
@@ -307,14 +299,14 @@ TEST_F(Printout, WinChancesWithoutACompositionPrintTheTitleOnly)
     d.abclista = {{" 5  0  0  0", "  Nej "}, {" 4  1  0  0", "   0 %"}, {" 3  2  0  0", ""}};
     RecordingCanvas rec = a4();
     ASSERT_EQ(print(rec, v, d), UtskriftUtfall::Utskriven);
-    EXPECT_NE(find(rec, QStringLiteral("Vinstchanser utan ev. tilläggsvillkor och reduc.")), nullptr);
-    EXPECT_EQ(find(rec, QStringLiteral("5 rätt")), nullptr);
+    EXPECT_NE(drawnText(rec, QStringLiteral("Vinstchanser utan ev. tilläggsvillkor och reduc.")), nullptr);
+    EXPECT_EQ(drawnText(rec, QStringLiteral("5 rätt")), nullptr);
 
     d.abclista.push_back({" 2  3  0  0", "  40 %"});
     RecordingCanvas one = a4();
     ASSERT_EQ(print(one, v, d), UtskriftUtfall::Utskriven);
-    EXPECT_NE(find(one, QStringLiteral("5 rätt")), nullptr);
-    EXPECT_NE(find(one, QStringLiteral(" 40 %")), nullptr);
+    EXPECT_NE(drawnText(one, QStringLiteral("5 rätt")), nullptr);
+    EXPECT_NE(drawnText(one, QStringLiteral(" 40 %")), nullptr);
 }
 
 TEST_F(Printout, RankingReachingTheBottomEndsTheCopyWithTheBox)
@@ -337,8 +329,8 @@ TEST_F(Printout, RankingReachingTheBottomEndsTheCopyWithTheBox)
     ASSERT_EQ(print(rec, v), UtskriftUtfall::Utskriven);
     EXPECT_EQ(notices, std::vector<std::string>(2, TextForLitenSkrivyta));
     EXPECT_EQ(rec.jobs.size(), 2u);
-    EXPECT_NE(find(rec, QStringLiteral("För lite plats")), nullptr);
-    EXPECT_EQ(find(rec, QStringLiteral("Vinnare")), nullptr);
+    EXPECT_NE(drawnText(rec, QStringLiteral("För lite plats")), nullptr);
+    EXPECT_EQ(drawnText(rec, QStringLiteral("Vinnare")), nullptr);
 }
 
 TEST_F(Printout, OwnTextRunsOverPages)
@@ -354,11 +346,11 @@ TEST_F(Printout, OwnTextRunsOverPages)
     ASSERT_EQ(print(rec, v, d), UtskriftUtfall::Utskriven);
     const int K = static_cast<int>(std::nearbyint(10 * 7016.0 / 297 / 2.54));
     const int perPage = static_cast<int>(std::nearbyint((7016.0 - 236 - 236) / K));
-    const auto* first = find(rec, QStringLiteral("Rad 1"));
+    const auto* first = drawnText(rec, QStringLiteral("Rad 1"));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->page, 2);  // 200 lines do not fit below the header
     EXPECT_EQ(first->y, 236);
-    const auto* next = find(rec, platform::qs("Rad " + std::to_string(perPage + 1)));
+    const auto* next = drawnText(rec, platform::qs("Rad " + std::to_string(perPage + 1)));
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->page, 3);
     EXPECT_EQ(next->y, 236);
@@ -718,7 +710,7 @@ TEST_F(Printout, ConditionSectionsOfEveryFamily)
     }
     EXPECT_EQ(rec.jobs[0].pages, page);
     // A start-number condition's comment is not printed; a point condition's is.
-    EXPECT_EQ(find(rec, platform::qs(Kommentar40)), nullptr);
+    EXPECT_EQ(drawnText(rec, platform::qs(Kommentar40)), nullptr);
 }
 
 namespace {
@@ -990,7 +982,7 @@ TEST_F(Printout, StakeDistributionOfSingleRows)
         EXPECT_TRUE(drawnAt(rec, " Avd " + std::to_string(c.leg), 1, Lm + k.w("  "), k.at(y, 1 + c.leg)));
         EXPECT_TRUE(drawnAt(rec, c.text, 1, M0 + (c.nr - 1) * cw + U + S - k.w(c.text), k.at(y, 1 + c.leg)));
     }
-    EXPECT_EQ(find(rec, QStringLiteral("0")), nullptr);
+    EXPECT_EQ(drawnText(rec, QStringLiteral("0")), nullptr);
     const int o = y + 9 * s;
     EXPECT_TRUE(drawnAt(rec, "Enkelrader", 1, Lm, o + s - static_cast<int>(std::nearbyint(0.1 * s)), true));
 }

@@ -2,6 +2,7 @@
 #include "platform/Printer.h"
 #include "platform/Utf8.h"
 #include "support/RecordingPrinter.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace sitrel::platform;
+using sitrel::test::bytesOf;
 using sitrel::test::RecordingPrinter;
 
 namespace {
@@ -164,11 +166,6 @@ struct NoPrinterMachine : ::testing::Test {
     QPrinterCanvas* pdf = nullptr;
 };
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 }  // namespace
 
 // Where no printer is installed the PDF printer is the default: every print

@@ -10,7 +10,6 @@
 #include "platform/SafeWrite.h"
 #include "platform/SaveFields.h"
 #include "platform/SaveHooks.h"
-#include "platform/SaveLock.h"
 #include "platform/WriterIdentity.h"
 #include "support/ChildProcess.h"
 #include "support/InterruptedSave.h"
@@ -764,11 +763,7 @@ TEST(RecoveryCopy, AHalfWrittenFileWhoseOldBytesCannotGoBackNowIsToldOfWhenItIsO
              g_space = "4-1";
              const HardLinked h = hardLinked(name, old);
              killInPlaceSave(h, old, newText, [] { saveHooks().processNamespace = &spaceForTest; });
-             holder = liveChild([h] {
-                 const int fd = ::open(h.first.c_str(), O_RDWR);
-                 if (fd < 0 || !lockForSave(fd, 0))
-                     ::_exit(1);
-             });
+             holder = heldSaveLock(h.first);
              return h;
          },
          false, [](const HardLinked&) { endChild(holder); }},
@@ -837,11 +832,8 @@ TEST(RecoveryCopy, ACopyOfAnotherNamespaceOfThisMachineGoesBackOnceItsFileIsFree
     const HardLinked h = hardLinked("other-ns-lock", old);
     killInPlaceSave(h, old, lines('n', 12000), [] { saveHooks().processNamespace = &spaceForTest; });
     const std::string half = fileBytes(h.first);
-    const pid_t holder = liveChild([&h] {
-        const int fd = ::open(h.first.c_str(), O_RDWR);
-        if (fd < 0 || !lockForSave(fd, 0))
-            ::_exit(1);
-    });
+    const pid_t holder = heldSaveLock(h.first);
+    ASSERT_GT(holder, 0) << "the other program took no lock";
     readTextLines(h.second, {1u << 22});
     EXPECT_TRUE(fileBytes(h.first) == half);
     endChild(holder);

@@ -203,11 +203,8 @@ TEST(SaveLock, ASaveHeldTooLongRefusesTheSecondWithAReasonAndChangesNothing)
     const MadeDataFolder made;
     const HardLinked h = hardLinked("lock-held", old);
     // Another program holds the file's save lock and does not let go.
-    const pid_t holder = liveChild([&] {
-        const int fd = ::open(h.first.c_str(), O_RDWR);
-        if (fd < 0 || !lockForSave(fd, 0))
-            ::_exit(1);
-    });
+    const pid_t holder = heldSaveLock(h.first);
+    ASSERT_GT(holder, 0) << "the other program took no lock";
     std::string message;
     const auto start = std::chrono::steady_clock::now();
     try {

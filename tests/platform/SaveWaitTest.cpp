@@ -7,7 +7,7 @@
 #include "platform/Form.h"
 #include "platform/Poll.h"
 #include "platform/SafeWrite.h"
-#include "platform/SaveLock.h"
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -18,9 +18,7 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <iostream>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -93,18 +91,8 @@ void waitForTheLock(Ending ending)
         sitrel::test::testTempDir() + "/locked-" + std::to_string(static_cast<int>(ending)) + ".V5";
     sitrel::test::writeBytes(path, "gammal\r\n");
     // Another program holds the file's save lock until it is ended.
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        const int fd = ::open(path.c_str(), O_RDWR);
-        if (fd >= 0 && lockForSave(fd, 0))
-            (void)::write(ready[1], "x", 1);
-        for (;;)
-            ::pause();
-    }
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    const pid_t holder = sitrel::test::heldSaveLock(path);
+    ASSERT_GT(holder, 0) << "the other program took no lock";
 
     Form form(QStringLiteral("TTest"), 300, 200);
     auto* painted = new Painted(&form);
@@ -132,8 +120,7 @@ void waitForTheLock(Ending ending)
     const auto end = Clock::now();
     const std::vector<Clock::time_point> passes = counter.passes;
     const int paints = painted->paints;
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
+    sitrel::test::endChild(holder);
     // Input is held once for the wait and let go at its end, however it ended.
     EXPECT_FALSE(inputHeld()) << "input is still held after the wait";
     QApplication::processEvents();

@@ -30,8 +30,6 @@
 namespace sitrel::test {
 namespace {
 
-void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-QColor colorOf(QWidget* w) { return w->palette().color(w->backgroundRole()); }
 const QColor kTeal(0, 170, 170);
 
 std::vector<std::string> stakeLines(int horses)

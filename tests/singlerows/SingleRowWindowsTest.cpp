@@ -17,6 +17,7 @@
 #include "app/Huvf.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QTest>
@@ -24,12 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace sitrel::test {
 namespace {
-
-void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
-QColor colorOf(QWidget* w) { return w->palette().color(w->backgroundRole()); }
 
 struct SingleRowWindowsTest : ProgramFixture {
     void SetUp() override
@@ -409,6 +409,65 @@ TEST_F(SingleRowWindowsTest, TransfersIntoThePoints)
     EXPECT_EQ(HastPoang[3][5], 55);
     EXPECT_EQ(w.p[3][5]->text(), QStringLiteral(" 55"));
 }
+
+// ---- The list of a dropped system ----------------------------------------
+
+// One way the player drops the built single rows while their list is open.
+struct DropWay {
+    const char* name;
+    void (*drop)();
+};
+
+void PrintTo(const DropWay& way, std::ostream* os) { *os << way.name; }
+
+const DropWay kDropWays[] = {
+    {"MarkPressed", [] { pressCell(1, 1, 5); }},
+    {"FlerkupongOverTheSingleRows",
+     [] {
+         platform::pushAnswer(platform::Answer::Yes);  // "Enkelraderna raderas. Är det OK?"
+         pressFlerkupong();
+     }},
+    {"ConditionSwitchTicked", [] { clickCheckBox(V65x->VlkstartnrJA); }},
+    {"WinnersCountPressed", [] { pressLabel(V65x->vinnare(1, 3)); }},
+    {"NejInTheCompositionList", [] { pressListCell(2, 1); }},
+    {"AbcdLetterTicked", [] { pressLabel(V65x->V[1][1][1]); }},
+    {"MarksCleared",
+     [] {
+         platform::pushAnswer(platform::Answer::Yes);  // "Ska vi ta bort alla markeringar i ranken?"
+         click(V65x->Button10);
+     }},
+    // "Hämta system": the file replaces the system, even by the same rows.
+    {"SystemLoaded",
+     [] {
+         const std::string path = testTempDir() + "/enkelrader.V5";
+         pressSaveSystem(path);
+         ASSERT_EQ(SystemSparat, 1);
+         pressLoadSystem(path);
+         ASSERT_EQ(EnkelraderFinns, 1);
+     }},
+};
+
+struct SingleRowListDrop : SingleRowWindowsTest, ::testing::WithParamInterface<DropWay> {};
+
+TEST_P(SingleRowListDrop, TheSingleRowListClosesWhenItsSystemIsDropped)
+{
+    TReduceraF& w = openWithFourHorses();
+    askRows(w, 10);
+    click(w.Konstrueraknapp);
+    ASSERT_EQ(EnkelraderFinns, 1);
+    click(w.Button5);  // "Se rader": the list, modeless
+    TSeenkelrader& list = *Seenkelrader;
+    ASSERT_TRUE(list.isVisible());
+    ASSERT_FALSE(list.isModalShowing());
+
+    GetParam().drop();
+    // Every question the way asks was asked and answered.
+    EXPECT_EQ(platform::pendingAnswers(), 0);
+    EXPECT_FALSE(list.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(, SingleRowListDrop, ::testing::ValuesIn(kDropWays),
+                         [](const ::testing::TestParamInfo<DropWay>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace sitrel::test

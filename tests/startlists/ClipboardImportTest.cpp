@@ -4,40 +4,21 @@
 #include "platform/TextFile.h"
 #include "core/Globals.h"
 #include "startlists/ClipboardImport.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 using namespace sitrel;
 
 namespace {
 
-std::string fixtureText(const std::string& name)
+std::vector<std::string> fixtureLines(const std::string& name)
 {
-    // The build compiles from its own folder, where the test program lies,
-    // so a relative source path is taken from there.
-    std::filesystem::path source(__FILE__);
-    if (source.is_relative())
-        source = std::filesystem::canonical("/proc/self/exe").parent_path() / source;
-    const auto path = source.parent_path() / "fixtures" / name;
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> fixtureLines(const std::string& name) { return platform::splitLines(fixtureText(name)); }
-
-std::string join(const std::vector<std::string>& lines)
-{
-    std::string t;
-    for (const auto& l : lines)
-        t += l + "\r\n";
-    return t;
+    return platform::splitLines(test::startListFixture(name));
 }
 
 // Index (0-based) of the first line equal to s.
@@ -108,7 +89,7 @@ protected:
 
 TEST_F(ClipboardImport, ChromeLayoutGivesEveryFieldOfTheHorses)
 {
-    const PageReadResult r = readAccepted(fixtureText("chrome.txt"));
+    const PageReadResult r = readAccepted(test::startListFixture("chrome.txt"));
     EXPECT_EQ(r.page.layout, PageLayout::Chrome);
     EXPECT_TRUE(r.page.notices.empty());
     applyStartListPage(r.page);
@@ -125,7 +106,7 @@ TEST_F(ClipboardImport, ChromeLayoutGivesEveryFieldOfTheHorses)
 
 TEST_F(ClipboardImport, FirefoxLayoutGivesEveryFieldOfTheHorses)
 {
-    const PageReadResult r = readAccepted(fixtureText("firefox.txt"));
+    const PageReadResult r = readAccepted(test::startListFixture("firefox.txt"));
     EXPECT_EQ(r.page.layout, PageLayout::Firefox);
     applyStartListPage(r.page);
     // A scratched horse keeps the odds text of the page; its trend line is
@@ -157,7 +138,7 @@ TEST_F(ClipboardImport, ApplyReplacesLegsOneToFiveOnly)
         }
     DataPoang[1][1] = 44;
     PropRader[1][2] = "andra raden";
-    applyStartListPage(readAccepted(fixtureText("chrome.txt")).page);
+    applyStartListPage(readAccepted(test::startListFixture("chrome.txt")).page);
 
     // Leg 1 has six horses: 7..15 are cleared but keep name and driver.
     EXPECT_EQ(HastNamn[1][7], "gammal");
@@ -207,7 +188,7 @@ struct TableSnapshot {
 
 TEST_F(ClipboardImport, RefusedPagesGiveTheirMessageAndChangeNothing)
 {
-    applyStartListPage(readAccepted(fixtureText("firefox.txt")).page);
+    applyStartListPage(readAccepted(test::startListFixture("firefox.txt")).page);
     StreckFinns = 0;  // as a later stake check may have left it
     const TableSnapshot before = TableSnapshot::take();
 
@@ -215,7 +196,7 @@ TEST_F(ClipboardImport, RefusedPagesGiveTheirMessageAndChangeNothing)
     auto edited = [&](auto edit) {
         auto l = chrome;
         edit(l);
-        return join(l);
+        return test::crlfLines(l);
     };
     const std::size_t marker = indexOf(chrome, "Välj dag, bana och spel");
     const struct {
@@ -248,7 +229,7 @@ TEST_F(ClipboardImport, SevenHundredLinesAreEnough)
 {
     auto l = fixtureLines("chrome.txt");
     l.resize(700);
-    EXPECT_FALSE(readStartListPage(join(l)).refusal.has_value());
+    EXPECT_FALSE(readStartListPage(test::crlfLines(l)).refusal.has_value());
 }
 
 TEST_F(ClipboardImport, LayoutIsChosenByTheCharactersOfTheLineAfterTheGameLine)
@@ -265,7 +246,7 @@ TEST_F(ClipboardImport, LayoutIsChosenByTheCharactersOfTheLineAfterTheGameLine)
     for (const auto& c : cases) {
         auto l = fixtureLines(c.fixture);
         l[indexOf(l, "V5, Bana Solvalla") + 1] = c.line;
-        const PageReadResult r = readAccepted(join(l));
+        const PageReadResult r = readAccepted(test::crlfLines(l));
         EXPECT_EQ(r.page.layout, c.layout) << c.line;
         EXPECT_EQ(r.page.horse[1][1].odds, 450);
     }
@@ -273,7 +254,7 @@ TEST_F(ClipboardImport, LayoutIsChosenByTheCharactersOfTheLineAfterTheGameLine)
 
 TEST_F(ClipboardImport, LineEndsOfEveryKindSplitTheText)
 {
-    const std::string crlf = fixtureText("chrome.txt");
+    const std::string crlf = test::startListFixture("chrome.txt");
     for (const char* end : {"\n", "\r"}) {
         std::string t;
         for (const auto& l : platform::splitLines(crlf))
@@ -311,7 +292,7 @@ TEST_F(ClipboardImport, StakeLines)
         SCOPED_TRACE(c.line);
         auto l = base;
         l[at] = c.line;
-        const PageReadResult r = readAccepted(join(l));
+        const PageReadResult r = readAccepted(test::crlfLines(l));
         const PageHorse& h = r.page.horse[1][1];
         EXPECT_EQ(h.stakeText, c.text);
         EXPECT_EQ(h.stakePercent, c.percent);
@@ -340,7 +321,7 @@ TEST_F(ClipboardImport, OddsLines)
     for (const auto& c : cases) {
         auto l = base;
         l[at] = c.line;
-        const PageHorse& h = readAccepted(join(l)).page.horse[1][1];
+        const PageHorse& h = readAccepted(test::crlfLines(l)).page.horse[1][1];
         EXPECT_EQ(h.odds, c.odds) << c.line;
         EXPECT_EQ(h.oddsText, c.line);
     }
@@ -351,7 +332,7 @@ TEST_F(ClipboardImport, LongLineIsReadWhole)
     auto l = fixtureLines("firefox.txt");
     const std::string longName = "Alfa " + std::string(5000, 'x') + " slut";
     l[indexOf(l, "Alfa")] = longName;
-    const PageReadResult r = readAccepted(join(l));
+    const PageReadResult r = readAccepted(test::crlfLines(l));
     EXPECT_EQ(r.page.horse[1][1].name, "1 " + longName);
     EXPECT_EQ(r.page.horse[1][2].name, "2 Beta");
     EXPECT_EQ(r.page.horseCount[1], 6);
@@ -363,7 +344,7 @@ TEST_F(ClipboardImport, HorsesAfterTheFifteenthAreIgnored)
     // A sixteenth horse after "Omikron 4", the last of leg 4.
     const auto at = static_cast<long>(indexOf(l, "Omikron 4")) + 6;
     l.insert(l.begin() + at, {"Sextonde", "16", "Kusk 416", "5,00%", "+1", "3,00"});
-    const PageReadResult r = readAccepted(join(l));
+    const PageReadResult r = readAccepted(test::crlfLines(l));
     EXPECT_EQ(r.page.horseCount[4], 15);
     EXPECT_EQ(r.page.horse[4][15].name, "15 Omikron 4");
     EXPECT_EQ(r.page.horseCount[5], 8);
@@ -375,7 +356,7 @@ TEST_F(ClipboardImport, SearchesStopAtTheLegsEnd)
     auto l = fixtureLines("chrome.txt");
     // The line two above the next leg's line ends leg 1: a "%" there is no horse.
     l[indexOf(l, "Avdelning 2") - 2] = "Visa fler 50%";
-    const PageReadResult r = readAccepted(join(l));
+    const PageReadResult r = readAccepted(test::crlfLines(l));
     EXPECT_EQ(r.page.horseCount[1], 6);
     EXPECT_EQ(r.page.horse[2][1].name, "1 Alfa 2");
 
@@ -384,7 +365,7 @@ TEST_F(ClipboardImport, SearchesStopAtTheLegsEnd)
     auto d = fixtureLines("chrome.txt");
     const std::size_t zeta = indexOf(d, "Zeta");
     d[zeta + 2] = "Kusk 106 (1)";
-    const PageReadResult r2 = readAccepted(join(d));
+    const PageReadResult r2 = readAccepted(test::crlfLines(d));
     EXPECT_EQ(r2.page.horseCount[1], 6);
     EXPECT_EQ(r2.page.horse[1][6].name, "6 EJ");  // detailed: the name four lines up
     EXPECT_EQ(r2.page.horseCount[2], 12);
@@ -398,7 +379,7 @@ TEST_F(ClipboardImport, LinesOutsideTheTextReadAsEmpty)
     l.insert(l.begin() + 1, 400, "Menyrad");
     l.resize(indexOf(l, "Theta 5") + 6);
     ASSERT_EQ(l.back(), "+7,5");
-    const PageReadResult r = readAccepted(join(l));
+    const PageReadResult r = readAccepted(test::crlfLines(l));
     const PageHorse& h = r.page.horse[5][8];
     EXPECT_TRUE(h.present);
     EXPECT_EQ(h.trend, "+7,5");

@@ -23,14 +23,8 @@
 using namespace sitrel;
 using namespace sitrel::platform;
 
+using sitrel::test::tempPath;
 using sitrel::test::writeBytes;
-
-namespace {
-
-std::string tempPath(const std::string& name) { return test::testTempDir() + "/" + name; }
-QString qpath(const std::string& p) { return qs(p); }
-
-}  // namespace
 
 TEST(CommentNoteLimits, ReaderTakesTheNotesBoundsAndRefusesBeyondThem)
 {
@@ -101,12 +95,12 @@ TEST_F(CommentNoteWindow, NoteBeyondTheBoundsIsNotSavedAndSaysWhy)
     clearDialogLog();
     Kommentar->Memo1->setPlainText(QString(int(CommentNoteMaxLines) - 1, QLatin1Char('\n')) +
                                    QStringLiteral("sista raden åäö"));
-    pushFileAnswer(qpath(tempPath("stor")));
+    pushFileAnswer(qs(tempPath("stor")));
     QTest::mouseClick(Kommentar->SparaKnapp, Qt::LeftButton);
     EXPECT_TRUE(shownTexts().isEmpty());
     const QString saved = Kommentar->Memo1->toPlainText();
     QTest::mouseClick(Kommentar->Button3, Qt::LeftButton);
-    pushFileAnswer(qpath(tempPath("stor.kom")));
+    pushFileAnswer(qs(tempPath("stor.kom")));
     QTest::mouseClick(Kommentar->Button2, Qt::LeftButton);
     EXPECT_EQ(Kommentar->Memo1->toPlainText(), saved);
 }
@@ -129,9 +123,9 @@ TEST_F(CommentNoteWindow, RefusedFileLeavesTheNoteAsItWas)
         Kommentar->Memo1->setPlainText(QStringLiteral("min text"));
         const std::string path = tempPath(c.name);
         writeBytes(path, c.bytes);
-        pushFileAnswer(qpath(path));
+        pushFileAnswer(qs(path));
         QTest::mouseClick(Kommentar->Button2, Qt::LeftButton);
-        EXPECT_EQ(shownTexts(), QStringList{qpath("Filen " + path + " kunde inte läsas. " + c.reason)});
+        EXPECT_EQ(shownTexts(), QStringList{qs("Filen " + path + " kunde inte läsas. " + c.reason)});
         EXPECT_EQ(Kommentar->Memo1->toPlainText(), QStringLiteral("min text"));
     }
 }

@@ -30,36 +30,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 
 using namespace sitrel;
 using sitrel::platform::clWindowColor;
 
 namespace {
-
-std::string fixtureText(const std::string& name)
-{
-    std::filesystem::path source(__FILE__);
-    if (source.is_relative())
-        source = std::filesystem::canonical("/proc/self/exe").parent_path() / source;
-    std::ifstream in(source.parent_path() / "fixtures" / name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string joinLines(const std::vector<std::string>& lines)
-{
-    std::string t;
-    for (const auto& l : lines)
-        t += l + "\r\n";
-    return t;
-}
 
 QColor colourOf(QWidget* w) { return w->palette().color(QPalette::Window); }
 
@@ -136,7 +113,7 @@ class ImportBothLayouts : public DataWindow, public ::testing::WithParamInterfac
 TEST_P(ImportBothLayouts, PageOnTheClipboardFillsTheWindowInStakeOrder)
 {
     show();
-    platform::setClipboardText(platform::qs(fixtureText(GetParam())));
+    platform::setClipboardText(platform::qs(test::startListFixture(GetParam())));
     QTest::mouseClick(Data->Button23, Qt::LeftButton);
 
     EXPECT_EQ(platform::shownTexts(), QStringList{platform::qs(MsgNumberOrder)});
@@ -179,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ImportBothLayouts, ::testing::Values("chrome.t
 TEST_F(DataWindow, LongLineAndSixteenthHorseOnTheClipboard)
 {
     show();
-    std::vector<std::string> l = platform::splitLines(fixtureText("chrome.txt"));
+    std::vector<std::string> l = platform::splitLines(test::startListFixture("chrome.txt"));
     const auto find = [&l](const std::string& s) {
         for (std::size_t i = 0; i < l.size(); ++i)
             if (l[i] == s)
@@ -189,7 +166,7 @@ TEST_F(DataWindow, LongLineAndSixteenthHorseOnTheClipboard)
     };
     l[static_cast<std::size_t>(find("Alfa"))] = "Alfa " + std::string(3000, 'x');
     l.insert(l.begin() + find("Omikron 4") + 6, {"Sextonde", "16", "Kusk 416", "5,00%", "+1", "3,00"});
-    platform::setClipboardText(platform::qs(joinLines(l)));
+    platform::setClipboardText(platform::qs(test::crlfLines(l)));
     QTest::mouseClick(Data->Button23, Qt::LeftButton);
 
     EXPECT_TRUE(Data->H[1][1]->text().startsWith(QStringLiteral("1 Alfa xxx")));
@@ -208,12 +185,12 @@ TEST_F(DataWindow, RefusedPageLeavesTablesCaptionsAndRowsAsTheyWere)
     const QString ownTitle = Data->windowTitle();
     const std::vector<int> before = rowsOnScreen(1);
 
-    const std::string chrome = fixtureText("chrome.txt");
+    const std::string chrome = test::startListFixture("chrome.txt");
     // No page; a page cut before its second leg; the simple list (too few lines).
     std::vector<std::string> shortPage = platform::splitLines(chrome);
     shortPage.resize(650);
     const std::string cases[] = {"bara text\r\nutan sidan\r\n", chrome.substr(0, chrome.find("Avdelning 2")),
-                                 joinLines(shortPage)};
+                                 test::crlfLines(shortPage)};
     for (const std::string& text : cases) {
         platform::clearDialogLog();
         platform::setClipboardText(platform::qs(text));

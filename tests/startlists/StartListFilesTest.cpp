@@ -22,10 +22,9 @@
 using namespace sitrel;
 
 using sitrel::test::fileBytes;
+using sitrel::test::tempPath;
 
 namespace {
-
-std::string tempPath(const std::string& name) { return test::testTempDir() + "/" + name; }
 
 // Leg 1 = 2,4,3,1,5..15, leg 2 = 3,2,1,4..15, legs 3..7 the identity.
 void setExampleOrder()

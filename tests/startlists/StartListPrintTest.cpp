@@ -5,6 +5,7 @@
 #include "platform/Printer.h"
 #include "core/Globals.h"
 #include "startlists/StartListPrint.h"
+#include "support/RecordingPrinter.h"
 
 #include <QString>
 
@@ -17,6 +18,7 @@ namespace sitrel {
 namespace {
 
 using platform::RecordingCanvas;
+using test::drawnText;
 
 class StartListPrint : public ::testing::Test {
 protected:
@@ -55,14 +57,6 @@ protected:
                        ++*narrowCalls;
                }) == StartListPrintOutcome::Printed;
     }
-
-    static const RecordingCanvas::Text* find(const RecordingCanvas& c, const QString& text)
-    {
-        for (const auto& t : c.texts)
-            if (t.text == text)
-                return &t;
-        return nullptr;
-    }
 };
 
 TEST_F(StartListPrint, HeadsThePageAndRightAlignsNumbersOddsAndStakes)
@@ -80,19 +74,19 @@ TEST_F(StartListPrint, HeadsThePageAndRightAlignsNumbersOddsAndStakes)
 
     // The scratched horse shows "Struken" where its odds stand, ending where
     // the odds of the others end; the stakes end together with " %".
-    const auto* scratched = find(canvas, QStringLiteral("Struken"));
-    const auto* odds = find(canvas, QStringLiteral("120"));
+    const auto* scratched = drawnText(canvas, QStringLiteral("Struken"));
+    const auto* odds = drawnText(canvas, QStringLiteral("120"));
     ASSERT_TRUE(scratched && odds);
     EXPECT_EQ(scratched->x + canvas.textWidth(QStringLiteral("Struken")),
               odds->x + canvas.textWidth(QStringLiteral("120")));
-    const auto* stake1 = find(canvas, QStringLiteral("1 %"));
-    const auto* stake12 = find(canvas, QStringLiteral("12 %"));
+    const auto* stake1 = drawnText(canvas, QStringLiteral("1 %"));
+    const auto* stake12 = drawnText(canvas, QStringLiteral("12 %"));
     ASSERT_TRUE(stake1 && stake12);
     EXPECT_EQ(stake1->x + canvas.textWidth(QStringLiteral("1 %")),
               stake12->x + canvas.textWidth(QStringLiteral("12 %")));
     // The start numbers end together ("12" is no odds or stake here).
-    const auto* one = find(canvas, QStringLiteral("1"));
-    const auto* twelve = find(canvas, QStringLiteral("12"));
+    const auto* one = drawnText(canvas, QStringLiteral("1"));
+    const auto* twelve = drawnText(canvas, QStringLiteral("12"));
     ASSERT_TRUE(one && twelve);
     EXPECT_EQ(one->x + canvas.textWidth(QStringLiteral("1")), twelve->x + canvas.textWidth(QStringLiteral("12")));
 }
@@ -101,8 +95,8 @@ TEST_F(StartListPrint, TheLegHeadingsFirstTenCharactersAreBold)
 {
     RecordingCanvas canvas;
     ASSERT_TRUE(print(canvas, 10, false));
-    const auto* bold = find(canvas, QStringLiteral("V65 Avd 1 "));
-    const auto* plain = find(canvas, QStringLiteral("Bana 1"));
+    const auto* bold = drawnText(canvas, QStringLiteral("V65 Avd 1 "));
+    const auto* plain = drawnText(canvas, QStringLiteral("Bana 1"));
     ASSERT_TRUE(bold && plain);
     EXPECT_TRUE(bold->font.bold);
     EXPECT_FALSE(plain->font.bold);
@@ -142,7 +136,7 @@ TEST_F(StartListPrint, LegsThatDoNotFitGoToTheNextBlockThenTheNextPage)
         EXPECT_EQ(headings, c.blocksOnFirstPage) << c.widthPx << " " << c.prop;
         // Every leg's heading is printed once.
         for (int leg = 1; leg <= 6; ++leg)
-            EXPECT_NE(find(canvas, QStringLiteral("V65 Avd %1 ").arg(leg)), nullptr) << leg;
+            EXPECT_NE(drawnText(canvas, QStringLiteral("V65 Avd %1 ").arg(leg)), nullptr) << leg;
     }
 }
 

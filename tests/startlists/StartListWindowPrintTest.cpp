@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "startlists/StartListTexts.h"
 #include "startlists/StartListWindowPrint.h"
+#include "support/RecordingPrinter.h"
 
 #include <QString>
 
@@ -18,6 +19,7 @@ namespace sitrel {
 namespace {
 
 using platform::RecordingCanvas;
+using test::drawnText;
 
 // 10 pixels a millimetre both ways: margins of 100 pixels; 10 points give a
 // line of round(10 * 10 / 2.54 * 7 / 6) = 46 pixels.
@@ -42,14 +44,6 @@ protected:
             }
         }
         StartStruken[2][4] = 1;
-    }
-
-    static const RecordingCanvas::Text* find(const RecordingCanvas& c, const QString& text)
-    {
-        for (const auto& t : c.texts)
-            if (t.text == text)
-                return &t;
-        return nullptr;
     }
 };
 
@@ -92,14 +86,14 @@ TEST_P(StartListWindowPages, LegsFillPagesUnderThePageHeading)
     }
     // A leg takes its heading, ten horses and a blank line, from line 3.
     for (int L = 1; L <= 7; ++L) {
-        const auto* heading = find(canvas, platform::qs("Avd " + std::to_string(L) + " Lopp"));
+        const auto* heading = drawnText(canvas, platform::qs("Avd " + std::to_string(L) + " Lopp"));
         ASSERT_NE(heading, nullptr) << L;
         EXPECT_EQ(heading->page, (L - 1) / pc.legsPerPage + 1) << L;
         const int line = 3 + ((L - 1) % pc.legsPerPage) * 12;
         EXPECT_EQ(heading->y, kTop + line * kPitch) << L;
         // Horse 10 has the first row place, horse 1 the last.
-        const auto* first = find(canvas, platform::qs("Häst " + std::to_string(L) + "-10"));
-        const auto* last = find(canvas, platform::qs("Häst " + std::to_string(L) + "-1"));
+        const auto* first = drawnText(canvas, platform::qs("Häst " + std::to_string(L) + "-10"));
+        const auto* last = drawnText(canvas, platform::qs("Häst " + std::to_string(L) + "-1"));
         ASSERT_TRUE(first && last) << L;
         EXPECT_EQ(first->y, kTop + (line + 1) * kPitch) << L;
         EXPECT_EQ(last->y, kTop + (line + 10) * kPitch) << L;
@@ -126,15 +120,15 @@ TEST_F(StartListWindowPrint, AScratchedHorsesLineIsStruckThroughAndOnlyItsLine)
     StartListWindowColumns columns;
     columns.odds = true;
     ASSERT_EQ(printStartListWindow(target, 10, columns), StartListWindowPrintOutcome::Printed);
-    const auto* struck = find(canvas, QStringLiteral("Häst 2-4"));
-    const auto* next = find(canvas, QStringLiteral("Häst 2-3"));
-    const auto* odds = find(canvas, QStringLiteral("204"));
+    const auto* struck = drawnText(canvas, QStringLiteral("Häst 2-4"));
+    const auto* next = drawnText(canvas, QStringLiteral("Häst 2-3"));
+    const auto* odds = drawnText(canvas, QStringLiteral("204"));
     ASSERT_TRUE(struck && next && odds);
     EXPECT_TRUE(struck->font.strikeOut);
     EXPECT_TRUE(odds->font.strikeOut);
     EXPECT_FALSE(next->font.strikeOut);
-    EXPECT_EQ(find(canvas, QStringLiteral("Poäng")), nullptr);
-    EXPECT_NE(find(canvas, QStringLiteral("Odds")), nullptr);
+    EXPECT_EQ(drawnText(canvas, QStringLiteral("Poäng")), nullptr);
+    EXPECT_NE(drawnText(canvas, QStringLiteral("Odds")), nullptr);
 }
 
 }  // namespace

@@ -36,11 +36,9 @@ using namespace sitrel;
 using namespace sitrel::platform;
 
 using sitrel::test::fileBytes;
+using sitrel::test::tempPath;
 
 namespace {
-
-std::string tempPath(const std::string& name) { return test::testTempDir() + "/" + name; }
-QString qpath(const std::string& p) { return qs(p); }
 
 bool shown(const QString& text)
 {
@@ -86,7 +84,7 @@ TEST_F(StartListWindows, OwnOrderSavedAndReadBackThroughTheButtons)
     EgenOrdning[1][1] = 2;
     EgenOrdning[1][2] = 1;
     const std::string base = tempPath("min ordning.txt");
-    pushFileAnswer(qpath(base));
+    pushFileAnswer(qs(base));
     QTest::mouseClick(Data->SparaKnapp, Qt::LeftButton);
     const std::string path = tempPath("min ordning.odg");
     ASSERT_TRUE(std::filesystem::exists(path)) << "the extension is forced";
@@ -95,7 +93,7 @@ TEST_F(StartListWindows, OwnOrderSavedAndReadBackThroughTheButtons)
     // Answering No keeps the file.
     EgenOrdning[1][1] = 1;
     EgenOrdning[1][2] = 2;
-    pushFileAnswer(qpath(path));
+    pushFileAnswer(qs(path));
     pushAnswer(Answer::No);
     QTest::mouseClick(Data->SparaKnapp, Qt::LeftButton);
     EXPECT_TRUE(shown(QStringLiteral("Ska filen min ordning.odg skrivas över?")));
@@ -103,7 +101,7 @@ TEST_F(StartListWindows, OwnOrderSavedAndReadBackThroughTheButtons)
 
     // "Nr" puts the identity back; "Hämta" shows the file's order.
     QTest::mouseClick(Data->Button3, Qt::LeftButton);
-    pushFileAnswer(qpath(tempPath("min ordning")));
+    pushFileAnswer(qs(tempPath("min ordning")));
     QTest::mouseClick(Data->HemtaKnapp, Qt::LeftButton);
     EXPECT_EQ(EgenOrdning[1][1], 2);
     EXPECT_EQ(Data->Row[1][2]->y(), RadPosition[1]);
@@ -126,17 +124,17 @@ TEST_F(StartListWindows, BadOwnOrderFileIsRefusedWithItsLineAndChangesNothing)
     QTest::mouseClick(Data->Button2, Qt::LeftButton);  // "Streck"
     int before[8][16];
     std::copy(&EgenOrdning[0][0], &EgenOrdning[0][0] + 8 * 16, &before[0][0]);
-    pushFileAnswer(qpath(path));
+    pushFileAnswer(qs(path));
     QTest::mouseClick(Data->HemtaKnapp, Qt::LeftButton);
-    EXPECT_TRUE(shown(QStringLiteral("Filen ") + qpath(path) + QStringLiteral(" kunde inte läsas. Rad 21")));
+    EXPECT_TRUE(shown(QStringLiteral("Filen ") + qs(path) + QStringLiteral(" kunde inte läsas. Rad 21")));
     EXPECT_TRUE(std::equal(&before[0][0], &before[0][0] + 8 * 16, &EgenOrdning[0][0]));
     EXPECT_EQ(Data->Lordning->text(), QStringLiteral("streck"));
 
     clearDialogLog();
-    pushFileAnswer(qpath(tempPath("saknas.odg")));
+    pushFileAnswer(qs(tempPath("saknas.odg")));
     QTest::mouseClick(Data->HemtaKnapp, Qt::LeftButton);
     EXPECT_EQ(shownTexts(),
-              QStringList{QStringLiteral("Filen ") + qpath(tempPath("saknas.odg")) + QStringLiteral(" finns ej.")});
+              QStringList{QStringLiteral("Filen ") + qs(tempPath("saknas.odg")) + QStringLiteral(" finns ej.")});
 }
 
 // ---- points file
@@ -163,10 +161,10 @@ TEST_F(StartListWindows, PointsFileCasesGiveTheirMessages)
     EXPECT_FALSE(Data->CBPoeng->isEnabled());
 
     // Missing file.
-    pushFileAnswer(qpath(tempPath("saknas")));
+    pushFileAnswer(qs(tempPath("saknas")));
     QTest::mouseClick(Data->Button12, Qt::LeftButton);
     EXPECT_EQ(shownTexts(),
-              QStringList{QStringLiteral("Filen ") + qpath(tempPath("saknas.str")) + QStringLiteral(" finns ej.")});
+              QStringList{QStringLiteral("Filen ") + qs(tempPath("saknas.str")) + QStringLiteral(" finns ej.")});
     EXPECT_FALSE(Data->CBPoeng->isEnabled());
 
     // Too short, or a bad point: the message, no change.
@@ -180,7 +178,7 @@ TEST_F(StartListWindows, PointsFileCasesGiveTheirMessages)
     for (const Case& c : refused) {
         clearDialogLog();
         writeTextLines(tempPath(c.name), c.lines);
-        pushFileAnswer(qpath(tempPath(c.name)));
+        pushFileAnswer(qs(tempPath(c.name)));
         QTest::mouseClick(Data->Button12, Qt::LeftButton);
         EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Poängen kunde inte läsas in.")}) << c.name;
         EXPECT_EQ(DataPoang[1][1], 0) << c.name;
@@ -191,7 +189,7 @@ TEST_F(StartListWindows, PointsFileCasesGiveTheirMessages)
     // A good file.
     clearDialogLog();
     writeTextLines(tempPath("bra.str"), pointsFile(114));
-    pushFileAnswer(qpath(tempPath("bra.str")));
+    pushFileAnswer(qs(tempPath("bra.str")));
     QTest::mouseClick(Data->Button12, Qt::LeftButton);
     EXPECT_TRUE(shownTexts().isEmpty());
     EXPECT_EQ(DataPoang[1][7], 7);
@@ -212,14 +210,14 @@ TEST_F(StartListWindows, CsvAsksFirstForAStartListAndBeforeOverwriting)
     fullStartList();
     HastNamn[1][1] = "1 Kalle \"Snabb\"";
     const std::string path = tempPath("export.csv");
-    pushFileAnswer(qpath(tempPath("export")));
+    pushFileAnswer(qs(tempPath("export")));
     QTest::mouseClick(Data->Button15, Qt::LeftButton);
     const std::string bytes = fileBytes(path);
     EXPECT_EQ(bytes.substr(0, 21), "\"\",\"\"\r\n\"\",\"H\xE4mtad \"\r\n");
     EXPECT_NE(bytes.find("\"1\",\"1 Kalle \"\"Snabb\"\"\",\"15\",\"150\",\"0\",\"\"\r\n"), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - 22), "\"\",\"\"\r\n\"\"\r\n\"\",\"\"\r\n\"\"\r\n");
 
-    pushFileAnswer(qpath(path));
+    pushFileAnswer(qs(path));
     pushAnswer(Answer::No);
     HastNamn[1][1] = "ändrad";
     QTest::mouseClick(Data->Button15, Qt::LeftButton);
@@ -278,12 +276,7 @@ TEST_F(StartListWindows, PrintoutLayout)
 
     QTest::mouseClick(Data->Button13, Qt::LeftButton);
     ASSERT_EQ(rec->jobs.size(), 1u);
-    const auto find = [&](const QString& text) -> const RecordingCanvas::Text* {
-        for (const auto& t : rec->texts)
-            if (t.text == text)
-                return &t;
-        return nullptr;
-    };
+    const auto find = [&](const QString& text) { return test::drawnText(*rec, text); };
     const double h = 10 * 10 / 2.54;
     const int g = static_cast<int>(std::nearbyint(h + h / 6));
     const int t = 100, l = 100;
@@ -560,7 +553,7 @@ TEST_F(StartListWindows, CommentSavedAndLoadedByteForByte)
 {
     Kommentar->showModeless();
     Kommentar->Memo1->setPlainText(QStringLiteral("Första raden\nAndra: \"citat\"\n\nSista"));
-    pushFileAnswer(qpath(tempPath("anteckning")));
+    pushFileAnswer(qs(tempPath("anteckning")));
     QTest::mouseClick(Kommentar->SparaKnapp, Qt::LeftButton);
     const std::string first = fileBytes(tempPath("anteckning.kom"));
     EXPECT_EQ(first, "F\xF6rsta raden\r\nAndra: \"citat\"\r\n\r\nSista\r\n");
@@ -568,15 +561,15 @@ TEST_F(StartListWindows, CommentSavedAndLoadedByteForByte)
 
     QTest::mouseClick(Kommentar->Button3, Qt::LeftButton);  // "Rensa"
     EXPECT_TRUE(Kommentar->Memo1->toPlainText().isEmpty());
-    pushFileAnswer(qpath(tempPath("anteckning.kom")));
+    pushFileAnswer(qs(tempPath("anteckning.kom")));
     QTest::mouseClick(Kommentar->Button2, Qt::LeftButton);
-    pushFileAnswer(qpath(tempPath("igen.kom")));
+    pushFileAnswer(qs(tempPath("igen.kom")));
     QTest::mouseClick(Kommentar->SparaKnapp, Qt::LeftButton);
     EXPECT_EQ(fileBytes(tempPath("igen.kom")), first);
 
     // No to the overwrite question writes neither file.
     std::filesystem::remove(Datamapp + "inst.kmo");
-    pushFileAnswer(qpath(tempPath("igen.kom")));
+    pushFileAnswer(qs(tempPath("igen.kom")));
     pushAnswer(Answer::No);
     Kommentar->Memo1->setPlainText(QStringLiteral("annat"));
     QTest::mouseClick(Kommentar->SparaKnapp, Qt::LeftButton);
@@ -596,12 +589,12 @@ TEST_F(StartListWindows, CommentLoadTakesTheFontAndKeepsTheNoteUntilAFileIsRead)
     EXPECT_EQ(Kommentar->Memo1->font().pointSize(), 12);
 
     writeTextLines(Datamapp + "inst.kmo", {"Arial", "x", "Fet"});
-    pushFileAnswer(qpath(tempPath("finns-inte")));
+    pushFileAnswer(qs(tempPath("finns-inte")));
     QTest::mouseClick(Kommentar->Button2, Qt::LeftButton);
     EXPECT_EQ(Kommentar->Memo1->font().pointSize(), 10);
     EXPECT_EQ(Kommentar->Memo1->toPlainText(), QStringLiteral("min text"));
     EXPECT_EQ(shownTexts(),
-              QStringList{QStringLiteral("Filen ") + qpath(tempPath("finns-inte.kom")) + QStringLiteral(" finns ej.")});
+              QStringList{QStringLiteral("Filen ") + qs(tempPath("finns-inte.kom")) + QStringLiteral(" finns ej.")});
 }
 
 // ---- instructions

@@ -1,9 +1,11 @@
 #pragma once
-// Child processes for the saves' tests: a writer that stays alive, a piece
-// of work whose report comes back through a pipe, a process held to the
+// Child processes for the saves' tests: a writer that stays alive, another
+// program's save that holds a file's lock, a piece of work whose report
+// comes back through a pipe, a process held to the
 // file permissions as a player is, and processes in a PID or time namespace
 // of their own, as a sandboxed or container-run copy of the program runs.
 // Each is ordered by events (a pipe, the child's exit), never by sleeps.
+#include "platform/SaveLock.h"
 #include "support/TestSupport.h"
 
 #include <cerrno>
@@ -55,11 +57,47 @@ pid_t liveChild(Work work)
     return child;
 }
 
-// Kills a child and waits for its end.
+// Kills a child and waits for its end. A child that was never started (an
+// id of 0 or less) is left alone: kill(-1) would reach every process of the
+// user.
 inline void endChild(pid_t child)
 {
+    if (child <= 0)
+        return;
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
+}
+
+// Another program whose save holds the save lock of the file at path until
+// the child is ended (endChild): the file's own write lock, held through its
+// descriptor, which every save waits for. The slot of this data folder is
+// let go at once, as a copy of the program with a data folder of its own
+// holds none here, so a killed holder leaves no slot behind. -1 when the
+// lock could not be taken (the child has ended then).
+inline pid_t heldSaveLock(const std::string& path)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        const int fd = ::open(path.c_str(), O_RDWR);
+        if (fd < 0 || !sitrel::platform::lockForSave(fd, 0))
+            ::_exit(1);
+        (void)::write(ready[1], "x", 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    const bool taken = child > 0 && waitReadable(ready[0]) && ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    if (!taken && child > 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    return taken ? child : -1;
 }
 
 // Waits for a child's end: its exit status, or -1 when it was killed.

@@ -1,9 +1,11 @@
 #pragma once
 // The main window driven as a player drives it: presses on labels, grid
-// cells and list cells, typing into edits, "Flerkupong"; and what the window
-// shows of a built, a dropped or no system.
+// cells, list cells and buttons, typing into edits, "Flerkupong", "Spara
+// system" and "Hämta system"; and what the window shows (a system built,
+// dropped or none, a widget's colour).
 
 #include "platform/Controls.h"
+#include "platform/Dialogs.h"
 #include "platform/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
@@ -12,8 +14,10 @@
 #include "conditions/Radvlk.h"
 #include "app/Huvf.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -80,11 +84,28 @@ inline void pressListCell(int col, int row, Qt::MouseButton button = Qt::LeftBut
     QTest::mouseRelease(target, button, {}, p);
 }
 
+// A left click on a button.
+inline void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
 // A click on a check box, inside its box.
 inline void clickCheckBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 6)); }
 
 // "Flerkupong" on the main window.
 inline void pressFlerkupong() { QTest::mouseClick(V65x->Berekna, Qt::LeftButton); }
+
+// "Spara system" on the main window, the file dialog answered with `path`.
+inline void pressSaveSystem(const std::string& path)
+{
+    platform::pushFileAnswer(platform::qs(path));
+    QTest::mouseClick(V65x->Button9, Qt::LeftButton);
+}
+
+// "Hämta system" on the main window, the file dialog answered with `path`.
+inline void pressLoadSystem(const std::string& path)
+{
+    platform::pushFileAnswer(platform::qs(path));
+    QTest::mouseClick(V65x->Button8, Qt::LeftButton);
+}
 
 // "Startnummer" on the main window: the start-number editor.
 inline TRadvillkor* openStartNumberEditor()
@@ -140,6 +161,9 @@ inline void typeOver(QLineEdit* e, const QString& text)
 // ---- What the window shows -----------------------------------------------
 
 inline std::string text(const platform::Label* l) { return platform::toStd(l->text()); }
+
+// The colour a widget's background is painted in.
+inline QColor colorOf(QWidget* w) { return w->palette().color(w->backgroundRole()); }
 
 inline std::string cell(int col, int row) { return platform::toStd(V65x->ABClista->cells(col, row)); }
 

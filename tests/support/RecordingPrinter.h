@@ -5,10 +5,25 @@
 // assertion. Hold one in the fixture or in the test.
 #include "platform/Printer.h"
 
+#include <QString>
+
 #include <memory>
 #include <utility>
 
 namespace sitrel::test {
+
+// A whole A4 sheet at 600 dpi, to its edges (RecordingCanvas's own default
+// is the printable part of one).
+inline platform::RecordingCanvas a4() { return platform::RecordingCanvas(4961, 7016, 210, 297, 600); }
+
+// The first text drawn on the canvas that is exactly `text`; null when none is.
+inline const platform::RecordingCanvas::Text* drawnText(const platform::RecordingCanvas& canvas, const QString& text)
+{
+    for (const auto& t : canvas.texts)
+        if (t.text == text)
+            return &t;
+    return nullptr;
+}
 
 class RecordingPrinter {
 public:

@@ -42,6 +42,13 @@ inline RecountResult markedSystem(const std::array<std::array<int, 5>, 6>& legs)
     return recountUnreducedSystem();
 }
 
+// A and B with one horse each in legs 1..5: 32 rows, one per group row.
+inline void abSystem()
+{
+    freshTables();
+    markedSystem({{{}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}}});
+}
+
 // The list line showing composition c, 0 when it is not listed.
 inline int lineOf(const CompositionListUpdate& u, int c)
 {

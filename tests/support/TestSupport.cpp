@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -61,12 +64,42 @@ std::string stackedMarks(int lines, int marks)
     return out;
 }
 
+std::string startListFixture(const std::string& name)
+{
+    // The build compiles from its own folder, where the test program lies,
+    // so a relative source path is taken from there.
+    std::filesystem::path source(__FILE__);
+    if (source.is_relative())
+        source = std::filesystem::canonical("/proc/self/exe").parent_path() / source;
+    const std::filesystem::path path = source.parent_path().parent_path() / "startlists" / "fixtures" / name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.good())
+        ADD_FAILURE() << "no start-list page " << path;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string crlfLines(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
 std::string fileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void writeBytes(const std::string& path, const std::string& bytes)
@@ -94,6 +127,13 @@ std::string freshFolder(const std::string& name)
     const std::string folder = g_tempDir + "/" + name;
     mkdir(folder.c_str(), 0777);
     return folder;
+}
+
+QString shotFile(const std::string& name)
+{
+    const QString folder = qEnvironmentVariable("SHOT_DIR");
+    return (folder.isEmpty() ? QString::fromStdString(g_tempDir) : folder) + QLatin1Char('/') +
+           QString::fromStdString(name);
 }
 
 bool runEventsUntil(const std::function<bool()>& done, int ceilingMs)

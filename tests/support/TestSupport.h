@@ -1,4 +1,7 @@
 #pragma once
+#include <QByteArray>
+#include <QString>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +22,8 @@ inline bool startsWith(const std::string& s, const std::string& prefix) { return
 
 // A file's bytes as they stand on disk (empty when it cannot be read).
 std::string fileBytes(const std::string& path);
+// The same for a path as Qt holds it (a printed PDF's name).
+QByteArray bytesOf(const QString& path);
 // Writes exactly these bytes to the file, replacing what it held.
 void writeBytes(const std::string& path, const std::string& bytes);
 
@@ -28,6 +33,13 @@ void writeBytes(const std::string& path, const std::string& bytes);
 std::vector<std::string> entriesOf(const std::string& folder);
 // A folder of this name in the process's temporary folder, made if missing.
 std::string freshFolder(const std::string& name);
+// A file (or folder) of this name in the process's temporary folder.
+inline std::string tempPath(const std::string& name) { return testTempDir() + "/" + name; }
+
+// Where a test keeps a picture of a window, by file name: in the folder
+// SHOT_DIR names where it is set (to look at them after the run), else in
+// the process's temporary folder, which goes with the test.
+QString shotFile(const std::string& name);
 
 // A bound on a wait that only catches a hang: far above what any step takes
 // on a machine however busy. Tests wait on events, never on the clock.
@@ -45,6 +57,13 @@ bool runEventsUntil(const std::function<bool()>& done, int ceilingMs = kHangCeil
 // Runs the events queued now, and those they queue in turn, for five rounds:
 // what a show, a layout, a click or a close leaves to the event loop.
 void settle();
+
+// A copied start-list page kept in tests/startlists/fixtures ("chrome.txt",
+// "firefox.txt"), as its bytes; a test fails when it cannot be read.
+std::string startListFixture(const std::string& name);
+
+// The lines as the program's files hold them: each followed by CR LF.
+std::string crlfLines(const std::vector<std::string>& lines);
 
 // A text of `lines` lines, each the letter "a" carrying `marks` combining
 // acute accents (U+0301), as UTF-8 lines joined by CR LF. 52 lines of 9,999

@@ -1,9 +1,11 @@
 #pragma once
 // Where each block of a system file starts, worked out from the format's
 // block lengths alone (not from the writer), for the tests that look up or
-// damage a line.
+// damage a line; and a saved file's lines.
 
+#include "platform/BoundedRead.h"
 #include "platform/TextFile.h"
+#include "systemfile/SystemFileFormat.h"
 
 #include <array>
 #include <cstddef>
@@ -73,6 +75,12 @@ inline int formulaLength(const FileShape& s)
 {
     return 10330 + 3 * (s.m + 1) + s.K + 107 * s.p + (s.couponSystem ? 3 : 0) + (s.u > 0 ? 100 + 144 * s.u : 0) +
            (s.singleRows ? 219 + 7 * s.N : 0);
+}
+
+// A saved system file's lines, read as the program reads one.
+inline std::vector<std::string> fileLines(const std::string& path)
+{
+    return platform::readTextLines(path, platform::ReadLimits{kSystemFileMaxBytes});
 }
 
 // Lines back to file bytes: code page text with CR LF after every line.

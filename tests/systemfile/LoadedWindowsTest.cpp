@@ -42,8 +42,6 @@ using namespace sitrel::test;
 
 namespace {
 
-std::string tempPath(const std::string& name) { return testTempDir() + "/" + name; }
-
 std::string key(const char* name, int a, int b)
 {
     return std::string(name) + "." + std::to_string(a) + "." + std::to_string(b);

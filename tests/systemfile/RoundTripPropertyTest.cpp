@@ -71,11 +71,6 @@ private:
     std::mt19937 m_gen;
 };
 
-std::vector<std::string> fileLines(const std::string& path)
-{
-    return platform::readTextLines(path, platform::ReadLimits{kSystemFileMaxBytes});
-}
-
 // A start list from the clipboard: legs 1..5, up to 15 horses each.
 void clipboardStartList(Random& r)
 {

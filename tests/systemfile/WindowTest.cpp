@@ -40,25 +40,6 @@ using platform::Answer;
 
 namespace {
 
-std::string tempPath(const std::string& name) { return testTempDir() + "/" + name; }
-
-std::vector<std::string> fileLines(const std::string& path)
-{
-    return platform::readTextLines(path, platform::ReadLimits{kSystemFileMaxBytes});
-}
-
-void pressSave(const std::string& path)
-{
-    platform::pushFileAnswer(platform::qs(path));
-    QTest::mouseClick(V65x->Button9, Qt::LeftButton);
-}
-
-void pressLoad(const std::string& path)
-{
-    platform::pushFileAnswer(platform::qs(path));
-    QTest::mouseClick(V65x->Button8, Qt::LeftButton);
-}
-
 // What a player sees of the system and the tables a load would change, as
 // one text: a refused load must leave it as it was.
 std::string stateFingerprint()
@@ -100,7 +81,7 @@ TEST_F(SystemFileWindow, SaveWritesTheFileWithItsExtensionAndMarksTheSystemSaved
     buildGroupSystem();
     OmgangSparad = 1;
     const std::string chosen = tempPath("mitt.system.txt");
-    pressSave(chosen);
+    pressSaveSystem(chosen);
     const std::string written = tempPath("mitt.system.V5");
     ASSERT_TRUE(QFile::exists(platform::qs(written)));
     EXPECT_FALSE(QFile::exists(platform::qs(chosen)));
@@ -156,10 +137,10 @@ TEST_F(SystemFileWindow, PathOver200CharactersIsSavedAndLoadedWhole)
     ASSERT_GT(path.size(), 200u);
     buildGroupSystem();
     V65x->Namn->setText(QStringLiteral("Långt"));
-    pressSave(path);
+    pressSaveSystem(path);
     ASSERT_TRUE(QFile::exists(platform::qs(path)));
     V65x->Namn->setText(QStringLiteral("Annat"));
-    pressLoad(path);
+    pressLoadSystem(path);
     EXPECT_EQ(SystemNamn, "Långt");
     EXPECT_EQ(platform::toStd(V65x->OpenDialogRank.fileName), path);
 }
@@ -167,11 +148,11 @@ TEST_F(SystemFileWindow, PathOver200CharactersIsSavedAndLoadedWhole)
 TEST_F(SystemFileWindow, LoadAsksBeforeAnUnsavedBuiltSystemIsReplacedAndLoadsWhateverTheAnswer)
 {
     const std::string path = tempPath("tom.V5");
-    pressSave(path);  // the empty system
+    pressSaveSystem(path);  // the empty system
     buildGroupSystem();
     ASSERT_EQ(SystemSparat, 0);
     platform::pushAnswer(Answer::No);
-    pressLoad(path);
+    pressLoadSystem(path);
     EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Ska systemet sparas innan nytt system hämtas in?")});
     EXPECT_EQ(KupongsystemFinns, 0);
     EXPECT_EQ(RaderInomRamen, 0);
@@ -180,8 +161,8 @@ TEST_F(SystemFileWindow, LoadAsksBeforeAnUnsavedBuiltSystemIsReplacedAndLoadsWha
     // A saved system is not asked about.
     platform::clearDialogLog();
     buildGroupSystem();
-    pressSave(tempPath("byggt.V5"));
-    pressLoad(path);
+    pressSaveSystem(tempPath("byggt.V5"));
+    pressLoadSystem(path);
     EXPECT_TRUE(platform::shownTexts().isEmpty());
 }
 
@@ -196,7 +177,7 @@ TEST_F(SystemFileWindow, MissingFileAndCancelChangeNothing)
     platform::clearDialogLog();
     SystemSparat = 1;
     before = stateFingerprint();
-    pressLoad(tempPath("finns-inte.txt"));
+    pressLoadSystem(tempPath("finns-inte.txt"));
     EXPECT_EQ(platform::shownTexts(), QStringList{QStringLiteral("Filen ") + platform::qs(tempPath("finns-inte.V5")) +
                                                   QStringLiteral(" finns ej.")});
     EXPECT_EQ(stateFingerprint(), before);
@@ -206,7 +187,7 @@ TEST_F(SystemFileWindow, RefusedFileChangesNothingLegs6And7Included)
 {
     const std::string good = tempPath("bra.V5");
     buildGroupSystem();
-    pressSave(good);
+    pressSaveSystem(good);
     const auto lines = fileLines(good);
     const FileLayout at = layoutOf(FileShape{static_cast<int>(std::stoi(lines.at(2195))), AntalKuponger, true});
 
@@ -232,7 +213,7 @@ TEST_F(SystemFileWindow, RefusedFileChangesNothingLegs6And7Included)
         SystemSparat = 1;
         const std::string before = stateFingerprint();
         platform::clearDialogLog();
-        pressLoad(path);
+        pressLoadSystem(path);
         const QStringList shown = platform::shownTexts();
         ASSERT_EQ(shown.size(), 1) << d.line;
         if (d.header)
@@ -255,11 +236,11 @@ TEST_F(SystemFileWindow, AHalfWrittenSystemFileIsToldOfBeforeAnyOfItIsShownAndLo
     const std::string path = tempPath("halv.V5");
     V65x->Namn->setText(QStringLiteral("Gammalt"));
     V65x->Datum->setText(QStringLiteral("2024-01-01"));
-    pressSave(path);
+    pressSaveSystem(path);
     const std::string old = fileBytes(path);
     V65x->Namn->setText(QStringLiteral("Nyttnam"));
     V65x->Datum->setText(QStringLiteral("2025-02-02"));
-    pressSave(tempPath("ny.V5"));
+    pressSaveSystem(tempPath("ny.V5"));
     const std::string neu = fileBytes(tempPath("ny.V5"));
     // The new name written, the old date still there.
     const std::size_t named = neu.find("Nyttnam");
@@ -308,11 +289,11 @@ TEST_F(SystemFileWindow, EveryHalfWrittenSystemFileIsAskedAboutAndOneRefusedIsSt
     // bytes wait in a copy.
     V65x->Namn->setText(QStringLiteral("Gammalt"));
     V65x->Datum->setText(QStringLiteral("2024-01-01"));
-    pressSave(tempPath("gammal-forut.V5"));
+    pressSaveSystem(tempPath("gammal-forut.V5"));
     const std::string old = fileBytes(tempPath("gammal-forut.V5"));
     V65x->Namn->setText(QStringLiteral("Nyttnam"));
     V65x->Datum->setText(QStringLiteral("2025-02-02"));
-    pressSave(tempPath("ny-sedan.V5"));
+    pressSaveSystem(tempPath("ny-sedan.V5"));
     const std::string neu = fileBytes(tempPath("ny-sedan.V5"));
     const std::size_t named = neu.find("Nyttnam");
     ASSERT_NE(named, std::string::npos);
@@ -369,7 +350,7 @@ TEST_F(SystemFileWindow, EveryHalfWrittenSystemFileIsAskedAboutAndOneRefusedIsSt
         SystemSparat = 1;
         const std::string before = stateFingerprint();
         platform::clearDialogLog();
-        pressLoad(path);
+        pressLoadSystem(path);
         const QStringList shown = platform::shownTexts();
         ASSERT_EQ(shown.size(), 2) << platform::toStd(shown.join(QStringLiteral(" | ")));
         EXPECT_TRUE(shown.at(0).startsWith(
@@ -388,7 +369,7 @@ TEST_F(SystemFileWindow, TheCaptionsOfAFileAreCleanedAsTextFromOutside)
     // separators and other controls each show as a blank, and the rest of
     // the caption as it stands.
     const std::string path = tempPath("rubrik.V5");
-    pressSave(path);
+    pressSaveSystem(path);
     std::vector<std::string> lines = fileLines(path);
     const std::size_t caption = static_cast<std::size_t>(layoutOf(FileShape{}).start[7] - 1);
     ASSERT_EQ(lines.at(caption), platform::toStd(V65x->windowTitle()));
@@ -400,7 +381,7 @@ TEST_F(SystemFileWindow, TheCaptionsOfAFileAreCleanedAsTextFromOutside)
     for (const std::string& line : lines)
         bytes += line + "\r\n";
     writeBytes(path, bytes);
-    pressLoad(path);
+    pressLoadSystem(path);
     EXPECT_TRUE(platform::shownTexts().isEmpty())
         << platform::toStd(platform::shownTexts().join(QStringLiteral(" | ")));
     EXPECT_EQ(platform::toStd(V65x->windowTitle()), "Sitrel  fr\u00f6  V5 version  9    slut");
@@ -410,10 +391,10 @@ TEST_F(SystemFileWindow, TheCaptionsOfAFileAreCleanedAsTextFromOutside)
 TEST_F(SystemFileWindow, CouponFileLoadShowsTheSeedCodeDefaultAndPinsLegs6And7)
 {
     const std::string path = tempPath("kup.V5");
-    pressSave(path);
+    pressSaveSystem(path);
     HastPoang[6][1] = 0;
     Rattningskod = 12;
-    pressLoad(path);
+    pressLoadSystem(path);
     EXPECT_EQ(Rattningskod, 765);
     EXPECT_EQ(HastPoang[6][1], 1);
     EXPECT_EQ(HastPoang[7][1], 1);
@@ -432,10 +413,10 @@ TEST_F(SystemFileWindow, RoundTripChild)
     if (!in || !out)
         GTEST_SKIP() << "run by the round-trip tests";
     SystemSparat = 1;
-    pressLoad(in);
+    pressLoadSystem(in);
     for (const QString& t : platform::shownTexts())
         std::fprintf(stderr, "shown: %s\n", t.toUtf8().constData());
-    pressSave(out);
+    pressSaveSystem(out);
     ASSERT_TRUE(QFile::exists(platform::qs(out)));
 }
 
@@ -490,7 +471,7 @@ void fillStartListAndFamilies()
 TEST_F(SystemFileWindow, EmptySystemRoundTripsWithTheSameBytes)
 {
     const std::string saved = tempPath("tom.V5"), again = tempPath("tom-igen.V5");
-    pressSave(saved);
+    pressSaveSystem(saved);
     EXPECT_TRUE(roundTrip(saved, again).empty());
     EXPECT_EQ(fileBytes(saved), fileBytes(again));
 }
@@ -504,7 +485,7 @@ TEST_F(SystemFileWindow, GroupSystemRoundTripsButForTheStartListHeading)
     BanaData[11].Finns[1][1] = 1;
     buildGroupSystem();
     const std::string saved = tempPath("grupp.V5"), again = tempPath("grupp-igen.V5");
-    pressSave(saved);
+    pressSaveSystem(saved);
     QStringList shown;
     const auto differing = roundTrip(saved, again, &shown);
     EXPECT_TRUE(shown.isEmpty()) << platform::toStd(shown.join(QLatin1Char('|')));
@@ -545,7 +526,7 @@ TEST_F(SystemFileWindow, HorseSystemRoundTripsAndItsRebuildClearsTheSavedComposi
     V65x->Prisavg->setText(platform::qs(t.fees));
     V65x->Pristot->setText(platform::qs(t.total));
     const std::string saved = tempPath("hast.V5"), again = tempPath("hast-igen.V5");
-    pressSave(saved);
+    pressSaveSystem(saved);
 
     // A saved composition number (only a loaded file holds one) goes with the rebuild.
     auto lines = fileLines(saved);
@@ -574,7 +555,7 @@ TEST_F(SystemFileWindow, SingleRowSystemRoundTripsWithTheSameBytesButForTheHeadi
     ASSERT_EQ(r.outcome, SingleRowOutcome::Built);
     ASSERT_EQ(EnkelraderFinns, 1);
     const std::string saved = tempPath("model.V5"), again = tempPath("enkel-igen.V5");
-    pressSave(saved);
+    pressSaveSystem(saved);
     ASSERT_EQ(fileLines(saved).at(0), "V5 v9 mr");
     QStringList shown;
     const auto differing = roundTrip(saved, again, &shown);
@@ -587,7 +568,7 @@ TEST_F(SystemFileWindow, RebuildThatDiffersFromTheFileSaysSoAndFinishesTheLoad)
 {
     buildGroupSystem();
     const std::string saved = tempPath("andrad.V5"), again = tempPath("andrad-igen.V5");
-    pressSave(saved);
+    pressSaveSystem(saved);
     auto lines = fileLines(saved);
     const int raderISystemet = 963 + 4;
     const std::string built = lines.at(static_cast<std::size_t>(raderISystemet - 1));
