@@ -32,9 +32,9 @@
 #include <QPointer>
 #include <QWidget>
 
-class QWindow;
-
 #include <vector>
+
+class QWindow;
 
 namespace sitrel::platform {
 
@@ -85,13 +85,13 @@ private:
         QPointer<Form> by;
     };
     std::vector<Opened> m_openers;
-    std::vector<QPointer<Form>> m_used;           // by their last activation, the latest last
-    std::vector<QPointer<QWidget>> m_boxes;       // the innermost last
+    std::vector<QPointer<Form>> m_used;            // by their last activation, the latest last
+    std::vector<QPointer<QWidget>> m_boxes;        // the innermost last
     std::vector<QPointer<QWidget>> m_steppedDown;  // stay-on-top windows out of the top layer
     std::vector<QPointer<QWidget>> m_unplaced;     // boxes not yet in sight
     std::vector<QPointer<QWidget>> m_askedFor;     // boxes opened with the keyboard, not yet in sight
-    QPointer<QWidget> m_boxOpener;                // the window the player worked in at the first box
-    QPointer<QWidget> m_hadTheKeyboard;           // the window of the program that had it last
+    QPointer<QWidget> m_boxOpener;                 // the window the player worked in at the first box
+    QPointer<QWidget> m_hadTheKeyboard;            // the window of the program that had it last
     bool m_keyboardComingBack = false;
     bool m_installed = false;
 };

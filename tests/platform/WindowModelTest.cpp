@@ -164,9 +164,7 @@ TEST_F(WindowModelTest, TheStayOnTopWindowsComeBackOnTopWhenTheLastBoxCloses)
         EXPECT_TRUE(fake.saw("box Outer above the program"));
         later.showModeless();
         EXPECT_TRUE(fake.saw("down Later"));
-        runBox(QStringLiteral("Inner"), &outer, [&](QMessageBox&) {
-            EXPECT_TRUE(fake.saw("box Inner above Outer"));
-        });
+        runBox(QStringLiteral("Inner"), &outer, [&](QMessageBox&) { EXPECT_TRUE(fake.saw("box Inner above Outer")); });
         EXPECT_FALSE(fake.saw("on top Instructions"));
         EXPECT_FALSE(fake.saw("on top Later"));
     });

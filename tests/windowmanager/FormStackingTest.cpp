@@ -406,8 +406,7 @@ TEST_F(FormStacking, AWindowBesideAModalWindowIsAboveIt)
         view.click(at(w, 380, 20));
         EXPECT_TRUE(view.waitUntil([&] {
             return (overModal ? view.onTop(&beside) : view.isAbove(&beside, top)) && view.isAbove(w, top);
-        }))
-            << "after a press on the modal window\n"
+        })) << "after a press on the modal window\n"
             << view.describe();
         beside.hide();
     });

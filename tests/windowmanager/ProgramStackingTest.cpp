@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/LocalTlsServer.h"
 #include "platform/Poll.h"
+#include "platform/SaveHooks.h"
 #include "platform/Shell.h"
 #include "platform/Utf8.h"
 #include "core/Globals.h"
@@ -90,7 +91,6 @@ int stackIndex(const WmView& view, unsigned window)
     const auto at = std::find(all.begin(), all.end(), window);
     return at == all.end() ? -1 : int(at - all.begin());
 }
-
 
 struct ProgramStacking : ::testing::Test {
     WmView view;
@@ -329,7 +329,7 @@ TEST_F(ProgramStacking, TheLockRefusalOpensAboveTheStartListWindow)
     view.click(centreOf(V65x->Button9));
     const bool closed = view.waitUntil([&] { return !check.titles.empty() && !QApplication::activeModalWidget(); });
     endChild(holder);
-    ASSERT_TRUE(closed);
+    ASSERT_TRUE(closed) << where(view);
     ASSERT_FALSE(check.texts.isEmpty());
     EXPECT_TRUE(check.texts.back().contains(QStringLiteral("kunde inte sparas"))) << check.texts.back().toStdString();
     EXPECT_TRUE(check.failures.empty()) << check.failures.front();
@@ -524,8 +524,7 @@ void VersionAnswerStacking::answerWhileAnotherProgramWorks(bool mainMinimised)
             // manager puts a window of the whole program by its own rule.
             if (!mainMinimised) {
                 EXPECT_TRUE(view.waitUntil([&] {
-                    return (view.frameOf(xid(box)).center() - view.frameOf(xid(V65x)).center()).manhattanLength() <=
-                           64;
+                    return (view.frameOf(xid(box)).center() - view.frameOf(xid(V65x)).center()).manhattanLength() <= 64;
                 })) << where(view);
             }
             expectTheKeyboardLeftWith(other, box, mainMinimised);
@@ -716,10 +715,11 @@ TEST_F(ProgramStacking, TypingGoesToTheWindowPressed)
             SCOPED_TRACE(::testing::Message() << c.what << (fromTheTaskBar ? ", from the task bar" : ""));
             platform::Edit* field = c.field();
             QWidget* window = field->window();
+            for (QWidget* other : {static_cast<QWidget*>(Data), static_cast<QWidget*>(Seenkelrader),
+                                   static_cast<QWidget*>(ReduceraF), static_cast<QWidget*>(V65x)})
+                if (other != window)
+                    moveClearOf(view, {other}, centreOf(field));
             const QPoint spot = centreOf(field);
-            moveClearOf(view, {Data, Seenkelrader, ReduceraF, V65x}, spot);
-            if (window != V65x)
-                moveClearOf(view, {V65x}, spot);
             use(Data);
             if (fromTheTaskBar) {
                 view.restore(window);
@@ -737,6 +737,22 @@ TEST_F(ProgramStacking, TypingGoesToTheWindowPressed)
     }
 }
 
+namespace {
+// The player presses another program as a save starts to wait for a lock:
+// the press made through the X server from inside the wait, so it comes
+// while the program waits, as a player's hand does.
+WmView* g_pressingView = nullptr;
+QPoint g_otherProgramSpot;
+void (*g_waitBegan)() = nullptr;
+void pressTheOtherProgramAsTheWaitBegins()
+{
+    if (g_waitBegan)
+        g_waitBegan();
+    if (g_pressingView)
+        g_pressingView->clickWithoutWaiting(g_otherProgramSpot);
+}
+}  // namespace
+
 // A save that waited for another save's lock while the player went to
 // another program: the refusal asks for attention and leaves the keyboard
 // there, a Return typed for the other program goes there and the box stays
@@ -751,6 +767,11 @@ TEST_F(ProgramStacking, TheLockRefusalLeavesTheKeyboardInTheProgramThePlayerWent
     writeBytes(path, "gammal\r\n");
     const pid_t holder = heldSaveLock(path);
     ASSERT_GT(holder, 0) << "the other program took no lock";
+    platform::SaveHooks& hooks = platform::saveHooks();
+    g_pressingView = &view;
+    g_otherProgramSpot = *otherSpot;
+    g_waitBegan = hooks.waitBegins;
+    hooks.waitBegins = pressTheOtherProgramAsTheWaitBegins;
     platform::pushFileAnswer(platform::qs(path));
     platform::pushAnswer(platform::Answer::Yes);
     platform::setTestMode(false);
@@ -763,14 +784,13 @@ TEST_F(ProgramStacking, TheLockRefusalLeavesTheKeyboardInTheProgramThePlayerWent
             expectTheKeyboardLeftWith(other, box, false);
         },
         ModalWatch::Until::Shown);
-    // "Spara system" pressed, and the other program at once: the save waits
-    // for the lock while the window manager gives that one the keyboard.
-    view.clickWithoutWaiting(centreOf(V65x->Button9));
-    view.clickWithoutWaiting(*otherSpot);
+    view.click(centreOf(V65x->Button9));
     const bool closed = view.waitUntil([&] { return !text.isEmpty() && !QApplication::activeModalWidget(); });
+    hooks.waitBegins = g_waitBegan;
+    g_pressingView = nullptr;
     endChild(holder);
-    ASSERT_TRUE(closed) << where(view);
     platform::setTestMode(true);
+    ASSERT_TRUE(closed) << where(view);
     EXPECT_TRUE(text.contains(QStringLiteral("kunde inte sparas"))) << text.toStdString();
     EXPECT_EQ(fileBytes(path), "gammal\r\n");
 }
