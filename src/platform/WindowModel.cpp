@@ -305,6 +305,12 @@ void WindowModel::keeperHidden(QWidget* keeper)
     for (Form* f : kept)
         if (QWidget* to = keeperOf(f))
             desktop().keepAboveAgain(f, to);
+    // A window mapped again comes up on top: the window with the keyboard
+    // goes back above it.
+    QWidget* active = QApplication::activeWindow();
+    if (!kept.empty() && inSight(active) && active != keeper && !active->isModal() &&
+        std::find(kept.begin(), kept.end(), active) == kept.end())
+        active->raise();
 }
 
 }  // namespace sitrel::platform

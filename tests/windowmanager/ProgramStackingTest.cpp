@@ -92,6 +92,20 @@ int stackIndex(const WmView& view, unsigned window)
     return at == all.end() ? -1 : int(at - all.begin());
 }
 
+// Each window of the program named that covers the point moves aside, to the
+// screen's right or left edge, whichever leaves the point clear.
+void moveClearOf(WmView& view, std::initializer_list<QWidget*> windows, const QPoint& p)
+{
+    for (QWidget* w : windows) {
+        if (!w->isVisible() || !w->frameGeometry().contains(p))
+            continue;
+        const QRect f = w->frameGeometry();
+        const int right = XDesktop::kWidth - f.width();
+        w->move(p.x() < right ? right : 0, f.y());
+        view.waitUntil([&] { return !w->frameGeometry().contains(p); });
+    }
+}
+
 struct ProgramStacking : ::testing::Test {
     WmView view;
 
@@ -281,6 +295,8 @@ TEST_F(ProgramStacking, TheSystemFileDialogsOpenAboveTheStartListWindow)
             platform::setTestMode(false);
             TopCheck check;
             ModalWatch watch(view, [&](QWidget* box) { check.look(view, box); });
+            // (Where the window manager placed a window of the program over it.)
+            moveClearOf(view, {Data, ATGBrowser}, centreOf(b));
             view.click(centreOf(b));
             ASSERT_TRUE(view.waitUntil([&] { return !check.titles.empty() && !QApplication::activeModalWidget(); }));
             platform::setTestMode(true);
@@ -326,6 +342,7 @@ TEST_F(ProgramStacking, TheLockRefusalOpensAboveTheStartListWindow)
     platform::setTestMode(false);
     TopCheck check;
     ModalWatch watch(view, [&](QWidget* box) { check.look(view, box); });
+    moveClearOf(view, {Data, ATGBrowser}, centreOf(V65x->Button9));
     view.click(centreOf(V65x->Button9));
     const bool closed = view.waitUntil([&] { return !check.titles.empty() && !QApplication::activeModalWidget(); });
     endChild(holder);
@@ -675,21 +692,6 @@ TEST_F(ProgramStacking, LoadingASystemClosesTheSingleRowList)
     EXPECT_EQ(EnkelraderFinns, 1);
 }
 
-namespace {
-// Each window of the program named that covers the point moves aside, to the
-// screen's right or left edge, whichever leaves the point clear.
-void moveClearOf(WmView& view, std::initializer_list<QWidget*> windows, const QPoint& p)
-{
-    for (QWidget* w : windows) {
-        if (!w->isVisible() || !w->frameGeometry().contains(p))
-            continue;
-        const QRect f = w->frameGeometry();
-        const int right = XDesktop::kWidth - f.width();
-        w->move(p.x() < right ? right : 0, f.y());
-        view.waitUntil([&] { return !w->frameGeometry().contains(p); });
-    }
-}
-}  // namespace
 
 // What the player types after a press into a field goes to that field, with
 // another window of the program open beside its window: the main window's
