@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "ModalWatch.h"
+#include "Spots.h"
 #include "XDesktop.h"
 
 #include <QApplication>
@@ -119,7 +120,7 @@ TEST_F(FormStacking, ModelessWindowsStayAboveTheMainWindowAfterEveryPressOnIt)
     for (Form* f : {a, b, c, d})
         show(f);
     // The first shown made the last active, by a press on it.
-    view.click(at(a, 250, 10));
+    view.click(sitrel::test::seenNear(view, a, QPoint(250, 10)));
     ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(a); })) << view.describe();
     const std::vector<const QWidget*> order{b, c, d, a};
 
@@ -147,7 +148,7 @@ TEST_F(FormStacking, ModelessWindowsStayAboveTheMainWindowAfterEveryPressOnIt)
     }
 
     // Alt+Tab from a modeless window back to the main window.
-    view.click(at(a, 250, 10));
+    view.click(sitrel::test::seenNear(view, a, QPoint(250, 10)));
     ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(a); })) << view.describe();
     view.key({kAlt}, kTab);
     for (int i = 0; i < 5 && view.activeWindow() != xid(main.get()); ++i)
@@ -169,7 +170,16 @@ TEST_F(FormStacking, MinimisingOneWindowLeavesTheOthersAsTheyWere)
     show(b);
     for (Form* f : {a, b, main.get()}) {
         SCOPED_TRACE(f->objectName().toStdString());
+        // A window without a minimise button that the window manager keeps
+        // shown when asked (icewm): nothing changes.
+        const bool minimisable = view.minimisable(xid(f));
         view.minimise(f);
+        if (!minimisable) {
+            EXPECT_FALSE(view.state(xid(f)).iconic) << view.describe();
+            for (Form* other : {a, b, main.get()})
+                EXPECT_FALSE(view.state(xid(other)).iconic) << view.describe();
+            continue;
+        }
         ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(f)).iconic; })) << view.describe();
         for (Form* other : {a, b, main.get()}) {
             if (other != f) {
@@ -328,7 +338,7 @@ TEST_F(FormStacking, AWindowOpenedByAModelessWindowStaysAboveItsOpener)
     EXPECT_TRUE(ownAboveMainInOrder({opener, rows})) << "after it came back from minimised";
 
     // The opener pressed: it goes on top, and its window with it.
-    view.click(at(opener, 250, 30));
+    view.click(sitrel::test::seenNear(view, opener, QPoint(250, 30)));
     ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(opener); })) << view.describe();
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(ownAboveMainInOrder({opener, rows})) << "after the opener was pressed";
