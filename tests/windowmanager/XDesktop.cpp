@@ -565,14 +565,21 @@ std::vector<unsigned> WmView::stacking() const
     for (std::size_t i = 0; i < known.size(); ++i)
         stateOf[known[i]] = knownStates[i];
 
-    // The frames of no client known, or one that has left, searched level by
-    // level, each level asked of all at once.
+    // Where a client of the list is in no frame known, the frames of no
+    // client known, or of one that has left, are searched level by level,
+    // each level asked of all at once (the toolkit's hidden windows and the
+    // window manager's own are such frames too, so not every time).
+    const bool allFound = std::all_of(clients.begin(), clients.end(), [&](unsigned c) {
+        return std::find(known.begin(), known.end(), c) != known.end() && managedState(stateOf[c]);
+    });
     std::map<unsigned, unsigned> frameOfNode;  // a window searched -> its frame
     std::vector<unsigned> level;
     for (unsigned f : frames) {
         const auto at = m_clientOf.find(f);
-        if (at == m_clientOf.end() || !managedState(stateOf[at->second])) {
-            m_clientOf.erase(f);
+        if (at != m_clientOf.end() && managedState(stateOf[at->second]))
+            continue;
+        m_clientOf.erase(f);
+        if (!allFound) {
             frameOfNode[f] = f;
             level.push_back(f);
         }
