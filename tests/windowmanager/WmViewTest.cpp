@@ -120,10 +120,12 @@ TEST_F(WmViewHelpers, OnTopAndAboveTellTheStackingAsTheListHasIt)
 // program (QWidget::raise: a ConfigureRequest, stack mode Above): it comes
 // above the first; the keyboard goes with it where
 // WmCapabilities::givesTheKeyboardToAWindowItsProgramRaises says so, and
-// stays with the window pressed otherwise.
+// stays with the window pressed otherwise; it asks for attention where
+// WmCapabilities::asksAttentionForAWindowItsProgramRaises says so.
 TEST_F(WmViewHelpers, AWindowItsProgramRaisesTakesTheKeyboardAsTheCapabilitiesSay)
 {
     const bool expected = sitrel::test::capabilities().givesTheKeyboardToAWindowItsProgramRaises;
+    const bool attention = sitrel::test::capabilities().asksAttentionForAWindowItsProgramRaises;
     QWidget* pressed = add("Tryckt", 100, 100);
     QWidget* raised = add("Lyft", 420, 100);
     for (QWidget* w : {pressed, raised})
@@ -132,11 +134,13 @@ TEST_F(WmViewHelpers, AWindowItsProgramRaisesTakesTheKeyboardAsTheCapabilitiesSa
     stack({raised, pressed});
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(pressed); })) << view.describe();
+    ASSERT_FALSE(view.state(xid(raised)).attention) << view.describe();
     raised->raise();
     ASSERT_TRUE(view.waitUntil([&] { return view.isAbove(raised, pressed); })) << view.describe();
     if (expected)
         view.waitUntil([&] { return view.activeWindow() == xid(raised); });
     EXPECT_EQ(view.activeWindow() == xid(raised), expected) << view.describe();
+    EXPECT_EQ(view.state(xid(raised)).attention, attention) << view.describe();
 }
 
 namespace {

@@ -291,8 +291,8 @@ const char* nameOf(WindowManager wm)
 // to minimise a window without the minimise function, and keeps a window
 // that was mapped staying on top there whatever its program asks later. All
 // four raise a window its program raises while it has the keyboard; xfwm4
-// alone gives it the keyboard as well (icewm marks it as asking for
-// attention). metacity keeps neither a program's request for attention nor
+// alone gives it the keyboard as well, icewm alone marks it as asking for
+// attention. metacity keeps neither a program's request for attention nor
 // the urgency hint in _NET_WM_STATE.
 WmCapabilities capabilities(WindowManager wm)
 {
@@ -301,6 +301,7 @@ WmCapabilities capabilities(WindowManager wm)
     c.keepsTheOrderOfKeptWindows = wm != WindowManager::Icewm;
     c.minimisesAWindowWithoutAMinimiseButton = wm != WindowManager::Icewm;
     c.givesTheKeyboardToAWindowItsProgramRaises = wm == WindowManager::Xfwm4;
+    c.asksAttentionForAWindowItsProgramRaises = wm == WindowManager::Icewm;
     c.takesAWindowOffTheTopWhenItsProgramAsks = wm != WindowManager::Icewm;
     c.showsARequestForAttentionInTheState = wm != WindowManager::Metacity;
     return c;

@@ -50,6 +50,10 @@ struct WmCapabilities {
     // A window its program raises (ConfigureRequest, stack mode Above) while
     // another window of the program has the keyboard gets the keyboard too.
     bool givesTheKeyboardToAWindowItsProgramRaises = false;
+    // ... and marks it as asking for attention (icewm's
+    // RequestFocusOnAppRaise, whose Alt+Tab then goes to such windows first:
+    // QuickSwitchToUrgent).
+    bool asksAttentionForAWindowItsProgramRaises = false;
     // A window mapped as staying on top (_NET_WM_STATE_ABOVE set before it
     // is mapped) stops staying on top when its program asks
     // (_NET_WM_STATE remove).
