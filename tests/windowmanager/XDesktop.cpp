@@ -325,7 +325,16 @@ XDesktop::XDesktop() : m_wm(chosenWindowManager())
     if (!mkdtemp(folder))
         throw std::runtime_error("mkdtemp failed");
     m_root = folder;
+    try {
+        start();
+    } catch (...) {
+        end();
+        throw;
+    }
+}
 
+void XDesktop::start()
+{
     // -displayfd: the server takes the first free display and writes its number
     // once it takes connections, so tests running side by side never meet.
     const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
@@ -452,7 +461,9 @@ void XDesktop::waitUntilManaging(const std::string& display)
         throw std::runtime_error(name + " does not frame a window");
 }
 
-XDesktop::~XDesktop()
+XDesktop::~XDesktop() { end(); }
+
+void XDesktop::end()
 {
     endChild(m_manager);
     endGroup(m_bus);

@@ -84,6 +84,8 @@ public:
     XDesktop& operator=(const XDesktop&) = delete;
 
 private:
+    void start();
+    void end();
     void startBus();
     void startManager();
     void waitUntilManaging(const std::string& display);
