@@ -212,15 +212,18 @@ struct ProgramStacking : ::testing::Test {
     }
 
     // The start-list window moved over the middle of the main window, clear
-    // of its top rows of buttons and of the composition list's "0".
+    // of its top rows of buttons ("Spara system" the lowest of them, however
+    // high the window manager's caption bar is) and of the composition
+    // list's "0".
     void startListOverTheMiddle()
     {
         const QRect main = V65x->frameGeometry();
-        Data->move(main.x() - 100, main.y() + 100);
-        ASSERT_TRUE(view.waitUntil([&] {
-            return Data->frameGeometry().topLeft() == QPoint(main.x() - 100, main.y() + 100) &&
-                   view.isAbove(Data, V65x);
-        })) << view.describe();
+        const QWidget* lowest = V65x->Button9;
+        const QPoint to(main.x() - 100,
+                        std::max(main.y() + 100, lowest->mapToGlobal(QPoint(0, lowest->height())).y() + 8));
+        Data->move(to);
+        ASSERT_TRUE(view.waitUntil([&] { return Data->frameGeometry().topLeft() == to && view.isAbove(Data, V65x); }))
+            << view.describe();
     }
 };
 

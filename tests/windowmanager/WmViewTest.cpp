@@ -116,27 +116,46 @@ TEST_F(WmViewHelpers, OnTopAndAboveTellTheStackingAsTheListHasIt)
     }
 }
 
+// Two windows of one program, the first pressed, the second raised by the
+// program (QWidget::raise: a ConfigureRequest, stack mode Above): it comes
+// above the first; the keyboard goes with it where
+// WmCapabilities::givesTheKeyboardToAWindowItsProgramRaises says so, and
+// stays with the window pressed otherwise; it asks for attention where
+// WmCapabilities::asksAttentionForAWindowItsProgramRaises says so.
+TEST_F(WmViewHelpers, AWindowItsProgramRaisesTakesTheKeyboardAsTheCapabilitiesSay)
+{
+    const bool expected = sitrel::test::capabilities().givesTheKeyboardToAWindowItsProgramRaises;
+    const bool attention = sitrel::test::capabilities().asksAttentionForAWindowItsProgramRaises;
+    QWidget* pressed = add("Tryckt", 100, 100);
+    QWidget* raised = add("Lyft", 420, 100);
+    for (QWidget* w : {pressed, raised})
+        w->show();
+    ASSERT_TRUE(view.waitUntil([&] { return placeOf(pressed) >= 0 && placeOf(raised) >= 0; })) << view.describe();
+    stack({raised, pressed});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(pressed); })) << view.describe();
+    ASSERT_FALSE(view.state(xid(raised)).attention) << view.describe();
+    raised->raise();
+    ASSERT_TRUE(view.waitUntil([&] { return view.isAbove(raised, pressed); })) << view.describe();
+    if (expected)
+        view.waitUntil([&] { return view.activeWindow() == xid(raised); });
+    EXPECT_EQ(view.activeWindow() == xid(raised), expected) << view.describe();
+    EXPECT_EQ(view.state(xid(raised)).attention, attention) << view.describe();
+}
+
 namespace {
 
-// Plain windows of no toolkit (each of an X connection of its own): a window
-// and, at its lower right, windows transient for it.
-struct TransientWindows : ::testing::Test {
+// Plain windows of no toolkit, each of an X connection of its own.
+struct PlainWindows : ::testing::Test {
     WmView view;
-    std::optional<OtherProgram> owner;
-    std::vector<std::unique_ptr<OtherProgram>> transients;
+    std::vector<std::unique_ptr<OtherProgram>> windows;
 
-    void SetUp() override
+    OtherProgram* add(const QRect& area, const sitrel::test::WindowKind& kind)
     {
-        owner.emplace(QRect(100, 100, 500, 400), "Ägare");
-        ASSERT_TRUE(view.waitUntil([&] { return view.state(owner->id()).managed; })) << view.describe();
-    }
-
-    OtherProgram* addTransient(const std::string& name, int x, int y)
-    {
-        transients.push_back(std::make_unique<OtherProgram>(QRect(x, y, 220, 140), name, owner->id()));
-        OtherProgram* t = transients.back().get();
-        EXPECT_TRUE(view.waitUntil([&] { return view.state(t->id()).managed; })) << view.describe();
-        return t;
+        windows.push_back(std::make_unique<OtherProgram>(area, kind));
+        OtherProgram* w = windows.back().get();
+        EXPECT_TRUE(view.waitUntil([&] { return view.state(w->id()).managed; })) << view.describe();
+        return w;
     }
 
     int placeOf(unsigned id) const
@@ -155,7 +174,78 @@ struct TransientWindows : ::testing::Test {
     }
 };
 
+// A window and, at its lower right, windows transient for it.
+struct TransientWindows : PlainWindows {
+    OtherProgram* owner = nullptr;
+
+    void SetUp() override { owner = add(QRect(100, 100, 500, 400), {.name = "Ägare"}); }
+
+    OtherProgram* addTransient(const std::string& name, int x, int y)
+    {
+        return add(QRect(x, y, 220, 140), {.name = name, .transientFor = owner->id()});
+    }
+};
+
 }  // namespace
+
+// A window with the minimise function and one without (as a window without
+// a minimise button is): the first minimised when asked under every window
+// manager, the second as WmCapabilities::minimisesAWindowWithoutAMinimiseButton
+// says, and WmView::minimisable tells both beforehand.
+TEST_F(PlainWindows, AWindowWithoutTheMinimiseFunctionIsMinimisedAsTheCapabilitiesSay)
+{
+    const bool expected = sitrel::test::capabilities().minimisesAWindowWithoutAMinimiseButton;
+    OtherProgram* with = add(QRect(100, 100, 300, 200), {.name = "Med"});
+    OtherProgram* without = add(QRect(500, 100, 300, 200), {.name = "Utan", .noMinimise = true});
+    EXPECT_TRUE(view.minimisable(with->id()));
+    EXPECT_EQ(view.minimisable(without->id()), expected);
+    for (OtherProgram* w : {with, without}) {
+        view.minimise(w->id());
+        if (w == with || expected)
+            EXPECT_TRUE(view.waitUntil([&] { return view.state(w->id()).iconic; })) << view.describe();
+        else
+            EXPECT_FALSE(view.state(w->id()).iconic) << view.describe();
+    }
+}
+
+// A window its program puts on top and takes off again, under every window
+// manager; and one mapped on top and taken off by its program, as
+// WmCapabilities::takesAWindowOffTheTopWhenItsProgramAsks says.
+TEST_F(PlainWindows, AWindowMappedOnTopLeavesTheTopAsTheCapabilitiesSay)
+{
+    const bool expected = sitrel::test::capabilities().takesAWindowOffTheTopWhenItsProgramAsks;
+    OtherProgram* later = add(QRect(100, 100, 300, 200), {.name = "Senare"});
+    later->setStayOnTop(true);
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(later->id()).above; })) << view.describe();
+    later->setStayOnTop(false);
+    EXPECT_TRUE(view.waitUntil([&] { return !view.state(later->id()).above; })) << view.describe();
+
+    OtherProgram* mapped = add(QRect(500, 100, 300, 200), {.name = "Från början", .stayOnTop = true});
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(mapped->id()).above; })) << view.describe();
+    mapped->setStayOnTop(false);
+    view.settle();
+    if (expected)
+        view.waitUntil([&] { return !view.state(mapped->id()).above; });
+    EXPECT_EQ(!view.state(mapped->id()).above, expected) << view.describe();
+}
+
+// A window whose program asks that it ask for attention while another
+// program has the keyboard: _NET_WM_STATE_DEMANDS_ATTENTION on it as
+// WmCapabilities::showsARequestForAttentionInTheState says.
+TEST_F(PlainWindows, ARequestForAttentionShowsInTheStateAsTheCapabilitiesSay)
+{
+    const bool expected = sitrel::test::capabilities().showsARequestForAttentionInTheState;
+    OtherProgram* asking = add(QRect(100, 100, 300, 200), {.name = "Ber"});
+    OtherProgram* working = add(QRect(500, 100, 300, 200), {.name = "Arbetar"});
+    view.click(seen(*working));
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == working->id(); })) << view.describe();
+    ASSERT_FALSE(view.state(asking->id()).attention) << view.describe();
+    asking->askForAttention();
+    view.settle();
+    if (expected)
+        view.waitUntil([&] { return view.state(asking->id()).attention; });
+    EXPECT_EQ(view.state(asking->id()).attention, expected) << view.describe();
+}
 
 // Minimising a window: its transient window minimised with it, or left
 // shown, as WmCapabilities::minimisesTransientsWithTheirParent says of the

@@ -287,7 +287,13 @@ const char* nameOf(WindowManager wm)
 // As WmViewTest finds them with plain windows: all four minimise a window's
 // transient windows with it and bring them back with it; icewm alone brings
 // them back from minimised in the reverse of their order (the one on top
-// last now lowest), while on a press all four keep it.
+// last now lowest), while on a press all four keep it. icewm alone refuses
+// to minimise a window without the minimise function, and keeps a window
+// that was mapped staying on top there whatever its program asks later. All
+// four raise a window its program raises while it has the keyboard; xfwm4
+// alone gives it the keyboard as well, icewm alone marks it as asking for
+// attention. metacity keeps neither a program's request for attention nor
+// the urgency hint in _NET_WM_STATE.
 WmCapabilities capabilities(WindowManager wm)
 {
     WmCapabilities c;
@@ -297,6 +303,11 @@ WmCapabilities capabilities(WindowManager wm)
     c.marksAttentionOnlyOnACoveredWindow = wm == WindowManager::Metacity;
     c.minimisesEveryKeptWindow = wm == WindowManager::Openbox || wm == WindowManager::Metacity;
     c.keepsAModalWindowAboveItsTransients = wm == WindowManager::Metacity;
+    c.minimisesAWindowWithoutAMinimiseButton = wm != WindowManager::Icewm;
+    c.givesTheKeyboardToAWindowItsProgramRaises = wm == WindowManager::Xfwm4;
+    c.asksAttentionForAWindowItsProgramRaises = wm == WindowManager::Icewm;
+    c.takesAWindowOffTheTopWhenItsProgramAsks = wm != WindowManager::Icewm;
+    c.showsARequestForAttentionInTheState = wm != WindowManager::Metacity;
     return c;
 }
 
@@ -327,7 +338,16 @@ XDesktop::XDesktop() : m_wm(chosenWindowManager())
     if (!mkdtemp(folder))
         throw std::runtime_error("mkdtemp failed");
     m_root = folder;
+    try {
+        start();
+    } catch (...) {
+        end();
+        throw;
+    }
+}
 
+void XDesktop::start()
+{
     // -displayfd: the server takes the first free display and writes its number
     // once it takes connections, so tests running side by side never meet.
     const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
@@ -454,7 +474,9 @@ void XDesktop::waitUntilManaging(const std::string& display)
         throw std::runtime_error(name + " does not frame a window");
 }
 
-XDesktop::~XDesktop()
+XDesktop::~XDesktop() { end(); }
+
+void XDesktop::end()
 {
     endChild(m_manager);
     endGroup(m_bus);
@@ -568,14 +590,21 @@ std::vector<unsigned> WmView::stacking() const
     for (std::size_t i = 0; i < known.size(); ++i)
         stateOf[known[i]] = knownStates[i];
 
-    // The frames of no client known, or one that has left, searched level by
-    // level, each level asked of all at once.
+    // Where a client of the list is in no frame known, the frames of no
+    // client known, or of one that has left, are searched level by level,
+    // each level asked of all at once (the toolkit's hidden windows and the
+    // window manager's own are such frames too, so not every time).
+    const bool allFound = std::all_of(clients.begin(), clients.end(), [&](unsigned c) {
+        return std::find(known.begin(), known.end(), c) != known.end() && managedState(stateOf[c]);
+    });
     std::map<unsigned, unsigned> frameOfNode;  // a window searched -> its frame
     std::vector<unsigned> level;
     for (unsigned f : frames) {
         const auto at = m_clientOf.find(f);
-        if (at == m_clientOf.end() || !managedState(stateOf[at->second])) {
-            m_clientOf.erase(f);
+        if (at != m_clientOf.end() && managedState(stateOf[at->second]))
+            continue;
+        m_clientOf.erase(f);
+        if (!allFound) {
             frameOfNode[f] = f;
             level.push_back(f);
         }
@@ -630,6 +659,10 @@ WmState WmView::state(unsigned window) const
         s.hidden |= a == atom("_NET_WM_STATE_HIDDEN");
         s.attention |= a == atom("_NET_WM_STATE_DEMANDS_ATTENTION");
     }
+    // ICCCM's urgency hint (WM_HINTS flag 256): a window asks for attention
+    // so too, and metacity keeps no request for it in _NET_WM_STATE.
+    const std::vector<unsigned> hints = cardinals(m_c, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS);
+    s.attention |= !hints.empty() && (hints[0] & 256u) != 0;
     const std::vector<unsigned> wm = cardinals(m_c, window, atom("WM_STATE"), atom("WM_STATE"));
     s.iconic = !wm.empty() && wm[0] == kIconicState;
     const std::vector<unsigned> all = stacking();
@@ -814,6 +847,19 @@ void WmView::restore(unsigned window)
     settle();
 }
 
+bool WmView::minimisable(unsigned window) const
+{
+    if (capabilities().minimisesAWindowWithoutAMinimiseButton)
+        return true;
+    // Motif's hints: flags, functions, ...; functions count where flag 1 is
+    // set, and name the functions taken away where their own bit 1 is set.
+    const std::vector<unsigned> motif = cardinals(m_c, window, atom("_MOTIF_WM_HINTS"), atom("_MOTIF_WM_HINTS"));
+    if (motif.size() < 2 || !(motif[0] & 1u))
+        return true;
+    const bool minimise = motif[1] & 8u;
+    return (motif[1] & 1u) ? !minimise : minimise;
+}
+
 void WmView::close(unsigned window)
 {
     sendToRoot(m_c, m_root, window, atom("_NET_CLOSE_WINDOW"), {XCB_CURRENT_TIME, 2});
@@ -852,7 +898,7 @@ QRegion WmView::uncovered(unsigned window) const
     return region;
 }
 
-OtherProgram::OtherProgram(const QRect& area, const std::string& name, unsigned transientFor) : m_area(area)
+OtherProgram::OtherProgram(const QRect& area, const WindowKind& kind) : m_area(area)
 {
     m_c = xcb_connect(getenv("DISPLAY"), nullptr);
     if (!m_c || xcb_connection_has_error(m_c))
@@ -864,10 +910,23 @@ OtherProgram::OtherProgram(const QRect& area, const std::string& name, unsigned 
                       uint16_t(area.width()), uint16_t(area.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        uint32_t(name.size()), name.c_str());
-    if (transientFor)
+                        uint32_t(kind.name.size()), kind.name.c_str());
+    if (kind.transientFor)
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
-                            &transientFor);
+                            &kind.transientFor);
+    if (kind.noMinimise) {
+        // Flags: functions and decorations given. Functions: resize, move,
+        // maximise, close. Decorations: border, resize handles, title, menu,
+        // maximise button.
+        const uint32_t motif[5] = {1 | 2, 2 | 4 | 16 | 32, 2 | 4 | 8 | 16 | 64, 0, 0};
+        const unsigned type = internAtom(m_c, "_MOTIF_WM_HINTS");
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, type, type, 32, 5, motif);
+    }
+    if (kind.stayOnTop) {
+        const uint32_t above = internAtom(m_c, "_NET_WM_STATE_ABOVE");
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, internAtom(m_c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                            1, &above);
+    }
     const char wmClass[] = "annat\0Annat";
     xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                         uint32_t(sizeof wmClass), wmClass);
@@ -891,6 +950,19 @@ OtherProgram::~OtherProgram()
     if (m_c)
         xcb_disconnect(m_c);
 }
+
+void OtherProgram::sendState(bool add, const char* state)
+{
+    const unsigned root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+    // Source 1: a program's own request.
+    sendToRoot(m_c, root, m_window, internAtom(m_c, "_NET_WM_STATE"), {add ? 1u : 0u, internAtom(m_c, state), 0, 1});
+    // Handed to the window manager before anything the test asks after it.
+    free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+}
+
+void OtherProgram::setStayOnTop(bool onTop) { sendState(onTop, "_NET_WM_STATE_ABOVE"); }
+
+void OtherProgram::askForAttention() { sendState(true, "_NET_WM_STATE_DEMANDS_ATTENTION"); }
 
 int OtherProgram::keysTyped()
 {

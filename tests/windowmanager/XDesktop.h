@@ -30,9 +30,11 @@ WindowManager chosenWindowManager();
 const char* nameOf(WindowManager wm);
 
 // Where the window managers' own ways differ, as they do with plain X
-// windows of no toolkit (WmViewTest holds each against the running one), for
-// a test to expect what the window manager does, never what the program
-// gets wrong.
+// windows of no toolkit (WmViewTest holds each against the running one): for
+// a test to expect what the window manager does where a player could not
+// get anything else either, never to let pass what the program gets wrong;
+// and for the program's fixes, what each window manager does with what it
+// asks.
 struct WmCapabilities {
     // Minimising a window minimises the windows transient for it too
     // (WM_STATE IconicState on them as well).
@@ -55,6 +57,26 @@ struct WmCapabilities {
     // A modal window stays above a window transient for it that is used
     // beside it (metacity keeps a modal dialog over its own transients).
     bool keepsAModalWindowAboveItsTransients = false;
+    // A window whose minimise function its hints take away
+    // (_MOTIF_WM_HINTS, as a window without a minimise button has) is
+    // minimised all the same when asked (WM_CHANGE_STATE).
+    bool minimisesAWindowWithoutAMinimiseButton = false;
+    // A window its program raises (ConfigureRequest, stack mode Above) while
+    // another window of the program has the keyboard gets the keyboard too.
+    bool givesTheKeyboardToAWindowItsProgramRaises = false;
+    // ... and marks it as asking for attention (icewm's
+    // RequestFocusOnAppRaise, whose Alt+Tab then goes to such windows first:
+    // QuickSwitchToUrgent).
+    bool asksAttentionForAWindowItsProgramRaises = false;
+    // A window mapped as staying on top (_NET_WM_STATE_ABOVE set before it
+    // is mapped) stops staying on top when its program asks
+    // (_NET_WM_STATE remove).
+    bool takesAWindowOffTheTopWhenItsProgramAsks = false;
+    // A program's request that its window ask for attention (_NET_WM_STATE
+    // add _NET_WM_STATE_DEMANDS_ATTENTION, or the urgency hint) shows in
+    // the window's _NET_WM_STATE; where it does not, the urgency hint is
+    // what a taskbar reads (WmState::attention reads both).
+    bool showsARequestForAttentionInTheState = false;
 };
 WmCapabilities capabilities(WindowManager wm);
 // The running window manager's (SITREL_WM's).
@@ -83,6 +105,8 @@ public:
     XDesktop& operator=(const XDesktop&) = delete;
 
 private:
+    void start();
+    void end();
     void startBus();
     void startManager();
     void waitUntilManaging(const std::string& display);
@@ -106,17 +130,24 @@ struct WmState {
     bool modal = false;      // _NET_WM_STATE_MODAL
     bool hidden = false;     // _NET_WM_STATE_HIDDEN: minimised
     bool iconic = false;     // WM_STATE IconicState
-    bool attention = false;  // _NET_WM_STATE_DEMANDS_ATTENTION
+    bool attention = false;  // _NET_WM_STATE_DEMANDS_ATTENTION, or the urgency hint (WM_HINTS)
     bool managed = false;    // framed by the window manager, shown or minimised (in stacking())
 };
 
 // Another program on the desktop: a plain window of an X connection of its
 // own (no window of the program's group), which takes the keyboard when
-// pressed and counts the keys it is given; with `transientFor`, a window
-// transient for that one (WM_TRANSIENT_FOR), as a program's dialog is.
+// pressed and counts the keys it is given. What it is like besides, set
+// before it is mapped:
+struct WindowKind {
+    std::string name = "Annat program";
+    unsigned transientFor = 0;  // WM_TRANSIENT_FOR, as a program's dialog has
+    bool noMinimise = false;    // _MOTIF_WM_HINTS without the minimise function
+    bool stayOnTop = false;     // _NET_WM_STATE_ABOVE
+};
+
 class OtherProgram {
 public:
-    explicit OtherProgram(const QRect& area, const std::string& name = "Annat program", unsigned transientFor = 0);
+    explicit OtherProgram(const QRect& area, const WindowKind& kind = {});
     ~OtherProgram();
     OtherProgram(const OtherProgram&) = delete;
     OtherProgram& operator=(const OtherProgram&) = delete;
@@ -125,8 +156,15 @@ public:
     const QRect& area() const { return m_area; }
     // The keys typed into the window so far.
     int keysTyped();
+    // Asks the window manager, as the program does, to keep the window on
+    // top or not (_NET_WM_STATE_ABOVE), or to show that it asks for
+    // attention (_NET_WM_STATE_DEMANDS_ATTENTION).
+    void setStayOnTop(bool onTop);
+    void askForAttention();
 
 private:
+    void sendState(bool add, const char* state);
+
     xcb_connection_t* m_c = nullptr;
     unsigned m_window = 0;
     QRect m_area;
@@ -184,6 +222,10 @@ public:
     void restore(const QWidget* window);
     void minimise(unsigned window);
     void restore(unsigned window);
+    // Whether the window manager minimises the window when asked: it has a
+    // minimise function (_MOTIF_WM_HINTS), or the window manager minimises a
+    // window without one too.
+    bool minimisable(unsigned window) const;
     // Asks the window manager to close the window, as its close button does.
     void close(unsigned window);
     // A window's frame on the screen, its caption bar included.
