@@ -695,7 +695,6 @@ TEST_F(ProgramStacking, LoadingASystemClosesTheSingleRowList)
     EXPECT_EQ(EnkelraderFinns, 1);
 }
 
-
 // What the player types after a press into a field goes to that field, with
 // another window of the program open beside its window: the main window's
 // name field with "Startlistor" open, and "Reducera"'s "Antal rader" with
