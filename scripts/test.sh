@@ -12,7 +12,8 @@ bash scripts/layers.sh
 bash scripts/build.sh
 cd build
 # The window tests run offscreen; those of tests/windowmanager each start an
-# X server (Xvfb) and a window manager (openbox) of their own and run there.
+# X server (Xvfb) and a window manager of their own (each test once under
+# openbox, xfwm4, icewm and metacity) and run there.
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300
 cd ..
 # A short fuzzing run of every file and text reader.

@@ -1,14 +1,11 @@
 #pragma once
 // The base of every window of the system: fixed client size, the window
 // colour, placement rules, created once and hidden on close. Every window but
-// the main one is owned by the main window; a modal window is owned by its
-// opener while it runs, and the window manager keeps it above every window of
-// the program and no higher, as it keeps every message box and dialog
-// (Form.cpp).
-// A modeless window is left to the window manager as a window of its own, so
-// that it minimises without taking its owner along (a window manager
-// minimises an owned window with its owner, and draws a minimise button on
-// any window it likes); its owner raises it over itself instead.
+// the main one is owned by the main window (or by the window it was made
+// for); a modal window is owned by its opener while it runs. Which window
+// keeps which above itself, and what a box does to the others, is the
+// window model's (WindowModel.h); what is asked of the window manager goes
+// through the desktop (Desktop.h).
 #include <QColor>
 #include <QMargins>
 #include <QPointer>
@@ -104,19 +101,6 @@ public:
     int showModal();
     // The window this one belongs to while shown (nullptr for the main form).
     QWidget* owner() const;
-    // Whether the window manager keeps the window above its owner: while it
-    // runs modal (above every window of the program then), and beside its
-    // owner while that one runs modal. Any other modeless window is raised
-    // over its keeper by the keeper (raiseOwnWindows) whenever the keeper
-    // becomes active or takes a press.
-    bool ownerKeepsAbove() const;
-    // Raises the shown modeless windows this one keeps over it, each with the
-    // windows it keeps in turn; the one used last on top, a window counted as
-    // used when one it keeps was.
-    void raiseOwnWindows();
-    // The window that keeps this modeless one above itself: the modeless
-    // window it was opened from while that one is shown, else its owner.
-    Form* keeper() const;
     bool isModalShowing() const { return m_modalLoop != nullptr; }
     // Hides a modal form with this result (a plain hide/close gives 0, "cancel").
     void setModalResult(int result);
@@ -152,12 +136,11 @@ private:
     void activateByRule();
     void updateWindowSize();
     void ensureScrollArea();
-    void setNativeOwner();
-    void fitWindowTypeToOwner();
     // The frame the window manager gives (the main window's while this one
     // has none yet), and the client size that leaves on the screen.
     QMargins frameMarginsNow() const;
     QSize roomOnScreen() const;
+    bool ownFrameKnown() const;
     void fitFrameIntoScreen();
 
     QScrollArea* m_scroll = nullptr;
@@ -170,9 +153,9 @@ private:
     bool m_resizable = false;
     Form* m_previousActive = nullptr;
     QWidget* m_modalOpener = nullptr;
-    QPointer<Form> m_opener;           // the modeless window it was opened from, if any
     QPointer<QWindow> m_framedWindow;  // the native window whose showing is watched
     bool m_placePending = false;       // placed again once the window is framed
+    bool m_fitPending = false;         // fitted again once its own frame is known
 };
 
 }  // namespace sitrel::platform

@@ -45,7 +45,9 @@ QWindow* nativeOf(QWidget* w)
     return w->windowHandle();
 }
 
-TEST_F(WindowOwner, EveryWindowButTheMainOneBelongsToTheMainWindow)
+// Every window but the main one belongs to the main window, except a
+// modeless window used beside a modal one, which is that window's child.
+TEST_F(WindowOwner, EveryWindowIsTheMainWindowsOrTheModalWindowsItIsUsedBeside)
 {
     int owned = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -63,9 +65,8 @@ TEST_F(WindowOwner, EveryWindowButTheMainOneBelongsToTheMainWindow)
         QWidget* expected = f == Veljbana ? static_cast<QWidget*>(Fyllikup) : V65x;
         EXPECT_EQ(f->owner(), expected) << name;
         EXPECT_EQ(nativeOwner(f), nativeOf(expected)) << name;
-        // Created as the main window's dialogs (X11 window managers are told
-        // the owner only for these types); shown, each takes the type of how
-        // it runs (modal: a dialog above its opener; modeless: its own).
+        // Created as dialogs: X11 window managers are told the window that
+        // keeps one only for these types.
         EXPECT_TRUE(f->windowType() == Qt::Dialog || f->windowType() == Qt::Tool) << name;
     }
     EXPECT_EQ(owned, 68);

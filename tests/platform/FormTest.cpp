@@ -344,13 +344,13 @@ TEST_F(FormTest, TheScrollAreaNeverTakesTheFocus)
     }
 }
 
-// A window manager minimises a window that it keeps above its owner together
-// with the owner, and draws a minimise button on a dialog whatever the window
-// asks for. A modeless window, with a minimise button or without, is
-// therefore a window of its own, which the player minimises alone and which
-// comes back, shown and active, from the button that opens it; while it runs
-// modal the same window stays above its opener.
-TEST_F(FormTest, AModelessWindowMinimisesAloneAndComesBackWhenOpened)
+// A modeless window is kept above its owner by the window manager: the
+// toolkit writes the relation (WM_TRANSIENT_FOR) only for a dialog, so the
+// window is one, with its minimise button kept where it has one. It comes
+// back, shown and active, from the button that opens it; while it runs modal
+// the same window is kept above the whole program instead (no group window
+// where the platform is not X11), never stay-on-top while it runs.
+TEST_F(FormTest, AModelessWindowIsKeptByItsOwnerAndComesBackWhenOpened)
 {
     Form main(QStringLiteral("TV65x"), 400, 300);
     Form::setMainForm(&main);
@@ -364,13 +364,13 @@ TEST_F(FormTest, AModelessWindowMinimisesAloneAndComesBackWhenOpened)
     for (Form* f : {&data, &fixed}) {
         SCOPED_TRACE(toStd(f->objectName()));
         f->showModeless();
-        EXPECT_EQ(f->windowType(), Qt::Window);
-        EXPECT_FALSE(f->ownerKeepsAbove());
+        EXPECT_EQ(f->windowType(), Qt::Dialog);
         EXPECT_EQ(f->owner(), &main);
+        ASSERT_NE(f->windowHandle(), nullptr);
+        EXPECT_EQ(f->windowHandle()->transientParent(), main.windowHandle());
         f->showMinimized();
         QApplication::processEvents();
         ASSERT_TRUE(f->isMinimized());
-        EXPECT_FALSE(main.isMinimized());
         f->showModeless();
         QApplication::processEvents();
         EXPECT_FALSE(f->isMinimized());
@@ -378,24 +378,19 @@ TEST_F(FormTest, AModelessWindowMinimisesAloneAndComesBackWhenOpened)
         EXPECT_EQ(Form::activeForm(), f);
         f->hide();
     }
+    EXPECT_TRUE(data.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(fixed.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
 
-    // Modal, the same window stays above its opener, and is its own again after.
     QTimer::singleShot(0, &data, [&] {
         EXPECT_EQ(data.windowType(), Qt::Dialog);
-        EXPECT_TRUE(data.ownerKeepsAbove());
         ASSERT_NE(data.windowHandle(), nullptr);
-        // Transient for the whole program, not its opener alone (no group
-        // window where the platform is not X11), and never stay-on-top while
-        // it runs: above every window of the program, not above other
-        // programs.
         EXPECT_EQ(data.windowHandle()->transientParent(), nullptr);
         EXPECT_FALSE(data.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
         data.closeForm();
     });
     data.showModal();
     data.showModeless();
-    EXPECT_EQ(data.windowType(), Qt::Window);
-    EXPECT_TRUE(data.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_EQ(data.windowHandle()->transientParent(), main.windowHandle());
 }
 
 // The border icons a window asks for: the maximise button only where asked,
@@ -461,73 +456,11 @@ std::vector<QString> pressesOn(QWidget& owner, RaiseLog& log)
 }
 }  // namespace
 
-// A window manager raises the window pressed, an active one too, and keeps
-// above it only what it knows as its owned windows: the owner raises its
-// modeless windows over itself at each press and release on it, before the
-// press is handled, and when a part of it comes into sight while it is active,
-// the one active last on top. A minimised or hidden window stays where it is,
-// and a press on another window raises nothing of the owner's.
-TEST_F(FormTest, EveryPressOnTheOwnerRaisesItsModelessWindowsTheLastActiveOnTop)
-{
-    Form main(QStringLiteral("TV65x"), 400, 300);
-    Form::setMainForm(&main);
-    auto* label = new Label(&main, QStringLiteral("Label1"), 10, 10, 50, 20, QStringLiteral("x"));
-    main.show();
-    Form a(QStringLiteral("TA"), 200, 100);
-    Form b(QStringLiteral("TB"), 200, 100);
-    b.setBorderIcons(Form::MinimizeButton::Remove);
-    Form hidden(QStringLiteral("THidden"), 200, 100);
-    RaiseLog log;
-    for (Form* f : {&a, &b, &hidden})
-        f->installEventFilter(&log);
-    a.showModeless();
-    b.showModeless();
-    settle();
-
-    const auto pressesOnMain = [&](const QPoint& at) {
-        log.raised.clear();
-        pressAndRelease(&main, at);
-        settle();
-        return log.raised;
-    };
-    const std::vector<QString> aThenB{QStringLiteral("TA"), QStringLiteral("TB"), QStringLiteral("TA"),
-                                      QStringLiteral("TB")};
-    // On a control and on a blank spot, again and again with the main window active.
-    QApplication::setActiveWindow(&main);
-    settle();
-    EXPECT_EQ(pressesOnMain(label->mapTo(&main, QPoint(5, 5))), aThenB);
-    EXPECT_EQ(pressesOnMain(QPoint(300, 250)), aThenB);
-    EXPECT_EQ(pressesOnMain(QPoint(300, 250)), aThenB);
-
-    // The one active last goes on top.
-    QApplication::setActiveWindow(&a);
-    settle();
-    EXPECT_EQ(pressesOnMain(QPoint(300, 250)), (std::vector<QString>{QStringLiteral("TB"), QStringLiteral("TA"),
-                                                                     QStringLiteral("TB"), QStringLiteral("TA")}));
-
-    // A press on the frame reaches the window manager alone: the part of the
-    // active owner it brings into sight raises them too.
-    QApplication::setActiveWindow(&main);
-    settle();
-    log.raised.clear();
-    QExposeEvent exposed(QRegion(0, 0, 50, 50));
-    QCoreApplication::sendEvent(main.windowHandle(), &exposed);
-    EXPECT_EQ(log.raised, (std::vector<QString>{QStringLiteral("TB"), QStringLiteral("TA")}));
-
-    b.showMinimized();
-    settle();
-    EXPECT_EQ(pressesOnMain(QPoint(300, 250)), (std::vector<QString>{QStringLiteral("TA"), QStringLiteral("TA")}));
-
-    log.raised.clear();
-    pressAndRelease(&a, QPoint(50, 50));
-    settle();
-    EXPECT_TRUE(log.raised.empty());
-}
-
-// A window brought back from its button is the one the player sees: it goes
-// on top of the owner's other windows at once, before the window manager
-// says it is active (a press on the owner meanwhile must not bury it).
-TEST_F(FormTest, AWindowBroughtBackFromItsButtonStaysOnTopOfTheOwnersOthers)
+// The window manager keeps the windows the program's windows keep above
+// them: a press, a part coming into sight or an activation raises no other
+// window of the program (a window manager may give the keyboard to a window
+// a program raises), only the window activated itself.
+TEST_F(FormTest, NoPressExposeOrActivationRaisesAnotherWindow)
 {
     Form main(QStringLiteral("TV65x"), 400, 300);
     Form::setMainForm(&main);
@@ -535,27 +468,21 @@ TEST_F(FormTest, AWindowBroughtBackFromItsButtonStaysOnTopOfTheOwnersOthers)
     Form a(QStringLiteral("TA"), 200, 100);
     Form b(QStringLiteral("TB"), 200, 100);
     RaiseLog log;
-    for (Form* f : {&a, &b})
+    for (Form* f : {&main, &a, &b})
         f->installEventFilter(&log);
     a.showModeless();
     b.showModeless();
     settle();
-    b.showMinimized();
-    settle();
-    QApplication::setActiveWindow(&a);
-    settle();
-    QApplication::setActiveWindow(&main);
-    settle();
 
-    b.showModeless();
+    EXPECT_EQ(pressesOn(main, log), std::vector<QString>{});
     log.raised.clear();
     QExposeEvent exposed(QRegion(0, 0, 50, 50));
     QCoreApplication::sendEvent(main.windowHandle(), &exposed);
-    ASSERT_FALSE(log.raised.empty());
-    EXPECT_EQ(log.raised.back(), QStringLiteral("TB"));
-    settle();
-    EXPECT_EQ(pressesOn(main, log), (std::vector<QString>{QStringLiteral("TA"), QStringLiteral("TB"),
-                                                          QStringLiteral("TA"), QStringLiteral("TB")}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.raised, std::vector<QString>{});
+    QApplication::setActiveWindow(&a);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.raised, std::vector<QString>{QStringLiteral("TA")});
 }
 
 // A window manager that minimises a modal window takes its opener along, and

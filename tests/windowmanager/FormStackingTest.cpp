@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "ModalWatch.h"
+#include "Spots.h"
 #include "XDesktop.h"
 
 #include <QApplication>
@@ -18,7 +19,10 @@
 #include <vector>
 
 using namespace sitrel::platform;
+using sitrel::test::capabilities;
+using sitrel::test::minimisedOrRefused;
 using sitrel::test::ModalWatch;
+using sitrel::test::seenSpot;
 using sitrel::test::WmView;
 using sitrel::test::xid;
 
@@ -35,6 +39,17 @@ QPoint at(const QWidget* w, int x, int y) { return w->geometry().topLeft() + QPo
 // owned by it, each with a button, laid over one another as the program's
 // windows lie over its main window.
 struct FormStacking : ::testing::Test {
+    // The point of the window's client area, or, where another window
+    // covers it (the window manager placed or stacked them its own way), a
+    // point of the window in sight.
+    QPoint spotOf(const QWidget* w, int x, int y) const
+    {
+        const QPoint p = at(w, x, y);
+        if (view.uncovered(xid(w)).contains(p))
+            return p;
+        return seenSpot(view, xid(w)).value_or(p);
+    }
+
     WmView view;
     std::unique_ptr<Form> main;
     Edit* edit = nullptr;
@@ -119,7 +134,7 @@ TEST_F(FormStacking, ModelessWindowsStayAboveTheMainWindowAfterEveryPressOnIt)
     for (Form* f : {a, b, c, d})
         show(f);
     // The first shown made the last active, by a press on it.
-    view.click(at(a, 250, 10));
+    view.click(spotOf(a, 250, 10));
     ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(a); })) << view.describe();
     const std::vector<const QWidget*> order{b, c, d, a};
 
@@ -147,7 +162,7 @@ TEST_F(FormStacking, ModelessWindowsStayAboveTheMainWindowAfterEveryPressOnIt)
     }
 
     // Alt+Tab from a modeless window back to the main window.
-    view.click(at(a, 250, 10));
+    view.click(spotOf(a, 250, 10));
     ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(a); })) << view.describe();
     view.key({kAlt}, kTab);
     for (int i = 0; i < 5 && view.activeWindow() != xid(main.get()); ++i)
@@ -158,9 +173,11 @@ TEST_F(FormStacking, ModelessWindowsStayAboveTheMainWindowAfterEveryPressOnIt)
         EXPECT_TRUE(view.isAbove(w, main.get())) << view.describe();
 }
 
-// Minimising one window leaves every other as it was; it comes back from
-// the window manager's list and from the button that opens it.
-TEST_F(FormStacking, MinimisingOneWindowLeavesTheOthersAsTheyWere)
+// Minimising a window takes the windows it keeps along, and leaves the
+// others as they were (under openbox the window it is kept by goes too,
+// with all that one keeps); it comes back from the window manager's list
+// and from the button that opens it.
+TEST_F(FormStacking, MinimisingAWindowTakesAlongTheWindowsItKeeps)
 {
     Form* a = addModeless(QStringLiteral("TA"), 500, 300);
     Form* b = addModeless(QStringLiteral("TB"), 580, 340);
@@ -169,18 +186,31 @@ TEST_F(FormStacking, MinimisingOneWindowLeavesTheOthersAsTheyWere)
     show(b);
     for (Form* f : {a, b, main.get()}) {
         SCOPED_TRACE(f->objectName().toStdString());
-        view.minimise(f);
-        ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(f)).iconic; })) << view.describe();
+        if (f == main.get()) {
+            view.minimise(f);
+            ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(f)).iconic; })) << view.describe();
+        } else if (!minimisedOrRefused(view, xid(f))) {
+            EXPECT_FALSE(capabilities().minimisesEveryKeptWindow) << view.describe();
+            continue;
+        }
+        const bool all = f == main.get() || capabilities().minimisesTheParentWithATransient;
         for (Form* other : {a, b, main.get()}) {
-            if (other != f) {
+            if (other == f)
+                continue;
+            if (all) {
+                EXPECT_TRUE(view.waitUntil([&] { return view.state(xid(other)).iconic; })) << view.describe();
+            } else {
+                view.settle();
                 EXPECT_FALSE(view.state(xid(other)).iconic) << view.describe();
             }
         }
         view.restore(f);
-        ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(f)).iconic; })) << view.describe();
+        ASSERT_TRUE(view.waitUntil([&] {
+            return !view.state(xid(a)).iconic && !view.state(xid(b)).iconic && !view.state(xid(main.get())).iconic;
+        })) << view.describe();
     }
-    view.minimise(a);
-    ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(a)).iconic; })) << view.describe();
+    if (!minimisedOrRefused(view, xid(a)))
+        return;
     a->showModeless();
     EXPECT_TRUE(view.waitUntil([&] {
         return !view.state(xid(a)).iconic && view.onTop(a) && view.isAbove(b, main.get());
@@ -247,8 +277,16 @@ TEST_F(FormStacking, ABoxOpensAboveEveryWindowWhicheverWindowOpensIt)
                     << view.describe();
             }
         });
+        // The window the box is opened from brought to the front, as a player
+        // would, where a window pressed while the last box ran covers it.
+        if (!view.uncovered(xid(from)).contains(centreOf(button))) {
+            view.restore(from);
+            ASSERT_TRUE(view.waitUntil([&] { return view.uncovered(xid(from)).contains(centreOf(button)); }))
+                << view.describe();
+        }
         view.click(centreOf(button));
-        EXPECT_TRUE(view.waitUntil([&] { return looked == 1 && !QApplication::activeModalWidget(); }));
+        EXPECT_TRUE(view.waitUntil([&] { return looked == 1 && !QApplication::activeModalWidget(); }))
+            << view.describe();
         QObject::disconnect(opens);
         setTestMode(true);
         // The order as it was: the stay-on-top window on top, the modeless
@@ -315,20 +353,24 @@ TEST_F(FormStacking, AWindowOpenedByAModelessWindowStaysAboveItsOpener)
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(ownAboveMainInOrder({opener, rows})) << "after a press on the main window";
 
-    view.click(at(rows, 250, 150));
+    view.click(spotOf(rows, 250, 150));
     ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(rows); })) << view.describe();
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(ownAboveMainInOrder({opener, rows})) << "after it was pressed";
 
-    view.minimise(rows);
-    ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(rows)).iconic; })) << view.describe();
-    view.click(centreOf(buttons[0]));
-    ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(rows)).iconic; })) << view.describe();
+    ASSERT_TRUE(minimisedOrRefused(view, xid(rows)) || !capabilities().minimisesEveryKeptWindow) << view.describe();
+    // Where the opener went with it, the player brings it back from the task bar.
+    if (capabilities().minimisesTheParentWithATransient)
+        view.restore(rows);
+    else
+        view.click(centreOf(buttons[0]));
+    ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(rows)).iconic && !view.state(xid(opener)).iconic; }))
+        << view.describe();
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(ownAboveMainInOrder({opener, rows})) << "after it came back from minimised";
 
     // The opener pressed: it goes on top, and its window with it.
-    view.click(at(opener, 250, 30));
+    view.click(spotOf(opener, 250, 30));
     ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(opener); })) << view.describe();
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(ownAboveMainInOrder({opener, rows})) << "after the opener was pressed";
@@ -355,10 +397,16 @@ TEST_F(FormStacking, AWindowBesideAModalWindowIsAboveIt)
         looked = true;
         EXPECT_TRUE(view.onTop(w)) << view.describe();
         view.click(centreOf(opens));
-        EXPECT_TRUE(view.waitUntil([&] { return view.onTop(&beside); })) << "opened\n" << view.describe();
+        // (metacity keeps the modal window over it: it stays above the rest.)
+        const bool overModal = !capabilities().keepsAModalWindowAboveItsTransients;
+        EXPECT_TRUE(view.waitUntil([&] {
+            return overModal ? view.onTop(&beside) : view.isAbove(&beside, top) && view.activeWindow() == xid(&beside);
+        })) << "opened\n"
+            << view.describe();
         view.click(at(w, 380, 20));
-        EXPECT_TRUE(view.waitUntil([&] { return view.onTop(&beside) && view.isAbove(w, top); }))
-            << "after a press on the modal window\n"
+        EXPECT_TRUE(view.waitUntil([&] {
+            return (overModal ? view.onTop(&beside) : view.isAbove(&beside, top)) && view.isAbove(w, top);
+        })) << "after a press on the modal window\n"
             << view.describe();
         beside.hide();
     });
@@ -377,8 +425,26 @@ TEST_F(FormStacking, AWindowWhoseOpenerIsMinimisedStaysAboveTheMainWindow)
     show(opener);
     view.click(centreOf(buttons[0]));
     ASSERT_TRUE(view.waitUntil([&] { return view.onTop(rows); })) << view.describe();
-    view.minimise(opener);
-    ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(opener)).iconic; })) << view.describe();
+    // (Where the window manager does not minimise it, nothing is left to hold.)
+    if (!minimisedOrRefused(view, xid(opener))) {
+        EXPECT_FALSE(capabilities().minimisesEveryKeptWindow) << view.describe();
+        return;
+    }
+    // The window manager takes the main window along, and brings everything
+    // back with the opener.
+    if (capabilities().minimisesTheParentWithATransient) {
+        EXPECT_TRUE(view.waitUntil([&] { return view.state(xid(main.get())).iconic && view.state(xid(rows)).iconic; }))
+            << view.describe();
+        view.restore(opener);
+        ASSERT_TRUE(view.waitUntil([&] {
+            return !view.state(xid(opener)).iconic && !view.state(xid(main.get())).iconic &&
+                   !view.state(xid(rows)).iconic;
+        })) << view.describe();
+        view.click(at(main.get(), 620, 460));
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
+        EXPECT_TRUE(ownAboveMainInOrder({opener, rows}));
+        return;
+    }
 
     for (const QPoint& p : {QPoint(620, 460), QPoint(200, 460), QPoint(620, 460)}) {
         view.click(at(main.get(), p.x(), p.y()));

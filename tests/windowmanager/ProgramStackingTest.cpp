@@ -5,7 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/LocalTlsServer.h"
 #include "platform/Poll.h"
-#include "platform/SaveLock.h"
+#include "platform/SaveHooks.h"
 #include "platform/Shell.h"
 #include "platform/Utf8.h"
 #include "core/Globals.h"
@@ -19,6 +19,7 @@
 #include "singlerows/Slumpis.h"
 #include "app/Huvf.h"
 #include "app/Program.h"
+#include "support/ChildProcess.h"
 #include "support/MainWindowDriver.h"
 #include "support/TestSupport.h"
 #include "ModalWatch.h"
@@ -60,6 +61,49 @@ std::string startListPage()
 {
     const std::filesystem::path here(__FILE__);
     return fileBytes((here.parent_path().parent_path() / "startlists" / "fixtures" / "chrome.txt").string());
+}
+
+// Where the windows lie, bottom to top, and which has the keyboard; the
+// program's windows by name, another program's as "Annat program".
+std::string where(const WmView& view) { return view.describe(); }
+
+// Whether the window lies above every shown window of the program but those
+// given.
+bool aboveTheProgram(const WmView& view, unsigned window, const std::vector<unsigned>& besides = {})
+{
+    const std::vector<unsigned> all = view.stacking();
+    const auto at = std::find(all.begin(), all.end(), window);
+    if (at == all.end())
+        return false;
+    const QWidgetList program = QApplication::topLevelWidgets();
+    for (auto w = at + 1; w != all.end(); ++w) {
+        const bool ours = std::any_of(program.begin(), program.end(),
+                                      [&](const QWidget* t) { return t->isVisible() && xid(t) == *w; });
+        if (ours && std::find(besides.begin(), besides.end(), *w) == besides.end())
+            return false;
+    }
+    return true;
+}
+
+int stackIndex(const WmView& view, unsigned window)
+{
+    const std::vector<unsigned> all = view.stacking();
+    const auto at = std::find(all.begin(), all.end(), window);
+    return at == all.end() ? -1 : int(at - all.begin());
+}
+
+// Each window of the program named that covers the point moves aside, to the
+// screen's right or left edge, whichever leaves the point clear.
+void moveClearOf(WmView& view, std::initializer_list<QWidget*> windows, const QPoint& p)
+{
+    for (QWidget* w : windows) {
+        if (!w->isVisible() || !w->frameGeometry().contains(p))
+            continue;
+        const QRect f = w->frameGeometry();
+        const int right = XDesktop::kWidth - f.width();
+        w->move(p.x() < right ? right : 0, f.y());
+        view.waitUntil([&] { return !w->frameGeometry().contains(p); });
+    }
 }
 
 struct ProgramStacking : ::testing::Test {
@@ -138,16 +182,48 @@ struct ProgramStacking : ::testing::Test {
             << view.describe();
     }
 
+    // A box opened while another program has the keyboard: it asks for
+    // attention and lies under that program's window, above every window of
+    // the program; a key typed for the other program goes there and the box
+    // stays; the player coming back (the main window's caption pressed, or
+    // the main window brought back from the task bar) finds it on top with
+    // the keyboard.
+    void expectTheKeyboardLeftWith(OtherProgram& other, QWidget* box, bool mainMinimised)
+    {
+        const unsigned b = xid(box);
+        // (Shown by metacity only while the box is covered.)
+        EXPECT_TRUE(view.waitUntil([&] {
+            return view.state(b).attention || (capabilities().marksAttentionOnlyOnACoveredWindow &&
+                                               stackIndex(view, other.id()) > stackIndex(view, b));
+        })) << where(view);
+        EXPECT_EQ(view.activeWindow(), other.id()) << where(view);
+        EXPECT_GT(stackIndex(view, other.id()), stackIndex(view, b)) << where(view);
+        EXPECT_TRUE(aboveTheProgram(view, b)) << where(view);
+        const int keys = other.keysTyped();
+        view.key({}, kReturn);
+        EXPECT_TRUE(view.waitUntil([&] { return other.keysTyped() == keys + 1; }));
+        EXPECT_TRUE(box->isVisible());
+        if (mainMinimised)
+            view.restore(V65x);
+        else
+            view.click(*captionSpot(view, xid(V65x)));
+        EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == b && view.stacking().back() == b; }))
+            << where(view);
+    }
+
     // The start-list window moved over the middle of the main window, clear
-    // of its top rows of buttons and of the composition list's "0".
+    // of its top rows of buttons ("Spara system" the lowest of them, however
+    // high the window manager's caption bar is) and of the composition
+    // list's "0".
     void startListOverTheMiddle()
     {
         const QRect main = V65x->frameGeometry();
-        Data->move(main.x() - 100, main.y() + 100);
-        ASSERT_TRUE(view.waitUntil([&] {
-            return Data->frameGeometry().topLeft() == QPoint(main.x() - 100, main.y() + 100) &&
-                   view.isAbove(Data, V65x);
-        })) << view.describe();
+        const QWidget* lowest = V65x->Button9;
+        const QPoint to(main.x() - 100,
+                        std::max(main.y() + 100, lowest->mapToGlobal(QPoint(0, lowest->height())).y() + 8));
+        Data->move(to);
+        ASSERT_TRUE(view.waitUntil([&] { return Data->frameGeometry().topLeft() == to && view.isAbove(Data, V65x); }))
+            << view.describe();
     }
 };
 
@@ -175,19 +251,30 @@ struct TopCheck {
 TEST_F(ProgramStacking, TheImportBoxOpensAboveTheStartListAndInstructionsWindows)
 {
     openStartLists();
-    QGuiApplication::clipboard()->setText(platform::qs(startListPage()));
-    platform::setTestMode(false);
-    TopCheck check;
-    ModalWatch watch(view, [&](QWidget* box) { check.look(view, box); });
-    view.click(centreOf(Data->Button23));
-    ASSERT_TRUE(view.waitUntil([&] { return !check.titles.empty() && !QApplication::activeModalWidget(); }));
-    ASSERT_FALSE(check.texts.isEmpty());
-    EXPECT_TRUE(check.texts.front().startsWith(QStringLiteral("Du har väl hästarna i nummerordning på atg-sidan.")))
-        << check.texts.front().toStdString();
-    EXPECT_TRUE(check.failures.empty()) << check.failures.front();
-    // Closed: the instructions window on top again, the start-list window
-    // above the main window.
-    EXPECT_TRUE(view.waitUntil([&] { return view.onTop(ATGBrowser) && view.isAbove(Data, V65x); })) << view.describe();
+    // A page copied, and nothing copied ("Se Hur gör man?").
+    for (const bool copied : {true, false}) {
+        SCOPED_TRACE(copied ? "a page copied" : "nothing copied");
+        QGuiApplication::clipboard()->setText(copied ? platform::qs(startListPage()) : QString());
+        platform::setTestMode(false);
+        TopCheck check;
+        ModalWatch watch(view, [&](QWidget* box) { check.look(view, box); });
+        view.click(centreOf(Data->Button23));
+        ASSERT_TRUE(view.waitUntil([&] { return !check.titles.empty() && !QApplication::activeModalWidget(); }));
+        platform::setTestMode(true);
+        ASSERT_FALSE(check.texts.isEmpty());
+        if (copied) {
+            EXPECT_TRUE(
+                check.texts.front().startsWith(QStringLiteral("Du har väl hästarna i nummerordning på atg-sidan.")))
+                << check.texts.front().toStdString();
+        }
+        EXPECT_TRUE(check.failures.empty()) << check.failures.front();
+        // Closed: the instructions window on top again, the start-list window
+        // above the main window.
+        EXPECT_TRUE(view.waitUntil([&] { return view.onTop(ATGBrowser) && view.isAbove(Data, V65x); }))
+            << view.describe();
+        if (!ATGBrowser->isVisible())
+            break;
+    }
 }
 
 // "Hämta system" and "Spara system" with the start-list window over the
@@ -211,6 +298,8 @@ TEST_F(ProgramStacking, TheSystemFileDialogsOpenAboveTheStartListWindow)
             platform::setTestMode(false);
             TopCheck check;
             ModalWatch watch(view, [&](QWidget* box) { check.look(view, box); });
+            // (Where the window manager placed a window of the program over it.)
+            moveClearOf(view, {Data, ATGBrowser}, centreOf(b));
             view.click(centreOf(b));
             ASSERT_TRUE(view.waitUntil([&] { return !check.titles.empty() && !QApplication::activeModalWidget(); }));
             platform::setTestMode(true);
@@ -247,18 +336,8 @@ TEST_F(ProgramStacking, TheLockRefusalOpensAboveTheStartListWindow)
     const std::string path = freshFolder("saves") + "/last.V5";
     writeBytes(path, "gammal\r\n");
     // Another program holds the file's save lock until it is ended.
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        const int fd = ::open(path.c_str(), O_RDWR);
-        if (fd >= 0 && platform::lockForSave(fd, 0))
-            (void)::write(ready[1], "x", 1);
-        for (;;)
-            ::pause();
-    }
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    const pid_t holder = heldSaveLock(path);
+    ASSERT_GT(holder, 0) << "the other program took no lock";
 
     // The file chosen, and "Ja" to writing over it; the refusal is the box.
     platform::pushFileAnswer(platform::qs(path));
@@ -266,11 +345,11 @@ TEST_F(ProgramStacking, TheLockRefusalOpensAboveTheStartListWindow)
     platform::setTestMode(false);
     TopCheck check;
     ModalWatch watch(view, [&](QWidget* box) { check.look(view, box); });
+    moveClearOf(view, {Data, ATGBrowser}, centreOf(V65x->Button9));
     view.click(centreOf(V65x->Button9));
     const bool closed = view.waitUntil([&] { return !check.titles.empty() && !QApplication::activeModalWidget(); });
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
-    ASSERT_TRUE(closed);
+    endChild(holder);
+    ASSERT_TRUE(closed) << where(view);
     ASSERT_FALSE(check.texts.isEmpty());
     EXPECT_TRUE(check.texts.back().contains(QStringLiteral("kunde inte sparas"))) << check.texts.back().toStdString();
     EXPECT_TRUE(check.failures.empty()) << check.failures.front();
@@ -305,10 +384,17 @@ TEST_F(ProgramStacking, TheSingleRowListStaysAboveReduceraAfterPressesOnTheMainW
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(listAboveReducera()) << "after it was pressed";
 
-    view.minimise(Seenkelrader);
-    ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(Seenkelrader)).iconic; })) << view.describe();
-    view.click(centreOf(w.Button5));
-    ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(Seenkelrader)).iconic; })) << view.describe();
+    ASSERT_TRUE(minimisedOrRefused(view, xid(Seenkelrader)) || !capabilities().minimisesEveryKeptWindow)
+        << view.describe();
+    // Where "Reducera" went with it (openbox), from the task bar.
+    if (capabilities().minimisesTheParentWithATransient)
+        view.restore(Seenkelrader);
+    else
+        view.click(centreOf(w.Button5));
+    ASSERT_TRUE(view.waitUntil([&] {
+        return !view.state(xid(Seenkelrader)).iconic && !view.state(xid(ReduceraF)).iconic &&
+               !view.state(xid(V65x)).iconic;
+    })) << view.describe();
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(listAboveReducera()) << "after it came back from minimised";
 
@@ -327,39 +413,6 @@ TEST_F(ProgramStacking, TheSingleRowListStaysAboveReduceraAfterPressesOnTheMainW
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(listAboveReducera()) << "after a press on Reducera and then on the main window";
 }
-
-namespace {
-
-// Where the windows lie, bottom to top, and which has the keyboard; the
-// program's windows by name, another program's as "Annat program".
-std::string where(const WmView& view) { return view.describe(); }
-
-// Whether the window lies above every shown window of the program but those
-// given.
-bool aboveTheProgram(const WmView& view, unsigned window, const std::vector<unsigned>& besides = {})
-{
-    const std::vector<unsigned> all = view.stacking();
-    const auto at = std::find(all.begin(), all.end(), window);
-    if (at == all.end())
-        return false;
-    const QWidgetList program = QApplication::topLevelWidgets();
-    for (auto w = at + 1; w != all.end(); ++w) {
-        const bool ours = std::any_of(program.begin(), program.end(),
-                                      [&](const QWidget* t) { return t->isVisible() && xid(t) == *w; });
-        if (ours && std::find(besides.begin(), besides.end(), *w) == besides.end())
-            return false;
-    }
-    return true;
-}
-
-int stackIndex(const WmView& view, unsigned window)
-{
-    const std::vector<unsigned> all = view.stacking();
-    const auto at = std::find(all.begin(), all.end(), window);
-    return at == all.end() ? -1 : int(at - all.begin());
-}
-
-}  // namespace
 
 // A box or dialog lies above every window of the program and no higher:
 // another program's window that the player presses while it runs comes
@@ -487,23 +540,14 @@ void VersionAnswerStacking::answerWhileAnotherProgramWorks(bool mainMinimised)
         view,
         [&](QWidget* box) {
             looked = true;
-            const unsigned b = xid(box);
-            EXPECT_TRUE(view.waitUntil([&] { return view.state(b).attention; })) << where(view);
-            EXPECT_EQ(view.activeWindow(), other.id()) << where(view);
-            EXPECT_GT(stackIndex(view, other.id()), stackIndex(view, b)) << where(view);
-            EXPECT_TRUE(aboveTheProgram(view, b)) << where(view);
-            // A key typed for the other program goes there; the box stays.
-            const int keys = other.keysTyped();
-            view.key({}, kReturn);
-            EXPECT_TRUE(view.waitUntil([&] { return other.keysTyped() == keys + 1; }));
-            EXPECT_TRUE(box->isVisible());
-            // The player comes back to the program: the box on top, with the keyboard.
-            if (mainMinimised)
-                view.restore(V65x);
-            else
-                view.click(*captionSpot(view, xid(V65x)));
-            EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == b && view.stacking().back() == b; }))
-                << where(view);
+            // Over the middle of the main window, not where a window
+            // manager puts a window of the whole program by its own rule.
+            if (!mainMinimised) {
+                EXPECT_TRUE(view.waitUntil([&] {
+                    return (view.frameOf(xid(box)).center() - view.frameOf(xid(V65x)).center()).manhattanLength() <= 64;
+                })) << where(view);
+            }
+            expectTheKeyboardLeftWith(other, box, mainMinimised);
         },
         ModalWatch::Until::Shown);
     server->release();
@@ -558,11 +602,10 @@ TEST_F(VersionAnswerStacking, TheVersionAnswerLeavesTheKeyboardInAnotherProgramW
 }
 
 // After a press on the main window, the window the player used last is on
-// top of the program's windows, counting a window's own windows with it:
-// "Enkelrader" (opened by "Reducera") used after "Startlistor" lies above
-// "Startlistor", and so does "Reducera" with it; "Hur man markerar flera på
-// samma gång" (opened by "Startlistor") used after "Reducera" lies above
-// "Reducera", and so does "Startlistor" with it.
+// top of the program's windows, and every window above the window that
+// keeps it: "Enkelrader" (opened by "Reducera") used after "Startlistor",
+// and "Hur man markerar flera på samma gång" (opened by "Startlistor") used
+// after "Reducera".
 TEST_F(ProgramStacking, TheWindowUsedLastIsOnTopAfterAPressOnTheMainWindow)
 {
     openReducera(true);
@@ -577,19 +620,25 @@ TEST_F(ProgramStacking, TheWindowUsedLastIsOnTopAfterAPressOnTheMainWindow)
         press(V65x);
         return view.waitUntil([&] { return view.activeWindow() == xid(V65x); });
     };
+    // Each window stays above the window that keeps it; where the window
+    // manager keeps the order of the windows among themselves, the one
+    // used last is on top.
+    const bool ordered = capabilities().keepsTheOrderOfKeptWindows;
+    const auto kept = [&] {
+        return view.isAbove(ReduceraF, V65x) && view.isAbove(Data, V65x) && view.isAbove(Seenkelrader, ReduceraF) &&
+               view.isAbove(Markeraflerah, Data);
+    };
     use(Data);
     use(Seenkelrader);
     ASSERT_TRUE(pressMain()) << where(view);
-    EXPECT_TRUE(view.onTop(Seenkelrader) && view.isAbove(ReduceraF, Data) && view.isAbove(ReduceraF, Markeraflerah))
-        << "Enkelrader used after Startlistor\n"
-        << where(view);
+    EXPECT_TRUE(kept() && (!ordered || view.onTop(Seenkelrader))) << "Enkelrader used after Startlistor\n"
+                                                                  << where(view);
 
     use(ReduceraF);
     use(Markeraflerah);
     ASSERT_TRUE(pressMain()) << where(view);
-    EXPECT_TRUE(view.onTop(Markeraflerah) && view.isAbove(Data, ReduceraF) && view.isAbove(Data, Seenkelrader))
-        << "Hur man markerar … used after Reducera\n"
-        << where(view);
+    EXPECT_TRUE(kept() && (!ordered || view.onTop(Markeraflerah))) << "Hur man markerar … used after Reducera\n"
+                                                                   << where(view);
 }
 
 // A window of the program pressed while a box runs does not take the
@@ -644,6 +693,110 @@ TEST_F(ProgramStacking, LoadingASystemClosesTheSingleRowList)
         << where(view);
     EXPECT_FALSE(ReduceraF->isVisible());
     EXPECT_EQ(EnkelraderFinns, 1);
+}
+
+// What the player types after a press into a field goes to that field, with
+// another window of the program open beside its window: the main window's
+// name field with "Startlistor" open, and "Reducera"'s "Antal rader" with
+// "Enkelrader" open; also after the task bar brought the window back. A
+// window manager that gives the keyboard to a window a program raises
+// (xfwm4) must be asked to raise no other window of the program.
+TEST_F(ProgramStacking, TypingGoesToTheWindowPressed)
+{
+    openReducera(true);
+    openStartLists();
+    ATGBrowser->closeForm();
+    ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(ATGBrowser) < 0; })) << where(view);
+    const struct {
+        const char* what;
+        platform::Edit* (*field)();
+    } cases[] = {
+        {"Systemnamn", [] { return V65x->Namn; }},
+        {"Antal rader", [] { return ReduceraF->Editradantal; }},
+    };
+    for (const auto& c : cases) {
+        for (bool fromTheTaskBar : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.what << (fromTheTaskBar ? ", from the task bar" : ""));
+            platform::Edit* field = c.field();
+            QWidget* window = field->window();
+            for (QWidget* other : {static_cast<QWidget*>(Data), static_cast<QWidget*>(Seenkelrader),
+                                   static_cast<QWidget*>(ReduceraF), static_cast<QWidget*>(V65x)})
+                if (other != window)
+                    moveClearOf(view, {other}, centreOf(field));
+            const QPoint spot = centreOf(field);
+            use(Data);
+            if (fromTheTaskBar) {
+                view.restore(window);
+                ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(window); })) << where(view);
+            }
+            field->setText(QString());
+            view.click(spot);
+            for (unsigned key : {0x37u, 0x37u})  // XK_7 twice
+                view.key({}, key);
+            EXPECT_TRUE(view.waitUntil([&] { return field->text().contains(QStringLiteral("77")); }))
+                << field->text().toStdString() << "\n"
+                << where(view);
+            EXPECT_EQ(view.activeWindow(), xid(window)) << where(view);
+        }
+    }
+}
+
+namespace {
+// The player presses another program as a save starts to wait for a lock:
+// the press made through the X server from inside the wait, so it comes
+// while the program waits, as a player's hand does.
+WmView* g_pressingView = nullptr;
+QPoint g_otherProgramSpot;
+void (*g_waitBegan)() = nullptr;
+void pressTheOtherProgramAsTheWaitBegins()
+{
+    if (g_waitBegan)
+        g_waitBegan();
+    if (g_pressingView)
+        g_pressingView->clickWithoutWaiting(g_otherProgramSpot);
+}
+}  // namespace
+
+// A save that waited for another save's lock while the player went to
+// another program: the refusal asks for attention and leaves the keyboard
+// there, a Return typed for the other program goes there and the box stays
+// until the player comes back to it.
+TEST_F(ProgramStacking, TheLockRefusalLeavesTheKeyboardInTheProgramThePlayerWentTo)
+{
+    OtherProgram other(QRect(20, 700, 360, 300));
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).managed; })) << where(view);
+    const std::optional<QPoint> otherSpot = seenSpot(view, other.id());
+    ASSERT_TRUE(otherSpot) << where(view);
+    const std::string path = freshFolder("saves") + "/last.V5";
+    writeBytes(path, "gammal\r\n");
+    const pid_t holder = heldSaveLock(path);
+    ASSERT_GT(holder, 0) << "the other program took no lock";
+    platform::SaveHooks& hooks = platform::saveHooks();
+    g_pressingView = &view;
+    g_otherProgramSpot = *otherSpot;
+    g_waitBegan = hooks.waitBegins;
+    hooks.waitBegins = pressTheOtherProgramAsTheWaitBegins;
+    platform::pushFileAnswer(platform::qs(path));
+    platform::pushAnswer(platform::Answer::Yes);
+    platform::setTestMode(false);
+    QString text;
+    ModalWatch watch(
+        view,
+        [&](QWidget* box) {
+            if (auto* m = qobject_cast<QMessageBox*>(box))
+                text = m->text();
+            expectTheKeyboardLeftWith(other, box, false);
+        },
+        ModalWatch::Until::Shown);
+    view.click(centreOf(V65x->Button9));
+    const bool closed = view.waitUntil([&] { return !text.isEmpty() && !QApplication::activeModalWidget(); });
+    hooks.waitBegins = g_waitBegan;
+    g_pressingView = nullptr;
+    endChild(holder);
+    platform::setTestMode(true);
+    ASSERT_TRUE(closed) << where(view);
+    EXPECT_TRUE(text.contains(QStringLiteral("kunde inte sparas"))) << text.toStdString();
+    EXPECT_EQ(fileBytes(path), "gammal\r\n");
 }
 
 }  // namespace sitrel::test

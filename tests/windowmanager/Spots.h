@@ -49,6 +49,30 @@ inline std::optional<QPoint> blankSpot(const WmView& view, const QWidget* window
     return pick(spots, rng);
 }
 
+// The point `local` of the window's client area (in its own coordinates) on
+// the screen where the player sees it there, else the seen blank spot
+// nearest to it: the window managers' frames differ in size, so a window
+// laid over another covers more of it under one than under another.
+inline QPoint seenNear(const WmView& view, const QWidget* window, const QPoint& local)
+{
+    const QRegion seen = view.uncovered(xid(window));
+    const QRect client = window->geometry();
+    QPoint best = client.topLeft() + local;
+    if (seen.contains(best))
+        return best;
+    int nearest = -1;
+    for (int y = 4; y < client.height() - 4; y += 6)
+        for (int x = 4; x < client.width() - 4; x += 6) {
+            const QPoint screen = client.topLeft() + QPoint(x, y);
+            const int distance = (QPoint(x, y) - local).manhattanLength();
+            if ((nearest < 0 || distance < nearest) && seen.contains(screen) && blankAt(window, QPoint(x, y))) {
+                nearest = distance;
+                best = screen;
+            }
+        }
+    return best;
+}
+
 // A spot of the window's caption bar that the player sees, clear of the
 // window menu's icon at its left end and of the buttons at its right.
 inline std::optional<QPoint> captionSpot(const WmView& view, unsigned window, std::mt19937* rng = nullptr)

@@ -17,11 +17,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -32,14 +34,45 @@ namespace sitrel::test {
 namespace {
 constexpr unsigned kIconicState = 3;  // ICCCM's IconicState
 
-// A child that ends with this process, however this one ends: a crashed
-// test must not leave an X server or a window manager behind.
-pid_t startChild(const std::vector<std::string>& args)
+// The environment of this process with `set` put in (NAME=value each).
+std::vector<std::string> environmentWith(const std::vector<std::string>& set)
 {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        const bool replaced = std::any_of(set.begin(), set.end(), [&](const std::string& s) {
+            return s.compare(0, name.size() + 1, name + "=") == 0;
+        });
+        if (!replaced)
+            env.push_back(entry);
+    }
+    env.insert(env.end(), set.begin(), set.end());
+    return env;
+}
+
+// A child that ends with this process, however this one ends: a crashed
+// test must not leave an X server or a window manager behind. Its output
+// goes nowhere; it keeps the descriptors not marked close-on-exec. `env`
+// (NAME=value) is put into its environment; `ownGroup` makes it the leader
+// of a process group of its own, which takes in what it starts.
+pid_t startChild(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, bool ownGroup = false)
+{
+    std::vector<std::string> envCopy = env.empty() ? std::vector<std::string>{} : environmentWith(env);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : envCopy)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
     const pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
+        if (ownGroup)
+            setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         const int null = open("/dev/null", O_RDWR);
         if (null >= 0) {
@@ -47,15 +80,55 @@ pid_t startChild(const std::vector<std::string>& args)
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
         }
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
+        if (env.empty())
+            execvp(argv[0], argv.data());
+        else
+            execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    if (ownGroup)
+        setpgid(pid, pid);  // also here, so that it holds before the child runs
     return pid;
 }
+
+// A pipe whose read end stays with this process and whose write end a child
+// started next takes with it (and this process closes once it is started).
+struct ReadyPipe {
+    int readEnd = -1;
+    int writeEnd = -1;
+    ReadyPipe()
+    {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe failed");
+        readEnd = fds[0];
+        writeEnd = fds[1];
+        fcntl(writeEnd, F_SETFD, 0);
+    }
+    ~ReadyPipe()
+    {
+        closeWrite();
+        close(readEnd);
+    }
+    ReadyPipe(const ReadyPipe&) = delete;
+    ReadyPipe& operator=(const ReadyPipe&) = delete;
+    void closeWrite()
+    {
+        if (writeEnd >= 0)
+            close(writeEnd);
+        writeEnd = -1;
+    }
+    // The first line the child writes; empty if it ends first.
+    std::string line()
+    {
+        closeWrite();
+        std::string text;
+        char ch = 0;
+        while (read(readEnd, &ch, 1) == 1 && ch != '\n')
+            text += ch;
+        return text;
+    }
+};
 
 void endChild(pid_t pid)
 {
@@ -64,6 +137,29 @@ void endChild(pid_t pid)
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
+}
+
+// Ends a process group this process started and every process in it,
+// including those whose parent ended first (this process takes them in, see
+// XDesktop::XDesktop), and reaps them.
+void endGroup(pid_t leader)
+{
+    if (leader <= 0)
+        return;
+    kill(-leader, SIGTERM);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(-leader, &status, WNOHANG);
+        if (ended < 0)
+            return;  // none of the group left
+        if (ended == 0) {
+            if (waited.elapsed() > kHangCeilingMs)
+                kill(-leader, SIGKILL);
+            usleep(1000);
+        }
+    }
 }
 
 std::vector<unsigned> cardinals(xcb_connection_t* c, unsigned window, unsigned property, unsigned type)
@@ -130,11 +226,11 @@ std::string otherName(xcb_connection_t* c, unsigned window)
 }  // namespace
 
 namespace {
-// The window manager's own settings with the animation of minimising and
-// bringing back a window turned off: it moves the frame on a clock of its own
-// for a while, which no property tells the end of. Written into a folder of
-// its own (`dir`); none where the system has no settings to start from.
-std::string quietConfig(std::string& dir)
+// openbox's settings with the animation of minimising and bringing back a
+// window turned off: it moves the frame on a clock of its own for a while,
+// which no property tells the end of. Written into `folder`; none where the
+// system has no settings to start from.
+std::string quietOpenboxConfig(const std::string& folder)
 {
     std::ifstream in("/etc/xdg/openbox/rc.xml");
     if (!in)
@@ -145,16 +241,86 @@ std::string quietConfig(std::string& dir)
     const std::string on = "<animateIconify>yes</animateIconify>";
     if (const auto at = rc.find(on); at != std::string::npos)
         rc.replace(at, on.size(), "<animateIconify>no</animateIconify>");
-    char folder[] = "/tmp/sitrel-openbox-XXXXXX";
-    if (!mkdtemp(folder))
-        return {};
-    dir = folder;
-    const std::string path = dir + "/rc.xml";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/rc.xml";
     std::ofstream out(path);
     out << rc;
     return out ? path : std::string();
 }
+
+std::string makeFolder(const std::string& path)
+{
+    if (mkdir(path.c_str(), 0700) != 0)
+        throw std::runtime_error("cannot make " + path);
+    return path;
+}
 }  // namespace
+
+WindowManager chosenWindowManager()
+{
+    const char* name = std::getenv("SITREL_WM");
+    if (!name || !*name)
+        return WindowManager::Openbox;
+    for (WindowManager wm :
+         {WindowManager::Openbox, WindowManager::Xfwm4, WindowManager::Icewm, WindowManager::Metacity})
+        if (std::strcmp(name, nameOf(wm)) == 0)
+            return wm;
+    throw std::runtime_error(std::string("SITREL_WM names no window manager the tests know: ") + name +
+                             " (openbox, xfwm4, icewm or metacity)");
+}
+
+const char* nameOf(WindowManager wm)
+{
+    switch (wm) {
+    case WindowManager::Openbox:
+        return "openbox";
+    case WindowManager::Xfwm4:
+        return "xfwm4";
+    case WindowManager::Icewm:
+        return "icewm";
+    case WindowManager::Metacity:
+        return "metacity";
+    }
+    return "?";
+}
+
+// As WmViewTest finds them with plain windows: all four minimise a window's
+// transient windows with it and bring them back with it; icewm alone brings
+// them back from minimised in the reverse of their order (the one on top
+// last now lowest), while on a press all four keep it. icewm alone refuses
+// to minimise a window without the minimise function, and keeps a window
+// that was mapped staying on top there whatever its program asks later. All
+// four raise a window its program raises while it has the keyboard; xfwm4
+// alone gives it the keyboard as well, icewm alone marks it as asking for
+// attention. metacity keeps neither a program's request for attention nor
+// the urgency hint in _NET_WM_STATE.
+WmCapabilities capabilities(WindowManager wm)
+{
+    WmCapabilities c;
+    c.minimisesTransientsWithTheirParent = true;
+    c.minimisesTheParentWithATransient = wm == WindowManager::Openbox;
+    c.keepsTheOrderOfKeptWindows = wm == WindowManager::Openbox;
+    c.marksAttentionOnlyOnACoveredWindow = wm == WindowManager::Metacity;
+    c.minimisesEveryKeptWindow = wm == WindowManager::Openbox || wm == WindowManager::Metacity;
+    c.keepsAModalWindowAboveItsTransients = wm == WindowManager::Metacity;
+    c.minimisesAWindowWithoutAMinimiseButton = wm != WindowManager::Icewm;
+    c.givesTheKeyboardToAWindowItsProgramRaises = wm == WindowManager::Xfwm4;
+    c.asksAttentionForAWindowItsProgramRaises = wm == WindowManager::Icewm;
+    c.takesAWindowOffTheTopWhenItsProgramAsks = wm != WindowManager::Icewm;
+    c.showsARequestForAttentionInTheState = wm != WindowManager::Metacity;
+    return c;
+}
+
+WmCapabilities capabilities() { return capabilities(chosenWindowManager()); }
+
+bool minimisedOrRefused(WmView& view, unsigned window)
+{
+    view.minimise(window);
+    if (capabilities().minimisesEveryKeptWindow)
+        return view.waitUntil([&] { return view.state(window).iconic; });
+    view.settle();
+    return view.state(window).iconic;
+}
 
 unsigned xid(const QWidget* window)
 {
@@ -162,78 +328,161 @@ unsigned xid(const QWidget* window)
     return native && native->handle() ? unsigned(native->winId()) : 0;
 }
 
-XDesktop::XDesktop()
+XDesktop::XDesktop() : m_wm(chosenWindowManager())
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        throw std::runtime_error("pipe failed");
+    // What the session bus starts (the window manager's settings service)
+    // outlives the bus for a moment: taken in by this process, it is reaped
+    // here, not left to linger.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    char folder[] = "/tmp/sitrel-wm-XXXXXX";
+    if (!mkdtemp(folder))
+        throw std::runtime_error("mkdtemp failed");
+    m_root = folder;
+    try {
+        start();
+    } catch (...) {
+        end();
+        throw;
+    }
+}
+
+void XDesktop::start()
+{
     // -displayfd: the server takes the first free display and writes its number
     // once it takes connections, so tests running side by side never meet.
     const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
-    const pid_t server = fork();
-    if (server < 0)
-        throw std::runtime_error("fork failed");
-    if (server == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        close(fds[0]);
-        const int null = open("/dev/null", O_RDWR);
-        if (null >= 0) {
-            dup2(null, STDIN_FILENO);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-        }
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp", "-noreset",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    m_server = server;
-    close(fds[1]);
     std::string number;
-    char ch = 0;
-    while (read(fds[0], &ch, 1) == 1 && ch != '\n')
-        number += ch;
-    close(fds[0]);
-    if (number.empty()) {
-        endChild(m_server);
-        throw std::runtime_error("Xvfb did not start (is the package xvfb installed?)");
+    {
+        ReadyPipe ready;
+        m_server = startChild({"Xvfb", "-displayfd", std::to_string(ready.writeEnd), "-screen", "0", size, "-nolisten",
+                               "tcp", "-noreset"});
+        number = ready.line();
     }
+    if (number.empty())
+        throw std::runtime_error("Xvfb did not start (is the package xvfb installed?)");
     const std::string display = ":" + number;
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 
-    std::vector<std::string> manager{"openbox", "--sm-disable"};
-    const std::string config = quietConfig(m_configDir);
-    if (!config.empty()) {
-        manager.push_back("--config-file");
-        manager.push_back(config);
+    startManager();
+    waitUntilManaging(display);
+}
+
+// The session bus, for the window manager alone: xfwm4 keeps its settings in
+// a service on it; a window manager without one would start a bus of its own
+// that outlives the test. Listens in the run's folder.
+void XDesktop::startBus()
+{
+    const std::string address = "unix:path=" + m_root + "/runtime/bus";
+    ReadyPipe ready;
+    m_bus = startChild({"dbus-daemon", "--session", "--nofork", "--address=" + address,
+                        "--print-address=" + std::to_string(ready.writeEnd)},
+                       {}, true);
+    m_busAddress = ready.line();
+    if (m_busAddress.empty())
+        throw std::runtime_error("dbus-daemon did not start (is the package dbus-daemon installed?)");
+}
+
+void XDesktop::startManager()
+{
+    const std::string home = makeFolder(m_root + "/home");
+    const std::string config = makeFolder(m_root + "/config");
+    const std::string cache = makeFolder(m_root + "/cache");
+    const std::string runtime = makeFolder(m_root + "/runtime");
+    std::vector<std::string> env{"HOME=" + home, "XDG_CONFIG_HOME=" + config, "XDG_CACHE_HOME=" + cache,
+                                 "XDG_RUNTIME_DIR=" + runtime,
+                                 // No accessibility bus: the toolkit of xfwm4 and metacity would start one.
+                                 "NO_AT_BRIDGE=1"};
+    std::vector<std::string> args;
+    switch (m_wm) {
+    case WindowManager::Openbox:
+        args = {"openbox", "--sm-disable"};
+        if (const std::string rc = quietOpenboxConfig(config + "/openbox"); !rc.empty()) {
+            args.push_back("--config-file");
+            args.push_back(rc);
+        }
+        break;
+    case WindowManager::Xfwm4:
+        startBus();
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=" + m_busAddress);
+        args = {"xfwm4", "--compositor=off", "--sm-client-disable"};
+        break;
+    case WindowManager::Icewm:
+        // Its preferences from a folder of the run's, which holds none: the
+        // system's as they come.
+        env.push_back("ICEWM_PRIVCFG=" + makeFolder(config + "/icewm"));
+        args = {"icewm"};
+        break;
+    case WindowManager::Metacity:
+        startBus();
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=" + m_busAddress);
+        // Its settings as the system gives them, kept in memory (no settings
+        // service to start and end).
+        env.push_back("GSETTINGS_BACKEND=memory");
+        args = {"metacity", "--sm-disable", "--compositor=none"};
+        break;
     }
-    m_manager = startChild(manager);
-    // The window manager is there once it names its check window on the root.
+    m_manager = startChild(args, env);
+}
+
+// The window manager manages windows once it names its check window on the
+// root and frames a window mapped after that.
+void XDesktop::waitUntilManaging(const std::string& display)
+{
+    const std::string name = nameOf(m_wm);
     xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
     if (!c || xcb_connection_has_error(c))
         throw std::runtime_error("cannot connect to the test's X server");
-    const unsigned root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const unsigned check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
-    const bool up = pollUntil([&] {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const unsigned root = screen->root;
+    const auto alive = [&] {
         int status = 0;
-        if (waitpid(m_manager, &status, WNOHANG) == m_manager)
-            throw std::runtime_error("openbox ended at start (is the package openbox installed?)");
-        return !cardinals(c, root, check, XCB_ATOM_WINDOW).empty();
+        if (waitpid(m_manager, &status, WNOHANG) == m_manager) {
+            m_manager = -1;
+            throw std::runtime_error(name + " ended at start (is the package " + name + " installed?)");
+        }
+    };
+    const unsigned check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
+    if (!pollUntil([&] {
+            alive();
+            return !cardinals(c, root, check, XCB_ATOM_WINDOW).empty();
+        }))
+        throw std::runtime_error(name + " did not start");
+
+    const unsigned window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, 0, 0, 40, 30, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    const unsigned wmState = internAtom(c, "WM_STATE");
+    // openbox names its check window before it takes requests to map a
+    // window: one that reaches it then is dropped, so the window is asked
+    // for again now and then until it is framed.
+    int polls = 0;
+    const bool framed = pollUntil([&] {
+        alive();
+        if (polls++ % 100 == 0) {
+            xcb_map_window(c, window);
+            xcb_flush(c);
+        }
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+        const bool reparented = tree && tree->parent != root;
+        free(tree);
+        return reparented && !cardinals(c, window, wmState, wmState).empty();
     });
+    xcb_destroy_window(c, window);
     xcb_disconnect(c);
-    if (!up)
-        throw std::runtime_error("openbox did not start");
+    if (!framed)
+        throw std::runtime_error(name + " does not frame a window");
 }
 
-XDesktop::~XDesktop()
+XDesktop::~XDesktop() { end(); }
+
+void XDesktop::end()
 {
     endChild(m_manager);
+    endGroup(m_bus);
     endChild(m_server);
-    if (!m_configDir.empty()) {
-        unlink((m_configDir + "/rc.xml").c_str());
-        rmdir(m_configDir.c_str());
-    }
+    std::error_code ignored;
+    std::filesystem::remove_all(m_root, ignored);
 }
 
 WmView::WmView()
@@ -264,9 +513,141 @@ unsigned WmView::atom(const char* name) const
     return cache[name] = internAtom(m_c, name);
 }
 
+namespace {
+constexpr unsigned kNormalState = 1;  // ICCCM's NormalState
+
+// The windows' WM_STATE, asked of all at once: NormalState, IconicState,
+// WithdrawnState (0), or -1 for none.
+std::vector<int> wmStates(xcb_connection_t* c, const std::vector<unsigned>& windows, unsigned wmState)
+{
+    std::vector<xcb_get_property_cookie_t> asked;
+    for (unsigned w : windows)
+        asked.push_back(xcb_get_property(c, 0, w, wmState, wmState, 0, 2));
+    std::vector<int> out;
+    for (const xcb_get_property_cookie_t& cookie : asked) {
+        xcb_get_property_reply_t* r = xcb_get_property_reply(c, cookie, nullptr);
+        int state = -1;
+        if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
+            state = int(*static_cast<const uint32_t*>(xcb_get_property_value(r)));
+        free(r);
+        out.push_back(state);
+    }
+    return out;
+}
+
+// The windows' children bottom to top, asked of all at once (none for a
+// window gone).
+std::vector<std::vector<unsigned>> childrenOf(xcb_connection_t* c, const std::vector<unsigned>& windows)
+{
+    std::vector<xcb_query_tree_cookie_t> asked;
+    for (unsigned w : windows)
+        asked.push_back(xcb_query_tree(c, w));
+    std::vector<std::vector<unsigned>> out;
+    for (const xcb_query_tree_cookie_t& cookie : asked) {
+        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, cookie, nullptr);
+        std::vector<unsigned> children;
+        if (r) {
+            const xcb_window_t* v = xcb_query_tree_children(r);
+            children.assign(v, v + xcb_query_tree_children_length(r));
+        }
+        free(r);
+        out.push_back(std::move(children));
+    }
+    return out;
+}
+
+bool managedState(int state) { return state == int(kNormalState) || state == int(kIconicState); }
+}  // namespace
+
+// The server's own order of the root's children is the order of the frames
+// on the screen; a frame holds the client window somewhere inside (openbox,
+// xfwm4 and metacity right inside, icewm inside a container of the frame's),
+// the one window there with WM_STATE. A top-level window with WM_STATE
+// itself is a client the window manager did not frame. Only the window
+// manager's clients (_NET_CLIENT_LIST) count: not its own windows (icewm's
+// taskbar has a WM_STATE of its own).
 std::vector<unsigned> WmView::stacking() const
 {
-    return cardinals(m_c, m_root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    const unsigned wmState = atom("WM_STATE");
+    const xcb_get_property_cookie_t listed =
+        xcb_get_property(m_c, 0, m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 4096);
+    const std::vector<unsigned> frames = childrenOf(m_c, {m_root}).front();
+    std::vector<unsigned> clients;
+    if (xcb_get_property_reply_t* r = xcb_get_property_reply(m_c, listed, nullptr)) {
+        if (r->format == 32) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+            clients.assign(v, v + xcb_get_property_value_length(r) / 4);
+        }
+        free(r);
+    }
+    // The frames' clients as found before, looked at again.
+    std::vector<unsigned> known;
+    for (unsigned f : frames)
+        if (const auto at = m_clientOf.find(f); at != m_clientOf.end())
+            known.push_back(at->second);
+    const std::vector<int> knownStates = wmStates(m_c, known, wmState);
+    std::map<unsigned, int> stateOf;
+    for (std::size_t i = 0; i < known.size(); ++i)
+        stateOf[known[i]] = knownStates[i];
+
+    // Where a client of the list is in no frame known, the frames of no
+    // client known, or of one that has left, are searched level by level,
+    // each level asked of all at once (the toolkit's hidden windows and the
+    // window manager's own are such frames too, so not every time).
+    const bool allFound = std::all_of(clients.begin(), clients.end(), [&](unsigned c) {
+        return std::find(known.begin(), known.end(), c) != known.end() && managedState(stateOf[c]);
+    });
+    std::map<unsigned, unsigned> frameOfNode;  // a window searched -> its frame
+    std::vector<unsigned> level;
+    for (unsigned f : frames) {
+        const auto at = m_clientOf.find(f);
+        if (at != m_clientOf.end() && managedState(stateOf[at->second]))
+            continue;
+        m_clientOf.erase(f);
+        if (!allFound) {
+            frameOfNode[f] = f;
+            level.push_back(f);
+        }
+    }
+    while (!level.empty()) {
+        const std::vector<int> states = wmStates(m_c, level, wmState);
+        std::vector<unsigned> open;  // windows of frames still without a client
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            const unsigned frame = frameOfNode[level[i]];
+            if (m_clientOf.count(frame))
+                continue;
+            if (states[i] >= 0) {
+                m_clientOf[frame] = level[i];
+                stateOf[level[i]] = states[i];
+            } else {
+                open.push_back(level[i]);
+            }
+        }
+        const std::vector<std::vector<unsigned>> children = childrenOf(m_c, open);
+        level.clear();
+        for (std::size_t i = 0; i < open.size(); ++i) {
+            const unsigned frame = frameOfNode[open[i]];
+            if (m_clientOf.count(frame))
+                continue;
+            for (unsigned child : children[i]) {
+                frameOfNode[child] = frame;
+                level.push_back(child);
+            }
+        }
+    }
+
+    std::vector<unsigned> out;
+    for (unsigned f : frames) {
+        const auto at = m_clientOf.find(f);
+        if (at != m_clientOf.end() && managedState(stateOf[at->second]) &&
+            std::find(clients.begin(), clients.end(), at->second) != clients.end() &&
+            std::find(out.begin(), out.end(), at->second) == out.end())
+            out.push_back(at->second);
+    }
+    // Frames gone: their entries go too.
+    for (auto it = m_clientOf.begin(); it != m_clientOf.end();)
+        it = std::find(frames.begin(), frames.end(), it->first) == frames.end() ? m_clientOf.erase(it) : std::next(it);
+    return out;
 }
 
 WmState WmView::state(unsigned window) const
@@ -278,6 +659,10 @@ WmState WmView::state(unsigned window) const
         s.hidden |= a == atom("_NET_WM_STATE_HIDDEN");
         s.attention |= a == atom("_NET_WM_STATE_DEMANDS_ATTENTION");
     }
+    // ICCCM's urgency hint (WM_HINTS flag 256): a window asks for attention
+    // so too, and metacity keeps no request for it in _NET_WM_STATE.
+    const std::vector<unsigned> hints = cardinals(m_c, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS);
+    s.attention |= !hints.empty() && (hints[0] & 256u) != 0;
     const std::vector<unsigned> wm = cardinals(m_c, window, atom("WM_STATE"), atom("WM_STATE"));
     s.iconic = !wm.empty() && wm[0] == kIconicState;
     const std::vector<unsigned> all = stacking();
@@ -332,11 +717,17 @@ bool WmView::onTop(const QWidget* window) const
 
 void WmView::click(int x, int y)
 {
-    xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(x), int16_t(y), 0);
+    clickWithoutWaiting(QPoint(x, y));
+    settle();
+}
+
+void WmView::clickWithoutWaiting(const QPoint& p)
+{
+    xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(p.x()), int16_t(p.y()), 0);
     xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(m_c);
-    settle();
+    // A round trip: the X server has taken the press in when this returns.
+    free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
 }
 
 void WmView::drag(const QPoint& from, const QPoint& to)
@@ -345,6 +736,9 @@ void WmView::drag(const QPoint& from, const QPoint& to)
     const int fromY = from.y();
     const int toX = to.x();
     const int toY = to.y();
+    // The window manager holds the pointer while the button is down: that
+    // grab is the drag's own, not one to wait out.
+    m_dragging = true;
     xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(fromX), int16_t(fromY), 0);
     xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(m_c);
@@ -358,15 +752,35 @@ void WmView::drag(const QPoint& from, const QPoint& to)
     settle();
     xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(m_c);
+    m_dragging = false;
     settle();
 }
 
+// The free part of the caption runs from 40 pixels in from the frame's left
+// (the window menu's icon) to 100 from its right (the buttons); each press
+// lands 24 pixels further along than the one before, round again at the
+// free part's end, on the first such spot that no window covers: further
+// apart than any window manager's double-press distance (xfwm4, icewm and
+// metacity tell a double press by time and place; openbox by time alone).
 void WmView::clickCaption(const QWidget* window)
 {
-    const std::vector<unsigned> e = frameExtents(xid(window));
+    const unsigned id = xid(window);
+    const std::vector<unsigned> e = frameExtents(id);
     const int top = e.size() == 4 ? int(e[2]) : 20;
-    const QRect g = window->geometry();
-    click(g.x() + 40, g.y() - top / 2);
+    const QRect frame = frameOf(id);
+    const QRegion seen = uncovered(id);
+    const int left = frame.left() + std::min(40, frame.width() / 2);
+    const int room = std::max(1, frame.width() - 140);
+    const int first = m_captionPresses++ * 24;
+    QPoint spot(left + first % room, frame.top() + top / 2);
+    for (int step = 0; step < room / 24 + 1; ++step) {
+        const QPoint p(left + (first + step * 24) % room, spot.y());
+        if (seen.contains(p)) {
+            spot = p;
+            break;
+        }
+    }
+    click(spot);
 }
 
 void WmView::key(const std::vector<unsigned>& modifierSyms, unsigned sym)
@@ -433,6 +847,19 @@ void WmView::restore(unsigned window)
     settle();
 }
 
+bool WmView::minimisable(unsigned window) const
+{
+    if (capabilities().minimisesAWindowWithoutAMinimiseButton)
+        return true;
+    // Motif's hints: flags, functions, ...; functions count where flag 1 is
+    // set, and name the functions taken away where their own bit 1 is set.
+    const std::vector<unsigned> motif = cardinals(m_c, window, atom("_MOTIF_WM_HINTS"), atom("_MOTIF_WM_HINTS"));
+    if (motif.size() < 2 || !(motif[0] & 1u))
+        return true;
+    const bool minimise = motif[1] & 8u;
+    return (motif[1] & 1u) ? !minimise : minimise;
+}
+
 void WmView::close(unsigned window)
 {
     sendToRoot(m_c, m_root, window, atom("_NET_CLOSE_WINDOW"), {XCB_CURRENT_TIME, 2});
@@ -471,7 +898,7 @@ QRegion WmView::uncovered(unsigned window) const
     return region;
 }
 
-OtherProgram::OtherProgram(const QRect& area) : m_area(area)
+OtherProgram::OtherProgram(const QRect& area, const WindowKind& kind) : m_area(area)
 {
     m_c = xcb_connect(getenv("DISPLAY"), nullptr);
     if (!m_c || xcb_connection_has_error(m_c))
@@ -482,9 +909,24 @@ OtherProgram::OtherProgram(const QRect& area) : m_area(area)
     xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, int16_t(area.x()), int16_t(area.y()),
                       uint16_t(area.width()), uint16_t(area.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-    const std::string name = "Annat program";
     xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        uint32_t(name.size()), name.c_str());
+                        uint32_t(kind.name.size()), kind.name.c_str());
+    if (kind.transientFor)
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                            &kind.transientFor);
+    if (kind.noMinimise) {
+        // Flags: functions and decorations given. Functions: resize, move,
+        // maximise, close. Decorations: border, resize handles, title, menu,
+        // maximise button.
+        const uint32_t motif[5] = {1 | 2, 2 | 4 | 16 | 32, 2 | 4 | 8 | 16 | 64, 0, 0};
+        const unsigned type = internAtom(m_c, "_MOTIF_WM_HINTS");
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, type, type, 32, 5, motif);
+    }
+    if (kind.stayOnTop) {
+        const uint32_t above = internAtom(m_c, "_NET_WM_STATE_ABOVE");
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, internAtom(m_c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                            1, &above);
+    }
     const char wmClass[] = "annat\0Annat";
     xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                         uint32_t(sizeof wmClass), wmClass);
@@ -509,12 +951,18 @@ OtherProgram::~OtherProgram()
         xcb_disconnect(m_c);
 }
 
-void OtherProgram::raise()
+void OtherProgram::sendState(bool add, const char* state)
 {
-    const uint32_t above = XCB_STACK_MODE_ABOVE;
-    xcb_configure_window(m_c, m_window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    xcb_flush(m_c);
+    const unsigned root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+    // Source 1: a program's own request.
+    sendToRoot(m_c, root, m_window, internAtom(m_c, "_NET_WM_STATE"), {add ? 1u : 0u, internAtom(m_c, state), 0, 1});
+    // Handed to the window manager before anything the test asks after it.
+    free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
 }
+
+void OtherProgram::setStayOnTop(bool onTop) { sendState(onTop, "_NET_WM_STATE_ABOVE"); }
+
+void OtherProgram::askForAttention() { sendState(true, "_NET_WM_STATE_DEMANDS_ATTENTION"); }
 
 int OtherProgram::keysTyped()
 {
@@ -638,6 +1086,24 @@ std::string WmView::snapshot() const
     return s.str();
 }
 
+// Whether another client holds the pointer: a grab of our own that the
+// server refuses says so; one it grants is let go at once.
+bool WmView::pointerGrabbed()
+{
+    xcb_grab_pointer_reply_t* r =
+        xcb_grab_pointer_reply(m_c,
+                               xcb_grab_pointer(m_c, 0, m_root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                                                XCB_NONE, XCB_CURRENT_TIME),
+                               nullptr);
+    const bool grabbed = r && r->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    if (r && r->status == XCB_GRAB_STATUS_SUCCESS) {
+        xcb_ungrab_pointer(m_c, XCB_CURRENT_TIME);
+        xcb_flush(m_c);
+    }
+    free(r);
+    return grabbed;
+}
+
 void WmView::settle()
 {
     std::string before;
@@ -650,6 +1116,13 @@ void WmView::settle()
         wmRoundTrip();
         programRoundTrip();
         QCoreApplication::processEvents();
+        // A window manager that holds the pointer after a press (to tell a
+        // click from a double click or a drag) acts once it lets go.
+        if (!m_dragging && pointerGrabbed()) {
+            same = 0;
+            usleep(1000);
+            continue;
+        }
         const std::string now = snapshot();
         same = now == before ? same + 1 : 0;
         before = now;
@@ -679,12 +1152,23 @@ bool WmView::waitUntil(const std::function<bool()>& done)
 std::string WmView::describe() const
 {
     std::ostringstream s;
-    s << "stacking, bottom to top:";
+    s << "stacking under " << nameOf(chosenWindowManager()) << ", bottom to top:";
     const unsigned active = activeWindow();
+    const unsigned dialogType = atom("_NET_WM_WINDOW_TYPE_DIALOG");
     for (unsigned w : stacking()) {
         const QWidget* widget = widgetOf(w);
         const WmState st = state(w);
-        s << "\n  " << (widget ? nameOf(widget) : otherName(m_c, w)) << (st.above ? " [stays on top]" : "")
+        const std::vector<unsigned> types = cardinals(m_c, w, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
+        const std::vector<unsigned> owner = cardinals(m_c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+        const bool transient = !owner.empty() && owner[0] != 0;
+        const bool dialog = transient || std::find(types.begin(), types.end(), dialogType) != types.end();
+        std::string ownerName;
+        if (transient) {
+            const QWidget* o = widgetOf(owner[0]);
+            ownerName = o ? nameOf(o) : owner[0] == m_root ? "the root" : otherName(m_c, owner[0]);
+        }
+        s << "\n  " << (widget ? nameOf(widget) : otherName(m_c, w)) << (dialog ? " [dialog]" : "")
+          << (transient ? " [transient for " + ownerName + "]" : "") << (st.above ? " [stays on top]" : "")
           << (st.modal ? " [modal]" : "") << (st.iconic ? " [minimised]" : "")
           << (st.attention ? " [asks for attention]" : "") << (w == active ? " [active]" : "");
     }

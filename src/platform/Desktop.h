@@ -1,0 +1,54 @@
+#pragma once
+// What the program asks of the desktop for its windows: the relations the
+// window manager keeps between them, stated through the standard hints, and
+// who has the keyboard. The window manager keeps what is stated here by
+// itself; the program never restacks its windows to make up for one.
+// The desktop of the running program talks to the X server (DesktopX11.cpp);
+// where there is none (the offscreen platform) the toolkit's own view stands
+// in. Tests of the window rules give a desktop of their own
+// (setDesktopForTests) and read what was asked of it.
+class QWidget;
+
+namespace sitrel::platform {
+
+// Who asks for a window to get the keyboard: the program for itself, or
+// the player through the program (the box the player answered is gone and
+// the window it came from takes over), which a window manager's guard
+// against programs taking the keyboard lets through.
+enum class Asker { Program = 1, Player = 2 };
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Before the window is mapped: the window manager keeps `window` above
+    // `keeper` and minimises it with the keeper where it does so (the window
+    // is transient for the keeper), while it stays a normal window with its
+    // own caption buttons and task bar entry.
+    virtual void keepAbove(QWidget* window, QWidget* keeper) = 0;
+    // The same for a window shown already (its keeper closed).
+    virtual void keepAboveAgain(QWidget* window, QWidget* keeper) = 0;
+    // Before a box (a modal window) is mapped: above every window of the
+    // program and no higher, or, opened from a box, above that one.
+    virtual void keepAboveTheProgram(QWidget* box, QWidget* outerBox) = 0;
+    // The box is hidden: the window's own settings stand again.
+    virtual void boxClosed(QWidget* box) = 0;
+    // A stay-on-top window steps down into the layer of the other windows
+    // (off) and back (on), shown or not.
+    virtual void setStaysOnTop(QWidget* window, bool on) = 0;
+    // Before a box is mapped while another program has the keyboard: the
+    // keyboard stays there, the box asks for attention until it closes.
+    virtual void openWithoutTheKeyboard(QWidget* box) = 0;
+    virtual void giveTheKeyboard(QWidget* window, Asker asker) = 0;
+    // Whether no other program has the keyboard, as the desktop has it now
+    // (the toolkit learns of a change only a while later).
+    virtual bool programHasTheKeyboard() const = 0;
+    virtual bool hasTheKeyboard(const QWidget* window) const = 0;
+};
+
+// The desktop the program's windows are on.
+Desktop& desktop();
+// A desktop of a test's own; nullptr gives the real one back.
+void setDesktopForTests(Desktop* desktop);
+
+}  // namespace sitrel::platform

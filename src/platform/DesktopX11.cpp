@@ -1,0 +1,362 @@
+#include "platform/Desktop.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <xcb/xcb.h>
+
+namespace sitrel::platform {
+
+namespace {
+xcb_connection_t* x11()
+{
+    auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return native ? native->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
+{
+    static std::map<std::string, xcb_atom_t> known;
+    if (const auto at = known.find(name); at != known.end())
+        return at->second;
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    if (a != XCB_ATOM_NONE)
+        known.emplace(name, a);
+    return a;
+}
+
+// The native window as it stands now (the toolkit makes it anew where a
+// window's stay-on-top setting changed while hidden), 0 for none.
+xcb_window_t nativeOf(const QWidget* w)
+{
+    const QWindow* native = w ? w->windowHandle() : nullptr;
+    return native && native->handle() ? xcb_window_t(native->winId()) : 0;
+}
+
+void sendToRoot(xcb_connection_t* c, xcb_window_t window, const char* type, uint32_t d0, uint32_t d1 = 0,
+                uint32_t d2 = 0, uint32_t d3 = 0)
+{
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = atomNamed(c, type);
+    e.data.data32[0] = d0;
+    e.data.data32[1] = d1;
+    e.data.data32[2] = d2;
+    e.data.data32[3] = d3;
+    xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+}
+
+bool isOurs(xcb_window_t window)
+{
+    if (!window)
+        return false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->testAttribute(Qt::WA_WState_Created) && nativeOf(w) == window)
+            return true;
+    return false;
+}
+
+xcb_window_t focusOnTheServer(xcb_connection_t* c)
+{
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = r ? r->focus : xcb_window_t(XCB_NONE);
+    std::free(r);
+    return focus;
+}
+
+// The window the window manager names active (_NET_ACTIVE_WINDOW), 0 for none.
+xcb_window_t activeOnTheDesktop(xcb_connection_t* c)
+{
+    xcb_window_t active = 0;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, rootWindow(c), atomNamed(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+    if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
+        active = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+    std::free(r);
+    return active;
+}
+
+// Where the toolkit writes the type of a window it makes transient
+// (a dialog), the window manager is told it is a normal window: it keeps
+// it above the window it is transient for, and still gives it every
+// caption button and a task bar entry of its own.
+void sayNormalWindow(QWidget* w)
+{
+    xcb_connection_t* c = x11();
+    const xcb_window_t id = nativeOf(w);
+    if (!c || !id)
+        return;
+    const xcb_atom_t normal = atomNamed(c, "_NET_WM_WINDOW_TYPE_NORMAL");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atomNamed(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                        &normal);
+    xcb_flush(c);
+}
+
+// The legacy layer hint (_WIN_LAYER) beside the standard above state: a
+// window manager that keeps a window mapped stay-on-top in its top layer
+// whatever the standard state says later (icewm) obeys this one.
+constexpr uint32_t kNormalLayer = 4;
+constexpr uint32_t kOnTopLayer = 6;
+
+class SystemDesktop : public Desktop, public QObject, public QAbstractNativeEventFilter {
+public:
+    void keepAbove(QWidget* window, QWidget* keeper) override
+    {
+        if (!keeper->testAttribute(Qt::WA_WState_Created))
+            keeper->winId();  // its native window, so that ours can name it
+        if (!window->testAttribute(Qt::WA_WState_Created))
+            window->winId();
+        QWindow* mine = window->windowHandle();
+        QWindow* theirs = keeper->windowHandle();
+        if (mine && theirs && mine->transientParent() != theirs)
+            mine->setTransientParent(theirs);
+        m_kept.insert_or_assign(window, QPointer<QWidget>(window));
+        sayNormalWindow(window);
+    }
+
+    void keepAboveAgain(QWidget* window, QWidget* keeper) override
+    {
+        keepAbove(window, keeper);
+        // The toolkit writes the relation when it maps the window: one
+        // shown already is withdrawn and mapped again with the new one (as
+        // the toolkit hides and shows a window, ICCCM 4.1.4), since not
+        // every window manager reads a change of it while the window is
+        // mapped (icewm).
+        xcb_connection_t* c = x11();
+        const xcb_window_t id = nativeOf(window);
+        const xcb_window_t to = nativeOf(keeper);
+        if (!c || !id || !to)
+            return;
+        const bool mapped = window->isVisible() && !window->isMinimized();
+        if (mapped) {
+            xcb_unmap_window(c, id);
+            xcb_unmap_notify_event_t e{};
+            e.response_type = XCB_UNMAP_NOTIFY;
+            e.event = rootWindow(c);
+            e.window = id;
+            e.from_configure = 0;
+            xcb_send_event(c, 0, rootWindow(c),
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&e));
+        }
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &to);
+        if (mapped)
+            xcb_map_window(c, id);
+        xcb_flush(c);
+    }
+
+    void keepAboveTheProgram(QWidget* box, QWidget* outerBox) override
+    {
+        m_kept.erase(box);
+        if (!box->testAttribute(Qt::WA_WState_Created))
+            box->winId();
+        QWindow* native = box->windowHandle();
+        if (!native)
+            return;
+        if (outerBox && outerBox->windowHandle()) {
+            native->setTransientParent(outerBox->windowHandle());
+            return;
+        }
+        // A window transient for the root window is one of the whole
+        // program (its group): the window manager keeps it above every
+        // window of the program, in the layer of the program's highest one.
+        native->setTransientParent(programGroup());
+    }
+
+    void boxClosed(QWidget* box) override
+    {
+        if (m_handsBack == box)
+            m_handsBack = nullptr;
+        if (m_asksAttention == box)
+            m_asksAttention = nullptr;
+        if (QWindow* native = box->windowHandle()) {
+            QWidget* parent = box->parentWidget();
+            native->setTransientParent(parent ? parent->window()->windowHandle() : nullptr);
+        }
+        bool running = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            running = running || (w != box && w->isVisible() && w->isModal());
+        if (!running)
+            releaseProgramGroup();
+    }
+
+    void setStaysOnTop(QWidget* window, bool on) override
+    {
+        QWindow* native = window->windowHandle();
+        if (!native)
+            return;
+        const Qt::WindowFlags flags = native->flags();
+        if (flags.testFlag(Qt::WindowStaysOnTopHint) != on)
+            native->setFlags(on ? flags | Qt::WindowStaysOnTopHint : flags & ~Qt::WindowStaysOnTopHint);
+        // A new set of flags has the toolkit write the window's type anew.
+        if (const auto at = m_kept.find(window); at != m_kept.end() && at->second)
+            sayNormalWindow(window);
+        xcb_connection_t* c = x11();
+        const xcb_window_t id = nativeOf(window);
+        if (!c || !id)
+            return;
+        const uint32_t layer = on ? kOnTopLayer : kNormalLayer;
+        if (window->isVisible())
+            sendToRoot(c, id, "_WIN_LAYER", layer, XCB_CURRENT_TIME);
+        else
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atomNamed(c, "_WIN_LAYER"), XCB_ATOM_CARDINAL, 32, 1,
+                                &layer);
+        xcb_flush(c);
+    }
+
+    void openWithoutTheKeyboard(QWidget* box) override
+    {
+        xcb_connection_t* c = x11();
+        if (!c)
+            return;
+        const xcb_window_t active = activeOnTheDesktop(c);
+        m_keyboardElsewhere = isOurs(active) ? 0 : active;
+        m_handsBack = m_keyboardElsewhere ? box : nullptr;
+        m_asksAttention = box;
+        watchOnce();
+    }
+
+    void giveTheKeyboard(QWidget* window, Asker asker) override
+    {
+        xcb_connection_t* c = x11();
+        const xcb_window_t id = nativeOf(window);
+        if (!c || !id) {
+            window->activateWindow();
+            return;
+        }
+        sendToRoot(c, id, "_NET_ACTIVE_WINDOW", uint32_t(asker), XCB_CURRENT_TIME);
+    }
+
+    bool programHasTheKeyboard() const override
+    {
+        xcb_connection_t* c = x11();
+        if (!c)
+            return QApplication::activeWindow() != nullptr;
+        if (isOurs(focusOnTheServer(c)))
+            return true;
+        const xcb_window_t active = activeOnTheDesktop(c);
+        return !active || isOurs(active);
+    }
+
+    bool hasTheKeyboard(const QWidget* window) const override
+    {
+        xcb_connection_t* c = x11();
+        if (!c)
+            return window->isActiveWindow();
+        const xcb_window_t id = nativeOf(window);
+        return id && focusOnTheServer(c) == id;
+    }
+
+protected:
+    // A box opened while another program had the keyboard asks for
+    // attention whenever it is shown without the keyboard, until it closes.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_asksAttention)
+            return false;
+        if ((event->type() == QEvent::Expose && watched == m_asksAttention->windowHandle()) ||
+            (event->type() == QEvent::WindowDeactivate && watched == m_asksAttention.data()))
+            askAttention();
+        return false;
+    }
+
+    // The toolkit asks the window manager to activate every modal window
+    // as it is mapped: the keyboard such a box first gets goes back to the
+    // window that had it (told by the X server itself, before the toolkit
+    // and the window manager tell of it).
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t" || !m_handsBack)
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_FOCUS_IN)
+            return false;
+        const auto* in = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+        if (in->event != nativeOf(m_handsBack) || in->detail == XCB_NOTIFY_DETAIL_POINTER ||
+            (in->mode != XCB_NOTIFY_MODE_NORMAL && in->mode != XCB_NOTIFY_MODE_WHILE_GRABBED))
+            return false;
+        m_handsBack = nullptr;
+        if (xcb_connection_t* c = x11())
+            sendToRoot(c, m_keyboardElsewhere, "_NET_ACTIVE_WINDOW", uint32_t(Asker::Program), XCB_CURRENT_TIME);
+        return false;
+    }
+
+private:
+    void watchOnce()
+    {
+        if (m_watching || !qApp)
+            return;
+        m_watching = true;
+        qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
+    }
+
+    void askAttention()
+    {
+        xcb_connection_t* c = x11();
+        const xcb_window_t id = nativeOf(m_asksAttention);
+        if (!c || !id || !m_asksAttention->isVisible() || programHasTheKeyboard())
+            return;
+        sendToRoot(c, id, "_NET_WM_STATE", 1, atomNamed(c, "_NET_WM_STATE_DEMANDS_ATTENTION"), 0, 1);
+    }
+
+    // The root window, as a window the box can be transient for, made while
+    // boxes run (none where the platform is not X11).
+    QWindow* programGroup()
+    {
+        if (m_programGroup)
+            return m_programGroup;
+        xcb_connection_t* c = x11();
+        if (!c)
+            return nullptr;
+        m_programGroup = QWindow::fromWinId(WId(rootWindow(c)));
+        return m_programGroup;
+    }
+
+    void releaseProgramGroup()
+    {
+        delete m_programGroup;
+        m_programGroup = nullptr;
+    }
+
+    std::map<QWidget*, QPointer<QWidget>> m_kept;  // the windows made transient as normal windows
+    QPointer<QWindow> m_programGroup;
+    QPointer<QWidget> m_handsBack;
+    QPointer<QWidget> m_asksAttention;
+    xcb_window_t m_keyboardElsewhere = 0;
+    bool m_watching = false;
+};
+
+Desktop* g_testDesktop = nullptr;
+}  // namespace
+
+Desktop& desktop()
+{
+    if (g_testDesktop)
+        return *g_testDesktop;
+    static SystemDesktop* system = new SystemDesktop;  // lives as long as the program
+    return *system;
+}
+
+void setDesktopForTests(Desktop* d) { g_testDesktop = d; }
+
+}  // namespace sitrel::platform

@@ -1,0 +1,99 @@
+#pragma once
+// The rules of the program's windows, apart from the X server: which window
+// keeps which above itself, which boxes run and which window each was opened
+// from, which stay-on-top windows step down while a box runs, and which
+// window has the keyboard after a box. What the rules ask of the desktop
+// goes through Desktop (Desktop.h), so the rules are tried offscreen with a
+// desktop of a test's own.
+//
+// - A modeless window is kept above its keeper by the window manager (it is
+//   transient for it): the modeless window of the program it was opened
+//   from while that one is in sight, else its owner (the main window, or
+//   the window it was made for). A window is never kept by one it keeps.
+//   When a keeper is hidden, the windows it kept go to their owners.
+// - A box (a message box, a file, font or printer dialog, a modal form) is
+//   kept above every window of the program and no higher; a box opened from
+//   a box, above that one. While boxes run, the program's stay-on-top
+//   windows step down into the layer of the other windows, and come back on
+//   top when the last box closes.
+// - A box opened while another program has the keyboard leaves it there and
+//   asks for attention. A press or key of the player's being handled counts
+//   as the program's keyboard only while the keyboard is on its way back
+//   from a box the player answered.
+// - A box answered with the keyboard hands it to the box it was opened
+//   from, or, the last one, to the window it was opened from; where that
+//   one was minimised or closed meanwhile, to the window of the program
+//   used last that is still in sight.
+// - A window of the program activated while a box it cannot use runs hands
+//   the keyboard to that box.
+// - A box is never minimised: it is brought back at once.
+// - A box comes into sight over the middle of the window it belongs to.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class QWindow;
+
+namespace sitrel::platform {
+
+class Form;
+
+class WindowModel : public QObject {
+public:
+    static WindowModel& instance();
+
+    // Watches every window of the program (once).
+    void install();
+
+    // A modeless form is about to be shown: the window manager is told
+    // which window keeps it.
+    void opening(Form* form);
+    // The form is shown from the modeless form `by` (nullptr: from its owner).
+    void openedFrom(Form* form, Form* by);
+    // The form was activated (by the program's rule).
+    void used(Form* form);
+    void forget(Form* form);
+
+    // The window that keeps the form above itself.
+    QWidget* keeperOf(const Form* form) const;
+    // The modeless form the form was opened from, while known.
+    Form* openerOf(const Form* form) const;
+    // The boxes running, the innermost last.
+    std::vector<QWidget*> boxes() const;
+    // Whether the boxes running keep the player from the window.
+    bool blocked(const QWidget* window) const;
+    // Whether a window opened now is one the player asked for, with the
+    // keyboard (see above).
+    bool programHasTheKeyboard() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    WindowModel() = default;
+    void boxOpening(QWidget* box);
+    void boxClosing(QWidget* box);
+    void keeperHidden(QWidget* keeper);
+    void stepDown(QWidget* window, bool raise);
+    void placeBox(const QWindow* window);
+    void giveTheBoxItsKeyboard(QWidget* box);
+
+    struct Opened {
+        QPointer<Form> form;
+        QPointer<Form> by;
+    };
+    std::vector<Opened> m_openers;
+    std::vector<QPointer<Form>> m_used;            // by their last activation, the latest last
+    std::vector<QPointer<QWidget>> m_boxes;        // the innermost last
+    std::vector<QPointer<QWidget>> m_steppedDown;  // stay-on-top windows out of the top layer
+    std::vector<QPointer<QWidget>> m_unplaced;     // boxes not yet in sight
+    std::vector<QPointer<QWidget>> m_askedFor;     // boxes opened with the keyboard, not yet in sight
+    QPointer<QWidget> m_boxOpener;                 // the window the player worked in at the first box
+    QPointer<QWidget> m_hadTheKeyboard;            // the window of the program that had it last
+    bool m_keyboardComingBack = false;
+    bool m_installed = false;
+};
+
+}  // namespace sitrel::platform

@@ -1,0 +1,283 @@
+// The window model's rules, offscreen, with a desktop that records what the
+// model asks of it and says who has the keyboard as the test sets it.
+#include "platform/Controls.h"
+#include "platform/Desktop.h"
+#include "platform/Form.h"
+#include "platform/WindowModel.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace sitrel::platform;
+using sitrel::test::settle;
+
+namespace {
+std::string nameOf(const QWidget* w) { return w ? w->objectName().toStdString() : std::string("-"); }
+
+struct FakeDesktop : Desktop {
+    std::vector<std::string> asked;  // what was asked, in turn
+    bool otherProgramHasTheKeyboard = false;
+
+    void keepAbove(QWidget* window, QWidget* keeper) override
+    {
+        asked.push_back("keep " + nameOf(window) + " above " + nameOf(keeper));
+    }
+    void keepAboveAgain(QWidget* window, QWidget* keeper) override
+    {
+        asked.push_back("keep again " + nameOf(window) + " above " + nameOf(keeper));
+    }
+    void keepAboveTheProgram(QWidget* box, QWidget* outerBox) override
+    {
+        asked.push_back("box " + nameOf(box) + " above " + (outerBox ? nameOf(outerBox) : "the program"));
+    }
+    void boxClosed(QWidget* box) override { asked.push_back("closed " + nameOf(box)); }
+    void setStaysOnTop(QWidget* window, bool on) override
+    {
+        asked.push_back((on ? "on top " : "down ") + nameOf(window));
+    }
+    void openWithoutTheKeyboard(QWidget* box) override { asked.push_back("no keyboard " + nameOf(box)); }
+    void giveTheKeyboard(QWidget* window, Asker asker) override
+    {
+        asked.push_back("keyboard " + nameOf(window) + (asker == Asker::Player ? " for the player" : ""));
+    }
+    bool programHasTheKeyboard() const override { return !otherProgramHasTheKeyboard; }
+    bool hasTheKeyboard(const QWidget* window) const override
+    {
+        return !otherProgramHasTheKeyboard && window->isActiveWindow();
+    }
+
+    bool saw(const std::string& what) const { return std::find(asked.begin(), asked.end(), what) != asked.end(); }
+    // The last thing asked that starts so, "" if none.
+    std::string last(const std::string& start) const
+    {
+        for (auto it = asked.rbegin(); it != asked.rend(); ++it)
+            if (it->rfind(start, 0) == 0)
+                return *it;
+        return {};
+    }
+};
+
+struct WindowModelTest : ::testing::Test {
+    FakeDesktop fake;
+    Form main{QStringLiteral("Main"), 400, 300};
+    void SetUp() override
+    {
+        setDesktopForTests(&fake);
+        Form::setMainForm(&main);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        settle();
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &main && w->isVisible())
+                w->hide();
+        Form::setMainForm(nullptr);
+        setDesktopForTests(nullptr);
+    }
+    // A window made active by the window manager, as a press would make it.
+    static void use(QWidget* w)
+    {
+        QApplication::setActiveWindow(w);
+        settle();
+    }
+    // A message box of the program, run while `during` runs; its answer
+    // closes it with the keyboard (a press of the player's on its button).
+    static void runBox(const QString& name, QWidget* parent, const std::function<void(QMessageBox&)>& during)
+    {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Sitrel"), QStringLiteral("Text"), QMessageBox::Ok,
+                        parent);
+        box.setObjectName(name);
+        QTimer::singleShot(0, &box, [&] {
+            QApplication::setActiveWindow(&box);
+            settle();
+            during(box);
+            QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        box.exec();
+    }
+};
+}  // namespace
+
+// The modeless window of the program it was opened from keeps a window,
+// while that one is in sight; else its owner. A window is never kept by one
+// it keeps, and a keeper hidden gives its windows to their owner.
+TEST_F(WindowModelTest, AWindowIsKeptByTheWindowItWasOpenedFromWhileThatOneIsInSight)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form instructions(QStringLiteral("Instructions"), 200, 100);
+    Form help(QStringLiteral("Help"), 200, 100);
+    lists.showModeless();
+    EXPECT_EQ(fake.last("keep Lists"), "keep Lists above Main");
+    use(&lists);
+    instructions.showModeless();
+    EXPECT_EQ(fake.last("keep Instructions"), "keep Instructions above Lists");
+    use(&instructions);
+    help.showModeless();
+    EXPECT_EQ(fake.last("keep Help"), "keep Help above Instructions");
+
+    // Opened again from a window it keeps: its first keeper stays.
+    use(&help);
+    lists.showModeless();
+    EXPECT_EQ(WindowModel::instance().keeperOf(&lists), &main);
+
+    // The keeper hidden: its windows go to their owner.
+    instructions.hide();
+    EXPECT_TRUE(fake.saw("keep again Help above Main"));
+    EXPECT_EQ(WindowModel::instance().keeperOf(&help), &main);
+
+    // Shown again from the main window, a window is its owner's.
+    help.hide();
+    lists.hide();
+    use(&main);
+    help.showModeless();
+    EXPECT_EQ(fake.last("keep Help"), "keep Help above Main");
+}
+
+// While boxes run, the program's stay-on-top windows step down into the
+// layer of the others, also one shown meanwhile; all of them come back on
+// top when the last box closes, not before, whether or not they were on top
+// before it. A box opened from a box lies above that one.
+TEST_F(WindowModelTest, TheStayOnTopWindowsComeBackOnTopWhenTheLastBoxCloses)
+{
+    Form instructions(QStringLiteral("Instructions"), 200, 100);
+    Form later(QStringLiteral("Later"), 200, 100);
+    instructions.setStayOnTop(true);
+    later.setStayOnTop(true);
+    instructions.showModeless();
+    settle();
+    fake.asked.clear();
+    runBox(QStringLiteral("Outer"), &main, [&](QMessageBox& outer) {
+        EXPECT_TRUE(fake.saw("down Instructions"));
+        EXPECT_TRUE(fake.saw("box Outer above the program"));
+        later.showModeless();
+        EXPECT_TRUE(fake.saw("down Later"));
+        runBox(QStringLiteral("Inner"), &outer, [&](QMessageBox&) { EXPECT_TRUE(fake.saw("box Inner above Outer")); });
+        EXPECT_FALSE(fake.saw("on top Instructions"));
+        EXPECT_FALSE(fake.saw("on top Later"));
+    });
+    EXPECT_TRUE(fake.saw("on top Instructions"));
+    EXPECT_TRUE(fake.saw("on top Later"));
+    EXPECT_TRUE(WindowModel::instance().boxes().empty());
+}
+
+// A box answered inside another box leaves the keyboard in the outer box;
+// the last one, in the window it was opened from.
+TEST_F(WindowModelTest, ABoxAnsweredInsideAnotherLeavesTheKeyboardInTheOuterBox)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    lists.showModeless();
+    use(&lists);
+    runBox(QStringLiteral("Outer"), &lists, [&](QMessageBox& outer) {
+        runBox(QStringLiteral("Inner"), &outer, [](QMessageBox&) {});
+        EXPECT_EQ(fake.last("keyboard"), "keyboard Outer for the player");
+    });
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists for the player");
+}
+
+// A box whose opener was closed or minimised while it ran leaves the
+// keyboard in the window of the program used last that is still in sight.
+TEST_F(WindowModelTest, ABoxWhoseOpenerWentLeavesTheKeyboardInTheWindowUsedLastInSight)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form reduce(QStringLiteral("Reduce"), 200, 100);
+    Form rows(QStringLiteral("Rows"), 200, 100);
+    for (Form* f : {&lists, &reduce, &rows}) {
+        f->showModeless();
+        use(f);
+    }
+    use(&reduce);
+    use(&lists);
+    use(&rows);
+    // Used last: rows, then lists, then reduce, then main.
+    runBox(QStringLiteral("ClosedOpener"), &rows, [&](QMessageBox&) { rows.hide(); });
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists for the player");
+
+    rows.showModeless();
+    use(&rows);
+    runBox(QStringLiteral("MinimisedOpener"), &rows, [&](QMessageBox&) {
+        rows.showMinimized();
+        lists.hide();
+    });
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Reduce for the player");
+}
+
+// Opened while another program has the keyboard, a box leaves it there and
+// asks for attention: also at the end of a press of the player's handled
+// meanwhile (a save that waited for another writer), unless the keyboard is
+// on its way back from a box the player answered in the same handling.
+TEST_F(WindowModelTest, ABoxOpenedWhileAnotherProgramHasTheKeyboardLeavesItThere)
+{
+    auto* button = new QPushButton(QStringLiteral("Spara"), main.client());
+    button->setObjectName(QStringLiteral("Save"));
+    button->show();
+    std::function<void()> handler;
+    QObject::connect(button, &QPushButton::clicked, [&] { handler(); });
+
+    // The player went to another program while the press was handled.
+    handler = [&] {
+        fake.otherProgramHasTheKeyboard = true;
+        QMessageBox refusal(QMessageBox::Warning, QStringLiteral("Sitrel"), QStringLiteral("Text"), QMessageBox::Ok,
+                            &main);
+        refusal.setObjectName(QStringLiteral("Refusal"));
+        QTimer::singleShot(0, &refusal, [&] { refusal.done(0); });
+        refusal.exec();
+    };
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(fake.saw("no keyboard Refusal"));
+    fake.otherProgramHasTheKeyboard = false;
+
+    // A question answered, then the next box of the same press while the
+    // window manager still has the keyboard elsewhere for a moment.
+    fake.asked.clear();
+    handler = [&] {
+        runBox(QStringLiteral("Question"), &main, [](QMessageBox&) {});
+        fake.otherProgramHasTheKeyboard = true;
+        QMessageBox next(QMessageBox::Information, QStringLiteral("Sitrel"), QStringLiteral("Text"), QMessageBox::Ok,
+                         &main);
+        next.setObjectName(QStringLiteral("Next"));
+        QTimer::singleShot(0, &next, [&] { next.done(0); });
+        next.exec();
+    };
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(fake.saw("box Next above the program"));
+    EXPECT_FALSE(fake.saw("no keyboard Next"));
+}
+
+// A window of the program activated while a box runs that it cannot use
+// hands the keyboard to the box; a window made for the box is used beside it.
+TEST_F(WindowModelTest, AWindowActivatedWhileABoxRunsHandsTheKeyboardToTheBox)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    lists.showModeless();
+    settle();
+    Form fill(QStringLiteral("Fill"), 200, 100);
+    Form beside(QStringLiteral("Beside"), 200, 100, &fill);
+    QTimer::singleShot(0, &fill, [&] {
+        use(&fill);
+        fake.asked.clear();
+        use(&lists);
+        EXPECT_EQ(fake.last("keyboard"), "keyboard Fill for the player");
+        // Opened from the modal window while another window was pressed.
+        beside.showModeless();
+        EXPECT_EQ(fake.last("keep Beside"), "keep Beside above Fill");
+        fake.asked.clear();
+        use(&beside);
+        EXPECT_EQ(fake.last("keyboard"), "");
+        beside.hide();
+        fill.closeForm();
+    });
+    fill.showModal();
+}
