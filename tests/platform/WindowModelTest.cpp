@@ -93,6 +93,16 @@ struct WindowModelTest : ::testing::Test {
         QApplication::setActiveWindow(w);
         settle();
     }
+    // A message box of the program that the program closes itself as soon
+    // as it runs.
+    static void runClosedByTheProgram(const QString& name, QWidget* parent)
+    {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Sitrel"), QStringLiteral("Text"), QMessageBox::Ok,
+                        parent);
+        box.setObjectName(name);
+        QTimer::singleShot(0, &box, [&] { box.done(0); });
+        box.exec();
+    }
     // A message box of the program, run while `during` runs; its answer
     // closes it with the keyboard (a press of the player's on its button).
     static void runBox(const QString& name, QWidget* parent, const std::function<void(QMessageBox&)>& during)
@@ -229,11 +239,7 @@ TEST_F(WindowModelTest, ABoxOpenedWhileAnotherProgramHasTheKeyboardLeavesItThere
     // The player went to another program while the press was handled.
     handler = [&] {
         fake.otherProgramHasTheKeyboard = true;
-        QMessageBox refusal(QMessageBox::Warning, QStringLiteral("Sitrel"), QStringLiteral("Text"), QMessageBox::Ok,
-                            &main);
-        refusal.setObjectName(QStringLiteral("Refusal"));
-        QTimer::singleShot(0, &refusal, [&] { refusal.done(0); });
-        refusal.exec();
+        runClosedByTheProgram(QStringLiteral("Refusal"), &main);
     };
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(fake.saw("no keyboard Refusal"));
@@ -245,11 +251,7 @@ TEST_F(WindowModelTest, ABoxOpenedWhileAnotherProgramHasTheKeyboardLeavesItThere
     handler = [&] {
         runBox(QStringLiteral("Question"), &main, [](QMessageBox&) {});
         fake.otherProgramHasTheKeyboard = true;
-        QMessageBox next(QMessageBox::Information, QStringLiteral("Sitrel"), QStringLiteral("Text"), QMessageBox::Ok,
-                         &main);
-        next.setObjectName(QStringLiteral("Next"));
-        QTimer::singleShot(0, &next, [&] { next.done(0); });
-        next.exec();
+        runClosedByTheProgram(QStringLiteral("Next"), &main);
     };
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(fake.saw("box Next above the program"));
