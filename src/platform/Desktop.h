@@ -44,6 +44,11 @@ public:
     // (the toolkit learns of a change only a while later).
     virtual bool programHasTheKeyboard() const = 0;
     virtual bool hasTheKeyboard(const QWidget* window) const = 0;
+    // Whether the window is on the screen as the desktop has it now: the
+    // toolkit learns only a while later that the window manager minimised
+    // it, and a window not on the screen that is given the keyboard takes
+    // it whenever it comes back, from whatever window has it then.
+    virtual bool onTheScreen(const QWidget* window) const = 0;
 };
 
 // The desktop the program's windows are on.

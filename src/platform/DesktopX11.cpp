@@ -266,6 +266,21 @@ public:
         return id && focusOnTheServer(c) == id;
     }
 
+    bool onTheScreen(const QWidget* window) const override
+    {
+        xcb_connection_t* c = x11();
+        const xcb_window_t id = c ? nativeOf(window) : 0;
+        if (!id)
+            return window->isVisible() && !window->isMinimized();
+        // Asked of the server: a window the window manager minimised is
+        // unmapped there at once.
+        xcb_get_window_attributes_reply_t* reply =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+        const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return viewable;
+    }
+
 protected:
     // A box opened while another program had the keyboard asks for
     // attention whenever it is shown without the keyboard, until it closes.

@@ -238,7 +238,9 @@ void WindowModel::boxClosing(QWidget* box)
     m_boxOpener = nullptr;
     if (!hadTheKeyboard)
         return;
-    const auto usable = [box](const QWidget* o) { return o != box && inSight(o) && !o->isModal(); };
+    const auto usable = [box](const QWidget* o) {
+        return o != box && inSight(o) && !o->isModal() && desktop().onTheScreen(o);
+    };
     // The opener minimised or closed while the box ran: the window of the
     // program used last that is still in sight.
     for (auto it = m_used.rbegin(); !usable(opener) && it != m_used.rend(); ++it)

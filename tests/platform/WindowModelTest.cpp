@@ -56,6 +56,13 @@ struct FakeDesktop : Desktop {
     {
         return !otherProgramHasTheKeyboard && window->isActiveWindow();
     }
+    // Minimised by the window manager, the toolkit not yet told.
+    std::vector<const QWidget*> minimisedUntold;
+    bool onTheScreen(const QWidget* window) const override
+    {
+        return window->isVisible() &&
+               std::find(minimisedUntold.begin(), minimisedUntold.end(), window) == minimisedUntold.end();
+    }
 
     bool saw(const std::string& what) const { return std::find(asked.begin(), asked.end(), what) != asked.end(); }
     // The last thing asked that starts so, "" if none.
@@ -197,8 +204,9 @@ TEST_F(WindowModelTest, ABoxAnsweredInsideAnotherLeavesTheKeyboardInTheOuterBox)
     EXPECT_EQ(fake.last("keyboard"), "keyboard Lists for the player");
 }
 
-// A box whose opener was closed or minimised while it ran leaves the
-// keyboard in the window of the program used last that is still in sight.
+// A box whose opener was closed or minimised while it ran (also where only
+// the desktop knows it yet) leaves the keyboard in the window of the
+// program used last that is still in sight.
 TEST_F(WindowModelTest, ABoxWhoseOpenerWentLeavesTheKeyboardInTheWindowUsedLastInSight)
 {
     Form lists(QStringLiteral("Lists"), 200, 100);
@@ -222,6 +230,17 @@ TEST_F(WindowModelTest, ABoxWhoseOpenerWentLeavesTheKeyboardInTheWindowUsedLastI
         lists.hide();
     });
     EXPECT_EQ(fake.last("keyboard"), "keyboard Reduce for the player");
+
+    // Minimised by the window manager a moment ago, the toolkit not yet
+    // told: the opener is passed over as the desktop has it, since a
+    // window off the screen given the keyboard would take it whenever it
+    // came back.
+    lists.showModeless();
+    rows.showNormal();
+    use(&lists);
+    use(&rows);
+    runBox(QStringLiteral("UntoldMinimise"), &rows, [&](QMessageBox&) { fake.minimisedUntold.push_back(&rows); });
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists for the player");
 }
 
 // Opened while another program has the keyboard, a box leaves it there and
