@@ -2,10 +2,11 @@
 // program's window beside it: a few hundred steps a seed, each drawn from
 // what a player does with windows (open a window by its button, also from a
 // window opened so; press a window, its caption or a blank spot, or the
-// other program's; go back and forth between a window, a window opened
-// from another and the main window; minimise and bring back a window; open a
-// box, question or file dialog from a window; answer it by key; close a
-// window). After every step the stacking, the window with the keyboard and
+// other program's; press a mark in the main window, or build the rows
+// again; go back and forth between a window, a window opened from another
+// and the main window; minimise and bring back a window; open a box,
+// question, file dialog or modal window from any window that has one; answer
+// it by key, by its button back or its caption; close a window). After every step the stacking, the window with the keyboard and
 // the windows' states are read from the window manager and held against the
 // rules the program keeps:
 // - every modeless window lies above the main window;
@@ -90,11 +91,13 @@ struct Opening {
     std::function<std::vector<Form*>()> opens;
 };
 
-// A button that opens a box, a question or a file dialog.
+// A button that opens a box, a question, a file dialog or a modal window
+// (while `opensABox` holds).
 struct BoxButton {
     std::string what;
     Form* from;
     platform::Button* button;
+    std::function<bool()> opensABox = [] { return true; };
 };
 
 class Session : public QObject {
@@ -126,7 +129,20 @@ public:
             {"Hämta system", main, V65x->Button8},
             {"Spara system", main, V65x->Button9},
             {"rankens 0 från Startlistor", Data, Data->Button22},
+            // Nothing is copied: the page is refused in a box.
+            {"Läs in startlistor", Data, Data->Button23},
+            {"Se raderna", ReduceraF, ReduceraF->Button5, [] { return EnkelraderFinns != 1; }},
+            {"Minska antalet kuponger", ReduceraF, ReduceraF->Minskakn,
+             [] { return !ReduceraF->RBSkillnad[1]->isChecked(); }},
+            {"R-kod", ReduceraF, ReduceraF->Button7},
+            {"Hämta", Textfil, Textfil->Button2},
+            {"Spara", Textfil, Textfil->Spara},
+            {"Info", Textfil, Textfil->Button7},
+            // No bank code: a box; else the file dialog.
+            {"Spara filen", ATGFilform, ATGFilform->Button1},
         };
+        // "Hämta startlistor till V5", "Gruppmarkering" and "Enkelrader"
+        // open no box.
         qApp->installEventFilter(this);
     }
     ~Session() override { qApp->removeEventFilter(this); }
@@ -158,7 +174,18 @@ protected:
     }
 
 private:
-    enum class Kind { OpenWindow, PressProgram, BackAndForth, PressOther, Minimise, Restore, OpenBox, Answer, Close };
+    enum class Kind {
+        OpenWindow,
+        PressProgram,
+        PressMark,
+        BackAndForth,
+        PressOther,
+        Minimise,
+        Restore,
+        OpenBox,
+        Answer,
+        Close
+    };
 
     void inBox(const QPointer<QWidget>& box)
     {
@@ -192,8 +219,9 @@ private:
                                                     {Kind::Minimise, 8},      {Kind::Restore, 10},
                                                     {Kind::Answer, 25},       {Kind::Close, 4}}
                 : std::vector<std::pair<Kind, int>>{
-                      {Kind::OpenWindow, 20}, {Kind::PressProgram, 20}, {Kind::BackAndForth, 16}, {Kind::PressOther, 8},
-                      {Kind::Minimise, 8},    {Kind::Restore, 10},      {Kind::OpenBox, 10},      {Kind::Close, 8}};
+                      {Kind::OpenWindow, 20},   {Kind::PressProgram, 20}, {Kind::PressMark, 10},
+                      {Kind::BackAndForth, 16}, {Kind::PressOther, 8},    {Kind::Minimise, 8},
+                      {Kind::Restore, 10},      {Kind::OpenBox, 12},      {Kind::Close, 8}};
         for (int attempt = 0; attempt < 20; ++attempt) {
             int total = 0;
             for (const auto& k : kinds)
@@ -224,6 +252,8 @@ private:
             return openWindow(what);
         case Kind::PressProgram:
             return pressProgram(what);
+        case Kind::PressMark:
+            return pressMark(what);
         case Kind::BackAndForth:
             return backAndForth(what);
         case Kind::PressOther:
@@ -282,7 +312,7 @@ private:
 
     // The button pressed where the player sees it: its window's caption
     // pressed first where something covers it.
-    bool reach(Form* from, platform::Button* button, std::string& what)
+    bool reach(Form* from, QWidget* button, std::string& what)
     {
         if (!shown(from) || iconic(from) || !button->isVisible() || !button->isEnabled())
             return false;
@@ -508,6 +538,50 @@ private:
         return true;
     }
 
+    // A mark pressed in the main window (a start number put in a group or
+    // taken out of it, which may drop the system built and so close
+    // "Enkelrader"), or now and then the system's rows built again in
+    // "Smart reducering" where it is open.
+    bool pressMark(std::string& what)
+    {
+        if (shown(ReduceraF) && std::uniform_int_distribution<int>(0, 3)(m_rng) == 0) {
+            if (!reach(ReduceraF, ReduceraF->Konstrueraknapp, what))
+                return false;
+            what += "button \"Konstruera\" of " + nameOf(ReduceraF);
+            m_view.click(centreOf(ReduceraF->Konstrueraknapp));
+            return true;
+        }
+        if (!shown(V65x) || iconic(V65x))
+            return false;
+        // A mark the player sees, the first numbers mostly (a leg's
+        // favourites); where other windows cover them all, one reached
+        // through the main window's caption.
+        const int highest = std::uniform_int_distribution<int>(0, 3)(m_rng) == 0 ? 15 : 6;
+        const QRegion seen = m_view.uncovered(xid(V65x));
+        struct Mark {
+            int leg, group, nr;
+        };
+        std::vector<Mark> inSight, all;
+        for (int leg = 1; leg <= 5; ++leg)
+            for (int group = 1; group <= 4; ++group)
+                for (int nr = 1; nr <= highest; ++nr)
+                    if (QWidget* cell = V65x->R[leg][group][nr]; cell && cell->isVisible()) {
+                        all.push_back({leg, group, nr});
+                        if (seen.contains(centreOf(cell)))
+                            inSight.push_back({leg, group, nr});
+                    }
+        if (all.empty())
+            return false;
+        const Mark m = any(inSight.empty() ? all : inSight);
+        QWidget* cell = V65x->R[m.leg][m.group][m.nr];
+        if (!reach(V65x, cell, what))
+            return false;
+        what += "mark " + std::string(1, char('A' + m.group - 1)) + std::to_string(m.nr) + " of leg " +
+                std::to_string(m.leg);
+        m_view.click(centreOf(cell));
+        return true;
+    }
+
     bool pressOther(std::string& what)
     {
         if (m_view.state(m_other.id()).iconic)
@@ -581,7 +655,14 @@ private:
 
     bool openBox(std::string& what)
     {
-        const BoxButton& b = any(m_boxes);
+        // A button of a window in sight that opens a box as things stand.
+        std::vector<BoxButton> reachable;
+        for (const BoxButton& b : m_boxes)
+            if (shown(b.from) && !iconic(b.from) && b.opensABox())
+                reachable.push_back(b);
+        if (reachable.empty())
+            return false;
+        const BoxButton& b = any(reachable);
         if (!reach(b.from, b.button, what))
             return false;
         what += "button \"" + b.what + "\" of " + nameOf(b.from);
@@ -598,9 +679,24 @@ private:
             return false;
         const bool otherHasIt = m_view.activeWindow() == m_other.id();
         const int keys = m_other.keysTyped();
-        what = "Escape" + std::string(otherHasIt ? " (the other program has the keyboard)" : "");
         m_lastPressed = nullptr;
-        m_view.key({}, kEscape);
+        // A modal window of the program's own is left by its button back
+        // ("Återgå", "Tillbaka") or closed by its caption; a box by Escape.
+        auto* form = qobject_cast<Form*>(box);
+        auto* back = form ? form->findChild<platform::Button*>(QStringLiteral("Button1")) : nullptr;
+        if (form && !otherHasIt) {
+            const bool byButton = back && back->isVisible() && m_view.uncovered(xid(form)).contains(centreOf(back)) &&
+                                  std::uniform_int_distribution<int>(0, 1)(m_rng) == 0;
+            what =
+                byButton ? "button \"" + back->text().toStdString() + "\" of " + nameOf(form) : "close " + nameOf(form);
+            if (byButton)
+                m_view.click(centreOf(back));
+            else
+                m_view.close(xid(form));
+        } else {
+            what = "Escape" + std::string(otherHasIt ? " (the other program has the keyboard)" : "");
+            m_view.key({}, kEscape);
+        }
         if (otherHasIt) {
             if (m_other.keysTyped() != keys + 1)
                 fail(what, "the key did not reach the other program");
@@ -790,7 +886,12 @@ private:
         m_failure = s.str();
     }
 
-    void log(const std::string& what) { m_log.push_back(std::to_string(m_done) + ". " + what); }
+    void log(const std::string& what)
+    {
+        m_log.push_back(std::to_string(m_done) + ". " + what);
+        if (getenv("TMP_DBG"))
+            fprintf(stderr, "STEP %s\n", m_log.back().c_str());
+    }
 
     WmView& m_view;
     OtherProgram& m_other;
