@@ -953,13 +953,11 @@ struct RandomSession : ::testing::TestWithParam<unsigned>, RandomSessionBase {
 
 }  // namespace
 
-// Two faults are known and not mended, each under one window manager, and
-// the sessions there are not played until they are (SITREL_WM_SEEDS plays
-// them by hand, MoreRandomSessions below): under icewm a box of the whole
-// program whose caption is pressed goes under the window of the program
-// pressed before it; under xfwm4 minimising a window transient for another
-// brings back a minimised window transient for the same one.
-bool knownFaultUnder(WindowManager wm) { return wm == WindowManager::Icewm || wm == WindowManager::Xfwm4; }
+// A fault is known and not mended under one window manager, and the
+// sessions there are not played until it is (SITREL_WM_SEEDS plays them by
+// hand, MoreRandomSessions below): under xfwm4 minimising a window transient
+// for another brings back a minimised window transient for the same one.
+bool knownFaultUnder(WindowManager wm) { return wm == WindowManager::Xfwm4; }
 
 TEST_P(RandomSession, KeepsTheWindowRules)
 {

@@ -73,11 +73,12 @@ inline QPoint seenNear(const WmView& view, const QWidget* window, const QPoint& 
     return best;
 }
 
-// A spot of the window's caption bar that the player sees, clear of the
-// window menu's icon at its left end and of the buttons at its right.
-inline std::optional<QPoint> captionSpot(const WmView& view, unsigned window, std::mt19937* rng = nullptr)
+// The spots of the window's caption bar that the player sees, left to
+// right along its middle, clear of the window manager's buttons
+// (WmView::captionBar).
+inline std::vector<QPoint> captionSpots(const WmView& view, unsigned window)
 {
-    const QRegion seen = view.uncovered(window);
+    const QRegion seen = view.uncovered(window) & view.captionBar(window);
     const std::vector<unsigned> e = view.frameExtents(window);
     const int top = e.size() == 4 ? int(e[2]) : 0;
     const QRect frame = view.frameOf(window);
@@ -87,6 +88,13 @@ inline std::optional<QPoint> captionSpot(const WmView& view, unsigned window, st
         if (top > 0 && seen.contains(p))
             spots.push_back(p);
     }
+    return spots;
+}
+
+// One of them: at random where `rng` is given, else the leftmost.
+inline std::optional<QPoint> captionSpot(const WmView& view, unsigned window, std::mt19937* rng = nullptr)
+{
+    const std::vector<QPoint> spots = captionSpots(view, window);
     if (spots.empty())
         return std::nullopt;
     return pick(spots, rng);

@@ -208,6 +208,34 @@ TEST_F(PlainWindows, AWindowWithoutTheMinimiseFunctionIsMinimisedAsTheCapabiliti
     }
 }
 
+// Two windows, the upper one on top with the keyboard: a press on the
+// leftmost and on the rightmost caption spot the tests press (captionSpots)
+// leaves it so, moved nowhere, under every window manager. (Under icewm a
+// press next to the window menu's icon, on its raise/lower button, lowers
+// a window on top and gives the keyboard to the one under it.)
+TEST_F(PlainWindows, ACaptionSpotPressedLeavesTheWindowOnTopWithTheKeyboard)
+{
+    OtherProgram* under = add(QRect(100, 100, 400, 300), {.name = "Under"});
+    OtherProgram* upper = add(QRect(300, 220, 400, 300), {.name = "Över"});
+    for (const bool rightmost : {false, true}) {
+        SCOPED_TRACE(rightmost ? "the rightmost spot" : "the leftmost spot");
+        view.click(seen(*under));
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == under->id(); })) << view.describe();
+        view.click(seen(*upper));
+        ASSERT_TRUE(view.waitUntil([&] {
+            return view.activeWindow() == upper->id() && placeOf(upper->id()) > placeOf(under->id());
+        })) << view.describe();
+        const std::vector<QPoint> spots = sitrel::test::captionSpots(view, upper->id());
+        ASSERT_FALSE(spots.empty()) << view.describe();
+        const QRect frame = view.frameOf(upper->id());
+        view.click(rightmost ? spots.back() : spots.front());
+        EXPECT_EQ(view.activeWindow(), upper->id()) << view.describe();
+        EXPECT_GT(placeOf(upper->id()), placeOf(under->id())) << view.describe();
+        EXPECT_FALSE(view.state(upper->id()).iconic) << view.describe();
+        EXPECT_EQ(view.frameOf(upper->id()), frame) << view.describe();
+    }
+}
+
 // A window its program puts on top and takes off again, under every window
 // manager; and one mapped on top and taken off by its program, as
 // WmCapabilities::takesAWindowOffTheTopWhenItsProgramAsks says.

@@ -759,16 +759,17 @@ void WmView::drag(const QPoint& from, const QPoint& to)
 // The free part of the caption runs from 40 pixels in from the frame's left
 // (the window menu's icon) to 100 from its right (the buttons); each press
 // lands 24 pixels further along than the one before, round again at the
-// free part's end, on the first such spot that no window covers: further
-// apart than any window manager's double-press distance (xfwm4, icewm and
-// metacity tell a double press by time and place; openbox by time alone).
+// free part's end, on the first such spot that no window covers and no
+// button of the window manager's takes (captionBar): further apart than any
+// window manager's double-press distance (xfwm4, icewm and metacity tell a
+// double press by time and place; openbox by time alone).
 void WmView::clickCaption(const QWidget* window)
 {
     const unsigned id = xid(window);
     const std::vector<unsigned> e = frameExtents(id);
     const int top = e.size() == 4 ? int(e[2]) : 20;
     const QRect frame = frameOf(id);
-    const QRegion seen = uncovered(id);
+    const QRegion seen = uncovered(id) & captionBar(id);
     const int left = frame.left() + std::min(40, frame.width() / 2);
     const int room = std::max(1, frame.width() - 140);
     const int first = m_captionPresses++ * 24;
@@ -896,6 +897,61 @@ QRegion WmView::uncovered(unsigned window) const
         if (!state(*above).iconic)
             region -= frameOf(*above);
     return region;
+}
+
+QRegion WmView::captionBar(unsigned window) const
+{
+    const std::vector<unsigned> e = frameExtents(window);
+    const int top = e.size() == 4 ? int(e[2]) : 0;
+    const QRect frame = frameOf(window);
+    if (top <= 0 || frame.width() <= 140)
+        return {};
+    const QRect band(frame.left(), frame.top(), frame.width(), top);
+    QRegion bar(band.adjusted(40, 0, -100, 0));
+    // The frame: the root's child that holds the window.
+    unsigned frameWindow = window;
+    for (;;) {
+        xcb_query_tree_reply_t* r = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, frameWindow), nullptr);
+        const unsigned parent = r ? r->parent : 0;
+        free(r);
+        if (!parent || parent == m_root)
+            break;
+        frameWindow = parent;
+    }
+    // Its windows at every depth but the client's own, each level asked of
+    // all at once: a button is one shown within the caption bar, no wider
+    // than twice the bar's height.
+    std::vector<unsigned> level{frameWindow};
+    while (!level.empty()) {
+        std::vector<unsigned> next;
+        for (const std::vector<unsigned>& children : childrenOf(m_c, level))
+            for (unsigned child : children)
+                if (child != window)
+                    next.push_back(child);
+        std::vector<xcb_get_window_attributes_cookie_t> shown;
+        std::vector<xcb_get_geometry_cookie_t> sizes;
+        std::vector<xcb_translate_coordinates_cookie_t> places;
+        for (unsigned w : next) {
+            shown.push_back(xcb_get_window_attributes(m_c, w));
+            sizes.push_back(xcb_get_geometry(m_c, w));
+            places.push_back(xcb_translate_coordinates(m_c, w, m_root, 0, 0));
+        }
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(m_c, shown[i], nullptr);
+            xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(m_c, sizes[i], nullptr);
+            xcb_translate_coordinates_reply_t* p = xcb_translate_coordinates_reply(m_c, places[i], nullptr);
+            if (a && g && p && a->map_state == XCB_MAP_STATE_VIEWABLE) {
+                const QRect r(p->dst_x, p->dst_y, g->width, g->height);
+                if (r.intersects(band) && r.width() <= 2 * top && r.height() <= top)
+                    bar -= r;
+            }
+            free(a);
+            free(g);
+            free(p);
+        }
+        level = std::move(next);
+    }
+    return bar;
 }
 
 OtherProgram::OtherProgram(const QRect& area, const WindowKind& kind) : m_area(area)

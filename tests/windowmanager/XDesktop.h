@@ -233,6 +233,16 @@ public:
     // The part of the window's frame that no window above it covers (empty
     // for a window not shown).
     QRegion uncovered(unsigned window) const;
+    // The part of the window's caption bar where a press is one on the
+    // caption itself, which raises and activates the window: clear of the
+    // window manager's buttons. Those that are windows of the frame's own
+    // are left out where they lie (icewm's window menu and raise/lower
+    // button at the left end, a press on the latter lowering a window on
+    // top; its hide, roll-up, minimise and close buttons at the right;
+    // xfwm4's likewise); those drawn on the frame itself (metacity's) are
+    // kept clear of by leaving out the caption's ends, 40 pixels at the left
+    // (the window menu's icon) and 100 at the right.
+    QRegion captionBar(unsigned window) const;
 
     // Runs the program's events until every request the program made has
     // reached the window manager and the window manager has done all it was
