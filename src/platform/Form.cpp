@@ -550,9 +550,10 @@ void Form::hideEvent(QHideEvent* event)
         Form* next = m_previousActive;
         if (!next || !next->isVisible())
             next = g_mainForm;
-        // While a box runs, the box keeps the keyboard.
+        // While a box runs, the box keeps the keyboard; a window off the
+        // screen given it would take it whenever it came back.
         if (next && next != this && next->isVisible()) {
-            if (WindowModel::instance().boxes().empty())
+            if (WindowModel::instance().boxes().empty() && desktop().onTheScreen(next))
                 next->activateWindow();
             next->activateByRule();
         }

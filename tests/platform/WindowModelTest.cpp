@@ -243,6 +243,30 @@ TEST_F(WindowModelTest, ABoxWhoseOpenerWentLeavesTheKeyboardInTheWindowUsedLastI
     EXPECT_EQ(fake.last("keyboard"), "keyboard Lists for the player");
 }
 
+// A window closed hands the keyboard to the window used before it, unless
+// that one is off the screen (minimised on the desktop, the toolkit not yet
+// told).
+TEST_F(WindowModelTest, AWindowClosedHandsTheKeyboardToNoWindowOffTheScreen)
+{
+    Form textfile(QStringLiteral("Textfile"), 200, 100);
+    Form info(QStringLiteral("Info"), 200, 100);
+    textfile.showModeless();
+    use(&textfile);
+    info.showModeless();
+    use(&info);
+    fake.minimisedUntold.push_back(&textfile);
+    info.closeForm();
+    settle();
+    EXPECT_NE(QApplication::activeWindow(), &textfile);
+
+    fake.minimisedUntold.clear();
+    info.showModeless();
+    use(&info);
+    info.closeForm();
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), &textfile);
+}
+
 // Opened while another program has the keyboard, a box leaves it there and
 // asks for attention: also at the end of a press of the player's handled
 // meanwhile (a save that waited for another writer), unless the keyboard is
