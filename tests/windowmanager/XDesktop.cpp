@@ -130,13 +130,28 @@ struct ReadyPipe {
     }
 };
 
+// Ends a child and reaps it; one that does not end on the request (a
+// window manager stuck on its bus or server) is killed after the ceiling
+// that catches a hang, so that the test process ends.
 void endChild(pid_t pid)
 {
     if (pid <= 0)
         return;
     kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    QElapsedTimer waited;
+    waited.start();
+    bool killed = false;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended != 0)
+            return;  // reaped, or not ours to wait for
+        if (!killed && waited.elapsed() > kHangCeilingMs) {
+            kill(pid, SIGKILL);
+            killed = true;
+        }
+        usleep(1000);
+    }
 }
 
 // Ends a process group this process started and every process in it,
