@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -276,12 +277,12 @@ WindowManager chosenWindowManager()
     const char* name = std::getenv("SITREL_WM");
     if (!name || !*name)
         return WindowManager::Openbox;
-    for (WindowManager wm :
-         {WindowManager::Openbox, WindowManager::Xfwm4, WindowManager::Icewm, WindowManager::Metacity})
+    for (WindowManager wm : {WindowManager::Openbox, WindowManager::Xfwm4, WindowManager::Icewm,
+                             WindowManager::Metacity, WindowManager::Kwin, WindowManager::Mutter})
         if (std::strcmp(name, nameOf(wm)) == 0)
             return wm;
     throw std::runtime_error(std::string("SITREL_WM names no window manager the tests know: ") + name +
-                             " (openbox, xfwm4, icewm or metacity)");
+                             " (openbox, xfwm4, icewm, metacity, kwin or mutter)");
 }
 
 const char* nameOf(WindowManager wm)
@@ -295,8 +296,45 @@ const char* nameOf(WindowManager wm)
         return "icewm";
     case WindowManager::Metacity:
         return "metacity";
+    case WindowManager::Kwin:
+        return "kwin";
+    case WindowManager::Mutter:
+        return "mutter";
     }
     return "?";
+}
+
+namespace {
+// The program that is the window manager, and the package that holds it.
+std::pair<std::string, std::string> programOf(WindowManager wm)
+{
+    switch (wm) {
+    case WindowManager::Kwin:
+        return {"kwin_x11", "kwin-x11"};
+    default:
+        return {nameOf(wm), nameOf(wm)};
+    }
+}
+
+bool onPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+}  // namespace
+
+std::string missingWindowManager()
+{
+    const auto [program, package] = programOf(chosenWindowManager());
+    if (onPath(program))
+        return {};
+    return "SITREL_WM=" + std::string(nameOf(chosenWindowManager())) + " needs " + program +
+           ", which is not installed (package " + package + ")";
 }
 
 // As WmViewTest finds them with plain windows: all four minimise a window's
@@ -309,6 +347,12 @@ const char* nameOf(WindowManager wm)
 // alone gives it the keyboard as well, icewm alone marks it as asking for
 // attention. metacity keeps neither a program's request for attention nor
 // the urgency hint in _NET_WM_STATE.
+// kwin (no compositing) as the first four where not set below. mutter keeps
+// transient windows in their order as openbox does, and refuses to minimise
+// a window without the minimise function as icewm does; it keeps neither a
+// request for attention in _NET_WM_STATE, as metacity does. The values of
+// kwin and mutter that no test of WmViewTest holds are as the program tests
+// found them.
 WmCapabilities capabilities(WindowManager wm)
 {
     WmCapabilities c;
@@ -323,6 +367,22 @@ WmCapabilities capabilities(WindowManager wm)
     c.asksAttentionForAWindowItsProgramRaises = wm == WindowManager::Icewm;
     c.takesAWindowOffTheTopWhenItsProgramAsks = wm != WindowManager::Icewm;
     c.showsARequestForAttentionInTheState = wm != WindowManager::Metacity;
+    switch (wm) {
+    case WindowManager::Kwin:
+        c.keepsTheOrderOfKeptWindows = false;
+        c.minimisesEveryKeptWindow = true;
+        break;
+    case WindowManager::Mutter:
+        c.keepsTheOrderOfKeptWindows = true;
+        c.marksAttentionOnlyOnACoveredWindow = true;
+        c.minimisesEveryKeptWindow = false;
+        c.keepsAModalWindowAboveItsTransients = true;
+        c.minimisesAWindowWithoutAMinimiseButton = false;
+        c.showsARequestForAttentionInTheState = false;
+        break;
+    default:
+        break;
+    }
     return c;
 }
 
@@ -435,6 +495,23 @@ void XDesktop::startManager()
         // service to start and end).
         env.push_back("GSETTINGS_BACKEND=memory");
         args = {"metacity", "--sm-disable", "--compositor=none"};
+        break;
+    case WindowManager::Kwin:
+        // Its global shortcuts service (kglobalaccel) is started on the bus.
+        // Without compositing, as the others run: no OpenGL under Xvfb.
+        startBus();
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=" + m_busAddress);
+        env.push_back("KWIN_COMPOSE=N");
+        args = {"kwin_x11"};
+        break;
+    case WindowManager::Mutter:
+        // Always a compositing manager under X: drawn by the server's
+        // software OpenGL.
+        startBus();
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=" + m_busAddress);
+        env.push_back("GSETTINGS_BACKEND=memory");
+        env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+        args = {"mutter", "--x11", "--sm-disable"};
         break;
     }
     m_manager = startChild(args, env);
@@ -901,6 +978,33 @@ QRect WmView::frameOf(unsigned window) const
     return r;
 }
 
+// The top-level window that holds the window (its frame) as the server
+// places it: a press anywhere on it goes to the window manager or the
+// window, never to a window below. mutter's reaches past the frame it
+// draws and names in _NET_FRAME_EXTENTS, by its borders for resizing, and
+// mutter takes a press on the pixel just past its edges as one on them:
+// the place is grown by that pixel.
+QRect WmView::topLevelOf(unsigned window) const
+{
+    unsigned w = window;
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, w), nullptr);
+        if (!tree)
+            return {};
+        const unsigned parent = tree->parent;
+        free(tree);
+        if (parent == m_root || parent == XCB_NONE)
+            break;
+        w = parent;
+    }
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr);
+    QRect r;
+    if (g)
+        r = QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width).adjusted(-1, -1, 1, 1);
+    free(g);
+    return r;
+}
+
 QRegion WmView::uncovered(unsigned window) const
 {
     const std::vector<unsigned> all = stacking();
@@ -910,7 +1014,7 @@ QRegion WmView::uncovered(unsigned window) const
     QRegion region(frameOf(window));
     for (auto above = at + 1; above != all.end(); ++above)
         if (!state(*above).iconic)
-            region -= frameOf(*above);
+            region -= QRegion(frameOf(*above)).united(topLevelOf(*above));
     return region;
 }
 
@@ -1053,8 +1157,32 @@ int OtherProgram::keysTyped()
 // A request that reaches the window manager while it is still starting may
 // go unanswered: it is asked again now and then, and any answer comes after
 // all that reached the server before it.
+//
+// kwin names no such request in _NET_SUPPORTED and leaves it unanswered: it
+// is asked instead, as the owner of the window manager's selection (WM_S0),
+// for the forms it gives the selection in (ICCCM's TARGETS), which it
+// writes on the probe in the same order (the TIMESTAMP it leaves unwritten).
 void WmView::wmRoundTrip()
 {
+    if (m_answersFrameExtents < 0) {
+        const std::vector<unsigned> supported = cardinals(m_c, m_root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
+        m_answersFrameExtents = std::count(supported.begin(), supported.end(), atom("_NET_REQUEST_FRAME_EXTENTS"));
+    }
+    if (m_answersFrameExtents == 0) {
+        const unsigned answer = atom("_SITREL_TEST_ROUND_TRIP");
+        xcb_delete_property(m_c, m_probe, answer);
+        int polls = 0;
+        if (!pollUntil([&] {
+                if (polls++ % 500 == 0)
+                    xcb_convert_selection(m_c, m_probe, atom("WM_S0"), atom("TARGETS"), answer, XCB_CURRENT_TIME);
+                // The owner's notice that it wrote the answer (SelectionNotify) is not needed.
+                while (xcb_generic_event_t* e = xcb_poll_for_event(m_c))
+                    free(e);
+                return !cardinals(m_c, m_probe, answer, XCB_ATOM_ATOM).empty();
+            }))
+            throw std::runtime_error("the window manager does not answer");
+        return;
+    }
     const unsigned extents = atom("_NET_FRAME_EXTENTS");
     xcb_delete_property(m_c, m_probe, extents);
     int polls = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // A desktop of the test's own: a virtual X server (Xvfb) on a free display
 // with a real window manager on it (openbox, xfwm4, icewm or metacity, as
-// SITREL_WM names it), and what the window manager says of the program's
+// SITREL_WM names it; kwin and mutter too, run by hand only), and what the window manager says of the program's
 // windows, read from the server and the window manager's properties through
 // a connection of the test's own. The window tests of this folder run the
 // program's windows here under the xcb platform, where windows have a
@@ -21,13 +21,18 @@ class QWidget;
 
 namespace sitrel::test {
 
-// The window managers the tests run under.
-enum class WindowManager { Openbox, Xfwm4, Icewm, Metacity };
+// The window managers the tests run under: the first four under CTest, kwin
+// (KDE's, kwin_x11) and mutter (GNOME's, in its X11 mode) by hand only, as
+// SITREL_WM names them: large packages that setup.sh does not install.
+enum class WindowManager { Openbox, Xfwm4, Icewm, Metacity, Kwin, Mutter };
 
-// The window manager SITREL_WM names (openbox, xfwm4, icewm or metacity;
-// openbox where it names none). Throws on a name it does not know.
+// The window manager SITREL_WM names (openbox, xfwm4, icewm, metacity, kwin
+// or mutter; openbox where it names none). Throws on a name it does not know.
 WindowManager chosenWindowManager();
 const char* nameOf(WindowManager wm);
+// Why the chosen window manager cannot run here (its program is on no
+// folder of PATH), for the tests to be skipped with; empty where it can.
+std::string missingWindowManager();
 
 // Where the window managers' own ways differ, as they do with plain X
 // windows of no toolkit (WmViewTest holds each against the running one): for
@@ -230,8 +235,9 @@ public:
     void close(unsigned window);
     // A window's frame on the screen, its caption bar included.
     QRect frameOf(unsigned window) const;
-    // The part of the window's frame that no window above it covers (empty
-    // for a window not shown).
+    // The part of the window's frame that no window above it covers, nor a
+    // window manager's part of such a window that takes presses without a
+    // frame drawn there (empty for a window not shown).
     QRegion uncovered(unsigned window) const;
     // The part of the window's caption bar where a press is one on the
     // caption itself, which raises and activates the window: clear of the
@@ -264,6 +270,7 @@ private:
     void programRoundTrip();
     bool pointerGrabbed();
     std::string snapshot() const;
+    QRect topLevelOf(unsigned window) const;
     unsigned atom(const char* name) const;
 
     xcb_connection_t* m_c = nullptr;
@@ -271,6 +278,7 @@ private:
     unsigned m_probe = 0;     // an unmapped window of ours for the round trips
     bool m_dragging = false;  // the test holds the button down (drag)
     int m_captionPresses = 0;
+    int m_answersFrameExtents = -1;  // _NET_REQUEST_FRAME_EXTENTS in _NET_SUPPORTED; -1 not read yet
     // The client window each frame (top-level window) holds, found once.
     mutable std::map<unsigned, unsigned> m_clientOf;
 };
