@@ -131,28 +131,35 @@ struct ReadyPipe {
     }
 };
 
-// Ends a child and reaps it; one that does not end on the request (a
-// window manager stuck on its bus or server) is killed after the ceiling
+// Asks the processes `target` names (a child, or a process group as
+// -leader) to end and reaps them; those that do not end on the request (a
+// window manager stuck on its bus or server) are killed after the ceiling
 // that catches a hang, so that the test process ends.
-void endChild(pid_t pid)
+void endAndReap(pid_t target)
 {
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
+    kill(target, SIGTERM);
     QElapsedTimer waited;
     waited.start();
     bool killed = false;
     for (;;) {
         int status = 0;
-        const pid_t ended = waitpid(pid, &status, WNOHANG);
-        if (ended != 0)
-            return;  // reaped, or not ours to wait for
-        if (!killed && waited.elapsed() > kHangCeilingMs) {
-            kill(pid, SIGKILL);
-            killed = true;
+        const pid_t ended = waitpid(target, &status, WNOHANG);
+        if (ended < 0 || (ended > 0 && target > 0))
+            return;  // all reaped, or not ours to wait for
+        if (ended == 0) {
+            if (!killed && waited.elapsed() > kHangCeilingMs) {
+                kill(target, SIGKILL);
+                killed = true;
+            }
+            usleep(1000);
         }
-        usleep(1000);
     }
+}
+
+void endChild(pid_t pid)
+{
+    if (pid > 0)
+        endAndReap(pid);
 }
 
 // Ends a process group this process started and every process in it,
@@ -160,21 +167,22 @@ void endChild(pid_t pid)
 // XDesktop::XDesktop), and reaps them.
 void endGroup(pid_t leader)
 {
-    if (leader <= 0)
-        return;
-    kill(-leader, SIGTERM);
-    QElapsedTimer waited;
-    waited.start();
+    if (leader > 0)
+        endAndReap(-leader);
+}
+
+// The root window's child that holds the window: its frame where a window
+// manager framed it.
+unsigned rootChildHolding(xcb_connection_t* c, unsigned root, unsigned window)
+{
+    unsigned w = window;
     for (;;) {
-        int status = 0;
-        const pid_t ended = waitpid(-leader, &status, WNOHANG);
-        if (ended < 0)
-            return;  // none of the group left
-        if (ended == 0) {
-            if (waited.elapsed() > kHangCeilingMs)
-                kill(-leader, SIGKILL);
-            usleep(1000);
-        }
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        const unsigned parent = tree ? tree->parent : XCB_NONE;
+        free(tree);
+        if (parent == root || parent == XCB_NONE)
+            return w;
+        w = parent;
     }
 }
 
@@ -986,17 +994,7 @@ QRect WmView::frameOf(unsigned window) const
 // the place is grown by that pixel.
 QRect WmView::topLevelOf(unsigned window) const
 {
-    unsigned w = window;
-    for (;;) {
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, w), nullptr);
-        if (!tree)
-            return {};
-        const unsigned parent = tree->parent;
-        free(tree);
-        if (parent == m_root || parent == XCB_NONE)
-            break;
-        w = parent;
-    }
+    const unsigned w = rootChildHolding(m_c, m_root, window);
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr);
     QRect r;
     if (g)
@@ -1027,16 +1025,7 @@ QRegion WmView::captionBar(unsigned window) const
         return {};
     const QRect band(frame.left(), frame.top(), frame.width(), top);
     QRegion bar(band.adjusted(40, 0, -100, 0));
-    // The frame: the root's child that holds the window.
-    unsigned frameWindow = window;
-    for (;;) {
-        xcb_query_tree_reply_t* r = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, frameWindow), nullptr);
-        const unsigned parent = r ? r->parent : 0;
-        free(r);
-        if (!parent || parent == m_root)
-            break;
-        frameWindow = parent;
-    }
+    const unsigned frameWindow = rootChildHolding(m_c, m_root, window);
     // Its windows at every depth but the client's own, each level asked of
     // all at once: a button is one shown within the caption bar, no wider
     // than twice the bar's height.
