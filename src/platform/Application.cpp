@@ -56,7 +56,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 }
 
 namespace {
-int g_playerInput = 0;  // presses and keys of the player's being handled, nested
+int g_playerInput = 0;             // presses and keys of the player's being handled, nested
+unsigned g_playerPresses = 0;      // presses and keys of the player's taken in so far
 
 bool isPlayerInput(const QEvent* event)
 {
@@ -77,6 +78,7 @@ bool isPlayerInput(const QEvent* event)
 }  // namespace
 
 bool handlingPlayerInput() { return g_playerInput > 0; }
+unsigned playerPresses() { return g_playerPresses; }
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
@@ -87,6 +89,10 @@ bool Application::notify(QObject* receiver, QEvent* event)
         Counted(const Counted&) = delete;
         Counted& operator=(const Counted&) = delete;
     } counted(isPlayerInput(event));
+    // A release ends the press it follows; it is no new input.
+    if (counted.on && event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::KeyRelease &&
+        event->type() != QEvent::Shortcut)
+        ++g_playerPresses;
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

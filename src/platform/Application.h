@@ -18,6 +18,9 @@ public:
 // Whether the program is handling a press or a key of the player's now
 // (a window it opens is one the player asked for).
 bool handlingPlayerInput();
+// How many presses and keys of the player's the program has taken in (a
+// release is not counted): what changes with the player's next input.
+unsigned playerPresses();
 
 // Shows the text of an exception as the default handler does. Also for work
 // outside event handlers whose errors must be reported the same way

@@ -598,8 +598,9 @@ bool Form::event(QEvent* event)
         if (!WindowModel::instance().blocked(this))
             WindowModel::instance().used(this);
         // The toolkit may tell of an activation the keyboard has already
-        // left: nothing is raised over the program that has it now.
-        if (desktop().hasTheKeyboard(this))
+        // left: nothing is raised over the program that has it now, nor
+        // over the window a box answered hands it to.
+        if (desktop().hasTheKeyboard(this) && WindowModel::instance().raisesOnActivation(this))
             raise();
     }
     return QWidget::event(event);

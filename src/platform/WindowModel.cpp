@@ -106,6 +106,13 @@ bool WindowModel::programHasTheKeyboard() const
     return desktop().programHasTheKeyboard() || (m_keyboardComingBack && handlingPlayerInput());
 }
 
+bool WindowModel::raisesOnActivation(const QWidget* window) const
+{
+    const QWidget* to = m_keyboardGoingTo;
+    return !to || to == window || playerPresses() != m_pressesAtHandOver || !inSight(to) ||
+           !desktop().onTheScreen(to);
+}
+
 bool WindowModel::blocked(const QWidget* window) const
 {
     const std::vector<QWidget*> running = boxes();
@@ -143,10 +150,13 @@ bool WindowModel::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Hide:
         if (event->spontaneous())
             break;
-        if (std::find(m_boxes.begin(), m_boxes.end(), w) != m_boxes.end())
+        if (std::find(m_boxes.begin(), m_boxes.end(), w) != m_boxes.end()) {
             boxClosing(w);
-        else
+        } else {
+            // A window closed hands the keyboard on anew.
+            m_keyboardGoingTo = nullptr;
             keeperHidden(w);
+        }
         break;
     case QEvent::WindowActivate:
         m_hadTheKeyboard = w;
@@ -194,6 +204,7 @@ void WindowModel::boxOpening(QWidget* box)
     QWidget* outer = m_boxes.empty() ? nullptr : m_boxes.back().data();
     const bool programActive = programHasTheKeyboard();
     m_keyboardComingBack = false;
+    m_keyboardGoingTo = nullptr;
     if (!outer) {
         // The window the player works in (not a box just gone).
         QWidget* active = QApplication::activeWindow();
@@ -248,6 +259,8 @@ void WindowModel::boxClosing(QWidget* box)
     if (!usable(opener))
         return;
     m_keyboardComingBack = true;
+    m_keyboardGoingTo = opener;
+    m_pressesAtHandOver = playerPresses();
     opener->raise();
     opener->activateWindow();
     desktop().giveTheKeyboard(opener, Asker::Player);

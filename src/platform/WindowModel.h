@@ -24,6 +24,12 @@
 //   from, or, the last one, to the window it was opened from; where that
 //   one was minimised or closed meanwhile, to the window of the program
 //   used last that is still in sight.
+// - While the keyboard is on its way from a box the player answered to the
+//   window that gets it, until the player's next press or key, another
+//   window of the program that the toolkit or window manager activates
+//   meanwhile is not raised (the toolkit tells of an activation held back
+//   while the box ran only after it; a window manager may pass the keyboard
+//   through the window used before as the box goes).
 // - A window of the program activated while a box it cannot use runs hands
 //   the keyboard to that box.
 // - A box is never minimised: it is brought back at once.
@@ -67,6 +73,9 @@ public:
     // Whether a window opened now is one the player asked for, with the
     // keyboard (see above).
     bool programHasTheKeyboard() const;
+    // Whether the window, activated now, is raised over the program's other
+    // windows (see above).
+    bool raisesOnActivation(const QWidget* window) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +101,8 @@ private:
     std::vector<QPointer<QWidget>> m_askedFor;     // boxes opened with the keyboard, not yet in sight
     QPointer<QWidget> m_boxOpener;                 // the window the player worked in at the first box
     QPointer<QWidget> m_hadTheKeyboard;            // the window of the program that had it last
+    QPointer<QWidget> m_keyboardGoingTo;           // the window a box answered handed it to
+    unsigned m_pressesAtHandOver = 0;              // the player's presses and keys at that hand-over
     bool m_keyboardComingBack = false;
     bool m_installed = false;
 };

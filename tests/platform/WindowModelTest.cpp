@@ -326,3 +326,50 @@ TEST_F(WindowModelTest, AWindowActivatedWhileABoxRunsHandsTheKeyboardToTheBox)
     });
     fill.showModal();
 }
+
+// While the keyboard goes from a box the player answered to the window it
+// was opened from, another window's activation (one the toolkit held back
+// while the box ran, or the window manager's passing one) raises nothing,
+// until the player's next press; nor once a window closed hands the
+// keyboard on anew. A box the program closes itself hands nothing over.
+TEST_F(WindowModelTest, AnActivationWhileTheKeyboardGoesBackFromABoxRaisesNoOtherWindow)
+{
+    WindowModel& model = WindowModel::instance();
+    Form textfile(QStringLiteral("Textfile"), 200, 100);
+    Form data(QStringLiteral("Data"), 200, 100);
+    Form rows(QStringLiteral("Rows"), 200, 100);
+    for (Form* f : {&data, &rows, &textfile}) {
+        f->showModeless();
+        use(f);
+    }
+    runBox(QStringLiteral("Info"), &textfile, [&](QMessageBox&) { use(&data); });
+    ASSERT_EQ(fake.last("keyboard"), "keyboard Textfile for the player");
+    EXPECT_FALSE(model.raisesOnActivation(&data));
+    EXPECT_FALSE(model.raisesOnActivation(&rows));
+    EXPECT_TRUE(model.raisesOnActivation(&textfile));
+    use(&data);
+    EXPECT_FALSE(model.raisesOnActivation(&data)) << "an activation is no input of the player's";
+    QTest::mouseClick(data.client(), Qt::LeftButton);
+    EXPECT_TRUE(model.raisesOnActivation(&data));
+
+    use(&textfile);
+    runBox(QStringLiteral("Again"), &textfile, [](QMessageBox&) {});
+    ASSERT_FALSE(model.raisesOnActivation(&rows));
+    rows.closeForm();
+    settle();
+    EXPECT_TRUE(model.raisesOnActivation(&data));
+
+    // The window handed the keyboard gone from the screen: nothing waits for it.
+    rows.showModeless();
+    use(&rows);
+    use(&textfile);
+    runBox(QStringLiteral("Minimised"), &textfile, [](QMessageBox&) {});
+    ASSERT_FALSE(model.raisesOnActivation(&data));
+    ASSERT_EQ(fake.last("keyboard"), "keyboard Textfile for the player");
+    fake.minimisedUntold.push_back(&textfile);
+    EXPECT_TRUE(model.raisesOnActivation(&data));
+    fake.minimisedUntold.clear();
+
+    runClosedByTheProgram(QStringLiteral("Closed"), &textfile);
+    EXPECT_TRUE(model.raisesOnActivation(&data));
+}

@@ -17,6 +17,7 @@
 #include "singlerows/ReducU.h"
 #include "singlerows/Seenkelrad.h"
 #include "singlerows/Slumpis.h"
+#include "output/Txtfil.h"
 #include "app/Huvf.h"
 #include "app/Program.h"
 #include "support/ChildProcess.h"
@@ -675,6 +676,44 @@ TEST_F(ProgramStacking, AfterABoxTheWindowItWasOpenedFromHasTheKeyboard)
                view.isAbove(Seenkelrader, ReduceraF);
     })) << where(view);
     EXPECT_TRUE(ReduceraF->isVisible());
+}
+
+// A window of the program brought back from the task bar (where the window
+// manager minimises it alone; else pressed) while a modal window of the
+// program's own runs: once that is left by its button back, the window it
+// was opened from has the keyboard and lies above the window brought back
+// ("Info" of "Textfil", "Startlistor" brought back).
+TEST_F(ProgramStacking, AfterAModalWindowTheWindowItWasOpenedFromIsOnTop)
+{
+    openStartLists();
+    ATGBrowser->closeForm();
+    ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(ATGBrowser) < 0; })) << where(view);
+    const bool minimised =
+        !capabilities().minimisesTheParentWithATransient && minimisedOrRefused(view, xid(Data));
+    view.click(centreOf(V65x->Button11));
+    ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Textfil); })) << where(view);
+    use(Textfil);
+    platform::setTestMode(false);
+    bool answered = false;
+    ModalWatch watch(view, [&](QWidget* box) {
+        if (minimised) {
+            view.restore(xid(Data));
+            ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(Data)).iconic; })) << where(view);
+        } else {
+            press(Data);
+        }
+        auto* back = box->findChild<platform::Button*>(QStringLiteral("Button1"));
+        ASSERT_NE(back, nullptr);
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(box); })) << where(view);
+        view.click(centreOf(back));
+        answered = true;
+    });
+    view.click(centreOf(Textfil->Button7));
+    ASSERT_TRUE(view.waitUntil([&] { return answered && !QApplication::activeModalWidget(); })) << where(view);
+    platform::setTestMode(true);
+    EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(Textfil) && view.isAbove(Textfil, Data); }))
+        << (minimised ? "brought back" : "pressed") << "\n"
+        << where(view);
 }
 
 // "Hämta system" closes "Enkelrader", which shows the rows of the system the

@@ -57,14 +57,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sitrel::test {
@@ -74,6 +79,9 @@ using platform::Form;
 
 constexpr unsigned kEscape = 0xff1b;  // XK_Escape
 constexpr int kSteps = 250;
+// Rows drawn by "Konstruera system" (a few seconds under load) before the
+// player stops the build.
+constexpr int kDrawsBeforeThePlayerStops = 1'000'000;
 
 QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 
@@ -92,26 +100,71 @@ struct Opening {
 };
 
 // A button that opens a box, a question, a file dialog or a modal window
-// of the program's own (`modalWindow`), while `opensABox` holds.
+// of the program's own, while `opensABox` holds.
 struct BoxButton {
     std::string what;
     Form* from;
     platform::Button* button;
     std::function<bool()> opensABox = [] { return true; };
-    bool modalWindow = false;
 };
 
-// A fault known and not mended under metacity: a window brought back from
-// the task bar while a modal window of the program's own runs stays above
-// the window the modal one was opened from, which has the keyboard again
-// once the modal window is left (seen only in loaded runs). The sessions
-// there open no such window until it is mended.
-bool opensModalWindowsUnder(WindowManager wm) { return wm != WindowManager::Metacity; }
+
+// A step that never ends (a wait of the program's with no end, a box no
+// step answers) ends the test process with the seed and the steps taken,
+// well before the test run's own timeout would end it without them.
+class StepWatch {
+public:
+    explicit StepWatch(unsigned seed) : m_seed(seed), m_thread([this] { watch(); }) {}
+    ~StepWatch()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    StepWatch(const StepWatch&) = delete;
+    StepWatch& operator=(const StepWatch&) = delete;
+
+    void stepped(const std::string& line)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(line);
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr std::chrono::seconds kCeiling{120};
+
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_stop) {
+            const std::size_t before = m_lines.size();
+            if (m_changed.wait_for(lock, kCeiling, [&] { return m_stop || m_lines.size() != before; }))
+                continue;
+            std::fprintf(stderr, "seed %u: no step ended for %lld s; the steps taken:\n", m_seed,
+                         static_cast<long long>(kCeiling.count()));
+            for (const std::string& line : m_lines)
+                std::fprintf(stderr, "%s\n", line.c_str());
+            std::fflush(stderr);
+            std::abort();
+        }
+    }
+
+    const unsigned m_seed;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_lines;
+    bool m_stop = false;
+    std::thread m_thread;  // last: starts once the rest is made
+};
 
 class Session : public QObject {
 public:
     Session(WmView& view, OtherProgram& other, unsigned seed, int steps)
-        : m_view(view), m_other(other), m_rng(seed), m_total(steps)
+        : m_view(view), m_other(other), m_rng(seed), m_seed(seed), m_total(steps)
     {
         Form* main = V65x;
         m_openings = {
@@ -142,10 +195,10 @@ public:
             {"Se raderna", ReduceraF, ReduceraF->Button5, [] { return EnkelraderFinns != 1; }},
             {"Minska antalet kuponger", ReduceraF, ReduceraF->Minskakn,
              [] { return !ReduceraF->RBSkillnad[1]->isChecked(); }},
-            {"R-kod", ReduceraF, ReduceraF->Button7, [] { return true; }, true},
+            {"R-kod", ReduceraF, ReduceraF->Button7},
             {"Hämta", Textfil, Textfil->Button2},
             {"Spara", Textfil, Textfil->Spara},
-            {"Info", Textfil, Textfil->Button7, [] { return true; }, true},
+            {"Info", Textfil, Textfil->Button7},
             // No bank code: a box; else the file dialog.
             {"Spara filen", ATGFilform, ATGFilform->Button1},
         };
@@ -219,6 +272,7 @@ private:
 
     void step()
     {
+        platform::setStopAtPollForTests(0);
         ++m_done;
         const bool box = runningBox() != nullptr;
         // Weights of the kinds of step, with and without a box running.
@@ -556,6 +610,11 @@ private:
             if (!reach(ReduceraF, ReduceraF->Konstrueraknapp, what))
                 return false;
             what += "button \"Konstruera\" of " + nameOf(ReduceraF);
+            // The builder draws rows until it has the rows asked for or the
+            // player presses to stop ("Avbryt" is shown): with the marks
+            // pressed since, the rows may never be had. The player stops a
+            // build that draws long (the next step takes the stop back).
+            platform::setStopAtPollForTests(kDrawsBeforeThePlayerStops);
             m_view.click(centreOf(ReduceraF->Konstrueraknapp));
             return true;
         }
@@ -666,8 +725,7 @@ private:
         // A button of a window in sight that opens a box as things stand.
         std::vector<BoxButton> reachable;
         for (const BoxButton& b : m_boxes)
-            if (shown(b.from) && !iconic(b.from) && b.opensABox() &&
-                (!b.modalWindow || opensModalWindowsUnder(chosenWindowManager())))
+            if (shown(b.from) && !iconic(b.from) && b.opensABox())
                 reachable.push_back(b);
         if (reachable.empty())
             return false;
@@ -898,13 +956,13 @@ private:
     void log(const std::string& what)
     {
         m_log.push_back(std::to_string(m_done) + ". " + what);
-        if (getenv("TMP_DBG"))
-            fprintf(stderr, "STEP %s\n", m_log.back().c_str());
+        m_watch.stepped(m_log.back());
     }
 
     WmView& m_view;
     OtherProgram& m_other;
     std::mt19937 m_rng;
+    unsigned m_seed;
     int m_total;
     int m_done = 0;
     std::vector<Opening> m_openings;
@@ -915,6 +973,7 @@ private:
     const QWidget* m_lastPressed = nullptr;
     std::vector<std::string> m_log;
     std::string m_failure;
+    StepWatch m_watch{m_seed};
 };
 
 // The program started with a system of single rows built, "Reducera" closed
@@ -952,6 +1011,7 @@ struct RandomSessionBase {
     {
         Session session(view, *other, seed, steps);
         const std::string failure = session.play();
+        platform::setStopAtPollForTests(0);
         EXPECT_TRUE(failure.empty()) << "seed " << seed << ", " << failure;
     }
 };
