@@ -9,8 +9,11 @@
 
 #include <QLocale>
 #include <QMetaObject>
+#include <QPointer>
 #include <QThread>
+#include <QWidget>
 
+#include <optional>
 #include <stdexcept>
 
 namespace sitrel::platform {
@@ -58,6 +61,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 namespace {
 int g_playerInput = 0;             // presses and keys of the player's being handled, nested
 unsigned g_playerPresses = 0;      // presses and keys of the player's taken in so far
+QPointer<QWidget> g_inputWindow;   // the window of the press or key being handled
 
 bool isPlayerInput(const QEvent* event)
 {
@@ -79,6 +83,7 @@ bool isPlayerInput(const QEvent* event)
 
 bool handlingPlayerInput() { return g_playerInput > 0; }
 unsigned playerPresses() { return g_playerPresses; }
+QWidget* playerInputWindow() { return g_playerInput > 0 ? g_inputWindow.data() : nullptr; }
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
@@ -89,6 +94,21 @@ bool Application::notify(QObject* receiver, QEvent* event)
         Counted(const Counted&) = delete;
         Counted& operator=(const Counted&) = delete;
     } counted(isPlayerInput(event));
+    // The window the input is for, while it is handled.
+    struct InputWindow {
+        QPointer<QWidget> before = g_inputWindow;
+        explicit InputWindow(QObject* receiver)
+        {
+            if (receiver->isWidgetType())
+                g_inputWindow = static_cast<QWidget*>(receiver)->window();
+        }
+        ~InputWindow() { g_inputWindow = before; }
+        InputWindow(const InputWindow&) = delete;
+        InputWindow& operator=(const InputWindow&) = delete;
+    };
+    std::optional<InputWindow> inputWindow;
+    if (counted.on)
+        inputWindow.emplace(receiver);
     // A release ends the press it follows; it is no new input.
     if (counted.on && event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::KeyRelease &&
         event->type() != QEvent::Shortcut)

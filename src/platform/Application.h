@@ -21,6 +21,10 @@ bool handlingPlayerInput();
 // How many presses and keys of the player's the program has taken in (a
 // release is not counted): what changes with the player's next input.
 unsigned playerPresses();
+// The window whose press or key of the player's is being handled, nullptr
+// where none is (the window manager may not yet have told the toolkit that
+// a window pressed is the active one).
+QWidget* playerInputWindow();
 
 // Shows the text of an exception as the default handler does. Also for work
 // outside event handlers whose errors must be reported the same way

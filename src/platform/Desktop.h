@@ -7,6 +7,9 @@
 // where there is none (the offscreen platform) the toolkit's own view stands
 // in. Tests of the window rules give a desktop of their own
 // (setDesktopForTests) and read what was asked of it.
+#include <optional>
+#include <vector>
+
 class QWidget;
 
 namespace sitrel::platform {
@@ -49,6 +52,11 @@ public:
     // it, and a window not on the screen that is given the keyboard takes
     // it whenever it comes back, from whatever window has it then.
     virtual bool onTheScreen(const QWidget* window) const = 0;
+    // The windows on the screen whose frames lie over some of the window's
+    // frame, as the X server stacks them now, lowest first: a window of the
+    // program as itself, another program's as nullptr. Nothing where the
+    // desktop cannot tell.
+    virtual std::optional<std::vector<const QWidget*>> windowsOver(const QWidget* window) const = 0;
 };
 
 // The desktop the program's windows are on.

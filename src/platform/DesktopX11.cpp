@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace sitrel::platform {
@@ -93,6 +95,46 @@ xcb_window_t activeOnTheDesktop(xcb_connection_t* c)
         active = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
     std::free(r);
     return active;
+}
+
+// The child of the root that holds the window (its frame, or the window
+// itself where nothing frames it), 0 where the server does not know it.
+xcb_window_t frameOf(xcb_connection_t* c, xcb_window_t root, xcb_window_t window)
+{
+    // A frame lies a few levels under the root at most (reparenting window
+    // managers add one or two).
+    for (int level = 0; window && level < 8; ++level) {
+        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+        const xcb_window_t parent = r ? r->parent : xcb_window_t(XCB_NONE);
+        std::free(r);
+        if (parent == root)
+            return window;
+        window = parent;
+    }
+    return 0;
+}
+
+struct Rect {
+    int x, y, w, h;
+};
+
+// Where a child of the root lies, where it is viewable and not one the
+// window manager passes over (a menu, a tool tip).
+std::optional<Rect> placeOf(xcb_connection_t* c, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect &&
+                       a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+    std::free(a);
+    if (!shown)
+        return std::nullopt;
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    std::optional<Rect> r;
+    if (g)
+        r = Rect{g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width};
+    std::free(g);
+    return r;
 }
 
 // Where the toolkit writes the type of a window it makes transient
@@ -279,6 +321,46 @@ public:
         const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(reply);
         return viewable;
+    }
+
+    std::optional<std::vector<const QWidget*>> windowsOver(const QWidget* window) const override
+    {
+        xcb_connection_t* c = x11();
+        const xcb_window_t id = c ? nativeOf(window) : 0;
+        if (!id)
+            return std::nullopt;
+        const xcb_window_t root = rootWindow(c);
+        // The frames of the program's windows (a window the window manager
+        // frames is a child of its frame, a child of the root).
+        std::map<xcb_window_t, const QWidget*> frames;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->testAttribute(Qt::WA_WState_Created))
+                if (const xcb_window_t f = frameOf(c, root, nativeOf(w)))
+                    frames.emplace(f, w);
+        const xcb_window_t mine = frameOf(c, root, id);
+        xcb_query_tree_reply_t* tree = mine ? xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr) : nullptr;
+        if (!tree)
+            return std::nullopt;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        const int count = xcb_query_tree_children_length(tree);
+        int at = 0;
+        while (at < count && children[at] != mine)
+            ++at;
+        std::optional<std::vector<const QWidget*>> over;
+        const std::optional<Rect> own = at < count ? placeOf(c, mine) : std::nullopt;
+        if (own) {
+            over.emplace();
+            for (int i = at + 1; i < count; ++i) {
+                const std::optional<Rect> r = placeOf(c, children[i]);
+                if (!r || r->x >= own->x + own->w || own->x >= r->x + r->w || r->y >= own->y + own->h ||
+                    own->y >= r->y + r->h)
+                    continue;
+                const auto frame = frames.find(children[i]);
+                over->push_back(frame == frames.end() ? nullptr : frame->second);
+            }
+        }
+        std::free(tree);
+        return over;
     }
 
 protected:

@@ -422,8 +422,11 @@ void Form::showModeless()
     // is kept above that one; opened from its owner or a modal window, its
     // owner keeps it (WindowModel.h). The window the player works in is the
     // one the window manager made active, whatever the handler opened
-    // before this one.
-    Form* by = qobject_cast<Form*>(QApplication::activeWindow());
+    // before this one; where a press or key of the player's opens it, the
+    // window pressed (the toolkit may learn only afterwards that the window
+    // manager made that one active).
+    QWidget* pressed = playerInputWindow();
+    Form* by = qobject_cast<Form*>(pressed ? pressed : QApplication::activeWindow());
     if (by == this || by == owner() ||
         (by && (!by->isVisible() || by->isModal() || WindowModel::instance().blocked(by))))
         by = nullptr;

@@ -11,6 +11,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace sitrel::platform {
 
@@ -109,8 +111,39 @@ bool WindowModel::programHasTheKeyboard() const
 bool WindowModel::raisesOnActivation(const QWidget* window) const
 {
     const QWidget* to = m_keyboardGoingTo;
-    return !to || to == window || playerPresses() != m_pressesAtHandOver || !inSight(to) ||
-           !desktop().onTheScreen(to);
+    if (to && to != window && playerPresses() == m_pressesAtHandOver && inSight(to) && desktop().onTheScreen(to))
+        return false;
+    // Windows mapped again by the program and a raise of its own after them
+    // may not yet be where the window manager puts them: the order the
+    // desktop tells is not yet the one to go by.
+    if (m_remapped && playerPresses() == m_pressesAtRemap)
+        return true;
+    return covered(window);
+}
+
+bool WindowModel::keeps(const QWidget* keeper, const QWidget* window) const
+{
+    // A kept window's keeper, or the window it was made for.
+    const auto next = [this](const QWidget* w) -> const QWidget* {
+        if (const auto* f = qobject_cast<const Form*>(w))
+            return keeperOf(f);
+        return w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    };
+    int depth = 0;
+    for (const QWidget* w = next(window); w && depth < 64; w = next(w), ++depth)
+        if (w == keeper)
+            return true;
+    return false;
+}
+
+bool WindowModel::covered(const QWidget* window) const
+{
+    const std::optional<std::vector<const QWidget*>> over = desktop().windowsOver(window);
+    if (!over)
+        return true;
+    return std::any_of(over->begin(), over->end(), [&](const QWidget* w) {
+        return !w || !(w->isModal() || staysOnTop(w) || keeps(window, w));
+    });
 }
 
 bool WindowModel::blocked(const QWidget* window) const
@@ -320,6 +353,10 @@ void WindowModel::keeperHidden(QWidget* keeper)
     for (Form* f : kept)
         if (QWidget* to = keeperOf(f))
             desktop().keepAboveAgain(f, to);
+    if (!kept.empty()) {
+        m_remapped = true;
+        m_pressesAtRemap = playerPresses();
+    }
     // A window mapped again comes up on top: the window with the keyboard
     // goes back above it.
     QWidget* active = QApplication::activeWindow();

@@ -30,6 +30,12 @@
 //   meanwhile is not raised (the toolkit tells of an activation held back
 //   while the box ran only after it; a window manager may pass the keyboard
 //   through the window used before as the box goes).
+// - A window activated is raised only where a window lies over it that the
+//   rules above do not keep there (a raise that is not needed is taken by
+//   one window manager as a request to bring back the windows kept with it,
+//   minimised ones too: xfwm4); after windows kept anew were mapped again,
+//   until the player's next press or key, it is raised in any case (the
+//   window manager may not yet have stacked them).
 // - A window of the program activated while a box it cannot use runs hands
 //   the keyboard to that box.
 // - A box is never minimised: it is brought back at once.
@@ -74,8 +80,16 @@ public:
     // keyboard (see above).
     bool programHasTheKeyboard() const;
     // Whether the window, activated now, is raised over the program's other
-    // windows (see above).
+    // windows (see above): only where it is covered.
     bool raisesOnActivation(const QWidget* window) const;
+    // Whether a window lies over the window that the rules do not keep
+    // there: another program's, or one of the program's that is no box,
+    // does not stay on top and is not kept by the window. Where the desktop
+    // cannot tell, the window counts as covered.
+    bool covered(const QWidget* window) const;
+    // Whether the window is kept by `keeper`, or by a window kept by it, or
+    // was made for one of them.
+    bool keeps(const QWidget* keeper, const QWidget* window) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,6 +117,8 @@ private:
     QPointer<QWidget> m_hadTheKeyboard;            // the window of the program that had it last
     QPointer<QWidget> m_keyboardGoingTo;           // the window a box answered handed it to
     unsigned m_pressesAtHandOver = 0;              // the player's presses and keys at that hand-over
+    bool m_remapped = false;                       // windows kept anew were mapped again ...
+    unsigned m_pressesAtRemap = 0;                 // ... with the player's presses and keys then
     bool m_keyboardComingBack = false;
     bool m_installed = false;
 };

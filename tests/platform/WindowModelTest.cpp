@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,14 @@ struct FakeDesktop : Desktop {
     {
         return window->isVisible() &&
                std::find(minimisedUntold.begin(), minimisedUntold.end(), window) == minimisedUntold.end();
+    }
+
+    // What lies over a window, as the test says; unknown where it says nothing.
+    std::map<const QWidget*, std::vector<const QWidget*>> over;
+    std::optional<std::vector<const QWidget*>> windowsOver(const QWidget* window) const override
+    {
+        const auto at = over.find(window);
+        return at == over.end() ? std::nullopt : std::optional(at->second);
     }
 
     bool saw(const std::string& what) const { return std::find(asked.begin(), asked.end(), what) != asked.end(); }
@@ -372,4 +382,106 @@ TEST_F(WindowModelTest, AnActivationWhileTheKeyboardGoesBackFromABoxRaisesNoOthe
 
     runClosedByTheProgram(QStringLiteral("Closed"), &textfile);
     EXPECT_TRUE(model.raisesOnActivation(&data));
+}
+
+// A window activated is raised only where a window lies over it that the
+// rules do not keep there; where the desktop cannot tell, it is raised.
+TEST_F(WindowModelTest, AWindowActivatedIsRaisedOnlyWhereSomethingCoversIt)
+{
+    WindowModel& model = WindowModel::instance();
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form marking(QStringLiteral("Marking"), 200, 100);
+    Form text(QStringLiteral("Text"), 200, 100);
+    Form instructions(QStringLiteral("Instructions"), 200, 100);
+    instructions.setStayOnTop(true);
+    Form fill(QStringLiteral("Fill"), 200, 100);
+    QWidget track(&fill, Qt::Window);  // made for the fill window
+    // Opened from the main window; then "Marking" from "Lists".
+    for (Form* f : {&text, &instructions, &lists}) {
+        use(&main);
+        f->showModeless();
+    }
+    use(&lists);
+    marking.showModeless();
+    settle();
+    ASSERT_EQ(model.keeperOf(&marking), &lists);
+    ASSERT_EQ(model.keeperOf(&text), &main);
+    // The player works on (no window kept anew or keyboard handed over waits).
+    QTest::mouseClick(lists.client(), Qt::LeftButton);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Sitrel"), QStringLiteral("Text"), QMessageBox::Ok,
+                    &main);
+    box.setWindowModality(Qt::ApplicationModal);
+    const QWidget* anotherProgram = nullptr;
+
+    struct Case {
+        const char* what;
+        std::vector<const QWidget*> over;
+        bool raised;
+    };
+    const std::vector<Case> cases = {
+        {"nothing over it", {}, false},
+        {"a window it keeps", {&marking}, false},
+        {"a stay-on-top window", {&instructions}, false},
+        {"a box", {&box}, false},
+        {"another window of the program", {&text}, true},
+        {"the main window, which keeps it", {&main}, true},
+        {"another program's window", {anotherProgram}, true},
+        {"a kept one, then another", {&marking, &text}, true},
+    };
+    for (const Case& c : cases) {
+        fake.over[&lists] = c.over;
+        EXPECT_EQ(model.raisesOnActivation(&lists), c.raised) << c.what;
+    }
+    // Kept by the window it was made for: the fill window keeps the track one.
+    fake.over[&fill] = {&track};
+    EXPECT_FALSE(model.raisesOnActivation(&fill));
+    fake.over.clear();
+    EXPECT_TRUE(model.raisesOnActivation(&lists)) << "the desktop cannot tell";
+}
+
+// A window opened by a press on another window's button is kept by the
+// window pressed, also where the toolkit has not yet learnt that the window
+// manager made that one active.
+TEST_F(WindowModelTest, AWindowOpenedByAPressIsKeptByTheWindowPressed)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form marking(QStringLiteral("Marking"), 200, 100);
+    lists.showModeless();
+    auto* button = new QPushButton(QStringLiteral("Gruppmarkering"), lists.client());
+    button->show();
+    QObject::connect(button, &QPushButton::clicked, [&] { marking.showModeless(); });
+    use(&lists);
+    use(&main);
+    ASSERT_EQ(QApplication::activeWindow(), &main);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(WindowModel::instance().keeperOf(&marking), &lists);
+
+    // Opened by the program itself, from the window active.
+    marking.hide();
+    use(&main);
+    marking.showModeless();
+    EXPECT_EQ(WindowModel::instance().keeperOf(&marking), &main);
+}
+
+// Once a keeper closed and the windows it kept were mapped again, an
+// activation raises the window whatever the desktop tells of the order,
+// until the player's next press.
+TEST_F(WindowModelTest, AfterWindowsAreKeptAnewAnActivationRaisesUntilThePlayersNextPress)
+{
+    WindowModel& model = WindowModel::instance();
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form marking(QStringLiteral("Marking"), 200, 100);
+    use(&main);
+    lists.showModeless();
+    use(&lists);
+    marking.showModeless();
+    ASSERT_EQ(model.keeperOf(&marking), &lists);
+    fake.over[&marking] = {};
+    ASSERT_FALSE(model.raisesOnActivation(&marking));
+    lists.closeForm();
+    settle();
+    ASSERT_TRUE(fake.saw("keep again Marking above Main"));
+    EXPECT_TRUE(model.raisesOnActivation(&marking));
+    QTest::mouseClick(marking.client(), Qt::LeftButton);
+    EXPECT_FALSE(model.raisesOnActivation(&marking));
 }
