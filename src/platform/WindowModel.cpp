@@ -192,6 +192,17 @@ bool WindowModel::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::WindowActivate:
+        if (w == m_keyboardGoingTo && playerPresses() == m_pressesAtHandOver) {
+            if (desktop().hasTheKeyboard(w) || m_askedAgain || !desktop().programHasTheKeyboard()) {
+                m_keyboardGoingTo = nullptr;
+            } else {
+                // Handed on to another window of the program meanwhile (a
+                // window manager's own choice as the box went, xfwm4's):
+                // asked for once more.
+                m_askedAgain = true;
+                desktop().giveTheKeyboard(w, Asker::Player);
+            }
+        }
         m_hadTheKeyboard = w;
         m_keyboardComingBack = false;
         if (w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip && blocked(w))
@@ -294,6 +305,7 @@ void WindowModel::boxClosing(QWidget* box)
     m_keyboardComingBack = true;
     m_keyboardGoingTo = opener;
     m_pressesAtHandOver = playerPresses();
+    m_askedAgain = false;
     opener->raise();
     opener->activateWindow();
     desktop().giveTheKeyboard(opener, Asker::Player);

@@ -25,11 +25,13 @@
 //   one was minimised or closed meanwhile, to the window of the program
 //   used last that is still in sight.
 // - While the keyboard is on its way from a box the player answered to the
-//   window that gets it, until the player's next press or key, another
-//   window of the program that the toolkit or window manager activates
-//   meanwhile is not raised (the toolkit tells of an activation held back
-//   while the box ran only after it; a window manager may pass the keyboard
-//   through the window used before as the box goes).
+//   window that gets it, until it arrives or the player's next press or
+//   key, another window of the program that the toolkit or window manager
+//   activates meanwhile is not raised (the toolkit tells of an activation
+//   held back while the box ran only after it; a window manager may pass
+//   the keyboard through the window used before as the box goes). Where the
+//   window manager has passed it on to another window of the program by
+//   the time the window's activation is told, it is asked for once more.
 // - A window activated is raised only where a window lies over it that the
 //   rules above do not keep there (a raise that is not needed is taken by
 //   one window manager as a request to bring back the windows kept with it,
@@ -117,6 +119,7 @@ private:
     QPointer<QWidget> m_hadTheKeyboard;            // the window of the program that had it last
     QPointer<QWidget> m_keyboardGoingTo;           // the window a box answered handed it to
     unsigned m_pressesAtHandOver = 0;              // the player's presses and keys at that hand-over
+    bool m_askedAgain = false;                     // the hand-over asked for once more
     bool m_remapped = false;                       // windows kept anew were mapped again ...
     unsigned m_pressesAtRemap = 0;                 // ... with the player's presses and keys then
     bool m_keyboardComingBack = false;

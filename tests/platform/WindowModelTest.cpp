@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -54,9 +55,12 @@ struct FakeDesktop : Desktop {
         asked.push_back("keyboard " + nameOf(window) + (asker == Asker::Player ? " for the player" : ""));
     }
     bool programHasTheKeyboard() const override { return !otherProgramHasTheKeyboard; }
+    // Windows the desktop does not yet give the keyboard to.
+    std::vector<const QWidget*> heldBack;
     bool hasTheKeyboard(const QWidget* window) const override
     {
-        return !otherProgramHasTheKeyboard && window->isActiveWindow();
+        return !otherProgramHasTheKeyboard && window->isActiveWindow() &&
+               std::find(heldBack.begin(), heldBack.end(), window) == heldBack.end();
     }
     // Minimised by the window manager, the toolkit not yet told.
     std::vector<const QWidget*> minimisedUntold;
@@ -340,8 +344,10 @@ TEST_F(WindowModelTest, AWindowActivatedWhileABoxRunsHandsTheKeyboardToTheBox)
 // While the keyboard goes from a box the player answered to the window it
 // was opened from, another window's activation (one the toolkit held back
 // while the box ran, or the window manager's passing one) raises nothing,
-// until the player's next press; nor once a window closed hands the
-// keyboard on anew. A box the program closes itself hands nothing over.
+// until the keyboard arrives or the player's next press; nor once a window
+// closed hands the keyboard on anew. Where the window is activated without
+// the keyboard (the window manager passed it on), it is asked for once
+// more. A box the program closes itself hands nothing over.
 TEST_F(WindowModelTest, AnActivationWhileTheKeyboardGoesBackFromABoxRaisesNoOtherWindow)
 {
     WindowModel& model = WindowModel::instance();
@@ -352,17 +358,31 @@ TEST_F(WindowModelTest, AnActivationWhileTheKeyboardGoesBackFromABoxRaisesNoOthe
         f->showModeless();
         use(f);
     }
+    const auto askedFor = [&](const std::string& what) { return std::count(fake.asked.begin(), fake.asked.end(), what); };
+    // The toolkit tells of activations in turn, as the test makes them.
+    fake.asked.clear();
+    fake.heldBack = {&textfile};
     runBox(QStringLiteral("Info"), &textfile, [&](QMessageBox&) { use(&data); });
-    ASSERT_EQ(fake.last("keyboard"), "keyboard Textfile for the player");
+    use(&data);
     EXPECT_FALSE(model.raisesOnActivation(&data));
     EXPECT_FALSE(model.raisesOnActivation(&rows));
     EXPECT_TRUE(model.raisesOnActivation(&textfile));
+    use(&textfile);
+    EXPECT_EQ(askedFor("keyboard Textfile for the player"), 2) << "asked for once more";
     use(&data);
     EXPECT_FALSE(model.raisesOnActivation(&data)) << "an activation is no input of the player's";
     QTest::mouseClick(data.client(), Qt::LeftButton);
     EXPECT_TRUE(model.raisesOnActivation(&data));
 
+    // The keyboard arrived: nothing waits for it.
+    fake.heldBack.clear();
     use(&textfile);
+    runBox(QStringLiteral("Arrives"), &textfile, [](QMessageBox&) {});
+    use(&data);
+    use(&textfile);
+    EXPECT_TRUE(model.raisesOnActivation(&rows));
+
+    fake.heldBack = {&textfile};
     runBox(QStringLiteral("Again"), &textfile, [](QMessageBox&) {});
     ASSERT_FALSE(model.raisesOnActivation(&rows));
     rows.closeForm();
@@ -382,6 +402,7 @@ TEST_F(WindowModelTest, AnActivationWhileTheKeyboardGoesBackFromABoxRaisesNoOthe
 
     runClosedByTheProgram(QStringLiteral("Closed"), &textfile);
     EXPECT_TRUE(model.raisesOnActivation(&data));
+    fake.heldBack.clear();
 }
 
 // A window activated is raised only where a window lies over it that the

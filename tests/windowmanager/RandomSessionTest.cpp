@@ -91,6 +91,14 @@ std::string nameOf(const QWidget* w)
     return (title.isEmpty() ? w->objectName() : title).toStdString();
 }
 
+// A fault known and not mended under xfwm4: a box minimised while another
+// program has the keyboard comes back at once (the program undoes it), and
+// when the player then answers it, now and then the keyboard goes to the
+// other program rather than to the window the box was opened from (about
+// one run in five of the seeds where it happens). The sessions there do
+// not minimise a box while another program has the keyboard.
+bool minimisesABoxWithTheKeyboardElsewhereUnder(WindowManager wm) { return wm != WindowManager::Xfwm4; }
+
 // A button that opens modeless windows (those `opens` names as it stands).
 struct Opening {
     std::string what;
@@ -665,8 +673,11 @@ private:
     bool minimise(std::string& what)
     {
         std::vector<unsigned> candidates;
+        const QWidget* running = runningBox();
+        const bool boxes = minimisesABoxWithTheKeyboardElsewhereUnder(chosenWindowManager()) ||
+                           !running || ofTheProgram(m_view.activeWindow());
         for (QWidget* w : programWindows())
-            if (!iconic(w))
+            if (!iconic(w) && (boxes || w != running))
                 candidates.push_back(xid(w));
         if (!m_view.state(m_other.id()).iconic)
             candidates.push_back(m_other.id());
@@ -1022,16 +1033,9 @@ struct RandomSession : ::testing::TestWithParam<unsigned>, RandomSessionBase {
 
 }  // namespace
 
-// A fault is known and not mended under one window manager, and the
-// sessions there are not played until it is (SITREL_WM_SEEDS plays them by
-// hand, MoreRandomSessions below): under xfwm4 minimising a window transient
-// for another brings back a minimised window transient for the same one.
-bool knownFaultUnder(WindowManager wm) { return wm == WindowManager::Xfwm4; }
 
 TEST_P(RandomSession, KeepsTheWindowRules)
 {
-    if (knownFaultUnder(chosenWindowManager()))
-        GTEST_SKIP() << "a known fault under " << nameOf(chosenWindowManager()) << " (see above)";
     start();
     if (HasFatalFailure())
         return;
