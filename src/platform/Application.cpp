@@ -59,9 +59,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 }
 
 namespace {
-int g_playerInput = 0;             // presses and keys of the player's being handled, nested
-unsigned g_playerPresses = 0;      // presses and keys of the player's taken in so far
-QPointer<QWidget> g_inputWindow;   // the window of the press or key being handled
+int g_playerInput = 0;            // presses and keys of the player's being handled, nested
+unsigned g_playerPresses = 0;     // presses and keys of the player's taken in so far
+QPointer<QWidget> g_inputWindow;  // the window of the press or key being handled
 
 bool isPlayerInput(const QEvent* event)
 {

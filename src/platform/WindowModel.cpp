@@ -141,9 +141,8 @@ bool WindowModel::covered(const QWidget* window) const
     const std::optional<std::vector<const QWidget*>> over = desktop().windowsOver(window);
     if (!over)
         return true;
-    return std::any_of(over->begin(), over->end(), [&](const QWidget* w) {
-        return !w || !(w->isModal() || staysOnTop(w) || keeps(window, w));
-    });
+    return std::any_of(over->begin(), over->end(),
+                       [&](const QWidget* w) { return !w || !(w->isModal() || staysOnTop(w) || keeps(window, w)); });
 }
 
 bool WindowModel::blocked(const QWidget* window) const

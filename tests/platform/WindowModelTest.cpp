@@ -358,7 +358,9 @@ TEST_F(WindowModelTest, AnActivationWhileTheKeyboardGoesBackFromABoxRaisesNoOthe
         f->showModeless();
         use(f);
     }
-    const auto askedFor = [&](const std::string& what) { return std::count(fake.asked.begin(), fake.asked.end(), what); };
+    const auto askedFor = [&](const std::string& what) {
+        return std::count(fake.asked.begin(), fake.asked.end(), what);
+    };
     // The toolkit tells of activations in turn, as the test makes them.
     fake.asked.clear();
     fake.heldBack = {&textfile};
@@ -429,8 +431,7 @@ TEST_F(WindowModelTest, AWindowActivatedIsRaisedOnlyWhereSomethingCoversIt)
     ASSERT_EQ(model.keeperOf(&text), &main);
     // The player works on (no window kept anew or keyboard handed over waits).
     QTest::mouseClick(lists.client(), Qt::LeftButton);
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Sitrel"), QStringLiteral("Text"), QMessageBox::Ok,
-                    &main);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Sitrel"), QStringLiteral("Text"), QMessageBox::Ok, &main);
     box.setWindowModality(Qt::ApplicationModal);
     const QWidget* anotherProgram = nullptr;
 

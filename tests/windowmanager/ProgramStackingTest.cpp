@@ -688,8 +688,7 @@ TEST_F(ProgramStacking, AfterAModalWindowTheWindowItWasOpenedFromIsOnTop)
     openStartLists();
     ATGBrowser->closeForm();
     ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(ATGBrowser) < 0; })) << where(view);
-    const bool minimised =
-        !capabilities().minimisesTheParentWithATransient && minimisedOrRefused(view, xid(Data));
+    const bool minimised = !capabilities().minimisesTheParentWithATransient && minimisedOrRefused(view, xid(Data));
     view.click(centreOf(V65x->Button11));
     ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Textfil); })) << where(view);
     use(Textfil);

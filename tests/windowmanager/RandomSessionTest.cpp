@@ -116,7 +116,6 @@ struct BoxButton {
     std::function<bool()> opensABox = [] { return true; };
 };
 
-
 // A step that never ends (a wait of the program's with no end, a box no
 // step answers) ends the test process with the seed and the steps taken,
 // well before the test run's own timeout would end it without them.
@@ -674,8 +673,8 @@ private:
     {
         std::vector<unsigned> candidates;
         const QWidget* running = runningBox();
-        const bool boxes = minimisesABoxWithTheKeyboardElsewhereUnder(chosenWindowManager()) ||
-                           !running || ofTheProgram(m_view.activeWindow());
+        const bool boxes = minimisesABoxWithTheKeyboardElsewhereUnder(chosenWindowManager()) || !running ||
+                           ofTheProgram(m_view.activeWindow());
         for (QWidget* w : programWindows())
             if (!iconic(w) && (boxes || w != running))
                 candidates.push_back(xid(w));
@@ -1032,7 +1031,6 @@ struct RandomSession : ::testing::TestWithParam<unsigned>, RandomSessionBase {
 };
 
 }  // namespace
-
 
 TEST_P(RandomSession, KeepsTheWindowRules)
 {
