@@ -257,9 +257,11 @@ public:
         if (!c || !id)
             return;
         const uint32_t layer = on ? kOnTopLayer : kNormalLayer;
-        if (window->isVisible())
+        if (window->isVisible()) {
             sendToRoot(c, id, "_WIN_LAYER", layer, XCB_CURRENT_TIME);
-        else
+            // The standard state too, where the flags stood as asked already.
+            sendToRoot(c, id, "_NET_WM_STATE", on ? 1 : 0, atomNamed(c, "_NET_WM_STATE_ABOVE"), 0, 1);
+        } else
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atomNamed(c, "_WIN_LAYER"), XCB_ATOM_CARDINAL, 32, 1,
                                 &layer);
         xcb_flush(c);

@@ -444,6 +444,10 @@ void Form::showModeless()
             if ((*it)->isMinimized())
                 (*it)->setWindowState((*it)->windowState() & ~Qt::WindowMinimized);
         setWindowState(windowState() & ~Qt::WindowMinimized);
+        // A window manager may have let the stay-on-top state go while the
+        // window was minimised and kept anew (metacity): stated again.
+        if (stayOnTop() && WindowModel::instance().boxes().empty())
+            desktop().setStaysOnTop(this, true);
     }
     show();
     // Used from now on, also before the window manager tells it is active
