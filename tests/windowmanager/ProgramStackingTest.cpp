@@ -500,6 +500,44 @@ TEST_F(ProgramStacking, ABoxLiesUnderAnotherProgramPressedWhileItRuns)
     }
 }
 
+// A box of the main window's ("rankens 0"): the main window pressed while
+// it runs (the box takes the keyboard), another program brought back from
+// the task bar over it, then the box's caption pressed: the box lies on top
+// again, with the keyboard. A known fault under metacity, where the box
+// gets the keyboard and stays under the other program's window (also when
+// the program raises it on its activation).
+TEST_F(ProgramStacking, ABoxPressedAfterAnotherProgramCameBackLiesOverIt)
+{
+    if (chosenWindowManager() == WindowManager::Metacity)
+        GTEST_SKIP() << "a known fault under metacity: the box stays under the other program";
+    OtherProgram other(QRect(XDesktop::kWidth - 420, 60, 400, 320));
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).managed; })) << where(view);
+    view.minimise(other.id());
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).iconic; })) << where(view);
+    use(V65x);
+    platform::setTestMode(false);
+    bool looked = false;
+    ModalWatch watch(view, [&](QWidget* box) {
+        looked = true;
+        const unsigned b = xid(box);
+        const std::optional<QPoint> caption = captionSpot(view, b);
+        ASSERT_TRUE(caption) << where(view);
+        view.click(*caption);
+        press(V65x);
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == b; })) << where(view);
+        view.restore(other.id());
+        ASSERT_TRUE(view.waitUntil([&] {
+            return view.activeWindow() == other.id() && stackIndex(view, other.id()) > stackIndex(view, b);
+        })) << where(view);
+        view.click(*captionSpot(view, b));
+        EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == b && view.stacking().back() == b; }))
+            << where(view);
+    });
+    view.click(centreOf(V65x->Button10));
+    ASSERT_TRUE(view.waitUntil([&] { return looked && !QApplication::activeModalWidget(); })) << where(view);
+    platform::setTestMode(true);
+}
+
 namespace {
 // The version answer, arriving while the player works in another program,
 // leaves the keyboard there: the box comes up above the program's windows and
