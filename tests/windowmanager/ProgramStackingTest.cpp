@@ -538,6 +538,34 @@ TEST_F(ProgramStacking, ABoxPressedAfterAnotherProgramCameBackLiesOverIt)
     platform::setTestMode(true);
 }
 
+// A box of the main window's ("rankens 0"), another program pressed while
+// it runs, the box minimised (the program brings it back at once) and then
+// answered with the keyboard: the main window has the keyboard again.
+TEST_F(ProgramStacking, ABoxMinimisedAndAnsweredLeavesTheKeyboardInItsOpener)
+{
+    OtherProgram other(QRect(XDesktop::kWidth - 420, 60, 400, 320));
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).managed; })) << where(view);
+    use(V65x);
+    platform::setTestMode(false);
+    bool looked = false;
+    ModalWatch watch(view, [&](QWidget* box) {
+        looked = true;
+        const unsigned b = xid(box);
+        view.click(*seenSpot(view, other.id()));
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == other.id(); })) << where(view);
+        view.minimise(b);
+        view.waitUntil([&] { return view.activeWindow() == b && !view.state(b).iconic; });
+        if (view.activeWindow() != b)
+            view.click(*captionSpot(view, b));
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == b && !view.state(b).iconic; })) << where(view);
+        view.key({}, 0xff1b);  // Escape
+    });
+    view.click(centreOf(V65x->Button10));
+    ASSERT_TRUE(view.waitUntil([&] { return looked && !QApplication::activeModalWidget(); })) << where(view);
+    platform::setTestMode(true);
+    EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(V65x); })) << where(view);
+}
+
 namespace {
 // The version answer, arriving while the player works in another program,
 // leaves the keyboard there: the box comes up above the program's windows and
