@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -160,6 +161,22 @@ struct ProgramStacking : ::testing::Test {
         else
             view.restore(w);
         ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(w); })) << view.describe();
+    }
+
+    // The button pressed where the player sees it, and `during` run inside
+    // the box it opens (the box closed as Escape closes it, where `during`
+    // left it open).
+    void whileItsBoxRuns(const QWidget* button, const std::function<void(QWidget*)>& during)
+    {
+        platform::setTestMode(false);
+        bool looked = false;
+        ModalWatch watch(view, [&](QWidget* box) {
+            looked = true;
+            during(box);
+        });
+        view.click(centreOf(button));
+        ASSERT_TRUE(view.waitUntil([&] { return looked && !QApplication::activeModalWidget(); })) << where(view);
+        platform::setTestMode(true);
     }
 
     // Rows in every leg and "Reducera" open; with `rows`, a system of ten
@@ -515,10 +532,7 @@ TEST_F(ProgramStacking, ABoxPressedAfterAnotherProgramCameBackLiesOverIt)
     view.minimise(other.id());
     ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).iconic; })) << where(view);
     use(V65x);
-    platform::setTestMode(false);
-    bool looked = false;
-    ModalWatch watch(view, [&](QWidget* box) {
-        looked = true;
+    whileItsBoxRuns(V65x->Button10, [&](QWidget* box) {
         const unsigned b = xid(box);
         const std::optional<QPoint> caption = captionSpot(view, b);
         ASSERT_TRUE(caption) << where(view);
@@ -533,9 +547,6 @@ TEST_F(ProgramStacking, ABoxPressedAfterAnotherProgramCameBackLiesOverIt)
         EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == b && view.stacking().back() == b; }))
             << where(view);
     });
-    view.click(centreOf(V65x->Button10));
-    ASSERT_TRUE(view.waitUntil([&] { return looked && !QApplication::activeModalWidget(); })) << where(view);
-    platform::setTestMode(true);
 }
 
 // A box of the main window's ("rankens 0"), another program pressed while
@@ -546,10 +557,7 @@ TEST_F(ProgramStacking, ABoxMinimisedAndAnsweredLeavesTheKeyboardInItsOpener)
     OtherProgram other(QRect(XDesktop::kWidth - 420, 60, 400, 320));
     ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).managed; })) << where(view);
     use(V65x);
-    platform::setTestMode(false);
-    bool looked = false;
-    ModalWatch watch(view, [&](QWidget* box) {
-        looked = true;
+    whileItsBoxRuns(V65x->Button10, [&](QWidget* box) {
         const unsigned b = xid(box);
         view.click(*seenSpot(view, other.id()));
         ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == other.id(); })) << where(view);
@@ -560,9 +568,6 @@ TEST_F(ProgramStacking, ABoxMinimisedAndAnsweredLeavesTheKeyboardInItsOpener)
         ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == b && !view.state(b).iconic; })) << where(view);
         view.key({}, 0xff1b);  // Escape
     });
-    view.click(centreOf(V65x->Button10));
-    ASSERT_TRUE(view.waitUntil([&] { return looked && !QApplication::activeModalWidget(); })) << where(view);
-    platform::setTestMode(true);
     EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(V65x); })) << where(view);
 }
 
@@ -758,9 +763,7 @@ TEST_F(ProgramStacking, AfterAModalWindowTheWindowItWasOpenedFromIsOnTop)
     view.click(centreOf(V65x->Button11));
     ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Textfil); })) << where(view);
     use(Textfil);
-    platform::setTestMode(false);
-    bool answered = false;
-    ModalWatch watch(view, [&](QWidget* box) {
+    whileItsBoxRuns(Textfil->Button7, [&](QWidget* box) {
         if (minimised) {
             view.restore(xid(Data));
             ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(Data)).iconic; })) << where(view);
@@ -771,11 +774,7 @@ TEST_F(ProgramStacking, AfterAModalWindowTheWindowItWasOpenedFromIsOnTop)
         ASSERT_NE(back, nullptr);
         ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(box); })) << where(view);
         view.click(centreOf(back));
-        answered = true;
     });
-    view.click(centreOf(Textfil->Button7));
-    ASSERT_TRUE(view.waitUntil([&] { return answered && !QApplication::activeModalWidget(); })) << where(view);
-    platform::setTestMode(true);
     EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(Textfil) && view.isAbove(Textfil, Data); }))
         << (minimised ? "brought back" : "pressed") << "\n"
         << where(view);
