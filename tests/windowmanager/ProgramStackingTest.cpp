@@ -520,13 +520,12 @@ TEST_F(ProgramStacking, ABoxLiesUnderAnotherProgramPressedWhileItRuns)
 // A box of the main window's ("rankens 0"): the main window pressed while
 // it runs (the box takes the keyboard), another program brought back from
 // the task bar over it, then the box's caption pressed: the box lies on top
-// again, with the keyboard. A known fault under metacity, where the box
-// gets the keyboard and stays under the other program's window (also when
-// the program raises it on its activation).
+// again, with the keyboard. The two presses on the box's caption land on
+// one spot: the view waits the window manager's double-press time out
+// between them (metacity takes two such presses for a double press, which
+// gives the keyboard and raises nothing).
 TEST_F(ProgramStacking, ABoxPressedAfterAnotherProgramCameBackLiesOverIt)
 {
-    if (chosenWindowManager() == WindowManager::Metacity)
-        GTEST_SKIP() << "a known fault under metacity: the box stays under the other program";
     OtherProgram other(QRect(XDesktop::kWidth - 420, 60, 400, 320));
     ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).managed; })) << where(view);
     view.minimise(other.id());
@@ -562,7 +561,9 @@ TEST_F(ProgramStacking, ABoxMinimisedAndAnsweredLeavesTheKeyboardInItsOpener)
         view.click(*seenSpot(view, other.id()));
         ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == other.id(); })) << where(view);
         view.minimise(b);
-        view.waitUntil([&] { return view.activeWindow() == b && !view.state(b).iconic; });
+        // Brought back by the program; with the keyboard where the window
+        // manager gives it to a window brought back, else pressed.
+        ASSERT_TRUE(view.waitUntil([&] { return !view.state(b).iconic; })) << where(view);
         if (view.activeWindow() != b)
             view.click(*captionSpot(view, b));
         ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == b && !view.state(b).iconic; })) << where(view);

@@ -99,13 +99,6 @@ std::string nameOf(const QWidget* w)
 // not minimise a box while another program has the keyboard.
 bool minimisesABoxWithTheKeyboardElsewhereUnder(WindowManager wm) { return wm != WindowManager::Xfwm4; }
 
-// A fault known and not mended under metacity: a box that another
-// program's window covers, pressed on its caption, gets the keyboard but
-// stays under that window (ProgramStacking's
-// ABoxPressedAfterAnotherProgramCameBackLiesOverIt). The sessions there
-// press no box that another program's window lies over.
-bool pressesABoxUnderAnotherProgramUnder(WindowManager wm) { return wm != WindowManager::Metacity; }
-
 // A button that opens modeless windows (those `opens` names as it stands).
 struct Opening {
     std::string what;
@@ -355,12 +348,6 @@ private:
     }
 
     bool iconic(const QWidget* w) const { return m_view.state(xid(w)).iconic; }
-    bool underTheOtherProgram(const QWidget* w) const
-    {
-        const std::vector<unsigned> order = m_view.stacking();
-        const auto box = std::find(order.begin(), order.end(), xid(w));
-        return std::find(box, order.end(), m_other.id()) != order.end();
-    }
     bool anyInSight() const
     {
         const std::vector<QWidget*> windows = programWindows();
@@ -469,8 +456,7 @@ private:
     {
         std::vector<QWidget*> candidates;
         for (QWidget* w : programWindows())
-            if (!iconic(w) && (w != runningBox() || pressesABoxUnderAnotherProgramUnder(chosenWindowManager()) ||
-                               !underTheOtherProgram(w)))
+            if (!iconic(w))
                 candidates.push_back(w);
         if (candidates.empty())
             return false;

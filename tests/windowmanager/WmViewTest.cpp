@@ -236,6 +236,35 @@ TEST_F(PlainWindows, ACaptionSpotPressedLeavesTheWindowOnTopWithTheKeyboard)
     }
 }
 
+// A caption pressed, another window brought back from the task bar over
+// it, and the same caption spot pressed again: the second press raises the
+// window too, under every window manager. The view waits the double-press
+// time out between two presses on one frame: the window manager counts
+// only the presses on its frames, and under metacity two there in quick
+// succession are a double press, which gives the keyboard and raises
+// nothing.
+TEST_F(PlainWindows, ACaptionSpotPressedAgainAfterAnotherWindowCameBackRaisesIt)
+{
+    OtherProgram* under = add(QRect(100, 100, 400, 300), {.name = "Under"});
+    OtherProgram* upper = add(QRect(300, 220, 400, 300), {.name = "Över"});
+    view.minimise(upper->id());
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(upper->id()).iconic; })) << view.describe();
+    const std::vector<QPoint> spots = sitrel::test::captionSpots(view, under->id());
+    ASSERT_FALSE(spots.empty()) << view.describe();
+    const QPoint spot = spots.front();
+    view.click(spot);
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == under->id(); })) << view.describe();
+    view.restore(upper->id());
+    ASSERT_TRUE(view.waitUntil([&] {
+        return view.activeWindow() == upper->id() && placeOf(upper->id()) > placeOf(under->id());
+    })) << view.describe();
+    ASSERT_TRUE(view.uncovered(under->id()).contains(spot)) << view.describe();
+    view.click(spot);
+    EXPECT_TRUE(view.waitUntil([&] {
+        return view.activeWindow() == under->id() && placeOf(under->id()) > placeOf(upper->id());
+    })) << view.describe();
+}
+
 // A window its program puts on top and takes off again, under every window
 // manager; and one mapped on top and taken off by its program, as
 // WmCapabilities::takesAWindowOffTheTopWhenItsProgramAsks says.

@@ -821,8 +821,50 @@ void WmView::click(int x, int y)
     settle();
 }
 
+// The window manager's frame a point of the screen lies on, outside the
+// window it frames (its caption, borders and buttons): 0 on a window's
+// own area, on the root or on a window the window manager does not frame.
+unsigned WmView::frameAt(const QPoint& p) const
+{
+    for (unsigned window : stacking()) {
+        if (state(window).iconic)
+            continue;
+        const unsigned frame = rootChildHolding(m_c, m_root, window);
+        if (frame == window || !topLevelOf(window).contains(p))
+            continue;
+        // The topmost top-level holding the point is the one pressed.
+        bool covered = false;
+        const std::vector<unsigned> all = stacking();
+        for (auto above = std::find(all.begin(), all.end(), window) + 1; above != all.end(); ++above)
+            covered = covered || (!state(*above).iconic && topLevelOf(*above).contains(p));
+        if (covered)
+            continue;
+        const std::vector<unsigned> e = frameExtents(window);
+        QRect client = frameOf(window);
+        if (e.size() == 4)
+            client.adjust(int(e[0]), int(e[2]), -int(e[1]), -int(e[3]));
+        return client.contains(p) ? 0 : frame;
+    }
+    return 0;
+}
+
 void WmView::clickWithoutWaiting(const QPoint& p)
 {
+    // Two presses on one frame within the window manager's double-press
+    // time are a double press to it (metacity and icewm tell one by time
+    // and place, openbox by time alone), also with presses on windows'
+    // own areas in between, which the window manager does not count: a
+    // press that would make one waits that time out, as a player's hand
+    // does between two presses.
+    if (const unsigned frame = frameAt(p)) {
+        if (frame == m_lastFramePressed) {
+            const qint64 left = kDoublePressMs - m_sinceFramePressed.elapsed();
+            if (left > 0)
+                usleep(useconds_t(left) * 1000);
+        }
+        m_lastFramePressed = frame;
+        m_sinceFramePressed.start();
+    }
     xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(p.x()), int16_t(p.y()), 0);
     xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);

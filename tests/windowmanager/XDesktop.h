@@ -6,6 +6,7 @@
 // a connection of the test's own. The window tests of this folder run the
 // program's windows here under the xcb platform, where windows have a
 // stacking order, a frame and a minimised state, unlike the offscreen one.
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
@@ -271,6 +272,7 @@ private:
     bool pointerGrabbed();
     std::string snapshot() const;
     QRect topLevelOf(unsigned window) const;
+    unsigned frameAt(const QPoint& p) const;
     unsigned atom(const char* name) const;
 
     xcb_connection_t* m_c = nullptr;
@@ -278,6 +280,12 @@ private:
     unsigned m_probe = 0;     // an unmapped window of ours for the round trips
     bool m_dragging = false;  // the test holds the button down (drag)
     int m_captionPresses = 0;
+    // The frame pressed last (frameAt) and the time since: the longest
+    // double-press time of the window managers tested (openbox, 500 ms, as
+    // Debian sets it up), with room to spare.
+    static constexpr qint64 kDoublePressMs = 600;
+    unsigned m_lastFramePressed = 0;
+    QElapsedTimer m_sinceFramePressed;
     int m_answersFrameExtents = -1;  // _NET_REQUEST_FRAME_EXTENTS in _NET_SUPPORTED; -1 not read yet
     // The client window each frame (top-level window) holds, found once.
     mutable std::map<unsigned, unsigned> m_clientOf;
