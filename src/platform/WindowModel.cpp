@@ -213,12 +213,22 @@ bool WindowModel::eventFilter(QObject* watched, QEvent* event)
             m_hadTheKeyboard = nullptr;
         break;
     case QEvent::WindowStateChange:
-        if (w->isModal() && w->isMinimized())
-            // After the window manager's change has been taken in.
-            QTimer::singleShot(0, w, [w] {
-                if (w->isVisible() && w->isModal() && w->isMinimized())
-                    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        if (w->isModal() && w->isMinimized()) {
+            // Brought back once the window manager's change has been taken
+            // in; with the keyboard where the box had it (the player pressed
+            // its minimise button), which the window manager gave to another
+            // window or to none (kwin) as it minimised the box. A box
+            // minimised while another program had the keyboard leaves it
+            // there.
+            const bool hadTheKeyboard = QApplication::activeWindow() == w;
+            QTimer::singleShot(0, w, [w, hadTheKeyboard] {
+                if (!w->isVisible() || !w->isModal() || !w->isMinimized())
+                    return;
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+                if (hadTheKeyboard && !desktop().hasTheKeyboard(w))
+                    desktop().giveTheKeyboard(w, Asker::Player);
             });
+        }
         break;
     default:
         break;

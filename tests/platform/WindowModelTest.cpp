@@ -218,6 +218,33 @@ TEST_F(WindowModelTest, ABoxAnsweredInsideAnotherLeavesTheKeyboardInTheOuterBox)
     EXPECT_EQ(fake.last("keyboard"), "keyboard Lists for the player");
 }
 
+// A box minimised comes back at once. Where it had the keyboard (its
+// minimise button pressed), it gets it back from wherever the window
+// manager gave it (to another program's window, or to none); a box
+// minimised while another program had the keyboard leaves it there.
+TEST_F(WindowModelTest, ABoxMinimisedComesBackWithTheKeyboardItHad)
+{
+    for (const bool boxHadIt : {true, false}) {
+        SCOPED_TRACE(boxHadIt ? "the box had the keyboard" : "another program had the keyboard");
+        bool back = false;
+        runBox(QStringLiteral("Box"), &main, [&](QMessageBox& box) {
+            fake.asked.clear();
+            if (!boxHadIt)
+                QApplication::setActiveWindow(nullptr);
+            // Where the window manager puts the keyboard as it minimises.
+            fake.otherProgramHasTheKeyboard = true;
+            box.setWindowState(box.windowState() | Qt::WindowMinimized);
+            settle();
+            back = !box.isMinimized() && box.isVisible();
+            EXPECT_EQ(fake.last("keyboard"), boxHadIt ? "keyboard Box for the player" : "");
+            fake.otherProgramHasTheKeyboard = false;
+            QApplication::setActiveWindow(&box);
+            settle();
+        });
+        EXPECT_TRUE(back);
+    }
+}
+
 // A box whose opener was closed or minimised while it ran (also where only
 // the desktop knows it yet) leaves the keyboard in the window of the
 // program used last that is still in sight.

@@ -682,6 +682,11 @@ private:
         // program) and leaves every other as it was; a modal window comes
         // back at once.
         const QWidget* box = runningBox();
+        // (The program brings it back once it has taken in what the window
+        // manager did, which on a busy machine may be after the view has
+        // seen a quiet round.)
+        if (box && xid(box) == id)
+            m_view.waitUntil([&] { return !iconic(box); });
         const bool wholeProgram = capabilities().minimisesTheParentWithATransient && ofTheProgram(id);
         const auto goesAlong = [&](unsigned w) {
             if (!ofTheProgram(w) || !ofTheProgram(id))
