@@ -113,11 +113,19 @@ bool WindowModel::raisesOnActivation(const QWidget* window) const
     const QWidget* to = m_keyboardGoingTo;
     if (to && to != window && playerPresses() == m_pressesAtHandOver && inSight(to) && desktop().onTheScreen(to))
         return false;
-    // Windows mapped again by the program and a raise of its own after them
-    // may not yet be where the window manager puts them: the order the
-    // desktop tells is not yet the one to go by.
-    if (m_remapped && playerPresses() == m_pressesAtRemap)
-        return true;
+    // Windows kept anew (mapped again by the program, or brought back from
+    // the task bar with their new keeper) may not yet be where the window
+    // manager puts them: until the player's next press, such a window is
+    // raised on its activation, and any window while those mapped again are
+    // not yet in sight; the order the desktop tells is not yet the one to go
+    // by.
+    if (playerPresses() == m_pressesAtRemap) {
+        if (std::find(m_remapped.begin(), m_remapped.end(), window) != m_remapped.end())
+            return true;
+        if (std::any_of(m_remappedUnseen.begin(), m_remappedUnseen.end(),
+                        [](const QPointer<QWidget>& w) { return w && w->isVisible() && !w->isMinimized(); }))
+            return true;
+    }
     return covered(window);
 }
 
@@ -160,7 +168,11 @@ bool WindowModel::blocked(const QWidget* window) const
 bool WindowModel::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Expose && watched->isWindowType()) {
-        placeBox(static_cast<QWindow*>(watched));
+        const auto* window = static_cast<QWindow*>(watched);
+        if (window->isExposed())
+            std::erase_if(m_remappedUnseen,
+                          [window](const QPointer<QWidget>& w) { return w.isNull() || w->windowHandle() == window; });
+        placeBox(window);
         return false;
     }
     if (!watched->isWidgetType())
@@ -375,8 +387,16 @@ void WindowModel::keeperHidden(QWidget* keeper)
         if (QWidget* to = keeperOf(f))
             desktop().keepAboveAgain(f, to);
     if (!kept.empty()) {
-        m_remapped = true;
+        if (playerPresses() != m_pressesAtRemap) {
+            m_remapped.clear();
+            m_remappedUnseen.clear();
+        }
         m_pressesAtRemap = playerPresses();
+    }
+    for (Form* f : kept) {
+        m_remapped.emplace_back(f);
+        if (!f->isMinimized())
+            m_remappedUnseen.emplace_back(f);
     }
     // A window mapped again comes up on top: the window with the keyboard
     // goes back above it.

@@ -110,18 +110,19 @@ private:
         QPointer<Form> by;
     };
     std::vector<Opened> m_openers;
-    std::vector<QPointer<Form>> m_used;            // by their last activation, the latest last
-    std::vector<QPointer<QWidget>> m_boxes;        // the innermost last
-    std::vector<QPointer<QWidget>> m_steppedDown;  // stay-on-top windows out of the top layer
-    std::vector<QPointer<QWidget>> m_unplaced;     // boxes not yet in sight
-    std::vector<QPointer<QWidget>> m_askedFor;     // boxes opened with the keyboard, not yet in sight
-    QPointer<QWidget> m_boxOpener;                 // the window the player worked in at the first box
-    QPointer<QWidget> m_hadTheKeyboard;            // the window of the program that had it last
-    QPointer<QWidget> m_keyboardGoingTo;           // the window a box answered handed it to
-    unsigned m_pressesAtHandOver = 0;              // the player's presses and keys at that hand-over
-    bool m_askedAgain = false;                     // the hand-over asked for once more
-    bool m_remapped = false;                       // windows kept anew were mapped again ...
-    unsigned m_pressesAtRemap = 0;                 // ... with the player's presses and keys then
+    std::vector<QPointer<Form>> m_used;               // by their last activation, the latest last
+    std::vector<QPointer<QWidget>> m_boxes;           // the innermost last
+    std::vector<QPointer<QWidget>> m_steppedDown;     // stay-on-top windows out of the top layer
+    std::vector<QPointer<QWidget>> m_unplaced;        // boxes not yet in sight
+    std::vector<QPointer<QWidget>> m_askedFor;        // boxes opened with the keyboard, not yet in sight
+    QPointer<QWidget> m_boxOpener;                    // the window the player worked in at the first box
+    QPointer<QWidget> m_hadTheKeyboard;               // the window of the program that had it last
+    QPointer<QWidget> m_keyboardGoingTo;              // the window a box answered handed it to
+    unsigned m_pressesAtHandOver = 0;                 // the player's presses and keys at that hand-over
+    bool m_askedAgain = false;                        // the hand-over asked for once more
+    std::vector<QPointer<QWidget>> m_remapped;        // windows kept anew, ...
+    std::vector<QPointer<QWidget>> m_remappedUnseen;  // ... those mapped again and not yet in sight, ...
+    unsigned m_pressesAtRemap = 0;                    // ... with the player's presses and keys then
     bool m_keyboardComingBack = false;
     bool m_installed = false;
 };

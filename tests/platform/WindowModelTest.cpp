@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QExposeEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -513,24 +514,41 @@ TEST_F(WindowModelTest, AWindowOpenedByAPressIsKeptByTheWindowPressed)
 }
 
 // Once a keeper closed and the windows it kept were mapped again, an
-// activation raises the window whatever the desktop tells of the order,
-// until the player's next press.
-TEST_F(WindowModelTest, AfterWindowsAreKeptAnewAnActivationRaisesUntilThePlayersNextPress)
+// activation raises the window whatever the desktop tells of the order:
+// any window until those windows are in sight again, a window kept anew
+// itself (also one brought back from the task bar later) until the
+// player's next press.
+TEST_F(WindowModelTest, AfterWindowsAreKeptAnewAnActivationRaisesUntilTheyAreInSightOrThePlayersNextPress)
 {
     WindowModel& model = WindowModel::instance();
-    Form lists(QStringLiteral("Lists"), 200, 100);
-    Form marking(QStringLiteral("Marking"), 200, 100);
-    use(&main);
-    lists.showModeless();
-    use(&lists);
-    marking.showModeless();
-    ASSERT_EQ(model.keeperOf(&marking), &lists);
-    fake.over[&marking] = {};
-    ASSERT_FALSE(model.raisesOnActivation(&marking));
-    lists.closeForm();
-    settle();
-    ASSERT_TRUE(fake.saw("keep again Marking above Main"));
-    EXPECT_TRUE(model.raisesOnActivation(&marking));
-    QTest::mouseClick(marking.client(), Qt::LeftButton);
-    EXPECT_FALSE(model.raisesOnActivation(&marking));
+    for (const bool byPress : {true, false}) {
+        SCOPED_TRACE(byPress ? "the player's next press" : "in sight again");
+        Form lists(QStringLiteral("Lists"), 200, 100);
+        Form marking(QStringLiteral("Marking"), 200, 100);
+        use(&main);
+        lists.showModeless();
+        use(&lists);
+        marking.showModeless();
+        settle();
+        ASSERT_EQ(model.keeperOf(&marking), &lists);
+        fake.over[&marking] = {};
+        fake.over[&main] = {};
+        ASSERT_FALSE(model.raisesOnActivation(&marking));
+        lists.closeForm();
+        settle();
+        ASSERT_TRUE(fake.saw("keep again Marking above Main"));
+        EXPECT_TRUE(model.raisesOnActivation(&marking));
+        EXPECT_TRUE(model.raisesOnActivation(&main));
+        if (byPress) {
+            QTest::mouseClick(marking.client(), Qt::LeftButton);
+        } else {
+            QExposeEvent exposed(QRegion(QRect(QPoint(), marking.size())));
+            QCoreApplication::sendEvent(marking.windowHandle(), &exposed);
+        }
+        EXPECT_EQ(model.raisesOnActivation(&marking), !byPress) << "the window kept anew itself";
+        EXPECT_FALSE(model.raisesOnActivation(&main)) << "another window";
+        marking.hide();
+        fake.over.erase(&marking);
+        fake.over.erase(&main);
+    }
 }
