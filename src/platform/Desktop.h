@@ -7,6 +7,7 @@
 // where there is none (the offscreen platform) the toolkit's own view stands
 // in. Tests of the window rules give a desktop of their own
 // (setDesktopForTests) and read what was asked of it.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,8 +30,10 @@ public:
     // is transient for the keeper), while it stays a normal window with its
     // own caption buttons and task bar entry.
     virtual void keepAbove(QWidget* window, QWidget* keeper) = 0;
-    // The same for a window shown already (its keeper closed).
-    virtual void keepAboveAgain(QWidget* window, QWidget* keeper) = 0;
+    // The same for a window shown already (its keeper closed), or
+    // minimised; one in sight is withdrawn and mapped again, a while later:
+    // `mapped` runs once it is mapped (not where it is not).
+    virtual void keepAboveAgain(QWidget* window, QWidget* keeper, std::function<void()> mapped) = 0;
     // Before a box (a modal window) is mapped: above every window of the
     // program and no higher, or, opened from a box, above that one.
     virtual void keepAboveTheProgram(QWidget* box, QWidget* outerBox) = 0;

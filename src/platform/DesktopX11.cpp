@@ -5,13 +5,16 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -175,21 +178,26 @@ public:
         sayNormalWindow(window);
     }
 
-    void keepAboveAgain(QWidget* window, QWidget* keeper) override
+    void keepAboveAgain(QWidget* window, QWidget* keeper, std::function<void()> mapped) override
     {
         keepAbove(window, keeper);
         // The toolkit writes the relation when it maps the window: one
-        // shown already is withdrawn and mapped again with the new one (as
-        // the toolkit hides and shows a window, ICCCM 4.1.4), since not
-        // every window manager reads a change of it while the window is
-        // mapped (icewm).
+        // shown already is withdrawn and, once the window manager has let
+        // it go, mapped again with the new one (as the toolkit hides and
+        // shows a window, ICCCM 4.1.4), since not every window manager reads
+        // a change of it while the window is mapped or minimised (icewm).
+        // Mapped again before the window manager let it go, it may stay
+        // unmapped (icewm, with a window just brought back from the task bar).
         xcb_connection_t* c = x11();
         const xcb_window_t id = nativeOf(window);
         const xcb_window_t to = nativeOf(keeper);
-        if (!c || !id || !to)
+        const bool shown = window->isVisible() && !window->isMinimized();
+        if (!c || !id || !to) {
+            if (shown && mapped)
+                mapped();
             return;
-        const bool mapped = window->isVisible() && !window->isMinimized();
-        if (mapped) {
+        }
+        if (shown) {
             xcb_unmap_window(c, id);
             xcb_unmap_notify_event_t e{};
             e.response_type = XCB_UNMAP_NOTIFY;
@@ -201,9 +209,9 @@ public:
                            reinterpret_cast<const char*>(&e));
         }
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &to);
-        if (mapped)
-            xcb_map_window(c, id);
         xcb_flush(c);
+        if (shown)
+            mapWhenLetGo(window, id, std::move(mapped));
     }
 
     void keepAboveTheProgram(QWidget* box, QWidget* outerBox) override
@@ -400,6 +408,60 @@ protected:
     }
 
 private:
+    // Maps the withdrawn window once the window manager has let it go (its
+    // WM_STATE gone or withdrawn), or after a ceiling where it never says;
+    // not where the program hid it meanwhile.
+    void mapWhenLetGo(QWidget* window, xcb_window_t id, std::function<void()> mapped)
+    {
+        constexpr int kLookEveryMs = 5;
+        constexpr int kCeilingMs = 1000;
+        auto* timer = new QTimer(window);
+        timer->setInterval(kLookEveryMs);
+        auto waited = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, window, [timer, window, id, waited, mapped = std::move(mapped)] {
+            xcb_connection_t* c = x11();
+            *waited += kLookEveryMs;
+            if (c && nativeOf(window) == id && window->isVisible() && *waited < kCeilingMs && managed(c, id))
+                return;
+            timer->stop();
+            timer->deleteLater();
+            if (!c || nativeOf(window) != id || !window->isVisible())
+                return;
+            // The window manager let the states it kept go
+            // with the window (icewm deletes them): stated
+            // anew, as the toolkit states them at a mapping.
+            const bool onTop =
+                window->windowHandle() && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+            const xcb_atom_t above = atomNamed(c, "_NET_WM_STATE_ABOVE");
+            if (onTop)
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atomNamed(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1,
+                                    &above);
+            else
+                xcb_delete_property(c, id, atomNamed(c, "_NET_WM_STATE"));
+            const uint32_t layer = onTop ? kOnTopLayer : kNormalLayer;
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atomNamed(c, "_WIN_LAYER"), XCB_ATOM_CARDINAL, 32, 1,
+                                &layer);
+            xcb_map_window(c, id);
+            xcb_flush(c);
+            if (mapped)
+                mapped();
+        });
+        timer->start();
+    }
+
+    // Whether the window manager still holds the window (ICCCM WM_STATE
+    // normal or iconic).
+    static bool managed(xcb_connection_t* c, xcb_window_t id)
+    {
+        const xcb_atom_t wmState = atomNamed(c, "WM_STATE");
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, id, wmState, wmState, 0, 1), nullptr);
+        const bool held =
+            r && xcb_get_property_value_length(r) >= 4 && *static_cast<const uint32_t*>(xcb_get_property_value(r)) != 0;
+        std::free(r);
+        return held;
+    }
+
     void watchOnce()
     {
         if (m_watching || !qApp)

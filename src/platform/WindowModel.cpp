@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -169,9 +170,15 @@ bool WindowModel::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Expose && watched->isWindowType()) {
         const auto* window = static_cast<QWindow*>(watched);
-        if (window->isExposed())
+        if (window->isExposed()) {
             std::erase_if(m_remappedUnseen,
                           [window](const QPointer<QWidget>& w) { return w.isNull() || w->windowHandle() == window; });
+            for (const QPointer<Form>& f : m_keptWhileDown)
+                if (f && f->windowHandle() == window) {
+                    QTimer::singleShot(0, f, [this, f = f.data()] { cameBack(f); });
+                    break;
+                }
+        }
         placeBox(window);
         return false;
     }
@@ -310,6 +317,9 @@ void WindowModel::boxClosing(QWidget* box)
         if (p)
             desktop().setStaysOnTop(p, p->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     m_steppedDown.clear();
+    for (const QPointer<Form>& f : std::vector<QPointer<Form>>(m_keptWhileDown))
+        if (f && inSight(f))
+            QTimer::singleShot(0, f, [this, f = f.data()] { cameBack(f); });
     QWidget* opener = m_boxOpener;
     m_boxOpener = nullptr;
     if (!hadTheKeyboard)
@@ -376,6 +386,45 @@ void WindowModel::placeBox(const QWindow* window)
               std::clamp(wanted.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
 }
 
+void WindowModel::cameBack(Form* form)
+{
+    const auto at = std::find(m_keptWhileDown.begin(), m_keptWhileDown.end(), form);
+    if (at == m_keptWhileDown.end() || !form->isVisible() || form->isMinimized())
+        return;
+    // A window mapped anew while a box runs would come up over the box:
+    // kept again when the last box closes.
+    if (!boxes().empty())
+        return;
+    m_keptWhileDown.erase(at);
+    // Kept anew while minimised: not every window manager reads the new
+    // keeper of a window it holds minimised (icewm keeps the window under
+    // the main window from then on, raised or not). Mapped again with it as
+    // it comes back, with the keyboard where it was.
+    QWidget* keeper = keeperOf(form);
+    if (!keeper)
+        return;
+    const bool hadTheKeyboard = desktop().hasTheKeyboard(form);
+    QWidget* active = QApplication::activeWindow();
+    if (!inSight(active) || active == form || active->isModal())
+        active = nullptr;
+    if (playerPresses() != m_pressesAtRemap) {
+        m_remapped.clear();
+        m_remappedUnseen.clear();
+    }
+    m_pressesAtRemap = playerPresses();
+    m_remapped.emplace_back(form);
+    m_remappedUnseen.emplace_back(form);
+    const unsigned presses = playerPresses();
+    desktop().keepAboveAgain(form, keeper, [form, hadTheKeyboard, presses, active = QPointer<QWidget>(active)] {
+        if (playerPresses() != presses || !desktop().programHasTheKeyboard())
+            return;
+        if (hadTheKeyboard)
+            desktop().giveTheKeyboard(form, Asker::Player);
+        else if (active && QApplication::activeWindow() == active && inSight(active))
+            active->raise();
+    });
+}
+
 void WindowModel::keeperHidden(QWidget* keeper)
 {
     std::vector<Form*> kept;
@@ -383,9 +432,24 @@ void WindowModel::keeperHidden(QWidget* keeper)
         if (o.by == keeper && o.form && o.form->isVisible())
             kept.push_back(o.form);
     std::erase_if(m_openers, [keeper](const Opened& o) { return o.form.isNull() || o.by == keeper; });
+    // A window mapped again comes up on top: the window with the keyboard
+    // then (the window manager may have given it on meanwhile, as the
+    // keeper went) goes back above it, once the last of them is mapped.
+    auto pending = std::make_shared<int>(0);
+    for (Form* f : kept)
+        if (f->isVisible() && !f->isMinimized() && keeperOf(f))
+            ++*pending;
+    auto keptNow = std::make_shared<std::vector<QPointer<QWidget>>>(kept.begin(), kept.end());
     for (Form* f : kept)
         if (QWidget* to = keeperOf(f))
-            desktop().keepAboveAgain(f, to);
+            desktop().keepAboveAgain(f, to, [pending, keptNow] {
+                if (--*pending != 0)
+                    return;
+                QWidget* active = QApplication::activeWindow();
+                if (inSight(active) && !active->isModal() && desktop().hasTheKeyboard(active) &&
+                    std::find(keptNow->begin(), keptNow->end(), active) == keptNow->end())
+                    active->raise();
+            });
     if (!kept.empty()) {
         if (playerPresses() != m_pressesAtRemap) {
             m_remapped.clear();
@@ -393,17 +457,14 @@ void WindowModel::keeperHidden(QWidget* keeper)
         }
         m_pressesAtRemap = playerPresses();
     }
+    std::erase_if(m_keptWhileDown, [](const QPointer<Form>& f) { return f.isNull() || !f->isVisible(); });
     for (Form* f : kept) {
         m_remapped.emplace_back(f);
         if (!f->isMinimized())
             m_remappedUnseen.emplace_back(f);
+        else if (std::find(m_keptWhileDown.begin(), m_keptWhileDown.end(), f) == m_keptWhileDown.end())
+            m_keptWhileDown.emplace_back(f);
     }
-    // A window mapped again comes up on top: the window with the keyboard
-    // goes back above it.
-    QWidget* active = QApplication::activeWindow();
-    if (!kept.empty() && inSight(active) && active != keeper && !active->isModal() &&
-        std::find(kept.begin(), kept.end(), active) == kept.end())
-        active->raise();
 }
 
 }  // namespace sitrel::platform

@@ -10,7 +10,9 @@
 //   transient for it): the modeless window of the program it was opened
 //   from while that one is in sight, else its owner (the main window, or
 //   the window it was made for). A window is never kept by one it keeps.
-//   When a keeper is hidden, the windows it kept go to their owners.
+//   When a keeper is hidden, the windows it kept go to their owners; a
+//   window kept anew while minimised is mapped again with its new keeper
+//   when it is back in sight (after the last box, where one runs).
 // - A box (a message box, a file, font or printer dialog, a modal form) is
 //   kept above every window of the program and no higher; a box opened from
 //   a box, above that one. While boxes run, the program's stay-on-top
@@ -104,6 +106,7 @@ private:
     void stepDown(QWidget* window, bool raise);
     void placeBox(const QWindow* window);
     void giveTheBoxItsKeyboard(QWidget* box);
+    void cameBack(Form* form);
 
     struct Opened {
         QPointer<Form> form;
@@ -120,6 +123,7 @@ private:
     QPointer<QWidget> m_keyboardGoingTo;              // the window a box answered handed it to
     unsigned m_pressesAtHandOver = 0;                 // the player's presses and keys at that hand-over
     bool m_askedAgain = false;                        // the hand-over asked for once more
+    std::vector<QPointer<Form>> m_keptWhileDown;      // windows kept anew while minimised, not yet back
     std::vector<QPointer<QWidget>> m_remapped;        // windows kept anew, ...
     std::vector<QPointer<QWidget>> m_remappedUnseen;  // ... those mapped again and not yet in sight, ...
     unsigned m_pressesAtRemap = 0;                    // ... with the player's presses and keys then

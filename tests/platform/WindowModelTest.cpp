@@ -37,9 +37,11 @@ struct FakeDesktop : Desktop {
     {
         asked.push_back("keep " + nameOf(window) + " above " + nameOf(keeper));
     }
-    void keepAboveAgain(QWidget* window, QWidget* keeper) override
+    void keepAboveAgain(QWidget* window, QWidget* keeper, std::function<void()> mapped) override
     {
         asked.push_back("keep again " + nameOf(window) + " above " + nameOf(keeper));
+        if (mapped && window->isVisible() && !window->isMinimized())
+            mapped();
     }
     void keepAboveTheProgram(QWidget* box, QWidget* outerBox) override
     {
@@ -551,4 +553,71 @@ TEST_F(WindowModelTest, AfterWindowsAreKeptAnewAnActivationRaisesUntilTheyAreInS
         fake.over.erase(&marking);
         fake.over.erase(&main);
     }
+}
+
+// A window kept anew while it was minimised (the window manager may not
+// read the new keeper of a window it holds minimised) is kept again, mapped
+// anew, once it is back in sight, once; with the keyboard where it came
+// back with it.
+TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedIsKeptAgainAsItComesBack)
+{
+    for (const bool withTheKeyboard : {true, false}) {
+        SCOPED_TRACE(withTheKeyboard ? "brought back with the keyboard" : "brought back without it");
+        Form lists(QStringLiteral("Lists"), 200, 100);
+        Form marking(QStringLiteral("Marking"), 200, 100);
+        use(&main);
+        lists.showModeless();
+        use(&lists);
+        marking.showModeless();
+        settle();
+        marking.setWindowState(marking.windowState() | Qt::WindowMinimized);
+        use(&lists);
+        lists.closeForm();
+        settle();
+        ASSERT_TRUE(fake.saw("keep again Marking above Main"));
+        fake.asked.clear();
+
+        marking.setWindowState(marking.windowState() & ~Qt::WindowMinimized);
+        use(withTheKeyboard ? static_cast<QWidget*>(&marking) : &main);
+        const auto expose = [&] {
+            QExposeEvent exposed(QRegion(QRect(QPoint(), marking.size())));
+            QCoreApplication::sendEvent(marking.windowHandle(), &exposed);
+            settle();
+        };
+        expose();
+        EXPECT_TRUE(fake.saw("keep again Marking above Main"));
+        EXPECT_EQ(fake.last("keyboard"), withTheKeyboard ? "keyboard Marking for the player" : "");
+        fake.asked.clear();
+        expose();
+        EXPECT_FALSE(fake.saw("keep again Marking above Main")) << "kept again once";
+        marking.hide();
+    }
+}
+
+// Brought back while a box runs, it is kept again only once the box has
+// closed (mapped anew, it would come up over the box).
+TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedAndBroughtBackUnderABoxIsKeptAgainAfterIt)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form marking(QStringLiteral("Marking"), 200, 100);
+    use(&main);
+    lists.showModeless();
+    use(&lists);
+    marking.showModeless();
+    settle();
+    marking.setWindowState(marking.windowState() | Qt::WindowMinimized);
+    use(&lists);
+    lists.closeForm();
+    settle();
+    runBox(QStringLiteral("Box"), &main, [&](QMessageBox&) {
+        fake.asked.clear();
+        marking.setWindowState(marking.windowState() & ~Qt::WindowMinimized);
+        QExposeEvent exposed(QRegion(QRect(QPoint(), marking.size())));
+        QCoreApplication::sendEvent(marking.windowHandle(), &exposed);
+        settle();
+        EXPECT_FALSE(fake.saw("keep again Marking above Main")) << "while the box runs";
+    });
+    settle();
+    EXPECT_TRUE(fake.saw("keep again Marking above Main")) << "after the box";
+    marking.hide();
 }

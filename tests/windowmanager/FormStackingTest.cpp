@@ -526,3 +526,61 @@ TEST_F(FormStacking, AModelessWindowClearOfTheMainWindowStaysAboveItInTheStackin
     QObject::disconnect(opens);
     setTestMode(true);
 }
+
+// A window minimised while the window that opened it keeps it, brought back
+// from the task bar after that one closed (its keeper is the main window
+// now): it comes back above the main window with the keyboard, and stays
+// above it after a press on the main window.
+TEST_F(FormStacking, AWindowMinimisedWhenItsOpenerClosesComesBackAboveTheMainWindow)
+{
+    Form* opener = addModeless(QStringLiteral("TReduceraF"), 500, 260);
+    Form* rows = addModeless(QStringLiteral("TSeenkelrader"), 540, 320);
+    QObject::connect(buttons[0], &QPushButton::clicked, [rows] { rows->showModeless(); });
+    show(opener);
+    view.click(centreOf(buttons[0]));
+    ASSERT_TRUE(view.waitUntil([&] { return view.onTop(rows); })) << view.describe();
+    if (!minimisedOrRefused(view, xid(rows))) {
+        EXPECT_FALSE(capabilities().minimisesEveryKeptWindow) << view.describe();
+        return;
+    }
+    // (Where the window manager takes its keepers along, it is not minimised alone.)
+    if (capabilities().minimisesTheParentWithATransient)
+        return;
+    view.click(spotOf(opener, 250, 150));
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(opener); })) << view.describe();
+    view.close(xid(opener));
+    ASSERT_TRUE(view.waitUntil([&] { return !opener->isVisible() && view.indexOf(opener) < 0; })) << view.describe();
+    view.restore(rows);
+    ASSERT_TRUE(view.waitUntil([&] {
+        return !view.state(xid(rows)).iconic && view.activeWindow() == xid(rows) && view.isAbove(rows, main.get());
+    })) << "brought back\n"
+        << view.describe();
+    view.click(at(main.get(), 620, 460));
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
+    EXPECT_TRUE(view.isAbove(rows, main.get())) << "after a press on the main window\n" << view.describe();
+}
+
+// A stay-on-top window whose opener closes (mapped again with the main
+// window as its keeper) still stays on top: over the other window the main
+// window keeps, also after that one is pressed.
+TEST_F(FormStacking, AStayOnTopWindowKeptAnewStaysOnTop)
+{
+    Form* opener = addModeless(QStringLiteral("TStartlistor"), 500, 260);
+    Form* help = addModeless(QStringLiteral("THjalp"), 540, 320, true);
+    Form* other = addModeless(QStringLiteral("TReduceraF"), 420, 240);
+    QObject::connect(buttons[0], &QPushButton::clicked, [help] { help->showModeless(); });
+    show(opener);
+    view.click(centreOf(buttons[0]));
+    ASSERT_TRUE(view.waitUntil([&] { return view.onTop(help); })) << view.describe();
+    show(other);
+    view.close(xid(opener));
+    ASSERT_TRUE(view.waitUntil([&] { return !opener->isVisible() && view.indexOf(opener) < 0; })) << view.describe();
+    ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(help) >= 0 && view.state(xid(help)).above; }))
+        << "mapped again\n"
+        << view.describe();
+    view.click(spotOf(other, 150, 150));
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(other); })) << view.describe();
+    EXPECT_TRUE(view.waitUntil([&] { return view.isAbove(help, other) && view.isAbove(help, main.get()); }))
+        << "after a press on another window\n"
+        << view.describe();
+}
