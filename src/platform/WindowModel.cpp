@@ -386,6 +386,17 @@ void WindowModel::placeBox(const QWindow* window)
               std::clamp(wanted.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
 }
 
+void WindowModel::remapping()
+{
+    // Windows mapped anew since the player's last press or key add up;
+    // those before it are done with.
+    if (playerPresses() != m_pressesAtRemap) {
+        m_remapped.clear();
+        m_remappedUnseen.clear();
+    }
+    m_pressesAtRemap = playerPresses();
+}
+
 void WindowModel::cameBack(Form* form)
 {
     const auto at = std::find(m_keptWhileDown.begin(), m_keptWhileDown.end(), form);
@@ -407,11 +418,7 @@ void WindowModel::cameBack(Form* form)
     QWidget* active = QApplication::activeWindow();
     if (!inSight(active) || active == form || active->isModal())
         active = nullptr;
-    if (playerPresses() != m_pressesAtRemap) {
-        m_remapped.clear();
-        m_remappedUnseen.clear();
-    }
-    m_pressesAtRemap = playerPresses();
+    remapping();
     m_remapped.emplace_back(form);
     m_remappedUnseen.emplace_back(form);
     const unsigned presses = playerPresses();
@@ -450,13 +457,8 @@ void WindowModel::keeperHidden(QWidget* keeper)
                     std::find(keptNow->begin(), keptNow->end(), active) == keptNow->end())
                     active->raise();
             });
-    if (!kept.empty()) {
-        if (playerPresses() != m_pressesAtRemap) {
-            m_remapped.clear();
-            m_remappedUnseen.clear();
-        }
-        m_pressesAtRemap = playerPresses();
-    }
+    if (!kept.empty())
+        remapping();
     std::erase_if(m_keptWhileDown, [](const QPointer<Form>& f) { return f.isNull() || !f->isVisible(); });
     for (Form* f : kept) {
         m_remapped.emplace_back(f);

@@ -107,6 +107,7 @@ private:
     void placeBox(const QWindow* window);
     void giveTheBoxItsKeyboard(QWidget* box);
     void cameBack(Form* form);
+    void remapping();
 
     struct Opened {
         QPointer<Form> form;

@@ -117,6 +117,27 @@ struct WindowModelTest : ::testing::Test {
         QApplication::setActiveWindow(w);
         settle();
     }
+    // `marking`, opened from `lists`, minimised; then `lists` closed, so the
+    // main window keeps it anew.
+    void keepAnewWhileMinimised(Form& lists, Form& marking)
+    {
+        use(&main);
+        lists.showModeless();
+        use(&lists);
+        marking.showModeless();
+        settle();
+        marking.setWindowState(marking.windowState() | Qt::WindowMinimized);
+        use(&lists);
+        lists.closeForm();
+        settle();
+    }
+    // The window in sight again, as the toolkit tells it.
+    static void exposed(QWidget& w)
+    {
+        QExposeEvent exposed(QRegion(QRect(QPoint(), w.size())));
+        QCoreApplication::sendEvent(w.windowHandle(), &exposed);
+        settle();
+    }
     // A message box of the program that the program closes itself as soon
     // as it runs.
     static void runClosedByTheProgram(const QString& name, QWidget* parent)
@@ -565,30 +586,17 @@ TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedIsKeptAgainAsItComesBack)
         SCOPED_TRACE(withTheKeyboard ? "brought back with the keyboard" : "brought back without it");
         Form lists(QStringLiteral("Lists"), 200, 100);
         Form marking(QStringLiteral("Marking"), 200, 100);
-        use(&main);
-        lists.showModeless();
-        use(&lists);
-        marking.showModeless();
-        settle();
-        marking.setWindowState(marking.windowState() | Qt::WindowMinimized);
-        use(&lists);
-        lists.closeForm();
-        settle();
+        keepAnewWhileMinimised(lists, marking);
         ASSERT_TRUE(fake.saw("keep again Marking above Main"));
         fake.asked.clear();
 
         marking.setWindowState(marking.windowState() & ~Qt::WindowMinimized);
         use(withTheKeyboard ? static_cast<QWidget*>(&marking) : &main);
-        const auto expose = [&] {
-            QExposeEvent exposed(QRegion(QRect(QPoint(), marking.size())));
-            QCoreApplication::sendEvent(marking.windowHandle(), &exposed);
-            settle();
-        };
-        expose();
+        exposed(marking);
         EXPECT_TRUE(fake.saw("keep again Marking above Main"));
         EXPECT_EQ(fake.last("keyboard"), withTheKeyboard ? "keyboard Marking for the player" : "");
         fake.asked.clear();
-        expose();
+        exposed(marking);
         EXPECT_FALSE(fake.saw("keep again Marking above Main")) << "kept again once";
         marking.hide();
     }
@@ -600,21 +608,11 @@ TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedAndBroughtBackUnderABoxIsKe
 {
     Form lists(QStringLiteral("Lists"), 200, 100);
     Form marking(QStringLiteral("Marking"), 200, 100);
-    use(&main);
-    lists.showModeless();
-    use(&lists);
-    marking.showModeless();
-    settle();
-    marking.setWindowState(marking.windowState() | Qt::WindowMinimized);
-    use(&lists);
-    lists.closeForm();
-    settle();
+    keepAnewWhileMinimised(lists, marking);
     runBox(QStringLiteral("Box"), &main, [&](QMessageBox&) {
         fake.asked.clear();
         marking.setWindowState(marking.windowState() & ~Qt::WindowMinimized);
-        QExposeEvent exposed(QRegion(QRect(QPoint(), marking.size())));
-        QCoreApplication::sendEvent(marking.windowHandle(), &exposed);
-        settle();
+        exposed(marking);
         EXPECT_FALSE(fake.saw("keep again Marking above Main")) << "while the box runs";
     });
     settle();

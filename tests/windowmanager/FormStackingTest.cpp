@@ -106,6 +106,20 @@ struct FormStacking : ::testing::Test {
             << view.describe();
     }
 
+    // A modeless window of the main window and the window its button opens,
+    // opened so: the second on top.
+    Form* rowsOpener = nullptr;
+    Form* rowsWindow = nullptr;
+    void openRowsFromOpener()
+    {
+        rowsOpener = addModeless(QStringLiteral("TReduceraF"), 500, 260);
+        rowsWindow = addModeless(QStringLiteral("TSeenkelrader"), 540, 320);
+        QObject::connect(buttons[0], &QPushButton::clicked, [r = rowsWindow] { r->showModeless(); });
+        show(rowsOpener);
+        view.click(centreOf(buttons[0]));
+        ASSERT_TRUE(view.waitUntil([&] { return view.onTop(rowsWindow); })) << view.describe();
+    }
+
     // Every shown modeless window above the main window, in this order.
     ::testing::AssertionResult ownAboveMainInOrder(const std::vector<const QWidget*>& bottomToTop) const
     {
@@ -339,12 +353,9 @@ TEST_F(FormStacking, AFileDialogAndAModalWindowOpenAboveTheStayOnTopWindow)
 // minimised through the button that opens it.
 TEST_F(FormStacking, AWindowOpenedByAModelessWindowStaysAboveItsOpener)
 {
-    Form* opener = addModeless(QStringLiteral("TReduceraF"), 500, 260);
-    Form* rows = addModeless(QStringLiteral("TSeenkelrader"), 540, 320);
-    QObject::connect(buttons[0], &QPushButton::clicked, [rows] { rows->showModeless(); });
-    show(opener);
-    view.click(centreOf(buttons[0]));
-    ASSERT_TRUE(view.waitUntil([&] { return view.onTop(rows); })) << view.describe();
+    ASSERT_NO_FATAL_FAILURE(openRowsFromOpener());
+    Form* opener = rowsOpener;
+    Form* rows = rowsWindow;
 
     const auto pressMain = [&] {
         view.click(at(main.get(), 620, 460));
@@ -419,12 +430,9 @@ TEST_F(FormStacking, AWindowBesideAModalWindowIsAboveIt)
 // leaves it above, and it comes back above its opener with it.
 TEST_F(FormStacking, AWindowWhoseOpenerIsMinimisedStaysAboveTheMainWindow)
 {
-    Form* opener = addModeless(QStringLiteral("TReduceraF"), 500, 260);
-    Form* rows = addModeless(QStringLiteral("TSeenkelrader"), 540, 320);
-    QObject::connect(buttons[0], &QPushButton::clicked, [rows] { rows->showModeless(); });
-    show(opener);
-    view.click(centreOf(buttons[0]));
-    ASSERT_TRUE(view.waitUntil([&] { return view.onTop(rows); })) << view.describe();
+    ASSERT_NO_FATAL_FAILURE(openRowsFromOpener());
+    Form* opener = rowsOpener;
+    Form* rows = rowsWindow;
     // (Where the window manager does not minimise it, nothing is left to hold.)
     if (!minimisedOrRefused(view, xid(opener))) {
         EXPECT_FALSE(capabilities().minimisesEveryKeptWindow) << view.describe();
@@ -533,12 +541,9 @@ TEST_F(FormStacking, AModelessWindowClearOfTheMainWindowStaysAboveItInTheStackin
 // above it after a press on the main window.
 TEST_F(FormStacking, AWindowMinimisedWhenItsOpenerClosesComesBackAboveTheMainWindow)
 {
-    Form* opener = addModeless(QStringLiteral("TReduceraF"), 500, 260);
-    Form* rows = addModeless(QStringLiteral("TSeenkelrader"), 540, 320);
-    QObject::connect(buttons[0], &QPushButton::clicked, [rows] { rows->showModeless(); });
-    show(opener);
-    view.click(centreOf(buttons[0]));
-    ASSERT_TRUE(view.waitUntil([&] { return view.onTop(rows); })) << view.describe();
+    ASSERT_NO_FATAL_FAILURE(openRowsFromOpener());
+    Form* opener = rowsOpener;
+    Form* rows = rowsWindow;
     if (!minimisedOrRefused(view, xid(rows))) {
         EXPECT_FALSE(capabilities().minimisesEveryKeptWindow) << view.describe();
         return;
