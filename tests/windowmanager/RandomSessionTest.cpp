@@ -962,7 +962,14 @@ private:
         if (!m_failure.empty())
             return;
         std::ostringstream s;
-        s << "step " << m_done << " (" << after << "): " << rule << "\n" << m_view.describe() << "\nsteps:\n";
+        s << "step " << m_done << " (" << after << "): " << rule << "\n";
+        // The last steps on one line first: a log cut short after a few
+        // lines still shows how the session came there.
+        constexpr std::size_t kLastSteps = 12;
+        s << "last steps:";
+        for (std::size_t i = m_log.size() > kLastSteps ? m_log.size() - kLastSteps : 0; i < m_log.size(); ++i)
+            s << " " << m_log[i] << (i + 1 < m_log.size() ? " ·" : "");
+        s << "\n" << m_view.describe() << "\nsteps:\n";
         for (const std::string& line : m_log)
             s << "  " << line << "\n";
         m_failure = s.str();
