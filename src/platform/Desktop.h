@@ -39,6 +39,10 @@ public:
     virtual void keepAboveTheProgram(QWidget* box, QWidget* outerBox) = 0;
     // The box is hidden: the window's own settings stand again.
     virtual void boxClosed(QWidget* box) = 0;
+    // Runs `then` once the window manager has let the hidden box go, and so
+    // has handed the keyboard on as it saw fit (xfwm4 may do so only after
+    // a request the program made meanwhile, which then comes to nothing).
+    virtual void afterLetGo(QWidget* box, std::function<void()> then) = 0;
     // A stay-on-top window steps down into the layer of the other windows
     // (off) and back (on), shown or not.
     virtual void setStaysOnTop(QWidget* window, bool on) = 0;

@@ -249,6 +249,19 @@ public:
             releaseProgramGroup();
     }
 
+    void afterLetGo(QWidget* box, std::function<void()> then) override
+    {
+        xcb_connection_t* c = x11();
+        const xcb_window_t id = c ? nativeOf(box) : 0;
+        if (!id) {
+            if (then)
+                then();
+            return;
+        }
+        // The box itself may be gone by then.
+        whenLetGo(qApp, id, std::move(then));
+    }
+
     void setStaysOnTop(QWidget* window, bool on) override
     {
         QWindow* native = window->windowHandle();
@@ -408,28 +421,40 @@ protected:
     }
 
 private:
-    // Maps the withdrawn window once the window manager has let it go (its
+    // Runs `then` once the window manager has let the window go (its
     // WM_STATE gone or withdrawn), or after a ceiling where it never says;
-    // not where the program hid it meanwhile.
-    void mapWhenLetGo(QWidget* window, xcb_window_t id, std::function<void()> mapped)
+    // not where `context` is gone.
+    static void whenLetGo(QObject* context, xcb_window_t id, std::function<void()> then)
     {
         constexpr int kLookEveryMs = 5;
         constexpr int kCeilingMs = 1000;
-        auto* timer = new QTimer(window);
+        auto* timer = new QTimer(context);
         timer->setInterval(kLookEveryMs);
         auto waited = std::make_shared<int>(0);
-        QObject::connect(timer, &QTimer::timeout, window, [timer, window, id, waited, mapped = std::move(mapped)] {
+        QObject::connect(timer, &QTimer::timeout, context, [timer, id, waited, then = std::move(then)] {
             xcb_connection_t* c = x11();
             *waited += kLookEveryMs;
-            if (c && nativeOf(window) == id && window->isVisible() && *waited < kCeilingMs && managed(c, id))
+            if (c && *waited < kCeilingMs && managed(c, id))
                 return;
             timer->stop();
             timer->deleteLater();
+            if (then)
+                then();
+        });
+        timer->start();
+    }
+
+    // Maps the withdrawn window once the window manager has let it go; not
+    // where the program hid it meanwhile.
+    static void mapWhenLetGo(QWidget* window, xcb_window_t id, std::function<void()> mapped)
+    {
+        whenLetGo(window, id, [window, id, mapped = std::move(mapped)] {
+            xcb_connection_t* c = x11();
             if (!c || nativeOf(window) != id || !window->isVisible())
                 return;
-            // The window manager let the states it kept go
-            // with the window (icewm deletes them): stated
-            // anew, as the toolkit states them at a mapping.
+            // The window manager let the states it kept go with the window
+            // (icewm deletes them): stated anew, as the toolkit states them
+            // at a mapping.
             const bool onTop =
                 window->windowHandle() && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
             const xcb_atom_t above = atomNamed(c, "_NET_WM_STATE_ABOVE");
@@ -446,7 +471,6 @@ private:
             if (mapped)
                 mapped();
         });
-        timer->start();
     }
 
     // Whether the window manager still holds the window (ICCCM WM_STATE

@@ -306,10 +306,17 @@ void WindowModel::boxClosing(QWidget* box)
     const bool hadTheKeyboard = m_hadTheKeyboard == box || handlingPlayerInput();
     std::erase_if(m_boxes, [box](const QPointer<QWidget>& b) { return b.isNull() || b == box || !b->isVisible(); });
     desktop().boxClosed(box);
+    // The keyboard is asked for once the window manager has let the box go:
+    // a request before that may be undone by the window manager's own
+    // handing on as the box went (xfwm4, to the window on top, another
+    // program's too).
     if (!m_boxes.empty()) {
         if (hadTheKeyboard) {
             m_keyboardComingBack = true;
-            desktop().giveTheKeyboard(m_boxes.back(), Asker::Player);
+            desktop().afterLetGo(box, [outer = QPointer<QWidget>(m_boxes.back())] {
+                if (outer && outer->isVisible() && QApplication::activeModalWidget() == outer)
+                    desktop().giveTheKeyboard(outer, Asker::Player);
+            });
         }
         return;
     }
@@ -337,9 +344,14 @@ void WindowModel::boxClosing(QWidget* box)
     m_keyboardGoingTo = opener;
     m_pressesAtHandOver = playerPresses();
     m_askedAgain = false;
-    opener->raise();
-    opener->activateWindow();
-    desktop().giveTheKeyboard(opener, Asker::Player);
+    desktop().afterLetGo(box, [this, opener = QPointer<QWidget>(opener), presses = playerPresses()] {
+        // Not where the player went on meanwhile, or a box opened.
+        if (!opener || !inSight(opener) || playerPresses() != presses || !boxes().empty())
+            return;
+        opener->raise();
+        opener->activateWindow();
+        desktop().giveTheKeyboard(opener, Asker::Player);
+    });
 }
 
 void WindowModel::giveTheBoxItsKeyboard(QWidget* box)

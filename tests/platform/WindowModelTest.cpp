@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace sitrel::platform;
@@ -48,6 +49,24 @@ struct FakeDesktop : Desktop {
         asked.push_back("box " + nameOf(box) + " above " + (outerBox ? nameOf(outerBox) : "the program"));
     }
     void boxClosed(QWidget* box) override { asked.push_back("closed " + nameOf(box)); }
+    // Where the test holds them, what waits for the window manager to let
+    // a box go runs when the test says (letGo()); else at once.
+    bool holdLetGo = false;
+    std::vector<std::function<void()>> waitingForLetGo;
+    void afterLetGo(QWidget* box, std::function<void()> then) override
+    {
+        asked.push_back("after let go " + nameOf(box));
+        if (holdLetGo)
+            waitingForLetGo.push_back(std::move(then));
+        else if (then)
+            then();
+    }
+    void letGo()
+    {
+        for (auto& then : std::exchange(waitingForLetGo, {}))
+            if (then)
+                then();
+    }
     void setStaysOnTop(QWidget* window, bool on) override
     {
         asked.push_back((on ? "on top " : "down ") + nameOf(window));
@@ -240,6 +259,41 @@ TEST_F(WindowModelTest, ABoxAnsweredInsideAnotherLeavesTheKeyboardInTheOuterBox)
         EXPECT_EQ(fake.last("keyboard"), "keyboard Outer for the player");
     });
     EXPECT_EQ(fake.last("keyboard"), "keyboard Lists for the player");
+}
+
+// A box answered asks for the keyboard back (for its opener, or for the box
+// it was opened from) only once the window manager has let it go: a request
+// before that may be undone by the window manager's own handing on as the
+// box went (xfwm4 gives it to the window on top, another program's too).
+// Where the player pressed a window meanwhile, nothing is asked.
+TEST_F(WindowModelTest, ABoxAnsweredAsksForTheKeyboardBackOnceTheWindowManagerLetItGo)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    lists.showModeless();
+    use(&lists);
+    fake.holdLetGo = true;
+    fake.asked.clear();
+    runBox(QStringLiteral("Box"), &lists, [](QMessageBox&) {});
+    EXPECT_TRUE(fake.saw("after let go Box"));
+    EXPECT_FALSE(fake.saw("keyboard Lists for the player")) << "asked before the box was let go";
+    fake.letGo();
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists for the player");
+
+    runBox(QStringLiteral("Outer"), &lists, [&](QMessageBox& outer) {
+        fake.asked.clear();
+        runBox(QStringLiteral("Inner"), &outer, [](QMessageBox&) {});
+        EXPECT_FALSE(fake.saw("keyboard Outer for the player")) << "asked before the inner box was let go";
+        fake.letGo();
+        EXPECT_EQ(fake.last("keyboard"), "keyboard Outer for the player");
+    });
+    fake.letGo();
+
+    fake.asked.clear();
+    runBox(QStringLiteral("Pressed"), &lists, [](QMessageBox&) {});
+    use(&main);
+    QTest::mouseClick(main.client(), Qt::LeftButton);
+    fake.letGo();
+    EXPECT_FALSE(fake.saw("keyboard Lists for the player")) << "asked for after the player pressed another window";
 }
 
 // A box minimised comes back at once. Where it had the keyboard (its

@@ -91,14 +91,6 @@ std::string nameOf(const QWidget* w)
     return (title.isEmpty() ? w->objectName() : title).toStdString();
 }
 
-// A fault known and not mended under xfwm4: a box minimised while another
-// program has the keyboard comes back at once (the program undoes it), and
-// when the player then answers it, now and then the keyboard goes to the
-// other program rather than to the window the box was opened from (seen in
-// about one loaded run in sixty of the fixed seeds). The sessions there do
-// not minimise a box while another program has the keyboard.
-bool minimisesABoxWithTheKeyboardElsewhereUnder(WindowManager wm) { return wm != WindowManager::Xfwm4; }
-
 // A button that opens modeless windows (those `opens` names as it stands).
 struct Opening {
     std::string what;
@@ -672,11 +664,8 @@ private:
     bool minimise(std::string& what)
     {
         std::vector<unsigned> candidates;
-        const QWidget* running = runningBox();
-        const bool boxes = minimisesABoxWithTheKeyboardElsewhereUnder(chosenWindowManager()) || !running ||
-                           ofTheProgram(m_view.activeWindow());
         for (QWidget* w : programWindows())
-            if (!iconic(w) && (boxes || w != running))
+            if (!iconic(w))
                 candidates.push_back(xid(w));
         if (!m_view.state(m_other.id()).iconic)
             candidates.push_back(m_other.id());
