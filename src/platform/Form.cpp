@@ -453,6 +453,7 @@ void Form::showModeless()
     // Used from now on, also before the window manager tells it is active
     // (a window brought back from its minimised state is not shown anew).
     WindowModel::instance().used(this);
+    WindowModel::instance().activating(this);
     raise();
     activateWindow();
 }

@@ -89,6 +89,12 @@ void WindowModel::used(Form* form)
     m_used.emplace_back(form);
 }
 
+void WindowModel::activating(Form* form)
+{
+    m_activating = form;
+    m_pressesAtActivating = playerPresses();
+}
+
 void WindowModel::forget(Form* form)
 {
     std::erase_if(m_openers, [form](const Opened& o) { return o.form == form || o.by == form; });
@@ -232,6 +238,9 @@ bool WindowModel::eventFilter(QObject* watched, QEvent* event)
             m_hadTheKeyboard = nullptr;
         break;
     case QEvent::WindowStateChange:
+        // Minimised since: what the program asked for then is done with.
+        if (w == m_activating && w->isMinimized())
+            m_activating = nullptr;
         if (w->isModal() && w->isMinimized()) {
             // Brought back once the window manager's change has been taken
             // in; with the keyboard where the box had it (the player pressed
@@ -426,7 +435,11 @@ void WindowModel::cameBack(Form* form)
     QWidget* keeper = keeperOf(form);
     if (!keeper)
         return;
-    const bool hadTheKeyboard = desktop().hasTheKeyboard(form);
+    // With the keyboard also where the program asked for it for the player
+    // (the button that opens it pressed) and the window manager has not yet
+    // given it: mapped anew, the window would not get it (icewm).
+    const bool hadTheKeyboard =
+        desktop().hasTheKeyboard(form) || (m_activating == form && m_pressesAtActivating == playerPresses());
     QWidget* active = QApplication::activeWindow();
     if (!inSight(active) || active == form || active->isModal())
         active = nullptr;

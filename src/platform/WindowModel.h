@@ -70,6 +70,10 @@ public:
     void openedFrom(Form* form, Form* by);
     // The form was activated (by the program's rule).
     void used(Form* form);
+    // The program asks the desktop to make the form active (shown or brought
+    // back for the player): mapped anew before the desktop did, it is given
+    // the keyboard once mapped.
+    void activating(Form* form);
     void forget(Form* form);
 
     // The window that keeps the form above itself.
@@ -128,6 +132,8 @@ private:
     std::vector<QPointer<QWidget>> m_remapped;        // windows kept anew, ...
     std::vector<QPointer<QWidget>> m_remappedUnseen;  // ... those mapped again and not yet in sight, ...
     unsigned m_pressesAtRemap = 0;                    // ... with the player's presses and keys then
+    QPointer<Form> m_activating;                      // the form the program asked to make active, ...
+    unsigned m_pressesAtActivating = 0;               // ... with the player's presses and keys then
     bool m_keyboardComingBack = false;
     bool m_installed = false;
 };

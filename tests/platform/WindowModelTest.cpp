@@ -656,6 +656,25 @@ TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedIsKeptAgainAsItComesBack)
     }
 }
 
+// Brought back by the button that opens it, it gets the keyboard once mapped
+// again, also where the window manager had not yet given it the keyboard
+// when the program mapped it anew.
+TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedAndBroughtBackByItsButtonGetsTheKeyboard)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form marking(QStringLiteral("Marking"), 200, 100);
+    keepAnewWhileMinimised(lists, marking);
+    use(&main);
+    fake.heldBack = {&marking};
+    fake.asked.clear();
+    marking.showModeless();
+    exposed(marking);
+    EXPECT_TRUE(fake.saw("keep again Marking above Main"));
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Marking for the player");
+    fake.heldBack.clear();
+    marking.hide();
+}
+
 // Brought back while a box runs, it is kept again only once the box has
 // closed (mapped anew, it would come up over the box).
 TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedAndBroughtBackUnderABoxIsKeptAgainAfterIt)
