@@ -2,10 +2,12 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -405,10 +407,12 @@ protected:
     // and the window manager tell of it).
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t" || !m_handsBack)
+        if (type != "xcb_generic_event_t")
             return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        if ((e->response_type & 0x7f) != XCB_FOCUS_IN)
+        if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+            letGoSaid(reinterpret_cast<const xcb_property_notify_event_t*>(e));
+        if ((e->response_type & 0x7f) != XCB_FOCUS_IN || !m_handsBack)
             return false;
         const auto* in = reinterpret_cast<const xcb_focus_in_event_t*>(e);
         if (in->event != nativeOf(m_handsBack) || in->detail == XCB_NOTIFY_DETAIL_POINTER ||
@@ -424,19 +428,28 @@ private:
     // Runs `then` once the window manager has let the window go (its
     // WM_STATE gone or withdrawn), or after a ceiling where it never says;
     // not where `context` is gone.
-    static void whenLetGo(QObject* context, xcb_window_t id, std::function<void()> then)
+    // The window manager's change of WM_STATE (PropertyNotify) has the
+    // look taken at once, so that what follows the let-go comes in the order
+    // of the X server's events, not a timer's.
+    void whenLetGo(QObject* context, xcb_window_t id, std::function<void()> then)
     {
         constexpr int kLookEveryMs = 5;
         constexpr int kCeilingMs = 1000;
+        watchOnce();
         auto* timer = new QTimer(context);
         timer->setInterval(kLookEveryMs);
-        auto waited = std::make_shared<int>(0);
+        timer->setProperty(kLetGoOf, uint(id));
+        m_waitingForLetGo.emplace_back(timer);
+        QElapsedTimer waited;
+        waited.start();
         QObject::connect(timer, &QTimer::timeout, context, [timer, id, waited, then = std::move(then)] {
             xcb_connection_t* c = x11();
-            *waited += kLookEveryMs;
-            if (c && *waited < kCeilingMs && managed(c, id))
+            if (c && waited.elapsed() < kCeilingMs && managed(c, id)) {
+                timer->setInterval(kLookEveryMs);
                 return;
+            }
             timer->stop();
+            timer->setProperty(kLetGoOf, QVariant());
             timer->deleteLater();
             if (then)
                 then();
@@ -444,9 +457,23 @@ private:
         timer->start();
     }
 
+    void letGoSaid(const xcb_property_notify_event_t* e)
+    {
+        std::erase_if(m_waitingForLetGo,
+                      [](const QPointer<QTimer>& t) { return !t || !t->property(kLetGoOf).isValid(); });
+        if (m_waitingForLetGo.empty())
+            return;
+        xcb_connection_t* c = x11();
+        if (!c || e->atom != atomNamed(c, "WM_STATE"))
+            return;
+        for (const QPointer<QTimer>& t : m_waitingForLetGo)
+            if (t->property(kLetGoOf).toUInt() == e->window)
+                t->start(0);
+    }
+
     // Maps the withdrawn window once the window manager has let it go; not
     // where the program hid it meanwhile.
-    static void mapWhenLetGo(QWidget* window, xcb_window_t id, std::function<void()> mapped)
+    void mapWhenLetGo(QWidget* window, xcb_window_t id, std::function<void()> mapped)
     {
         whenLetGo(window, id, [window, id, mapped = std::move(mapped)] {
             xcb_connection_t* c = x11();
@@ -529,6 +556,8 @@ private:
     QPointer<QWidget> m_asksAttention;
     xcb_window_t m_keyboardElsewhere = 0;
     bool m_watching = false;
+    static constexpr const char* kLetGoOf = "sitrelLetGoOf";  // the window a timer waits for
+    std::vector<QPointer<QTimer>> m_waitingForLetGo;
 };
 
 Desktop* g_testDesktop = nullptr;
