@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -464,10 +465,15 @@ private:
         if (m_waitingForLetGo.empty())
             return;
         xcb_connection_t* c = x11();
-        if (!c || e->atom != atomNamed(c, "WM_STATE"))
+        if (!c)
+            return;
+        // The window's own WM_STATE, or the window manager's list of its
+        // clients (where the toolkit destroyed the window already).
+        const bool clients = e->window == rootWindow(c) && e->atom == atomNamed(c, "_NET_CLIENT_LIST");
+        if (!clients && e->atom != atomNamed(c, "WM_STATE"))
             return;
         for (const QPointer<QTimer>& t : m_waitingForLetGo)
-            if (t->property(kLetGoOf).toUInt() == e->window)
+            if (clients || t->property(kLetGoOf).toUInt() == e->window)
                 t->start(0);
     }
 
@@ -500,8 +506,10 @@ private:
         });
     }
 
-    // Whether the window manager still holds the window (ICCCM WM_STATE
-    // normal or iconic).
+    // Whether the window manager still holds the window: its ICCCM WM_STATE
+    // normal or iconic, or, for a window the toolkit destroyed already
+    // (which has no WM_STATE to read), still among the window manager's
+    // clients (_NET_CLIENT_LIST).
     static bool managed(xcb_connection_t* c, xcb_window_t id)
     {
         const xcb_atom_t wmState = atomNamed(c, "WM_STATE");
@@ -510,7 +518,24 @@ private:
         const bool held =
             r && xcb_get_property_value_length(r) >= 4 && *static_cast<const uint32_t*>(xcb_get_property_value(r)) != 0;
         std::free(r);
-        return held;
+        return held || listedAsClient(c, id);
+    }
+
+    static bool listedAsClient(xcb_connection_t* c, xcb_window_t id)
+    {
+        constexpr uint32_t kMostClients = 4096;
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            c,
+            xcb_get_property(c, 0, rootWindow(c), atomNamed(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, kMostClients),
+            nullptr);
+        bool listed = false;
+        if (r && r->format == 32) {
+            const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+            const int n = xcb_get_property_value_length(r) / 4;
+            listed = std::find(ids, ids + n, id) != ids + n;
+        }
+        std::free(r);
+        return listed;
     }
 
     void watchOnce()
