@@ -17,7 +17,6 @@
 #include <cstring>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -426,12 +425,11 @@ protected:
     }
 
 private:
-    // Runs `then` once the window manager has let the window go (its
-    // WM_STATE gone or withdrawn), or after a ceiling where it never says;
-    // not where `context` is gone.
-    // The window manager's change of WM_STATE (PropertyNotify) has the
-    // look taken at once, so that what follows the let-go comes in the order
-    // of the X server's events, not a timer's.
+    // Runs `then` once the window manager has let the window go (see
+    // managed()), or after a ceiling where it never says; not where
+    // `context` is gone. A change the window manager makes (letGoSaid) has
+    // the look taken at once, so that what follows the let-go comes in the
+    // order of the X server's events, not a timer's.
     void whenLetGo(QObject* context, xcb_window_t id, std::function<void()> then)
     {
         constexpr int kLookEveryMs = 5;
