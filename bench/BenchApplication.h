@@ -5,8 +5,8 @@
 // server on a closed local port and message boxes answered without a hand
 // (test mode): nothing a benchmark times waits on a screen, the network or
 // a box.
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Application.h"
+#include "platform/windows/Dialogs.h"
 
 #include <cstdlib>
 #include <string>

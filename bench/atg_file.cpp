@@ -3,7 +3,7 @@
 // of 5,500 horse coupons, with reserves in the chosen-order mode so every
 // leg line carries two. Goal: under 0.5 s for the rows on one core.
 
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "core/Globals.h"
 #include "output/AtgFile.h"
 

@@ -8,10 +8,10 @@
 // which is refused; and "Läs in" of the own text's largest files. The window
 // has no event pass while a fill runs, so the time is the longest stretch
 // without one.
-#include "platform/Controls.h"
-#include "platform/FontFallback.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/FontFallback.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Controls.h"
 #include "core/Globals.h"
 #include "startlists/CommentFile.h"
 #include "output/OwnText.h"

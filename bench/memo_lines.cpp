@@ -5,7 +5,7 @@
 // the largest paste of words and the largest paste without a blank at the
 // narrowest width; 1 MiB alternating letter by letter between the memo's
 // font and another; once in a fresh process.
-#include "platform/Controls.h"
+#include "platform/windows/Controls.h"
 #include "output/xtratext.h"
 #include "BenchApplication.h"
 

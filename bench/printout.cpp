@@ -3,8 +3,8 @@
 // coupons with chosen-order reserves, every section ticked. Goal: under 1 s
 // for the rows on one core.
 
-#include "platform/CanvasTarget.h"
-#include "platform/Printer.h"
+#include "platform/print/CanvasTarget.h"
+#include "platform/print/Printer.h"
 #include "core/Globals.h"
 #include "output/Printout.h"
 

@@ -5,7 +5,7 @@
 // are also given ten times the lines they take, and one line ten times as
 // long as they take; the system file a line ten times too long and a whole
 // second system after its last block.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "core/Globals.h"
 #include "conditions/PoangFil.h"
 #include "startlists/CommentFile.h"

@@ -7,9 +7,9 @@
 //    (run each size on its own: --benchmark_filter=BM_SaveInPlace/64).
 //  BM_NoteHashes/<MiB>: the hashing of the old and the new bytes alone, the
 //    part of the save the note adds, repeated.
-#include "platform/CopyNotes.h"
-#include "platform/DataFolder.h"
-#include "platform/TextFile.h"
+#include "platform/saves/CopyNotes.h"
+#include "platform/saves/DataFolder.h"
+#include "platform/saves/TextFile.h"
 
 #include <benchmark/benchmark.h>
 

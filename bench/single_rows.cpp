@@ -8,7 +8,7 @@
 //    rows at row difference 1 with its families on (it has no payout
 //    interval; its pair rule asks for exactly one repeated start number).
 
-#include "platform/Poll.h"
+#include "platform/windows/Poll.h"
 #include "core/Globals.h"
 #include "singlerows/SingleRowBuilder.h"
 #include "LargestSystem.h"

@@ -7,7 +7,7 @@
 //    used start-number and point conditions, the largest marks) read,
 //    checked and applied, the rebuild left out (goal: under 0.2 s).
 
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "core/Globals.h"
 #include "systemfile/SystemFileFormat.h"
 #include "systemfile/SystemFileLoad.h"

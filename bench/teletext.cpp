@@ -2,7 +2,7 @@
 // start-list file of 302 lines read from disk and interpreted. The network
 // time is bounded by the request limits; the parsing must stay well below
 // 5 ms each.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "startlists/StartListFile.h"
 #include "startlists/Teletext.h"
 #include "../tests/startlists/TeletextPages.h"

@@ -2,7 +2,7 @@
 // Whole files in and out, and names as the recovery copy writes them, for the
 // fuzz targets that lay out files around a save.
 
-#include "platform/SaveFields.h"
+#include "platform/saves/SaveFields.h"
 
 #include <cstdlib>
 #include <filesystem>

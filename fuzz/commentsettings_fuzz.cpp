@@ -1,7 +1,7 @@
 // The comment window's font file of any content: the reader gives a size
 // inside the font dialog's range and a name of bounded length, and what it
 // gives writes to six lines that read back to the same font.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "startlists/CommentFile.h"
 
 #include <cstddef>

@@ -9,11 +9,11 @@
 // back, the latter only with its copy used up, and the note is never
 // followed into any other file. A note whose folder cannot be reached tells
 // that the file may be half-written; that is said only of a file left so.
-#include "platform/DataFolder.h"
-#include "platform/LeftoverSweep.h"
-#include "platform/RecoveryCopy.h"
-#include "platform/TextFile.h"
-#include "platform/WriterIdentity.h"
+#include "platform/saves/DataFolder.h"
+#include "platform/saves/LeftoverSweep.h"
+#include "platform/saves/RecoveryCopy.h"
+#include "platform/saves/TextFile.h"
+#include "platform/saves/WriterIdentity.h"
 #include "FuzzFiles.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // A paper-coupon settings file ("ninstV75.kup") of any content: every value
 // read lies in its spin's range, and what a read gives writes to 20 lines
 // that read back to the same values and the same bytes.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "output/CouponSettings.h"
 
 #include <cstddef>

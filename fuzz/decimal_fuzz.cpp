@@ -1,5 +1,5 @@
 // Numbers typed by a user or read from a file.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Any body with any Content-Type: the decoding must never crash, must give
 // well-formed UTF-8 (decoding that again as UTF-8 changes nothing), and must
 // stay within four bytes per byte received.
-#include "platform/HttpBody.h"
+#include "platform/http/HttpBody.h"
 
 #include <cstddef>
 #include <cstdint>

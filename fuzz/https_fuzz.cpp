@@ -10,8 +10,8 @@
 // Input: the first byte chooses the limits (bit 0: the version check's 64 KiB,
 // else a limit of 64 bytes; bit 1: a poll that ends the request at its third
 // call), the rest is the answer.
-#include "platform/Http.h"
-#include "platform/HttpBody.h"
+#include "platform/http/Http.h"
+#include "platform/http/HttpBody.h"
 #include "core/VersionAnswer.h"
 
 #include <arpa/inet.h>

@@ -1,5 +1,5 @@
 // The kernel's text of its huge-page setting, as read at start-up.
-#include "platform/LargePages.h"
+#include "platform/system/LargePages.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // error or gives 500 cells without line breaks, which write back to 500
 // lines that read again to the same cells (byte for byte when the file was
 // in the code page; a text in another encoding settles after one round).
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "grading/Ledger.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // A points file read beside the start list, of any content: refused with
 // the points file's own error, or 105 points of 0..100 and a comment of at
 // most 40 characters.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "startlists/ListPoints.h"
 
 #include <cstddef>

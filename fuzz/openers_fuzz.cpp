@@ -4,7 +4,7 @@
 // "Hämta", the start window's "Startruta.txt" and the own-text block's two
 // files. Each either refuses the file with its Swedish reason or gives the
 // lines that the plain decoding of the bytes gives, within its bounds.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "startlists/CommentFile.h"
 #include "startlists/StartWindowSetting.h"
 #include "output/OwnText.h"

@@ -1,7 +1,7 @@
 // An own-order file of any content: the reader refuses it with its own error
 // or gives every leg an arrangement of 1..15, and a read order writes back
 // to 105 lines that read again to the same order.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "startlists/OwnOrderFile.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // lines that read back to the same values. The same bytes as the text file:
 // what it gives stays within the file's bounds, "Spara" takes it, and lines
 // that "Spara" writes read back as they were written.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "output/OwnText.h"
 
 #include <cstddef>

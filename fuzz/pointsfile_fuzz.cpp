@@ -1,7 +1,7 @@
 // A points file of any content: the reader either refuses it with its own
 // error or returns values inside their ranges, and what it returns writes
 // back to 114 lines that read again to the same lines.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "conditions/PoangFil.h"
 
 #include <cstddef>

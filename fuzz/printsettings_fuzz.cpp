@@ -1,7 +1,7 @@
 // A printout settings file ("ninst.pap") of any content: every value read
 // lies in its control's range, and what a read gives writes to 18 lines that
 // read back to the same values and the same bytes.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "output/PrintSettings.h"
 
 #include <cstddef>

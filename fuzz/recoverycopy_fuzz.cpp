@@ -12,10 +12,10 @@
 // as it was. A notice that the file may be half-written (another machine's
 // young copy, a writer still running) comes only of a file that holds
 // neither its old nor its new bytes.
-#include "platform/LeftoverSweep.h"
-#include "platform/RecoveryCopy.h"
-#include "platform/TextFile.h"
-#include "platform/WriterIdentity.h"
+#include "platform/saves/LeftoverSweep.h"
+#include "platform/saves/RecoveryCopy.h"
+#include "platform/saves/TextFile.h"
+#include "platform/saves/WriterIdentity.h"
 #include "FuzzFiles.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // A stake file of any content: the reader either refuses it with the
 // unreadable text, or gives a value of 0..100 for every one of the 105 horses
 // and a heading that holds the ", " it joins the first two lines with.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "singlerows/StakeFile.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // refuses it with the failing line or gives values inside their bounds,
 // which applied leave the tables inside theirs; a list read as a saved
 // "*.slc" writes back to 302 lines that read again to the same lines.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "core/Globals.h"
 #include "startlists/StartListFile.h"
 

@@ -1,7 +1,7 @@
 // A system file of any bytes: the reader refuses it with a line and a fault
 // inside the file, or stages it with every value that indexes a table or
 // counts, and every text, inside its bounds.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "systemfile/SystemFileFormat.h"
 
 #include <cstddef>

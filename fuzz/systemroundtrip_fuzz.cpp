@@ -4,7 +4,7 @@
 // more gives the same lines. The window side of
 // the load is a view that keeps what the windows would show and that the
 // save reads back from them (captions, the composition list, the switches).
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "core/Globals.h"
 #include "groups/CompositionList.h"
 #include "systemfile/SystemFileFormat.h"

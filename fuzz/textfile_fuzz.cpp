@@ -3,7 +3,7 @@
 // decoded text must give the same text back. Any bytes cut for showing stay
 // within 200 characters and the ellipsis, with no control character left
 // (bidi controls included).
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // version check's answer as the server may send it. Each gives a value
 // inside its bounds or a bounded refusal, and what it gives reads back the
 // same.
-#include "platform/HttpBody.h"
-#include "platform/TextFile.h"
+#include "platform/http/HttpBody.h"
+#include "platform/saves/TextFile.h"
 #include "core/Globals.h"
 #include "core/VersionAnswer.h"
 #include "conditions/RowEngine.h"

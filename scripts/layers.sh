@@ -2,6 +2,12 @@
 # Checks the one-way house: a folder of src/ may include only its own floor
 # and the floors below it. The floors, bottom to top, are written here once:
 FLOORS=(platform core coupons groups conditions startlists singlerows output systemfile grading app)
+# The platform floor holds one folder per part, themselves floors inside it,
+# bottom to top: text (code page, numbers, paths, fonts and the texts), the
+# saves and the readers, the system (memory, random draws, the shell, the
+# clipboard), printing, the window base, HTTP. A platform file lies in one
+# of them and includes only its own part and the parts below it.
+PLATFORM_PARTS=(text saves system print windows http)
 # Fails, naming each file and include, when a file reaches a floor above its
 # own, in either include form ("core/X.h" or <core/X.h>), or names a path
 # with a ".." in it, which could climb to any floor unseen.
@@ -11,6 +17,8 @@ cd "$(dirname "$0")/.."
 root="${1:-src}"
 declare -A rank
 for i in "${!FLOORS[@]}"; do rank[${FLOORS[$i]}]=$i; done
+declare -A partRank
+for i in "${!PLATFORM_PARTS[@]}"; do partRank[${PLATFORM_PARTS[$i]}]=$i; done
 bad=0
 checked=0
 while IFS= read -r file; do
@@ -21,6 +29,16 @@ while IFS= read -r file; do
     echo "layers: $file lies in a folder that is not a floor: $floor" >&2
     bad=1
     continue
+  fi
+  part=""
+  if [ "$floor" = platform ]; then
+    inner="${rel#platform/}"
+    part="${inner%%/*}"
+    if [ "$part" = "$inner" ] || [ -z "${partRank[$part]+x}" ]; then
+      echo "layers: $file lies in platform/ outside its parts (${PLATFORM_PARTS[*]})" >&2
+      bad=1
+      continue
+    fi
   fi
   checked=$((checked + 1))
   while IFS= read -r inc; do
@@ -34,12 +52,22 @@ while IFS= read -r file; do
     if [ "${rank[$target]}" -gt "${rank[$floor]}" ]; then
       echo "layers: $file includes $inc, a floor above $floor" >&2
       bad=1
+    elif [ "$target" = platform ]; then
+      into="${inc#platform/}"
+      into="${into%%/*}"
+      if [ -z "${partRank[$into]+x}" ]; then
+        echo "layers: $file includes $inc, outside the platform's parts" >&2
+        bad=1
+      elif [ -n "$part" ] && [ "${partRank[$into]}" -gt "${partRank[$part]}" ]; then
+        echo "layers: $file includes $inc, a part above platform/$part" >&2
+        bad=1
+      fi
     fi
   done < <(sed -n -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' \
     -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/\1/p' "$file")
 done < <(find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 if [ "$bad" -ne 0 ]; then
-  echo "Layering check failed: the floors are ${FLOORS[*]} (bottom to top)." >&2
+  echo "Layering check failed: the floors are ${FLOORS[*]} (bottom to top); the platform's parts ${PLATFORM_PARTS[*]}." >&2
   exit 1
 fi
 echo "Layering check passed ($checked files; floors ${FLOORS[*]})."

@@ -1,4 +1,4 @@
-#include "platform/Application.h"
+#include "platform/windows/Application.h"
 #include "app/Program.h"
 
 int main(int argc, char** argv)

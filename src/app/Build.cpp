@@ -1,8 +1,8 @@
 #include "app/Build.h"
 
-#include "platform/Dialogs.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/Windows.h"

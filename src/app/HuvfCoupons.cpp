@@ -1,6 +1,6 @@
 #include "app/HuvfCoupons.h"
 
-#include "platform/Guarded.h"
+#include "platform/windows/Guarded.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "coupons/CouponView.h"

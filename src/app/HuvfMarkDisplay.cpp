@@ -1,7 +1,7 @@
 #include "app/HuvfMarkDisplay.h"
 
-#include "platform/Style.h"
-#include "platform/Utf8.h"
+#include "platform/text/Style.h"
+#include "platform/text/Utf8.h"
 #include "core/Globals.h"
 #include "groups/RecountEngine.h"
 #include "app/Huvf.h"

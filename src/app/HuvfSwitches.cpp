@@ -1,6 +1,6 @@
 #include "app/HuvfSwitches.h"
 
-#include "platform/Guarded.h"
+#include "platform/windows/Guarded.h"
 #include "core/Globals.h"
 #include "core/SystemDrop.h"
 #include "core/Windows.h"

@@ -8,9 +8,9 @@
 // The ABCD strips' scroll bar runs VisaAbcdVillkorRader itself, the one
 // procedure the system-file load calls too. The main window's constructor
 // runs this once, after its controls are built.
-#include "platform/Guarded.h"
-#include "platform/Shell.h"
-#include "platform/Utf8.h"
+#include "platform/system/Shell.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Guarded.h"
 #include "core/Aboutb.h"
 #include "core/Info.h"
 #include "core/InfoV5V4.h"

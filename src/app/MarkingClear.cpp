@@ -1,7 +1,7 @@
 #include "app/MarkingClear.h"
 
-#include "platform/Dialogs.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"

@@ -1,6 +1,6 @@
 #include "app/Program.h"
 
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "app/Huvf.h"

@@ -1,7 +1,7 @@
 #include "app/Recount.h"
 
-#include "platform/Style.h"
-#include "platform/Utf8.h"
+#include "platform/text/Style.h"
+#include "platform/text/Utf8.h"
 #include "core/Globals.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"

@@ -1,7 +1,7 @@
 #include "app/WindowCreation.h"
 
-#include "platform/Application.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Application.h"
 #include "core/Aboutb.h"
 #include "core/Info.h"
 #include "core/InfoV5V4.h"

@@ -1,6 +1,6 @@
 #include "conditions/BuilderInputs.h"
 
-#include "platform/Numbers.h"
+#include "platform/text/Numbers.h"
 #include "core/Globals.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 // "Poängvillkor": the editor of the 100 point conditions, one at a time,
 // with its point fills and the points file.
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Form.h"
 
 namespace sitrel {
 

@@ -1,7 +1,7 @@
 #include "conditions/GroupBound.h"
 
-#include "platform/CodePage.h"
-#include "platform/Numbers.h"
+#include "platform/text/CodePage.h"
+#include "platform/text/Numbers.h"
 #include "core/Globals.h"
 
 namespace sitrel {

@@ -6,8 +6,8 @@
 // GruppvillkorGransText and GruppvillkorGranser hold the state; the boxes and
 // edits show it, and their handlers write it back.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 // rows leg by leg into horse coupons, and write the coupons with their
 // bookkeeping, spread and price.
 
-#include "platform/Numbers.h"
+#include "platform/text/Numbers.h"
 #include "core/Globals.h"
 #include "coupons/CouponFees.h"
 #include "groups/GroupCoupons.h"

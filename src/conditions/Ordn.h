@@ -1,8 +1,8 @@
 #pragma once
 // "Ordningsföljd": the start numbers of one leg in the order of their points
 // in one point condition; and the two help windows of the point editor.
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <QStringList>
 

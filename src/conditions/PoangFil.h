@@ -9,7 +9,7 @@
 // the user's decimal separator); 110 sum test on; 111 product test on; 112
 // sum mode (1 Krav, 0 Ta bort); 113 product mode; 114 the comment.
 
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 
 #include <cstdint>
 #include <optional>

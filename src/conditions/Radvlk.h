@@ -4,8 +4,8 @@
 // panel 2 the next one. The editor keeps no tables of its own; it edits the
 // condition tables of Globals.h and paints them.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "conditions/StartNumberConditions.h"
 
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "core/Globals.h"
 
 #include <cstring>

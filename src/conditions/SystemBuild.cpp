@@ -1,8 +1,8 @@
 #include "conditions/SystemBuild.h"
 
-#include "platform/Dialogs.h"
-#include "platform/Poll.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Poll.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MainWindowDisplay.h"

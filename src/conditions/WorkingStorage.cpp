@@ -1,6 +1,6 @@
 #include "conditions/WorkingStorage.h"
 
-#include "platform/LargePages.h"
+#include "platform/system/LargePages.h"
 #include "core/Globals.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "conditions/ovrigavlk.h"
 
-#include "platform/ControlFactory.h"
-#include "platform/Guarded.h"
-#include "platform/Style.h"
+#include "platform/text/Style.h"
+#include "platform/windows/ControlFactory.h"
+#include "platform/windows/Guarded.h"
 #include "core/Globals.h"
 #include "core/Info.h"
 #include "core/MainWindowControls.h"

@@ -1,8 +1,8 @@
 #pragma once
 // "Övriga villkor på startnr": the editor of the other start-number rules.
 // Every change goes straight into the tables; there is no confirm or cancel.
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 namespace sitrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The about window.
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 namespace sitrel {
 

@@ -4,7 +4,7 @@
 // "Understruken"/"ejUnderstruken", "Genomstruken"/"ejGenomstruken". No Qt.
 // `Font` is any struct with name, points, bold, italic, underline, strikeOut.
 
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "core/Globals.h"
 
-#include "platform/LargePages.h"
-#include "platform/Random.h"
+#include "platform/system/LargePages.h"
+#include "platform/system/Random.h"
 
 #include <cstdlib>
 #include <cstring>

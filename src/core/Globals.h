@@ -4,7 +4,7 @@
 // conditions 1..100, counts 0..7; arrays are sized so those indices are used
 // directly (entry 0 of a 1-based table is unused).
 
-#include "platform/CodePage.h"
+#include "platform/text/CodePage.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -173,7 +173,7 @@ extern int32_t RadTabell[8][MaxRader + 1];
 using TRadKod = int32_t;
 extern TRadKod (&RadKoder)[MaxRader + 1];
 
-// The row engine's block of working storage (platform/LargePages.h): one
+// The row engine's block of working storage (platform/system/LargePages.h): one
 // reservation aligned to 2 MiB that holds, in this order, the `front`
 // storage every build works in, RadKoder, and from the first 2 MiB boundary
 // after RadKoder the `back` storage of the builds that need more. The
@@ -457,7 +457,7 @@ void initialiseTables();
 // all seven legs, and the single-row build pins the points again itself.
 void pinLegs6And7();
 
-// Bounded strings are cut by characters, not bytes (platform/CodePage.h).
+// Bounded strings are cut by characters, not bytes (platform/text/CodePage.h).
 using platform::cutToChars;
 
 }  // namespace sitrel

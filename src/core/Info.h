@@ -1,8 +1,8 @@
 #pragma once
 // "Komma igång": the getting-started text, its printout and the way to the
 // maker's web site.
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <QFont>
 

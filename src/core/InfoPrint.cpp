@@ -1,8 +1,8 @@
 #include "core/InfoPrint.h"
 
-#include "platform/PageScale.h"
-#include "platform/PrintTarget.h"
-#include "platform/Utf8.h"
+#include "platform/print/PageScale.h"
+#include "platform/print/PrintTarget.h"
+#include "platform/text/Utf8.h"
 #include "core/Info.h"
 
 #include <string>

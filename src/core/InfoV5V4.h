@@ -1,7 +1,7 @@
 #pragma once
 // "Spel på V4": how the system is used for the V4 game.
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 namespace sitrel {
 

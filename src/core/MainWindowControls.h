@@ -14,9 +14,9 @@
 // that several windows show, through MarkDisplay (core/MarkDisplay.h); the
 // dropped-system state, through core/MainWindowDisplay.h; any other, directly.
 
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Form.h"
 
 namespace sitrel {
 

@@ -1,8 +1,8 @@
 #pragma once
 // "Radera sparade filer": deletes one saved system file chosen in a small
 // file browser (drive box, folder list, file list with its mask, filter box).
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <QComboBox>
 #include <QListWidget>

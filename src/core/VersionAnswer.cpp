@@ -1,6 +1,6 @@
 #include "core/VersionAnswer.h"
 
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "core/Globals.h"
 
 namespace sitrel {

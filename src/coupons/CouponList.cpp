@@ -1,6 +1,6 @@
 #include "coupons/CouponList.h"
 
-#include "platform/Numbers.h"
+#include "platform/text/Numbers.h"
 // The one fee table of the program; both builders price their coupons by it.
 #include "coupons/CouponFees.h"
 

@@ -5,8 +5,8 @@
 // number of rows, undo of the last range, restore of all). Its help window
 // "Om reducering" is here too.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 namespace sitrel {
 

@@ -4,8 +4,8 @@
 // reserves per leg. Its close stores the settings and shows the mode's letter
 // on the main window. The help on the four modes is TReservinfo.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 #include "coupons/ReserveSettings.h"
 
 #include <QStringList>

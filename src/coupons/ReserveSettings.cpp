@@ -1,6 +1,6 @@
 #include "coupons/ReserveSettings.h"
 
-#include "platform/Numbers.h"
+#include "platform/text/Numbers.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "coupons/RowSpread.h"
 
-#include "platform/Numbers.h"
-#include "platform/PageScale.h"
+#include "platform/print/PageScale.h"
+#include "platform/text/Numbers.h"
 #include "core/Globals.h"
 
 namespace sitrel {

@@ -3,7 +3,7 @@
 // reduction (the builders' RaderPerHast) and after it (counted here over the
 // kept coupons), as counts or percentages, and its one-page printout. No Qt.
 
-#include "platform/PrintTarget.h"
+#include "platform/print/PrintTarget.h"
 
 #include <array>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // TKupongerE (SekupE.h) horse coupons. Both step through the kept coupons
 // with four spin buttons of 1, 10, 100 and 1000.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <functional>
 

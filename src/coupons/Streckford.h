@@ -3,8 +3,8 @@
 // leg and start number, before or after the coupon reduction, as counts or
 // percentages, and its printout (coupons/RowSpread.h).
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <QFont>
 

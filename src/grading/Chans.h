@@ -5,8 +5,8 @@
 // system's row count; "Beräkna" enumerates the marked system and shows the
 // expected number of winning rows and the value of one row.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,10 +3,10 @@
 // Saldo and Anteckningar typed by the player, saved to and loaded from a
 // ledger file (*.eko) and printed. Nothing in the program reads it.
 
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/EditGrid.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/EditGrid.h"
+#include "platform/windows/Form.h"
 #include "grading/Ledger.h"
 
 #include <QFont>

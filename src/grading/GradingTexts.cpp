@@ -1,6 +1,6 @@
 #include "grading/GradingTexts.h"
 
-#include "platform/FilePath.h"
+#include "platform/text/FilePath.h"
 #include "core/Globals.h"
 #include "grading/Grading.h"
 

@@ -1,6 +1,6 @@
 #include "grading/Ledger.h"
 
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 
 namespace sitrel {
 

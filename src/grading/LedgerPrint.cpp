@@ -1,7 +1,7 @@
 #include "grading/LedgerPrint.h"
 
-#include "platform/PageScale.h"
-#include "platform/PrintTarget.h"
+#include "platform/print/PageScale.h"
+#include "platform/print/PrintTarget.h"
 
 #include <string>
 

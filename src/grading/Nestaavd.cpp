@@ -1,7 +1,7 @@
 #include "grading/Nestaavd.h"
 
-#include "platform/ControlFactory.h"
-#include "platform/Style.h"
+#include "platform/text/Style.h"
+#include "platform/windows/ControlFactory.h"
 #include "core/Globals.h"
 #include "grading/Grading.h"
 

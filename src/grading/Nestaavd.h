@@ -3,8 +3,8 @@
 // marked in the next leg, the number of rows that reach one correct leg more
 // than the best row has now, if that horse wins.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 namespace sitrel {
 

@@ -2,8 +2,8 @@
 // "Rättningsdelen": how to enter the results and what the grading can and
 // cannot settle by itself.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <QStringList>
 

@@ -4,10 +4,10 @@
 // "Rätta" grades the system against them and shows the result, which can be
 // printed, saved as a result file or followed into the next leg.
 
-#include "platform/ControlFactory.h"
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
+#include "platform/windows/ControlFactory.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Form.h"
 
 #include <QFont>
 

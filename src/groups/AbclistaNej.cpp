@@ -1,8 +1,8 @@
 #include "groups/AbclistaNej.h"
 
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MainWindowDisplay.h"

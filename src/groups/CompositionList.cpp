@@ -1,6 +1,6 @@
 #include "groups/CompositionList.h"
 
-#include "platform/Numbers.h"
+#include "platform/text/Numbers.h"
 #include "core/SystemDrop.h"
 
 namespace sitrel {

@@ -1,6 +1,6 @@
 #include "groups/GroupCoupons.h"
 
-#include "platform/Numbers.h"
+#include "platform/text/Numbers.h"
 #include "coupons/CouponFees.h"
 
 #include <algorithm>

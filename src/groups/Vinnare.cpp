@@ -1,7 +1,7 @@
 #include "groups/Vinnare.h"
 
-#include "platform/Controls.h"
-#include "platform/Style.h"
+#include "platform/text/Style.h"
+#include "platform/windows/Controls.h"
 #include "core/Globals.h"
 #include "core/MainWindowControls.h"
 #include "core/MainWindowDisplay.h"

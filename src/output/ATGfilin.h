@@ -3,8 +3,8 @@
 // coupons for the operator's coupon file, and the writing of that file and
 // its companion. The text and the names come from output/AtgFile.h.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 #include "output/AtgFile.h"
 
 #include <array>

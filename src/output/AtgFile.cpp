@@ -1,7 +1,7 @@
 #include "output/AtgFile.h"
 
-#include "platform/FilePath.h"
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/FilePath.h"
 #include "core/Globals.h"
 #include "groups/GroupCoupons.h"
 

@@ -3,7 +3,7 @@
 // reserves, the text, the CRC-16/ARC check digits in the name and the file
 // names. No Qt: the window TATGFilform takes the bank code, the date and the
 // range, asks for the path and the overwrite, and writes the lines through
-// platform/TextFile, which writes exactly the bytes atgFileBytes gives.
+// platform/saves/TextFile, which writes exactly the bytes atgFileBytes gives.
 
 #include "coupons/Reserves.h"
 

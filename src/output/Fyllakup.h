@@ -4,8 +4,8 @@
 // millimetre, the test coupon and the settings file "ninstV75.kup"
 // (output/PaperCoupon.h, output/CouponSettings.h).
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 #include "output/CouponSettings.h"
 
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "output/OwnText.h"
 
-#include "platform/DataFolder.h"
-#include "platform/TextFile.h"
+#include "platform/saves/DataFolder.h"
+#include "platform/saves/TextFile.h"
 #include "core/FontSettingLines.h"
 #include "core/Globals.h"
 

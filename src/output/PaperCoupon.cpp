@@ -1,7 +1,7 @@
 #include "output/PaperCoupon.h"
 
-#include "platform/Numbers.h"
-#include "platform/PageScale.h"
+#include "platform/print/PageScale.h"
+#include "platform/text/Numbers.h"
 #include "core/Globals.h"
 #include "coupons/CouponList.h"
 #include "output/AtgFile.h"

@@ -4,7 +4,7 @@
 // tenths of a millimetre) and the printing of the coupons and of the test
 // coupon. No Qt: the window hands over its settings and the printer.
 
-#include "platform/PrintTarget.h"
+#include "platform/print/PrintTarget.h"
 #include "coupons/Reserves.h"
 #include "output/CouponSettings.h"
 

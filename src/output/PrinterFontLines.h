@@ -7,7 +7,7 @@
 // carry fontName, fontSize, portrait, fet, kursiv, understruken,
 // genomstruken). No Qt.
 
-#include "platform/CodePage.h"
+#include "platform/text/CodePage.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #include "output/Printout.h"
 
-#include "platform/PageScale.h"
-#include "platform/TextFile.h"
+#include "platform/print/PageScale.h"
+#include "platform/saves/TextFile.h"
 #include "core/Globals.h"
 #include "coupons/Reserves.h"
 #include "singlerows/SingleRowBuilder.h"

@@ -6,7 +6,7 @@
 // stake distribution, single rows, coupons with reserves and the own text.
 // No Qt: the window hands over its choices and the texts it shows.
 
-#include "platform/PrintTarget.h"
+#include "platform/print/PrintTarget.h"
 #include "output/PrintSettings.h"
 
 #include <cstdint>
@@ -45,7 +45,7 @@ struct UtskriftData {
     double egenPoints = 8;
 };
 
-// The page measures of a job (platform/PageScale.h). A page without
+// The page measures of a job (platform/print/PageScale.h). A page without
 // millimetres (measured false) is refused as too small.
 struct Sidmatt {
     bool measured = false;

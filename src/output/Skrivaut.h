@@ -4,8 +4,8 @@
 // the printer and the copies, kept in "ninst.pap" (output/PrintSettings.h);
 // "Skriv" runs the printout (output/Printout.h).
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 #include "output/Printout.h"
 
 #include <QFont>

@@ -1,8 +1,8 @@
 #include "output/TextReport.h"
 
-#include "platform/DataFolder.h"
-#include "platform/FilePath.h"
-#include "platform/TextFile.h"
+#include "platform/saves/DataFolder.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/FilePath.h"
 #include "core/Globals.h"
 #include "output/AtgFile.h"
 

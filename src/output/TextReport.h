@@ -2,9 +2,9 @@
 // The plain-text report of the system (Textfil): its lines as a function of
 // the tables, the range rules of its window and the reading of a text file
 // into its memo. No Qt: the window TTextfil puts the lines into MemoTextfil,
-// shows the notices and writes the memo through platform/TextFile.
+// shows the notices and writes the memo through platform/saves/TextFile.
 
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "coupons/Reserves.h"
 
 #include <cstdint>

@@ -4,9 +4,9 @@
 // file read into the memo, the text copied. Its help window "Information om
 // textfilen". The lines come from output/TextReport.h.
 
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Form.h"
 
 #include <cstdint>
 

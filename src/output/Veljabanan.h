@@ -3,8 +3,8 @@
 // weekday for the paper coupons. It stands beside the modal paper-coupon
 // window as that window's child.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 namespace sitrel {
 

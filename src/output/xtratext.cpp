@@ -1,13 +1,13 @@
 #include "output/xtratext.h"
 
-#include "platform/Clipboard.h"
-#include "platform/CombiningMarks.h"
-#include "platform/ControlFactory.h"
-#include "platform/Dialogs.h"
-#include "platform/Guarded.h"
-#include "platform/Numbers.h"
-#include "platform/Style.h"
-#include "platform/Utf8.h"
+#include "platform/system/Clipboard.h"
+#include "platform/text/CombiningMarks.h"
+#include "platform/text/Numbers.h"
+#include "platform/text/Style.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/ControlFactory.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Guarded.h"
 #include "core/Globals.h"
 
 #include <QTextCursor>

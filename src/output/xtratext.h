@@ -4,8 +4,8 @@
 // the two files in the data folder that keep it (output/OwnText.h). The
 // printout prints Memo1's lines as displayed in FontDialogMemo's font.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 #include "output/OwnText.h"
 
 #include <QFont>

@@ -2,8 +2,8 @@
 // "Reducering med enkelrader": why the spread of the unreduced system is the
 // starting point of a varied single-row reduction.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 namespace sitrel {
 

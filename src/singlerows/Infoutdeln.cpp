@@ -1,9 +1,9 @@
 #include "singlerows/Infoutdeln.h"
 
-#include "platform/ControlFactory.h"
-#include "platform/Guarded.h"
-#include "platform/Style.h"
-#include "platform/Utf8.h"
+#include "platform/text/Style.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/ControlFactory.h"
+#include "platform/windows/Guarded.h"
 #include "core/Globals.h"
 #include "core/MainWindowDisplay.h"
 #include "core/Windows.h"

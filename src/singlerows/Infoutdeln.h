@@ -2,8 +2,8 @@
 // The payout-interval window "Utdelningsintervall": the lowest and highest
 // estimated payout a row of the system may have.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 namespace sitrel {
 

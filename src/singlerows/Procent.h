@@ -4,8 +4,8 @@
 // Streck-100". Both stake views are filled by VisaStreck and VisaStreck100
 // (ReducU.h), which fill the same labels of "Reducera" at the same time.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <memory>
 

@@ -4,8 +4,8 @@
 // difference, and builds a system of single rows. Also the displays of the
 // stake and row-share labels that it shares with the stake window.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <cstdint>
 #include <memory>

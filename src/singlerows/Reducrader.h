@@ -4,8 +4,8 @@
 // legs, looks at them as draw percentages, fills them from a point condition
 // or the stake file, and builds single rows under the families ticked here.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 #include "singlerows/Streckforeduc.h"
 
 #include <cstdint>

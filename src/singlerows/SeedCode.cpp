@@ -1,7 +1,7 @@
 #include "singlerows/SeedCode.h"
 
-#include "platform/Random.h"
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
+#include "platform/system/Random.h"
 #include "core/Globals.h"
 #include "singlerows/DrawPercentages.h"
 

@@ -3,8 +3,8 @@
 // time with the reserves the current reserve settings give each of them. It
 // closes when the main window crosses out the system (MarkDisplay).
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "singlerows/SingleRowBuilder.h"
 
-#include "platform/Random.h"
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
+#include "platform/system/Random.h"
 #include "core/Globals.h"
 #include "conditions/BuilderInputs.h"
 #include "conditions/GroupBound.h"

@@ -5,7 +5,7 @@
 // least Radskillnad of legs 1..5. No Qt: the window passes its switches, the
 // stop poll and a callback for the running count, and shows the result.
 
-#include "platform/StopPoll.h"
+#include "platform/windows/StopPoll.h"
 
 #include <cstdint>
 #include <functional>

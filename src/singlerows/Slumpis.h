@@ -1,8 +1,8 @@
 #pragma once
 // The seed-code window "Slump": "Normal" or "Med rättningskod" and the code.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 namespace sitrel {
 

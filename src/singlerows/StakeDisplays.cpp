@@ -1,7 +1,7 @@
 #include "singlerows/StakeDisplays.h"
 
-#include "platform/Numbers.h"
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/Numbers.h"
 #include "core/Globals.h"
 #include "conditions/BuilderInputs.h"
 #include "singlerows/DrawPercentages.h"

@@ -1,7 +1,7 @@
 #include "singlerows/StakeFile.h"
 
-#include "platform/DataFolder.h"
-#include "platform/TextFile.h"
+#include "platform/saves/DataFolder.h"
+#include "platform/saves/TextFile.h"
 
 #include <optional>
 

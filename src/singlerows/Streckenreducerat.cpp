@@ -1,8 +1,8 @@
 #include "singlerows/Streckenreducerat.h"
 
-#include "platform/ControlFactory.h"
-#include "platform/Guarded.h"
-#include "platform/Numbers.h"
+#include "platform/text/Numbers.h"
+#include "platform/windows/ControlFactory.h"
+#include "platform/windows/Guarded.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "singlerows/DrawPercentages.h"

@@ -3,8 +3,8 @@
 // share of the current single rows, laid out as the spread of the unreduced
 // system.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 #include "singlerows/Streckforeduc.h"
 
 namespace sitrel {

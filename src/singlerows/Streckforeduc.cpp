@@ -1,8 +1,8 @@
 #include "singlerows/Streckforeduc.h"
 
-#include "platform/ControlFactory.h"
-#include "platform/Guarded.h"
-#include "platform/Style.h"
+#include "platform/text/Style.h"
+#include "platform/windows/ControlFactory.h"
+#include "platform/windows/Guarded.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "singlerows/Infoomreduc.h"

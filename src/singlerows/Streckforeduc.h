@@ -5,8 +5,8 @@
 // grid and the colour rule it shares with the single-row spread and the
 // percent view of "Beräkna enkelrader".
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <QColor>
 

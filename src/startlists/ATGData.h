@@ -3,8 +3,8 @@
 // fetches page 574 into the start-list file of the data folder, reads that
 // file into the start-list tables, shows the list as text, prints it, and
 // saves and loads it as a "*.slc" file.
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "startlists/ATGsida.h"
 
-#include "platform/ControlFactory.h"
-#include "platform/Style.h"
+#include "platform/text/Style.h"
+#include "platform/windows/ControlFactory.h"
 
 namespace sitrel {
 

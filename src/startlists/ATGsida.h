@@ -2,8 +2,8 @@
 // "Hämta startlistor till V5": how to bring the start lists, stakes and odds
 // of the operator's web page into the program through the clipboard.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "startlists/CommentFile.h"
 
-#include "platform/DataFolder.h"
-#include "platform/TextFile.h"
+#include "platform/saves/DataFolder.h"
+#include "platform/saves/TextFile.h"
 #include "core/FontSettingLines.h"
 
 #include <algorithm>

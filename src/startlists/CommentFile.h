@@ -4,7 +4,7 @@
 // name, size in points, then "Fet"/"ejFet", "Kursiv"/"ejKursiv",
 // "Understruken"/"ejUnderstruken", "Genomstruken"/"ejGenomstruken"). No Qt.
 
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 
 #include <cstdint>
 #include <string>

@@ -5,9 +5,9 @@
 // legs 6 and 7 exist as well, outside the visible area; so do the order
 // buttons and several switches, which the keyboard reaches (Tab, Space).
 
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Form.h"
 
 #include <QFont>
 #include <QObject>

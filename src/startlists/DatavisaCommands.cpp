@@ -1,14 +1,14 @@
 // The start-list window's commands around its rows: the own-order file, the
 // points file, the printout and the spreadsheet export, the per-leg pop-ups
 // and the proposition window.
-#include "platform/CanvasTarget.h"
-#include "platform/DataFolder.h"
-#include "platform/Dialogs.h"
-#include "platform/FilePath.h"
-#include "platform/Guarded.h"
-#include "platform/Printer.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
+#include "platform/print/CanvasTarget.h"
+#include "platform/print/Printer.h"
+#include "platform/saves/DataFolder.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/FilePath.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Guarded.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "startlists/Datavisa.h"

@@ -4,8 +4,8 @@
 // the start-list window shows them, floating beside that window. No frame,
 // no caption bar; a small "X" box closes them.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <QObject>
 

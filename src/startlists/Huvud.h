@@ -2,8 +2,8 @@
 // "Hämta startlistor till Sitrel V75": the seven-leg fetch of pages 573 and
 // 572 into "startlistaV75.txt" in the data folder. No control of the system
 // opens it.
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 namespace sitrel {
 

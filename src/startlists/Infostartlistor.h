@@ -1,7 +1,7 @@
 #pragma once
 // "Info om hämtningen": how the teletext fetch works.
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <QStringList>
 

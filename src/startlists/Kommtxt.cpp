@@ -1,12 +1,12 @@
 #include "startlists/Kommtxt.h"
 
-#include "platform/ControlFactory.h"
-#include "platform/DataFolder.h"
-#include "platform/FilePath.h"
-#include "platform/Guarded.h"
-#include "platform/Style.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
+#include "platform/saves/DataFolder.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/FilePath.h"
+#include "platform/text/Style.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/ControlFactory.h"
+#include "platform/windows/Guarded.h"
 #include "core/Globals.h"
 
 namespace sitrel {

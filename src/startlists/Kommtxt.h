@@ -3,9 +3,9 @@
 // comment file (*.kom), in a font of the player's choice that "inst.kmo" in
 // the data folder remembers.
 
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Form.h"
 #include "startlists/CommentFile.h"
 
 #include <QObject>

@@ -2,8 +2,8 @@
 // "Hur man markerar flera på samma gång": how a drag from a group box marks
 // a whole block of horses in the start-list window.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 // line 15 * (leg - 1) + place holds the start number shown at that place,
 // legs 1..7. No Qt: the window asks for the file and places the rows.
 
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #include "startlists/Prop.h"
 
-#include "platform/ControlFactory.h"
-#include "platform/Dialogs.h"
-#include "platform/Guarded.h"
-#include "platform/Style.h"
+#include "platform/text/Style.h"
+#include "platform/windows/ControlFactory.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Guarded.h"
 #include "core/Globals.h"
 
 namespace sitrel {

@@ -3,8 +3,8 @@
 // came with the start list, ending with the reserve order. The start-list
 // window's "P" buttons fill it and show it, or close it when it is open.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <QObject>
 

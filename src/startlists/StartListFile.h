@@ -3,13 +3,13 @@
 // fetched list "StartlistaV65.txt" with its ".bak" copy, a list the player
 // saved ("*.slc"), the stake files "OS.txt" and "OSG.txt" and the reserve
 // order "turoG.txt". No Qt: the windows read and write the lines through
-// platform/TextFile and show the messages.
+// platform/saves/TextFile and show the messages.
 //
 // Reading is two steps, as for the clipboard: readStartListLines() checks
 // and interprets the lines without touching a table, and only a list that
 // was read whole goes to applyStartList().
 
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 
 #include <array>
 #include <cstddef>

@@ -1,9 +1,9 @@
 #include "startlists/StartListWindowPrint.h"
 
-#include "platform/Dialogs.h"
-#include "platform/PageScale.h"
-#include "platform/PrintTarget.h"
-#include "platform/PrintText.h"
+#include "platform/print/PageScale.h"
+#include "platform/print/PrintTarget.h"
+#include "platform/print/PrintText.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "startlists/StartListTexts.h"
 

@@ -3,7 +3,7 @@
 // window along with the start lists, kept as the one line of
 // Datamapp + "Startruta.txt".
 
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 
 #include <optional>
 #include <string>

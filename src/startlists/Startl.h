@@ -4,8 +4,8 @@
 // horse. Which columns show is decided by the main window's three signal
 // shapes (lime: shown). The windows only display.
 
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 // track buttons of the main window and the start-list window. Window side:
 // it fetches, shows messages and sets captions; the parsing is in
 // startlists/Teletext.h.
-#include "platform/Http.h"
+#include "platform/http/Http.h"
 
 #include <string_view>
 #include <vector>

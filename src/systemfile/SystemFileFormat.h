@@ -4,7 +4,7 @@
 // in; the reader checks a whole file into a staging copy before anything of
 // the system changes. No Qt.
 
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "core/Globals.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 // "Flerkupong" through the row engine (a condition switch ticked), its
 // questions, refusals, stop and limits, the count mode, "Smart reducering"'s
 // entrance question and the system name and date edits.
-#include "platform/Poll.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Poll.h"
 #include "conditions/SystemBuild.h"
 #include "conditions/ovrigavlk.h"
 #include "singlerows/ReducU.h"

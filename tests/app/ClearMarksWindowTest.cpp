@@ -1,7 +1,7 @@
 // The "0" button of the marks on the main window, and the repaint and clear of
 // the mark display that go with the marks.
-#include "platform/Dialogs.h"
-#include "platform/Style.h"
+#include "platform/text/Style.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"

@@ -2,10 +2,10 @@
 // window: a save is refused before any question (no save can replace a
 // folder), and a reader takes the folder for no file, as if nothing were
 // there. One row a window or reader.
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/FilePath.h"
-#include "platform/Utf8.h"
+#include "platform/text/FilePath.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Suddafil.h"
 #include "core/Windows.h"

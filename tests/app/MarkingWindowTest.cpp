@@ -1,6 +1,6 @@
 // Marking start numbers through the main window's rank grid, the recount it
 // runs and the displays of the marks, on the program as it starts.
-#include "platform/Style.h"
+#include "platform/text/Style.h"
 #include "core/Globals.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"

@@ -3,10 +3,10 @@
 // file that is there, and after the printer dialog has chosen a PDF file asks
 // at every later print before it replaces that file; a folder of the file's
 // name is refused before any question. One row a print path.
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
-#include "platform/Printer.h"
-#include "platform/Utf8.h"
+#include "platform/print/Printer.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Form.h"
 #include "core/Globals.h"
 #include "core/Info.h"
 #include "core/Windows.h"

@@ -2,10 +2,10 @@
 // the file may be half-written (its save in place was killed, and its old
 // bytes wait in a copy that cannot go back now) before anything of the file
 // is shown: the box comes during the read, not at the next event pass.
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "conditions/CVillkor.h"

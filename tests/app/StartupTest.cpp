@@ -1,13 +1,13 @@
 // Start-up as a player meets it: startProgram() builds the tables and the 69
 // windows and shows the main window. Each test runs in its own process with
 // a fresh data folder, so each starts the program once.
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
-#include "platform/RecoveryCopy.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
-#include "platform/WriterIdentity.h"
+#include "platform/saves/RecoveryCopy.h"
+#include "platform/saves/TextFile.h"
+#include "platform/saves/WriterIdentity.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Form.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "singlerows/Infoutdeln.h"

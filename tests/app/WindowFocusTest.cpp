@@ -1,8 +1,8 @@
 // Where the focus lands when a window opens on a small screen: on the
 // window's first control, never on the scroll area that holds the controls,
 // so that what the player types goes where the player looks.
-#include "platform/Form.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Form.h"
 #include "core/Windows.h"
 #include "conditions/Radvlk.h"
 #include "startlists/ATGsida.h"

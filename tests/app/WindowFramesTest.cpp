@@ -1,8 +1,8 @@
 // Which of the program's windows the player can resize: the instructions
 // window and the two spread windows of the single rows. A resized window
 // keeps its controls where they were; every other window keeps its size.
-#include "platform/Form.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Form.h"
 #include "core/MainWindowControls.h"
 #include "startlists/ATGsida.h"
 #include "singlerows/Streckenreducerat.h"

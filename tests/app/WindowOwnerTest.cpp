@@ -2,8 +2,8 @@
 // modeless windows over itself (a window manager keeps only a modal window
 // above its owner); a modal window belongs to the window that opened it while
 // it runs.
-#include "platform/Form.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Form.h"
 #include "core/Windows.h"
 #include "coupons/Reduc.h"
 #include "conditions/Ordn.h"

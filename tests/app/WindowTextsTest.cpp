@@ -1,9 +1,9 @@
 // Every text of every window stands whole in its control with the fonts this
 // machine has: at start, with every horse marked (the largest counts), and
 // with every number field at its widest value.
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 #include "core/Windows.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"

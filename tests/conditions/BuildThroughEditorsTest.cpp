@@ -12,8 +12,8 @@
 // entry absorbing every later entry equal to it in all other legs; then the
 // coupons are ordered by rows, descending, by exchanges (i < j, swap when j
 // has more rows). Every coupon here has at most 50 rows, so each costs 2 kr.
-#include "platform/Style.h"
-#include "platform/Utf8.h"
+#include "platform/text/Style.h"
+#include "platform/text/Utf8.h"
 #include "conditions/CVillkor.h"
 #include "conditions/Grpvlk.h"
 #include "conditions/Radvlk.h"

@@ -1,8 +1,8 @@
 // The group conditions "Gruppvillkor": the bounds as typed, the membership
 // boxes following the start-number conditions' active flags, placement at
 // every activation, and the untick that clearing the marks uses.
-#include "platform/Style.h"
-#include "platform/Utf8.h"
+#include "platform/text/Style.h"
+#include "platform/text/Utf8.h"
 #include "conditions/Grpvlk.h"
 #include "app/HuvfSwitches.h"
 #include "support/MainWindowDriver.h"

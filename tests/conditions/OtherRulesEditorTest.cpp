@@ -1,6 +1,6 @@
 // The editor of the other start-number rules, driven through its controls.
 // No player action reaches it, so the tests show it as its hidden button would.
-#include "platform/Style.h"
+#include "platform/text/Style.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "conditions/ovrigavlk.h"

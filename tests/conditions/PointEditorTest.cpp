@@ -1,10 +1,10 @@
 // The point-condition editor "Poängvillkor" driven through its real controls:
 // the main window's button, points, sums, products, copy and paste, the points
 // file, the fills and the outside stake program.
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
-#include "platform/Style.h"
-#include "platform/Utf8.h"
+#include "platform/system/Shell.h"
+#include "platform/text/Style.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "conditions/CVillkor.h"

@@ -1,7 +1,7 @@
 // The start-number condition editor "Villkor på startnummer", driven through
 // its real controls and the main window's grid and "Startnummer" button.
-#include "platform/Style.h"
-#include "platform/Utf8.h"
+#include "platform/text/Style.h"
+#include "platform/text/Utf8.h"
 #include "conditions/Grpvlk.h"
 #include "conditions/Radvlk.h"
 #include "conditions/StartNumberConditions.h"

@@ -1,7 +1,7 @@
 // The engine's working storage: the stack each build takes from, the stamped
 // tables kept from build to build, and the decisions on RadKoder's pages.
 
-#include "platform/LargePages.h"
+#include "platform/system/LargePages.h"
 #include "core/Globals.h"
 #include "conditions/WorkingStorage.h"
 #include "support/PageAdvice.h"

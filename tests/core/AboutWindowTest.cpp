@@ -1,4 +1,4 @@
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
 #include "core/Aboutb.h"
 #include "core/InfoV5V4.h"
 #include "core/Settings.h"

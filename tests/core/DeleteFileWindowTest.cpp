@@ -1,5 +1,5 @@
-#include "platform/Dialogs.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Suddafil.h"
 #include "support/TestSupport.h"
 

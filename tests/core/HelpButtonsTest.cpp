@@ -1,8 +1,8 @@
 // The main window's buttons that open the help, about, V4 and file-deletion
 // windows, and its web-site button, on the program as it starts.
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
-#include "platform/Utf8.h"
+#include "platform/system/Shell.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Aboutb.h"
 #include "core/Info.h"
 #include "core/InfoV5V4.h"

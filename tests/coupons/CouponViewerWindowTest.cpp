@@ -1,7 +1,7 @@
 // "Se kuponger" and the two coupon viewers on the running program: what they
 // show of a kept coupon, their step buttons, the row-count check and a
 // dropped system.
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "coupons/Sekup.h"
 #include "coupons/SekupE.h"
 #include "groups/GroupCoupons.h"

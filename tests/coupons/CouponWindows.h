@@ -2,7 +2,7 @@
 // The coupon windows on the running program: a coupon list as a build leaves
 // it, and a modal window driven from inside its own loop.
 
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
 #include "coupons/Reduc.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProgramFixture.h"

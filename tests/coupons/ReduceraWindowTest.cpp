@@ -1,7 +1,7 @@
 // The coupon-reduction window on the running program: the recount's figures
 // on its own labels and on the main window's, and each way of taking coupons
 // out and putting them back.
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
 #include "coupons/CouponList.h"
 #include "app/Huvf.h"
 #include "CouponWindows.h"

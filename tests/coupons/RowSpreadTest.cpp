@@ -1,8 +1,8 @@
 // The row spread before and after the coupon reduction, its four views and
 // its printout, and the window opened from the reduction window.
-#include "platform/CanvasTarget.h"
-#include "platform/Dialogs.h"
-#include "platform/Printer.h"
+#include "platform/print/CanvasTarget.h"
+#include "platform/print/Printer.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Windows.h"
 #include "coupons/RowSpread.h"
 #include "coupons/SekupE.h"

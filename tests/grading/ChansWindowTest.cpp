@@ -3,9 +3,9 @@
 // typed, "Beräkna" pressed, and the figures worked out by hand read off the
 // labels. Also the refusals, a run without weight, a stop by a click and the
 // winners the grading window copies in.
-#include "platform/Dialogs.h"
-#include "platform/Poll.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Poll.h"
 #include "conditions/Grpvlk.h"
 #include "grading/Chans.h"
 #include "grading/Rettar2.h"

@@ -2,7 +2,7 @@
 // single rows worked out by hand, with and without scratched horses in each
 // reserve mode; the next leg; the money texts; and a walk of every row of
 // small random coupons against the counts formed from the legs.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "output/TextReport.h"
 #include "grading/GradingTexts.h"
 #include "grading/ReserveOrder.h"

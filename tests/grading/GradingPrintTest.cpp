@@ -1,8 +1,8 @@
 // The grading printout's room checks on the recording canvas: a page must
 // hold 14 lines below and above the margins and the widest coupon line
 // between them, or nothing is drawn.
-#include "platform/CanvasTarget.h"
-#include "platform/Printer.h"
+#include "platform/print/CanvasTarget.h"
+#include "platform/print/Printer.h"
 #include "grading/GradingPrint.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // winners, scratched horses, payouts and the reserve order entered by
 // clicks and typing, the grading shown, the result file written and
 // compared whole, the printout on the recording canvas, the next leg.
-#include "platform/Printer.h"
-#include "platform/Utf8.h"
+#include "platform/print/Printer.h"
+#include "platform/text/Utf8.h"
 #include "output/Skrivaut.h"
 #include "grading/Chans.h"
 #include "grading/EkonomiU.h"

@@ -1,9 +1,9 @@
 // The ledger printout's layout on the recording canvas: headings on every
 // page, the rows one a line below them, empty rows left out, the page turn
 // only when another row comes, a too narrow page, and a page too small.
-#include "platform/CanvasTarget.h"
-#include "platform/Printer.h"
-#include "platform/Utf8.h"
+#include "platform/print/CanvasTarget.h"
+#include "platform/print/Printer.h"
+#include "platform/text/Utf8.h"
 #include "grading/LedgerPrint.h"
 #include "support/RecordingPrinter.h"
 

@@ -1,6 +1,6 @@
 // The ledger file: its bytes, the read back, and the files it refuses.
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/Utf8.h"
 #include "grading/Ledger.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The ledger window: save and load through the dialogs, the cases that keep
 // the grid, and the print on the recording canvas.
-#include "platform/Dialogs.h"
-#include "platform/Printer.h"
-#include "platform/Utf8.h"
+#include "platform/print/Printer.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Windows.h"
 #include "grading/EkonomiU.h"
 #include "support/ProgramFixture.h"

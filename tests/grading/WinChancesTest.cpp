@@ -1,5 +1,5 @@
 // The win-chance calculation against figures worked out by hand.
-#include "platform/Poll.h"
+#include "platform/windows/Poll.h"
 #include "core/Globals.h"
 #include "conditions/RowEngine.h"
 #include "grading/GradingTexts.h"

@@ -1,7 +1,7 @@
 // The composition list of the main window: lines after a recount, "Nej" by a
 // press on a line, "Nej på alla" and the "0" button, on the program as it
 // starts. The expected figures are worked out by hand in the comments.
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "app/Huvf.h"

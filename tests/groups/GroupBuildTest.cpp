@@ -1,8 +1,8 @@
 // Group-coupon systems built through "Flerkupong" on the real main window,
 // and the ABCD-condition strips pressed through their labels. The expected
 // coupons, rows and prices are worked out by hand from the merge rules.
-#include "platform/Style.h"
-#include "platform/Utf8.h"
+#include "platform/text/Style.h"
+#include "platform/text/Utf8.h"
 #include "groups/CompositionList.h"
 #include "groups/GroupCoupons.h"
 #include "groups/WinnersCondition.h"

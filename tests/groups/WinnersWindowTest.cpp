@@ -1,6 +1,6 @@
 // The winners-per-group selectors of the main window, pressed as a player
 // does, with the recount that follows the marks.
-#include "platform/Style.h"
+#include "platform/text/Style.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "app/Huvf.h"

@@ -1,6 +1,6 @@
 // The ATG coupon file compared whole, byte for byte, with its check digits,
 // names and companion file, for systems set up in the tables.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "output/AtgFile.h"
 #include "support/TestSupport.h"
 #include "OutputFixture.h"

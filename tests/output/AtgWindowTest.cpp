@@ -1,6 +1,6 @@
 // The window "ATG-fil" driven as a player drives it: the files it writes
 // compared whole, byte for byte, and its questions and refusals.
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
 #include "output/ATGfilin.h"
 #include "app/Huvf.h"
 #include "support/MainWindowDriver.h"

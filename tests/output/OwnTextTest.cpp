@@ -1,6 +1,6 @@
 // The own-text files in the data folder: what "Spara" writes and what
 // "Läs in" gives back, its fallbacks included.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "output/OwnText.h"
 #include "support/TestSupport.h"
 #include "OutputFixture.h"

@@ -1,11 +1,11 @@
 // The window "Egen text": its two files in the data folder, "Läs in" with
 // its fallbacks, the column width, the comments of the conditions and the
 // clipboard.
-#include "platform/Clipboard.h"
-#include "platform/Dialogs.h"
-#include "platform/Printer.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
+#include "platform/print/Printer.h"
+#include "platform/saves/TextFile.h"
+#include "platform/system/Clipboard.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "output/Skrivaut.h"
 #include "output/xtratext.h"

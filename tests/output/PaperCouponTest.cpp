@@ -1,8 +1,8 @@
 // The paper coupon: where the grid's boxes and figures land on A4 at 600 and
 // 1200 dpi, which boxes a coupon flags, and the settings file.
-#include "platform/CanvasTarget.h"
-#include "platform/Printer.h"
-#include "platform/TextFile.h"
+#include "platform/print/CanvasTarget.h"
+#include "platform/print/Printer.h"
+#include "platform/saves/TextFile.h"
 #include "core/Globals.h"
 #include "output/CouponSettings.h"
 #include "output/PaperCoupon.h"

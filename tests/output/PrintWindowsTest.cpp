@@ -1,8 +1,8 @@
 // The printout, paper-coupon and track windows driven as a player drives
 // them, on a recording printer.
-#include "platform/Dialogs.h"
-#include "platform/Printer.h"
-#include "platform/Utf8.h"
+#include "platform/print/Printer.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Windows.h"
 #include "output/ATGfilin.h"
 #include "output/AtgFile.h"

@@ -1,8 +1,8 @@
 // The system printout on recording canvases of A4 at 600 and 1200 dpi: the
 // page measures, the refusals, copies, and where the sections stand.
-#include "platform/CanvasTarget.h"
-#include "platform/Printer.h"
-#include "platform/Utf8.h"
+#include "platform/print/CanvasTarget.h"
+#include "platform/print/Printer.h"
+#include "platform/text/Utf8.h"
 #include "core/Globals.h"
 #include "output/Printout.h"
 #include "support/RecordingPrinter.h"

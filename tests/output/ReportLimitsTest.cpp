@@ -1,9 +1,9 @@
 // The bounds of the text report's "Hämta": the largest report the program
 // writes loads back, and a file beyond the bounds is refused before the
 // memo is touched.
-#include "platform/Dialogs.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Windows.h"
 #include "output/TextReport.h"
 #include "output/Txtfil.h"

@@ -2,9 +2,9 @@
 // family's section needs its box in the printout window and its box under
 // "Aktiva begränsningar" of the second single-row window; a coupon system
 // does not look at the second window's boxes.
-#include "platform/Dialogs.h"
-#include "platform/Printer.h"
-#include "platform/Utf8.h"
+#include "platform/print/Printer.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Windows.h"
 #include "singlerows/Reducrader.h"
 #include "output/Skrivaut.h"

@@ -1,6 +1,6 @@
 // The text report's lines compared whole for systems set up in the tables,
 // its window rules (range, limit, no system) and the reading of a text file.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "output/TextReport.h"
 #include "support/TestSupport.h"
 #include "OutputFixture.h"

@@ -1,7 +1,7 @@
 // The window "Textfil" driven as a player drives it: the report's lines in
 // the memo, the range edits, save, load and copy, and its help window.
-#include "platform/Clipboard.h"
-#include "platform/Utf8.h"
+#include "platform/system/Clipboard.h"
+#include "platform/text/Utf8.h"
 #include "output/Txtfil.h"
 #include "app/Huvf.h"
 #include "support/MainWindowDriver.h"

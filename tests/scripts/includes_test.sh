@@ -12,17 +12,17 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 # file | its text | expected (pass/fail)
 cases=(
-  'core/Globals.cpp|#include "core/Globals.h"\n\n#include "platform/Form.h"\n\n#include <QString>\n\n#include <string>\n\nint x;|pass'
+  'core/Globals.cpp|#include "core/Globals.h"\n\n#include "platform/windows/Form.h"\n\n#include <QString>\n\n#include <string>\n\nint x;|pass'
   # The own header first, in either form.
-  'core/Globals.cpp|#include "platform/Form.h"\n#include "core/Globals.h"|fail'
-  'core/Globals.cpp|#include "platform/Form.h"\n\n#include "core/Globals.h"|fail'
+  'core/Globals.cpp|#include "platform/windows/Form.h"\n#include "core/Globals.h"|fail'
+  'core/Globals.cpp|#include "platform/windows/Form.h"\n\n#include "core/Globals.h"|fail'
   'bench/Largest.cpp|#include "Largest.h"\n\n#include "core/Globals.h"|pass'
   # A header has no own header: one of its name beside it is a project header.
   'core/Globals.h|#pragma once\n// The tables.\n\n#include "core/Windows.h"\n\n#include <string>|pass'
   # Every floor bottom up passes, so a swap of two neighbours in the floors
   # of the layering check makes this case fail.
   'app/Huvf.cpp|#include "app/Huvf.h"\n\n#include "platform/A.h"\n#include "core/A.h"\n#include "coupons/A.h"\n#include "groups/A.h"\n#include "conditions/A.h"\n#include "startlists/A.h"\n#include "singlerows/A.h"\n#include "output/A.h"\n#include "systemfile/A.h"\n#include "grading/A.h"\n#include "app/A.h"|pass'
-  'app/Huvf.cpp|#include "app/Huvf.h"\n\n#include "core/Windows.h"\n#include "platform/Form.h"|fail'
+  'app/Huvf.cpp|#include "app/Huvf.h"\n\n#include "core/Windows.h"\n#include "platform/windows/Form.h"|fail'
   'app/Huvf.cpp|#include "app/Huvf.h"\n\n#include "app/Build.h"\n#include "core/Windows.h"|fail'
   # By path inside a floor.
   'app/Huvf.cpp|#include "core/Windows.h"\n#include "core/Globals.h"|fail'
@@ -92,7 +92,7 @@ cat >"$tree/grading/Grading.cpp" <<'EOF'
 
 // Why the rows.
 #include "conditions/RowEngine.h"
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "grading/Grading.h"
 
 namespace sitrel {
@@ -103,7 +103,7 @@ cat >"$work/expected" <<'EOF'
 // Grading after the races.
 #include "grading/Grading.h"
 
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "core/Globals.h"
 // Why the rows.
 #include "conditions/RowEngine.h"

@@ -16,7 +16,7 @@ cases=(
   'core/Globals.cpp|#include "app/Huvf.h"|fail'
   'core/Globals.cpp|#include <app/Huvf.h>|fail'
   'core/Globals.cpp|  #  include   <grading/Chans.h>|fail'
-  'platform/Form.h|#include "core/Windows.h"|fail'
+  'platform/windows/Form.h|#include "core/Windows.h"|fail'
   'coupons/Reduc.cpp|#include <groups/AbcdRows.h>|fail'
   # One file per pair of neighbouring floors reaching the floor just above
   # its own: a swap of any two neighbours in the check's order lets one pass.
@@ -38,20 +38,33 @@ cases=(
   # Two dots inside a name climb nowhere.
   'core/Globals.cpp|#include "core/Windows..h"|pass'
   'core/Globals.cpp|#include "core/Windows.h"|pass'
-  'core/Globals.cpp|#include <platform/Form.h>|pass'
+  'core/Globals.cpp|#include <platform/windows/Form.h>|pass'
   'app/Huvf.cpp|#include <grading/Chans.h>|pass'
   'grading/Chans.cpp|#include <QString>|pass'
   'grading/Chans.cpp|#include <gtest/gtest.h>|pass'
   'core/Globals.cpp|// #include <app/Huvf.h> is only a comment|pass'
+  # The platform's parts: a part reaches only its own and those below it,
+  # one file per pair of neighbouring parts reaching the part just above.
+  'platform/text/CodePage.cpp|#include "platform/saves/FileIo.h"|fail'
+  'platform/saves/FileIo.cpp|#include "platform/system/Random.h"|fail'
+  'platform/system/Random.cpp|#include "platform/print/Printer.h"|fail'
+  'platform/print/Printer.cpp|#include <platform/windows/Form.h>|fail'
+  'platform/windows/Form.cpp|#include "platform/http/Http.h"|fail'
+  'platform/windows/Form.cpp|#include "core/Windows.h"|fail'
+  'platform/http/Http.cpp|#include "platform/text/CodePage.h"|pass'
+  'platform/saves/SafeWrite.cpp|#include "platform/saves/FileIo.h"|pass'
+  # A platform header outside the parts, from any floor.
+  'core/Globals.cpp|#include "platform/Form.h"|fail'
+  'platform/windows/Form.cpp|#include "platform/Style.h"|fail'
 )
 n=0
 for c in "${cases[@]}"; do
   IFS='|' read -r file line expected <<<"$c"
   n=$((n + 1))
   tree="$work/case$n"
-  mkdir -p "$tree/$(dirname "$file")" "$tree/platform"
+  mkdir -p "$tree/$(dirname "$file")" "$tree/platform/text"
   # A clean neighbour, so that the check has more than the planted file.
-  printf '#pragma once\n#include <QString>\n' >"$tree/platform/Base.h"
+  printf '#pragma once\n#include <QString>\n' >"$tree/platform/text/Base.h"
   printf '#pragma once\n%s\n' "$line" >"$tree/$file"
   out="$(bash "$check" "$tree" 2>&1)"
   rc=$?
@@ -74,6 +87,14 @@ mkdir -p "$work/stray/extras"
 printf '#pragma once\n' >"$work/stray/extras/Thing.h"
 if bash "$check" "$work/stray" >/dev/null 2>&1; then
   echo "FAIL: a folder that is not a floor passed the check"
+  failures=$((failures + 1))
+fi
+
+# A file of the platform's floor outside its parts is refused.
+mkdir -p "$work/loose/platform"
+printf '#pragma once\n' >"$work/loose/platform/Thing.h"
+if bash "$check" "$work/loose" >/dev/null 2>&1; then
+  echo "FAIL: a platform file outside the parts passed the check"
   failures=$((failures + 1))
 fi
 

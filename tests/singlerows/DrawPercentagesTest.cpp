@@ -1,4 +1,4 @@
-#include "platform/Random.h"
+#include "platform/system/Random.h"
 #include "core/Globals.h"
 #include "core/MarkingEngine.h"
 #include "singlerows/DrawPercentages.h"

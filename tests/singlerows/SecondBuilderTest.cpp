@@ -1,6 +1,6 @@
 // The builder of "Beräkna enkelrader" against the one of "Smart reducering":
 // the same rows where they agree, and each of their differences.
-#include "platform/Poll.h"
+#include "platform/windows/Poll.h"
 #include "singlerows/SingleRowBuilder.h"
 #include "singlerows/SingleRowFixture.h"
 

@@ -1,11 +1,11 @@
 // "Beräkna enkelrader" and its two spread windows, driven as a player drives
 // them (no control of the program opens them, so the tests show them).
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
-#include "platform/Poll.h"
-#include "platform/Style.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/Style.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Form.h"
+#include "platform/windows/Poll.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "singlerows/Infoomreduc.h"

@@ -1,5 +1,5 @@
-#include "platform/Poll.h"
-#include "platform/Random.h"
+#include "platform/system/Random.h"
+#include "platform/windows/Poll.h"
 #include "conditions/RowEngine.h"
 #include "singlerows/SingleRowBuilder.h"
 #include "singlerows/SingleRowFixture.h"

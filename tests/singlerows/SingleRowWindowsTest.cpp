@@ -1,9 +1,9 @@
 // "Smart reducering" and the windows around it, driven as a player drives them.
 
-#include "platform/Dialogs.h"
-#include "platform/Poll.h"
-#include "platform/Style.h"
-#include "platform/Utf8.h"
+#include "platform/text/Style.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Poll.h"
 #include "core/Globals.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"

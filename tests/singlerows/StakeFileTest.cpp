@@ -1,5 +1,5 @@
 // The stake file "OS.txt" as the second single-row window reads it.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "singlerows/StakeFile.h"
 #include "support/TestSupport.h"
 

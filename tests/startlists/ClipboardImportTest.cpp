@@ -1,7 +1,7 @@
 // Reading the start lists from the copied start-list page, both layouts,
 // without windows: the page check, every field of a horse, the leg bounds and
 // the write into the tables.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "core/Globals.h"
 #include "startlists/ClipboardImport.h"
 #include "support/TestSupport.h"

@@ -1,10 +1,10 @@
 // The comment note's bounds: "Hämta" refuses a file with more lines or
 // longer lines than the note holds before the memo is touched, and "Spara"
 // keeps to the same bounds, so that every saved note loads again.
-#include "platform/Clipboard.h"
-#include "platform/Dialogs.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
+#include "platform/saves/TextFile.h"
+#include "platform/system/Clipboard.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "startlists/CommentFile.h"

@@ -3,11 +3,11 @@
 // mouse press, move and release, the column switches, the keyboard-only
 // commands, "ATG", "Visa rutan vid start", the main window's buttons, and
 // the colours of the rows through every repaint of the marks.
-#include "platform/Clipboard.h"
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
+#include "platform/saves/TextFile.h"
+#include "platform/system/Clipboard.h"
+#include "platform/system/Shell.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "core/MarkDisplay.h"
 #include "core/Windows.h"

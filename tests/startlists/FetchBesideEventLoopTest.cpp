@@ -2,10 +2,10 @@
 // that takes the request and then says nothing. The windows go on answering
 // while they wait, what the player typed meanwhile does not reach the
 // windows behind the failure, and a click that stops a fetch says so.
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/LocalTlsServer.h"
-#include "platform/Utf8.h"
+#include "platform/http/LocalTlsServer.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Windows.h"
 #include "startlists/ATGData.h"
 #include "startlists/Datavisa.h"

@@ -1,7 +1,7 @@
 // The start-list window's files and texts without windows: the own-order
 // file, the points beside the start list, the comment window's font file,
 // the spreadsheet export and the per-leg windows' texts.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "core/Globals.h"
 #include "core/MarkingEngine.h"
 #include "startlists/CommentFile.h"

@@ -1,8 +1,8 @@
 // The start-list printout's layout on the recording canvas: the page head,
 // the legs in blocks side by side and on new pages, the leg heading's bold
 // first ten characters, the right-aligned columns, and a page too small.
-#include "platform/CanvasTarget.h"
-#include "platform/Printer.h"
+#include "platform/print/CanvasTarget.h"
+#include "platform/print/Printer.h"
 #include "core/Globals.h"
 #include "startlists/StartListPrint.h"
 #include "support/RecordingPrinter.h"

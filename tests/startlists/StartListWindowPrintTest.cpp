@@ -1,9 +1,9 @@
 // The start-list window's printout on the recording canvas: the room of 25
 // lines, a leg that does not fit the rest of a page starting a new one under
 // the page heading, the row order, and a scratched horse struck through.
-#include "platform/CanvasTarget.h"
-#include "platform/Printer.h"
-#include "platform/Utf8.h"
+#include "platform/print/CanvasTarget.h"
+#include "platform/print/Printer.h"
+#include "platform/text/Utf8.h"
 #include "core/Globals.h"
 #include "startlists/StartListTexts.h"
 #include "startlists/StartListWindowPrint.h"

@@ -2,10 +2,10 @@
 // buttons, and the small windows around it: the per-leg pop-ups, the
 // proposition window, the per-leg start-list windows of the main window, the
 // comment window and the instructions.
-#include "platform/Dialogs.h"
-#include "platform/Printer.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
+#include "platform/print/Printer.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "startlists/ATGsida.h"

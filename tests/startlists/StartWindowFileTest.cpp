@@ -1,6 +1,6 @@
 // "Startruta.txt": the box's state from the file's first line, and what the
 // reader does with a missing, empty or oversized file.
-#include "platform/TextFile.h"
+#include "platform/saves/TextFile.h"
 #include "startlists/StartWindowSetting.h"
 #include "support/TestSupport.h"
 

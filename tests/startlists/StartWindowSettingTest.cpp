@@ -1,6 +1,6 @@
 // "Visa rutan vid start" writes the one line of "Startruta.txt".
-#include "platform/DataFolder.h"
-#include "platform/TextFile.h"
+#include "platform/saves/DataFolder.h"
+#include "platform/saves/TextFile.h"
 #include "core/Globals.h"
 #include "startlists/StartWindowSetting.h"
 #include "support/TestSupport.h"

@@ -1,11 +1,11 @@
 // The teletext fetches as a player runs them: pages served over TLS from
 // 127.0.0.1, fetched through the windows' buttons, and what the tables,
 // labels, track buttons and files of the data folder show afterwards.
-#include "platform/Dialogs.h"
-#include "platform/LocalTlsServer.h"
-#include "platform/Printer.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
+#include "platform/http/LocalTlsServer.h"
+#include "platform/print/Printer.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "startlists/ATGData.h"

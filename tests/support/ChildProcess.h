@@ -5,7 +5,7 @@
 // file permissions as a player is, and processes in a PID or time namespace
 // of their own, as a sandboxed or container-run copy of the program runs.
 // Each is ordered by events (a pipe, the child's exit), never by sleeps.
-#include "platform/SaveLock.h"
+#include "platform/saves/SaveLock.h"
 #include "support/TestSupport.h"
 
 #include <cerrno>

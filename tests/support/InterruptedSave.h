@@ -4,10 +4,10 @@
 // the middle of its write, and the test kills it or lets it go on once it
 // says where it is. What such a save leaves (a temporary, a half-written
 // file beside its recovery copy) is what the saves' tests clear or restore.
-#include "platform/FileIo.h"
-#include "platform/SafeWrite.h"
-#include "platform/SaveFields.h"
-#include "platform/WriterIdentity.h"
+#include "platform/saves/FileIo.h"
+#include "platform/saves/SafeWrite.h"
+#include "platform/saves/SaveFields.h"
+#include "platform/saves/WriterIdentity.h"
 #include "support/ChildProcess.h"
 #include "support/PlantedCopy.h"
 #include "support/TestSupport.h"

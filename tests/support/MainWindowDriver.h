@@ -4,9 +4,9 @@
 // system" and "Hämta system"; and what the window shows (a system built,
 // dropped or none, a widget's colour).
 
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "coupons/Reduc.h"

@@ -4,11 +4,11 @@
 // its folder as they are now and names its writer. And the note of a copy
 // in the data folder, and the data folder itself, made as the program makes
 // it, for the tests that find or plant notes there.
-#include "platform/CopyNotes.h"
-#include "platform/DataFolder.h"
-#include "platform/FileIo.h"
-#include "platform/SaveFields.h"
-#include "platform/WriterIdentity.h"
+#include "platform/saves/CopyNotes.h"
+#include "platform/saves/DataFolder.h"
+#include "platform/saves/FileIo.h"
+#include "platform/saves/SaveFields.h"
+#include "platform/saves/WriterIdentity.h"
 #include "support/TestSupport.h"
 
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // The program started as a player starts it, with nothing left over from the
 // start in the dialog script, the dialog log or the shell log.
 
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
+#include "platform/system/Shell.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Windows.h"
 #include "app/Program.h"
 

@@ -3,7 +3,7 @@
 // recording canvas (or another canvas the test gives), and the real printer
 // comes back when this ends, also when the test stopped at a failed
 // assertion. Hold one in the fixture or in the test.
-#include "platform/Printer.h"
+#include "platform/print/Printer.h"
 
 #include <QString>
 

@@ -3,10 +3,10 @@
 // seam: another machine or process namespace as the writer, the notices the
 // player would be shown (also as a child process opening a file hears
 // them), and the steps of a save as the disk sees them, in order.
-#include "platform/BoundedRead.h"
-#include "platform/FileIo.h"
-#include "platform/SaveFields.h"
-#include "platform/SaveHooks.h"
+#include "platform/saves/BoundedRead.h"
+#include "platform/saves/FileIo.h"
+#include "platform/saves/SaveFields.h"
+#include "platform/saves/SaveHooks.h"
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 

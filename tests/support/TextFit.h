@@ -3,8 +3,8 @@
 // machine has: the width and height a text needs against the room its control
 // gives it, by the rules the controls draw with.
 
-#include "platform/Controls.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Controls.h"
 
 #include <QCheckBox>
 #include <QImage>

@@ -1,8 +1,8 @@
 // Test entry: every test process gets the offscreen platform, a fresh data
 // folder and a version server on a closed port, then the application object.
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
+#include "platform/system/Shell.h"
+#include "platform/windows/Application.h"
+#include "platform/windows/Dialogs.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

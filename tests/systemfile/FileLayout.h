@@ -3,8 +3,8 @@
 // block lengths alone (not from the writer), for the tests that look up or
 // damage a line; and a saved file's lines.
 
-#include "platform/BoundedRead.h"
-#include "platform/TextFile.h"
+#include "platform/saves/BoundedRead.h"
+#include "platform/saves/TextFile.h"
 #include "systemfile/SystemFileFormat.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 // presses "Hämta system" on `in` and "Spara system" on `out`. Whatever the
 // child showed in a box comes back in `shown`.
 
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,10 +1,10 @@
 // The windows a load writes into, seen in a fresh program: a system is saved
 // here, a program of its own loads it and writes down what those windows
 // show, and the test holds that against the saved system.
-#include "platform/Dialogs.h"
-#include "platform/Style.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/Style.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "coupons/CouponList.h"

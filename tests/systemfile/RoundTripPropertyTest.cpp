@@ -7,9 +7,9 @@
 // The first file differs from the second only where a load by design does
 // not restore a value: the start-list heading, and the scratched and present
 // flags of a file that is not rebuilt.
-#include "platform/Dialogs.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "coupons/CouponList.h"

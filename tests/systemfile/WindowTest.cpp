@@ -1,9 +1,9 @@
 // "Spara system" and "Hämta system" on the main window: the questions, the
 // path, a refused file that changes nothing, and systems saved and loaded
 // into a fresh program with the same bytes.
-#include "platform/Dialogs.h"
-#include "platform/TextFile.h"
-#include "platform/Utf8.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "coupons/CouponList.h"

@@ -1,8 +1,8 @@
 // The windows of the form base under a real window manager: what the player
 // sees stacked, minimised and active, read from the window manager itself.
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Form.h"
 #include "ModalWatch.h"
 #include "Spots.h"
 #include "XDesktop.h"

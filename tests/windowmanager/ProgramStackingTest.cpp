@@ -1,13 +1,13 @@
 // The program's own windows under a real window manager, as a player meets
 // them: every box and dialog above every window of the program, and a
 // window's own windows above it.
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/LocalTlsServer.h"
-#include "platform/Poll.h"
-#include "platform/SaveHooks.h"
-#include "platform/Shell.h"
-#include "platform/Utf8.h"
+#include "platform/http/LocalTlsServer.h"
+#include "platform/saves/SaveHooks.h"
+#include "platform/system/Shell.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Poll.h"
 #include "core/Globals.h"
 #include "core/Info.h"
 #include "core/Windows.h"

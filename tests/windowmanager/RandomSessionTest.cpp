@@ -26,10 +26,10 @@
 // never by time. A failure names the seed and every step taken. The fixed
 // seeds are below; SITREL_WM_SEEDS="1,2,3" plays more (SITREL_WM_STEPS sets
 // the steps a seed).
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
-#include "platform/Poll.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Form.h"
+#include "platform/windows/Poll.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
 #include "startlists/ATGsida.h"

@@ -4,9 +4,9 @@
 // minimising; otherwise as every test process (test_main.cpp). Listing the
 // tests needs no desktop, nor does a run under a window manager that is not
 // installed: every test is skipped with the reason.
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
+#include "platform/system/Shell.h"
+#include "platform/windows/Application.h"
+#include "platform/windows/Dialogs.h"
 #include "support/TestSupport.h"
 #include "XDesktop.h"
 

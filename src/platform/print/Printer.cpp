@@ -1,0 +1,400 @@
+#include "platform/print/Printer.h"
+
+#include "platform/text/Style.h"
+
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace sitrel::platform {
+
+// ---- Canvas ----
+void Canvas::setFontName(const QString& name) { m_font.name = name; }
+
+void Canvas::setFontSize(int points) { m_font.height = pointsToPixels(points, dpi()); }
+
+int Canvas::fontSize() const { return pixelsToPoints(font().height, dpi()); }
+
+void Canvas::setFontHeight(int pixels) { m_font.height = std::abs(pixels); }
+
+int Canvas::fontHeight() const { return font().height; }
+
+void Canvas::setFontStyle(bool bold, bool italic, bool underline, bool strikeOut)
+{
+    m_font.bold = bold;
+    m_font.italic = italic;
+    m_font.underline = underline;
+    m_font.strikeOut = strikeOut;
+}
+
+void Canvas::setFont(const QFont& screenFont)
+{
+    m_font.name = screenFont.family();
+    int points = screenFont.pointSize();
+    if (points <= 0)
+        points = pixelsToPoints(screenFont.pixelSize(), 96);
+    m_font.height = pointsToPixels(points, dpi());
+    m_font.bold = screenFont.bold();
+    m_font.italic = screenFont.italic();
+    m_font.underline = screenFont.underline();
+    m_font.strikeOut = screenFont.strikeOut();
+}
+
+PrinterFont Canvas::font() const
+{
+    PrinterFont f = m_font;
+    // The printer's font starts as 10 points.
+    if (f.height <= 0)
+        f.height = pointsToPixels(10, dpi());
+    return f;
+}
+
+QFont Canvas::qfont() const
+{
+    const PrinterFont f = font();
+    if (!m_cacheValid || !(f == m_cachedFor)) {
+        m_cachedFont = pixelFont(f.name, f.height, f.bold, f.italic, f.underline, f.strikeOut);
+        m_cachedFor = f;
+        m_cacheValid = true;
+    }
+    return m_cachedFont;
+}
+
+void Canvas::lineTo(int x, int y)
+{
+    drawLine(m_penX, m_penY, x, y);
+    m_penX = x;
+    m_penY = y;
+}
+
+// ---- PaintDeviceCanvas ----
+struct PaintDeviceCanvas::Impl {
+    QPainter painter;
+};
+
+PaintDeviceCanvas::PaintDeviceCanvas() : m_impl(new Impl) {}
+
+PaintDeviceCanvas::~PaintDeviceCanvas()
+{
+    if (m_impl->painter.isActive())
+        m_impl->painter.end();
+}
+
+QPainter& PaintDeviceCanvas::painter() const { return m_impl->painter; }
+
+void PaintDeviceCanvas::beginDoc()
+{
+    if (m_impl->painter.isActive())
+        throw std::runtime_error("Utskrift pågår redan.");
+    if (!m_impl->painter.begin(device()))
+        throw std::runtime_error("Skrivaren kunde inte startas.");
+    m_page = 1;
+}
+
+void PaintDeviceCanvas::endDoc()
+{
+    if (m_impl->painter.isActive())
+        m_impl->painter.end();
+    m_page = 0;
+}
+
+void PaintDeviceCanvas::abortDoc()
+{
+    if (!m_impl->painter.isActive())
+        return;
+    dropJob();
+    if (m_impl->painter.isActive())
+        m_impl->painter.end();
+    m_page = 0;
+}
+
+void PaintDeviceCanvas::newPage()
+{
+    if (!m_impl->painter.isActive())
+        return;
+    if (nextPage())
+        ++m_page;
+}
+
+bool PaintDeviceCanvas::printing() const { return m_impl->painter.isActive(); }
+
+void PaintDeviceCanvas::textOut(int x, int y, const QString& text)
+{
+    if (!m_impl->painter.isActive())
+        return;
+    QPainter& p = m_impl->painter;
+    p.setFont(qfont());
+    p.setPen(QPen(m_penColor));
+    const QFontMetrics fm(p.font(), metricsDevice());
+    p.drawText(x, y + fm.ascent(), text);
+}
+
+int PaintDeviceCanvas::textWidth(const QString& text) const
+{
+    return QFontMetrics(qfont(), metricsDevice()).horizontalAdvance(text);
+}
+
+int PaintDeviceCanvas::textHeight(const QString&) const { return QFontMetrics(qfont(), metricsDevice()).height(); }
+
+void PaintDeviceCanvas::rectangle(int x1, int y1, int x2, int y2)
+{
+    if (!m_impl->painter.isActive())
+        return;
+    QPainter& p = m_impl->painter;
+    QPen pen(m_penColor);
+    pen.setWidth(m_penWidth);
+    p.setPen(pen);
+    p.setBrush(m_brushClear ? QBrush(Qt::NoBrush) : QBrush(m_brushColor));
+    p.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+}
+
+void PaintDeviceCanvas::drawLine(int x1, int y1, int x2, int y2)
+{
+    if (!m_impl->painter.isActive())
+        return;
+    QPainter& p = m_impl->painter;
+    QPen pen(m_penColor);
+    pen.setWidth(m_penWidth);
+    p.setPen(pen);
+    p.drawLine(x1, y1, x2, y2);
+}
+
+// ---- QPrinterCanvas ----
+QPrinterCanvas::QPrinterCanvas() : QPrinterCanvas(!QPrinterInfo::availablePrinters().isEmpty()) {}
+
+QPrinterCanvas::QPrinterCanvas(bool printersInstalled) : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    m_printer->setFullPage(false);
+    if (!printersInstalled) {
+        // The PDF printer every player's platform offers stands in.
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setResolution(600);
+        m_asksForPdfFile = true;
+        return;
+    }
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (QPrinterInfo::defaultPrinter().isNull() && !printers.isEmpty())
+        m_printer->setPrinterName(printers.constFirst().printerName());
+}
+
+QPrinterCanvas::~QPrinterCanvas() { endDoc(); }
+
+void QPrinterCanvas::setPdfFile(const QString& path)
+{
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setOutputFileName(path);
+    m_printer->setResolution(600);
+}
+
+QString QPrinterCanvas::pdfFile() const
+{
+    return m_printer->outputFormat() == QPrinter::PdfFormat ? m_printer->outputFileName() : QString();
+}
+
+bool QPrinterCanvas::isAvailable() const
+{
+    if (m_printer->outputFormat() == QPrinter::PdfFormat)
+        return m_asksForPdfFile || !m_printer->outputFileName().isEmpty();
+    return !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+QString QPrinterCanvas::printerName() const
+{
+    if (m_printer->outputFormat() == QPrinter::PdfFormat)
+        return m_printer->outputFileName();
+    return m_printer->printerName();
+}
+
+int QPrinterCanvas::pageWidth() const
+{
+    return m_printer->pageLayout().paintRectPixels(m_printer->resolution()).width();
+}
+int QPrinterCanvas::pageHeight() const
+{
+    return m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height();
+}
+int QPrinterCanvas::pageWidthMm() const
+{
+    return int(std::floor(m_printer->pageLayout().paintRect(QPageLayout::Millimeter).width()));
+}
+int QPrinterCanvas::pageHeightMm() const
+{
+    return int(std::floor(m_printer->pageLayout().paintRect(QPageLayout::Millimeter).height()));
+}
+int QPrinterCanvas::dpi() const { return m_printer->resolution(); }
+
+void QPrinterCanvas::setOrientation(Orientation o)
+{
+    m_printer->setPageOrientation(o == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+Orientation QPrinterCanvas::orientation() const
+{
+    return m_printer->pageLayout().orientation() == QPageLayout::Landscape ? Orientation::Landscape
+                                                                           : Orientation::Portrait;
+}
+
+void QPrinterCanvas::setTitle(const QString& title) { m_printer->setDocName(title); }
+QString QPrinterCanvas::title() const { return m_printer->docName(); }
+
+QPaintDevice* QPrinterCanvas::device() { return m_printer.get(); }
+const QPaintDevice* QPrinterCanvas::metricsDevice() const { return m_printer.get(); }
+bool QPrinterCanvas::nextPage() { return m_printer->newPage(); }
+void QPrinterCanvas::dropJob() { m_printer->abort(); }
+
+// ---- ImageCanvas ----
+ImageCanvas::ImageCanvas(int widthPx, int heightPx, int widthMm, int heightMm)
+    : m_w(widthPx), m_h(heightPx), m_wMm(widthMm), m_hMm(heightMm)
+{}
+
+ImageCanvas::~ImageCanvas() { endDoc(); }
+
+int ImageCanvas::dpi() const { return m_wMm > 0 ? static_cast<int>(std::lround(m_w * 25.4 / m_wMm)) : 96; }
+
+QImage& ImageCanvas::freshPage()
+{
+    QImage page(m_w, m_h, QImage::Format_RGB32);
+    const int dpm = static_cast<int>(std::lround(dpi() / 0.0254));
+    page.setDotsPerMeterX(dpm);
+    page.setDotsPerMeterY(dpm);
+    page.fill(Qt::white);
+    pages.push_back(std::move(page));
+    return pages.back();
+}
+
+QPaintDevice* ImageCanvas::device()
+{
+    m_jobFirstPage = static_cast<int>(pages.size());
+    return &freshPage();
+}
+
+const QPaintDevice* ImageCanvas::metricsDevice() const
+{
+    // The metrics of the page's resolution, also before the first page.
+    static thread_local QImage probe;
+    const int dpm = static_cast<int>(std::lround(dpi() / 0.0254));
+    if (probe.isNull() || probe.dotsPerMeterX() != dpm) {
+        probe = QImage(1, 1, QImage::Format_RGB32);
+        probe.setDotsPerMeterX(dpm);
+        probe.setDotsPerMeterY(dpm);
+    }
+    return &probe;
+}
+
+bool ImageCanvas::nextPage()
+{
+    painter().end();
+    return painter().begin(&freshPage());
+}
+
+void ImageCanvas::dropJob()
+{
+    painter().end();
+    pages.resize(static_cast<std::size_t>(m_jobFirstPage));
+}
+
+// ---- RecordingCanvas ----
+RecordingCanvas::RecordingCanvas(int widthPx, int heightPx, int widthMm, int heightMm, int dpi)
+    : m_w(widthPx), m_h(heightPx), m_wMm(widthMm), m_hMm(heightMm), m_dpi(dpi)
+{}
+
+int RecordingCanvas::pageWidth() const { return m_orientation == Orientation::Portrait ? m_w : m_h; }
+int RecordingCanvas::pageHeight() const { return m_orientation == Orientation::Portrait ? m_h : m_w; }
+int RecordingCanvas::pageWidthMm() const { return m_orientation == Orientation::Portrait ? m_wMm : m_hMm; }
+int RecordingCanvas::pageHeightMm() const { return m_orientation == Orientation::Portrait ? m_hMm : m_wMm; }
+
+void RecordingCanvas::beginDoc()
+{
+    if (m_printing)
+        throw std::runtime_error("Utskrift pågår redan.");
+    m_printing = true;
+    m_page = 1;
+    jobs.push_back(Job{m_title, 1, m_orientation, false});
+}
+
+void RecordingCanvas::endDoc()
+{
+    if (!m_printing)
+        return;
+    m_printing = false;
+    jobs.back().ended = true;
+    m_page = 0;
+}
+
+void RecordingCanvas::abortDoc()
+{
+    if (!m_printing)
+        return;
+    m_printing = false;
+    jobs.back().aborted = true;
+    m_page = 0;
+}
+
+void RecordingCanvas::newPage()
+{
+    if (!m_printing)
+        return;
+    ++m_page;
+    jobs.back().pages = m_page;
+}
+
+void RecordingCanvas::textOut(int x, int y, const QString& text)
+{
+    if (!m_printing)
+        return;
+    texts.push_back(Text{int(jobs.size()) - 1, m_page, x, y, text, font()});
+    // The pen stays where it was, as a printer's text output leaves it;
+    // measuring every text here would double the cost of long printouts.
+}
+
+int RecordingCanvas::textWidth(const QString& text) const { return QFontMetrics(qfont()).horizontalAdvance(text); }
+int RecordingCanvas::textHeight(const QString&) const { return QFontMetrics(qfont()).height(); }
+
+void RecordingCanvas::rectangle(int x1, int y1, int x2, int y2)
+{
+    if (!m_printing)
+        return;
+    rects.push_back(Rect{int(jobs.size()) - 1, m_page, x1, y1, x2, y2, m_penWidth, !m_brushClear});
+}
+
+void RecordingCanvas::drawLine(int x1, int y1, int x2, int y2)
+{
+    if (!m_printing)
+        return;
+    lines.push_back(Line{int(jobs.size()) - 1, m_page, x1, y1, x2, y2, m_penWidth});
+}
+
+QStringList RecordingCanvas::pageTexts(int job, int page) const
+{
+    QStringList out;
+    for (const auto& t : texts)
+        if (t.job == job && t.page == page)
+            out << t.text;
+    return out;
+}
+
+// ---- the program-wide printer ----
+namespace {
+std::unique_ptr<Canvas> g_printer;
+Canvas& ensurePrinter()
+{
+    if (!g_printer)
+        g_printer = std::make_unique<QPrinterCanvas>();
+    return *g_printer;
+}
+}  // namespace
+
+Canvas& printer() { return ensurePrinter(); }
+
+void setPrinterForTests(std::unique_ptr<Canvas> canvas) { g_printer = std::move(canvas); }
+
+QPrinterCanvas* realPrinter() { return dynamic_cast<QPrinterCanvas*>(&ensurePrinter()); }
+
+bool printerInstalled() { return ensurePrinter().isAvailable(); }
+
+}  // namespace sitrel::platform

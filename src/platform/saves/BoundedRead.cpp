@@ -1,0 +1,191 @@
+#include "platform/saves/BoundedRead.h"
+
+#include "platform/saves/RecoveryCopy.h"
+#include "platform/text/CodePage.h"
+#include "platform/text/CombiningMarks.h"
+#include "platform/text/SystemReason.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sitrel::platform {
+
+namespace {
+
+std::string tooLargeReason(std::uintmax_t maxBytes)
+{
+    return "Filen är större än " + std::to_string(maxBytes) + " byte.";
+}
+
+// The bytes of a plain file of at most maxBytes.
+std::string readBoundedBytes(const std::string& path, std::uintmax_t maxBytes)
+{
+    // A save over this file in place that died half-way is undone first.
+    restoreInterruptedSave(path, maxBytes);
+    // Not blocking: a named pipe must not hang the reader; it is refused below.
+    FdGuard f(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (f.get() < 0)
+        throw FileReadError(path, systemReason(errno));
+    struct stat st {};
+    if (::fstat(f.get(), &st) != 0)
+        throw FileReadError(path, systemReason(errno));
+    if (!S_ISREG(st.st_mode))
+        throw FileReadError(path, "Det är ingen vanlig fil.");
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        throw FileReadError(path, tooLargeReason(maxBytes));
+    // The size may change while the file is read: the limit holds for what
+    // is read, too.
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(f.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileReadError(path, systemReason(errno));
+        if (n == 0)
+            break;
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
+            throw FileReadError(path, tooLargeReason(maxBytes));
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+// Counts the lines and their characters before any line is made, so that a
+// file of millions of short lines or one endless line costs one pass.
+void checkLineLimits(std::string_view text, const ReadLimits& limits, const std::string& path)
+{
+    if (limits.maxLines == SIZE_MAX && limits.maxLineChars == SIZE_MAX && limits.maxCombiningRun == SIZE_MAX &&
+        limits.maxChars == SIZE_MAX)
+        return;
+    const bool marks = limits.maxCombiningRun != SIZE_MAX;
+    std::size_t lines = 0;
+    std::size_t chars = 0;
+    std::size_t allChars = 0;
+    CombiningRun run;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size && lines < limits.keepLines;) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            ++lines;
+            chars = 0;
+            run.reset();
+            i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? 2 : 1;
+            if (lines > limits.maxLines)
+                throw FileReadError(path, "Filen har fler än " + std::to_string(limits.maxLines) + " rader.");
+            continue;
+        }
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++chars > limits.maxLineChars)
+            throw FileReadError(path, "Rad " + std::to_string(lines + 1) + " är längre än " +
+                                          std::to_string(limits.maxLineChars) + " tecken.");
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++allChars > limits.maxChars)
+            throw FileReadError(path, "Filen har fler än " + std::to_string(limits.maxChars) + " tecken.");
+        if (marks && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            std::size_t at = i;
+            if (run.add(nextUtf8(text, at)) > limits.maxCombiningRun)
+                throw FileReadError(path, "Rad " + std::to_string(lines + 1) + " har ett tecken med fler än " +
+                                              std::to_string(limits.maxCombiningRun) + " kombinerande tecken.");
+        }
+        ++i;
+        // The last line has no line end; it counts once it has a character.
+        if (i == size && lines + 1 > limits.maxLines)
+            throw FileReadError(path, "Filen har fler än " + std::to_string(limits.maxLines) + " rader.");
+    }
+}
+
+}  // namespace
+
+std::string readFileBytes(const std::string& path, std::uintmax_t maxBytes) { return readBoundedBytes(path, maxBytes); }
+
+std::vector<std::string> textLinesOfBytes(std::string_view bytes, const ReadLimits& limits, const std::string& path)
+{
+    if (bytes.size() > limits.maxBytes)
+        throw FileReadError(path, tooLargeReason(limits.maxBytes));
+    const std::string text = decodeTextBytes(bytes);
+    checkLineLimits(text, limits, path);
+    return splitLines(text, limits.keepLines);
+}
+
+bool linesFit(const std::vector<std::string>& lines, const ReadLimits& limits)
+{
+    if (lines.size() > limits.maxLines)
+        return false;
+    std::uintmax_t bytes = 0;
+    std::size_t allChars = 0;
+    for (const std::string& l : lines) {
+        std::size_t chars = 0;
+        for (const char c : l)
+            chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        if (chars > limits.maxLineChars)
+            return false;
+        allChars += chars;
+        bytes += chars + 2;
+        if (bytes > limits.maxBytes || allChars > limits.maxChars)
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::string> readTextLines(const std::string& path, const ReadLimits& limits)
+{
+    return textLinesOfBytes(readBoundedBytes(path, limits.maxBytes), limits, path);
+}
+
+TextLineReader::TextLineReader(const std::string& path, std::uintmax_t maxBytes)
+{
+    take(readBoundedBytes(path, maxBytes));
+}
+
+TextLineReader TextLineReader::fromBytes(std::string bytes)
+{
+    TextLineReader r;
+    r.take(std::move(bytes));
+    return r;
+}
+
+void TextLineReader::take(std::string bytes)
+{
+    const std::string_view b(bytes);
+    const bool bom = (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") ||
+                     (b.size() >= 2 && (b.substr(0, 2) == "\xFF\xFE" || b.substr(0, 2) == "\xFE\xFF"));
+    if (bom) {
+        // Rare: such a file is converted whole; a code-page file line by line.
+        m_text = decodeTextBytes(b);
+        m_codePage = false;
+    } else {
+        m_text = std::move(bytes);
+        m_codePage = true;
+    }
+}
+
+bool TextLineReader::next(std::string_view& line)
+{
+    const std::size_t size = m_text.size();
+    if (m_pos >= size)
+        return false;
+    const char* data = m_text.data();
+    std::size_t i = m_pos;
+    bool high = false;
+    while (i < size && data[i] != '\r' && data[i] != '\n') {
+        high |= static_cast<unsigned char>(data[i]) >= 0x80;
+        ++i;
+    }
+    const std::string_view raw(data + m_pos, i - m_pos);
+    if (i < size)
+        i += (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
+    m_pos = i;
+    ++m_lineNumber;
+    if (m_codePage && high) {
+        m_decoded = decodeCp1252(raw);
+        line = m_decoded;
+    } else {
+        line = raw;
+    }
+    return true;
+}
+
+}  // namespace sitrel::platform

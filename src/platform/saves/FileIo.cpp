@@ -1,0 +1,174 @@
+#include "platform/saves/FileIo.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+namespace sitrel::platform {
+
+namespace {
+
+int openAt(int dirFd, const char* name, int flags) { return ::openat(dirFd, name, flags); }
+int linkAt(int fromDir, const char* from, int toDir, const char* to) { return ::linkat(fromDir, from, toDir, to, 0); }
+int lockCall(int fd, int command, struct flock* lock) { return ::fcntl(fd, command, lock); }
+
+SaveSystemCalls g_saveCalls{&::write, &::pread,    &::fsync,     &::close,   &::renameat, &linkAt,
+                            &openAt,  &::unlinkat, &::fallocate, &::fstatat, &lockCall};
+
+}  // namespace
+
+FileSaveError::FileSaveError(const std::string& path, const std::string& reason)
+    : TextError("Filen " + path + " kunde inte sparas. " + reason), m_path(path)
+{}
+
+FileReadError::FileReadError(const std::string& path, const std::string& reason)
+    : TextError("Filen " + path + " kunde inte läsas. " + reason), m_path(path)
+{}
+
+FdGuard::~FdGuard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+FdGuard& FdGuard::operator=(FdGuard&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.release();
+    }
+    return *this;
+}
+
+int writeAll(int fd, std::string_view bytes, WriteCall write)
+{
+    if (!write)
+        write = &::write;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+bool readAt(int fd, char* out, std::size_t size, off_t at)
+{
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = saveSystemCalls().pread(fd, out + got, size - got, at + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::pair<long long, unsigned> birthOf(int fd)
+{
+    struct statx sx {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+        return {sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec};
+    return {0, 0};
+}
+
+FolderGuard openFolder(const std::string& path, struct stat& st)
+{
+    FolderGuard d(::opendir(path.c_str()));
+    if (d && ::fstat(::dirfd(d.get()), &st) != 0)
+        d.reset();
+    return d;
+}
+
+std::vector<std::string> namesIn(DIR* folder)
+{
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(folder))
+        names.emplace_back(e->d_name);
+    return names;
+}
+
+bool isOwnPlainFile(int dirFd, const char* name, struct stat& st)
+{
+    return saveSystemCalls().fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+           st.st_uid == ::geteuid();
+}
+
+bool isOwnPrivateFile(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+bool isOwnOnlyFile(const struct stat& st) { return isOwnPrivateFile(st) && st.st_nlink == 1; }
+
+bool removeIfSame(int dirFd, const std::string& name, const struct stat& was)
+{
+    struct stat now {};
+    return ::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == was.st_dev &&
+           now.st_ino == was.st_ino && saveSystemCalls().unlinkat(dirFd, name.c_str(), 0) == 0;
+}
+
+void syncFolder(const std::string& folder)
+{
+    FdGuard d(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (d.get() >= 0)
+        saveSystemCalls().fsync(d.get());
+}
+
+void syncFolderFd(int dirFd)
+{
+    if (dirFd < 0)
+        return;
+    FdGuard d(::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (d.get() >= 0)
+        saveSystemCalls().fsync(d.get());
+}
+
+FolderGuard namesOfFolder(int dirFd)
+{
+    FdGuard d(::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FolderGuard folder(d.get() >= 0 ? ::fdopendir(d.get()) : nullptr);
+    if (folder)
+        d.release();
+    return folder;
+}
+
+int createUniqueAt(int dirFd, std::string& name)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr std::size_t kRandom = 6;
+    if (name.size() < kRandom || name.compare(name.size() - kRandom, kRandom, "XXXXXX") != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[kRandom];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+            if (errno == 0)
+                errno = EIO;
+            return -1;
+        }
+        for (std::size_t i = 0; i < kRandom; ++i)
+            name[name.size() - kRandom + i] = kLetters[random[i] % (sizeof kLetters - 1)];
+        const int fd = ::openat(dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+SaveSystemCalls& saveSystemCalls() { return g_saveCalls; }
+
+}  // namespace sitrel::platform

@@ -1,0 +1,177 @@
+#pragma once
+// What every file job of the platform shares: the errors a read or a save
+// reports, one descriptor guard, one write-all loop and one read at an
+// offset, the looks at a file in a folder others may write (whose it is, and
+// whether its name still leads to it when it goes), and the system calls of
+// the safe writer and its recovery copies as a seam, so that tests can make
+// each of them fail or record their order.
+
+#include <cstddef>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace sitrel::platform {
+
+// An error whose text is carried whole with its length: a text quoted from a
+// file may hold a NUL byte, at which what() would end. Show text(), not what().
+class TextError : public std::runtime_error {
+public:
+    explicit TextError(std::string text) : std::runtime_error(text), m_text(std::move(text)) {}
+    const std::string& text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+// A file could not be written. The text is "Filen <path> kunde inte sparas."
+// followed by the system's reason.
+class FileSaveError : public TextError {
+public:
+    FileSaveError(const std::string& path, const std::string& reason);
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// A file could not be opened or read, or is larger than its format allows.
+// The text is "Filen <path> kunde inte läsas." followed by the reason.
+class FileReadError : public TextError {
+public:
+    FileReadError(const std::string& path, const std::string& reason);
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// Closes a descriptor on every way out unless released.
+class FdGuard {
+public:
+    explicit FdGuard(int fd = -1) : m_fd(fd) {}
+    ~FdGuard();
+    FdGuard(const FdGuard&) = delete;
+    FdGuard& operator=(const FdGuard&) = delete;
+    FdGuard(FdGuard&& other) noexcept : m_fd(other.release()) {}
+    FdGuard& operator=(FdGuard&& other) noexcept;
+    int get() const { return m_fd; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// Writes all bytes at the descriptor's position with `write` (the plain
+// system call unless given): 0, or the errno of the failure. A write that
+// stops without an error counts as an input/output error rather than
+// looping for ever.
+using WriteCall = ssize_t (*)(int fd, const void* data, std::size_t size);
+int writeAll(int fd, std::string_view bytes, WriteCall write = nullptr);
+
+// Reads exactly size bytes at offset at (through the seam's pread); false on
+// a short read (errno then 0) or an error.
+bool readAt(int fd, char* out, std::size_t size, off_t at);
+
+// The birth time of an open file where the file system keeps one; {0, 0}
+// where it does not.
+std::pair<long long, unsigned> birthOf(int fd);
+
+// A folder opened for reading its names, closed on every way out.
+struct CloseFolder {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+using FolderGuard = std::unique_ptr<DIR, CloseFolder>;
+// The folder at path opened for reading its names, and what it is (st);
+// none where it cannot be opened or looked at.
+FolderGuard openFolder(const std::string& path, struct stat& st);
+// Every name in the folder, "." and ".." too.
+std::vector<std::string> namesIn(DIR* folder);
+
+// ---- a file in a folder others may write ----
+// There a name can be given to another file between two looks, and a second
+// link can be another user's way in: what the program left there is decided
+// on as it was opened, and removed only while its name still leads to it.
+
+// An entry of ours: a plain file (not a link) owned by this user.
+bool isOwnPlainFile(int dirFd, const char* name, struct stat& st);
+// Whether an open file is one of ours that only we may open: a plain file of
+// this user whose mode lets nobody else in (what the program leaves beside a
+// file is made 0600; one that others may write could hold their bytes).
+bool isOwnPrivateFile(const struct stat& st);
+// Whether an open file is one of ours that nobody else reaches: private, and
+// with no other name (a second link could be another user's, in a shared
+// folder).
+bool isOwnOnlyFile(const struct stat& st);
+// Removes name from the folder dirFd when it still names the file `was`;
+// whether it was removed.
+bool removeIfSame(int dirFd, const std::string& name, const struct stat& was);
+// Makes a rename or removal in the folder last (fsync of the folder; a
+// failure here loses nothing). The folder may be open as a path only
+// (O_PATH): it is opened again to be synced.
+void syncFolder(const std::string& folder);
+void syncFolderFd(int dirFd);
+// The folder open as dirFd opened for reading its names; none where it
+// cannot be.
+FolderGuard namesOfFolder(int dirFd);
+
+// Makes a new file only this user may open, in the folder open as dirFd,
+// under name: a pattern ending in "XXXXXX", which is given six random
+// letters and digits (as mkstemp does) and holds the name made. Never
+// replaces a name that is there. The descriptor (read and write), or -1
+// with errno.
+int createUniqueAt(int dirFd, std::string& name);
+
+// ---- test seam ----
+// The system calls by which a save walks its path, reads, writes, syncs,
+// names and removes files, the target's and its temporary's and recovery
+// copies' alike (a recovery copy's own bytes are written with the plain
+// write). A test may replace any of them to make it fail, or wrap it to
+// record the order of the steps (or to change a folder between two of them,
+// as another user could).
+struct SaveSystemCalls {
+    ssize_t (*write)(int fd, const void* data, std::size_t size);
+    // Every read of a file's bytes at an offset (readAt): a save's old bytes,
+    // a copy's, a note's.
+    ssize_t (*pread)(int fd, void* data, std::size_t size, off_t at);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    // A temporary renamed over the name it replaces, within its folder (the
+    // save's folder open as a descriptor; the data folder's notes by path,
+    // beside AT_FDCWD).
+    int (*renameat)(int fromDir, const char* from, int toDir, const char* to);
+    // A recovery copy given its name, beside the temporary it was made as.
+    int (*linkat)(int fromDir, const char* from, int toDir, const char* to);
+    // A name opened within the folder open as dirFd (never made): each name
+    // of a save's path in turn (O_PATH, no link followed), the file saved,
+    // a recovery copy found in a folder.
+    int (*openat)(int dirFd, const char* name, int flags);
+    // A copy, a temporary or a note removed within its folder (a note by
+    // path, beside AT_FDCWD).
+    int (*unlinkat)(int dirFd, const char* name, int flags);
+    // The room of an in-place save reserved before its first byte changes.
+    int (*fallocate)(int fd, int mode, off_t offset, off_t length);
+    // A look at a name: whose it is and what it is (a name of a save's path
+    // as it was opened and the folder it lies in, with an empty name and
+    // AT_EMPTY_PATH; a leftover in a folder; this process's entries in
+    // /proc).
+    int (*fstatat)(int dirFd, const char* name, struct stat* st, int flags);
+    // The locks of a save on its file and on its recovery copy
+    // (F_OFD_SETLK, F_OFD_GETLK; platform/saves/SaveLock.h).
+    int (*lock)(int fd, int command, struct flock* lock);
+};
+SaveSystemCalls& saveSystemCalls();
+
+}  // namespace sitrel::platform

@@ -1,0 +1,786 @@
+#include "platform/saves/RecoveryCopy.h"
+
+#include "platform/saves/CopyNotes.h"
+#include "platform/saves/DataFolder.h"
+#include "platform/saves/SaveHooks.h"
+#include "platform/saves/SaveLock.h"
+#include "platform/saves/WriterIdentity.h"
+#include "platform/text/CodePage.h"
+#include "platform/text/FilePath.h"
+#include "platform/text/SystemReason.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sys/random.h>
+#include <unistd.h>
+
+namespace sitrel::platform {
+
+namespace {
+
+using fields::bytesOfHex;
+using fields::hexOf;
+using fields::takeChar;
+using fields::takeMachine;
+using fields::takeNumber;
+
+// The first line of a recovery copy: the magic and the form, then the
+// writer, the folder, the file, the name and the two byte counts. Form 2
+// named its writer without the process namespace.
+constexpr std::string_view kRecoveryMagic = "SITREL-RESTORE 3 ";
+constexpr std::string_view kRecoveryMagicForm2 = "SITREL-RESTORE 2 ";
+constexpr std::size_t kMaxHeaderBytes = 4096;
+constexpr std::size_t kChunk = 1 << 16;
+
+// What a recovery copy says of itself.
+struct Header {
+    Writer writer;
+    dev_t folderDevice = 0;
+    ino_t folderInode = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    long long birthSec = 0;
+    unsigned birthNsec = 0;
+    std::uintmax_t oldCount = 0;
+    std::uintmax_t newCount = 0;
+    std::string name;
+    std::size_t size = 0;  // of the line, with its line end
+};
+
+std::optional<Header> parseHeader(std::string_view s)
+{
+    const auto end = s.find('\n');
+    const bool form2 = s.substr(0, kRecoveryMagicForm2.size()) == kRecoveryMagicForm2;
+    if (end == std::string_view::npos || (!form2 && s.substr(0, kRecoveryMagic.size()) != kRecoveryMagic))
+        return std::nullopt;
+    Header h;
+    h.size = end + 1;
+    std::string_view l = s.substr(kRecoveryMagic.size(), end - kRecoveryMagic.size());
+    auto machine = takeMachine(l);
+    if (!machine || !takeChar(l, ' '))
+        return std::nullopt;
+    h.writer.machine = std::move(*machine);
+    if (form2) {
+        h.writer.space = std::string(kOlderFormSpace);
+    } else {
+        // "<device> <inode>" of the writer's process namespace.
+        const auto device = takeNumber<unsigned long long>(l);
+        if (!device || !takeChar(l, ' '))
+            return std::nullopt;
+        const auto inode = takeNumber<unsigned long long>(l);
+        if (!inode || !takeChar(l, ' '))
+            return std::nullopt;
+        h.writer.space = std::to_string(*device) + "-" + std::to_string(*inode);
+    }
+    const auto pid = takeNumber<long>(l);
+    if (!pid || !takeChar(l, ' '))
+        return std::nullopt;
+    const auto start = takeNumber<unsigned long long>(l);
+    if (!start || !takeChar(l, ' '))
+        return std::nullopt;
+    h.writer.pid = *pid;
+    h.writer.start = *start;
+    unsigned long long n[8];
+    for (auto& v : n) {
+        const auto got = takeNumber<unsigned long long>(l);
+        if (!got || !takeChar(l, ' '))
+            return std::nullopt;
+        v = *got;
+    }
+    h.folderDevice = static_cast<dev_t>(n[0]);
+    h.folderInode = static_cast<ino_t>(n[1]);
+    h.device = static_cast<dev_t>(n[2]);
+    h.inode = static_cast<ino_t>(n[3]);
+    h.birthSec = static_cast<long long>(n[4]);
+    h.birthNsec = static_cast<unsigned>(n[5]);
+    h.oldCount = n[6];
+    h.newCount = n[7];
+    auto name = bytesOfHex(l);
+    if (!name || name->empty() || name->size() > 255 || name->find('/') != std::string::npos || *name == "." ||
+        *name == ".." || name->find('\0') != std::string::npos)
+        return std::nullopt;
+    h.name = std::move(*name);
+    return h;
+}
+
+std::string headerLine(const Writer& w, const struct stat& folder, const struct stat& file,
+                       std::pair<long long, unsigned> birth, std::size_t oldCount, std::size_t newCount,
+                       const std::string& name)
+{
+    std::string h(kRecoveryMagic);
+    std::string space = w.space;
+    if (const auto dash = space.find('-'); dash != std::string::npos)
+        space[dash] = ' ';
+    h += w.machine + " " + space + " " + std::to_string(w.pid) + " " + std::to_string(w.start);
+    for (const unsigned long long v :
+         {static_cast<unsigned long long>(folder.st_dev), static_cast<unsigned long long>(folder.st_ino),
+          static_cast<unsigned long long>(file.st_dev), static_cast<unsigned long long>(file.st_ino),
+          static_cast<unsigned long long>(birth.first), static_cast<unsigned long long>(birth.second),
+          static_cast<unsigned long long>(oldCount), static_cast<unsigned long long>(newCount)})
+        h += " " + std::to_string(v);
+    return h + " " + hexOf(name) + "\n";
+}
+
+thread_local LeftoverNoticeCatch* g_catch = nullptr;
+
+// Whether the player has not yet been told of this copy in this run.
+bool firstTelling(const std::string& folder, const std::string& copy)
+{
+    static std::mutex m;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> lock(m);
+    return told.insert(folder + "/" + copy).second;
+}
+
+// A name from a folder, a copy's header or a note as a box may quote it:
+// cleaned like any text from outside (a path may be long; it is kept whole
+// up to the longest a path can be).
+std::string quoted(std::string_view name) { return boundedOutsideText(name, 4096); }
+
+// A notice goes to a caller that catches them (each time it reads), or else
+// once per copy and file in this run to the receiver.
+void notify(const std::string& file, const std::string& copy, const std::string& text, bool halfWritten)
+{
+    if (g_catch) {
+        g_catch->add(text, halfWritten);
+        return;
+    }
+    if (firstTelling(file, copy) && saveHooks().notice)
+        saveHooks().notice(text);
+}
+
+// How the player ends a notice that would come again at every start.
+constexpr std::string_view kHowToEnd = " Ta bort kopian när dess innehåll inte längre behövs, så nämns den inte mer.";
+
+// Tells the player that the copy was left.
+void tellLeft(const std::string& folder, const std::string& copy, const std::string& file)
+{
+    notify(folder, copy,
+           "Återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) + " hör till filen " + quoted(file) +
+               " men stämmer inte med filen som den är nu, så den har lämnats kvar orörd." + std::string(kHowToEnd),
+           false);
+}
+
+// A copy of an older version is named ".sitrel-restore-<device>-<inode>" and
+// holds no more than that to match it with a file, so it is never written
+// back; the player is told where it lies.
+struct OlderCopyName {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+};
+std::optional<OlderCopyName> olderCopyName(std::string_view name)
+{
+    if (name.substr(0, kRecoveryPrefix.size()) != kRecoveryPrefix)
+        return std::nullopt;
+    name.remove_prefix(kRecoveryPrefix.size());
+    const auto device = takeNumber<unsigned long long>(name);
+    if (!device || !takeChar(name, '-'))
+        return std::nullopt;
+    const auto inode = takeNumber<unsigned long long>(name);
+    if (!inode || !name.empty())
+        return std::nullopt;
+    return OlderCopyName{*device, *inode};
+}
+
+void tellOlderLeft(const std::string& folder, const std::string& copy)
+{
+    notify(folder, copy,
+           "Återställningskopian " + quoted(folder + "/" + copy) +
+               " är gjord av en äldre version av programmet och anger inte vilken fil den hör till, så den har "
+               "lämnats kvar orörd." +
+               std::string(kHowToEnd),
+           false);
+}
+
+enum class State { Old, New, Mixed, Foreign };
+
+// Which state the file is in, compared byte for byte with the copy's old and
+// new bytes: each byte of a write that stopped half-way is old or new (or a
+// zero of reserved space past the old end), and its size lies between the
+// two counts.
+State stateOf(int fileFd, int copyFd, const Header& h)
+{
+    struct stat fs {};
+    if (::fstat(fileFd, &fs) != 0)
+        return State::Foreign;
+    const auto size = static_cast<std::uintmax_t>(fs.st_size);
+    if (size < std::min(h.oldCount, h.newCount) || size > std::max(h.oldCount, h.newCount))
+        return State::Foreign;
+    bool old = size == h.oldCount;
+    bool neu = size == h.newCount;
+    std::vector<char> f(kChunk), o(kChunk), n(kChunk);
+    for (std::uintmax_t at = 0; at < size; at += kChunk) {
+        const std::size_t len = static_cast<std::size_t>(std::min<std::uintmax_t>(kChunk, size - at));
+        if (!readAt(fileFd, f.data(), len, static_cast<off_t>(at)))
+            return State::Foreign;
+        const std::size_t oldLen =
+            at < h.oldCount ? static_cast<std::size_t>(std::min<std::uintmax_t>(len, h.oldCount - at)) : 0;
+        const std::size_t newLen =
+            at < h.newCount ? static_cast<std::size_t>(std::min<std::uintmax_t>(len, h.newCount - at)) : 0;
+        if (oldLen && !readAt(copyFd, o.data(), oldLen, static_cast<off_t>(h.size + at)))
+            return State::Foreign;
+        if (newLen && !readAt(copyFd, n.data(), newLen, static_cast<off_t>(h.size + h.oldCount + at)))
+            return State::Foreign;
+        for (std::size_t i = 0; i < len; ++i) {
+            const bool isOld = i < oldLen && f[i] == o[i];
+            const bool isNew = i < newLen && f[i] == n[i];
+            old = old && isOld;
+            neu = neu && isNew;
+            if (!isOld && !isNew && !(i >= oldLen && f[i] == 0))
+                return State::Foreign;
+        }
+    }
+    return old ? State::Old : neu ? State::New : State::Mixed;
+}
+
+// Writes the copy's old bytes back over the file, synced.
+bool writeOldBack(int fileFd, int copyFd, const Header& h)
+{
+    if (::lseek(fileFd, 0, SEEK_SET) != 0)
+        return false;
+    std::vector<char> buffer(kChunk);
+    for (std::uintmax_t at = 0; at < h.oldCount; at += kChunk) {
+        const std::size_t len = static_cast<std::size_t>(std::min<std::uintmax_t>(kChunk, h.oldCount - at));
+        if (!readAt(copyFd, buffer.data(), len, static_cast<off_t>(h.size + at)) ||
+            writeAll(fileFd, std::string_view(buffer.data(), len)) != 0)
+            return false;
+    }
+    return ::ftruncate(fileFd, static_cast<off_t>(h.oldCount)) == 0 && saveSystemCalls().fsync(fileFd) == 0;
+}
+
+// A save killed after its reservation and before its first byte (or with
+// its last new byte written but not its size) leaves its file whole but
+// holding room past its end: a truncation to its own size gives it back.
+void giveBackReserved(int fileFd)
+{
+    struct stat st {};
+    if (::fstat(fileFd, &st) != 0 || st.st_blksize <= 0)
+        return;
+    const auto block = static_cast<unsigned long long>(st.st_blksize);
+    const auto needed = (static_cast<unsigned long long>(st.st_size) + block - 1) / block * block;
+    if (static_cast<unsigned long long>(st.st_blocks) * 512 > needed)
+        (void)::ftruncate(fileFd, st.st_size);
+}
+
+// Tells the player that the file opened as `file` is half-written and which
+// copy holds its old bytes.
+void tellHalfWritten(const std::string& file, const std::string& copyPath)
+{
+    notify(file, copyPath,
+           "Filen " + quoted(file) + " kan vara ofullständigt sparad. Dess tidigare innehåll finns kvar i " +
+               "återställningskopian " + quoted(copyPath) + ".",
+           true);
+}
+
+// Tells the player that the file opened as `file` may be half-written: a
+// note says that a save of it kept its old bytes in a copy, in a folder that
+// cannot be reached now (renamed, gone or not readable).
+void tellUnreachable(const std::string& file, const std::string& folder, const std::string& copy)
+{
+    notify(file, folder + "/" + copy,
+           "Filen " + quoted(file) + " kan vara ofullständigt sparad. Dess tidigare innehåll finns i " +
+               "återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) + ", som inte kan nås nu.",
+           true);
+}
+
+// Tells the player that a save of the file was undone: the copy put its old
+// bytes back (or found them there whole), so the save that was seen to start
+// did not happen.
+void tellRestored(const std::string& file, const std::string& copyPath)
+{
+    notify(file, copyPath,
+           "Det senaste sparandet av filen " + quoted(file) + " avbröts. Filen har sitt tidigare innehåll.", false);
+}
+
+// Tells the player that the file opened as `file` may be half-written: a
+// note says that a save of it was killed, and the copy that held its old
+// bytes is gone.
+void tellCopyGone(const std::string& file, const std::string& folder, const std::string& copy)
+{
+    notify(file, folder + "/" + copy,
+           "Filen " + quoted(file) + " kan vara ofullständigt sparad. Dess tidigare innehåll fanns i " +
+               "återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) +
+               ", men kopian finns inte längre.",
+           true);
+}
+
+// Whether the file at openedAs is the very file of the copy (device, inode
+// and birth time) and holds part old, part new bytes of it.
+bool isHalfWritten(const std::string& openedAs, int copyFd, const Header& h)
+{
+    FdGuard f(::open(openedAs.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    return f.get() >= 0 && ::fstat(f.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == h.device &&
+           st.st_ino == h.inode && birthOf(f.get()) == std::make_pair(h.birthSec, h.birthNsec) &&
+           stateOf(f.get(), copyFd, h) == State::Mixed;
+}
+
+// The other name of the copy cs in the folder dirFd when it is a temporary
+// of the writer w (the one the copy was made as); empty otherwise.
+std::string writersTemporary(int dirFd, const struct stat& cs, const Writer& w)
+{
+    const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FolderGuard d(fd >= 0 ? ::fdopendir(fd) : nullptr);
+    if (!d) {
+        if (fd >= 0)
+            ::close(fd);
+        return {};
+    }
+    for (const std::string& n : namesIn(d.get())) {
+        const auto temp = writerOfTemp(n);
+        struct stat st {};
+        if (temp && temp->machine == w.machine && temp->space == w.space && temp->pid == w.pid &&
+            temp->start == w.start && isOwnPlainFile(dirFd, n.c_str(), st) && st.st_dev == cs.st_dev &&
+            st.st_ino == cs.st_ino)
+            return n;
+    }
+    return {};
+}
+
+// What became of a recovery copy that was looked at.
+enum class CopyOutcome {
+    NotOurs,    // no copy this version made, or a copy of another file
+    Untrusted,  // not used as it was opened (others may open it, a second name): out of reach
+    Kept,       // its save still runs, or it cannot be dealt with now: tried again later
+    Left,       // it matches no file as it is now: it stays, and the player is told
+    Used,       // written back, or its file is whole: removed
+};
+
+// One recovery copy in the folder dirFd (at folderPath): written back into
+// its file, dropped when the file is whole, or left. `only`, when set, is
+// the file being opened: copies of other files are not looked at then.
+// `openedAs`, when set, is the name through which that file is opened: a
+// half-written file there whose old bytes cannot be put back now is told of.
+CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName,
+                       std::uintmax_t maxBytes, const struct stat* only, const std::string* openedAs = nullptr)
+{
+    // Decided on what was opened: the very file the name showed, ours and
+    // only ours to open.
+    struct stat named {};
+    if (!isOwnPlainFile(dirFd, copyName.c_str(), named) || !isOwnPrivateFile(named))
+        return CopyOutcome::Untrusted;
+    FdGuard c(saveSystemCalls().openat(dirFd, copyName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (c.get() < 0)
+        return CopyOutcome::Kept;
+    struct stat cs {};
+    if (::fstat(c.get(), &cs) != 0 || cs.st_dev != named.st_dev || cs.st_ino != named.st_ino || !isOwnPrivateFile(cs) ||
+        cs.st_nlink > 2)
+        return CopyOutcome::Untrusted;
+    std::string head(std::min<std::size_t>(kMaxHeaderBytes, static_cast<std::size_t>(cs.st_size)), '\0');
+    if (!readAt(c.get(), head.data(), head.size(), 0))
+        return CopyOutcome::Kept;
+    const std::optional<Header> h = parseHeader(head);
+    if (!h) {
+        // Not a copy this version made: nothing to match it with, so it
+        // stays. One of an older version is told of at the sweep, or when
+        // the file its name points at is opened.
+        const auto older = olderCopyName(copyName);
+        if (cs.st_nlink == 1 && older &&
+            (!only || (older->device == static_cast<unsigned long long>(only->st_dev) &&
+                       older->inode == static_cast<unsigned long long>(only->st_ino))))
+            tellOlderLeft(folderPath, copyName);
+        return CopyOutcome::NotOurs;
+    }
+    // A second name is another user's way in, but for one: the temporary the
+    // copy was made as, of the very writer the copy names, which a save
+    // killed between naming its copy and removing the temporary leaves.
+    std::string tempName;
+    if (cs.st_nlink == 2 && (tempName = writersTemporary(dirFd, cs, h->writer)).empty())
+        return CopyOutcome::Untrusted;
+    if (only && !(h->device == only->st_dev && h->inode == only->st_ino)) {
+        // A copy of another file.
+        return CopyOutcome::NotOurs;
+    }
+    const std::string copyPath = folderPath + "/" + copyName;
+    // Its old bytes do not go back now: a file being opened that shows part
+    // of its new bytes is told of first.
+    const auto kept = [&] {
+        if (openedAs && isHalfWritten(*openedAs, c.get(), *h))
+            tellHalfWritten(*openedAs, copyPath);
+        return CopyOutcome::Kept;
+    };
+    // It matches no file it may be written into: it stays, and the player is
+    // told (where the file opened is half-written, of that).
+    const auto left = [&] {
+        if (openedAs && isHalfWritten(*openedAs, c.get(), *h))
+            tellHalfWritten(*openedAs, copyPath);
+        else
+            tellLeft(folderPath, copyName, h->name);
+        return CopyOutcome::Left;
+    };
+    const Liveness writer = writerState(h->writer, cs.st_mtime);
+    if (writer == Liveness::Running)
+        return kept();  // a save still running
+    const bool whole = h->oldCount <= kLargestRestorable && h->newCount <= kLargestRestorable &&
+                       static_cast<std::uintmax_t>(cs.st_size) == h->size + h->oldCount + h->newCount;
+    if (!whole || folder.st_dev != h->folderDevice || folder.st_ino != h->folderInode)
+        return left();
+    if (h->oldCount > maxBytes)
+        return kept();  // more than this reader takes: the next save in the folder puts it back
+    FdGuard t(::openat(dirFd, h->name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (t.get() < 0 && errno != ENOENT && errno != ELOOP)
+        return kept();  // not writable now (its permissions, the disk): tried again later
+    struct stat ts {};
+    if (t.get() < 0 || ::fstat(t.get(), &ts) != 0 || !S_ISREG(ts.st_mode) || ts.st_dev != h->device ||
+        ts.st_ino != h->inode || birthOf(t.get()) != std::make_pair(h->birthSec, h->birthNsec)) {
+        // Its own folder no longer leads to the file: the copy is never
+        // written through another name.
+        return left();
+    }
+    // Another save of the file runs now: its lock is held. Held from here
+    // on, no save begins while the old bytes go back.
+    SaveLock lock;
+    const SaveLockNow fileLock = lock.takeNow(t.get());
+    if (fileLock == SaveLockNow::Busy)
+        return kept();
+    if (writer == Liveness::Unsure) {
+        // A writer this process cannot look up (another process namespace of
+        // this machine): its save held its copy's lock while the copy
+        // existed (the previous version held the file's lock instead, which
+        // is free now). Where the file system keeps no locks, nothing tells,
+        // and the copy waits its day.
+        const CopyLock copyLock = copyLockOf(c.get());
+        if (copyLock == CopyLock::Held)
+            return kept();
+        if ((copyLock == CopyLock::None || fileLock == SaveLockNow::None) && !dayOld(cs.st_mtime))
+            return kept();
+    }
+    // A save undone (its old bytes put back, or found whole before its first
+    // byte changed) is told of: the save that was seen to start did not
+    // happen. One found with its new bytes whole did happen.
+    bool undone = false;
+    switch (const State state = stateOf(t.get(), c.get(), *h)) {
+    case State::Foreign:
+        return left();
+    case State::Mixed:
+        if (!writeOldBack(t.get(), c.get(), *h))
+            return kept();  // tried again at the next open or save
+        undone = true;
+        break;
+    case State::Old:
+    case State::New:
+        // Whole already; its bytes go to the disk before the copy goes.
+        giveBackReserved(t.get());
+        if (saveSystemCalls().fsync(t.get()) != 0)
+            return kept();
+        undone = state == State::Old;
+        break;
+    }
+    const FileKey key{static_cast<unsigned long long>(h->device), static_cast<unsigned long long>(h->inode),
+                      static_cast<unsigned long long>(h->birthSec), h->birthNsec};
+    // A copy that cannot be removed (its folder read-only) is met again at
+    // every open and start: its note remembers that the player was told.
+    if (undone && !toldOf(key, copyName))
+        tellRestored(openedAs ? *openedAs : folderPath + "/" + h->name, copyPath);
+    const bool removed = removeIfSame(dirFd, copyName, cs);
+    if (removed && !tempName.empty())
+        removeIfSame(dirFd, tempName, cs);
+    syncFolderFd(dirFd);
+    if (removed)
+        forgetNote(key, copyName);
+    else if (undone)
+        rememberTold(key, copyName);
+    return CopyOutcome::Used;
+}
+
+// Whether every name of the open file lies in folder: a copy beside it is
+// then found whichever name opens it, without a note.
+bool allNamesIn(int folderFd, int fileFd)
+{
+    struct stat st {};
+    FolderGuard d = namesOfFolder(folderFd);
+    if (!d || ::fstat(fileFd, &st) != 0)
+        return false;
+    const int dirFd = ::dirfd(d.get());
+    nlink_t found = 0;
+    while (const dirent* e = ::readdir(d.get())) {
+        struct stat named {};
+        if (e->d_ino == st.st_ino && ::fstatat(dirFd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == st.st_dev && named.st_ino == st.st_ino)
+            ++found;
+    }
+    return found >= st.st_nlink;
+}
+
+// Looks at the copy a note points at. A note whose copy is gone, or which
+// points at no copy of its file, goes; where its copy is gone and the file
+// holds neither its old nor its new bytes whole, as far as the note tells,
+// the player is told first (the file opened, or at a sweep the file at its
+// name beside the copy; a note whose file is not found there stays for the
+// open through another name). One whose folder cannot be reached (renamed,
+// removed, not readable, not mounted) stays, since the copy may lie there
+// still: the file opened through another name is told of, unless the note
+// shows it whole, and a later save of the file in place replaces the note.
+// A copy that is not used as it was opened (others may open it, it has a
+// second name) cannot be reached either: the file is told of where the note
+// does not show it whole (at a sweep, the file at its name beside the
+// copy), and the note stays until it does or the file is saved again.
+// Where a copy of the file lies beside the name opened, that copy speaks for
+// the file, and the note tells nothing more.
+void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t maxBytes, const struct stat* only,
+                const std::string* openedAs, bool copyBeside = false)
+{
+    // What the note says of the file opened.
+    const auto notedOfOpened = [&] {
+        FdGuard f(::open(openedAs->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        struct stat st {};
+        if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode) || keyOf(st, birthOf(f.get())) != e.key)
+            return NotedBytes::Unknown;
+        return notedBytesOf(e, f.get());
+    };
+    // At a sweep, what the note says of the file at its name beside the copy.
+    const std::string named = e.folder + "/" + e.name;
+    const auto notedOfNamed = [&] {
+        FdGuard f(::open(named.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        struct stat st {};
+        if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode) || keyOf(st, birthOf(f.get())) != e.key)
+            return NotedBytes::Unknown;
+        return notedBytesOf(e, f.get());
+    };
+    const auto unreachable = [&] {
+        if (!openedAs || copyBeside)
+            return;
+        const NotedBytes noted = notedOfOpened();
+        if (noted != NotedBytes::Old && noted != NotedBytes::New)
+            tellUnreachable(*openedAs, e.folder, e.copy);
+    };
+    const auto untrusted = [&] {
+        if (copyBeside)
+            return;
+        const NotedBytes noted = openedAs ? notedOfOpened() : notedOfNamed();
+        if (noted == NotedBytes::Old || noted == NotedBytes::New)
+            removeNote(notePath, e.file);  // found whole: nothing more to tell
+        else if (openedAs || noted == NotedBytes::Neither)
+            tellUnreachable(openedAs ? *openedAs : named, e.folder, e.copy);
+    };
+    const auto copyGone = [&] {
+        // The previous form tells nothing of the bytes; a copy beside the
+        // name opened speaks for the file.
+        if (!e.saved || copyBeside)
+            return removeNote(notePath, e.file);
+        const std::string file = openedAs ? *openedAs : named;
+        const NotedBytes noted = openedAs ? notedOfOpened() : notedOfNamed();
+        if (noted == NotedBytes::Unknown)
+            return;  // told by an open that can read the file
+        if (noted == NotedBytes::Neither)
+            tellCopyGone(file, e.folder, e.copy);
+        removeNote(notePath, e.file);
+    };
+    struct stat fst {};
+    const FolderGuard d = openFolder(e.folder, fst);
+    if (!d)
+        return unreachable();
+    const int dirFd = ::dirfd(d.get());
+    struct stat cs {};
+    if (::fstatat(dirFd, e.copy.c_str(), &cs, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            copyGone();
+        else
+            unreachable();
+        return;
+    }
+    switch (handleCopy(dirFd, fst, e.folder, e.copy, maxBytes, only, openedAs)) {
+    case CopyOutcome::NotOurs:
+        removeNote(notePath, e.file);
+        break;
+    case CopyOutcome::Untrusted:
+        untrusted();
+        break;
+    case CopyOutcome::Kept:
+    case CopyOutcome::Left:
+    case CopyOutcome::Used:
+        break;
+    }
+}
+
+// Follows the note of the file open as f (as a path) and named path, if
+// there is one (copyBeside: a copy of the file lies beside that name).
+void followNoteOf(const FdGuard& f, const std::string& path, std::uintmax_t maxBytes, bool copyBeside)
+{
+    struct stat st {};
+    if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const FileKey key = keyOf(st, birthOf(f.get()));
+    const std::string note = notePathOf(key);
+    if (note.empty())
+        return;
+    // The usual case costs one failed open: no note, nothing to do.
+    if (const auto e = readNote(note); e && e->key == key)
+        followNote(*e, note, maxBytes, &st, &path, copyBeside);
+}
+
+}  // namespace
+
+bool isCopyName(const std::string& name) { return name.rfind(kRecoveryPrefix, 0) == 0; }
+
+void sweepCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName)
+{
+    handleCopy(dirFd, folder, folderPath, copyName, kLargestRestorable, nullptr);
+}
+
+void sweepNote(const CopyNote& note, const std::string& notePath)
+{
+    followNote(note, notePath, kLargestRestorable, nullptr, nullptr);
+}
+
+LeftoverNoticeCatch::LeftoverNoticeCatch() : m_outer(g_catch) { g_catch = this; }
+
+LeftoverNoticeCatch::~LeftoverNoticeCatch() { g_catch = m_outer; }
+
+void LeftoverNoticeCatch::add(const std::string& text, bool halfWritten)
+{
+    // A copy beside the file and the data folder's note of it lead to one
+    // copy, reached twice by one read: it is told of once.
+    if (std::find(m_texts.begin(), m_texts.end(), text) != m_texts.end())
+        return;
+    m_texts.push_back(text);
+    if (halfWritten)
+        m_halfWritten.push_back(text);
+}
+
+void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    if (!real)
+        return;
+    const std::string folder = folderOf(real.get());
+    struct stat fst {};
+    const FolderGuard d = openFolder(folder, fst);
+    if (!d)
+        return;
+    const int dirFd = ::dirfd(d.get());
+    // The usual case costs one pass over the names: no copy, nothing to do.
+    bool copyBeside = false;
+    for (const std::string& n : namesIn(d.get())) {
+        if (!isCopyName(n))
+            continue;
+        const CopyOutcome outcome = handleCopy(dirFd, fst, folder, n, maxBytes, &st, &path);
+        if (outcome != CopyOutcome::NotOurs && outcome != CopyOutcome::Untrusted)
+            copyBeside = true;
+    }
+    followNoteOf(FdGuard(::open(path.c_str(), O_PATH | O_CLOEXEC)), path, maxBytes, copyBeside);
+}
+
+void restoreThroughNote(const std::string& path, std::uintmax_t maxBytes)
+{
+    followNoteOf(FdGuard(::open(path.c_str(), O_PATH | O_CLOEXEC)), path, maxBytes, false);
+}
+
+void restoreThroughNoteAt(int dirFd, const std::string& name, const std::string& path, std::uintmax_t maxBytes)
+{
+    followNoteOf(FdGuard(::openat(dirFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)), path, maxBytes, false);
+}
+
+std::string InPlaceRecovery::keep(const std::string& folder, const std::string& name, int fileFd, const struct stat& st,
+                                  std::string_view oldBytes, std::string_view newBytes)
+{
+    const FdGuard dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return systemReason(errno);
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr), &std::free);
+    return keep(dir.get(), real ? std::string(real.get()) : folder, name, fileFd, st, oldBytes, newBytes);
+}
+
+std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const std::string& name, int fileFd,
+                                  const struct stat& st, std::string_view oldBytes, std::string_view newBytes)
+{
+    // The copy is named, and later removed, within this folder.
+    FdGuard dir(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+    struct stat fst {};
+    if (dir.get() < 0 || ::fstat(dir.get(), &fst) != 0)
+        return systemReason(errno);
+    SaveSystemCalls& calls = saveSystemCalls();
+    std::string tmp = saveTempName();
+    const int fd = createUniqueAt(dir.get(), tmp);
+    if (fd < 0)
+        return systemReason(errno);
+    // Only the user may open it (whatever the umask left), and its save
+    // holds its lock while it exists, through a second descriptor that stays
+    // open after the first is closed and checked.
+    int err = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+    lockCopy(fd);
+    FdGuard held(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (err == 0 && held.get() < 0)
+        err = errno;
+    const std::string header =
+        headerLine(thisWriter(), fst, st, birthOf(fileFd), oldBytes.size(), newBytes.size(), name);
+    if (err == 0)
+        err = writeAll(fd, header);
+    if (err == 0)
+        err = writeAll(fd, oldBytes);
+    if (err == 0)
+        err = writeAll(fd, newBytes);
+    if (err == 0 && calls.fsync(fd) != 0)
+        err = errno;
+    struct stat copy {};
+    if (err == 0 && ::fstat(fd, &copy) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    // Only a whole copy gets its name, one nobody can guess or take first:
+    // a name already there is never replaced.
+    std::string copyName;
+    for (int attempt = 0; err == 0 && copyName.empty(); ++attempt) {
+        unsigned char random[16];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+            err = errno ? errno : EIO;
+            break;
+        }
+        const std::string candidate = std::string(kRecoveryPrefix) +
+                                      std::to_string(static_cast<unsigned long long>(st.st_dev)) + "-" +
+                                      std::to_string(static_cast<unsigned long long>(st.st_ino)) + "-" +
+                                      hexOf(std::string_view(reinterpret_cast<const char*>(random), sizeof random));
+        if (calls.linkat(dir.get(), tmp.c_str(), dir.get(), candidate.c_str()) == 0)
+            copyName = candidate;
+        else if (errno != EEXIST || attempt == 8)
+            err = errno;
+    }
+    calls.unlinkat(dir.get(), tmp.c_str(), 0);
+    if (err != 0)
+        return systemReason(err);
+    syncFolderFd(dir.get());
+    m_folderFd = std::move(dir);
+    m_copyName = copyName;
+    m_copy = copy;
+    m_copyLock = std::move(held);
+    // Found from any name of the file, in any folder. Where the note cannot
+    // be written and the file has a name in another folder, a save killed
+    // half-way would show the file half-written through that name without a
+    // word: the save is refused before a byte changes.
+    const int noteErr =
+        writeNote(keyOf(st, birthOf(fileFd)), folder, m_copyName, name, oldBytes, newBytes, m_notePath, m_note);
+    if (noteErr != 0 && !allNamesIn(m_folderFd.get(), fileFd)) {
+        drop();
+        return std::string(kNoNoteReason) + " " +
+               (noteErr == EACCES && dataFolderOpenToOthers() ? std::string(kDataFolderOpenReason)
+                                                              : systemReason(noteErr));
+    }
+    return {};
+}
+
+void InPlaceRecovery::drop()
+{
+    if (m_copyName.empty())
+        return;
+    // In a folder others may write, another file may have been given the
+    // copy's name meanwhile: that one stays.
+    removeIfSame(m_folderFd.get(), m_copyName, m_copy);
+    syncFolderFd(m_folderFd.get());
+    m_copyName.clear();
+    m_copyLock = FdGuard();  // the copy is gone: its lock goes
+    if (!m_notePath.empty())
+        removeNote(m_notePath, m_note);
+    m_notePath.clear();
+}
+
+}  // namespace sitrel::platform

@@ -1,0 +1,149 @@
+#pragma once
+// The recovery copy of a save in place, how a file gets its old bytes back
+// from it, and what the player is told: a file written in place never stays
+// half-written without a word, and a copy is never written into any other
+// file, whoever made it.
+//
+// A save over a file with a second hard link writes the file in place.
+// Before the first byte changes, the old and the new bytes are kept in a
+// recovery copy beside it under an unguessable name; the copy goes only
+// once the new bytes are synced. The copy is bound to the one file and
+// moment it was made for: the folder (device and inode), the file's name in
+// it, the file's device, inode and birth time, and the bytes the file may
+// hold while the write runs (each byte old or new), and names its writer
+// (platform/saves/WriterIdentity.h). Its old bytes go back only into a file that
+// matches all of that, once the copy's save is over (its writer is gone, or,
+// for a writer this process cannot look up, the copy's own lock, which its
+// save holds while the copy exists, is free: platform/saves/SaveLock.h) and no
+// other save of the file runs; the player is told once that the save was
+// undone (where the copy cannot be removed, its note remembers that the
+// player was told). A copy that matches nothing is left where it is and the
+// player is told which file it belongs to and how to end the notice. A copy
+// of an older version (".sitrel-restore-<device>-<inode>") names no file: it
+// is left too, and the player is told where it lies. The copy is also noted
+// in the data folder (platform/saves/CopyNotes.h), so that a name of the file in
+// another folder finds it.
+//
+// A copy is decided on as it was opened: a plain file of this user that only
+// the user may open (a file others may write could hold their bytes; the
+// program makes its copies 0600), with no other name but the temporary it was
+// made as, of the writer it names (which a save killed between naming its
+// copy and removing that temporary leaves), the very file its name showed (in
+// a folder others may write, a name can be given to another file between two
+// looks, and a second link can be another user's way in). A copy of any other
+// mode or with any other second name is neither read, written back nor
+// removed: it cannot be reached, and its note (platform/saves/CopyNotes.h) tells
+// the file half-written where the note's hashes show neither its old nor its
+// new bytes; the note stays until they do or the file is saved again. A copy
+// is removed within its folder, and only while its name still leads to it:
+// also the copy of a save that completed.
+//
+// Where the old bytes cannot go back now (the writer may still run, the
+// copy's folder no longer leads to the file or cannot be reached, the file
+// cannot be written), a file opened while part of it holds new bytes is told
+// of: "Filen <name> kan vara ofullständigt sparad. ..."; so is one whose
+// copy was deleted, as its note tells (once: the note goes). The notices go
+// to the player through the hooks (platform/saves/SaveHooks.h), once per copy and
+// file in a run, before the reader reads a byte of the file; a caller that
+// asks with them catches them itself (LeftoverNoticeCatch). Names quoted
+// from folders, copies and notes are cleaned as text from outside.
+
+#include "platform/saves/FileIo.h"
+#include "platform/saves/SaveFields.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <vector>
+
+namespace sitrel::platform {
+
+struct CopyNote;
+
+// Copies are never larger than the largest file the program reads; a sweep
+// knows no reader, so it takes this bound.
+inline constexpr std::uintmax_t kLargestRestorable = 64ull * 1024 * 1024;
+
+// Whether a name in a folder is a recovery copy's.
+bool isCopyName(const std::string& name);
+
+// Called before a file is read: when an in-place save of it died, its old
+// bytes go back first. A copy larger than maxBytes (the reader's own bound)
+// is not read. Never throws; a copy that cannot be written back stays, and
+// a file at path that holds part of its new bytes is told of.
+void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes);
+
+// The part of restoreInterruptedSave that finds a copy in another folder
+// (the file has a name there too) through the note of it in the data folder;
+// the copy is written back through its own folder's name of the file, and
+// where that name no longer leads to the file, or the copy's folder cannot
+// be reached, the player is told which copy holds the old bytes. Never
+// throws.
+void restoreThroughNote(const std::string& path, std::uintmax_t maxBytes);
+// The same for the file name in the folder open as dirFd, named path in
+// what the player is told.
+void restoreThroughNoteAt(int dirFd, const std::string& name, const std::string& path, std::uintmax_t maxBytes);
+
+// What the sweep of a folder (platform/saves/LeftoverSweep.h) does with a copy it
+// finds there (the folder open as dirFd, described by folder), and with a
+// note it finds in the data folder: the copy written back into its file,
+// removed when the file is whole, or left. Never throw.
+void sweepCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName);
+void sweepNote(const CopyNote& note, const std::string& notePath);
+
+// While one lives, the notices raised on this thread come here instead of to
+// the player, each time (not once per run): a caller that reads a file
+// shows them itself before anything of the file ("Hämta system").
+class LeftoverNoticeCatch {
+public:
+    LeftoverNoticeCatch();
+    ~LeftoverNoticeCatch();
+    LeftoverNoticeCatch(const LeftoverNoticeCatch&) = delete;
+    LeftoverNoticeCatch& operator=(const LeftoverNoticeCatch&) = delete;
+
+    // The notices in the order they came.
+    const std::vector<std::string>& texts() const { return m_texts; }
+    // The notices that say the file read may be half-written.
+    const std::vector<std::string>& halfWritten() const { return m_halfWritten; }
+    // Called by the copies' code.
+    void add(const std::string& text, bool halfWritten);
+
+private:
+    LeftoverNoticeCatch* m_outer;
+    std::vector<std::string> m_texts;
+    std::vector<std::string> m_halfWritten;
+};
+
+// The recovery copy of one in-place save.
+class InPlaceRecovery {
+public:
+    InPlaceRecovery() = default;
+    ~InPlaceRecovery() = default;
+    InPlaceRecovery(const InPlaceRecovery&) = delete;
+    InPlaceRecovery& operator=(const InPlaceRecovery&) = delete;
+
+    // Keeps the old and the new bytes of the file `name` in folder (open as
+    // fileFd, described by st), synced to the disk, before the file is
+    // changed, and notes the copy in the data folder. Empty, or the reason of
+    // the failure as the player reads it (then nothing is left behind).
+    std::string keep(const std::string& folder, const std::string& name, int fileFd, const struct stat& st,
+                     std::string_view oldBytes, std::string_view newBytes);
+    // The same in the folder open as folderFd (which may be open as a path
+    // only) and named folder (absolute, without links) in the note.
+    std::string keep(int folderFd, const std::string& folder, const std::string& name, int fileFd,
+                     const struct stat& st, std::string_view oldBytes, std::string_view newBytes);
+    // The new bytes are synced (or the old ones put back): the copy and its
+    // note go, each only while its name still leads to what this save made.
+    void drop();
+
+private:
+    FdGuard m_folderFd;  // the folder the copy was made in
+    std::string m_copyName;
+    struct stat m_copy {};
+    FdGuard m_copyLock;      // holds the copy's lock while it exists
+    std::string m_notePath;  // where the data folder notes the copy, if it could
+    struct stat m_note {};
+};
+
+}  // namespace sitrel::platform

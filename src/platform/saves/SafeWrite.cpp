@@ -1,0 +1,371 @@
+#include "platform/saves/SafeWrite.h"
+
+#include "platform/saves/LeftoverSweep.h"
+#include "platform/saves/RecoveryCopy.h"
+#include "platform/saves/SaveLock.h"
+#include "platform/saves/WriterIdentity.h"
+#include "platform/text/CodePage.h"
+#include "platform/text/SystemReason.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sitrel::platform {
+
+namespace {
+
+// Whether following the link `link` in the folder `folder` could send a save
+// where another user chose: a folder anyone may write whose sticky bit
+// keeps others' names (as /tmp) holds links of anyone, and one owned by
+// neither this user nor the folder's owner is not followed, whatever the
+// machine's own rule for such links says.
+bool foreignLink(const struct stat& folder, const struct stat& link)
+{
+    return (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH) && link.st_uid != ::geteuid() &&
+           link.st_uid != folder.st_uid;
+}
+
+// Where a save through a path writes, walked once: the last folder, held
+// open, and the file's name in it. Every later step of the save is made
+// relative to that folder, so that a name of the path given to another
+// folder or link after the walk looked at it sends no step elsewhere.
+struct WalkedPath {
+    FdGuard folder;          // open as a path only (O_PATH)
+    std::string folderPath;  // as walked: absolute, without links
+    std::string name;
+    // The path as the player reads it in a notice (the folder as walked).
+    std::string target() const { return (folderPath == "/" ? "" : folderPath) + "/" + name; }
+};
+
+// Why a walk stopped short: the reason the player reads.
+struct WalkRefused {
+    std::string reason;
+};
+
+// Walks path one name at a time, each opened relative to the folder before
+// it without following a link (O_PATH | O_NOFOLLOW) and looked at as it was
+// opened: a folder is held and walked into, a link (also one to a file not
+// yet made) is read as it was opened, checked by foreignLink and followed,
+// the last name is the file's. Throws WalkRefused.
+WalkedPath walkPath(const std::string& path)
+{
+    SaveSystemCalls& calls = saveSystemCalls();
+    const auto refuse = [](int err) { return WalkRefused{systemReason(err)}; };
+    const auto openRoot = [&] {
+        FdGuard root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (root.get() < 0)
+            throw refuse(errno);
+        return root;
+    };
+    WalkedPath w;
+    std::string done;  // the part walked, without links; "" is the root
+    if (path.empty() || path[0] != '/') {
+        std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+        if (!cwd)
+            throw refuse(errno);
+        done = cwd.get();
+        if (done == "/")
+            done.clear();
+        w.folder = FdGuard(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (w.folder.get() < 0)
+            throw refuse(errno);
+    } else {
+        w.folder = openRoot();
+    }
+    // The names still to walk, the next one last.
+    std::vector<std::string> todo;
+    const auto push = [&todo](const std::string& p) {
+        std::vector<std::string> parts;
+        for (std::size_t at = 0; at <= p.size();) {
+            const std::size_t slash = std::min(p.find('/', at), p.size());
+            parts.push_back(p.substr(at, slash - at));
+            at = slash + 1;
+        }
+        todo.insert(todo.end(), parts.rbegin(), parts.rend());
+    };
+    push(path);
+    int hops = 0;
+    while (!todo.empty()) {
+        const std::string name = std::move(todo.back());
+        todo.pop_back();
+        if (name.empty() || name == ".")
+            continue;
+        if (name == "..") {
+            FdGuard up(calls.openat(w.folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (up.get() < 0)
+                throw refuse(errno);
+            w.folder = std::move(up);
+            done.resize(done.empty() ? 0 : done.find_last_of('/'));  // up one folder; the root stays
+            continue;
+        }
+        const bool last =
+            std::all_of(todo.begin(), todo.end(), [](const std::string& n) { return n.empty() || n == "."; });
+        w.folderPath = done.empty() ? "/" : done;
+        FdGuard at(calls.openat(w.folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (at.get() < 0) {
+            if (errno == ENOENT && last) {
+                w.name = name;  // not there yet: made in this folder
+                return w;
+            }
+            throw refuse(errno);
+        }
+        struct stat st {};
+        if (calls.fstatat(at.get(), "", &st, AT_EMPTY_PATH) != 0)
+            throw refuse(errno);
+        if (S_ISLNK(st.st_mode)) {
+            if (++hops > 40)
+                throw refuse(ELOOP);
+            struct stat folder {};
+            if (calls.fstatat(w.folder.get(), "", &folder, AT_EMPTY_PATH) != 0)
+                throw refuse(errno);
+            if (foreignLink(folder, st))
+                throw WalkRefused{kForeignLinkReason};
+            // The very link looked at, read through what was opened.
+            std::string link(4096, '\0');
+            const ssize_t n = ::readlinkat(at.get(), "", link.data(), link.size());
+            if (n < 0)
+                throw refuse(errno);
+            link.resize(static_cast<std::size_t>(n));
+            if (!link.empty() && link[0] == '/') {
+                w.folder = openRoot();
+                done.clear();
+            }
+            push(link);
+            continue;
+        }
+        if (last) {
+            w.name = name;
+            return w;
+        }
+        if (!S_ISDIR(st.st_mode))
+            throw refuse(ENOTDIR);
+        w.folder = std::move(at);
+        done += "/" + name;
+    }
+    // The path names a folder itself (the root, or one ending in "..").
+    throw WalkRefused{kFolderReason};
+}
+
+// A file with more than one name: written in place (through f, which holds
+// the save's lock), so that every name keeps seeing the same file. That
+// cannot be atomic, so the old and new bytes are first kept in a recovery
+// copy beside it (synced), which goes once the new bytes are synced: a save
+// killed half-way is undone at the next open of the file or the next save in
+// the folder. The new size is reserved once the copy exists, before the
+// first byte changes; a failed write puts the old bytes back at once, and a
+// save that does not complete gives the reserved space back.
+void writeInPlace(const std::string& path, const WalkedPath& w, FdGuard& f, const std::string& bytes)
+{
+    SaveSystemCalls& calls = saveSystemCalls();
+    struct stat st {};
+    if (::fstat(f.get(), &st) != 0)
+        throw FileSaveError(path, systemReason(errno));
+    // Opened for writing only (its permissions let this user write it, not
+    // read it): the old bytes cannot be kept, so nothing is changed.
+    if ((::fcntl(f.get(), F_GETFL) & O_ACCMODE) == O_WRONLY)
+        throw FileSaveError(path, kWriteOnlyReason);
+    std::string old(static_cast<std::size_t>(st.st_size), '\0');
+    errno = 0;  // a file that ends early sets none
+    if (!readAt(f.get(), old.data(), old.size(), 0)) {
+        // Shorter than it was a moment ago: another program saves it (a
+        // save of another user, or of a copy with a data folder of its own,
+        // while a reader's lock keeps the file's own lock from both).
+        throw FileSaveError(path, errno != 0 ? systemReason(errno) : kChangedReason);
+    }
+    InPlaceRecovery recovery;
+    if (const std::string refused = recovery.keep(w.folder.get(), w.folderPath, w.name, f.get(), st, old, bytes);
+        !refused.empty())
+        throw FileSaveError(path, refused);
+    // Blocks past the old end, reserved or written, go again with a
+    // truncation to the old size (also one to the size the file has).
+    const auto giveBack = [&] { return ::ftruncate(f.get(), static_cast<off_t>(old.size())) == 0; };
+    int err = 0;
+    if (bytes.size() > old.size() &&
+        calls.fallocate(f.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
+        err = errno;
+        // Not a byte of the file changed: what the reservation took goes
+        // back, and the copy is not needed.
+        giveBack();
+        recovery.drop();
+        throw FileSaveError(path, systemReason(err));
+    }
+    if (::lseek(f.get(), 0, SEEK_SET) != 0)
+        err = errno;
+    if (err == 0)
+        err = writeAll(f.get(), bytes, calls.write);
+    if (err == 0 && ::ftruncate(f.get(), static_cast<off_t>(bytes.size())) != 0)
+        err = errno;
+    if (err == 0 && calls.fsync(f.get()) != 0)
+        err = errno;
+    if (err != 0) {
+        // The old bytes go back with the plain write; the seam stands for the
+        // faults of the new text's write.
+        const bool back =
+            ::lseek(f.get(), 0, SEEK_SET) == 0 && writeAll(f.get(), old) == 0 && giveBack() && ::fsync(f.get()) == 0;
+        // The copy stays unless the old bytes are whole on the disk again.
+        if (back)
+            recovery.drop();
+        throw FileSaveError(path, systemReason(err));
+    }
+    recovery.drop();
+    if (calls.close(f.release()) != 0)
+        throw FileSaveError(path, systemReason(errno));
+}
+
+// The file now at the walked name, held open under the save's lock; none
+// when there is no file yet. A rename by another save may put a new file
+// under the name while this one waits: the lock is then taken again on that
+// one.
+struct LockedTarget {
+    FdGuard file;
+    SaveLock lock;
+};
+LockedTarget lockedTarget(const std::string& path, const WalkedPath& w)
+{
+    SaveSystemCalls& calls = saveSystemCalls();
+    const int dir = w.folder.get();
+    const char* name = w.name.c_str();
+    for (int attempt = 0;; ++attempt) {
+        LockedTarget held;
+        held.file = FdGuard(calls.openat(dir, name, O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+        if (held.file.get() < 0 && errno == EACCES)
+            held.file = FdGuard(calls.openat(dir, name, O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+        if (held.file.get() < 0) {
+            if (errno == ENOENT)
+                return LockedTarget();
+            // A link put under the name since the walk looked at it.
+            throw FileSaveError(path, errno == ELOOP ? kChangedReason : systemReason(errno));
+        }
+        held.lock = lockForSave(held.file.get(), kSaveLockWaitMs);
+        if (!held.lock)
+            throw FileSaveError(path, kSaveBusyReason);
+        struct stat now {};
+        struct stat st {};
+        if (::fstat(held.file.get(), &st) != 0)
+            throw FileSaveError(path, systemReason(errno));
+        if (::fstatat(dir, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+            return held;
+        if (attempt == 20)
+            throw FileSaveError(path, kSaveBusyReason);
+    }
+}
+
+// Writes the bytes to a temporary file beside the target and renames it
+// over the target, every step within the folder the walk of the path held.
+void writeBytesSafely(const std::string& path, const std::string& bytes)
+{
+    SaveSystemCalls& calls = saveSystemCalls();
+    WalkedPath w;
+    try {
+        w = walkPath(path);
+    } catch (const WalkRefused& refused) {
+        throw FileSaveError(path, refused.reason);
+    }
+    const int dir = w.folder.get();
+    const char* name = w.name.c_str();
+    // What saves that died here left goes first (a half-written file gets
+    // its old bytes back before anything else reads or replaces it).
+    clearInterruptedSavesAt(dir, w.folderPath);
+    // And one killed while writing the file through its name in another folder.
+    restoreThroughNoteAt(dir, w.name, w.target(), UINTMAX_MAX);
+    struct stat st {};
+    bool exists = ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists) {
+        if (S_ISLNK(st.st_mode))
+            throw FileSaveError(path, kChangedReason);  // a link put under the name since the walk
+        if (!S_ISREG(st.st_mode))
+            throw FileSaveError(path, S_ISDIR(st.st_mode) ? kFolderReason : kNotAFileReason);
+        // A file without any write permission is protected by whoever set it
+        // so, and the superuser is held to that too.
+        if ((st.st_mode & 0222) == 0)
+            throw FileSaveError(path, systemReason(EACCES));
+        if (::faccessat(dir, name, W_OK, AT_EACCESS) != 0)
+            throw FileSaveError(path, systemReason(errno));
+    }
+    // Held until the new bytes are in place: a second save of the file waits.
+    LockedTarget held = exists ? lockedTarget(path, w) : LockedTarget();
+    exists = held.file.get() >= 0;
+    if (exists && ::fstat(held.file.get(), &st) != 0)
+        throw FileSaveError(path, systemReason(errno));
+    if (exists && st.st_nlink > 1) {
+        writeInPlace(path, w, held.file, bytes);
+        return;
+    }
+
+    std::string tmp = saveTempName();
+    const int fd = createUniqueAt(dir, tmp);
+    if (fd < 0)
+        throw FileSaveError(path, systemReason(errno));
+
+    auto fail = [&](int err) {
+        ::close(fd);
+        calls.unlinkat(dir, tmp.c_str(), 0);
+        throw FileSaveError(path, systemReason(err));
+    };
+
+    // A replaced file keeps its permissions and, where the user may set it,
+    // its owner; a new one gets the usual ones.
+    mode_t mode;
+    if (exists) {
+        mode = st.st_mode & 07777;
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+            (void)::fchown(fd, st.st_uid, st.st_gid);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0)
+        fail(errno);
+    if (const int err = writeAll(fd, bytes, calls.write); err != 0)
+        fail(err);
+    if (calls.fsync(fd) != 0)
+        fail(errno);
+    if (calls.close(fd) != 0) {
+        const int err = errno;
+        calls.unlinkat(dir, tmp.c_str(), 0);
+        throw FileSaveError(path, systemReason(err));
+    }
+    if (calls.renameat(dir, tmp.c_str(), dir, name) != 0) {
+        const int err = errno;
+        calls.unlinkat(dir, tmp.c_str(), 0);
+        throw FileSaveError(path, systemReason(err));
+    }
+    syncFolderFd(dir);
+}
+
+}  // namespace
+
+void writeTextLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const auto& line : lines) {
+        bytes += encodeCp1252(line);
+        bytes += "\r\n";
+    }
+    writeBytesSafely(path, bytes);
+}
+
+void writeTextFile(const std::string& path, std::string_view utf8Text)
+{
+    writeBytesSafely(path, encodeCp1252(utf8Text));
+}
+
+bool throughForeignLink(const std::string& path)
+{
+    try {
+        walkPath(path);
+    } catch (const WalkRefused& refused) {
+        return refused.reason == kForeignLinkReason;
+    }
+    return false;
+}
+
+}  // namespace sitrel::platform

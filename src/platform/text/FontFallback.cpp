@@ -1,0 +1,409 @@
+#include "platform/text/FontFallback.h"
+
+#include "platform/text/CombiningMarks.h"
+#include "platform/text/Utf8.h"
+
+#include <QFontInfo>
+#include <QRawFont>
+#include <QScopedValueRollback>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <fontconfig/fontconfig.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sitrel::platform {
+
+namespace {
+
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+// What draws a character: the font itself, nothing (the font's box), or
+// fallback k - kFirstFallback.
+constexpr std::uint16_t kOwn = 0;
+constexpr std::uint16_t kNone = 1;
+constexpr std::uint16_t kFirstFallback = 2;
+constexpr std::uint16_t kUnknown = 0xFFFF;
+// A character with marks that no one font holds whole.
+constexpr std::uint16_t kSplit = 0xFFFE;
+constexpr std::size_t kMaxClusters = 100000;
+// Each run of another font is a piece of text that Qt shapes and breaks on
+// its own, and a paragraph's lines cost as many steps as it has pieces: a
+// text alternating between two fonts character by character took seconds.
+// Beyond these runs, a paragraph and the whole text are drawn from the font
+// itself (what it lacks as boxes).
+constexpr qsizetype kMaxRunsPerBlock = 256;
+constexpr int kMaxRunsPerDocument = 4096;
+
+// The runs a block carries, kept as its user state (-1, as Qt starts it: none).
+int runsOf(const QTextBlock& block) { return std::max(0, block.userState()); }
+
+// The machine's fonts for one font, in fontconfig's order, and what each
+// character is drawn from, looked up once per character.
+class FontChoice {
+public:
+    explicit FontChoice(const QFont& font);
+    ~FontChoice()
+    {
+        if (m_sorted)
+            FcFontSetDestroy(m_sorted);
+    }
+    FontChoice(const FontChoice&) = delete;
+    FontChoice& operator=(const FontChoice&) = delete;
+
+    std::uint16_t fontFor(char32_t cp)
+    {
+        if (cp > kLastCodePoint)
+            return kNone;
+        auto& page = m_pages[cp >> 8];
+        if (!page) {
+            page = std::make_unique<std::array<std::uint16_t, 256>>();
+            page->fill(kUnknown);
+        }
+        std::uint16_t& f = (*page)[cp & 0xFF];
+        if (f == kUnknown)
+            f = resolve(cp);
+        return f;
+    }
+    bool holds(std::uint16_t f, char32_t cp)
+    {
+        if (f < kFirstFallback)
+            return fontFor(cp) == kOwn;
+        return FcCharSetHasChar(m_sets[f - kFirstFallback], cp);
+    }
+    const QTextCharFormat& format(std::uint16_t f) const { return m_formats[f - kFirstFallback]; }
+    QString family(std::uint16_t f) const { return f < kFirstFallback ? m_ownFamily : m_families[f - kFirstFallback]; }
+    QList<QTextLayout::FormatRange> formats(const QString& text);
+
+private:
+    std::uint16_t clusterFont(const QString& text, qsizetype from, qsizetype to);
+    std::uint16_t resolve(char32_t cp) const
+    {
+        if (m_own.supportsCharacter(cp))
+            return kOwn;
+        if (!((m_union[cp >> 8][(cp & 0xFF) >> 5] >> (cp & 31)) & 1))
+            return kNone;
+        for (std::size_t i = 0; i < m_sets.size(); ++i)
+            if (FcCharSetHasChar(m_sets[i], cp))
+                return static_cast<std::uint16_t>(i + kFirstFallback);
+        return kNone;
+    }
+
+    QRawFont m_own;
+    QString m_ownFamily;
+    FcFontSet* m_sorted = nullptr;
+    // What any of them holds, a bit a character.
+    std::vector<std::array<FcChar32, FC_CHARSET_MAP_SIZE>> m_union;
+    std::vector<const FcCharSet*> m_sets;
+    std::vector<QTextCharFormat> m_formats;
+    QStringList m_families;
+    std::vector<std::unique_ptr<std::array<std::uint16_t, 256>>> m_pages;
+    // Characters with marks by what some font must hold of them.
+    std::map<std::u32string, std::uint16_t, std::less<>> m_clusters;
+    std::u32string m_needed;
+};
+
+FontChoice::FontChoice(const QFont& font) : m_union((kLastCodePoint >> 8) + 1), m_pages((kLastCodePoint >> 8) + 1)
+{
+    QFont own = font;
+    own.setStyleStrategy(QFont::StyleStrategy(own.styleStrategy() | QFont::NoFontMerging));
+    m_own = QRawFont::fromFont(own);
+    const QFontInfo info(own);
+    m_ownFamily = info.family();
+
+    // The pattern Qt sorts the machine's fonts by when it looks past a font:
+    // its family and slant, the default language, and for a fixed-pitch font
+    // the monospace fonts first.
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return;
+    const QByteArray family = m_ownFamily.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+    const int slant = info.style() == QFont::StyleItalic    ? FC_SLANT_ITALIC
+                      : info.style() == QFont::StyleOblique ? FC_SLANT_OBLIQUE
+                                                            : FC_SLANT_ROMAN;
+    FcPatternAddInteger(pattern, FC_SLANT, slant);
+    if (FcPattern* defaults = FcPatternCreate()) {
+        FcDefaultSubstitute(defaults);
+        FcChar8* lang = nullptr;
+        if (FcPatternGetString(defaults, FC_LANG, 0, &lang) == FcResultMatch)
+            FcPatternAddString(pattern, FC_LANG, lang);
+        FcPatternDestroy(defaults);
+    }
+    if (info.fixedPitch()) {
+        FcValue monospace;
+        monospace.type = FcTypeString;
+        monospace.u.s = reinterpret_cast<const FcChar8*>("monospace");
+        FcPatternAddWeak(pattern, FC_FAMILY, monospace, FcTrue);
+    }
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultMatch;
+    m_sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    FcPatternDestroy(pattern);
+    if (!m_sorted)
+        return;
+
+    QSet<QString> seen{m_ownFamily.toCaseFolded()};
+    for (int i = 0; i < m_sorted->nfont && m_sets.size() < kSplit - kFirstFallback; ++i) {
+        FcChar8* name = nullptr;
+        FcCharSet* set = nullptr;
+        if (FcPatternGetString(m_sorted->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch ||
+            FcPatternGetCharSet(m_sorted->fonts[i], FC_CHARSET, 0, &set) != FcResultMatch)
+            continue;
+        const QString name16 = qs(reinterpret_cast<const char*>(name));
+        if (seen.contains(name16.toCaseFolded()))
+            continue;
+        seen.insert(name16.toCaseFolded());
+        m_sets.push_back(set);
+        QTextCharFormat f;
+        f.setFontFamilies(QStringList{name16});
+        f.setFontStyleStrategy(QFont::NoFontMerging);
+        m_formats.push_back(f);
+        m_families << name16;
+        FcChar32 page[FC_CHARSET_MAP_SIZE];
+        FcChar32 next = 0;
+        for (FcChar32 base = FcCharSetFirstPage(set, page, &next); base != FC_CHARSET_DONE && base <= kLastCodePoint;
+             base = FcCharSetNextPage(set, page, &next))
+            for (int k = 0; k < FC_CHARSET_MAP_SIZE; ++k)
+                m_union[base >> 8][static_cast<std::size_t>(k)] |= page[k];
+    }
+}
+
+char32_t codePointAt(const QString& text, qsizetype i, qsizetype& units)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(c, text[i + 1]);
+    }
+    units = 1;
+    return c.unicode();
+}
+
+// Controls and format characters draw nothing of their own.
+bool drawsNothing(char32_t cp)
+{
+    if (cp < 0x80)
+        return cp < 0x20 || cp == 0x7F;
+    const QChar::Category category = QChar::category(cp);
+    return category == QChar::Other_Control || category == QChar::Other_Format;
+}
+
+std::uint16_t FontChoice::clusterFont(const QString& text, qsizetype from, qsizetype to)
+{
+    // What some font holds must come from one font; the rest is a box whatever draws it.
+    std::u32string& needed = m_needed;
+    needed.clear();
+    char32_t lacked = 0;
+    for (qsizetype i = from, units = 1; i < to; i += units) {
+        const char32_t cp = codePointAt(text, i, units);
+        const std::uint16_t f = drawsNothing(cp) ? kNone : fontFor(cp);
+        if (f == kNone)
+            continue;
+        if (f != kOwn)
+            lacked = cp;
+        needed.push_back(cp);
+    }
+    if (needed.empty())
+        return kNone;
+    if (lacked == 0)
+        return kOwn;
+    if (needed.size() == 1)
+        return fontFor(lacked);
+    std::sort(needed.begin(), needed.end());
+    needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
+    if (const auto at = m_clusters.find(std::u32string_view(needed)); at != m_clusters.end())
+        return at->second;
+    if (m_clusters.size() > kMaxClusters)
+        m_clusters.clear();
+    std::uint16_t found = kSplit;
+    for (std::size_t f = 0; f < m_sets.size() && found == kSplit; ++f) {
+        // A character the font lacks rules out most fonts at once.
+        if (FcCharSetHasChar(m_sets[f], lacked) && std::all_of(needed.begin(), needed.end(), [&](char32_t cp) {
+                return FcCharSetHasChar(m_sets[f], cp) != 0;
+            }))
+            found = static_cast<std::uint16_t>(f + kFirstFallback);
+    }
+    m_clusters.emplace(needed, found);
+    return found;
+}
+
+QList<QTextLayout::FormatRange> FontChoice::formats(const QString& text)
+{
+    // Most paragraphs hold nothing another font draws: a glance at each
+    // character settles them.
+    bool elsewhere = false;
+    for (qsizetype i = 0, units = 1; i < text.size() && !elsewhere; i += units) {
+        const char32_t cp = codePointAt(text, i, units);
+        elsewhere = fontFor(cp) >= kFirstFallback && !drawsNothing(cp);
+    }
+    if (!elsewhere)
+        return {};
+    QList<QTextLayout::FormatRange> out;
+    std::uint16_t current = kOwn;
+    qsizetype runStart = 0;
+    // Starts drawing from font f at `at`; false once the block has all the
+    // runs it may have (the rest of it is drawn from the font itself).
+    const auto drawFrom = [&](qsizetype at, std::uint16_t f) {
+        if (f == kNone || f == current)
+            return true;  // a character no font holds is a box in any font
+        if (current >= kFirstFallback && at > runStart) {
+            out.push_back({static_cast<int>(runStart), static_cast<int>(at - runStart), format(current)});
+            if (out.size() >= kMaxRunsPerBlock)
+                return false;
+        }
+        current = f;
+        runStart = at;
+        return true;
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        // A character with the marks that join it, drawn from one font where
+        // one holds them all (so that marks sit on their letter), else each
+        // from its own, a mark staying with the font before it where that
+        // font holds it.
+        qsizetype units = 1;
+        char32_t previous = codePointAt(text, i, units);
+        qsizetype end = i + units;
+        while (end < text.size()) {
+            const char32_t cp = codePointAt(text, end, units);
+            if (!continuesCharacter(previous, cp) && !drawsNothing(cp))
+                break;
+            previous = cp;
+            end += units;
+        }
+        const std::uint16_t f = clusterFont(text, i, end);
+        if (f != kSplit) {
+            if (!drawFrom(i, f))
+                return out;
+            i = end;
+            continue;
+        }
+        for (const qsizetype base = i; i < end; i += units) {
+            const char32_t cp = codePointAt(text, i, units);
+            if (drawsNothing(cp) || (i > base && holds(current, cp)))
+                continue;
+            if (!drawFrom(i, fontFor(cp)))
+                return out;
+        }
+    }
+    drawFrom(text.size(), kOwn);
+    return out;
+}
+
+// One choice per font, kept for the run: its size does not change what it
+// holds. Never destroyed: its raw fonts must not outlive the application's
+// font database at exit.
+FontChoice& choiceFor(const QFont& font)
+{
+    static auto* choices = new std::map<QString, std::unique_ptr<FontChoice>>;
+    QFont keyFont = font;
+    keyFont.setPixelSize(16);
+    const QString key = keyFont.key();
+    auto& choice = (*choices)[key];
+    if (!choice)
+        choice = std::make_unique<FontChoice>(font);
+    return *choice;
+}
+
+}  // namespace
+
+QString fallbackFamily(const QFont& font, char32_t cp)
+{
+    FontChoice& choice = choiceFor(font);
+    return choice.family(choice.fontFor(cp));
+}
+
+FallbackFormatter::FallbackFormatter(QTextDocument* document) : QObject(document), m_document(document)
+{
+    connect(document, &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        if (!m_busy)
+            format(from, from + added);
+    });
+}
+
+void FallbackFormatter::refreshAll() { format(0, m_document->characterCount()); }
+
+QList<QTextLayout::FormatRange> FallbackFormatter::formatsOf(const QTextBlock& block)
+{
+    // Only a block that was given formats has a layout to ask: asking any
+    // other would make it one.
+    if (runsOf(block) == 0)
+        return {};
+    return block.layout()->formats();
+}
+
+void FallbackFormatter::format(int from, int to)
+{
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    FontChoice& choice = choiceFor(m_document->defaultFont());
+    int dirtyFrom = -1;
+    int dirtyTo = -1;
+    const auto apply = [&](QTextBlock b, QList<QTextLayout::FormatRange> ranges, int allowed) {
+        if (ranges.size() > allowed)
+            ranges.resize(allowed);
+        const int had = runsOf(b);
+        if (ranges.isEmpty() ? had == 0 : had > 0 && ranges == b.layout()->formats())
+            return;
+        b.layout()->setFormats(ranges);
+        b.setUserState(ranges.isEmpty() ? -1 : static_cast<int>(ranges.size()));
+        dirtyFrom = dirtyFrom < 0 ? b.position() : std::min(dirtyFrom, b.position());
+        dirtyTo = std::max(dirtyTo, b.position() + b.length());
+    };
+
+    // The changed paragraphs as their text asks, and the runs of the others.
+    std::vector<std::pair<QTextBlock, QList<QTextLayout::FormatRange>>> changed;
+    int total = 0;
+    const QTextBlock first = m_document->findBlock(from);
+    const QTextBlock last = m_document->findBlock(to);
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        changed.emplace_back(b, choice.formats(b.text()));
+        total += static_cast<int>(changed.back().second.size());
+        if (b == last)
+            break;
+    }
+    if (total > 0 || m_formatted) {
+        for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {
+            if (b == first) {
+                for (std::size_t skip = 1; skip < changed.size(); ++skip)
+                    b = b.next();
+                continue;
+            }
+            total += runsOf(b);
+        }
+    }
+    if (total <= kMaxRunsPerDocument && !m_cut) {
+        for (const auto& [b, ranges] : changed)
+            apply(b, ranges, kMaxRunsPerDocument);
+    } else {
+        // Beyond the bound: the runs go to the paragraphs in the text's order.
+        int left = kMaxRunsPerDocument;
+        m_cut = false;
+        auto next = changed.begin();
+        for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {
+            QList<QTextLayout::FormatRange> ranges;
+            if (next != changed.end() && next->first == b)
+                ranges = (next++)->second;
+            else
+                ranges = choice.formats(b.text());
+            m_cut = m_cut || ranges.size() > left;
+            apply(b, ranges, left);
+            left -= static_cast<int>(std::min<qsizetype>(ranges.size(), left));
+        }
+    }
+    m_formatted = total > 0;
+    // Laid out again with the formats: within a change of the text this
+    // joins that change, otherwise the layout hears of it here.
+    if (dirtyFrom >= 0)
+        m_document->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
+}
+
+}  // namespace sitrel::platform

@@ -1,0 +1,150 @@
+#include "platform/windows/Application.h"
+
+#include "platform/saves/SaveHooks.h"
+#include "platform/saves/TextFile.h"
+#include "platform/text/Translations.h"
+#include "platform/text/Utf8.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Poll.h"
+
+#include <QLocale>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+#include <QWidget>
+
+#include <optional>
+#include <stdexcept>
+
+namespace sitrel::platform {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Sitrel för V5"));
+    // Windows are hidden, never destroyed; only closing the main window ends the program.
+    setQuitOnLastWindowClosed(false);
+    // The standard dialogs (file, font, printer) and buttons speak Swedish like
+    // the rest of the program: Qt's own translation catalogue.
+    installSwedishTranslations();
+    // Swedish whatever the machine's locale: the standard dialogs' dates,
+    // sizes, type names and decimal commas. Only the default locale changes:
+    // QLocale::system() stays the player's own, for what follows the player's
+    // own number format, and the C library's locale is left alone, so the
+    // numbers the program writes into its files stay as they are.
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    // What the saves reach beyond their code without Qt: the player's box for
+    // a recovery copy's notice, and the windows kept painting while a save
+    // waits for another's lock.
+    SaveHooks hooks;
+    // A recovery copy of an interrupted save was left or used, or a file
+    // read may be half-written: the player is told which file and which
+    // copy. The copies are looked at before a file is read, so a box shown at
+    // once comes before anything of the file is shown, in every reader; from
+    // another thread it waits for the event loop. "Hämta system" catches the
+    // notices of its file itself and asks with them.
+    hooks.notice = [](const std::string& text) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        if (QThread::currentThread() == app->thread())
+            showInformation(qs(text));
+        else
+            QMetaObject::invokeMethod(
+                app, [t = qs(text)] { showInformation(t); }, Qt::QueuedConnection);
+    };
+    hooks.waitBegins = &saveWaitBegins;
+    hooks.waitStep = &saveWaitStep;
+    hooks.waitEnds = &saveWaitEnds;
+    installSaveHooks(hooks);
+}
+
+namespace {
+int g_playerInput = 0;            // presses and keys of the player's being handled, nested
+unsigned g_playerPresses = 0;     // presses and keys of the player's taken in so far
+QPointer<QWidget> g_inputWindow;  // the window of the press or key being handled
+
+bool isPlayerInput(const QEvent* event)
+{
+    if (!event->spontaneous())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+bool handlingPlayerInput() { return g_playerInput > 0; }
+unsigned playerPresses() { return g_playerPresses; }
+QWidget* playerInputWindow() { return g_playerInput > 0 ? g_inputWindow.data() : nullptr; }
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    struct Counted {
+        bool on;
+        explicit Counted(bool input) : on(input) { g_playerInput += on ? 1 : 0; }
+        ~Counted() { g_playerInput -= on ? 1 : 0; }
+        Counted(const Counted&) = delete;
+        Counted& operator=(const Counted&) = delete;
+    } counted(isPlayerInput(event));
+    // The window the input is for, while it is handled.
+    struct InputWindow {
+        QPointer<QWidget> before = g_inputWindow;
+        explicit InputWindow(QObject* receiver)
+        {
+            if (receiver->isWidgetType())
+                g_inputWindow = static_cast<QWidget*>(receiver)->window();
+        }
+        ~InputWindow() { g_inputWindow = before; }
+        InputWindow(const InputWindow&) = delete;
+        InputWindow& operator=(const InputWindow&) = delete;
+    };
+    std::optional<InputWindow> inputWindow;
+    if (counted.on)
+        inputWindow.emplace(receiver);
+    // A release ends the press it follows; it is no new input.
+    if (counted.on && event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::KeyRelease &&
+        event->type() != QEvent::Shortcut)
+        ++g_playerPresses;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportCurrentException();
+        // The event counts as handled; the program goes on.
+        return true;
+    }
+}
+
+void reportException(std::exception_ptr error)
+{
+    if (!error)
+        return;
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const TextError& e) {
+        text = qs(e.text());  // whole, past any NUL
+    } catch (const std::exception& e) {
+        text = qs(e.what());
+    } catch (const QString& s) {
+        text = s;
+    } catch (...) {
+        text = QStringLiteral("Okänt fel.");
+    }
+    // A failing box must not take the program down with it.
+    try {
+        showExceptionText(text);
+    } catch (...) {
+    }
+}
+
+void reportCurrentException() { reportException(std::current_exception()); }
+
+}  // namespace sitrel::platform

@@ -1,0 +1,694 @@
+// The window model's rules, offscreen, with a desktop that records what the
+// model asks of it and says who has the keyboard as the test sets it.
+#include "platform/windows/Controls.h"
+#include "platform/windows/Desktop.h"
+#include "platform/windows/Form.h"
+#include "platform/windows/WindowModel.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QExposeEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace sitrel::platform;
+using sitrel::test::settle;
+
+namespace {
+std::string nameOf(const QWidget* w) { return w ? w->objectName().toStdString() : std::string("-"); }
+
+struct FakeDesktop : Desktop {
+    std::vector<std::string> asked;  // what was asked, in turn
+    bool otherProgramHasTheKeyboard = false;
+
+    void keepAbove(QWidget* window, QWidget* keeper) override
+    {
+        asked.push_back("keep " + nameOf(window) + " above " + nameOf(keeper));
+    }
+    void keepAboveAgain(QWidget* window, QWidget* keeper, std::function<void()> mapped) override
+    {
+        asked.push_back("keep again " + nameOf(window) + " above " + nameOf(keeper));
+        if (mapped && window->isVisible() && !window->isMinimized())
+            mapped();
+    }
+    void keepAboveTheProgram(QWidget* box, QWidget* outerBox) override
+    {
+        asked.push_back("box " + nameOf(box) + " above " + (outerBox ? nameOf(outerBox) : "the program"));
+    }
+    void boxClosed(QWidget* box) override { asked.push_back("closed " + nameOf(box)); }
+    // Where the test holds them, what waits for the window manager to let
+    // a box go runs when the test says (letGo()); else at once.
+    bool holdLetGo = false;
+    std::vector<std::function<void()>> waitingForLetGo;
+    void afterLetGo(QWidget* box, std::function<void()> then) override
+    {
+        asked.push_back("after let go " + nameOf(box));
+        if (holdLetGo)
+            waitingForLetGo.push_back(std::move(then));
+        else if (then)
+            then();
+    }
+    void letGo()
+    {
+        for (auto& then : std::exchange(waitingForLetGo, {}))
+            if (then)
+                then();
+    }
+    void setStaysOnTop(QWidget* window, bool on) override
+    {
+        asked.push_back((on ? "on top " : "down ") + nameOf(window));
+    }
+    void openWithoutTheKeyboard(QWidget* box) override { asked.push_back("no keyboard " + nameOf(box)); }
+    void giveTheKeyboard(QWidget* window, Asker asker) override
+    {
+        asked.push_back("keyboard " + nameOf(window) + (asker == Asker::Player ? " for the player" : ""));
+    }
+    bool programHasTheKeyboard() const override { return !otherProgramHasTheKeyboard; }
+    // Windows the desktop does not yet give the keyboard to.
+    std::vector<const QWidget*> heldBack;
+    bool hasTheKeyboard(const QWidget* window) const override
+    {
+        return !otherProgramHasTheKeyboard && window->isActiveWindow() &&
+               std::find(heldBack.begin(), heldBack.end(), window) == heldBack.end();
+    }
+    // Minimised by the window manager, the toolkit not yet told.
+    std::vector<const QWidget*> minimisedUntold;
+    bool onTheScreen(const QWidget* window) const override
+    {
+        return window->isVisible() &&
+               std::find(minimisedUntold.begin(), minimisedUntold.end(), window) == minimisedUntold.end();
+    }
+
+    // What lies over a window, as the test says; unknown where it says nothing.
+    std::map<const QWidget*, std::vector<const QWidget*>> over;
+    std::optional<std::vector<const QWidget*>> windowsOver(const QWidget* window) const override
+    {
+        const auto at = over.find(window);
+        return at == over.end() ? std::nullopt : std::optional(at->second);
+    }
+
+    bool saw(const std::string& what) const { return std::find(asked.begin(), asked.end(), what) != asked.end(); }
+    // The last thing asked that starts so, "" if none.
+    std::string last(const std::string& start) const
+    {
+        for (auto it = asked.rbegin(); it != asked.rend(); ++it)
+            if (it->rfind(start, 0) == 0)
+                return *it;
+        return {};
+    }
+};
+
+struct WindowModelTest : ::testing::Test {
+    FakeDesktop fake;
+    Form main{QStringLiteral("Main"), 400, 300};
+    void SetUp() override
+    {
+        setDesktopForTests(&fake);
+        Form::setMainForm(&main);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        settle();
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &main && w->isVisible())
+                w->hide();
+        Form::setMainForm(nullptr);
+        setDesktopForTests(nullptr);
+    }
+    // A window made active by the window manager, as a press would make it.
+    static void use(QWidget* w)
+    {
+        QApplication::setActiveWindow(w);
+        settle();
+    }
+    // `marking`, opened from `lists`, minimised; then `lists` closed, so the
+    // main window keeps it anew.
+    void keepAnewWhileMinimised(Form& lists, Form& marking)
+    {
+        use(&main);
+        lists.showModeless();
+        use(&lists);
+        marking.showModeless();
+        settle();
+        marking.setWindowState(marking.windowState() | Qt::WindowMinimized);
+        use(&lists);
+        lists.closeForm();
+        settle();
+    }
+    // The window in sight again, as the toolkit tells it.
+    static void exposed(QWidget& w)
+    {
+        QExposeEvent exposed(QRegion(QRect(QPoint(), w.size())));
+        QCoreApplication::sendEvent(w.windowHandle(), &exposed);
+        settle();
+    }
+    // A message box of the program that the program closes itself as soon
+    // as it runs.
+    static void runClosedByTheProgram(const QString& name, QWidget* parent)
+    {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Sitrel"), QStringLiteral("Text"), QMessageBox::Ok,
+                        parent);
+        box.setObjectName(name);
+        QTimer::singleShot(0, &box, [&] { box.done(0); });
+        box.exec();
+    }
+    // A message box of the program, run while `during` runs; its answer
+    // closes it with the keyboard (a press of the player's on its button).
+    static void runBox(const QString& name, QWidget* parent, const std::function<void(QMessageBox&)>& during)
+    {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Sitrel"), QStringLiteral("Text"), QMessageBox::Ok,
+                        parent);
+        box.setObjectName(name);
+        QTimer::singleShot(0, &box, [&] {
+            QApplication::setActiveWindow(&box);
+            settle();
+            during(box);
+            QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        box.exec();
+    }
+};
+}  // namespace
+
+// The modeless window of the program it was opened from keeps a window,
+// while that one is in sight; else its owner. A window is never kept by one
+// it keeps, and a keeper hidden gives its windows to their owner.
+TEST_F(WindowModelTest, AWindowIsKeptByTheWindowItWasOpenedFromWhileThatOneIsInSight)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form instructions(QStringLiteral("Instructions"), 200, 100);
+    Form help(QStringLiteral("Help"), 200, 100);
+    lists.showModeless();
+    EXPECT_EQ(fake.last("keep Lists"), "keep Lists above Main");
+    use(&lists);
+    instructions.showModeless();
+    EXPECT_EQ(fake.last("keep Instructions"), "keep Instructions above Lists");
+    use(&instructions);
+    help.showModeless();
+    EXPECT_EQ(fake.last("keep Help"), "keep Help above Instructions");
+
+    // Opened again from a window it keeps: its first keeper stays.
+    use(&help);
+    lists.showModeless();
+    EXPECT_EQ(WindowModel::instance().keeperOf(&lists), &main);
+
+    // The keeper hidden: its windows go to their owner.
+    instructions.hide();
+    EXPECT_TRUE(fake.saw("keep again Help above Main"));
+    EXPECT_EQ(WindowModel::instance().keeperOf(&help), &main);
+
+    // Shown again from the main window, a window is its owner's.
+    help.hide();
+    lists.hide();
+    use(&main);
+    help.showModeless();
+    EXPECT_EQ(fake.last("keep Help"), "keep Help above Main");
+}
+
+// While boxes run, the program's stay-on-top windows step down into the
+// layer of the others, also one shown meanwhile; all of them come back on
+// top when the last box closes, not before, whether or not they were on top
+// before it. A box opened from a box lies above that one.
+TEST_F(WindowModelTest, TheStayOnTopWindowsComeBackOnTopWhenTheLastBoxCloses)
+{
+    Form instructions(QStringLiteral("Instructions"), 200, 100);
+    Form later(QStringLiteral("Later"), 200, 100);
+    instructions.setStayOnTop(true);
+    later.setStayOnTop(true);
+    instructions.showModeless();
+    settle();
+    fake.asked.clear();
+    runBox(QStringLiteral("Outer"), &main, [&](QMessageBox& outer) {
+        EXPECT_TRUE(fake.saw("down Instructions"));
+        EXPECT_TRUE(fake.saw("box Outer above the program"));
+        later.showModeless();
+        EXPECT_TRUE(fake.saw("down Later"));
+        runBox(QStringLiteral("Inner"), &outer, [&](QMessageBox&) { EXPECT_TRUE(fake.saw("box Inner above Outer")); });
+        EXPECT_FALSE(fake.saw("on top Instructions"));
+        EXPECT_FALSE(fake.saw("on top Later"));
+    });
+    EXPECT_TRUE(fake.saw("on top Instructions"));
+    EXPECT_TRUE(fake.saw("on top Later"));
+    EXPECT_TRUE(WindowModel::instance().boxes().empty());
+}
+
+// A box answered inside another box leaves the keyboard in the outer box;
+// the last one, in the window it was opened from.
+TEST_F(WindowModelTest, ABoxAnsweredInsideAnotherLeavesTheKeyboardInTheOuterBox)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    lists.showModeless();
+    use(&lists);
+    runBox(QStringLiteral("Outer"), &lists, [&](QMessageBox& outer) {
+        runBox(QStringLiteral("Inner"), &outer, [](QMessageBox&) {});
+        EXPECT_EQ(fake.last("keyboard"), "keyboard Outer for the player");
+    });
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists for the player");
+}
+
+// A box answered asks for the keyboard back (for its opener, or for the box
+// it was opened from) only once the window manager has let it go: a request
+// before that may be undone by the window manager's own handing on as the
+// box went (xfwm4 gives it to the window on top, another program's too).
+// Where the player pressed a window meanwhile, nothing is asked.
+TEST_F(WindowModelTest, ABoxAnsweredAsksForTheKeyboardBackOnceTheWindowManagerLetItGo)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    lists.showModeless();
+    use(&lists);
+    fake.holdLetGo = true;
+    fake.asked.clear();
+    runBox(QStringLiteral("Box"), &lists, [](QMessageBox&) {});
+    EXPECT_TRUE(fake.saw("after let go Box"));
+    EXPECT_FALSE(fake.saw("keyboard Lists for the player")) << "asked before the box was let go";
+    fake.letGo();
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists for the player");
+
+    runBox(QStringLiteral("Outer"), &lists, [&](QMessageBox& outer) {
+        fake.asked.clear();
+        runBox(QStringLiteral("Inner"), &outer, [](QMessageBox&) {});
+        EXPECT_FALSE(fake.saw("keyboard Outer for the player")) << "asked before the inner box was let go";
+        fake.letGo();
+        EXPECT_EQ(fake.last("keyboard"), "keyboard Outer for the player");
+    });
+    fake.letGo();
+
+    fake.asked.clear();
+    runBox(QStringLiteral("Pressed"), &lists, [](QMessageBox&) {});
+    use(&main);
+    QTest::mouseClick(main.client(), Qt::LeftButton);
+    fake.letGo();
+    EXPECT_FALSE(fake.saw("keyboard Lists for the player")) << "asked for after the player pressed another window";
+}
+
+// A box minimised comes back at once. Where it had the keyboard (its
+// minimise button pressed), it gets it back from wherever the window
+// manager gave it (to another program's window, or to none); a box
+// minimised while another program had the keyboard leaves it there.
+TEST_F(WindowModelTest, ABoxMinimisedComesBackWithTheKeyboardItHad)
+{
+    for (const bool boxHadIt : {true, false}) {
+        SCOPED_TRACE(boxHadIt ? "the box had the keyboard" : "another program had the keyboard");
+        bool back = false;
+        runBox(QStringLiteral("Box"), &main, [&](QMessageBox& box) {
+            fake.asked.clear();
+            if (!boxHadIt)
+                QApplication::setActiveWindow(nullptr);
+            // Where the window manager puts the keyboard as it minimises.
+            fake.otherProgramHasTheKeyboard = true;
+            box.setWindowState(box.windowState() | Qt::WindowMinimized);
+            settle();
+            back = !box.isMinimized() && box.isVisible();
+            EXPECT_EQ(fake.last("keyboard"), boxHadIt ? "keyboard Box for the player" : "");
+            fake.otherProgramHasTheKeyboard = false;
+            QApplication::setActiveWindow(&box);
+            settle();
+        });
+        EXPECT_TRUE(back);
+    }
+}
+
+// A box whose opener was closed or minimised while it ran (also where only
+// the desktop knows it yet) leaves the keyboard in the window of the
+// program used last that is still in sight.
+TEST_F(WindowModelTest, ABoxWhoseOpenerWentLeavesTheKeyboardInTheWindowUsedLastInSight)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form reduce(QStringLiteral("Reduce"), 200, 100);
+    Form rows(QStringLiteral("Rows"), 200, 100);
+    for (Form* f : {&lists, &reduce, &rows}) {
+        f->showModeless();
+        use(f);
+    }
+    use(&reduce);
+    use(&lists);
+    use(&rows);
+    // Used last: rows, then lists, then reduce, then main.
+    runBox(QStringLiteral("ClosedOpener"), &rows, [&](QMessageBox&) { rows.hide(); });
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists for the player");
+
+    rows.showModeless();
+    use(&rows);
+    runBox(QStringLiteral("MinimisedOpener"), &rows, [&](QMessageBox&) {
+        rows.showMinimized();
+        lists.hide();
+    });
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Reduce for the player");
+
+    // Minimised by the window manager a moment ago, the toolkit not yet
+    // told: the opener is passed over as the desktop has it, since a
+    // window off the screen given the keyboard would take it whenever it
+    // came back.
+    lists.showModeless();
+    rows.showNormal();
+    use(&lists);
+    use(&rows);
+    runBox(QStringLiteral("UntoldMinimise"), &rows, [&](QMessageBox&) { fake.minimisedUntold.push_back(&rows); });
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists for the player");
+}
+
+// A window closed hands the keyboard to the window used before it, unless
+// that one is off the screen (minimised on the desktop, the toolkit not yet
+// told).
+TEST_F(WindowModelTest, AWindowClosedHandsTheKeyboardToNoWindowOffTheScreen)
+{
+    Form textfile(QStringLiteral("Textfile"), 200, 100);
+    Form info(QStringLiteral("Info"), 200, 100);
+    textfile.showModeless();
+    use(&textfile);
+    info.showModeless();
+    use(&info);
+    fake.minimisedUntold.push_back(&textfile);
+    info.closeForm();
+    settle();
+    EXPECT_NE(QApplication::activeWindow(), &textfile);
+
+    fake.minimisedUntold.clear();
+    info.showModeless();
+    use(&info);
+    info.closeForm();
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), &textfile);
+}
+
+// Opened while another program has the keyboard, a box leaves it there and
+// asks for attention: also at the end of a press of the player's handled
+// meanwhile (a save that waited for another writer), unless the keyboard is
+// on its way back from a box the player answered in the same handling.
+TEST_F(WindowModelTest, ABoxOpenedWhileAnotherProgramHasTheKeyboardLeavesItThere)
+{
+    auto* button = new QPushButton(QStringLiteral("Spara"), main.client());
+    button->setObjectName(QStringLiteral("Save"));
+    button->show();
+    std::function<void()> handler;
+    QObject::connect(button, &QPushButton::clicked, [&] { handler(); });
+
+    // The player went to another program while the press was handled.
+    handler = [&] {
+        fake.otherProgramHasTheKeyboard = true;
+        runClosedByTheProgram(QStringLiteral("Refusal"), &main);
+    };
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(fake.saw("no keyboard Refusal"));
+    fake.otherProgramHasTheKeyboard = false;
+
+    // A question answered, then the next box of the same press while the
+    // window manager still has the keyboard elsewhere for a moment.
+    fake.asked.clear();
+    handler = [&] {
+        runBox(QStringLiteral("Question"), &main, [](QMessageBox&) {});
+        fake.otherProgramHasTheKeyboard = true;
+        runClosedByTheProgram(QStringLiteral("Next"), &main);
+    };
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(fake.saw("box Next above the program"));
+    EXPECT_FALSE(fake.saw("no keyboard Next"));
+}
+
+// A window of the program activated while a box runs that it cannot use
+// hands the keyboard to the box; a window made for the box is used beside it.
+TEST_F(WindowModelTest, AWindowActivatedWhileABoxRunsHandsTheKeyboardToTheBox)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    lists.showModeless();
+    settle();
+    Form fill(QStringLiteral("Fill"), 200, 100);
+    Form beside(QStringLiteral("Beside"), 200, 100, &fill);
+    QTimer::singleShot(0, &fill, [&] {
+        use(&fill);
+        fake.asked.clear();
+        use(&lists);
+        EXPECT_EQ(fake.last("keyboard"), "keyboard Fill for the player");
+        // Opened from the modal window while another window was pressed.
+        beside.showModeless();
+        EXPECT_EQ(fake.last("keep Beside"), "keep Beside above Fill");
+        fake.asked.clear();
+        use(&beside);
+        EXPECT_EQ(fake.last("keyboard"), "");
+        beside.hide();
+        fill.closeForm();
+    });
+    fill.showModal();
+}
+
+// While the keyboard goes from a box the player answered to the window it
+// was opened from, another window's activation (one the toolkit held back
+// while the box ran, or the window manager's passing one) raises nothing,
+// until the keyboard arrives or the player's next press; nor once a window
+// closed hands the keyboard on anew. Where the window is activated without
+// the keyboard (the window manager passed it on), it is asked for once
+// more. A box the program closes itself hands nothing over.
+TEST_F(WindowModelTest, AnActivationWhileTheKeyboardGoesBackFromABoxRaisesNoOtherWindow)
+{
+    WindowModel& model = WindowModel::instance();
+    Form textfile(QStringLiteral("Textfile"), 200, 100);
+    Form data(QStringLiteral("Data"), 200, 100);
+    Form rows(QStringLiteral("Rows"), 200, 100);
+    for (Form* f : {&data, &rows, &textfile}) {
+        f->showModeless();
+        use(f);
+    }
+    const auto askedFor = [&](const std::string& what) {
+        return std::count(fake.asked.begin(), fake.asked.end(), what);
+    };
+    // The toolkit tells of activations in turn, as the test makes them.
+    fake.asked.clear();
+    fake.heldBack = {&textfile};
+    runBox(QStringLiteral("Info"), &textfile, [&](QMessageBox&) { use(&data); });
+    use(&data);
+    EXPECT_FALSE(model.raisesOnActivation(&data));
+    EXPECT_FALSE(model.raisesOnActivation(&rows));
+    EXPECT_TRUE(model.raisesOnActivation(&textfile));
+    use(&textfile);
+    EXPECT_EQ(askedFor("keyboard Textfile for the player"), 2) << "asked for once more";
+    use(&data);
+    EXPECT_FALSE(model.raisesOnActivation(&data)) << "an activation is no input of the player's";
+    QTest::mouseClick(data.client(), Qt::LeftButton);
+    EXPECT_TRUE(model.raisesOnActivation(&data));
+
+    // The keyboard arrived: nothing waits for it.
+    fake.heldBack.clear();
+    use(&textfile);
+    runBox(QStringLiteral("Arrives"), &textfile, [](QMessageBox&) {});
+    use(&data);
+    use(&textfile);
+    EXPECT_TRUE(model.raisesOnActivation(&rows));
+
+    fake.heldBack = {&textfile};
+    runBox(QStringLiteral("Again"), &textfile, [](QMessageBox&) {});
+    ASSERT_FALSE(model.raisesOnActivation(&rows));
+    rows.closeForm();
+    settle();
+    EXPECT_TRUE(model.raisesOnActivation(&data));
+
+    // The window handed the keyboard gone from the screen: nothing waits for it.
+    rows.showModeless();
+    use(&rows);
+    use(&textfile);
+    runBox(QStringLiteral("Minimised"), &textfile, [](QMessageBox&) {});
+    ASSERT_FALSE(model.raisesOnActivation(&data));
+    ASSERT_EQ(fake.last("keyboard"), "keyboard Textfile for the player");
+    fake.minimisedUntold.push_back(&textfile);
+    EXPECT_TRUE(model.raisesOnActivation(&data));
+    fake.minimisedUntold.clear();
+
+    runClosedByTheProgram(QStringLiteral("Closed"), &textfile);
+    EXPECT_TRUE(model.raisesOnActivation(&data));
+    fake.heldBack.clear();
+}
+
+// A window activated is raised only where a window lies over it that the
+// rules do not keep there; where the desktop cannot tell, it is raised.
+TEST_F(WindowModelTest, AWindowActivatedIsRaisedOnlyWhereSomethingCoversIt)
+{
+    WindowModel& model = WindowModel::instance();
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form marking(QStringLiteral("Marking"), 200, 100);
+    Form text(QStringLiteral("Text"), 200, 100);
+    Form instructions(QStringLiteral("Instructions"), 200, 100);
+    instructions.setStayOnTop(true);
+    Form fill(QStringLiteral("Fill"), 200, 100);
+    QWidget track(&fill, Qt::Window);  // made for the fill window
+    // Opened from the main window; then "Marking" from "Lists".
+    for (Form* f : {&text, &instructions, &lists}) {
+        use(&main);
+        f->showModeless();
+    }
+    use(&lists);
+    marking.showModeless();
+    settle();
+    ASSERT_EQ(model.keeperOf(&marking), &lists);
+    ASSERT_EQ(model.keeperOf(&text), &main);
+    // The player works on (no window kept anew or keyboard handed over waits).
+    QTest::mouseClick(lists.client(), Qt::LeftButton);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Sitrel"), QStringLiteral("Text"), QMessageBox::Ok, &main);
+    box.setWindowModality(Qt::ApplicationModal);
+    const QWidget* anotherProgram = nullptr;
+
+    struct Case {
+        const char* what;
+        std::vector<const QWidget*> over;
+        bool raised;
+    };
+    const std::vector<Case> cases = {
+        {"nothing over it", {}, false},
+        {"a window it keeps", {&marking}, false},
+        {"a stay-on-top window", {&instructions}, false},
+        {"a box", {&box}, false},
+        {"another window of the program", {&text}, true},
+        {"the main window, which keeps it", {&main}, true},
+        {"another program's window", {anotherProgram}, true},
+        {"a kept one, then another", {&marking, &text}, true},
+    };
+    for (const Case& c : cases) {
+        fake.over[&lists] = c.over;
+        EXPECT_EQ(model.raisesOnActivation(&lists), c.raised) << c.what;
+    }
+    // Kept by the window it was made for: the fill window keeps the track one.
+    fake.over[&fill] = {&track};
+    EXPECT_FALSE(model.raisesOnActivation(&fill));
+    fake.over.clear();
+    EXPECT_TRUE(model.raisesOnActivation(&lists)) << "the desktop cannot tell";
+}
+
+// A window opened by a press on another window's button is kept by the
+// window pressed, also where the toolkit has not yet learnt that the window
+// manager made that one active.
+TEST_F(WindowModelTest, AWindowOpenedByAPressIsKeptByTheWindowPressed)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form marking(QStringLiteral("Marking"), 200, 100);
+    lists.showModeless();
+    auto* button = new QPushButton(QStringLiteral("Gruppmarkering"), lists.client());
+    button->show();
+    QObject::connect(button, &QPushButton::clicked, [&] { marking.showModeless(); });
+    use(&lists);
+    use(&main);
+    ASSERT_EQ(QApplication::activeWindow(), &main);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(WindowModel::instance().keeperOf(&marking), &lists);
+
+    // Opened by the program itself, from the window active.
+    marking.hide();
+    use(&main);
+    marking.showModeless();
+    EXPECT_EQ(WindowModel::instance().keeperOf(&marking), &main);
+}
+
+// Once a keeper closed and the windows it kept were mapped again, an
+// activation raises the window whatever the desktop tells of the order:
+// any window until those windows are in sight again, a window kept anew
+// itself (also one brought back from the task bar later) until the
+// player's next press.
+TEST_F(WindowModelTest, AfterWindowsAreKeptAnewAnActivationRaisesUntilTheyAreInSightOrThePlayersNextPress)
+{
+    WindowModel& model = WindowModel::instance();
+    for (const bool byPress : {true, false}) {
+        SCOPED_TRACE(byPress ? "the player's next press" : "in sight again");
+        Form lists(QStringLiteral("Lists"), 200, 100);
+        Form marking(QStringLiteral("Marking"), 200, 100);
+        use(&main);
+        lists.showModeless();
+        use(&lists);
+        marking.showModeless();
+        settle();
+        ASSERT_EQ(model.keeperOf(&marking), &lists);
+        fake.over[&marking] = {};
+        fake.over[&main] = {};
+        ASSERT_FALSE(model.raisesOnActivation(&marking));
+        lists.closeForm();
+        settle();
+        ASSERT_TRUE(fake.saw("keep again Marking above Main"));
+        EXPECT_TRUE(model.raisesOnActivation(&marking));
+        EXPECT_TRUE(model.raisesOnActivation(&main));
+        if (byPress) {
+            QTest::mouseClick(marking.client(), Qt::LeftButton);
+        } else {
+            QExposeEvent exposed(QRegion(QRect(QPoint(), marking.size())));
+            QCoreApplication::sendEvent(marking.windowHandle(), &exposed);
+        }
+        EXPECT_EQ(model.raisesOnActivation(&marking), !byPress) << "the window kept anew itself";
+        EXPECT_FALSE(model.raisesOnActivation(&main)) << "another window";
+        marking.hide();
+        fake.over.erase(&marking);
+        fake.over.erase(&main);
+    }
+}
+
+// A window kept anew while it was minimised (the window manager may not
+// read the new keeper of a window it holds minimised) is kept again, mapped
+// anew, once it is back in sight, once; with the keyboard where it came
+// back with it.
+TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedIsKeptAgainAsItComesBack)
+{
+    for (const bool withTheKeyboard : {true, false}) {
+        SCOPED_TRACE(withTheKeyboard ? "brought back with the keyboard" : "brought back without it");
+        Form lists(QStringLiteral("Lists"), 200, 100);
+        Form marking(QStringLiteral("Marking"), 200, 100);
+        keepAnewWhileMinimised(lists, marking);
+        ASSERT_TRUE(fake.saw("keep again Marking above Main"));
+        fake.asked.clear();
+
+        marking.setWindowState(marking.windowState() & ~Qt::WindowMinimized);
+        use(withTheKeyboard ? static_cast<QWidget*>(&marking) : &main);
+        exposed(marking);
+        EXPECT_TRUE(fake.saw("keep again Marking above Main"));
+        EXPECT_EQ(fake.last("keyboard"), withTheKeyboard ? "keyboard Marking for the player" : "");
+        fake.asked.clear();
+        exposed(marking);
+        EXPECT_FALSE(fake.saw("keep again Marking above Main")) << "kept again once";
+        marking.hide();
+    }
+}
+
+// Brought back by the button that opens it, it gets the keyboard once mapped
+// again, also where the window manager had not yet given it the keyboard
+// when the program mapped it anew.
+TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedAndBroughtBackByItsButtonGetsTheKeyboard)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form marking(QStringLiteral("Marking"), 200, 100);
+    keepAnewWhileMinimised(lists, marking);
+    use(&main);
+    fake.heldBack = {&marking};
+    fake.asked.clear();
+    marking.showModeless();
+    exposed(marking);
+    EXPECT_TRUE(fake.saw("keep again Marking above Main"));
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Marking for the player");
+    fake.heldBack.clear();
+    marking.hide();
+}
+
+// Brought back while a box runs, it is kept again only once the box has
+// closed (mapped anew, it would come up over the box).
+TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedAndBroughtBackUnderABoxIsKeptAgainAfterIt)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form marking(QStringLiteral("Marking"), 200, 100);
+    keepAnewWhileMinimised(lists, marking);
+    runBox(QStringLiteral("Box"), &main, [&](QMessageBox&) {
+        fake.asked.clear();
+        marking.setWindowState(marking.windowState() & ~Qt::WindowMinimized);
+        exposed(marking);
+        EXPECT_FALSE(fake.saw("keep again Marking above Main")) << "while the box runs";
+    });
+    settle();
+    EXPECT_TRUE(fake.saw("keep again Marking above Main")) << "after the box";
+    marking.hide();
+}
