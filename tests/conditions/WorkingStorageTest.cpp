@@ -126,6 +126,47 @@ TEST(WorkingStorage, ASlotOfAnEarlierRunIsFree)
     }
 }
 
+// When the stamps begin again, every slot ever taken is cleared, not only
+// the slots of the run at hand: a slot that a larger run marked, beyond the
+// run's capacity at the wrap, is free in a later run of that size at the
+// stamp that marked it. A row for each table (the large one's slots run down
+// from its end, so the slot marked lies below the smaller run's).
+TEST(WorkingStorage, AStaleSlotBeyondTheCapacityAtTheWrapIsFree)
+{
+    struct Case {
+        size_t capacity;
+        size_t capacityAtTheWrap;
+        size_t slot;
+    };
+    const Case cases[] = {
+        {1024, 64, 1000},
+        {WorkingStorage::LargeTableSlots, 2 * WorkingStorage::SmallTableSlots, 0},
+    };
+    WorkingStorage& ws = workingStorage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.capacity);
+        StampedSlots marking = ws.hashTable(c.capacity);
+        if (marking.stamp == 1)  // the wrap is to come at the smaller capacity
+            marking = ws.hashTable(c.capacity);
+        marking.slots[c.slot] = marking.stamp << WorkingStorage::IndexBits | 5;
+        // Through the wrap at the smaller capacity, to the stamp before the
+        // one that marked the slot.
+        uint32_t stamp = marking.stamp;
+        bool wrapped = false;
+        for (int k = 0; k < 2 << WorkingStorage::StampBits && !(wrapped && stamp + 1 == marking.stamp); ++k) {
+            const uint32_t next = ws.hashTable(c.capacityAtTheWrap).stamp;
+            wrapped = wrapped || next < stamp;
+            stamp = next;
+        }
+        ASSERT_TRUE(wrapped);
+        ASSERT_EQ(stamp + 1, marking.stamp);
+        const StampedSlots again = ws.hashTable(c.capacity);
+        ASSERT_EQ(again.stamp, marking.stamp);
+        ASSERT_EQ(again.slots, marking.slots);
+        EXPECT_NE(stampOf(again.slots[c.slot]), again.stamp);
+    }
+}
+
 TEST(WorkingStorage, EveryBuildsMemoHasAStampOfItsOwn)
 {
     WorkingStorage& ws = workingStorage();
@@ -143,7 +184,7 @@ TEST(WorkingStorage, ARadKoderChunkIsDecidedOnceByTheRowsExpected)
 {
     WorkingStorage& ws = workingStorage();
     const int32_t first = ws.undecidedChunkFrom(1);
-    if (!platform::hugePagesOffered()) {
+    if (!sitrel::test::machineOffersHugePages()) {
         EXPECT_GT(first, MaxRader);  // nothing to decide
         return;
     }

@@ -36,6 +36,20 @@ inline std::string flagsOfMappingAt(const void* p)
     return " " + flags;
 }
 
+// Whether this machine offers huge pages, read by the test itself: the word in
+// brackets of the kernel's setting is "always" or "madvise".
+inline bool machineOffersHugePages()
+{
+    std::FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    if (!f)
+        return false;
+    char text[256] = {};
+    const size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    const std::string setting(text, n);
+    return setting.find("[always]") != std::string::npos || setting.find("[madvise]") != std::string::npos;
+}
+
 inline bool advisedHuge(const void* p) { return flagsOfMappingAt(p).find(" hg ") != std::string::npos; }
 inline bool advisedPlain(const void* p) { return flagsOfMappingAt(p).find(" nh ") != std::string::npos; }
 

@@ -24,11 +24,11 @@ HugePageSetting hugePageSettingOf(std::string_view text)
 
 namespace {
 
-HugePageSetting readHugePageSetting()
+bool hugePagesOfferedHere()
 {
     const int fd = ::open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return HugePageSetting::Never;
+        return false;
     char text[256];
     size_t length = 0;
     while (length < sizeof text) {
@@ -38,21 +38,21 @@ HugePageSetting readHugePageSetting()
         length += static_cast<size_t>(n);
     }
     ::close(fd);
-    return hugePageSettingOf(std::string_view(text, length));
+    return hugePagesOffered(std::string_view(text, length));
 }
 
 }  // namespace
 
-HugePageSetting hugePageSetting()
+bool hugePagesOffered(std::string_view text)
 {
-    static const HugePageSetting setting = readHugePageSetting();
-    return setting;
+    const HugePageSetting setting = hugePageSettingOf(text);
+    return setting == HugePageSetting::Always || setting == HugePageSetting::Madvise;
 }
 
 bool hugePagesOffered()
 {
-    const HugePageSetting setting = hugePageSetting();
-    return setting == HugePageSetting::Always || setting == HugePageSetting::Madvise;
+    static const bool offered = hugePagesOfferedHere();
+    return offered;
 }
 
 std::byte* reserveLargePageBlock(std::size_t size)
@@ -67,16 +67,22 @@ std::byte* reserveLargePageBlock(std::size_t size)
     void* p = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    std::byte* block = alignedBlockIn(static_cast<std::byte*>(p), size);
+    adviseLargePages(block, size, true);
+    return block;
+}
+
+std::byte* alignedBlockIn(std::byte* reservation, std::size_t size)
+{
+    const size_t reserved = size + LargePageSize;
+    const auto start = reinterpret_cast<std::uintptr_t>(reservation);
     const std::uintptr_t aligned = (start + LargePageSize - 1) & ~(std::uintptr_t{LargePageSize} - 1);
     if (aligned > start)
-        ::munmap(p, aligned - start);
+        ::munmap(reservation, aligned - start);
     const std::uintptr_t end = start + reserved;
     if (end > aligned + size)
         ::munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
-    std::byte* block = reinterpret_cast<std::byte*>(aligned);
-    adviseLargePages(block, size, true);
-    return block;
+    return reinterpret_cast<std::byte*>(aligned);
 }
 
 void adviseLargePages(std::byte* p, std::size_t size, bool huge)

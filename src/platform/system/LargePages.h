@@ -21,10 +21,12 @@ enum class HugePageSetting { Always, Madvise, Never };
 // ("always [madvise] never"); Never for any other text.
 HugePageSetting hugePageSettingOf(std::string_view text);
 
-// The setting of this machine, read once (at most 256 bytes of the file).
-HugePageSetting hugePageSetting();
+// Whether a kernel whose setting reads `text` offers huge pages to a block
+// advised to them: the word in brackets is "always" or "madvise".
+bool hugePagesOffered(std::string_view text);
 
-// Whether blocks are advised at all: the setting is Always or Madvise.
+// The same for this machine, whose setting is read once (at most 256 bytes of
+// the file; a file that cannot be read offers none).
 bool hugePagesOffered();
 
 // A block of `size` bytes rounded up to whole 2 MiB, aligned to 2 MiB and
@@ -32,6 +34,12 @@ bool hugePagesOffered();
 // they are offered. Throws std::bad_alloc when the address space is not
 // there.
 std::byte* reserveLargePageBlock(std::size_t size);
+
+// The block of `size` bytes (whole 2 MiB) aligned to 2 MiB within a
+// reservation of `size` + 2 MiB bytes mapped at `reservation`, the pieces
+// before and after it unmapped. Apart for its test: a kernel may already
+// align such a reservation, and then there is nothing before the block.
+std::byte* alignedBlockIn(std::byte* reservation, std::size_t size);
 
 // Advises the whole 2 MiB pages of [p, p + size) to huge pages (`huge`) or to
 // plain ones, where huge pages are offered; nothing where they are not. Pages
