@@ -1,7 +1,7 @@
 // The platform the program takes, from the environment it is started in: in
 // a Wayland session Qt's Wayland platform natively (XWayland's X display the
-// fallback), else the X display; the caller's own choice stands; with no
-// desktop at all, none.
+// fallback), in GNOME's XWayland first, else the X display; the caller's own
+// choice stands; with no desktop at all, none.
 #include "platform/DesktopSession.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +25,30 @@ TEST(DesktopSession, TheSessionDecidesThePlatformAndNoDesktopIsSaid)
     const Case cases[] = {
         {"Wayland session with XWayland", {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, true, "wayland;xcb"},
         {"Wayland session without XWayland", {{"WAYLAND_DISPLAY", "wayland-0"}}, true, "wayland"},
+        {"KDE's Wayland session",
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"XDG_CURRENT_DESKTOP", "KDE"}},
+         true,
+         "wayland;xcb"},
+        {"GNOME's Wayland session",
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"XDG_CURRENT_DESKTOP", "GNOME"}},
+         true,
+         "xcb;wayland"},
+        {"GNOME's Wayland session, named among others",
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"XDG_CURRENT_DESKTOP", "ubuntu:gnome"}},
+         true,
+         "xcb;wayland"},
+        {"GNOME Classic's Wayland session",
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"XDG_CURRENT_DESKTOP", "GNOME-Classic:GNOME"}},
+         true,
+         "xcb;wayland"},
+        {"GNOME's Wayland session without XWayland",
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_CURRENT_DESKTOP", "GNOME"}},
+         true,
+         "wayland"},
+        {"a desktop whose name only holds GNOME's",
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"XDG_CURRENT_DESKTOP", "NotGNOME"}},
+         true,
+         "wayland;xcb"},
         {"Wayland socket handed over", {{"WAYLAND_SOCKET", "5"}}, true, "wayland"},
         {"X session", {{"DISPLAY", ":0"}}, true, "xcb"},
         {"X session, Wayland named empty", {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", ""}}, true, "xcb"},

@@ -88,8 +88,8 @@ Compositor::Compositor()
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         const std::string socketArg = std::string("--socket=") + kSocket;
-        execlp("weston", "weston", "--backend=headless-backend.so", "--no-config", "--idle-time=0",
-               "--width=1280", "--height=1024", socketArg.c_str(), static_cast<char*>(nullptr));
+        execlp("weston", "weston", "--backend=headless-backend.so", "--no-config", "--idle-time=0", "--width=1280",
+               "--height=1024", socketArg.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     m_pid = pid;

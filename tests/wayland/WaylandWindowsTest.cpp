@@ -122,8 +122,8 @@ TEST_F(WaylandWindows, EveryKeptWindowAndBoxHasTheParentTheRulesName)
         std::string parent;
     };
     const Case cases[] = {
-        {"the composition list's \"0\" question, from the main window", [] { return static_cast<QWidget*>(V65x->Button7); },
-         main},
+        {"the composition list's \"0\" question, from the main window",
+         [] { return static_cast<QWidget*>(V65x->Button7); }, main},
         {"the import box, from \"Startlistor\"", [] { return static_cast<QWidget*>(Data->Button23); }, startLists},
     };
     QGuiApplication::clipboard()->setText(QString());
