@@ -46,9 +46,12 @@ else
 fi
 # Every package is one this release offers.
 if command -v apt-cache >/dev/null 2>&1 && [ -n "$(apt-cache policy cmake 2>/dev/null | grep Candidate)" ]; then
+  # One apt-cache call for the whole list: each package's candidate version.
+  # shellcheck disable=SC2086 # the list splits into package names on purpose
+  offered="$(apt-cache policy $test_list 2>/dev/null |
+    awk '/^[^ ].*:$/ { name = substr($0, 1, length($0) - 1) } /^ +Candidate: / && $2 != "(none)" { print name }')"
   for p in $test_list; do
-    candidate="$(apt-cache policy "$p" 2>/dev/null | sed -n 's/^ *Candidate: //p')"
-    if [ -z "$candidate" ] || [ "$candidate" = "(none)" ]; then fail "this Debian release offers no package $p"; fi
+    grep -qx -- "$p" <<<"$offered" || fail "this Debian release offers no package $p"
   done
 fi
 
