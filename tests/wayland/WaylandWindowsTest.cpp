@@ -125,6 +125,8 @@ TEST_F(WaylandWindows, EveryKeptWindowAndBoxHasTheParentTheRulesName)
         {"the composition list's \"0\" question, from the main window",
          [] { return static_cast<QWidget*>(V65x->Button7); }, main},
         {"the import box, from \"Startlistor\"", [] { return static_cast<QWidget*>(Data->Button23); }, startLists},
+        {"the modal window \"Komma igång\", from the main window", [] { return static_cast<QWidget*>(V65x->Button1); },
+         main},
     };
     QGuiApplication::clipboard()->setText(QString());
     for (const Case& c : cases) {
