@@ -5,14 +5,26 @@
 # after that a build keeps the folder's settings unless CMAKE_BUILD_TYPE or
 # SITREL_WERROR (ON turns compiler warnings into errors) is set in the
 # environment, so the run and test commands never rebuild each other's work.
+# The program alone (the run command) needs only the build's and the
+# program's packages, and a new folder is configured without the tests
+# (SITREL_TESTS=OFF); any other build sets up and configures the tests too.
+# SITREL_JOBS (else CMAKE_BUILD_PARALLEL_LEVEL, else one per processor) sets
+# how many compile jobs run at once: fewer on a machine short of memory.
 # Usage: scripts/build.sh [target ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+if [ "$*" = sitrel-v5 ]; then
+  bash scripts/setup.sh
+  tests_default=OFF
+else
+  bash scripts/setup.sh --tests
+  export SITREL_TESTS=ON
+  tests_default=ON
+fi
 if [ ! -f build/CMakeCache.txt ]; then
   echo "Configuring a new build folder, $(pwd)/build."
 fi
-bash scripts/configure.sh build -- CMAKE_BUILD_TYPE=RelWithDebInfo SITREL_WERROR=OFF
+bash scripts/configure.sh build -- CMAKE_BUILD_TYPE=RelWithDebInfo SITREL_WERROR=OFF SITREL_TESTS=$tests_default
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 if [ $# -eq 0 ]; then
@@ -29,4 +41,9 @@ if [ ! -f build/.ninja_log ]; then
 else
   echo "Building $what in build/."
 fi
-cmake --build build -j "$(nproc)" "${targets[@]}"
+jobs="${SITREL_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}"
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "build.sh: SITREL_JOBS must be a whole number of jobs, 1 or more (not \"$jobs\")." >&2
+  exit 2
+fi
+cmake --build build -j "$jobs" "${targets[@]}"

@@ -7,7 +7,7 @@
 # Usage: scripts/sanitize.sh [ctest arguments, e.g. -R Teletext]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
 # Like build/, a new build-asan/ takes its settings from here and the
 # environment, and keeps them afterwards.
 bash scripts/configure.sh build-asan -DSITREL_SANITIZE=ON -- CMAKE_BUILD_TYPE=RelWithDebInfo SITREL_WERROR=OFF

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 export SITREL_WERROR=ON
 # The quick checks first, so that a slip fails in seconds: the sources keep
 # the committed format and the one-way floors.
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
 bash scripts/format.sh --check
 bash scripts/layers.sh
 bash scripts/build.sh

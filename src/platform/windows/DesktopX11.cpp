@@ -1,4 +1,5 @@
 #include "platform/windows/Desktop.h"
+#include "platform/windows/DesktopWayland.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -590,6 +591,9 @@ Desktop& desktop()
 {
     if (g_testDesktop)
         return *g_testDesktop;
+    // Natively on Wayland, the relations Qt states there (DesktopWayland.cpp).
+    if (onWayland())
+        return waylandDesktop();
     static SystemDesktop* system = new SystemDesktop;  // lives as long as the program
     return *system;
 }

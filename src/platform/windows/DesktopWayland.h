@@ -1,0 +1,27 @@
+#pragma once
+// The desktop natively on Wayland (Qt's wayland platform). A Wayland
+// compositor lets a program state one relation between its windows: a
+// window's parent (xdg-shell's set_parent, which Qt writes from the
+// window's transient parent as it maps the window), above which the
+// compositor keeps it and over which it places it. So every relation the
+// window model names goes through the transient parent: a kept window's is
+// its keeper, a box's the box it was opened from, else the window it belongs
+// to (its parent's window, else the window the player worked in, else the
+// main window); the modality is Qt's own. What Wayland does not offer
+// programs is left out there: stay-on-top (the compositor keeps no layer
+// for a program), activating a window (the compositor gives the keyboard),
+// asking for attention and reading the stacking (it publishes none).
+// A parent changed while the window is mapped takes effect at its next
+// mapping; meanwhile the compositor hands a window whose parent is unmapped
+// to that one's parent, as the model's rule does.
+
+namespace sitrel::platform {
+
+class Desktop;
+
+// Whether the program runs natively on Wayland.
+bool onWayland();
+// The desktop of the program on Wayland.
+Desktop& waylandDesktop();
+
+}  // namespace sitrel::platform

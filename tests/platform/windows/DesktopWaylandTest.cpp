@@ -1,0 +1,121 @@
+// The desktop natively on Wayland states every relation through a window's
+// transient parent, the one relation a compositor takes from a program:
+// offscreen, with the real window model, which parent each window gets. (The
+// windows natively under weston: tests/wayland.)
+#include "platform/windows/Desktop.h"
+#include "platform/windows/DesktopWayland.h"
+#include "platform/windows/Form.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace sitrel::platform;
+using sitrel::test::settle;
+
+namespace {
+
+std::string parentOf(QWidget* w)
+{
+    w->winId();
+    const QWindow* parent = w->windowHandle()->transientParent();
+    if (!parent)
+        return "no parent";
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->windowHandle() == parent)
+            return t->objectName().toStdString();
+    return "another window";
+}
+
+struct DesktopWaylandTest : ::testing::Test {
+    Form main{QStringLiteral("Main"), 400, 300};
+    void SetUp() override
+    {
+        setDesktopForTests(&waylandDesktop());
+        Form::setMainForm(&main);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        settle();
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &main && w->isVisible())
+                w->hide();
+        Form::setMainForm(nullptr);
+        setDesktopForTests(nullptr);
+    }
+    static void use(QWidget* w)
+    {
+        QApplication::setActiveWindow(w);
+        settle();
+    }
+    // A box of the program without a parent of its own, `during` run while
+    // it runs; then closed.
+    static void runBox(const QString& name, const std::function<void(QMessageBox&)>& during)
+    {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Sitrel"), QStringLiteral("Text"), QMessageBox::Ok);
+        box.setObjectName(name);
+        QTimer::singleShot(0, &box, [&] {
+            during(box);
+            box.done(0);
+        });
+        box.exec();
+    }
+};
+
+TEST_F(DesktopWaylandTest, EveryWindowsParentIsTheWindowTheRulesName)
+{
+    // Kept windows: by their keeper.
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form marking(QStringLiteral("Marking"), 200, 100);
+    lists.showModeless();
+    EXPECT_EQ(parentOf(&lists), "Main");
+    auto* button = new QPushButton(QStringLiteral("Gruppmarkering"), lists.client());
+    button->show();
+    QObject::connect(button, &QPushButton::clicked, [&] { marking.showModeless(); });
+    use(&lists);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(parentOf(&marking), "Lists");
+    settle();
+
+    // A box: the window the player works in; one opened inside it: that box.
+    use(&lists);
+    ASSERT_EQ(QApplication::activeWindow(), &lists);
+    std::string outer;
+    std::string inner;
+    runBox(QStringLiteral("Outer"), [&](QMessageBox& box) {
+        outer = parentOf(&box);
+        EXPECT_EQ(box.windowHandle()->modality(), Qt::ApplicationModal);
+        runBox(QStringLiteral("Inner"), [&](QMessageBox& in) { inner = parentOf(&in); });
+    });
+    EXPECT_EQ(outer, "Lists");
+    EXPECT_EQ(inner, "Outer");
+
+    // With no window of the program active: the window used last in sight
+    // ("Lists"); with none of them in sight (the version answer at the
+    // start), the main window.
+    QApplication::setActiveWindow(nullptr);
+    settle();
+    std::string used;
+    runBox(QStringLiteral("Used"), [&](QMessageBox& box) { used = parentOf(&box); });
+    EXPECT_EQ(used, "Lists");
+    marking.hide();
+    lists.hide();
+    QApplication::setActiveWindow(nullptr);
+    settle();
+    std::string alone;
+    runBox(QStringLiteral("Alone"), [&](QMessageBox& box) { alone = parentOf(&box); });
+    EXPECT_EQ(alone, "Main");
+}
+
+}  // namespace
