@@ -66,12 +66,9 @@ QWidget* WindowModel::keeperOf(const Form* form) const
 
 void WindowModel::openedFrom(Form* form, Form* by)
 {
-    // Never kept by a window it keeps, in turn.
-    for (const Form* f = by; f; f = openerOf(f))
-        if (f == form) {
-            by = nullptr;
-            break;
-        }
+    // No chain of openers from `by` comes back to the form: it is opened
+    // only while hidden, and a window hidden drops every record that names
+    // it as an opener (keeperHidden).
     std::erase_if(m_openers, [form](const Opened& o) { return o.form.isNull() || o.form == form; });
     if (by)
         m_openers.push_back({form, by});

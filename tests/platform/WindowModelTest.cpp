@@ -692,3 +692,65 @@ TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedAndBroughtBackUnderABoxIsKe
     EXPECT_TRUE(fake.saw("keep again Marking above Main")) << "after the box";
     marking.hide();
 }
+
+// A window is kept by the window it was opened from only while that one is
+// in sight: with its opener minimised (not hidden: the record of the
+// opener stays), the owner keeps it, and the button that brings it back
+// from minimised leaves the opener where the player put it; once the opener
+// is back in sight, it keeps the window again.
+TEST_F(WindowModelTest, AWindowWhoseOpenerIsMinimisedIsKeptByItsOwner)
+{
+    WindowModel& model = WindowModel::instance();
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form marking(QStringLiteral("Marking"), 200, 100);
+    use(&main);
+    lists.showModeless();
+    use(&lists);
+    marking.showModeless();
+    settle();
+    ASSERT_EQ(model.keeperOf(&marking), &lists);
+
+    lists.setWindowState(lists.windowState() | Qt::WindowMinimized);
+    marking.setWindowState(marking.windowState() | Qt::WindowMinimized);
+    use(&main);
+    ASSERT_EQ(model.openerOf(&marking), &lists) << "the opener is minimised, not gone";
+    EXPECT_EQ(model.keeperOf(&marking), &main);
+    marking.showModeless();
+    settle();
+    EXPECT_FALSE(marking.isMinimized());
+    EXPECT_TRUE(lists.isMinimized()) << "the minimised opener was brought back with the window";
+
+    lists.setWindowState(lists.windowState() & ~Qt::WindowMinimized);
+    settle();
+    EXPECT_EQ(model.keeperOf(&marking), &lists);
+}
+
+// A stay-on-top window minimised and brought back by the button that opens
+// it is stated on top again (a window manager may let the state go while the
+// window was minimised: metacity); while a box runs, it stays down with the
+// other windows and comes back on top only when the box closes.
+TEST_F(WindowModelTest, AStayOnTopWindowBroughtBackByItsButtonIsOnTopAgain)
+{
+    Form instructions(QStringLiteral("Instructions"), 200, 100);
+    instructions.setStayOnTop(true);
+    instructions.showModeless();
+    settle();
+    instructions.setWindowState(instructions.windowState() | Qt::WindowMinimized);
+    use(&main);
+    fake.asked.clear();
+    instructions.showModeless();
+    settle();
+    ASSERT_FALSE(instructions.isMinimized());
+    EXPECT_EQ(fake.last("on top"), "on top Instructions");
+
+    instructions.setWindowState(instructions.windowState() | Qt::WindowMinimized);
+    use(&main);
+    runBox(QStringLiteral("Box"), &main, [&](QMessageBox&) {
+        fake.asked.clear();
+        instructions.showModeless();
+        settle();
+        EXPECT_FALSE(fake.saw("on top Instructions")) << "while the box runs";
+    });
+    settle();
+    EXPECT_TRUE(fake.saw("on top Instructions")) << "after the box";
+}
