@@ -484,8 +484,10 @@ private:
             if (!c || nativeOf(window) != id || !window->isVisible())
                 return;
             // The window manager let the states it kept go with the window
-            // (icewm deletes them): stated anew, as the toolkit states them
-            // at a mapping.
+            // (icewm deletes them): the above state stated anew, as the
+            // toolkit states it at a mapping. (The legacy layer hint is not:
+            // every window manager, icewm too, reads the above state at a
+            // mapping, whatever that hint says.)
             const bool onTop =
                 window->windowHandle() && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
             const xcb_atom_t above = atomNamed(c, "_NET_WM_STATE_ABOVE");
@@ -494,9 +496,6 @@ private:
                                     &above);
             else
                 xcb_delete_property(c, id, atomNamed(c, "_NET_WM_STATE"));
-            const uint32_t layer = onTop ? kOnTopLayer : kNormalLayer;
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atomNamed(c, "_WIN_LAYER"), XCB_ATOM_CARDINAL, 32, 1,
-                                &layer);
             xcb_map_window(c, id);
             xcb_flush(c);
             if (mapped)

@@ -61,7 +61,8 @@ struct ShownAgain : ::testing::Test {
 
 }  // namespace
 
-// A window shown, hidden and shown again is placed with the frame the
+// A window shown, hidden and shown again (once the window manager let it
+// go, after its close button, and in one go) is placed with the frame the
 // window manager gives it, each time: one laid out past the screen's lower
 // right corner lies with its whole frame in the screen's free area, by its
 // corner; one centred on the screen has its frame's centre at the free
@@ -76,25 +77,45 @@ TEST_F(ShownAgain, AWindowShownAgainIsPlacedWithItsFrame)
     // How far from the free area's corner the frame may end (the window
     // managers' frames differ).
     constexpr int kNearTheCorner = 48;
-    for (int showing = 1; showing <= 3; ++showing) {
-        SCOPED_TRACE("showing " + std::to_string(showing));
+    const auto placed = [&] {
+        const QRect area = freeArea();
+        const QRect c = view.frameOf(xid(&corner));
+        const QRect m = view.frameOf(xid(&centred));
+        return view.indexOf(&corner) >= 0 && view.indexOf(&centred) >= 0 && area.contains(c) &&
+               (area.bottomRight() - c.bottomRight()).manhattanLength() <= kNearTheCorner &&
+               (m.center() - area.center()).manhattanLength() <= 2;
+    };
+    const auto expectPlaced = [&](const char* showing) {
+        EXPECT_TRUE(view.waitUntil(placed))
+            << showing << ": corner " << text(view.frameOf(xid(&corner))) << ", centred "
+            << text(view.frameOf(xid(&centred))) << ", free area " << text(freeArea()) << "\n"
+            << view.describe();
+    };
+    const auto showBoth = [&] {
         corner.move(sitrel::test::XDesktop::kWidth - 100, sitrel::test::XDesktop::kHeight - 80);
         for (Form* f : {&corner, &centred})
             f->showModeless();
-        const QRect area = freeArea();
-        ASSERT_TRUE(view.waitUntil([&] {
-            const QRect c = view.frameOf(xid(&corner));
-            const QRect m = view.frameOf(xid(&centred));
-            return view.indexOf(&corner) >= 0 && view.indexOf(&centred) >= 0 && area.contains(c) &&
-                   (area.bottomRight() - c.bottomRight()).manhattanLength() <= kNearTheCorner && (m.center() - area.center()).manhattanLength() <= 2;
-        })) << "corner " << text(view.frameOf(xid(&corner))) << ", centred " << text(view.frameOf(xid(&centred)))
-            << ", free area " << text(area) << "\n"
-            << view.describe();
-        for (Form* f : {&corner, &centred})
-            f->hide();
-        ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(&corner) < 0 && view.indexOf(&centred) < 0; }))
-            << view.describe();
-    }
+    };
+    showBoth();
+    expectPlaced("shown the first time");
+    // Hidden by the program, once the window manager let them go.
+    for (Form* f : {&corner, &centred})
+        f->hide();
+    ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(&corner) < 0 && view.indexOf(&centred) < 0; }))
+        << view.describe();
+    showBoth();
+    expectPlaced("shown again after they were let go");
+    // Closed by the window manager's close button.
+    for (Form* f : {&corner, &centred})
+        view.close(xid(f));
+    ASSERT_TRUE(view.waitUntil([&] { return !corner.isVisible() && !centred.isVisible(); })) << view.describe();
+    showBoth();
+    expectPlaced("shown again after the close button");
+    // Hidden and shown in one go (as a change of a shown window's flags does).
+    for (Form* f : {&corner, &centred})
+        f->hide();
+    showBoth();
+    expectPlaced("hidden and shown in one go");
 }
 
 // A stay-on-top window opened from another window, minimised, kept anew by
@@ -147,5 +168,18 @@ TEST_F(ShownAgain, AStayOnTopWindowBroughtBackByItsButtonIsOnTopAgain)
         << view.describe();
     EXPECT_TRUE(view.waitUntil([&] { return view.state(xid(&help)).above && view.isAbove(&help, &other); }))
         << "on top again\n"
+        << view.describe();
+
+    // Minimised again, kept by the main window now, and brought back so.
+    if (!sitrel::test::minimisedOrRefused(view, xid(&help)))
+        return;
+    ASSERT_TRUE(view.waitUntil([&] { return view.uncovered(xid(main.get())).contains(centreOf(mainButton)); }))
+        << view.describe();
+    view.click(centreOf(mainButton));
+    ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(&help)).iconic && view.indexOf(&help) >= 0; }))
+        << "brought back again\n"
+        << view.describe();
+    EXPECT_TRUE(view.waitUntil([&] { return view.state(xid(&help)).above && view.isAbove(&help, &other); }))
+        << "on top again, kept by the main window\n"
         << view.describe();
 }
