@@ -111,11 +111,15 @@ TEST_F(ShownAgain, AWindowShownAgainIsPlacedWithItsFrame)
     ASSERT_TRUE(view.waitUntil([&] { return !corner.isVisible() && !centred.isVisible(); })) << view.describe();
     showBoth();
     expectPlaced("shown again after the close button");
-    // Hidden and shown in one go (as a change of a shown window's flags does).
-    for (Form* f : {&corner, &centred})
-        f->hide();
-    showBoth();
-    expectPlaced("hidden and shown in one go");
+    // Hidden and shown in one go (as a change of a shown window's flags
+    // does), a few times: what the toolkit tells of the frame meanwhile
+    // depends on how far the window manager got.
+    for (int time = 0; time < 5; ++time) {
+        for (Form* f : {&corner, &centred})
+            f->hide();
+        showBoth();
+        expectPlaced("hidden and shown in one go");
+    }
 }
 
 // A stay-on-top window opened from another window, minimised, kept anew by

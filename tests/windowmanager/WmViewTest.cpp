@@ -486,3 +486,42 @@ TEST_F(PlainWindows, AWindowMappedAgainWithTheAboveStateStaysOnTopWhateverItsLay
         return view.state(top->id()).above && placeOf(top->id()) > placeOf(normal->id());
     })) << view.describe();
 }
+
+// Two windows of the program and another program's window, pressed in turn
+// (the other program's, the program's first, the other program's again,
+// the program's second); the
+// second withdrawn, as a box the player answered goes, and the first asked
+// for at once with the keyboard, as a program asks for its own window
+// (source 1, no time) or as a pager asks for the player (source 2): the
+// first gets the keyboard either way, under every window manager. So a
+// program that asks for the keyboard only right after a window of its own
+// went, or after a press of the player's on one, need not ask as a pager.
+// (Asked while the other program's window was pressed last, kwin refuses a
+// program's request and grants a pager's: a moment the program never asks in.)
+TEST_F(WmViewHelpers, RightAfterAWindowOfTheProgramWentItsRequestForTheKeyboardIsGrantedAsAPagers)
+{
+    const Asking asking;
+    OtherProgram other(QRect(100, 600, 300, 200));
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).managed; })) << view.describe();
+    for (const uint32_t source : {1u, 2u}) {
+        SCOPED_TRACE(source == 1 ? "asked as the program" : "asked as a pager");
+        QWidget* first = add("Första", 100, 100);
+        QWidget* second = add("Andra", 500, 100);
+        for (QWidget* w : {first, second})
+            w->show();
+        ASSERT_TRUE(view.waitUntil([&] { return placeOf(first) >= 0 && placeOf(second) >= 0; })) << view.describe();
+        for (QWidget* pressed : {static_cast<QWidget*>(nullptr), first, static_cast<QWidget*>(nullptr), second}) {
+            const unsigned id = pressed ? xid(pressed) : other.id();
+            const std::optional<QPoint> spot =
+                pressed ? sitrel::test::blankSpot(view, pressed) : sitrel::test::seenSpot(view, id);
+            ASSERT_TRUE(spot) << view.describe();
+            view.click(*spot);
+            ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == id; })) << view.describe();
+        }
+        second->hide();
+        asking.send(xid(first), "_NET_ACTIVE_WINDOW", {source, 0, 0});
+        EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(first); })) << view.describe();
+        first->hide();
+        ASSERT_TRUE(view.waitUntil([&] { return placeOf(first) < 0 && placeOf(second) < 0; })) << view.describe();
+    }
+}
