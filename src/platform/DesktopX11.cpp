@@ -162,6 +162,9 @@ void sayNormalWindow(QWidget* w)
 // window manager that keeps a window mapped stay-on-top in its top layer
 // whatever the standard state says later (icewm) obeys this one.
 constexpr uint32_t kNormalLayer = 4;
+// The source of a request to activate a window (_NET_ACTIVE_WINDOW): a
+// program's own (EWMH: 1 an application, 2 a pager).
+constexpr uint32_t kFromTheProgram = 1;
 constexpr uint32_t kOnTopLayer = 6;
 
 class SystemDesktop : public Desktop, public QObject, public QAbstractNativeEventFilter {
@@ -302,7 +305,7 @@ public:
         watchOnce();
     }
 
-    void giveTheKeyboard(QWidget* window, Asker asker) override
+    void giveTheKeyboard(QWidget* window) override
     {
         xcb_connection_t* c = x11();
         const xcb_window_t id = nativeOf(window);
@@ -310,7 +313,7 @@ public:
             window->activateWindow();
             return;
         }
-        sendToRoot(c, id, "_NET_ACTIVE_WINDOW", uint32_t(asker), XCB_CURRENT_TIME);
+        sendToRoot(c, id, "_NET_ACTIVE_WINDOW", kFromTheProgram, XCB_CURRENT_TIME);
     }
 
     bool programHasTheKeyboard() const override
@@ -420,7 +423,7 @@ protected:
             return false;
         m_handsBack = nullptr;
         if (xcb_connection_t* c = x11())
-            sendToRoot(c, m_keyboardElsewhere, "_NET_ACTIVE_WINDOW", uint32_t(Asker::Program), XCB_CURRENT_TIME);
+            sendToRoot(c, m_keyboardElsewhere, "_NET_ACTIVE_WINDOW", kFromTheProgram, XCB_CURRENT_TIME);
         return false;
     }
 
