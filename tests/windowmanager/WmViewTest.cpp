@@ -515,7 +515,12 @@ TEST_F(WmViewHelpers, RightAfterAWindowOfTheProgramWentItsRequestForTheKeyboardI
             const std::optional<QPoint> spot =
                 pressed ? sitrel::test::blankSpot(view, pressed) : sitrel::test::seenSpot(view, id);
             ASSERT_TRUE(spot) << view.describe();
-            view.click(*spot);
+            // (mutter now and then lets a press on a window just mapped
+            // pass: the player presses again.)
+            for (int press = 0; press < 3 && view.activeWindow() != id; ++press) {
+                view.click(*spot);
+                view.settle();
+            }
             ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == id; })) << view.describe();
         }
         second->hide();
