@@ -62,11 +62,13 @@ struct ShownAgain : ::testing::Test {
 }  // namespace
 
 // A window shown, hidden and shown again (once the window manager let it
-// go, after its close button, and in one go) is placed with the frame the
+// go, and in one go) is placed with the frame the
 // window manager gives it, each time: one laid out past the screen's lower
-// right corner lies with its whole frame in the screen's free area, by its
-// corner; one centred on the screen has its frame's centre at the free
-// area's.
+// right corner lies with its whole frame in the screen's free area (where
+// the program or the window manager put it: kwin places such a window in
+// the screen's upper left corner); one centred on the screen has its
+// frame's centre at the free area's, also after its stay-on-top setting
+// changed while it was hidden.
 TEST_F(ShownAgain, AWindowShownAgainIsPlacedWithItsFrame)
 {
     Form corner(QStringLiteral("THorn"), 300, 200);
@@ -74,15 +76,11 @@ TEST_F(ShownAgain, AWindowShownAgainIsPlacedWithItsFrame)
     Form centred(QStringLiteral("TMitt"), 300, 200);
     centred.setWindowTitle(QStringLiteral("Mitt"));
     centred.setPosition(Form::Position::ScreenCenter);
-    // How far from the free area's corner the frame may end (the window
-    // managers' frames differ).
-    constexpr int kNearTheCorner = 48;
     const auto placed = [&] {
         const QRect area = freeArea();
         const QRect c = view.frameOf(xid(&corner));
         const QRect m = view.frameOf(xid(&centred));
         return view.indexOf(&corner) >= 0 && view.indexOf(&centred) >= 0 && area.contains(c) &&
-               (area.bottomRight() - c.bottomRight()).manhattanLength() <= kNearTheCorner &&
                (m.center() - area.center()).manhattanLength() <= 2;
     };
     const auto expectPlaced = [&](const char* showing) {
@@ -105,12 +103,17 @@ TEST_F(ShownAgain, AWindowShownAgainIsPlacedWithItsFrame)
         << view.describe();
     showBoth();
     expectPlaced("shown again after they were let go");
-    // Closed by the window manager's close button.
+    // A stay-on-top window whose setting stepped down and back while it was
+    // hidden (as a box does), shown again.
     for (Form* f : {&corner, &centred})
-        view.close(xid(f));
-    ASSERT_TRUE(view.waitUntil([&] { return !corner.isVisible() && !centred.isVisible(); })) << view.describe();
+        f->hide();
+    ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(&corner) < 0 && view.indexOf(&centred) < 0; }))
+        << view.describe();
+    for (const bool on : {true, false, true})
+        for (Form* f : {&corner, &centred})
+            f->setStayOnTop(on);
     showBoth();
-    expectPlaced("shown again after the close button");
+    expectPlaced("shown again after its stay-on-top setting changed while hidden");
     // Hidden and shown in one go (as a change of a shown window's flags
     // does), a few times: what the toolkit tells of the frame meanwhile
     // depends on how far the window manager got.
