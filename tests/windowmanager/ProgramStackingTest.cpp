@@ -903,4 +903,48 @@ TEST_F(ProgramStacking, TheLockRefusalLeavesTheKeyboardInTheProgramThePlayerWent
     EXPECT_EQ(fileBytes(path), "gammal\r\n");
 }
 
+// A box opened from "Startlistor" lying clear of the main window (the import
+// box, with a page copied and with nothing copied) comes into sight over the
+// middle of "Startlistor", the window it belongs to, not over the main
+// window's (icewm puts a box of the whole program in the screen's corner,
+// so there the program's move is what places it).
+TEST_F(ProgramStacking, ABoxFromTheStartListWindowComesOverItsMiddle)
+{
+    openStartLists();
+    const QRect main = V65x->frameGeometry();
+    const QRect lists = Data->frameGeometry();
+    // Clear of the main window where the screen leaves room, else as far
+    // from its middle as the screen lets it go.
+    const QPoint to(std::min(main.right() + 1, XDesktop::kWidth - lists.width()),
+                    std::max(0, std::min(main.bottom() + 1, XDesktop::kHeight - lists.height()) - 40));
+    Data->move(to);
+    ASSERT_TRUE(view.waitUntil([&] { return Data->frameGeometry().topLeft() == to; })) << view.describe();
+    ASSERT_GT((Data->frameGeometry().center() - main.center()).manhattanLength(), 4 * 64)
+        << "the start-list window lies too near the main window's middle";
+    for (const bool copied : {true, false}) {
+        SCOPED_TRACE(copied ? "a page copied" : "nothing copied");
+        QGuiApplication::clipboard()->setText(copied ? platform::qs(startListPage()) : QString());
+        moveClearOf(view, {ATGBrowser}, centreOf(Data->Button23));
+        platform::setTestMode(false);
+        std::vector<std::string> far;
+        int looked = 0;
+        ModalWatch watch(view, [&](QWidget* box) {
+            ++looked;
+            const auto near = [&] {
+                const QRect f = view.frameOf(xid(box));
+                return (f.center() - view.frameOf(xid(Data)).center()).manhattanLength() <= 64;
+            };
+            if (!view.waitUntil(near))
+                far.push_back(box->windowTitle().toStdString() + " at " + std::to_string(view.frameOf(xid(box)).x()) +
+                              "," + std::to_string(view.frameOf(xid(box)).y()) + "\n" + view.describe());
+        });
+        view.click(centreOf(Data->Button23));
+        ASSERT_TRUE(view.waitUntil([&] { return looked > 0 && !QApplication::activeModalWidget(); })) << where(view);
+        platform::setTestMode(true);
+        EXPECT_TRUE(far.empty()) << far.front();
+        if (!ATGBrowser->isVisible())
+            break;
+    }
+}
+
 }  // namespace sitrel::test

@@ -13,11 +13,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#include <xcb/xcb.h>
 
 using sitrel::test::OtherProgram;
 using sitrel::test::WmView;
@@ -385,5 +389,144 @@ TEST_F(TransientWindows, RaisingAWindowKeepsItsTransientsOrderAsTheCapabilitiesS
     // turn, which only openbox keeps in order: held here where claimed.
     if (expected) {
         EXPECT_TRUE(keptAlways) << seenOrders;
+    }
+}
+
+namespace {
+
+// What a program asks of the window manager for a window, through an X
+// connection of the test's own (the X server takes it from any client).
+struct Asking {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    Asking() = default;
+    ~Asking() { xcb_disconnect(c); }
+    Asking(const Asking&) = delete;
+    Asking& operator=(const Asking&) = delete;
+
+    xcb_atom_t atom(const char* name) const
+    {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    }
+    xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+    void send(xcb_window_t window, const char* type, std::vector<uint32_t> data) const
+    {
+        xcb_client_message_event_t e{};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = window;
+        e.type = atom(type);
+        for (std::size_t i = 0; i < data.size() && i < 5; ++i)
+            e.data.data32[i] = data[i];
+        xcb_send_event(c, 0, root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&e));
+        xcb_flush(c);
+    }
+    // Withdrawn as ICCCM 4.1.4 has it: unmapped, with the synthetic unmap.
+    void withdraw(xcb_window_t window) const
+    {
+        xcb_unmap_window(c, window);
+        xcb_unmap_notify_event_t e{};
+        e.response_type = XCB_UNMAP_NOTIFY;
+        e.event = root();
+        e.window = window;
+        xcb_send_event(c, 0, root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&e));
+        xcb_flush(c);
+    }
+    void setCardinal(xcb_window_t window, const char* name, uint32_t value) const
+    {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom(name), XCB_ATOM_CARDINAL, 32, 1, &value);
+    }
+    void setAbove(xcb_window_t window) const
+    {
+        const xcb_atom_t above = atom("_NET_WM_STATE_ABOVE");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &above);
+    }
+    void map(xcb_window_t window) const
+    {
+        xcb_map_window(c, window);
+        xcb_flush(c);
+    }
+};
+
+}  // namespace
+
+// A window mapped staying on top, stepped into the layer of the other
+// windows and back while shown (the above state and the legacy layer hint
+// _WIN_LAYER, as the program steps its stay-on-top windows down while a box
+// runs), withdrawn, and mapped again with the above state alone, its layer
+// hint still naming the other windows' layer: it stays on top again, over a
+// window pressed afterwards, under every window manager. (So a window the
+// program maps again needs no layer hint stated anew: icewm too reads the
+// above state at a mapping.)
+TEST_F(PlainWindows, AWindowMappedAgainWithTheAboveStateStaysOnTopWhateverItsLayerHintSays)
+{
+    const Asking program;
+    OtherProgram* normal = add(QRect(100, 100, 400, 300), {.name = "Vanligt"});
+    OtherProgram* top = add(QRect(300, 200, 400, 300), {.name = "Överst", .stayOnTop = true});
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(top->id()).above; })) << view.describe();
+    for (const bool on : {false, true}) {
+        program.send(top->id(), "_WIN_LAYER", {on ? 6u : 4u, 0});
+        program.send(top->id(), "_NET_WM_STATE", {on ? 1u : 0u, program.atom("_NET_WM_STATE_ABOVE"), 0, 1});
+        ASSERT_TRUE(view.waitUntil([&] { return view.state(top->id()).above == on; })) << view.describe();
+    }
+    program.withdraw(top->id());
+    ASSERT_TRUE(view.waitUntil([&] { return !view.state(top->id()).managed; })) << view.describe();
+    program.setAbove(top->id());
+    program.setCardinal(top->id(), "_WIN_LAYER", 4);
+    program.map(top->id());
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(top->id()).managed; })) << view.describe();
+    view.click(seen(*normal));
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == normal->id(); })) << view.describe();
+    EXPECT_TRUE(view.waitUntil([&] {
+        return view.state(top->id()).above && placeOf(top->id()) > placeOf(normal->id());
+    })) << view.describe();
+}
+
+// Two windows of the program and another program's window, pressed in turn
+// (the other program's, the program's first, the other program's again,
+// the program's second); the
+// second withdrawn, as a box the player answered goes, and the first asked
+// for at once with the keyboard, as a program asks for its own window
+// (source 1, no time) or as a pager asks for the player (source 2): the
+// first gets the keyboard either way, under every window manager. So a
+// program that asks for the keyboard only right after a window of its own
+// went, or after a press of the player's on one, need not ask as a pager.
+// (Asked while the other program's window was pressed last, kwin refuses a
+// program's request and grants a pager's: a moment the program never asks in.)
+TEST_F(WmViewHelpers, RightAfterAWindowOfTheProgramWentItsRequestForTheKeyboardIsGrantedAsAPagers)
+{
+    const Asking asking;
+    OtherProgram other(QRect(100, 600, 300, 200));
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).managed; })) << view.describe();
+    for (const uint32_t source : {1u, 2u}) {
+        SCOPED_TRACE(source == 1 ? "asked as the program" : "asked as a pager");
+        QWidget* first = add("Första", 100, 100);
+        QWidget* second = add("Andra", 500, 100);
+        for (QWidget* w : {first, second})
+            w->show();
+        ASSERT_TRUE(view.waitUntil([&] { return placeOf(first) >= 0 && placeOf(second) >= 0; })) << view.describe();
+        for (QWidget* pressed : {static_cast<QWidget*>(nullptr), first, static_cast<QWidget*>(nullptr), second}) {
+            const unsigned id = pressed ? xid(pressed) : other.id();
+            const std::optional<QPoint> spot =
+                pressed ? sitrel::test::blankSpot(view, pressed) : sitrel::test::seenSpot(view, id);
+            ASSERT_TRUE(spot) << view.describe();
+            // (mutter now and then lets a press on a window just mapped
+            // pass: the player presses again.)
+            for (int press = 0; press < 3 && view.activeWindow() != id; ++press) {
+                view.click(*spot);
+                view.settle();
+            }
+            ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == id; })) << view.describe();
+        }
+        second->hide();
+        asking.send(xid(first), "_NET_ACTIVE_WINDOW", {source, 0, 0});
+        EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(first); })) << view.describe();
+        first->hide();
+        ASSERT_TRUE(view.waitUntil([&] { return placeOf(first) < 0 && placeOf(second) < 0; })) << view.describe();
     }
 }

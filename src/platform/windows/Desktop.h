@@ -15,12 +15,6 @@ class QWidget;
 
 namespace sitrel::platform {
 
-// Who asks for a window to get the keyboard: the program for itself, or
-// the player through the program (the box the player answered is gone and
-// the window it came from takes over), which a window manager's guard
-// against programs taking the keyboard lets through.
-enum class Asker { Program = 1, Player = 2 };
-
 class Desktop {
 public:
     virtual ~Desktop() = default;
@@ -49,7 +43,12 @@ public:
     // Before a box is mapped while another program has the keyboard: the
     // keyboard stays there, the box asks for attention until it closes.
     virtual void openWithoutTheKeyboard(QWidget* box) = 0;
-    virtual void giveTheKeyboard(QWidget* window, Asker asker) = 0;
+    // Asks the window manager to give the window the keyboard, as a program
+    // asks for its own window (_NET_ACTIVE_WINDOW, source 1): the program
+    // asks only right after a window of its own went or a press of the
+    // player's on one, where every window manager tried grants it (none
+    // tells such a request from a pager's then; see the plan).
+    virtual void giveTheKeyboard(QWidget* window) = 0;
     // Whether no other program has the keyboard, as the desktop has it now
     // (the toolkit learns of a change only a while later).
     virtual bool programHasTheKeyboard() const = 0;

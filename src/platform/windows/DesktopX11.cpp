@@ -163,6 +163,9 @@ void sayNormalWindow(QWidget* w)
 // window manager that keeps a window mapped stay-on-top in its top layer
 // whatever the standard state says later (icewm) obeys this one.
 constexpr uint32_t kNormalLayer = 4;
+// The source of a request to activate a window (_NET_ACTIVE_WINDOW): a
+// program's own (EWMH: 1 an application, 2 a pager).
+constexpr uint32_t kFromTheProgram = 1;
 constexpr uint32_t kOnTopLayer = 6;
 
 class SystemDesktop : public Desktop, public QObject, public QAbstractNativeEventFilter {
@@ -303,7 +306,7 @@ public:
         watchOnce();
     }
 
-    void giveTheKeyboard(QWidget* window, Asker asker) override
+    void giveTheKeyboard(QWidget* window) override
     {
         xcb_connection_t* c = x11();
         const xcb_window_t id = nativeOf(window);
@@ -311,7 +314,7 @@ public:
             window->activateWindow();
             return;
         }
-        sendToRoot(c, id, "_NET_ACTIVE_WINDOW", uint32_t(asker), XCB_CURRENT_TIME);
+        sendToRoot(c, id, "_NET_ACTIVE_WINDOW", kFromTheProgram, XCB_CURRENT_TIME);
     }
 
     bool programHasTheKeyboard() const override
@@ -421,7 +424,7 @@ protected:
             return false;
         m_handsBack = nullptr;
         if (xcb_connection_t* c = x11())
-            sendToRoot(c, m_keyboardElsewhere, "_NET_ACTIVE_WINDOW", uint32_t(Asker::Program), XCB_CURRENT_TIME);
+            sendToRoot(c, m_keyboardElsewhere, "_NET_ACTIVE_WINDOW", kFromTheProgram, XCB_CURRENT_TIME);
         return false;
     }
 
@@ -485,8 +488,10 @@ private:
             if (!c || nativeOf(window) != id || !window->isVisible())
                 return;
             // The window manager let the states it kept go with the window
-            // (icewm deletes them): stated anew, as the toolkit states them
-            // at a mapping.
+            // (icewm deletes them): the above state stated anew, as the
+            // toolkit states it at a mapping. (The legacy layer hint is not:
+            // every window manager, icewm too, reads the above state at a
+            // mapping, whatever that hint says.)
             const bool onTop =
                 window->windowHandle() && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
             const xcb_atom_t above = atomNamed(c, "_NET_WM_STATE_ABOVE");
@@ -495,9 +500,6 @@ private:
                                     &above);
             else
                 xcb_delete_property(c, id, atomNamed(c, "_NET_WM_STATE"));
-            const uint32_t layer = onTop ? kOnTopLayer : kNormalLayer;
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atomNamed(c, "_WIN_LAYER"), XCB_ATOM_CARDINAL, 32, 1,
-                                &layer);
             xcb_map_window(c, id);
             xcb_flush(c);
             if (mapped)

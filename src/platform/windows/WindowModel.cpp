@@ -66,12 +66,9 @@ QWidget* WindowModel::keeperOf(const Form* form) const
 
 void WindowModel::openedFrom(Form* form, Form* by)
 {
-    // Never kept by a window it keeps, in turn.
-    for (const Form* f = by; f; f = openerOf(f))
-        if (f == form) {
-            by = nullptr;
-            break;
-        }
+    // No chain of openers from `by` comes back to the form: it is opened
+    // only while hidden, and a window hidden drops every record that names
+    // it as an opener (keeperHidden).
     std::erase_if(m_openers, [form](const Opened& o) { return o.form.isNull() || o.form == form; });
     if (by)
         m_openers.push_back({form, by});
@@ -224,13 +221,13 @@ bool WindowModel::eventFilter(QObject* watched, QEvent* event)
                 // window manager's own choice as the box went, xfwm4's):
                 // asked for once more.
                 m_askedAgain = true;
-                desktop().giveTheKeyboard(w, Asker::Player);
+                desktop().giveTheKeyboard(w);
             }
         }
         m_hadTheKeyboard = w;
         m_keyboardComingBack = false;
         if (w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip && blocked(w))
-            desktop().giveTheKeyboard(boxes().back(), Asker::Player);
+            desktop().giveTheKeyboard(boxes().back());
         break;
     case QEvent::WindowDeactivate:
         // Gone to another program (not a box of the program's that closes).
@@ -254,7 +251,7 @@ bool WindowModel::eventFilter(QObject* watched, QEvent* event)
                     return;
                 w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
                 if (hadTheKeyboard && !desktop().hasTheKeyboard(w))
-                    desktop().giveTheKeyboard(w, Asker::Player);
+                    desktop().giveTheKeyboard(w);
             });
         }
         break;
@@ -324,7 +321,7 @@ void WindowModel::boxClosing(QWidget* box)
             m_keyboardComingBack = true;
             desktop().afterLetGo(box, [outer = QPointer<QWidget>(m_boxes.back())] {
                 if (outer && outer->isVisible() && QApplication::activeModalWidget() == outer)
-                    desktop().giveTheKeyboard(outer, Asker::Player);
+                    desktop().giveTheKeyboard(outer);
             });
         }
         return;
@@ -359,22 +356,19 @@ void WindowModel::boxClosing(QWidget* box)
             return;
         opener->raise();
         opener->activateWindow();
-        desktop().giveTheKeyboard(opener, Asker::Player);
+        desktop().giveTheKeyboard(opener);
     });
 }
 
 void WindowModel::giveTheBoxItsKeyboard(QWidget* box)
 {
-    // A box the player asked for has the keyboard as it comes into sight:
-    // asked as the player's request, which a window manager's guard against
-    // programs taking the keyboard (metacity's, after a box just answered)
-    // lets through.
+    // A box the player asked for has the keyboard as it comes into sight.
     const auto at = std::find(m_askedFor.begin(), m_askedFor.end(), box);
     if (at == m_askedFor.end())
         return;
     m_askedFor.erase(at);
     if (!desktop().hasTheKeyboard(box) && desktop().programHasTheKeyboard())
-        desktop().giveTheKeyboard(box, Asker::Player);
+        desktop().giveTheKeyboard(box);
 }
 
 void WindowModel::placeBox(const QWindow* window)
@@ -451,7 +445,7 @@ void WindowModel::cameBack(Form* form)
         if (playerPresses() != presses || !desktop().programHasTheKeyboard())
             return;
         if (hadTheKeyboard)
-            desktop().giveTheKeyboard(form, Asker::Player);
+            desktop().giveTheKeyboard(form);
         else if (active && QApplication::activeWindow() == active && inSight(active))
             active->raise();
     });

@@ -9,8 +9,9 @@
 // - A modeless window is kept above its keeper by the window manager (it is
 //   transient for it): the modeless window of the program it was opened
 //   from while that one is in sight, else its owner (the main window, or
-//   the window it was made for). A window is never kept by one it keeps.
-//   When a keeper is hidden, the windows it kept go to their owners; a
+//   the window it was made for). A window is never kept by one it keeps:
+//   it is opened from another only while hidden, and when a keeper is
+//   hidden, the windows it kept go to their owners; a
 //   window kept anew while minimised is mapped again with its new keeper
 //   when it is back in sight (after the last box, where one runs).
 // - A box (a message box, a file, font or printer dialog, a modal form) is
@@ -66,7 +67,8 @@ public:
     // A modeless form is about to be shown: the window manager is told
     // which window keeps it.
     void opening(Form* form);
-    // The form is shown from the modeless form `by` (nullptr: from its owner).
+    // The form, hidden, is shown from the modeless form `by`, in sight
+    // (nullptr: from its owner).
     void openedFrom(Form* form, Form* by);
     // The form was activated (by the program's rule).
     void used(Form* form);

@@ -72,10 +72,7 @@ struct FakeDesktop : Desktop {
         asked.push_back((on ? "on top " : "down ") + nameOf(window));
     }
     void openWithoutTheKeyboard(QWidget* box) override { asked.push_back("no keyboard " + nameOf(box)); }
-    void giveTheKeyboard(QWidget* window, Asker asker) override
-    {
-        asked.push_back("keyboard " + nameOf(window) + (asker == Asker::Player ? " for the player" : ""));
-    }
+    void giveTheKeyboard(QWidget* window) override { asked.push_back("keyboard " + nameOf(window)); }
     bool programHasTheKeyboard() const override { return !otherProgramHasTheKeyboard; }
     // Windows the desktop does not yet give the keyboard to.
     std::vector<const QWidget*> heldBack;
@@ -256,9 +253,9 @@ TEST_F(WindowModelTest, ABoxAnsweredInsideAnotherLeavesTheKeyboardInTheOuterBox)
     use(&lists);
     runBox(QStringLiteral("Outer"), &lists, [&](QMessageBox& outer) {
         runBox(QStringLiteral("Inner"), &outer, [](QMessageBox&) {});
-        EXPECT_EQ(fake.last("keyboard"), "keyboard Outer for the player");
+        EXPECT_EQ(fake.last("keyboard"), "keyboard Outer");
     });
-    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists for the player");
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists");
 }
 
 // A box answered asks for the keyboard back (for its opener, or for the box
@@ -275,16 +272,16 @@ TEST_F(WindowModelTest, ABoxAnsweredAsksForTheKeyboardBackOnceTheWindowManagerLe
     fake.asked.clear();
     runBox(QStringLiteral("Box"), &lists, [](QMessageBox&) {});
     EXPECT_TRUE(fake.saw("after let go Box"));
-    EXPECT_FALSE(fake.saw("keyboard Lists for the player")) << "asked before the box was let go";
+    EXPECT_FALSE(fake.saw("keyboard Lists")) << "asked before the box was let go";
     fake.letGo();
-    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists for the player");
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists");
 
     runBox(QStringLiteral("Outer"), &lists, [&](QMessageBox& outer) {
         fake.asked.clear();
         runBox(QStringLiteral("Inner"), &outer, [](QMessageBox&) {});
-        EXPECT_FALSE(fake.saw("keyboard Outer for the player")) << "asked before the inner box was let go";
+        EXPECT_FALSE(fake.saw("keyboard Outer")) << "asked before the inner box was let go";
         fake.letGo();
-        EXPECT_EQ(fake.last("keyboard"), "keyboard Outer for the player");
+        EXPECT_EQ(fake.last("keyboard"), "keyboard Outer");
     });
     fake.letGo();
 
@@ -293,7 +290,7 @@ TEST_F(WindowModelTest, ABoxAnsweredAsksForTheKeyboardBackOnceTheWindowManagerLe
     use(&main);
     QTest::mouseClick(main.client(), Qt::LeftButton);
     fake.letGo();
-    EXPECT_FALSE(fake.saw("keyboard Lists for the player")) << "asked for after the player pressed another window";
+    EXPECT_FALSE(fake.saw("keyboard Lists")) << "asked for after the player pressed another window";
 }
 
 // A box minimised comes back at once. Where it had the keyboard (its
@@ -314,7 +311,7 @@ TEST_F(WindowModelTest, ABoxMinimisedComesBackWithTheKeyboardItHad)
             box.setWindowState(box.windowState() | Qt::WindowMinimized);
             settle();
             back = !box.isMinimized() && box.isVisible();
-            EXPECT_EQ(fake.last("keyboard"), boxHadIt ? "keyboard Box for the player" : "");
+            EXPECT_EQ(fake.last("keyboard"), boxHadIt ? "keyboard Box" : "");
             fake.otherProgramHasTheKeyboard = false;
             QApplication::setActiveWindow(&box);
             settle();
@@ -340,7 +337,7 @@ TEST_F(WindowModelTest, ABoxWhoseOpenerWentLeavesTheKeyboardInTheWindowUsedLastI
     use(&rows);
     // Used last: rows, then lists, then reduce, then main.
     runBox(QStringLiteral("ClosedOpener"), &rows, [&](QMessageBox&) { rows.hide(); });
-    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists for the player");
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists");
 
     rows.showModeless();
     use(&rows);
@@ -348,7 +345,7 @@ TEST_F(WindowModelTest, ABoxWhoseOpenerWentLeavesTheKeyboardInTheWindowUsedLastI
         rows.showMinimized();
         lists.hide();
     });
-    EXPECT_EQ(fake.last("keyboard"), "keyboard Reduce for the player");
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Reduce");
 
     // Minimised by the window manager a moment ago, the toolkit not yet
     // told: the opener is passed over as the desktop has it, since a
@@ -359,7 +356,7 @@ TEST_F(WindowModelTest, ABoxWhoseOpenerWentLeavesTheKeyboardInTheWindowUsedLastI
     use(&lists);
     use(&rows);
     runBox(QStringLiteral("UntoldMinimise"), &rows, [&](QMessageBox&) { fake.minimisedUntold.push_back(&rows); });
-    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists for the player");
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists");
 }
 
 // A window closed hands the keyboard to the window used before it, unless
@@ -433,7 +430,7 @@ TEST_F(WindowModelTest, AWindowActivatedWhileABoxRunsHandsTheKeyboardToTheBox)
         use(&fill);
         fake.asked.clear();
         use(&lists);
-        EXPECT_EQ(fake.last("keyboard"), "keyboard Fill for the player");
+        EXPECT_EQ(fake.last("keyboard"), "keyboard Fill");
         // Opened from the modal window while another window was pressed.
         beside.showModeless();
         EXPECT_EQ(fake.last("keep Beside"), "keep Beside above Fill");
@@ -475,7 +472,7 @@ TEST_F(WindowModelTest, AnActivationWhileTheKeyboardGoesBackFromABoxRaisesNoOthe
     EXPECT_FALSE(model.raisesOnActivation(&rows));
     EXPECT_TRUE(model.raisesOnActivation(&textfile));
     use(&textfile);
-    EXPECT_EQ(askedFor("keyboard Textfile for the player"), 2) << "asked for once more";
+    EXPECT_EQ(askedFor("keyboard Textfile"), 2) << "asked for once more";
     use(&data);
     EXPECT_FALSE(model.raisesOnActivation(&data)) << "an activation is no input of the player's";
     QTest::mouseClick(data.client(), Qt::LeftButton);
@@ -502,7 +499,7 @@ TEST_F(WindowModelTest, AnActivationWhileTheKeyboardGoesBackFromABoxRaisesNoOthe
     use(&textfile);
     runBox(QStringLiteral("Minimised"), &textfile, [](QMessageBox&) {});
     ASSERT_FALSE(model.raisesOnActivation(&data));
-    ASSERT_EQ(fake.last("keyboard"), "keyboard Textfile for the player");
+    ASSERT_EQ(fake.last("keyboard"), "keyboard Textfile");
     fake.minimisedUntold.push_back(&textfile);
     EXPECT_TRUE(model.raisesOnActivation(&data));
     fake.minimisedUntold.clear();
@@ -648,7 +645,7 @@ TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedIsKeptAgainAsItComesBack)
         use(withTheKeyboard ? static_cast<QWidget*>(&marking) : &main);
         exposed(marking);
         EXPECT_TRUE(fake.saw("keep again Marking above Main"));
-        EXPECT_EQ(fake.last("keyboard"), withTheKeyboard ? "keyboard Marking for the player" : "");
+        EXPECT_EQ(fake.last("keyboard"), withTheKeyboard ? "keyboard Marking" : "");
         fake.asked.clear();
         exposed(marking);
         EXPECT_FALSE(fake.saw("keep again Marking above Main")) << "kept again once";
@@ -670,7 +667,7 @@ TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedAndBroughtBackByItsButtonGe
     marking.showModeless();
     exposed(marking);
     EXPECT_TRUE(fake.saw("keep again Marking above Main"));
-    EXPECT_EQ(fake.last("keyboard"), "keyboard Marking for the player");
+    EXPECT_EQ(fake.last("keyboard"), "keyboard Marking");
     fake.heldBack.clear();
     marking.hide();
 }
@@ -691,4 +688,66 @@ TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedAndBroughtBackUnderABoxIsKe
     settle();
     EXPECT_TRUE(fake.saw("keep again Marking above Main")) << "after the box";
     marking.hide();
+}
+
+// A window is kept by the window it was opened from only while that one is
+// in sight: with its opener minimised (not hidden: the record of the
+// opener stays), the owner keeps it, and the button that brings it back
+// from minimised leaves the opener where the player put it; once the opener
+// is back in sight, it keeps the window again.
+TEST_F(WindowModelTest, AWindowWhoseOpenerIsMinimisedIsKeptByItsOwner)
+{
+    WindowModel& model = WindowModel::instance();
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form marking(QStringLiteral("Marking"), 200, 100);
+    use(&main);
+    lists.showModeless();
+    use(&lists);
+    marking.showModeless();
+    settle();
+    ASSERT_EQ(model.keeperOf(&marking), &lists);
+
+    lists.setWindowState(lists.windowState() | Qt::WindowMinimized);
+    marking.setWindowState(marking.windowState() | Qt::WindowMinimized);
+    use(&main);
+    ASSERT_EQ(model.openerOf(&marking), &lists) << "the opener is minimised, not gone";
+    EXPECT_EQ(model.keeperOf(&marking), &main);
+    marking.showModeless();
+    settle();
+    EXPECT_FALSE(marking.isMinimized());
+    EXPECT_TRUE(lists.isMinimized()) << "the minimised opener was brought back with the window";
+
+    lists.setWindowState(lists.windowState() & ~Qt::WindowMinimized);
+    settle();
+    EXPECT_EQ(model.keeperOf(&marking), &lists);
+}
+
+// A stay-on-top window minimised and brought back by the button that opens
+// it is stated on top again (a window manager may let the state go while the
+// window was minimised: metacity); while a box runs, it stays down with the
+// other windows and comes back on top only when the box closes.
+TEST_F(WindowModelTest, AStayOnTopWindowBroughtBackByItsButtonIsOnTopAgain)
+{
+    Form instructions(QStringLiteral("Instructions"), 200, 100);
+    instructions.setStayOnTop(true);
+    instructions.showModeless();
+    settle();
+    instructions.setWindowState(instructions.windowState() | Qt::WindowMinimized);
+    use(&main);
+    fake.asked.clear();
+    instructions.showModeless();
+    settle();
+    ASSERT_FALSE(instructions.isMinimized());
+    EXPECT_EQ(fake.last("on top"), "on top Instructions");
+
+    instructions.setWindowState(instructions.windowState() | Qt::WindowMinimized);
+    use(&main);
+    runBox(QStringLiteral("Box"), &main, [&](QMessageBox&) {
+        fake.asked.clear();
+        instructions.showModeless();
+        settle();
+        EXPECT_FALSE(fake.saw("on top Instructions")) << "while the box runs";
+    });
+    settle();
+    EXPECT_TRUE(fake.saw("on top Instructions")) << "after the box";
 }

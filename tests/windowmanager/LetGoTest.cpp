@@ -1,0 +1,173 @@
+// The adapter's wait for the window manager to let a hidden window go
+// (Desktop::afterLetGo), held without a race: the window manager is held
+// still (stopped) while the window is hidden and the adapter asked, so an
+// action run before the window manager took in the hiding reads the window
+// still held, every time; let go on again, the action must read it let go.
+#include "platform/Desktop.h"
+#include "XDesktop.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+using sitrel::test::WmView;
+using sitrel::test::xid;
+
+namespace {
+
+// The window manager's process: the child of this process that the test's
+// desktop started under the window manager's program name.
+pid_t windowManagerProcess()
+{
+    const std::string wm = sitrel::test::nameOf(sitrel::test::chosenWindowManager());
+    const std::string program = wm == "kwin" ? "kwin_x11" : wm;
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return -1;
+    pid_t found = -1;
+    while (const dirent* e = readdir(proc)) {
+        const std::string name = e->d_name;
+        if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        std::ifstream stat("/proc/" + name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid ...
+        const auto open = line.find('(');
+        const auto close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            continue;
+        const std::string comm = line.substr(open + 1, close - open - 1);
+        const pid_t parent = pid_t(std::atoi(line.c_str() + close + 4));
+        if (comm == program && parent == getpid()) {
+            found = pid_t(std::atoi(name.c_str()));
+            break;
+        }
+    }
+    closedir(proc);
+    return found;
+}
+
+// The window manager held still while it stands: the X server queues what
+// reaches it meanwhile, and it takes all of it in once let on.
+class WindowManagerHeld {
+public:
+    explicit WindowManagerHeld(pid_t wm) : m_wm(wm) { m_held = wm > 0 && kill(wm, SIGSTOP) == 0; }
+    ~WindowManagerHeld()
+    {
+        if (m_held)
+            kill(m_wm, SIGCONT);
+    }
+    WindowManagerHeld(const WindowManagerHeld&) = delete;
+    WindowManagerHeld& operator=(const WindowManagerHeld&) = delete;
+    bool held() const { return m_held; }
+
+private:
+    pid_t m_wm;
+    bool m_held = false;
+};
+
+struct LetGo : ::testing::Test {
+    WmView view;
+    xcb_connection_t* c = nullptr;
+
+    void SetUp() override
+    {
+        c = xcb_connect(nullptr, nullptr);
+        ASSERT_FALSE(xcb_connection_has_error(c));
+    }
+    void TearDown() override { xcb_disconnect(c); }
+
+    xcb_atom_t atom(const char* name) const
+    {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    }
+
+    // Whether the window manager still holds the window, as the X server
+    // has it now: its WM_STATE normal or iconic (ICCCM), or the window among
+    // the window manager's clients (_NET_CLIENT_LIST).
+    bool held(unsigned window) const
+    {
+        const xcb_atom_t wmState = atom("WM_STATE");
+        xcb_get_property_reply_t* s =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, wmState, 0, 1), nullptr);
+        const bool stated =
+            s && xcb_get_property_value_length(s) >= 4 && *static_cast<const uint32_t*>(xcb_get_property_value(s)) != 0;
+        std::free(s);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_get_property_reply_t* l = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 4096), nullptr);
+        bool listed = false;
+        if (l && l->format == 32) {
+            const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(l));
+            const int n = xcb_get_property_value_length(l) / 4;
+            listed = std::find(ids, ids + n, window) != ids + n;
+        }
+        std::free(l);
+        return stated || listed;
+    }
+};
+
+}  // namespace
+
+// A window shown, then hidden, and the adapter asked to act once the window
+// manager let it go: inside the action the window is let go (its WM_STATE
+// withdrawn or gone, and out of the window manager's clients), also where
+// the toolkit destroyed the window right after hiding it (as a box's
+// window goes with the box), and not before the window manager took the
+// hiding in: held still meanwhile, the action waits. (The window manager is
+// held for a few of the adapter's looks only, well under the adapter's
+// ceiling for a window manager that never says.)
+TEST_F(LetGo, TheAdapterActsOnlyOnceTheWindowManagerLetTheWindowGo)
+{
+    const pid_t wm = windowManagerProcess();
+    ASSERT_GT(wm, 0) << "the window manager's process is not found";
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "the window destroyed after it was hidden" : "the window hidden");
+        auto box = std::make_unique<QWidget>(nullptr, Qt::Window);
+        box->setWindowTitle(QStringLiteral("Ruta"));
+        box->setGeometry(300, 300, 240, 120);
+        box->show();
+        ASSERT_TRUE(view.waitUntil([&] { return xid(box.get()) && view.state(xid(box.get())).managed; }))
+            << view.describe();
+        const unsigned id = xid(box.get());
+        ASSERT_TRUE(held(id));
+        bool ran = false;
+        bool heldInTheAction = true;
+        {
+            WindowManagerHeld still(wm);
+            ASSERT_TRUE(still.held()) << std::strerror(errno);
+            box->hide();
+            sitrel::platform::desktop().afterLetGo(box.get(), [&] {
+                ran = true;
+                heldInTheAction = held(id);
+            });
+            if (destroyed)
+                box.reset();
+            // A few of the adapter's looks while the window manager stands still.
+            QTest::qWait(30);
+            EXPECT_FALSE(ran) << "the action ran while the window manager still held the window";
+        }
+        ASSERT_TRUE(view.waitUntil([&] { return ran; })) << view.describe();
+        EXPECT_FALSE(heldInTheAction) << "the action ran before the window manager let the window go";
+    }
+}
