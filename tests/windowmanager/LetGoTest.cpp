@@ -3,7 +3,7 @@
 // still (stopped) while the window is hidden and the adapter asked, so an
 // action run before the window manager took in the hiding reads the window
 // still held, every time; let go on again, the action must read it let go.
-#include "platform/Desktop.h"
+#include "platform/windows/Desktop.h"
 #include "XDesktop.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // they were hidden (placed anew with the frame the window manager gives
 // them), and stay-on-top windows brought back from minimised by the button
 // that opens them (on top again).
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/Form.h"
 #include "Spots.h"
 #include "XDesktop.h"
 
