@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   qt6-translations-l10n
-  fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
+  fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-noto-color-emoji
   xvfb xauth
   openbox xfwm4 icewm metacity dbus-daemon libxcb1-dev libxcb-xtest0-dev
   poppler-utils

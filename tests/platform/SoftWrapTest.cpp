@@ -54,11 +54,38 @@ std::string describe(const std::vector<WrappedLine>& lines)
 // another font draws and characters no font holds.
 QString paragraph(std::mt19937& random)
 {
-    static const std::vector<std::u32string> pieces = {
-        U"travhäst", U" ", U"  ", U"\u00A0", U"\u3000", U"\t", U"\u200B", U"\u200D", U"\u2060", U"\u00AD",
-        U"i", U"W", U"m", U"-", U"/", U"(1)", U"12,5", U"\u0301", U"\u0308\u0323", U"\u20DD", U"\u4E2D\u6587",
-        U"\uAC00\uAC01", U"\u0E01\u0E32\u0E23", U"\u0627\u0644\u0639", U"\U0001F600", U"\U0001F44D\U0001F3FB",
-        U"\u2713", U"\u2605", U"\U0001D400", U"\uE000", U"\u093E\u094D", U"a\u0301\u0301\u0301\u0301\u0301"};
+    static const std::vector<std::u32string> pieces = {U"travhäst",
+                                                       U" ",
+                                                       U"  ",
+                                                       U"\u00A0",
+                                                       U"\u3000",
+                                                       U"\t",
+                                                       U"\u200B",
+                                                       U"\u200D",
+                                                       U"\u2060",
+                                                       U"\u00AD",
+                                                       U"i",
+                                                       U"W",
+                                                       U"m",
+                                                       U"-",
+                                                       U"/",
+                                                       U"(1)",
+                                                       U"12,5",
+                                                       U"\u0301",
+                                                       U"\u0308\u0323",
+                                                       U"\u20DD",
+                                                       U"\u4E2D\u6587",
+                                                       U"\uAC00\uAC01",
+                                                       U"\u0E01\u0E32\u0E23",
+                                                       U"\u0627\u0644\u0639",
+                                                       U"\U0001F600",
+                                                       U"\U0001F44D\U0001F3FB",
+                                                       U"\u2713",
+                                                       U"\u2605",
+                                                       U"\U0001D400",
+                                                       U"\uE000",
+                                                       U"\u093E\u094D",
+                                                       U"a\u0301\u0301\u0301\u0301\u0301"};
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::uniform_int_distribution<int> pieceCount(1, 40);
     std::uniform_int_distribution<int> runLength(40, 400);
@@ -131,8 +158,8 @@ TEST_F(SoftWrapTest, LinesAreQtsOwnForASeededFamilyOfParagraphs)
                     std::string near;
                     for (int i = std::max(0, from - 4); i < std::min<int>(b.text().size(), from + 12); ++i)
                         near += (i == from ? "|" : " ") + std::to_string(b.text()[i].unicode());
-                    ADD_FAILURE() << toStd(fc.family) << " paragraph " << index << " width " << width << ": line "
-                                  << k << " is " << (k < got.size() ? got[k].start : -1) << "+"
+                    ADD_FAILURE() << toStd(fc.family) << " paragraph " << index << " width " << width << ": line " << k
+                                  << " is " << (k < got.size() ? got[k].start : -1) << "+"
                                   << (k < got.size() ? got[k].length : -1) << ", Qt's "
                                   << (k < expected.size() ? expected[k].start : -1) << "+"
                                   << (k < expected.size() ? expected[k].length : -1) << "; characters" << near;
