@@ -164,9 +164,11 @@ void TEgentext::LesainClick()
     FontDialogMemo = load.settings.font;
     if (load.settings.widthRead)
         setMemoWidth(load.settings.memoWidth);
+    // The font first: given after the text, it would lay out and sort the
+    // whole text into fonts a second time.
+    Memo1->setFont(memoFont());
     if (!load.lines.empty())
         Memo1->setLines(qs(load.lines));
-    Memo1->setFont(memoFont());
 }
 
 void TEgentext::SparaClick()

@@ -118,10 +118,10 @@ public:
     }
     const QTextCharFormat& format(std::uint16_t f) const { return m_formats[f - kFirstFallback]; }
     QString family(std::uint16_t f) const { return f < kFirstFallback ? m_ownFamily : m_families[f - kFirstFallback]; }
-    QList<QTextLayout::FormatRange> formats(const QString& text);
+    QList<QTextLayout::FormatRange> formats(QStringView text);
 
 private:
-    std::uint16_t clusterFont(const QString& text, qsizetype from, qsizetype to);
+    std::uint16_t clusterFont(QStringView text, qsizetype from, qsizetype to);
     std::uint16_t resolve(char32_t cp) const
     {
         if (m_own.supportsCharacter(cp))
@@ -221,7 +221,7 @@ FontChoice::FontChoice(const QFont& font) : m_union((kLastCodePoint >> 8) + 1), 
     }
 }
 
-char32_t codePointAt(const QString& text, qsizetype i, qsizetype& units)
+char32_t codePointAt(QStringView text, qsizetype i, qsizetype& units)
 {
     const QChar c = text[i];
     if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -241,7 +241,7 @@ bool drawsNothing(char32_t cp)
     return category == QChar::Other_Control || category == QChar::Other_Format;
 }
 
-std::uint16_t FontChoice::clusterFont(const QString& text, qsizetype from, qsizetype to)
+std::uint16_t FontChoice::clusterFont(QStringView text, qsizetype from, qsizetype to)
 {
     // What some font holds must come from one font; the rest is a box whatever draws it.
     std::u32string& needed = m_needed;
@@ -284,7 +284,7 @@ std::uint16_t FontChoice::clusterFont(const QString& text, qsizetype from, qsize
     return found;
 }
 
-QList<QTextLayout::FormatRange> FontChoice::formats(const QString& text)
+QList<QTextLayout::FormatRange> FontChoice::formats(QStringView text)
 {
     // Most paragraphs hold nothing another font draws: a glance at each
     // character settles them.
@@ -421,8 +421,19 @@ void FallbackFormatter::format(int from, int to)
     int total = 0;
     const QTextBlock first = m_document->findBlock(from);
     const QTextBlock last = m_document->findBlock(to);
+    // The text of many paragraphs at once, without a string made for each:
+    // a document position is an index of its raw text.
+    const int lastNumber = last.isValid() ? last.blockNumber() : m_document->blockCount() - 1;
+    const QString raw = lastNumber - first.blockNumber() > 8 ? m_document->toRawText() : QString();
+    const auto textOf = [&](const QTextBlock& b, QString& own) -> QStringView {
+        if (!raw.isEmpty() && raw.size() + 1 == m_document->characterCount())
+            return QStringView(raw).mid(b.position(), b.length() - 1);
+        own = b.text();
+        return own;
+    };
+    QString own;
     for (QTextBlock b = first; b.isValid(); b = b.next()) {
-        changed.emplace_back(b, choice.formats(b.text()));
+        changed.emplace_back(b, choice.formats(textOf(b, own)));
         total += costOf(changed.back().second);
         if (b == last)
             break;
@@ -450,7 +461,7 @@ void FallbackFormatter::format(int from, int to)
             if (next != changed.end() && next->first == b)
                 ranges = (next++)->second;
             else
-                ranges = choice.formats(b.text());
+                ranges = choice.formats(textOf(b, own));
             const int cost = costOf(ranges);
             m_cut = m_cut || cost > left;
             apply(b, ranges, left);
