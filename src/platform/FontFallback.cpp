@@ -302,6 +302,8 @@ QList<QTextLayout::FormatRange> FontChoice::formats(QStringView text)
     // Starts drawing from font f at `at`; false once the block has all the
     // runs it may have (the rest of it is drawn from the font itself).
     const auto drawFrom = [&](qsizetype at, std::uint16_t f) {
+        if (colour(f) && colourLeft-- <= 0)
+            f = kBox;  // beyond what the paragraph draws from a colour font
         if (f == kBox) {
             // A box in any font, so it ends no run, save a colour font's:
             // that font's box would be measured as a picture too.
@@ -309,8 +311,6 @@ QList<QTextLayout::FormatRange> FontChoice::formats(QStringView text)
                 return true;
             f = kOwn;
         }
-        if (colour(f) && colourLeft-- <= 0)
-            f = kOwn;
         if (f == kNone || f == current)
             return true;  // draws nothing: stays with the font before it
         if (current >= kFirstFallback && at > runStart) {

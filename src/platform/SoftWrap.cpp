@@ -82,6 +82,22 @@ std::vector<int> nextBreaks(const QString& text)
     return next;
 }
 
+// Whether some stretch without a blank is so long that Qt's search for a
+// place to break costs more than finding the places here: a paragraph of
+// words, or of stretches a few lines long, is Qt's alone.
+constexpr int kLongStretch = 512;
+
+bool hasLongStretch(const QString& text)
+{
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongStretch)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<WrappedLine> wrapParagraph(const QString& text, const QFont& font, const QTextOption& option,
@@ -93,7 +109,7 @@ std::vector<WrappedLine> wrapParagraph(const QString& text, const QFont& font, c
     // Qt fills a line at word boundaries and, when the first word is wider
     // than the line, anew anywhere: the second answer alone when no place to
     // break lies within what fits.
-    const bool eitherWay = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
+    const bool eitherWay = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere && hasLongStretch(text);
     const std::vector<int> next = eitherWay ? nextBreaks(text) : std::vector<int>();
     QTextOption anywhere = option;
     anywhere.setWrapMode(QTextOption::WrapAnywhere);

@@ -88,7 +88,7 @@ QString paragraph(std::mt19937& random)
                                                        U"a\u0301\u0301\u0301\u0301\u0301"};
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::uniform_int_distribution<int> pieceCount(1, 40);
-    std::uniform_int_distribution<int> runLength(40, 400);
+    std::uniform_int_distribution<int> runLength(100, 900);
     std::u32string text;
     for (int k = pieceCount(random); k > 0; --k) {
         const std::size_t i = pick(random);
@@ -122,7 +122,7 @@ TEST_F(SoftWrapTest, LinesAreQtsOwnForASeededFamilyOfParagraphs)
     for (int i = 0; i < 80; ++i)
         paragraphs << paragraph(random);
     paragraphs << QString(1200, QLatin1Char(u'W')) << QStringLiteral("a\u2713").repeated(500)
-               << QStringLiteral("ord ") + QString(500, QLatin1Char('i')) + QStringLiteral(" slut")
+               << QStringLiteral("ord ") + QString(600, QLatin1Char(u'i')) + QStringLiteral(" slut")
                << QString(90, QLatin1Char('i'));
     struct FontCase {
         QString family;
