@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/Style.h"
 #include "platform/Utf8.h"
+#include "platform/WaitCursor.h"
 #include "core/Globals.h"
 
 #include <QTextCursor>
@@ -157,6 +158,9 @@ void TEgentext::RaderaClick() { Memo1->clear(); }
 
 void TEgentext::LesainClick()
 {
+    // The largest own text (120,000 paragraphs) takes Qt about half a
+    // second to put in the memo.
+    const WaitCursor wait;
     Memo1->clear();
     const OwnTextLoad load = loadOwnText(Datamapp, FontDialogMemo, Memo1->width(), widthLimits());
     if (!load.settingsFound)
