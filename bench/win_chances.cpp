@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
 using namespace sitrel;
 
 namespace {
@@ -106,6 +108,14 @@ void run(benchmark::State& state, bool cutting)
         state.SkipWithError("the run did not end");
     state.counters["rows"] = static_cast<double>(polls) / static_cast<double>(state.iterations());
     state.counters["accepted"] = r.accepted;
+    // The weights bit for bit, to compare before and after a change.
+    uint64_t sum = 0;
+    for (const double w : {r.U, r.W5, r.W6, r.W7}) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &w, sizeof bits);
+        sum = sum * 1000003u ^ bits;
+    }
+    state.counters["weights"] = static_cast<double>(sum % 1000000007u);
 }
 
 void BM_EveryRowThroughEveryFamily(benchmark::State& state) { run(state, false); }

@@ -44,6 +44,7 @@ if [ "$tests" = yes ]; then
     xvfb xauth
     openbox xfwm4 icewm metacity dbus-daemon libxcb-xtest0-dev
     weston
+    fonts-noto-color-emoji
     poppler-utils
   )
 fi

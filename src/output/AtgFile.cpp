@@ -189,7 +189,7 @@ std::string atgFileBytes(const std::vector<std::string>& lines)
 {
     std::string bytes;
     for (const auto& line : lines) {
-        bytes += platform::encodeCp1252(line);
+        platform::appendCp1252(bytes, line);
         bytes += "\r\n";
     }
     return bytes;

@@ -7,6 +7,7 @@
 #include "platform/text/Utf8.h"
 #include "platform/windows/ControlFactory.h"
 #include "platform/windows/Guarded.h"
+#include "platform/windows/WaitCursor.h"
 #include "core/MainWindowControls.h"
 #include "core/Windows.h"
 #include "output/TextReport.h"
@@ -165,10 +166,17 @@ void TTextfil::Button2Click()
     const std::optional<QString> chosen = openFileDialog(this, OpenDialog1);
     if (!chosen)
         return;
-    const TextReportLoad load = loadTextReport(toStd(*chosen));
-    if (load.loaded) {
-        MemoTextfil->setLines(qs(load.lines));
-        return;
+    TextReportLoad load;
+    {
+        // The largest file of letters with many marks fills in more than
+        // half a second: Qt shapes each 10,000-character line with all its
+        // marks when it lays it out and again when it draws it.
+        const platform::WaitCursor wait;
+        load = loadTextReport(toStd(*chosen));
+        if (load.loaded) {
+            MemoTextfil->setLines(qs(load.lines));
+            return;
+        }
     }
     for (const auto& notice : load.notices)
         showInformation(qs(notice));

@@ -8,6 +8,7 @@
 #include "platform/windows/ControlFactory.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/windows/Guarded.h"
+#include "platform/windows/WaitCursor.h"
 #include "core/Globals.h"
 
 #include <QTextCursor>
@@ -157,6 +158,9 @@ void TEgentext::RaderaClick() { Memo1->clear(); }
 
 void TEgentext::LesainClick()
 {
+    // The largest own text (120,000 paragraphs) takes Qt about half a
+    // second to put in the memo.
+    const WaitCursor wait;
     Memo1->clear();
     const OwnTextLoad load = loadOwnText(Datamapp, FontDialogMemo, Memo1->width(), widthLimits());
     if (!load.settingsFound)
@@ -164,9 +168,11 @@ void TEgentext::LesainClick()
     FontDialogMemo = load.settings.font;
     if (load.settings.widthRead)
         setMemoWidth(load.settings.memoWidth);
+    // The font first: given after the text, it would lay out and sort the
+    // whole text into fonts a second time.
+    Memo1->setFont(memoFont());
     if (!load.lines.empty())
         Memo1->setLines(qs(load.lines));
-    Memo1->setFont(memoFont());
 }
 
 void TEgentext::SparaClick()

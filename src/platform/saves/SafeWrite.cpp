@@ -345,9 +345,13 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
 
 void writeTextLines(const std::string& path, const std::vector<std::string>& lines)
 {
+    std::size_t size = 0;
+    for (const auto& line : lines)
+        size += line.size() + 2;
     std::string bytes;
+    bytes.reserve(size);
     for (const auto& line : lines) {
-        bytes += encodeCp1252(line);
+        appendCp1252(bytes, line);
         bytes += "\r\n";
     }
     writeBytesSafely(path, bytes);

@@ -150,14 +150,28 @@ std::string decodeCp1252(std::string_view bytes)
     return out;
 }
 
+void appendCp1252(std::string& out, std::string_view utf8)
+{
+    for (std::size_t i = 0; i < utf8.size();) {
+        // A stretch of ASCII is its own code-page form, taken whole.
+        std::size_t ascii = i;
+        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80)
+            ++ascii;
+        if (ascii > i) {
+            out.append(utf8.substr(i, ascii - i));
+            i = ascii;
+            continue;
+        }
+        const int b = cp1252ByteOf(nextUtf8(utf8, i));
+        out += b < 0 ? '?' : static_cast<char>(b);
+    }
+}
+
 std::string encodeCp1252(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const int b = cp1252ByteOf(nextUtf8(utf8, i));
-        out += b < 0 ? '?' : static_cast<char>(b);
-    }
+    appendCp1252(out, utf8);
     return out;
 }
 

@@ -25,6 +25,8 @@ std::string decodeCp1252(std::string_view bytes);
 // UTF-8 to code page 1252; a character without a code-page form (and a
 // malformed UTF-8 sequence) becomes "?".
 std::string encodeCp1252(std::string_view utf8);
+// The same, appended to out.
+void appendCp1252(std::string& out, std::string_view utf8);
 
 // The bytes of a text file as UTF-8: a byte-order mark selects UTF-8,
 // UTF-16 LE or UTF-16 BE (and is dropped); without one the bytes are code

@@ -34,6 +34,8 @@ constexpr std::uint16_t kFirstFallback = 2;
 constexpr std::uint16_t kUnknown = 0xFFFF;
 // A character with marks that no one font holds whole.
 constexpr std::uint16_t kSplit = 0xFFFE;
+// A character no font holds, as the runs are laid: a box in any font.
+constexpr std::uint16_t kBox = 0xFFFD;
 constexpr std::size_t kMaxClusters = 100000;
 // Each run of another font is a piece of text that Qt shapes and breaks on
 // its own, and a paragraph's lines cost as many steps as it has pieces: a
@@ -42,9 +44,43 @@ constexpr std::size_t kMaxClusters = 100000;
 // itself (what it lacks as boxes).
 constexpr qsizetype kMaxRunsPerBlock = 256;
 constexpr int kMaxRunsPerDocument = 4096;
+// A colour font's character (an emoji) costs Qt the decoding of its picture
+// each time a line holding it is measured or drawn, a hundred times a plain
+// letter: the text report's fill of a file of letters with emoji modifiers
+// spent seconds in it. A paragraph draws this many such characters from a
+// colour font, each counting this many runs against the text's bound above;
+// the others are the font's own boxes.
+constexpr int kMaxColourPerBlock = 64;
+constexpr int kColourCost = 16;
 
-// The runs a block carries, kept as its user state (-1, as Qt starts it: none).
+// What a block's runs count against the text's bound, kept as its user state
+// (-1, as Qt starts it: none).
 int runsOf(const QTextBlock& block) { return std::max(0, block.userState()); }
+
+// A run of a colour font carries this mark in its format.
+constexpr int kColourProperty = QTextFormat::UserProperty + 1;
+
+int costOf(const QTextLayout::FormatRange& range)
+{
+    return range.format.boolProperty(kColourProperty) ? kColourCost * range.length : 1;
+}
+
+int costOf(const QList<QTextLayout::FormatRange>& ranges)
+{
+    int cost = 0;
+    for (const auto& r : ranges)
+        cost += costOf(r);
+    return cost;
+}
+
+// The first runs of `ranges` whose cost stays within `allowed`.
+void cutToCost(QList<QTextLayout::FormatRange>& ranges, int allowed)
+{
+    qsizetype keep = 0;
+    for (int cost = 0; keep < ranges.size() && cost + costOf(ranges[keep]) <= allowed; ++keep)
+        cost += costOf(ranges[keep]);
+    ranges.resize(keep);
+}
 
 // The machine's fonts for one font, in fontconfig's order, and what each
 // character is drawn from, looked up once per character.
@@ -73,6 +109,7 @@ public:
             f = resolve(cp);
         return f;
     }
+    bool colour(std::uint16_t f) const { return f >= kFirstFallback && f < kSplit && m_colour[f - kFirstFallback]; }
     bool holds(std::uint16_t f, char32_t cp)
     {
         if (f < kFirstFallback)
@@ -81,10 +118,10 @@ public:
     }
     const QTextCharFormat& format(std::uint16_t f) const { return m_formats[f - kFirstFallback]; }
     QString family(std::uint16_t f) const { return f < kFirstFallback ? m_ownFamily : m_families[f - kFirstFallback]; }
-    QList<QTextLayout::FormatRange> formats(const QString& text);
+    QList<QTextLayout::FormatRange> formats(QStringView text);
 
 private:
-    std::uint16_t clusterFont(const QString& text, qsizetype from, qsizetype to);
+    std::uint16_t clusterFont(QStringView text, qsizetype from, qsizetype to);
     std::uint16_t resolve(char32_t cp) const
     {
         if (m_own.supportsCharacter(cp))
@@ -103,6 +140,7 @@ private:
     // What any of them holds, a bit a character.
     std::vector<std::array<FcChar32, FC_CHARSET_MAP_SIZE>> m_union;
     std::vector<const FcCharSet*> m_sets;
+    std::vector<bool> m_colour;
     std::vector<QTextCharFormat> m_formats;
     QStringList m_families;
     std::vector<std::unique_ptr<std::array<std::uint16_t, 256>>> m_pages;
@@ -164,9 +202,14 @@ FontChoice::FontChoice(const QFont& font) : m_union((kLastCodePoint >> 8) + 1), 
             continue;
         seen.insert(name16.toCaseFolded());
         m_sets.push_back(set);
+        FcBool colour = FcFalse;
+        FcPatternGetBool(m_sorted->fonts[i], FC_COLOR, 0, &colour);
+        m_colour.push_back(colour == FcTrue);
         QTextCharFormat f;
         f.setFontFamilies(QStringList{name16});
         f.setFontStyleStrategy(QFont::NoFontMerging);
+        if (colour == FcTrue)
+            f.setProperty(kColourProperty, true);
         m_formats.push_back(f);
         m_families << name16;
         FcChar32 page[FC_CHARSET_MAP_SIZE];
@@ -178,7 +221,7 @@ FontChoice::FontChoice(const QFont& font) : m_union((kLastCodePoint >> 8) + 1), 
     }
 }
 
-char32_t codePointAt(const QString& text, qsizetype i, qsizetype& units)
+char32_t codePointAt(QStringView text, qsizetype i, qsizetype& units)
 {
     const QChar c = text[i];
     if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -198,15 +241,19 @@ bool drawsNothing(char32_t cp)
     return category == QChar::Other_Control || category == QChar::Other_Format;
 }
 
-std::uint16_t FontChoice::clusterFont(const QString& text, qsizetype from, qsizetype to)
+std::uint16_t FontChoice::clusterFont(QStringView text, qsizetype from, qsizetype to)
 {
     // What some font holds must come from one font; the rest is a box whatever draws it.
     std::u32string& needed = m_needed;
     needed.clear();
     char32_t lacked = 0;
+    bool box = false;
     for (qsizetype i = from, units = 1; i < to; i += units) {
         const char32_t cp = codePointAt(text, i, units);
-        const std::uint16_t f = drawsNothing(cp) ? kNone : fontFor(cp);
+        if (drawsNothing(cp))
+            continue;
+        const std::uint16_t f = fontFor(cp);
+        box = box || f == kNone;
         if (f == kNone)
             continue;
         if (f != kOwn)
@@ -214,7 +261,7 @@ std::uint16_t FontChoice::clusterFont(const QString& text, qsizetype from, qsize
         needed.push_back(cp);
     }
     if (needed.empty())
-        return kNone;
+        return box ? kBox : kNone;
     if (lacked == 0)
         return kOwn;
     if (needed.size() == 1)
@@ -237,7 +284,7 @@ std::uint16_t FontChoice::clusterFont(const QString& text, qsizetype from, qsize
     return found;
 }
 
-QList<QTextLayout::FormatRange> FontChoice::formats(const QString& text)
+QList<QTextLayout::FormatRange> FontChoice::formats(QStringView text)
 {
     // Most paragraphs hold nothing another font draws: a glance at each
     // character settles them.
@@ -251,11 +298,21 @@ QList<QTextLayout::FormatRange> FontChoice::formats(const QString& text)
     QList<QTextLayout::FormatRange> out;
     std::uint16_t current = kOwn;
     qsizetype runStart = 0;
+    int colourLeft = kMaxColourPerBlock;
     // Starts drawing from font f at `at`; false once the block has all the
     // runs it may have (the rest of it is drawn from the font itself).
     const auto drawFrom = [&](qsizetype at, std::uint16_t f) {
+        if (colour(f) && colourLeft-- <= 0)
+            f = kBox;  // beyond what the paragraph draws from a colour font
+        if (f == kBox) {
+            // A box in any font, so it ends no run, save a colour font's:
+            // that font's box would be measured as a picture too.
+            if (!colour(current))
+                return true;
+            f = kOwn;
+        }
         if (f == kNone || f == current)
-            return true;  // a character no font holds is a box in any font
+            return true;  // draws nothing: stays with the font before it
         if (current >= kFirstFallback && at > runStart) {
             out.push_back({static_cast<int>(runStart), static_cast<int>(at - runStart), format(current)});
             if (out.size() >= kMaxRunsPerBlock)
@@ -291,7 +348,8 @@ QList<QTextLayout::FormatRange> FontChoice::formats(const QString& text)
             const char32_t cp = codePointAt(text, i, units);
             if (drawsNothing(cp) || (i > base && holds(current, cp)))
                 continue;
-            if (!drawFrom(i, fontFor(cp)))
+            const std::uint16_t from = fontFor(cp);
+            if (!drawFrom(i, from == kNone ? kBox : from))
                 return out;
         }
     }
@@ -348,13 +406,12 @@ void FallbackFormatter::format(int from, int to)
     int dirtyFrom = -1;
     int dirtyTo = -1;
     const auto apply = [&](QTextBlock b, QList<QTextLayout::FormatRange> ranges, int allowed) {
-        if (ranges.size() > allowed)
-            ranges.resize(allowed);
+        cutToCost(ranges, allowed);
         const int had = runsOf(b);
         if (ranges.isEmpty() ? had == 0 : had > 0 && ranges == b.layout()->formats())
             return;
         b.layout()->setFormats(ranges);
-        b.setUserState(ranges.isEmpty() ? -1 : static_cast<int>(ranges.size()));
+        b.setUserState(ranges.isEmpty() ? -1 : costOf(ranges));
         dirtyFrom = dirtyFrom < 0 ? b.position() : std::min(dirtyFrom, b.position());
         dirtyTo = std::max(dirtyTo, b.position() + b.length());
     };
@@ -364,9 +421,20 @@ void FallbackFormatter::format(int from, int to)
     int total = 0;
     const QTextBlock first = m_document->findBlock(from);
     const QTextBlock last = m_document->findBlock(to);
+    // The text of many paragraphs at once, without a string made for each:
+    // a document position is an index of its raw text.
+    const int lastNumber = last.isValid() ? last.blockNumber() : m_document->blockCount() - 1;
+    const QString raw = lastNumber - first.blockNumber() > 8 ? m_document->toRawText() : QString();
+    const auto textOf = [&](const QTextBlock& b, QString& own) -> QStringView {
+        if (!raw.isEmpty() && raw.size() + 1 == m_document->characterCount())
+            return QStringView(raw).mid(b.position(), b.length() - 1);
+        own = b.text();
+        return own;
+    };
+    QString own;
     for (QTextBlock b = first; b.isValid(); b = b.next()) {
-        changed.emplace_back(b, choice.formats(b.text()));
-        total += static_cast<int>(changed.back().second.size());
+        changed.emplace_back(b, choice.formats(textOf(b, own)));
+        total += costOf(changed.back().second);
         if (b == last)
             break;
     }
@@ -393,10 +461,11 @@ void FallbackFormatter::format(int from, int to)
             if (next != changed.end() && next->first == b)
                 ranges = (next++)->second;
             else
-                ranges = choice.formats(b.text());
-            m_cut = m_cut || ranges.size() > left;
+                ranges = choice.formats(textOf(b, own));
+            const int cost = costOf(ranges);
+            m_cut = m_cut || cost > left;
             apply(b, ranges, left);
-            left -= static_cast<int>(std::min<qsizetype>(ranges.size(), left));
+            left -= std::min(cost, left);
         }
     }
     m_formatted = total > 0;

@@ -7,6 +7,9 @@
 // full of such characters; here the choice is made once per character and
 // font and handed to the memo's text as formats, and the memo's font is
 // never searched past (a character no font holds is the font's own box).
+// A colour font's character (an emoji) is measured by decoding its picture,
+// at every layout: a paragraph and the whole text draw a bounded number of
+// them from the colour font, the rest as the font's own boxes.
 
 #include <QFont>
 #include <QList>

@@ -2,6 +2,7 @@
 
 #include "platform/text/CombiningMarks.h"
 #include "platform/text/FontFallback.h"
+#include "platform/text/SoftWrap.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/windows/Form.h"
 
@@ -1015,18 +1016,12 @@ QStringList Memo::displayedLines() const
             out << text;
             continue;
         }
-        QTextLayout layout(text, document()->defaultFont());
-        layout.setTextOption(option);
-        layout.setFormats(FallbackFormatter::formatsOf(b));
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-            line.setLineWidth(width);
-        layout.endLayout();
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
-            QString part = text.mid(line.textStart(), line.textLength());
+        const std::vector<WrappedLine> lines =
+            wrapParagraph(text, document()->defaultFont(), option, FallbackFormatter::formatsOf(b), width);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            QString part = text.mid(lines[i].start, lines[i].length);
             // A soft break keeps its blank on the line before it; the display does not show it.
-            if (i + 1 < layout.lineCount()) {
+            if (i + 1 < lines.size()) {
                 while (part.endsWith(QLatin1Char(' ')))
                     part.chop(1);
             }

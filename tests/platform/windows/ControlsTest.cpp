@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fontconfig/fontconfig.h>
 #include <numeric>
 
 using namespace sitrel::platform;
@@ -645,6 +646,63 @@ TEST_F(ControlsTest, AParagraphCarriesAtMost256RunsOfOtherFonts)
             EXPECT_EQ(runs[i].length, 1) << "run " << i;
         }
     }
+}
+
+// A colour font's character costs Qt the decoding of its picture at every
+// measuring: a paragraph draws its first 64 such characters from the colour
+// font and the text its first 256 code units of them, the rest as the memo
+// font's boxes. A character no font holds is the memo font's own box between
+// two of them, not the colour font's.
+TEST_F(ControlsTest, AMemoDrawsABoundedNumberOfCharactersFromAColourFont)
+{
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 200);
+    m->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    m->show();
+    // An emoji that a colour font of the machine draws, if one does.
+    QString emoji;
+    QString colourFamily;
+    for (const char32_t cp : {0x1F680, 0x1F9E0, 0x1FA70, 0x1F6F8, 0x1F300}) {
+        const QString family = fallbackFamily(m->font(), cp);
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+        FcObjectSet* what = FcObjectSetBuild(FC_COLOR, nullptr);
+        FcFontSet* fonts = FcFontList(nullptr, pattern, what);
+        FcBool colour = FcFalse;
+        if (fonts && fonts->nfont > 0)
+            FcPatternGetBool(fonts->fonts[0], FC_COLOR, 0, &colour);
+        if (fonts)
+            FcFontSetDestroy(fonts);
+        FcObjectSetDestroy(what);
+        FcPatternDestroy(pattern);
+        if (colour == FcTrue) {
+            const char32_t one[] = {cp};
+            emoji = QString::fromUcs4(one, 1);
+            colourFamily = family;
+            break;
+        }
+    }
+    const auto unitsFrom = [&](const QTextBlock& b, const QString& family) {
+        qsizetype units = 0;
+        for (const auto& r : FallbackFormatter::formatsOf(b))
+            if (r.format.fontFamilies().toStringList() == QStringList{family})
+                units += r.length;
+        return units;
+    };
+
+    if (emoji.isEmpty())
+        GTEST_SKIP() << "no colour emoji font here";
+    m->setLines({emoji + QStringLiteral("\uE123") + emoji});
+    const QList<QTextLayout::FormatRange> runs = FallbackFormatter::formatsOf(m->document()->firstBlock());
+    ASSERT_EQ(runs.size(), 2) << "the box between two emoji is the memo font's";
+    EXPECT_EQ(runs[0].start, 0);
+    EXPECT_EQ(runs[0].length, 2);
+    EXPECT_EQ(runs[1].start, 3);
+    m->setLines({emoji.repeated(200)});
+    EXPECT_EQ(unitsFrom(m->document()->firstBlock(), colourFamily), 2 * 64);
+    m->setLines(QStringList(8, emoji.repeated(64)));
+    QList<qsizetype> perParagraph;
+    for (QTextBlock b = m->document()->begin(); b.isValid(); b = b.next())
+        perParagraph << unitsFrom(b, colourFamily);
+    EXPECT_EQ(perParagraph, (QList<qsizetype>{128, 128, 0, 0, 0, 0, 0, 0}));
 }
 
 // A character no font holds is a box in whichever font draws it, so it ends
