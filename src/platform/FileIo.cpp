@@ -1,7 +1,11 @@
 #include "platform/FileIo.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <mutex>
+#include <pwd.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -97,6 +101,45 @@ std::vector<std::string> namesIn(DIR* folder)
     while (const dirent* e = ::readdir(folder))
         names.emplace_back(e->d_name);
     return names;
+}
+
+bool isPlayersOrRoots(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
+
+bool isPlayersOwnGroup(gid_t group)
+{
+    if (groupAloneForTests)
+        return groupAloneForTests(group);
+    const uid_t me = ::geteuid();
+    const struct passwd* own = ::getpwuid(me);
+    if (!own || own->pw_gid != group)
+        return false;
+    const std::string name = own->pw_name;
+    // Looked up once a run: the user database does not change under a save.
+    static std::mutex m;
+    static uid_t knownFor = static_cast<uid_t>(-1);
+    static bool alone = false;
+    std::lock_guard<std::mutex> lock(m);
+    if (knownFor == me)
+        return alone;
+    knownFor = me;
+    alone = true;
+    if (const struct group* g = ::getgrgid(group)) {
+        for (char** member = g->gr_mem; member && *member; ++member)
+            alone = alone && name == *member;
+    } else {
+        alone = false;
+    }
+    ::setpwent();
+    while (const struct passwd* p = ::getpwent())
+        alone = alone && (p->pw_gid != group || p->pw_uid == me);
+    ::endpwent();
+    return alone;
+}
+
+bool othersMayWrite(const struct stat& folder)
+{
+    return !isPlayersOrRoots(folder) || (folder.st_mode & S_IWOTH) != 0 ||
+           ((folder.st_mode & S_IWGRP) != 0 && !isPlayersOwnGroup(folder.st_gid));
 }
 
 bool isOwnPlainFile(int dirFd, const char* name, struct stat& st)

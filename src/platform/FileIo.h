@@ -105,6 +105,19 @@ std::vector<std::string> namesIn(DIR* folder);
 // link can be another user's way in: what the program left there is decided
 // on as it was opened, and removed only while its name still leads to it.
 
+// Whether something belongs to the player or to root, the only users whose
+// links a save follows and whose folders may hold the player's own.
+bool isPlayersOrRoots(const struct stat& st);
+// Whether the group is the player's own group with no other member (the
+// player's primary group, named by nobody else): its write bit lets no one
+// else in. A test may stand in another answer (groupAloneForTests).
+bool isPlayersOwnGroup(gid_t group);
+inline bool (*groupAloneForTests)(gid_t group) = nullptr;
+// Whether anyone but the player (and root) may write in a folder: it
+// belongs to another user, others may write it, or its group may, unless
+// that group is the player's own.
+bool othersMayWrite(const struct stat& folder);
+
 // An entry of ours: a plain file (not a link) owned by this user.
 bool isOwnPlainFile(int dirFd, const char* name, struct stat& st);
 // Whether an open file is one of ours that only we may open: a plain file of

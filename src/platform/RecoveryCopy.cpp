@@ -290,6 +290,20 @@ void tellUnreachable(const std::string& file, const std::string& folder, const s
            true);
 }
 
+// Tells the player that the file opened as `file` may be half-written: a
+// note says that a save of it kept its old bytes in a copy that lies there
+// but is not used as it was found (others may open it, or it has a second
+// name). Saving the file again ends the note.
+void tellUntrusted(const std::string& file, const std::string& folder, const std::string& copy)
+{
+    notify(file, folder + "/" + copy,
+           "Filen " + quoted(file) + " kan vara ofullständigt sparad. Dess tidigare innehåll finns i " +
+               "återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) +
+               ", men kopian används inte, eftersom den inte längre är din ensam: andra kan öppna den, eller den har "
+               "fått ett namn till. Se över filen och spara den igen, så nämns kopian inte mer.",
+           true);
+}
+
 // Tells the player that a save of the file was undone: the copy put its old
 // bytes back (or found them there whole), so the save that was seen to start
 // did not happen.
@@ -558,7 +572,7 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
         if (noted == NotedBytes::Old || noted == NotedBytes::New)
             removeNote(notePath, e.file);  // found whole: nothing more to tell
         else if (openedAs || noted == NotedBytes::Neither)
-            tellUnreachable(openedAs ? *openedAs : named, e.folder, e.copy);
+            tellUntrusted(openedAs ? *openedAs : named, e.folder, e.copy);
     };
     const auto copyGone = [&] {
         // The previous form tells nothing of the bytes; a copy beside the
@@ -571,6 +585,13 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
             return;  // told by an open that can read the file
         if (noted == NotedBytes::Neither)
             tellCopyGone(file, e.folder, e.copy);
+        // A save notes its copy before naming it: while that save runs, the
+        // note of a copy not yet named is its own.
+        if (noted == NotedBytes::Old) {
+            const FdGuard f(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+            if (f.get() >= 0 && saveRuns(f.get()))
+                return;
+        }
         removeNote(notePath, e.file);
     };
     struct stat fst {};
@@ -645,50 +666,39 @@ void LeftoverNoticeCatch::add(const std::string& text, bool halfWritten)
         m_halfWritten.push_back(text);
 }
 
-void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes)
+void restoreInterruptedSaveAt(int dirFd, const std::string& folderPath, const std::string& name,
+                              const std::string& shownAs, std::uintmax_t maxBytes)
 {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
         return;
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    if (!real)
-        return;
-    const std::string folder = folderOf(real.get());
+    const FolderGuard d = namesOfFolder(dirFd);
     struct stat fst {};
-    const FolderGuard d = openFolder(folder, fst);
-    if (!d)
+    if (!d || ::fstat(::dirfd(d.get()), &fst) != 0)
         return;
-    const int dirFd = ::dirfd(d.get());
+    const int namesFd = ::dirfd(d.get());
     // The usual case costs one pass over the names: no copy, nothing to do.
     bool copyBeside = false;
     for (const std::string& n : namesIn(d.get())) {
         if (!isCopyName(n))
             continue;
-        const CopyOutcome outcome = handleCopy(dirFd, fst, folder, n, maxBytes, &st, &path);
+        const CopyOutcome outcome = handleCopy(namesFd, fst, folderPath, n, maxBytes, &st, &shownAs);
         if (outcome != CopyOutcome::NotOurs && outcome != CopyOutcome::Untrusted)
             copyBeside = true;
     }
-    followNoteOf(FdGuard(::open(path.c_str(), O_PATH | O_CLOEXEC)), path, maxBytes, copyBeside);
+    followNoteOf(FdGuard(::openat(dirFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)), shownAs, maxBytes,
+                 copyBeside);
 }
 
-void restoreThroughNote(const std::string& path, std::uintmax_t maxBytes)
+void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes)
 {
-    followNoteOf(FdGuard(::open(path.c_str(), O_PATH | O_CLOEXEC)), path, maxBytes, false);
-}
-
-void restoreThroughNoteAt(int dirFd, const std::string& name, const std::string& path, std::uintmax_t maxBytes)
-{
-    followNoteOf(FdGuard(::openat(dirFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)), path, maxBytes, false);
-}
-
-std::string InPlaceRecovery::keep(const std::string& folder, const std::string& name, int fileFd, const struct stat& st,
-                                  std::string_view oldBytes, std::string_view newBytes)
-{
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    if (!real)
+        return;
+    const std::string folder = folderOf(real.get());
     const FdGuard dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0)
-        return systemReason(errno);
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr), &std::free);
-    return keep(dir.get(), real ? std::string(real.get()) : folder, name, fileFd, st, oldBytes, newBytes);
+    if (dir.get() >= 0)
+        restoreInterruptedSaveAt(dir.get(), folder, fileNameOf(real.get()), path, maxBytes);
 }
 
 std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const std::string& name, int fileFd,
@@ -702,6 +712,8 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
     SaveSystemCalls& calls = saveSystemCalls();
     std::string tmp = saveTempName();
     const int fd = createUniqueAt(dir.get(), tmp);
+    if (fd < 0 && errno == EACCES)
+        return copyFolderNotWritable(folder);
     if (fd < 0)
         return systemReason(errno);
     // Only the user may open it (whatever the umask left), and its save
@@ -728,7 +740,15 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
     if (::close(fd) != 0 && err == 0)
         err = errno;
     // Only a whole copy gets its name, one nobody can guess or take first:
-    // a name already there is never replaced.
+    // a name already there is never replaced. The note comes before the
+    // name: a save killed between the two leaves a note whose copy is
+    // missing while the file is whole, which goes without a word, never a
+    // copy without its note (told at every open once the file changes).
+    // Where the note cannot be written and the file has a name in another
+    // folder, a save killed half-way would show the file half-written
+    // through that name without a word: the save is refused before a byte
+    // changes.
+    const FileKey key = keyOf(st, birthOf(fileFd));
     std::string copyName;
     for (int attempt = 0; err == 0 && copyName.empty(); ++attempt) {
         unsigned char random[16];
@@ -740,31 +760,34 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
                                       std::to_string(static_cast<unsigned long long>(st.st_dev)) + "-" +
                                       std::to_string(static_cast<unsigned long long>(st.st_ino)) + "-" +
                                       hexOf(std::string_view(reinterpret_cast<const char*>(random), sizeof random));
+        if (attempt == 0 || !m_notePath.empty()) {
+            const int noteErr = writeNote(key, folder, candidate, name, oldBytes, newBytes, m_notePath, m_note);
+            if (noteErr != 0) {
+                m_notePath.clear();
+                if (!allNamesIn(dir.get(), fileFd)) {
+                    calls.unlinkat(dir.get(), tmp.c_str(), 0);
+                    const std::string open = noteErr == EACCES ? dataFolderOpenReason() : std::string();
+                    return std::string(kNoNoteReason) + " " + (open.empty() ? systemReason(noteErr) : open);
+                }
+            }
+        }
         if (calls.linkat(dir.get(), tmp.c_str(), dir.get(), candidate.c_str()) == 0)
             copyName = candidate;
         else if (errno != EEXIST || attempt == 8)
             err = errno;
     }
     calls.unlinkat(dir.get(), tmp.c_str(), 0);
-    if (err != 0)
+    if (err != 0) {
+        if (!m_notePath.empty())
+            removeNote(m_notePath, m_note);
+        m_notePath.clear();
         return systemReason(err);
+    }
     syncFolderFd(dir.get());
     m_folderFd = std::move(dir);
     m_copyName = copyName;
     m_copy = copy;
     m_copyLock = std::move(held);
-    // Found from any name of the file, in any folder. Where the note cannot
-    // be written and the file has a name in another folder, a save killed
-    // half-way would show the file half-written through that name without a
-    // word: the save is refused before a byte changes.
-    const int noteErr =
-        writeNote(keyOf(st, birthOf(fileFd)), folder, m_copyName, name, oldBytes, newBytes, m_notePath, m_note);
-    if (noteErr != 0 && !allNamesIn(m_folderFd.get(), fileFd)) {
-        drop();
-        return std::string(kNoNoteReason) + " " +
-               (noteErr == EACCES && dataFolderOpenToOthers() ? std::string(kDataFolderOpenReason)
-                                                              : systemReason(noteErr));
-    }
     return {};
 }
 

@@ -20,15 +20,23 @@ namespace sitrel::platform {
 
 namespace {
 
-// Whether following the link `link` in the folder `folder` could send a save
-// where another user chose: a folder anyone may write whose sticky bit
-// keeps others' names (as /tmp) holds links of anyone, and one owned by
-// neither this user nor the folder's owner is not followed, whatever the
-// machine's own rule for such links says.
-bool foreignLink(const struct stat& folder, const struct stat& link)
+// Whether following the link could send a save where another user chose:
+// only the player's own links and root's are followed, wherever they lie,
+// whatever the machine's own rule for links says. Another user's link (in
+// a folder of his inside a shared one, in a folder of the player's that
+// others may write, one to a folder on the way, one to a file not yet made)
+// is refused.
+bool foreignLink(const struct stat& link) { return !isPlayersOrRoots(link); }
+
+// Why a link found under the name after the walk looked at it stops the
+// save: another user's is told as such, the player's own as a change by
+// another save.
+std::string reasonOfLinkPutLater(int dir, const char* name)
 {
-    return (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH) && link.st_uid != ::geteuid() &&
-           link.st_uid != folder.st_uid;
+    struct stat st {};
+    if (saveSystemCalls().fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) && foreignLink(st))
+        return kForeignLinkReason;
+    return kChangedReason;
 }
 
 // Where a save through a path writes, walked once: the last folder, held
@@ -121,10 +129,7 @@ WalkedPath walkPath(const std::string& path)
         if (S_ISLNK(st.st_mode)) {
             if (++hops > 40)
                 throw refuse(ELOOP);
-            struct stat folder {};
-            if (calls.fstatat(w.folder.get(), "", &folder, AT_EMPTY_PATH) != 0)
-                throw refuse(errno);
-            if (foreignLink(folder, st))
+            if (foreignLink(st))
                 throw WalkRefused{kForeignLinkReason};
             // The very link looked at, read through what was opened.
             std::string link(4096, '\0');
@@ -150,6 +155,15 @@ WalkedPath walkPath(const std::string& path)
     }
     // The path names a folder itself (the root, or one ending in "..").
     throw WalkRefused{kFolderReason};
+}
+
+// The reason of a save that may not make a file in its folder (the file
+// itself may be writable): the folder is named, and what the player can do.
+std::string folderNotWritable(const std::string& folder)
+{
+    return "Du får inte skapa filer i mappen " + folder +
+           ", och filen sparas genom en ny fil där som sedan får filens namn. Spara i en annan mapp, eller skaffa "
+           "rätt att skriva i mappen.";
 }
 
 // A file with more than one name: written in place (through f, which holds
@@ -241,7 +255,7 @@ LockedTarget lockedTarget(const std::string& path, const WalkedPath& w)
             if (errno == ENOENT)
                 return LockedTarget();
             // A link put under the name since the walk looked at it.
-            throw FileSaveError(path, errno == ELOOP ? kChangedReason : systemReason(errno));
+            throw FileSaveError(path, errno == ELOOP ? reasonOfLinkPutLater(dir, name) : systemReason(errno));
         }
         held.lock = lockForSave(held.file.get(), kSaveLockWaitMs);
         if (!held.lock)
@@ -273,13 +287,11 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
     // What saves that died here left goes first (a half-written file gets
     // its old bytes back before anything else reads or replaces it).
     clearInterruptedSavesAt(dir, w.folderPath);
-    // And one killed while writing the file through its name in another folder.
-    restoreThroughNoteAt(dir, w.name, w.target(), UINTMAX_MAX);
     struct stat st {};
     bool exists = ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists) {
         if (S_ISLNK(st.st_mode))
-            throw FileSaveError(path, kChangedReason);  // a link put under the name since the walk
+            throw FileSaveError(path, reasonOfLinkPutLater(dir, name));  // a link put under the name since the walk
         if (!S_ISREG(st.st_mode))
             throw FileSaveError(path, S_ISDIR(st.st_mode) ? kFolderReason : kNotAFileReason);
         // A file without any write permission is protected by whoever set it
@@ -292,9 +304,19 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
     // Held until the new bytes are in place: a second save of the file waits.
     LockedTarget held = exists ? lockedTarget(path, w) : LockedTarget();
     exists = held.file.get() >= 0;
+    // A save of the file killed here or through its name in another folder:
+    // its old bytes go back now that no other save of it runs (a copy whose
+    // save ran while this one waited is that save's, and gone with it).
+    if (exists)
+        restoreInterruptedSaveAt(dir, w.folderPath, w.name, w.target(), UINTMAX_MAX);
     if (exists && ::fstat(held.file.get(), &st) != 0)
         throw FileSaveError(path, systemReason(errno));
-    if (exists && st.st_nlink > 1) {
+    // A second name in a folder others may write may be another user's way
+    // to a file of the player's elsewhere (where the machine lets anyone link
+    // any file): such a file is replaced by a new one under this name, never
+    // written in place.
+    struct stat folder {};
+    if (exists && st.st_nlink > 1 && calls.fstatat(dir, "", &folder, AT_EMPTY_PATH) == 0 && !othersMayWrite(folder)) {
         writeInPlace(path, w, held.file, bytes);
         return;
     }
@@ -302,7 +324,7 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
     std::string tmp = saveTempName();
     const int fd = createUniqueAt(dir, tmp);
     if (fd < 0)
-        throw FileSaveError(path, systemReason(errno));
+        throw FileSaveError(path, errno == EACCES ? folderNotWritable(w.folderPath) : systemReason(errno));
 
     auto fail = [&](int err) {
         ::close(fd);
