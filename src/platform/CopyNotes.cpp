@@ -293,8 +293,37 @@ NotedBytes notedBytesOf(const CopyNote& note, int fd)
     return NotedBytes::Neither;
 }
 
+HashPass::HashPass() : m_context(EVP_MD_CTX_new())
+{
+    m_failed = !m_context || EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(m_context), EVP_sha256(), nullptr) != 1;
+}
+
+HashPass::~HashPass() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(m_context)); }
+
+void HashPass::add(std::string_view bytes)
+{
+    if (!m_failed && EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(m_context), bytes.data(), bytes.size()) != 1)
+        m_failed = true;
+}
+
+std::string HashPass::hex()
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (m_failed || EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(m_context), digest, &length) != 1)
+        return std::string(kHashDigits, '0');  // matches no file: it is then told of as half-written
+    return hexOf(std::string_view(reinterpret_cast<const char*>(digest), length));
+}
+
 int writeNote(const FileKey& key, const std::string& folder, const std::string& copy, const std::string& name,
               std::string_view oldBytes, std::string_view newBytes, std::string& path, struct stat& written)
+{
+    return writeNote(key, folder, copy, name,
+                     SavedBytes{oldBytes.size(), hashOf(oldBytes), newBytes.size(), hashOf(newBytes)}, path, written);
+}
+
+int writeNote(const FileKey& key, const std::string& folder, const std::string& copy, const std::string& name,
+              const SavedBytes& saved, std::string& path, struct stat& written)
 {
     const std::string data = savesDataFolder();
     if (data.empty())
@@ -305,7 +334,7 @@ int writeNote(const FileKey& key, const std::string& folder, const std::string& 
     e.folder = folder;
     e.copy = copy;
     e.name = name;
-    e.saved = SavedBytes{oldBytes.size(), hashOf(oldBytes), newBytes.size(), hashOf(newBytes)};
+    e.saved = saved;
     return writeLine(data, e, path, written);
 }
 

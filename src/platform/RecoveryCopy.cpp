@@ -20,6 +20,7 @@
 #include <set>
 #include <sys/random.h>
 #include <unistd.h>
+#include <utility>
 
 namespace sitrel::platform {
 
@@ -38,6 +39,9 @@ constexpr std::string_view kRecoveryMagic = "SITREL-RESTORE 3 ";
 constexpr std::string_view kRecoveryMagicForm2 = "SITREL-RESTORE 2 ";
 constexpr std::size_t kMaxHeaderBytes = 4096;
 constexpr std::size_t kChunk = 1 << 16;
+// The piece of a copy's bytes hashed and written at a time: small enough to
+// stay in the cache between the two.
+constexpr std::size_t kHashedPiece = 1 << 18;
 
 // What a recovery copy says of itself.
 struct Header {
@@ -728,10 +732,18 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
         headerLine(thisWriter(), fst, st, birthOf(fileFd), oldBytes.size(), newBytes.size(), name);
     if (err == 0)
         err = writeAll(fd, header);
-    if (err == 0)
-        err = writeAll(fd, oldBytes);
-    if (err == 0)
-        err = writeAll(fd, newBytes);
+    // The old and the new bytes are hashed for the note as they are written,
+    // a piece at a time, so that each is read from memory once.
+    HashPass oldHash;
+    HashPass newHash;
+    for (const auto& [bytes, hash] : {std::pair{oldBytes, &oldHash}, std::pair{newBytes, &newHash}}) {
+        for (std::size_t at = 0; err == 0 && at < bytes.size(); at += kHashedPiece) {
+            const std::string_view piece = bytes.substr(at, kHashedPiece);
+            hash->add(piece);
+            err = writeAll(fd, piece);
+        }
+    }
+    const SavedBytes saved{oldBytes.size(), oldHash.hex(), newBytes.size(), newHash.hex()};
     if (err == 0 && calls.fsync(fd) != 0)
         err = errno;
     struct stat copy {};
@@ -761,7 +773,7 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
                                       std::to_string(static_cast<unsigned long long>(st.st_ino)) + "-" +
                                       hexOf(std::string_view(reinterpret_cast<const char*>(random), sizeof random));
         if (attempt == 0 || !m_notePath.empty()) {
-            const int noteErr = writeNote(key, folder, candidate, name, oldBytes, newBytes, m_notePath, m_note);
+            const int noteErr = writeNote(key, folder, candidate, name, saved, m_notePath, m_note);
             if (noteErr != 0) {
                 m_notePath.clear();
                 if (!allNamesIn(dir.get(), fileFd)) {

@@ -184,9 +184,12 @@ void writeInPlace(const std::string& path, const WalkedPath& w, FdGuard& f, cons
     // read it): the old bytes cannot be kept, so nothing is changed.
     if ((::fcntl(f.get(), F_GETFL) & O_ACCMODE) == O_WRONLY)
         throw FileSaveError(path, kWriteOnlyReason);
-    std::string old(static_cast<std::size_t>(st.st_size), '\0');
+    // Read once, into memory not cleared first (every byte is read over).
+    const auto oldSize = static_cast<std::size_t>(st.st_size);
+    const std::unique_ptr<char[]> oldBuffer(new char[std::max<std::size_t>(oldSize, 1)]);
+    const std::string_view old(oldBuffer.get(), oldSize);
     errno = 0;  // a file that ends early sets none
-    if (!readAt(f.get(), old.data(), old.size(), 0)) {
+    if (!readAt(f.get(), oldBuffer.get(), oldSize, 0)) {
         // Shorter than it was a moment ago: another program saves it (a
         // save of another user, or of a copy with a data folder of its own,
         // while a reader's lock keeps the file's own lock from both).
