@@ -147,6 +147,42 @@ FolderGuard namesOfFolder(int dirFd);
 // with errno.
 int createUniqueAt(int dirFd, std::string& name);
 
+// ---- the one walk of a path ----
+
+// The reasons of a walk refused: another user's symbolic link on the way
+// (one that belongs to neither the player nor root), found by the walk or
+// put under the name after it; a path that names a folder.
+inline constexpr const char* kForeignLinkReason =
+    "Sökvägen går genom en symbolisk länk som en annan användare äger, och en sådan länk följs inte. Välj en sökväg "
+    "utan den länken.";
+inline constexpr const char* kFolderReason = "Det är en mapp.";
+
+// Where a path leads, walked once: the last folder, held open, and the
+// file's name in it. Every later step of a save, and a reader's look for
+// an interrupted save of the file, is made relative to that folder, so that
+// a name of the path given to another folder or link after the walk looked
+// at it sends no step elsewhere.
+struct WalkedPath {
+    FdGuard folder;          // open as a path only (O_PATH)
+    std::string folderPath;  // as walked: absolute, without links
+    std::string name;
+    // The path as the player reads it in a notice (the folder as walked).
+    std::string target() const { return (folderPath == "/" ? "" : folderPath) + "/" + name; }
+};
+
+// Why a walk stopped short: the reason the player reads.
+struct WalkRefused {
+    std::string reason;
+};
+
+// The one walk of the writer and the readers: path one name at a time,
+// each opened relative to the folder before it without following a link
+// (O_PATH | O_NOFOLLOW) and looked at as it was opened; a folder is held and
+// walked into, a link (also one to a file not yet made) is followed only
+// where it is the player's or root's (kForeignLinkReason otherwise), the
+// last name is the file's (which need not be there). Throws WalkRefused.
+WalkedPath walkPath(const std::string& path);
+
 // ---- test seam ----
 // The system calls by which a save walks its path, reads, writes, syncs,
 // names and removes files, the target's and its temporary's and recovery

@@ -329,11 +329,24 @@ void tellCopyGone(const std::string& file, const std::string& folder, const std:
            true);
 }
 
-// Whether the file at openedAs is the very file of the copy (device, inode
-// and birth time) and holds part old, part new bytes of it.
-bool isHalfWritten(const std::string& openedAs, int copyFd, const Header& h)
+// A file being opened: its name in the folder the walk of its path held
+// open, and the path as the player reads it.
+struct Opened {
+    int dirFd = -1;
+    std::string name;
+    std::string shown;
+    // The file itself, opened for reading within that folder.
+    FdGuard open() const
+    {
+        return FdGuard(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    }
+};
+
+// Whether the file opened is the very file of the copy (device, inode and
+// birth time) and holds part old, part new bytes of it.
+bool isHalfWritten(const Opened& opened, int copyFd, const Header& h)
 {
-    FdGuard f(::open(openedAs.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FdGuard f = opened.open();
     struct stat st {};
     return f.get() >= 0 && ::fstat(f.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == h.device &&
            st.st_ino == h.inode && birthOf(f.get()) == std::make_pair(h.birthSec, h.birthNsec) &&
@@ -374,10 +387,10 @@ enum class CopyOutcome {
 // One recovery copy in the folder dirFd (at folderPath): written back into
 // its file, dropped when the file is whole, or left. `only`, when set, is
 // the file being opened: copies of other files are not looked at then.
-// `openedAs`, when set, is the name through which that file is opened: a
+// `opened`, when set, is the name through which that file is opened: a
 // half-written file there whose old bytes cannot be put back now is told of.
 CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName,
-                       std::uintmax_t maxBytes, const struct stat* only, const std::string* openedAs = nullptr)
+                       std::uintmax_t maxBytes, const struct stat* only, const Opened* opened = nullptr)
 {
     // Decided on what was opened: the very file the name showed, ours and
     // only ours to open.
@@ -420,15 +433,15 @@ CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& 
     // Its old bytes do not go back now: a file being opened that shows part
     // of its new bytes is told of first.
     const auto kept = [&] {
-        if (openedAs && isHalfWritten(*openedAs, c.get(), *h))
-            tellHalfWritten(*openedAs, copyPath);
+        if (opened && isHalfWritten(*opened, c.get(), *h))
+            tellHalfWritten(opened->shown, copyPath);
         return CopyOutcome::Kept;
     };
     // It matches no file it may be written into: it stays, and the player is
     // told (where the file opened is half-written, of that).
     const auto left = [&] {
-        if (openedAs && isHalfWritten(*openedAs, c.get(), *h))
-            tellHalfWritten(*openedAs, copyPath);
+        if (opened && isHalfWritten(*opened, c.get(), *h))
+            tellHalfWritten(opened->shown, copyPath);
         else
             tellLeft(folderPath, copyName, h->name);
         return CopyOutcome::Left;
@@ -496,7 +509,7 @@ CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& 
     // A copy that cannot be removed (its folder read-only) is met again at
     // every open and start: its note remembers that the player was told.
     if (undone && !toldOf(key, copyName))
-        tellRestored(openedAs ? *openedAs : folderPath + "/" + h->name, copyPath);
+        tellRestored(opened ? opened->shown : folderPath + "/" + h->name, copyPath);
     const bool removed = removeIfSame(dirFd, copyName, cs);
     if (removed && !tempName.empty())
         removeIfSame(dirFd, tempName, cs);
@@ -543,11 +556,11 @@ bool allNamesIn(int folderFd, int fileFd)
 // Where a copy of the file lies beside the name opened, that copy speaks for
 // the file, and the note tells nothing more.
 void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t maxBytes, const struct stat* only,
-                const std::string* openedAs, bool copyBeside = false)
+                const Opened* opened, bool copyBeside = false)
 {
     // What the note says of the file opened.
     const auto notedOfOpened = [&] {
-        FdGuard f(::open(openedAs->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        FdGuard f = opened->open();
         struct stat st {};
         if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode) || keyOf(st, birthOf(f.get())) != e.key)
             return NotedBytes::Unknown;
@@ -563,28 +576,28 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
         return notedBytesOf(e, f.get());
     };
     const auto unreachable = [&] {
-        if (!openedAs || copyBeside)
+        if (!opened || copyBeside)
             return;
         const NotedBytes noted = notedOfOpened();
         if (noted != NotedBytes::Old && noted != NotedBytes::New)
-            tellUnreachable(*openedAs, e.folder, e.copy);
+            tellUnreachable(opened->shown, e.folder, e.copy);
     };
     const auto untrusted = [&] {
         if (copyBeside)
             return;
-        const NotedBytes noted = openedAs ? notedOfOpened() : notedOfNamed();
+        const NotedBytes noted = opened ? notedOfOpened() : notedOfNamed();
         if (noted == NotedBytes::Old || noted == NotedBytes::New)
             removeNote(notePath, e.file);  // found whole: nothing more to tell
-        else if (openedAs || noted == NotedBytes::Neither)
-            tellUntrusted(openedAs ? *openedAs : named, e.folder, e.copy);
+        else if (opened || noted == NotedBytes::Neither)
+            tellUntrusted(opened ? opened->shown : named, e.folder, e.copy);
     };
     const auto copyGone = [&] {
         // The previous form tells nothing of the bytes; a copy beside the
         // name opened speaks for the file.
         if (!e.saved || copyBeside)
             return removeNote(notePath, e.file);
-        const std::string file = openedAs ? *openedAs : named;
-        const NotedBytes noted = openedAs ? notedOfOpened() : notedOfNamed();
+        const std::string file = opened ? opened->shown : named;
+        const NotedBytes noted = opened ? notedOfOpened() : notedOfNamed();
         if (noted == NotedBytes::Unknown)
             return;  // told by an open that can read the file
         if (noted == NotedBytes::Neither)
@@ -592,7 +605,8 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
         // A save notes its copy before naming it: while that save runs, the
         // note of a copy not yet named is its own.
         if (noted == NotedBytes::Old) {
-            const FdGuard f(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+            const FdGuard f = opened ? opened->open()
+                                     : FdGuard(::open(named.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
             if (f.get() >= 0 && saveRuns(f.get()))
                 return;
         }
@@ -611,7 +625,7 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
             unreachable();
         return;
     }
-    switch (handleCopy(dirFd, fst, e.folder, e.copy, maxBytes, only, openedAs)) {
+    switch (handleCopy(dirFd, fst, e.folder, e.copy, maxBytes, only, opened)) {
     case CopyOutcome::NotOurs:
         removeNote(notePath, e.file);
         break;
@@ -627,8 +641,9 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
 
 // Follows the note of the file open as f (as a path) and named path, if
 // there is one (copyBeside: a copy of the file lies beside that name).
-void followNoteOf(const FdGuard& f, const std::string& path, std::uintmax_t maxBytes, bool copyBeside)
+void followNoteOf(const Opened& opened, std::uintmax_t maxBytes, bool copyBeside)
 {
+    const FdGuard f(::openat(opened.dirFd, opened.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
     if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
@@ -638,7 +653,7 @@ void followNoteOf(const FdGuard& f, const std::string& path, std::uintmax_t maxB
         return;
     // The usual case costs one failed open: no note, nothing to do.
     if (const auto e = readNote(note); e && e->key == key)
-        followNote(*e, note, maxBytes, &st, &path, copyBeside);
+        followNote(*e, note, maxBytes, &st, &opened, copyBeside);
 }
 
 }  // namespace
@@ -681,28 +696,31 @@ void restoreInterruptedSaveAt(int dirFd, const std::string& folderPath, const st
     if (!d || ::fstat(::dirfd(d.get()), &fst) != 0)
         return;
     const int namesFd = ::dirfd(d.get());
+    const Opened opened{dirFd, name, shownAs};
     // The usual case costs one pass over the names: no copy, nothing to do.
     bool copyBeside = false;
     for (const std::string& n : namesIn(d.get())) {
         if (!isCopyName(n))
             continue;
-        const CopyOutcome outcome = handleCopy(namesFd, fst, folderPath, n, maxBytes, &st, &shownAs);
+        const CopyOutcome outcome = handleCopy(namesFd, fst, folderPath, n, maxBytes, &st, &opened);
         if (outcome != CopyOutcome::NotOurs && outcome != CopyOutcome::Untrusted)
             copyBeside = true;
     }
-    followNoteOf(FdGuard(::openat(dirFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)), shownAs, maxBytes,
-                 copyBeside);
+    followNoteOf(opened, maxBytes, copyBeside);
 }
 
 void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes)
 {
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    if (!real)
+    // The writer's own walk: the file is looked at, and its copy looked for,
+    // in the one folder it leads to. A path a save would refuse (another
+    // user's link on the way) is not followed here either.
+    WalkedPath w;
+    try {
+        w = walkPath(path);
+    } catch (const WalkRefused&) {
         return;
-    const std::string folder = folderOf(real.get());
-    const FdGuard dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        restoreInterruptedSaveAt(dir.get(), folder, fileNameOf(real.get()), path, maxBytes);
+    }
+    restoreInterruptedSaveAt(w.folder.get(), w.folderPath, w.name, path, maxBytes);
 }
 
 std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const std::string& name, int fileFd,

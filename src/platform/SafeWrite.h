@@ -51,14 +51,10 @@ inline constexpr const char* kSaveBusyReason = "Filen sparas just nu av ett anna
 inline constexpr const char* kChangedReason =
     "Filen ändrades medan den sparades, av ett annat program som sparar den. Försök igen om en stund.";
 // The reason of a save refused because its path goes through another
-// user's symbolic link (one that belongs to neither the player nor root),
-// found by the walk or put under the name after it.
-inline constexpr const char* kForeignLinkReason =
-    "Sökvägen går genom en symbolisk länk som en annan användare äger, och en sådan länk följs inte. Välj en sökväg "
-    "utan den länken.";
+// user's symbolic link: kForeignLinkReason (platform/FileIo.h).
 // The reasons of a save refused because the name is taken by a folder, or by
 // something else that is no file (a device, a pipe): no save replaces it.
-inline constexpr const char* kFolderReason = "Det är en mapp.";
+// (kFolderReason: platform/FileIo.h)
 inline constexpr const char* kNotAFileReason = "Det är ingen vanlig fil.";
 // The reason of a save refused because a file written in place may be
 // written but not read, so that its old bytes cannot be kept first.

@@ -944,10 +944,12 @@ TEST(RecoveryCopy, NamesQuotedFromACopyOrANoteAreCleanedAsTextFromOutside)
 namespace {
 
 std::vector<std::string> g_opened;
-// The seam's open of a copy found in a folder, recorded by name.
+// The seam's open of a copy found in a folder, recorded by name (the seam
+// also opens each name of a path as it is walked).
 int recordOpenAt(int dirFd, const char* name, int flags)
 {
-    g_opened.emplace_back(name);
+    if (startsWith(name, std::string(kRecoveryPrefix)))
+        g_opened.emplace_back(name);
     return ::openat(dirFd, name, flags);
 }
 
