@@ -586,9 +586,9 @@ TEST_F(Startup, SavesKilledInAnEarlierRunAreClearedAtStart)
         platform::InPlaceRecovery copy;
         if (fd < 0 || file < 0)
             ::_exit(1);
-        if (!copy.keep(folder.substr(0, folder.size() - 1), "ledger.eko", file, st, "old ledger\r\n",
-                       "new ledger text\r\n")
-                 .empty())
+        const std::string walked = folder.substr(0, folder.size() - 1);
+        const int dir = ::open(walked.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (!copy.keep(dir, walked, "ledger.eko", file, st, "old ledger\r\n", "new ledger text\r\n").empty())
             ::_exit(1);
         if (::pwrite(file, "new le", 6, 0) != 6)  // the new bytes' first part, as a killed save leaves them
             ::_exit(1);

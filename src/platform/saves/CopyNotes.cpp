@@ -177,8 +177,12 @@ std::string lineOf(const CopyNote& e)
 // file in `written`; or the errno of the failure.
 int writeLine(const std::string& data, const CopyNote& e, std::string& path, struct stat& written)
 {
-    std::string tmp = saveTempPattern(data);
-    const int fd = ::mkstemp(tmp.data());
+    // Every step within the data folder, opened once.
+    const FdGuard dir(::open(data.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return errno;
+    std::string tmp = saveTempName();
+    const int fd = createUniqueAt(dir.get(), tmp);
     if (fd < 0)
         return errno;
     // Its bytes are written with the plain write, like a copy's.
@@ -192,15 +196,15 @@ int writeLine(const std::string& data, const CopyNote& e, std::string& path, str
         err = errno;
     if (calls.close(fd) != 0 && err == 0)
         err = errno;
-    const std::string note = data + "/" + noteName(e.key);
-    if (err == 0 && calls.renameat(AT_FDCWD, tmp.c_str(), AT_FDCWD, note.c_str()) != 0)
+    const std::string name = noteName(e.key);
+    if (err == 0 && calls.renameat(dir.get(), tmp.c_str(), dir.get(), name.c_str()) != 0)
         err = errno;
     if (err != 0) {
-        calls.unlinkat(AT_FDCWD, tmp.c_str(), 0);
+        calls.unlinkat(dir.get(), tmp.c_str(), 0);
         return err;
     }
-    syncFolder(data);
-    path = note;
+    syncFolderFd(dir.get());
+    path = data + "/" + name;
     return 0;
 }
 
@@ -260,9 +264,8 @@ void removeNote(const std::string& path, const struct stat& was)
 {
     const std::string folder = folderOf(path);
     FdGuard d(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (d.get() >= 0)
-        removeIfSame(d.get(), fileNameOf(path), was);
-    syncFolder(folder);
+    if (d.get() >= 0 && removeIfSame(d.get(), fileNameOf(path), was))
+        syncFolderFd(d.get());
 }
 
 std::string hashOf(std::string_view bytes)
@@ -293,8 +296,37 @@ NotedBytes notedBytesOf(const CopyNote& note, int fd)
     return NotedBytes::Neither;
 }
 
+HashPass::HashPass() : m_context(EVP_MD_CTX_new())
+{
+    m_failed = !m_context || EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(m_context), EVP_sha256(), nullptr) != 1;
+}
+
+HashPass::~HashPass() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(m_context)); }
+
+void HashPass::add(std::string_view bytes)
+{
+    if (!m_failed && EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(m_context), bytes.data(), bytes.size()) != 1)
+        m_failed = true;
+}
+
+std::string HashPass::hex()
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (m_failed || EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(m_context), digest, &length) != 1)
+        return std::string(kHashDigits, '0');  // matches no file: it is then told of as half-written
+    return hexOf(std::string_view(reinterpret_cast<const char*>(digest), length));
+}
+
 int writeNote(const FileKey& key, const std::string& folder, const std::string& copy, const std::string& name,
               std::string_view oldBytes, std::string_view newBytes, std::string& path, struct stat& written)
+{
+    return writeNote(key, folder, copy, name,
+                     SavedBytes{oldBytes.size(), hashOf(oldBytes), newBytes.size(), hashOf(newBytes)}, path, written);
+}
+
+int writeNote(const FileKey& key, const std::string& folder, const std::string& copy, const std::string& name,
+              const SavedBytes& saved, std::string& path, struct stat& written)
 {
     const std::string data = savesDataFolder();
     if (data.empty())
@@ -305,7 +337,7 @@ int writeNote(const FileKey& key, const std::string& folder, const std::string& 
     e.folder = folder;
     e.copy = copy;
     e.name = name;
-    e.saved = SavedBytes{oldBytes.size(), hashOf(oldBytes), newBytes.size(), hashOf(newBytes)};
+    e.saved = saved;
     return writeLine(data, e, path, written);
 }
 

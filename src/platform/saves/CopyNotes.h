@@ -89,6 +89,10 @@ std::optional<CopyNote> readNote(const std::string& path);
 // where others may write it).
 int writeNote(const FileKey& key, const std::string& folder, const std::string& copy, const std::string& name,
               std::string_view oldBytes, std::string_view newBytes, std::string& path, struct stat& written);
+// The same with the sizes and hashes already taken (as a save takes them
+// while it writes its copy, in one pass over the bytes).
+int writeNote(const FileKey& key, const std::string& folder, const std::string& copy, const std::string& name,
+              const SavedBytes& saved, std::string& path, struct stat& written);
 
 // What the open file holds by what its note says of the bytes: all of its
 // old bytes, all of its new ones, neither (half-written, or changed since),
@@ -98,6 +102,22 @@ NotedBytes notedBytesOf(const CopyNote& note, int fd);
 
 // SHA-256 of the bytes as 64 lower-case hex digits.
 std::string hashOf(std::string_view bytes);
+// The same taken piece by piece, as the bytes pass.
+class HashPass {
+public:
+    HashPass();
+    ~HashPass();
+    HashPass(const HashPass&) = delete;
+    HashPass& operator=(const HashPass&) = delete;
+    void add(std::string_view bytes);
+    // The hash of all the bytes added (64 zeros, which match no file, where
+    // the hashing failed).
+    std::string hex();
+
+private:
+    void* m_context;
+    bool m_failed = false;
+};
 
 // Removes the note at path while its name still leads to `was`.
 void removeNote(const std::string& path, const struct stat& was);

@@ -1,12 +1,16 @@
 #include "platform/saves/DataFolder.h"
 
+#include "platform/saves/FileIo.h"
 #include "platform/saves/SaveHooks.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/FilePath.h"
 #include "platform/text/SystemReason.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,28 +52,113 @@ std::string absoluteDataFolder()
     return d.empty() || d[0] != '/' ? std::string() : d;
 }
 
-bool isPlayersAlone(const struct stat& folder)
+bool isPlayersAlone(const struct stat& folder) { return folder.st_uid == ::geteuid() && !othersMayWrite(folder); }
+
+DataFolderLook lookAtDataFolder()
 {
-    return folder.st_uid == ::geteuid() && (folder.st_mode & S_IWOTH) == 0;
+    const std::string data = absoluteDataFolder();
+    if (data.empty())
+        return {};
+    // The folders above are walked by "..", each looked at through the seam
+    // (where a test stands in another owner); named as the real path does.
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(data.c_str(), nullptr), &std::free);
+    SaveSystemCalls& calls = saveSystemCalls();
+    FdGuard at(::open(data.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat st {};
+    if (!real || at.get() < 0 || calls.fstatat(at.get(), "", &st, AT_EMPTY_PATH) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    if (!isPlayersOrRoots(st))
+        return {DataFolderTrust::OtherOwner, data};
+    if (othersMayWrite(st))
+        return {DataFolderTrust::OthersMayWrite, data};
+    struct stat home {};
+    const char* homeVar = std::getenv("HOME");
+    const bool haveHome = homeVar && *homeVar && ::stat(homeVar, &home) == 0;
+    std::string path = real.get();
+    for (int depth = 0; depth < 4096; ++depth) {
+        if (haveHome && st.st_dev == home.st_dev && st.st_ino == home.st_ino)
+            break;  // the home checked, and what is above it is the machine's
+        FdGuard up(::openat(at.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat above {};
+        if (up.get() < 0 || calls.fstatat(up.get(), "", &above, AT_EMPTY_PATH) != 0)
+            break;
+        if (above.st_dev == st.st_dev && above.st_ino == st.st_ino)
+            break;  // the root
+        path = folderOf(path);
+        // A sticky folder keeps others from moving what is not theirs.
+        if (!isPlayersOrRoots(above))
+            return {DataFolderTrust::AboveOtherOwner, path};
+        if (othersMayWrite(above) && (above.st_mode & S_ISVTX) == 0)
+            return {DataFolderTrust::AboveOthersMayWrite, path};
+        at = std::move(up);
+        st = above;
+    }
+    return {DataFolderTrust::Alone, data};
 }
 
 bool dataFolderOpenToOthers()
 {
-    const std::string d = absoluteDataFolder();
-    struct stat st {};
-    return !d.empty() && ::stat(d.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !isPlayersAlone(st);
+    const DataFolderTrust t = lookAtDataFolder().trust;
+    return t != DataFolderTrust::Alone && t != DataFolderTrust::Missing;
+}
+
+std::string dataFolderOpenReason()
+{
+    switch (lookAtDataFolder().trust) {
+    case DataFolderTrust::OthersMayWrite:
+        return kDataFolderOpenReason;
+    case DataFolderTrust::OtherOwner:
+        return kDataFolderOwnerReason;
+    case DataFolderTrust::AboveOthersMayWrite:
+        return kDataFolderAboveOpenReason;
+    case DataFolderTrust::AboveOtherOwner:
+        return kDataFolderAboveOwnerReason;
+    case DataFolderTrust::Alone:
+    case DataFolderTrust::Missing:
+        break;
+    }
+    return {};
 }
 
 std::string savesDataFolder()
 {
-    if (!dataFolderOpenToOthers())
+    const DataFolderLook look = lookAtDataFolder();
+    if (look.trust == DataFolderTrust::Alone || look.trust == DataFolderTrust::Missing)
         return absoluteDataFolder();  // the player's alone, or not there (which the saves find)
     static std::atomic<bool> told{false};
-    if (!told.exchange(true) && saveHooks().notice)
-        saveHooks().notice("Andra användare får skriva i programmets datamapp " +
-                           boundedOutsideText(absoluteDataFolder(), 4096) +
-                           ", så programmet lägger inga anteckningar om återställningskopior och inga spärrar för "
-                           "sparande där. Ta bort de andras skrivrätt till mappen, så används den som vanligt igen.");
+    if (told.exchange(true) || !saveHooks().notice)
+        return {};
+    const std::string data = boundedOutsideText(absoluteDataFolder(), 4096);
+    const std::string folder = boundedOutsideText(look.folder, 4096);
+    const std::string notUsed =
+        "så programmet lägger inga anteckningar om återställningskopior och inga spärrar för sparande där.";
+    std::string text;
+    switch (look.trust) {
+    case DataFolderTrust::OthersMayWrite:
+        text = "Andra användare får skriva i programmets datamapp " + data + ", " + notUsed +
+               " Ta bort de andras skrivrätt till mappen, så används den som vanligt igen.";
+        break;
+    case DataFolderTrust::OtherOwner:
+        text = "Programmets datamapp " + data + " tillhör en annan användare, " + notUsed +
+               " Gör dig till mappens ägare, eller ta bort den så att programmet gör en ny, så används den som "
+               "vanligt igen.";
+        break;
+    case DataFolderTrust::AboveOthersMayWrite:
+        text = "Andra användare får skriva i mappen " + folder + " ovanför programmets datamapp " + data +
+               " och kan flytta bort datamappen, " + notUsed + " Ta bort de andras skrivrätt till " + folder +
+               ", så används datamappen som vanligt igen.";
+        break;
+    case DataFolderTrust::AboveOtherOwner:
+        text = "Mappen " + folder + " ovanför programmets datamapp " + data +
+               " tillhör en annan användare, som kan flytta bort datamappen, " + notUsed +
+               " Gör dig till mappens ägare, eller låt datamappen ligga i mappar som är dina, så används den som "
+               "vanligt igen.";
+        break;
+    case DataFolderTrust::Alone:
+    case DataFolderTrust::Missing:
+        break;
+    }
+    saveHooks().notice(text);
     return {};
 }
 

@@ -17,21 +17,41 @@ std::string dataFolderPath();
 std::string absoluteDataFolder();
 
 // The data folder where the saves keep what is the player's alone (the notes
-// of recovery copies, the save slots): absoluteDataFolder() unless it is a
-// folder another user owns or others may write (made so by hand, or under a
-// umask of 000 by an earlier version), where another user could remove what
-// lies there or take its names first. Such a folder is not used for them:
-// empty, and the player is told once in a run (through the notice hook of
-// platform/saves/SaveHooks.h).
+// of recovery copies, the save slots): absoluteDataFolder() where it and
+// every folder above it up to the home (or, outside the home, up to the
+// root) belong to the player or to root and no one else may write them
+// (platform/saves/FileIo.h, othersMayWrite: group write counts, but for the
+// player's own group with no other member; a folder above that keeps
+// others' names with its sticky bit, as /tmp, cannot lose the data folder
+// and counts as closed). Elsewhere another user could remove what lies
+// there, take its names first or move the data folder away. Such a folder
+// is not used for them: empty, and the player is told once in a run, with
+// the true reason (through the notice hook of platform/saves/SaveHooks.h).
 std::string savesDataFolder();
+
+// What the data folder is to the saves, as above, with the folder at fault
+// (the data folder, or the first folder above it that is not closed).
+enum class DataFolderTrust { Alone, Missing, OthersMayWrite, OtherOwner, AboveOthersMayWrite, AboveOtherOwner };
+struct DataFolderLook {
+    DataFolderTrust trust = DataFolderTrust::Missing;
+    std::string folder;
+};
+DataFolderLook lookAtDataFolder();
 // Whether the data folder is there but not the player's alone, as above.
 bool dataFolderOpenToOthers();
-// Whether a folder is the player's alone: the player's own, and others may
-// not write in it.
+// Whether a folder is the player's alone: the player's own, and no one else
+// may write in it.
 bool isPlayersAlone(const struct stat& folder);
 // The reason of an in-place save refused because its copy cannot be noted in
-// a data folder others may write (after platform/saves/CopyNotes.h, kNoNoteReason).
+// a data folder that is not the player's alone (after
+// platform/saves/CopyNotes.h, kNoNoteReason), one for each way it is not.
 inline constexpr const char* kDataFolderOpenReason = "Andra användare får skriva i datamappen.";
+inline constexpr const char* kDataFolderOwnerReason = "Datamappen tillhör en annan användare.";
+inline constexpr const char* kDataFolderAboveOpenReason = "Andra användare får skriva i en mapp ovanför datamappen.";
+inline constexpr const char* kDataFolderAboveOwnerReason = "En mapp ovanför datamappen tillhör en annan användare.";
+// The one of them that is true now (empty where the folder is the player's
+// alone or missing).
+std::string dataFolderOpenReason();
 
 // Creates the folder and every missing parent, each only the player may
 // open (0700, whatever the umask); a level that is there stays as it is.

@@ -1,9 +1,18 @@
 #include "platform/saves/FileIo.h"
 
+#include "platform/text/SystemReason.h"
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <mutex>
+#include <pwd.h>
 #include <sys/random.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sitrel::platform {
 
@@ -99,6 +108,45 @@ std::vector<std::string> namesIn(DIR* folder)
     return names;
 }
 
+bool isPlayersOrRoots(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
+
+bool isPlayersOwnGroup(gid_t group)
+{
+    if (groupAloneForTests)
+        return groupAloneForTests(group);
+    const uid_t me = ::geteuid();
+    const struct passwd* own = ::getpwuid(me);
+    if (!own || own->pw_gid != group)
+        return false;
+    const std::string name = own->pw_name;
+    // Looked up once a run: the user database does not change under a save.
+    static std::mutex m;
+    static uid_t knownFor = static_cast<uid_t>(-1);
+    static bool alone = false;
+    std::lock_guard<std::mutex> lock(m);
+    if (knownFor == me)
+        return alone;
+    knownFor = me;
+    alone = true;
+    if (const struct group* g = ::getgrgid(group)) {
+        for (char** member = g->gr_mem; member && *member; ++member)
+            alone = alone && name == *member;
+    } else {
+        alone = false;
+    }
+    ::setpwent();
+    while (const struct passwd* p = ::getpwent())
+        alone = alone && (p->pw_gid != group || p->pw_uid == me);
+    ::endpwent();
+    return alone;
+}
+
+bool othersMayWrite(const struct stat& folder)
+{
+    return !isPlayersOrRoots(folder) || (folder.st_mode & S_IWOTH) != 0 ||
+           ((folder.st_mode & S_IWGRP) != 0 && !isPlayersOwnGroup(folder.st_gid));
+}
+
 bool isOwnPlainFile(int dirFd, const char* name, struct stat& st)
 {
     return saveSystemCalls().fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
@@ -170,5 +218,106 @@ int createUniqueAt(int dirFd, std::string& name)
 }
 
 SaveSystemCalls& saveSystemCalls() { return g_saveCalls; }
+
+// Walks path one name at a time, each opened relative to the folder before
+// it without following a link (O_PATH | O_NOFOLLOW) and looked at as it was
+// opened: a folder is held and walked into, a link (also one to a file not
+// yet made) is read as it was opened, checked by foreignLink and followed,
+// the last name is the file's. Throws WalkRefused.
+WalkedPath walkPath(const std::string& path)
+{
+    SaveSystemCalls& calls = saveSystemCalls();
+    const auto refuse = [](int err) { return WalkRefused{systemReason(err)}; };
+    const auto openRoot = [&] {
+        FdGuard root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (root.get() < 0)
+            throw refuse(errno);
+        return root;
+    };
+    WalkedPath w;
+    std::string done;  // the part walked, without links; "" is the root
+    if (path.empty() || path[0] != '/') {
+        std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+        if (!cwd)
+            throw refuse(errno);
+        done = cwd.get();
+        if (done == "/")
+            done.clear();
+        w.folder = FdGuard(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (w.folder.get() < 0)
+            throw refuse(errno);
+    } else {
+        w.folder = openRoot();
+    }
+    // The names still to walk, the next one last.
+    std::vector<std::string> todo;
+    const auto push = [&todo](const std::string& p) {
+        std::vector<std::string> parts;
+        for (std::size_t at = 0; at <= p.size();) {
+            const std::size_t slash = std::min(p.find('/', at), p.size());
+            parts.push_back(p.substr(at, slash - at));
+            at = slash + 1;
+        }
+        todo.insert(todo.end(), parts.rbegin(), parts.rend());
+    };
+    push(path);
+    int hops = 0;
+    while (!todo.empty()) {
+        const std::string name = std::move(todo.back());
+        todo.pop_back();
+        if (name.empty() || name == ".")
+            continue;
+        if (name == "..") {
+            FdGuard up(calls.openat(w.folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (up.get() < 0)
+                throw refuse(errno);
+            w.folder = std::move(up);
+            done.resize(done.empty() ? 0 : done.find_last_of('/'));  // up one folder; the root stays
+            continue;
+        }
+        const bool last =
+            std::all_of(todo.begin(), todo.end(), [](const std::string& n) { return n.empty() || n == "."; });
+        w.folderPath = done.empty() ? "/" : done;
+        FdGuard at(calls.openat(w.folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (at.get() < 0) {
+            if (errno == ENOENT && last) {
+                w.name = name;  // not there yet: made in this folder
+                return w;
+            }
+            throw refuse(errno);
+        }
+        struct stat st {};
+        if (calls.fstatat(at.get(), "", &st, AT_EMPTY_PATH) != 0)
+            throw refuse(errno);
+        if (S_ISLNK(st.st_mode)) {
+            if (++hops > 40)
+                throw refuse(ELOOP);
+            if (!isPlayersOrRoots(st))
+                throw WalkRefused{kForeignLinkReason};
+            // The very link looked at, read through what was opened.
+            std::string link(4096, '\0');
+            const ssize_t n = ::readlinkat(at.get(), "", link.data(), link.size());
+            if (n < 0)
+                throw refuse(errno);
+            link.resize(static_cast<std::size_t>(n));
+            if (!link.empty() && link[0] == '/') {
+                w.folder = openRoot();
+                done.clear();
+            }
+            push(link);
+            continue;
+        }
+        if (last) {
+            w.name = name;
+            return w;
+        }
+        if (!S_ISDIR(st.st_mode))
+            throw refuse(ENOTDIR);
+        w.folder = std::move(at);
+        done += "/" + name;
+    }
+    // The path names a folder itself (the root, or one ending in "..").
+    throw WalkRefused{kFolderReason};
+}
 
 }  // namespace sitrel::platform

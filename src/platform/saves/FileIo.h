@@ -105,6 +105,19 @@ std::vector<std::string> namesIn(DIR* folder);
 // link can be another user's way in: what the program left there is decided
 // on as it was opened, and removed only while its name still leads to it.
 
+// Whether something belongs to the player or to root, the only users whose
+// links a save follows and whose folders may hold the player's own.
+bool isPlayersOrRoots(const struct stat& st);
+// Whether the group is the player's own group with no other member (the
+// player's primary group, named by nobody else): its write bit lets no one
+// else in. A test may stand in another answer (groupAloneForTests).
+bool isPlayersOwnGroup(gid_t group);
+inline bool (*groupAloneForTests)(gid_t group) = nullptr;
+// Whether anyone but the player (and root) may write in a folder: it
+// belongs to another user, others may write it, or its group may, unless
+// that group is the player's own.
+bool othersMayWrite(const struct stat& folder);
+
 // An entry of ours: a plain file (not a link) owned by this user.
 bool isOwnPlainFile(int dirFd, const char* name, struct stat& st);
 // Whether an open file is one of ours that only we may open: a plain file of
@@ -133,6 +146,42 @@ FolderGuard namesOfFolder(int dirFd);
 // replaces a name that is there. The descriptor (read and write), or -1
 // with errno.
 int createUniqueAt(int dirFd, std::string& name);
+
+// ---- the one walk of a path ----
+
+// The reasons of a walk refused: another user's symbolic link on the way
+// (one that belongs to neither the player nor root), found by the walk or
+// put under the name after it; a path that names a folder.
+inline constexpr const char* kForeignLinkReason =
+    "Sökvägen går genom en symbolisk länk som en annan användare äger, och en sådan länk följs inte. Välj en sökväg "
+    "utan den länken.";
+inline constexpr const char* kFolderReason = "Det är en mapp.";
+
+// Where a path leads, walked once: the last folder, held open, and the
+// file's name in it. Every later step of a save, and a reader's look for
+// an interrupted save of the file, is made relative to that folder, so that
+// a name of the path given to another folder or link after the walk looked
+// at it sends no step elsewhere.
+struct WalkedPath {
+    FdGuard folder;          // open as a path only (O_PATH)
+    std::string folderPath;  // as walked: absolute, without links
+    std::string name;
+    // The path as the player reads it in a notice (the folder as walked).
+    std::string target() const { return (folderPath == "/" ? "" : folderPath) + "/" + name; }
+};
+
+// Why a walk stopped short: the reason the player reads.
+struct WalkRefused {
+    std::string reason;
+};
+
+// The one walk of the writer and the readers: path one name at a time,
+// each opened relative to the folder before it without following a link
+// (O_PATH | O_NOFOLLOW) and looked at as it was opened; a folder is held and
+// walked into, a link (also one to a file not yet made) is followed only
+// where it is the player's or root's (kForeignLinkReason otherwise), the
+// last name is the file's (which need not be there). Throws WalkRefused.
+WalkedPath walkPath(const std::string& path);
 
 // ---- test seam ----
 // The system calls by which a save walks its path, reads, writes, syncs,

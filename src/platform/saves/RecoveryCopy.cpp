@@ -20,6 +20,7 @@
 #include <set>
 #include <sys/random.h>
 #include <unistd.h>
+#include <utility>
 
 namespace sitrel::platform {
 
@@ -38,6 +39,9 @@ constexpr std::string_view kRecoveryMagic = "SITREL-RESTORE 3 ";
 constexpr std::string_view kRecoveryMagicForm2 = "SITREL-RESTORE 2 ";
 constexpr std::size_t kMaxHeaderBytes = 4096;
 constexpr std::size_t kChunk = 1 << 16;
+// The piece of a copy's bytes hashed and written at a time: small enough to
+// stay in the cache between the two.
+constexpr std::size_t kHashedPiece = 1 << 18;
 
 // What a recovery copy says of itself.
 struct Header {
@@ -290,6 +294,20 @@ void tellUnreachable(const std::string& file, const std::string& folder, const s
            true);
 }
 
+// Tells the player that the file opened as `file` may be half-written: a
+// note says that a save of it kept its old bytes in a copy that lies there
+// but is not used as it was found (others may open it, or it has a second
+// name). Saving the file again ends the note.
+void tellUntrusted(const std::string& file, const std::string& folder, const std::string& copy)
+{
+    notify(file, folder + "/" + copy,
+           "Filen " + quoted(file) + " kan vara ofullständigt sparad. Dess tidigare innehåll finns i " +
+               "återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) +
+               ", men kopian används inte, eftersom den inte längre är din ensam: andra kan öppna den, eller den har "
+               "fått ett namn till. Se över filen och spara den igen, så nämns kopian inte mer.",
+           true);
+}
+
 // Tells the player that a save of the file was undone: the copy put its old
 // bytes back (or found them there whole), so the save that was seen to start
 // did not happen.
@@ -311,11 +329,24 @@ void tellCopyGone(const std::string& file, const std::string& folder, const std:
            true);
 }
 
-// Whether the file at openedAs is the very file of the copy (device, inode
-// and birth time) and holds part old, part new bytes of it.
-bool isHalfWritten(const std::string& openedAs, int copyFd, const Header& h)
+// A file being opened: its name in the folder the walk of its path held
+// open, and the path as the player reads it.
+struct Opened {
+    int dirFd = -1;
+    std::string name;
+    std::string shown;
+    // The file itself, opened for reading within that folder.
+    FdGuard open() const
+    {
+        return FdGuard(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    }
+};
+
+// Whether the file opened is the very file of the copy (device, inode and
+// birth time) and holds part old, part new bytes of it.
+bool isHalfWritten(const Opened& opened, int copyFd, const Header& h)
 {
-    FdGuard f(::open(openedAs.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FdGuard f = opened.open();
     struct stat st {};
     return f.get() >= 0 && ::fstat(f.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == h.device &&
            st.st_ino == h.inode && birthOf(f.get()) == std::make_pair(h.birthSec, h.birthNsec) &&
@@ -356,10 +387,10 @@ enum class CopyOutcome {
 // One recovery copy in the folder dirFd (at folderPath): written back into
 // its file, dropped when the file is whole, or left. `only`, when set, is
 // the file being opened: copies of other files are not looked at then.
-// `openedAs`, when set, is the name through which that file is opened: a
+// `opened`, when set, is the name through which that file is opened: a
 // half-written file there whose old bytes cannot be put back now is told of.
 CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName,
-                       std::uintmax_t maxBytes, const struct stat* only, const std::string* openedAs = nullptr)
+                       std::uintmax_t maxBytes, const struct stat* only, const Opened* opened = nullptr)
 {
     // Decided on what was opened: the very file the name showed, ours and
     // only ours to open.
@@ -402,15 +433,15 @@ CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& 
     // Its old bytes do not go back now: a file being opened that shows part
     // of its new bytes is told of first.
     const auto kept = [&] {
-        if (openedAs && isHalfWritten(*openedAs, c.get(), *h))
-            tellHalfWritten(*openedAs, copyPath);
+        if (opened && isHalfWritten(*opened, c.get(), *h))
+            tellHalfWritten(opened->shown, copyPath);
         return CopyOutcome::Kept;
     };
     // It matches no file it may be written into: it stays, and the player is
     // told (where the file opened is half-written, of that).
     const auto left = [&] {
-        if (openedAs && isHalfWritten(*openedAs, c.get(), *h))
-            tellHalfWritten(*openedAs, copyPath);
+        if (opened && isHalfWritten(*opened, c.get(), *h))
+            tellHalfWritten(opened->shown, copyPath);
         else
             tellLeft(folderPath, copyName, h->name);
         return CopyOutcome::Left;
@@ -478,7 +509,7 @@ CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& 
     // A copy that cannot be removed (its folder read-only) is met again at
     // every open and start: its note remembers that the player was told.
     if (undone && !toldOf(key, copyName))
-        tellRestored(openedAs ? *openedAs : folderPath + "/" + h->name, copyPath);
+        tellRestored(opened ? opened->shown : folderPath + "/" + h->name, copyPath);
     const bool removed = removeIfSame(dirFd, copyName, cs);
     if (removed && !tempName.empty())
         removeIfSame(dirFd, tempName, cs);
@@ -525,11 +556,11 @@ bool allNamesIn(int folderFd, int fileFd)
 // Where a copy of the file lies beside the name opened, that copy speaks for
 // the file, and the note tells nothing more.
 void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t maxBytes, const struct stat* only,
-                const std::string* openedAs, bool copyBeside = false)
+                const Opened* opened, bool copyBeside = false)
 {
     // What the note says of the file opened.
     const auto notedOfOpened = [&] {
-        FdGuard f(::open(openedAs->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        FdGuard f = opened->open();
         struct stat st {};
         if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode) || keyOf(st, birthOf(f.get())) != e.key)
             return NotedBytes::Unknown;
@@ -545,32 +576,40 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
         return notedBytesOf(e, f.get());
     };
     const auto unreachable = [&] {
-        if (!openedAs || copyBeside)
+        if (!opened || copyBeside)
             return;
         const NotedBytes noted = notedOfOpened();
         if (noted != NotedBytes::Old && noted != NotedBytes::New)
-            tellUnreachable(*openedAs, e.folder, e.copy);
+            tellUnreachable(opened->shown, e.folder, e.copy);
     };
     const auto untrusted = [&] {
         if (copyBeside)
             return;
-        const NotedBytes noted = openedAs ? notedOfOpened() : notedOfNamed();
+        const NotedBytes noted = opened ? notedOfOpened() : notedOfNamed();
         if (noted == NotedBytes::Old || noted == NotedBytes::New)
             removeNote(notePath, e.file);  // found whole: nothing more to tell
-        else if (openedAs || noted == NotedBytes::Neither)
-            tellUnreachable(openedAs ? *openedAs : named, e.folder, e.copy);
+        else if (opened || noted == NotedBytes::Neither)
+            tellUntrusted(opened ? opened->shown : named, e.folder, e.copy);
     };
     const auto copyGone = [&] {
         // The previous form tells nothing of the bytes; a copy beside the
         // name opened speaks for the file.
         if (!e.saved || copyBeside)
             return removeNote(notePath, e.file);
-        const std::string file = openedAs ? *openedAs : named;
-        const NotedBytes noted = openedAs ? notedOfOpened() : notedOfNamed();
+        const std::string file = opened ? opened->shown : named;
+        const NotedBytes noted = opened ? notedOfOpened() : notedOfNamed();
         if (noted == NotedBytes::Unknown)
             return;  // told by an open that can read the file
         if (noted == NotedBytes::Neither)
             tellCopyGone(file, e.folder, e.copy);
+        // A save notes its copy before naming it: while that save runs, the
+        // note of a copy not yet named is its own.
+        if (noted == NotedBytes::Old) {
+            const FdGuard f = opened ? opened->open()
+                                     : FdGuard(::open(named.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+            if (f.get() >= 0 && saveRuns(f.get()))
+                return;
+        }
         removeNote(notePath, e.file);
     };
     struct stat fst {};
@@ -586,7 +625,7 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
             unreachable();
         return;
     }
-    switch (handleCopy(dirFd, fst, e.folder, e.copy, maxBytes, only, openedAs)) {
+    switch (handleCopy(dirFd, fst, e.folder, e.copy, maxBytes, only, opened)) {
     case CopyOutcome::NotOurs:
         removeNote(notePath, e.file);
         break;
@@ -602,8 +641,9 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
 
 // Follows the note of the file open as f (as a path) and named path, if
 // there is one (copyBeside: a copy of the file lies beside that name).
-void followNoteOf(const FdGuard& f, const std::string& path, std::uintmax_t maxBytes, bool copyBeside)
+void followNoteOf(const Opened& opened, std::uintmax_t maxBytes, bool copyBeside)
 {
+    const FdGuard f(::openat(opened.dirFd, opened.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
     if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
@@ -613,7 +653,7 @@ void followNoteOf(const FdGuard& f, const std::string& path, std::uintmax_t maxB
         return;
     // The usual case costs one failed open: no note, nothing to do.
     if (const auto e = readNote(note); e && e->key == key)
-        followNote(*e, note, maxBytes, &st, &path, copyBeside);
+        followNote(*e, note, maxBytes, &st, &opened, copyBeside);
 }
 
 }  // namespace
@@ -645,50 +685,42 @@ void LeftoverNoticeCatch::add(const std::string& text, bool halfWritten)
         m_halfWritten.push_back(text);
 }
 
-void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes)
+void restoreInterruptedSaveAt(int dirFd, const std::string& folderPath, const std::string& name,
+                              const std::string& shownAs, std::uintmax_t maxBytes)
 {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
         return;
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    if (!real)
-        return;
-    const std::string folder = folderOf(real.get());
+    const FolderGuard d = namesOfFolder(dirFd);
     struct stat fst {};
-    const FolderGuard d = openFolder(folder, fst);
-    if (!d)
+    if (!d || ::fstat(::dirfd(d.get()), &fst) != 0)
         return;
-    const int dirFd = ::dirfd(d.get());
+    const int namesFd = ::dirfd(d.get());
+    const Opened opened{dirFd, name, shownAs};
     // The usual case costs one pass over the names: no copy, nothing to do.
     bool copyBeside = false;
     for (const std::string& n : namesIn(d.get())) {
         if (!isCopyName(n))
             continue;
-        const CopyOutcome outcome = handleCopy(dirFd, fst, folder, n, maxBytes, &st, &path);
+        const CopyOutcome outcome = handleCopy(namesFd, fst, folderPath, n, maxBytes, &st, &opened);
         if (outcome != CopyOutcome::NotOurs && outcome != CopyOutcome::Untrusted)
             copyBeside = true;
     }
-    followNoteOf(FdGuard(::open(path.c_str(), O_PATH | O_CLOEXEC)), path, maxBytes, copyBeside);
+    followNoteOf(opened, maxBytes, copyBeside);
 }
 
-void restoreThroughNote(const std::string& path, std::uintmax_t maxBytes)
+void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes)
 {
-    followNoteOf(FdGuard(::open(path.c_str(), O_PATH | O_CLOEXEC)), path, maxBytes, false);
-}
-
-void restoreThroughNoteAt(int dirFd, const std::string& name, const std::string& path, std::uintmax_t maxBytes)
-{
-    followNoteOf(FdGuard(::openat(dirFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)), path, maxBytes, false);
-}
-
-std::string InPlaceRecovery::keep(const std::string& folder, const std::string& name, int fileFd, const struct stat& st,
-                                  std::string_view oldBytes, std::string_view newBytes)
-{
-    const FdGuard dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0)
-        return systemReason(errno);
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr), &std::free);
-    return keep(dir.get(), real ? std::string(real.get()) : folder, name, fileFd, st, oldBytes, newBytes);
+    // The writer's own walk: the file is looked at, and its copy looked for,
+    // in the one folder it leads to. A path a save would refuse (another
+    // user's link on the way) is not followed here either.
+    WalkedPath w;
+    try {
+        w = walkPath(path);
+    } catch (const WalkRefused&) {
+        return;
+    }
+    restoreInterruptedSaveAt(w.folder.get(), w.folderPath, w.name, path, maxBytes);
 }
 
 std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const std::string& name, int fileFd,
@@ -702,6 +734,8 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
     SaveSystemCalls& calls = saveSystemCalls();
     std::string tmp = saveTempName();
     const int fd = createUniqueAt(dir.get(), tmp);
+    if (fd < 0 && errno == EACCES)
+        return copyFolderNotWritable(folder);
     if (fd < 0)
         return systemReason(errno);
     // Only the user may open it (whatever the umask left), and its save
@@ -716,10 +750,18 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
         headerLine(thisWriter(), fst, st, birthOf(fileFd), oldBytes.size(), newBytes.size(), name);
     if (err == 0)
         err = writeAll(fd, header);
-    if (err == 0)
-        err = writeAll(fd, oldBytes);
-    if (err == 0)
-        err = writeAll(fd, newBytes);
+    // The old and the new bytes are hashed for the note as they are written,
+    // a piece at a time, so that each is read from memory once.
+    HashPass oldHash;
+    HashPass newHash;
+    for (const auto& [bytes, hash] : {std::pair{oldBytes, &oldHash}, std::pair{newBytes, &newHash}}) {
+        for (std::size_t at = 0; err == 0 && at < bytes.size(); at += kHashedPiece) {
+            const std::string_view piece = bytes.substr(at, kHashedPiece);
+            hash->add(piece);
+            err = writeAll(fd, piece);
+        }
+    }
+    const SavedBytes saved{oldBytes.size(), oldHash.hex(), newBytes.size(), newHash.hex()};
     if (err == 0 && calls.fsync(fd) != 0)
         err = errno;
     struct stat copy {};
@@ -728,7 +770,15 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
     if (::close(fd) != 0 && err == 0)
         err = errno;
     // Only a whole copy gets its name, one nobody can guess or take first:
-    // a name already there is never replaced.
+    // a name already there is never replaced. The note comes before the
+    // name: a save killed between the two leaves a note whose copy is
+    // missing while the file is whole, which goes without a word, never a
+    // copy without its note (told at every open once the file changes).
+    // Where the note cannot be written and the file has a name in another
+    // folder, a save killed half-way would show the file half-written
+    // through that name without a word: the save is refused before a byte
+    // changes.
+    const FileKey key = keyOf(st, birthOf(fileFd));
     std::string copyName;
     for (int attempt = 0; err == 0 && copyName.empty(); ++attempt) {
         unsigned char random[16];
@@ -740,31 +790,34 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
                                       std::to_string(static_cast<unsigned long long>(st.st_dev)) + "-" +
                                       std::to_string(static_cast<unsigned long long>(st.st_ino)) + "-" +
                                       hexOf(std::string_view(reinterpret_cast<const char*>(random), sizeof random));
+        if (attempt == 0 || !m_notePath.empty()) {
+            const int noteErr = writeNote(key, folder, candidate, name, saved, m_notePath, m_note);
+            if (noteErr != 0) {
+                m_notePath.clear();
+                if (!allNamesIn(dir.get(), fileFd)) {
+                    calls.unlinkat(dir.get(), tmp.c_str(), 0);
+                    const std::string open = noteErr == EACCES ? dataFolderOpenReason() : std::string();
+                    return std::string(kNoNoteReason) + " " + (open.empty() ? systemReason(noteErr) : open);
+                }
+            }
+        }
         if (calls.linkat(dir.get(), tmp.c_str(), dir.get(), candidate.c_str()) == 0)
             copyName = candidate;
         else if (errno != EEXIST || attempt == 8)
             err = errno;
     }
     calls.unlinkat(dir.get(), tmp.c_str(), 0);
-    if (err != 0)
+    if (err != 0) {
+        if (!m_notePath.empty())
+            removeNote(m_notePath, m_note);
+        m_notePath.clear();
         return systemReason(err);
+    }
     syncFolderFd(dir.get());
     m_folderFd = std::move(dir);
     m_copyName = copyName;
     m_copy = copy;
     m_copyLock = std::move(held);
-    // Found from any name of the file, in any folder. Where the note cannot
-    // be written and the file has a name in another folder, a save killed
-    // half-way would show the file half-written through that name without a
-    // word: the save is refused before a byte changes.
-    const int noteErr =
-        writeNote(keyOf(st, birthOf(fileFd)), folder, m_copyName, name, oldBytes, newBytes, m_notePath, m_note);
-    if (noteErr != 0 && !allNamesIn(m_folderFd.get(), fileFd)) {
-        drop();
-        return std::string(kNoNoteReason) + " " +
-               (noteErr == EACCES && dataFolderOpenToOthers() ? std::string(kDataFolderOpenReason)
-                                                              : systemReason(noteErr));
-    }
     return {};
 }
 

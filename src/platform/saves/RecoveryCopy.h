@@ -74,16 +74,17 @@ bool isCopyName(const std::string& name);
 // a file at path that holds part of its new bytes is told of.
 void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes);
 
-// The part of restoreInterruptedSave that finds a copy in another folder
-// (the file has a name there too) through the note of it in the data folder;
-// the copy is written back through its own folder's name of the file, and
-// where that name no longer leads to the file, or the copy's folder cannot
-// be reached, the player is told which copy holds the old bytes. Never
-// throws.
-void restoreThroughNote(const std::string& path, std::uintmax_t maxBytes);
-// The same for the file name in the folder open as dirFd, named path in
-// what the player is told.
-void restoreThroughNoteAt(int dirFd, const std::string& name, const std::string& path, std::uintmax_t maxBytes);
+// The same for the file `name` in the folder open as dirFd (which may be
+// open as a path only), named folderPath, the file named shownAs in what
+// the player is told: a save calls it once it holds the file's lock, so
+// that a copy whose save still runs is waited for, never told of. A copy in
+// another folder (the file has a name there too) is found through the note
+// of it in the data folder and written back through its own folder's name
+// of the file; where that name no longer leads to the file, or the copy's
+// folder cannot be reached, the player is told which copy holds the old
+// bytes.
+void restoreInterruptedSaveAt(int dirFd, const std::string& folderPath, const std::string& name,
+                              const std::string& shownAs, std::uintmax_t maxBytes);
 
 // What the sweep of a folder (platform/saves/LeftoverSweep.h) does with a copy it
 // finds there (the folder open as dirFd, described by folder), and with a
@@ -115,6 +116,16 @@ private:
     std::vector<std::string> m_halfWritten;
 };
 
+// The reason of an in-place save refused because its copy may not be made
+// in the file's folder (the file itself may be writable): the folder named,
+// and what the player can do.
+inline std::string copyFolderNotWritable(const std::string& folder)
+{
+    return "Du får inte skapa filer i mappen " + folder +
+           ", där filens återställningskopia läggs innan filen skrivs över. Spara i en annan mapp, eller skaffa rätt "
+           "att skriva i mappen.";
+}
+
 // The recovery copy of one in-place save.
 class InPlaceRecovery {
 public:
@@ -123,14 +134,12 @@ public:
     InPlaceRecovery(const InPlaceRecovery&) = delete;
     InPlaceRecovery& operator=(const InPlaceRecovery&) = delete;
 
-    // Keeps the old and the new bytes of the file `name` in folder (open as
-    // fileFd, described by st), synced to the disk, before the file is
-    // changed, and notes the copy in the data folder. Empty, or the reason of
-    // the failure as the player reads it (then nothing is left behind).
-    std::string keep(const std::string& folder, const std::string& name, int fileFd, const struct stat& st,
-                     std::string_view oldBytes, std::string_view newBytes);
-    // The same in the folder open as folderFd (which may be open as a path
-    // only) and named folder (absolute, without links) in the note.
+    // Keeps the old and the new bytes of the file `name` (open as fileFd,
+    // described by st) in the folder open as folderFd (which may be open as
+    // a path only) and named folder (absolute, without links) in the note,
+    // synced to the disk, before the file is changed: the note in the data
+    // folder first, then the copy's name. Empty, or the reason of the
+    // failure as the player reads it (then nothing is left behind).
     std::string keep(int folderFd, const std::string& folder, const std::string& name, int fileFd,
                      const struct stat& st, std::string_view oldBytes, std::string_view newBytes);
     // The new bytes are synced (or the old ones put back): the copy and its

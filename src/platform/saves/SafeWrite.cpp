@@ -20,136 +20,25 @@ namespace sitrel::platform {
 
 namespace {
 
-// Whether following the link `link` in the folder `folder` could send a save
-// where another user chose: a folder anyone may write whose sticky bit
-// keeps others' names (as /tmp) holds links of anyone, and one owned by
-// neither this user nor the folder's owner is not followed, whatever the
-// machine's own rule for such links says.
-bool foreignLink(const struct stat& folder, const struct stat& link)
+// Why a link found under the name after the walk looked at it stops the
+// save: another user's is told as such, the player's own as a change by
+// another save.
+std::string reasonOfLinkPutLater(int dir, const char* name)
 {
-    return (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH) && link.st_uid != ::geteuid() &&
-           link.st_uid != folder.st_uid;
+    struct stat st {};
+    if (saveSystemCalls().fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
+        !isPlayersOrRoots(st))
+        return kForeignLinkReason;
+    return kChangedReason;
 }
 
-// Where a save through a path writes, walked once: the last folder, held
-// open, and the file's name in it. Every later step of the save is made
-// relative to that folder, so that a name of the path given to another
-// folder or link after the walk looked at it sends no step elsewhere.
-struct WalkedPath {
-    FdGuard folder;          // open as a path only (O_PATH)
-    std::string folderPath;  // as walked: absolute, without links
-    std::string name;
-    // The path as the player reads it in a notice (the folder as walked).
-    std::string target() const { return (folderPath == "/" ? "" : folderPath) + "/" + name; }
-};
-
-// Why a walk stopped short: the reason the player reads.
-struct WalkRefused {
-    std::string reason;
-};
-
-// Walks path one name at a time, each opened relative to the folder before
-// it without following a link (O_PATH | O_NOFOLLOW) and looked at as it was
-// opened: a folder is held and walked into, a link (also one to a file not
-// yet made) is read as it was opened, checked by foreignLink and followed,
-// the last name is the file's. Throws WalkRefused.
-WalkedPath walkPath(const std::string& path)
+// The reason of a save that may not make a file in its folder (the file
+// itself may be writable): the folder is named, and what the player can do.
+std::string folderNotWritable(const std::string& folder)
 {
-    SaveSystemCalls& calls = saveSystemCalls();
-    const auto refuse = [](int err) { return WalkRefused{systemReason(err)}; };
-    const auto openRoot = [&] {
-        FdGuard root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (root.get() < 0)
-            throw refuse(errno);
-        return root;
-    };
-    WalkedPath w;
-    std::string done;  // the part walked, without links; "" is the root
-    if (path.empty() || path[0] != '/') {
-        std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
-        if (!cwd)
-            throw refuse(errno);
-        done = cwd.get();
-        if (done == "/")
-            done.clear();
-        w.folder = FdGuard(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (w.folder.get() < 0)
-            throw refuse(errno);
-    } else {
-        w.folder = openRoot();
-    }
-    // The names still to walk, the next one last.
-    std::vector<std::string> todo;
-    const auto push = [&todo](const std::string& p) {
-        std::vector<std::string> parts;
-        for (std::size_t at = 0; at <= p.size();) {
-            const std::size_t slash = std::min(p.find('/', at), p.size());
-            parts.push_back(p.substr(at, slash - at));
-            at = slash + 1;
-        }
-        todo.insert(todo.end(), parts.rbegin(), parts.rend());
-    };
-    push(path);
-    int hops = 0;
-    while (!todo.empty()) {
-        const std::string name = std::move(todo.back());
-        todo.pop_back();
-        if (name.empty() || name == ".")
-            continue;
-        if (name == "..") {
-            FdGuard up(calls.openat(w.folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (up.get() < 0)
-                throw refuse(errno);
-            w.folder = std::move(up);
-            done.resize(done.empty() ? 0 : done.find_last_of('/'));  // up one folder; the root stays
-            continue;
-        }
-        const bool last =
-            std::all_of(todo.begin(), todo.end(), [](const std::string& n) { return n.empty() || n == "."; });
-        w.folderPath = done.empty() ? "/" : done;
-        FdGuard at(calls.openat(w.folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        if (at.get() < 0) {
-            if (errno == ENOENT && last) {
-                w.name = name;  // not there yet: made in this folder
-                return w;
-            }
-            throw refuse(errno);
-        }
-        struct stat st {};
-        if (calls.fstatat(at.get(), "", &st, AT_EMPTY_PATH) != 0)
-            throw refuse(errno);
-        if (S_ISLNK(st.st_mode)) {
-            if (++hops > 40)
-                throw refuse(ELOOP);
-            struct stat folder {};
-            if (calls.fstatat(w.folder.get(), "", &folder, AT_EMPTY_PATH) != 0)
-                throw refuse(errno);
-            if (foreignLink(folder, st))
-                throw WalkRefused{kForeignLinkReason};
-            // The very link looked at, read through what was opened.
-            std::string link(4096, '\0');
-            const ssize_t n = ::readlinkat(at.get(), "", link.data(), link.size());
-            if (n < 0)
-                throw refuse(errno);
-            link.resize(static_cast<std::size_t>(n));
-            if (!link.empty() && link[0] == '/') {
-                w.folder = openRoot();
-                done.clear();
-            }
-            push(link);
-            continue;
-        }
-        if (last) {
-            w.name = name;
-            return w;
-        }
-        if (!S_ISDIR(st.st_mode))
-            throw refuse(ENOTDIR);
-        w.folder = std::move(at);
-        done += "/" + name;
-    }
-    // The path names a folder itself (the root, or one ending in "..").
-    throw WalkRefused{kFolderReason};
+    return "Du får inte skapa filer i mappen " + folder +
+           ", och filen sparas genom en ny fil där som sedan får filens namn. Spara i en annan mapp, eller skaffa "
+           "rätt att skriva i mappen.";
 }
 
 // A file with more than one name: written in place (through f, which holds
@@ -170,9 +59,12 @@ void writeInPlace(const std::string& path, const WalkedPath& w, FdGuard& f, cons
     // read it): the old bytes cannot be kept, so nothing is changed.
     if ((::fcntl(f.get(), F_GETFL) & O_ACCMODE) == O_WRONLY)
         throw FileSaveError(path, kWriteOnlyReason);
-    std::string old(static_cast<std::size_t>(st.st_size), '\0');
+    // Read once, into memory not cleared first (every byte is read over).
+    const auto oldSize = static_cast<std::size_t>(st.st_size);
+    const std::unique_ptr<char[]> oldBuffer(new char[std::max<std::size_t>(oldSize, 1)]);
+    const std::string_view old(oldBuffer.get(), oldSize);
     errno = 0;  // a file that ends early sets none
-    if (!readAt(f.get(), old.data(), old.size(), 0)) {
+    if (!readAt(f.get(), oldBuffer.get(), oldSize, 0)) {
         // Shorter than it was a moment ago: another program saves it (a
         // save of another user, or of a copy with a data folder of its own,
         // while a reader's lock keeps the file's own lock from both).
@@ -241,7 +133,7 @@ LockedTarget lockedTarget(const std::string& path, const WalkedPath& w)
             if (errno == ENOENT)
                 return LockedTarget();
             // A link put under the name since the walk looked at it.
-            throw FileSaveError(path, errno == ELOOP ? kChangedReason : systemReason(errno));
+            throw FileSaveError(path, errno == ELOOP ? reasonOfLinkPutLater(dir, name) : systemReason(errno));
         }
         held.lock = lockForSave(held.file.get(), kSaveLockWaitMs);
         if (!held.lock)
@@ -273,13 +165,11 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
     // What saves that died here left goes first (a half-written file gets
     // its old bytes back before anything else reads or replaces it).
     clearInterruptedSavesAt(dir, w.folderPath);
-    // And one killed while writing the file through its name in another folder.
-    restoreThroughNoteAt(dir, w.name, w.target(), UINTMAX_MAX);
     struct stat st {};
     bool exists = ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists) {
         if (S_ISLNK(st.st_mode))
-            throw FileSaveError(path, kChangedReason);  // a link put under the name since the walk
+            throw FileSaveError(path, reasonOfLinkPutLater(dir, name));  // a link put under the name since the walk
         if (!S_ISREG(st.st_mode))
             throw FileSaveError(path, S_ISDIR(st.st_mode) ? kFolderReason : kNotAFileReason);
         // A file without any write permission is protected by whoever set it
@@ -292,9 +182,19 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
     // Held until the new bytes are in place: a second save of the file waits.
     LockedTarget held = exists ? lockedTarget(path, w) : LockedTarget();
     exists = held.file.get() >= 0;
+    // A save of the file killed here or through its name in another folder:
+    // its old bytes go back now that no other save of it runs (a copy whose
+    // save ran while this one waited is that save's, and gone with it).
+    if (exists)
+        restoreInterruptedSaveAt(dir, w.folderPath, w.name, w.target(), UINTMAX_MAX);
     if (exists && ::fstat(held.file.get(), &st) != 0)
         throw FileSaveError(path, systemReason(errno));
-    if (exists && st.st_nlink > 1) {
+    // A second name in a folder others may write may be another user's way
+    // to a file of the player's elsewhere (where the machine lets anyone link
+    // any file): such a file is replaced by a new one under this name, never
+    // written in place.
+    struct stat folder {};
+    if (exists && st.st_nlink > 1 && calls.fstatat(dir, "", &folder, AT_EMPTY_PATH) == 0 && !othersMayWrite(folder)) {
         writeInPlace(path, w, held.file, bytes);
         return;
     }
@@ -302,7 +202,7 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
     std::string tmp = saveTempName();
     const int fd = createUniqueAt(dir, tmp);
     if (fd < 0)
-        throw FileSaveError(path, systemReason(errno));
+        throw FileSaveError(path, errno == EACCES ? folderNotWritable(w.folderPath) : systemReason(errno));
 
     auto fail = [&](int err) {
         ::close(fd);

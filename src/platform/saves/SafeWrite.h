@@ -23,12 +23,13 @@ namespace sitrel::platform {
 // (kFolderReason, kNotAFileReason). What the player set on the file is
 // respected: a read-only file is refused;
 // through a symbolic link the file it points to is written (beside itself),
-// but not through another user's link in a folder that anyone may write and
-// whose sticky bit keeps others' names (as /tmp): such a save is refused
-// (kForeignLinkReason) before anything is written;
+// but only through the player's own links and root's: a save through
+// another user's link, wherever it lies, is refused (kForeignLinkReason)
+// before anything is written or made;
 // permissions (and, where allowed, the owner) stay. A file with a second hard
 // link cannot be replaced by a rename without splitting the names apart, so
-// it is written in place: its old bytes are kept in a recovery copy beside it
+// it is written in place (but not in a folder others may write, where the
+// second name may be another user's way in: there a new file replaces it): its old bytes are kept in a recovery copy beside it
 // until the new ones are synced, space is reserved before the first byte
 // changes, and a failed write puts the old bytes back and gives the space
 // back. One save of a file runs at a time: a save of a
@@ -50,13 +51,10 @@ inline constexpr const char* kSaveBusyReason = "Filen sparas just nu av ett anna
 inline constexpr const char* kChangedReason =
     "Filen ändrades medan den sparades, av ett annat program som sparar den. Försök igen om en stund.";
 // The reason of a save refused because its path goes through another
-// user's symbolic link in a folder that anyone may write.
-inline constexpr const char* kForeignLinkReason =
-    "Sökvägen går genom en symbolisk länk som en annan användare äger, i en mapp där alla får skriva, och en sådan "
-    "länk följs inte.";
+// user's symbolic link: kForeignLinkReason (platform/saves/FileIo.h).
 // The reasons of a save refused because the name is taken by a folder, or by
 // something else that is no file (a device, a pipe): no save replaces it.
-inline constexpr const char* kFolderReason = "Det är en mapp.";
+// (kFolderReason: platform/saves/FileIo.h)
 inline constexpr const char* kNotAFileReason = "Det är ingen vanlig fil.";
 // The reason of a save refused because a file written in place may be
 // written but not read, so that its old bytes cannot be kept first.
@@ -64,7 +62,7 @@ inline constexpr const char* kWriteOnlyReason =
     "Filen får skrivas men inte läsas, så dess gamla innehåll kan inte sparas undan innan den skrivs över.";
 
 // Whether a save of path would be refused before anything is written because
-// the path goes through another user's link in a folder anyone may write
+// the path goes through another user's link
 // (kForeignLinkReason): the question before a save is then not asked
 // (platform/windows/Dialogs.h, askReplace).
 bool throughForeignLink(const std::string& path);

@@ -2,13 +2,17 @@
 
 #include "platform/saves/DataFolder.h"
 #include "platform/saves/SaveHooks.h"
+#include "platform/text/FilePath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <string_view>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace sitrel::platform {
 
@@ -70,25 +74,54 @@ FileLock takeFileLock(int fd)
     return FileLock::Writer;
 }
 
-// Removes name in folder while it still leads to `was` (not through the
-// seam: the slot is no step of a save's bytes).
-void removeSlotName(const std::string& path, const struct stat& was)
+// The files whose save lock a save on this thread holds.
+thread_local std::vector<std::pair<dev_t, ino_t>> t_held;
+
+bool heldHere(const struct stat& file)
+{
+    for (const auto& [device, inode] : t_held)
+        if (device == file.st_dev && inode == file.st_ino)
+            return true;
+    return false;
+}
+
+// The slot's path of the file, where the data folder takes slots.
+std::string slotPathOf(const struct stat& file)
+{
+    const std::string data = savesDataFolder();
+    return data.empty()
+               ? std::string()
+               : data + "/" + std::string(kSlotPrefix) + std::to_string(static_cast<unsigned long long>(file.st_dev)) +
+                     "-" + std::to_string(static_cast<unsigned long long>(file.st_ino));
+}
+
+// Removes name in the folder open as dirFd while it still leads to `was`
+// (not through the seam: the slot is no step of a save's bytes). Only the
+// slot's holder removes its name, so nothing can take it between the look
+// and the removal; both are made in the folder the slot was opened in.
+void removeSlotName(int dirFd, const std::string& name, const struct stat& was)
 {
     struct stat now {};
-    if (::stat(path.c_str(), &now) == 0 && now.st_dev == was.st_dev && now.st_ino == was.st_ino)
-        ::unlink(path.c_str());
+    if (::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == was.st_dev &&
+        now.st_ino == was.st_ino)
+        ::unlinkat(dirFd, name.c_str(), 0);
 }
 
 }  // namespace
 
 SaveLock::SaveLock(SaveLock&& other) noexcept
     : m_slot(std::move(other.m_slot)),
-      m_slotPath(std::move(other.m_slotPath)),
+      m_slotFolder(std::move(other.m_slotFolder)),
+      m_slotName(std::move(other.m_slotName)),
       m_slotFile(other.m_slotFile),
-      m_taken(other.m_taken)
+      m_taken(other.m_taken),
+      m_held(other.m_held),
+      m_device(other.m_device),
+      m_inode(other.m_inode)
 {
     other.m_taken = false;
-    other.m_slotPath.clear();
+    other.m_held = false;
+    other.m_slotName.clear();
 }
 
 SaveLock& SaveLock::operator=(SaveLock&& other) noexcept
@@ -96,22 +129,34 @@ SaveLock& SaveLock::operator=(SaveLock&& other) noexcept
     if (this != &other) {
         release();
         m_slot = std::move(other.m_slot);
-        m_slotPath = std::move(other.m_slotPath);
+        m_slotFolder = std::move(other.m_slotFolder);
+        m_slotName = std::move(other.m_slotName);
         m_slotFile = other.m_slotFile;
         m_taken = other.m_taken;
+        m_held = other.m_held;
+        m_device = other.m_device;
+        m_inode = other.m_inode;
         other.m_taken = false;
-        other.m_slotPath.clear();
+        other.m_held = false;
+        other.m_slotName.clear();
     }
     return *this;
 }
 
 void SaveLock::release()
 {
-    if (m_slot.get() >= 0)
-        removeSlotName(m_slotPath, m_slotFile);
+    if (m_slot.get() >= 0 && m_slotFolder.get() >= 0)
+        removeSlotName(m_slotFolder.get(), m_slotName, m_slotFile);
     m_slot = FdGuard();
-    m_slotPath.clear();
+    m_slotFolder = FdGuard();
+    m_slotName.clear();
     m_taken = false;
+    if (m_held) {
+        const auto it = std::find(t_held.begin(), t_held.end(), std::make_pair(m_device, m_inode));
+        if (it != t_held.end())
+            t_held.erase(it);
+        m_held = false;
+    }
 }
 
 SaveLockNow SaveLock::takeNow(int fd)
@@ -122,16 +167,19 @@ SaveLockNow SaveLock::takeNow(int fd)
         m_taken = true;  // nothing to key a slot by, nor to wait for
         return SaveLockNow::None;
     }
+    if (heldHere(file)) {
+        m_taken = true;  // a save on this thread holds it: nothing more to take
+        return SaveLockNow::Taken;
+    }
     // The slot, where the data folder takes one: not in a data folder
     // others may write, and a file there that is not the player's alone is
     // no slot.
-    const std::string data = savesDataFolder();
-    const std::string slot = data.empty() ? std::string()
-                                          : data + "/" + std::string(kSlotPrefix) +
-                                                std::to_string(static_cast<unsigned long long>(file.st_dev)) + "-" +
-                                                std::to_string(static_cast<unsigned long long>(file.st_ino));
-    for (int attempt = 0; !slot.empty() && attempt < 8; ++attempt) {
-        FdGuard s(::open(slot.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
+    const std::string slot = slotPathOf(file);
+    const std::string slotName = slot.substr(slot.find_last_of('/') + 1);
+    FdGuard folder(slot.empty() ? -1 : ::open(folderOf(slot).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (int attempt = 0; folder.get() >= 0 && attempt < 8; ++attempt) {
+        FdGuard s(
+            ::openat(folder.get(), slotName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
         struct stat st {};
         if (s.get() < 0 || ::fstat(s.get(), &st) != 0 || !isOwnOnlyFile(st))
             break;
@@ -143,26 +191,48 @@ SaveLockNow SaveLock::takeNow(int fd)
         // Its last holder removed the name before it let go: a slot taken
         // after that is no longer the one the name leads to.
         struct stat now {};
-        if (::stat(slot.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+        if (::fstatat(folder.get(), slotName.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
+            now.st_ino == st.st_ino) {
             m_slot = std::move(s);
-            m_slotPath = slot;
+            m_slotFolder = std::move(folder);
+            m_slotName = slotName;
             m_slotFile = st;
             break;
         }
     }
-    switch (takeFileLock(fd)) {
+    const FileLock takenFile = takeFileLock(fd);
+    switch (takenFile) {
     case FileLock::Writer:
         release();
         return SaveLockNow::Busy;
     case FileLock::None:
-        m_taken = true;
-        return SaveLockNow::None;
     case FileLock::Taken:
     case FileLock::ReadersOnly:
         break;
     }
     m_taken = true;
-    return SaveLockNow::Taken;
+    m_held = true;
+    m_device = file.st_dev;
+    m_inode = file.st_ino;
+    t_held.emplace_back(m_device, m_inode);
+    return takenFile == FileLock::None ? SaveLockNow::None : SaveLockNow::Taken;
+}
+
+bool saveRuns(int fd)
+{
+    struct stat file {};
+    if (::fstat(fd, &file) != 0 || heldHere(file))
+        return false;
+    if (const std::string slot = slotPathOf(file); !slot.empty()) {
+        FdGuard s(::open(slot.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        struct stat st {};
+        struct flock fl {};
+        if (s.get() >= 0 && ::fstat(s.get(), &st) == 0 && isOwnOnlyFile(st) &&
+            lockCall(s.get(), F_OFD_GETLK, F_WRLCK, fl) == 0 && fl.l_type != F_UNLCK)
+            return true;
+    }
+    struct flock fl {};
+    return lockCall(fd, F_OFD_GETLK, F_RDLCK, fl) == 0 && fl.l_type == F_WRLCK;
 }
 
 SaveLock lockForSave(int fd, int waitMs)

@@ -55,7 +55,10 @@ public:
     SaveLock& operator=(const SaveLock&) = delete;
 
     // One try on the file open as fd (for writing, or for reading where only
-    // the state is wanted), without waiting. Busy leaves nothing held.
+    // the state is wanted), without waiting. Busy leaves nothing held. A file
+    // whose lock a save on this thread holds already counts as taken, with
+    // nothing more held: that save's own restore of the file's interrupted
+    // save does not wait for itself.
     SaveLockNow takeNow(int fd);
     // Whether the last try took it (Taken or None).
     explicit operator bool() const { return m_taken; }
@@ -63,10 +66,19 @@ public:
 
 private:
     FdGuard m_slot;
-    std::string m_slotPath;
+    FdGuard m_slotFolder;  // the data folder the slot was opened in (as a path)
+    std::string m_slotName;
     struct stat m_slotFile {};
     bool m_taken = false;
+    bool m_held = false;  // this lock holds the file for its thread
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
 };
+
+// Whether another save of the open file runs now (its slot or the file's
+// write lock held, by another process or another save); never one that
+// holds it on this thread.
+bool saveRuns(int fd);
 
 // Takes the save lock of an open file, waiting at most waitMs: false when
 // another save holds it, or the player ended the wait. A file system that

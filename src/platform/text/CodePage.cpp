@@ -1,5 +1,8 @@
 #include "platform/text/CodePage.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace sitrel::platform {
 
 namespace {
@@ -152,16 +155,22 @@ std::string decodeCp1252(std::string_view bytes)
 
 void appendCp1252(std::string& out, std::string_view utf8)
 {
-    for (std::size_t i = 0; i < utf8.size();) {
-        // A stretch of ASCII is its own code-page form, taken whole.
-        std::size_t ascii = i;
-        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80)
-            ++ascii;
-        if (ascii > i) {
-            out.append(utf8.substr(i, ascii - i));
-            i = ascii;
-            continue;
+    const std::size_t size = utf8.size();
+    for (std::size_t i = 0; i < size;) {
+        // A run of ASCII (the same byte in both) is copied as it stands,
+        // eight bytes looked at a time.
+        std::size_t end = i;
+        for (std::uint64_t word = 0; end + 8 <= size; end += 8) {
+            std::memcpy(&word, utf8.data() + end, 8);
+            if (word & 0x8080808080808080ull)
+                break;
         }
+        while (end < size && static_cast<unsigned char>(utf8[end]) < 0x80)
+            ++end;
+        out.append(utf8.data() + i, end - i);
+        i = end;
+        if (i == size)
+            break;
         const int b = cp1252ByteOf(nextUtf8(utf8, i));
         out += b < 0 ? '?' : static_cast<char>(b);
     }

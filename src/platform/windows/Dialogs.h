@@ -60,8 +60,8 @@ enum class Replaced { File, System };
 // true on Ja only. A folder, or anything else that is no file: no save can
 // replace it, so the refusal the save would meet ("Filen <path> kunde inte
 // sparas. Det är en mapp.") is shown at once, in the box of a failed save,
-// and false; so is the refusal of a save through another user's link in a
-// folder anyone may write (platform/saves/SafeWrite.h, kForeignLinkReason),
+// and false; so is the refusal of a save through another user's link
+// (platform/saves/SafeWrite.h, kForeignLinkReason),
 // whatever the name leads to.
 bool askReplace(const std::string& path, Replaced replaced = Replaced::File);
 

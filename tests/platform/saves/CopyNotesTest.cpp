@@ -139,7 +139,7 @@ TEST(CopyNotes, AStaleOrForgedEntryNeverMakesAFileBeWrittenBack)
     EXPECT_TRUE(fileBytes(other.first) == old);
 }
 
-TEST(CopyNotes, AnInPlaceSaveNotesItsCopyAfterTheCopyIsNamedAndRemovesTheNoteLast)
+TEST(CopyNotes, AnInPlaceSaveNotesItsCopyBeforeTheCopyIsNamedAndRemovesTheNoteLast)
 {
     using Steps = std::vector<std::string>;
     const MadeDataFolder made;
@@ -147,10 +147,13 @@ TEST(CopyNotes, AnInPlaceSaveNotesItsCopyAfterTheCopyIsNamedAndRemovesTheNoteLas
     Recording r;
     writeTextFile(h.first, lines('n', 20));
     // The note is written like a save (a synced temporary renamed over it;
-    // "file" is the note), before the file changes.
-    EXPECT_EQ(g_steps, (Steps{"fsync temp", "link temp copy", "unlink temp", "fsync folder", "fsync temp",
-                              "rename temp file", "fsync folder", "write file", "fsync file", "unlink copy",
-                              "fsync folder", "unlink file", "fsync folder"}));
+    // "file" is the note) once the copy's bytes are synced and before the
+    // copy gets its name: a save killed between the two leaves no copy
+    // without its note. (The copy's sync and the note's are one step here:
+    // both temporaries.)
+    EXPECT_EQ(g_steps,
+              (Steps{"fsync temp", "rename temp file", "fsync folder", "link temp copy", "unlink temp", "fsync folder",
+                     "write file", "fsync file", "unlink copy", "fsync folder", "unlink file", "fsync folder"}));
 }
 
 TEST(CopyNotes, ANoteWithASecondNameIsNotFollowed)
@@ -416,15 +419,17 @@ TEST(CopyNotes, AFileFoundWholeIsNotCalledHalfWrittenWhereItsCopyCannotBeLookedA
     }
 }
 
-TEST(CopyNotes, ACopyNotTrustedIsToldAsOutOfReachAndItsNoteStaysUntilTheFileIsWholeOrSavedAgain)
+TEST(CopyNotes, ACopyNotTrustedIsToldWithWhyAndHowToEndItAndItsNoteStaysUntilTheFileIsWholeOrSavedAgain)
 {
     // A killed save's copy made 0666 afterwards (a "chmod -R a+rw" to share
     // the folder) or given a second name (a hard-link backup, "cp -al"): it
     // is neither read nor written back, but the note's sizes and hashes
     // still tell that the file is half-written. Every run that opens the
     // file, through either name, and the start-up sweep of the data folder
-    // say so, and the note stays; it goes once the file is found whole, or
-    // when the player saves the file again.
+    // say so (why the copy lying there is not used, and that saving the file
+    // again ends it: not that it cannot be reached), and the note stays; it
+    // goes once the file is found whole, or when the player saves the file
+    // again.
     const std::string old = lines('o', 4000);
     const struct {
         const char* what;
@@ -447,10 +452,12 @@ TEST(CopyNotes, ACopyNotTrustedIsToldAsOutOfReachAndItsNoteStaysUntilTheFileIsWh
             const std::string copyBytes = fileBytes(h.folder + "/" + copyName);
             w.distrust(h.folder, h.folder + "/" + copyName);
             const auto outOfReach = [&](const std::string& file) {
-                return std::vector<std::string>{"Filen " + file +
-                                                " kan vara ofullständigt sparad. Dess tidigare innehåll finns i "
-                                                "återställningskopian " +
-                                                copyName + " i mappen " + h.folder + ", som inte kan nås nu."};
+                return std::vector<std::string>{
+                    "Filen " + file +
+                    " kan vara ofullständigt sparad. Dess tidigare innehåll finns i återställningskopian " + copyName +
+                    " i mappen " + h.folder +
+                    ", men kopian används inte, eftersom den inte längre är din ensam: andra kan öppna den, eller "
+                    "den har fått ett namn till. Se över filen och spara den igen, så nämns kopian inte mer."};
             };
             EXPECT_EQ(noticesOfOpening(h.second, false), outOfReach(h.second));
             EXPECT_EQ(noticesOfOpening(h.first, false), outOfReach(h.first));

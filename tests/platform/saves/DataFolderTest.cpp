@@ -78,7 +78,9 @@ TEST(DataFolder, TheFoldersTheProgramMakesAreThePlayersAloneWhateverTheUmask)
     // The data folder and each missing level above it are made 0700 under
     // any umask (000 would leave them open to every user); a level that was
     // there keeps its mode.
-    for (const mode_t mask : {0000, 0022, 0077}) {
+    // 0277 and 0777 take the owner's own bits: the mode is set again on
+    // every level made, or the next level could not be made in it.
+    for (const mode_t mask : {0000, 0002, 0022, 0077, 0277, 0777}) {
         SCOPED_TRACE(mask);
         const std::string root = sitrel::test::freshFolder("own-folders-" + std::to_string(mask));
         ASSERT_EQ(chmod(root.c_str(), 0755), 0);
@@ -111,51 +113,243 @@ ssize_t writeLookingAtTheDataFolder(int fd, const void* data, std::size_t size)
 
 }  // namespace
 
-TEST(DataFolder, ADataFolderOthersMayWriteIsToldOnceAndKeepsNoNotesNorSlots)
+namespace {
+
+// The group a test stands in for a folder's: the player's own with no other
+// member, or one that holds another user.
+bool g_groupAlone = true;
+bool groupAlone(gid_t) { return g_groupAlone; }
+
+std::string realPathOf(const std::string& path)
 {
-    // Made 0777 by an earlier version under a umask of 000: another user
-    // could remove the player's notes and slots there, or take a note's name
-    // first. The player is told once in a run. A save in place of a file
-    // with a name in another folder is refused before a byte changes (its
-    // copy cannot be noted); other saves go on, with no note and no slot in
-    // the data folder while they write.
-    using sitrel::test::lines;
-    const sitrel::test::MadeDataFolder made;
-    ASSERT_EQ(chmod(made.path.c_str(), 0777), 0);
-    const std::string old = lines('o', 100);
-    const std::string a = sitrel::test::freshFolder("open-data-a");
-    const std::string b = sitrel::test::freshFolder("open-data-b");
-    sitrel::test::writeBytes(a + "/big.V5", old);
-    ASSERT_EQ(link((a + "/big.V5").c_str(), (b + "/hard.V5").c_str()), 0);
-    const sitrel::test::HardLinked h = sitrel::test::hardLinked("open-data-here", old);
-    g_dataFolder = made.path;
-    const std::string report = sitrel::test::inChild([&]() -> std::string {
+    char* real = ::realpath(path.c_str(), nullptr);
+    const std::string out = real ? real : path;
+    std::free(real);
+    return out;
+}
+
+// What the saves make of the data folder in a run of its own: "used", or
+// the notice the player is told (once, however often it is asked).
+std::string dataFolderInChild()
+{
+    return sitrel::test::inChild([]() -> std::string {
         sitrel::test::Notices notices;
-        saveSystemCalls().write = &writeLookingAtTheDataFolder;
-        std::string out;
-        for (const std::string& path : {a + "/big.V5", h.first}) {
-            try {
-                writeTextFile(path, "ny\r\n");
-                out += "sparad\n";
-            } catch (const FileSaveError& e) {
-                out += e.text() + "\n";
-            }
-        }
-        readTextLines(h.second, {4096});
-        out += g_dataFolderUsed ? "used\n" : "not used\n";
+        const std::string first = savesDataFolder();
+        const std::string second = savesDataFolder();
+        if (first != second)
+            return "asked twice, answered twice";
+        std::string out = first.empty() ? "" : "used";
         for (const std::string& t : notices.texts())
-            out += t + "\n";
+            out += t;
         return out;
     });
+}
+
+const std::string kNotUsed =
+    "så programmet lägger inga anteckningar om återställningskopior och inga spärrar för sparande där.";
+
+}  // namespace
+
+TEST(DataFolder, AFolderIsUsedOnlyWhereNoOneButThePlayerMayWriteIt)
+{
+    // Group write counts, but for the player's own group with no other
+    // member (stood in through the hook); the others' bit counts whatever
+    // the group; so does another owner (stood in through the seam, and for
+    // real where this process may give the folder away).
+    const uid_t me = ::geteuid();
+    const uid_t other = me == 12345 ? 12346 : 12345;
+    const sitrel::test::MadeDataFolder made;
+    const std::string othersWrite = "Andra användare får skriva i programmets datamapp " + made.path + ", " + kNotUsed +
+                                    " Ta bort de andras skrivrätt till mappen, så används den som vanligt igen.";
+    const std::string otherOwner = "Programmets datamapp " + made.path + " tillhör en annan användare, " + kNotUsed +
+                                   " Gör dig till mappens ägare, eller ta bort den så att programmet gör en ny, så "
+                                   "används den som vanligt igen.";
+    const struct {
+        mode_t mode;
+        bool groupAlone;
+        uid_t owner;
+        std::string expected;
+    } cases[] = {
+        {0700, false, me, "used"},      {0750, false, me, "used"},       {0755, false, me, "used"},
+        {0711, false, me, "used"},      {0770, true, me, "used"},        {02775, true, me, "used"},
+        {0770, false, me, othersWrite}, {02775, false, me, othersWrite}, {0720, false, me, othersWrite},
+        {0702, true, me, othersWrite},  {0707, true, me, othersWrite},   {0777, true, me, othersWrite},
+        {01777, true, me, othersWrite}, {0700, true, 0, "used"},         {0700, true, other, otherOwner},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + (c.groupAlone ? " own group" : " shared group") + " owner " +
+                     std::to_string(c.owner));
+        ASSERT_EQ(chmod(made.path.c_str(), c.mode), 0);
+        const SaveSystemCalls saved = saveSystemCalls();
+        sitrel::test::g_owners = {{realPathOf(made.path), c.owner}};
+        saveSystemCalls().fstatat = &sitrel::test::shownOwners;
+        g_groupAlone = c.groupAlone;
+        groupAloneForTests = &groupAlone;
+        EXPECT_EQ(dataFolderInChild(), c.expected);
+        groupAloneForTests = nullptr;
+        saveSystemCalls() = saved;
+    }
+    if (me == 0) {
+        // Made under sudo with HOME kept: root's own is the player's there,
+        // so another user's for real.
+        ASSERT_EQ(chmod(made.path.c_str(), 0700), 0);
+        ASSERT_EQ(chown(made.path.c_str(), other, other), 0);
+        EXPECT_EQ(dataFolderInChild(), otherOwner);
+        ASSERT_EQ(chown(made.path.c_str(), 0, 0), 0);
+    }
     chmod(made.path.c_str(), 0700);
-    EXPECT_EQ(report, "Filen " + a + "/big.V5 kunde inte sparas. " + kNoNoteReason + " " + kDataFolderOpenReason +
-                          "\nsparad\nnot used\nAndra användare får skriva i programmets datamapp " + made.path +
-                          ", så programmet lägger inga anteckningar om återställningskopior och inga spärrar för "
-                          "sparande där. Ta bort de andras skrivrätt till mappen, så används den som vanligt igen.\n");
-    EXPECT_EQ(sitrel::test::fileBytes(b + "/hard.V5"), old);
-    EXPECT_EQ(sitrel::test::fileBytes(h.second), "ny\r\n");
-    EXPECT_TRUE(sitrel::test::entriesIn(made.path).empty());
-    EXPECT_TRUE(sitrel::test::slotsIn(made.path).empty());
+}
+
+TEST(DataFolder, EveryFolderAboveTheDataFolderUpToTheHomeIsLookedAt)
+{
+    // Parents left open by an older version under a umask of 000: another
+    // user could move the data folder away with its notes. A sticky folder
+    // keeps others from moving what is not theirs, and what lies above the
+    // home is the machine's.
+    const uid_t me = ::geteuid();
+    const uid_t other = me == 12345 ? 12346 : 12345;
+    const std::string above = sitrel::test::freshFolder("above-home");
+    ASSERT_EQ(chmod(above.c_str(), 0777), 0);  // above the home: not looked at
+    const std::string home = above + "/player";
+    const std::string data = home + "/.local/share/Sitrel/V5";
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string savedLocal = std::getenv("LOCALAPPDATA");
+    unsetenv("LOCALAPPDATA");
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", home.c_str(), 1);
+    ensureFolder(dataFolderPath());
+    ASSERT_EQ(absoluteDataFolder(), data);
+    const std::string realHome = realPathOf(home);
+    const auto aboveOpen = [&](const std::string& folder) {
+        return "Andra användare får skriva i mappen " + realHome + folder + " ovanför programmets datamapp " + data +
+               " och kan flytta bort datamappen, " + kNotUsed + " Ta bort de andras skrivrätt till " + realHome +
+               folder + ", så används datamappen som vanligt igen.";
+    };
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, mode_t>> modes;
+        std::string ownedByOther;  // a folder shown as another user's
+        std::string expected;
+    } cases[] = {
+        {"every folder the player's alone", {}, "", "used"},
+        {"parents left 0777, the data folder 0700",
+         {{"/.local", 0777}, {"/.local/share", 0777}, {"/.local/share/Sitrel", 0777}},
+         "",
+         aboveOpen("/.local/share/Sitrel")},
+        {"the home open to its group of others", {{"", 02775}}, "", aboveOpen("")},
+        {"a sticky folder anyone may write on the way", {{"/.local", 01777}}, "", "used"},
+        {"a folder above that another user owns",
+         {},
+         "/.local",
+         "Mappen " + realHome + "/.local ovanför programmets datamapp " + data +
+             " tillhör en annan användare, som kan flytta bort datamappen, " + kNotUsed +
+             " Gör dig till mappens ägare, eller låt datamappen ligga i mappar som är dina, så används den som vanligt "
+             "igen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* level : {"", "/.local", "/.local/share", "/.local/share/Sitrel", "/.local/share/Sitrel/V5"})
+            ASSERT_EQ(chmod((home + level).c_str(), 0700), 0);
+        for (const auto& [level, mode] : c.modes)
+            ASSERT_EQ(chmod((home + level).c_str(), mode), 0);
+        const SaveSystemCalls saved = saveSystemCalls();
+        sitrel::test::g_owners.clear();
+        if (!c.ownedByOther.empty())
+            sitrel::test::g_owners[realHome + c.ownedByOther] = other;
+        saveSystemCalls().fstatat = &sitrel::test::shownOwners;
+        g_groupAlone = false;
+        groupAloneForTests = &groupAlone;
+        EXPECT_EQ(dataFolderInChild(), c.expected);
+        groupAloneForTests = nullptr;
+        saveSystemCalls() = saved;
+    }
+    setenv("HOME", savedHome.c_str(), 1);
+    setenv("LOCALAPPDATA", savedLocal.c_str(), 1);
+    std::system(("chmod -R u+rwx '" + above + "'").c_str());
+}
+
+TEST(DataFolder, ADataFolderNotThePlayersAloneIsToldOnceWithItsReasonAndKeepsNoNotesNorSlots)
+{
+    // Made 0777 or 2775 (group of others) by an earlier version, under an
+    // open parent, or another user's: another user could remove the
+    // player's notes and slots there, take a note's name first or move the
+    // folder away. The player is told once in a run, with the reason that
+    // is true. A save in place of a file with a name in another folder is
+    // refused before a byte changes (its copy cannot be noted); other saves
+    // go on, with no note and no slot in the data folder while they write.
+    using sitrel::test::lines;
+    const uid_t other = ::geteuid() == 12345 ? 12346 : 12345;
+    const sitrel::test::MadeDataFolder made;
+    const std::string parent = made.path.substr(0, made.path.rfind('/'));
+    const std::string realParent = realPathOf(parent);
+    const struct {
+        const char* what;
+        mode_t mode;
+        mode_t parentMode;
+        bool ownedByOther;
+        std::string reason;
+        std::string notice;
+    } cases[] = {
+        {"others may write", 0777, 0700, false, kDataFolderOpenReason,
+         "Andra användare får skriva i programmets datamapp " + made.path + ", " + kNotUsed +
+             " Ta bort de andras skrivrätt till mappen, så används den som vanligt igen."},
+        {"a group of others may write", 02775, 0700, false, kDataFolderOpenReason,
+         "Andra användare får skriva i programmets datamapp " + made.path + ", " + kNotUsed +
+             " Ta bort de andras skrivrätt till mappen, så används den som vanligt igen."},
+        {"an open parent", 0700, 0777, false, kDataFolderAboveOpenReason,
+         "Andra användare får skriva i mappen " + realParent + " ovanför programmets datamapp " + made.path +
+             " och kan flytta bort datamappen, " + kNotUsed + " Ta bort de andras skrivrätt till " + realParent +
+             ", så används datamappen som vanligt igen."},
+        {"another owner", 0700, 0700, true, kDataFolderOwnerReason,
+         "Programmets datamapp " + made.path + " tillhör en annan användare, " + kNotUsed +
+             " Gör dig till mappens ägare, eller ta bort den så att programmet gör en ny, så används den som vanligt "
+             "igen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tag = std::to_string(&c - cases);
+        ASSERT_EQ(chmod(made.path.c_str(), c.mode), 0);
+        ASSERT_EQ(chmod(parent.c_str(), c.parentMode), 0);
+        const std::string old = lines('o', 100);
+        const std::string a = sitrel::test::freshFolder("open-data-a-" + tag);
+        const std::string b = sitrel::test::freshFolder("open-data-b-" + tag);
+        sitrel::test::writeBytes(a + "/big.V5", old);
+        ASSERT_EQ(link((a + "/big.V5").c_str(), (b + "/hard.V5").c_str()), 0);
+        const sitrel::test::HardLinked h = sitrel::test::hardLinked("open-data-here-" + tag, old);
+        g_dataFolder = made.path;
+        sitrel::test::g_owners.clear();
+        if (c.ownedByOther)
+            sitrel::test::g_owners[realPathOf(made.path)] = other;
+        const std::string report = sitrel::test::inChild([&]() -> std::string {
+            sitrel::test::Notices notices;
+            saveSystemCalls().write = &writeLookingAtTheDataFolder;
+            saveSystemCalls().fstatat = &sitrel::test::shownOwners;
+            g_groupAlone = false;
+            groupAloneForTests = &groupAlone;
+            std::string out;
+            for (const std::string& path : {a + "/big.V5", h.first}) {
+                try {
+                    writeTextFile(path, "ny\r\n");
+                    out += "sparad\n";
+                } catch (const FileSaveError& e) {
+                    out += e.text() + "\n";
+                }
+            }
+            readTextLines(h.second, {4096});
+            out += g_dataFolderUsed ? "used\n" : "not used\n";
+            for (const std::string& t : notices.texts())
+                out += t + "\n";
+            return out;
+        });
+        chmod(made.path.c_str(), 0700);
+        chmod(parent.c_str(), 0700);
+        EXPECT_EQ(report, "Filen " + a + "/big.V5 kunde inte sparas. " + kNoNoteReason + " " + c.reason +
+                              "\nsparad\nnot used\n" + c.notice + "\n");
+        EXPECT_EQ(sitrel::test::fileBytes(b + "/hard.V5"), old);
+        EXPECT_EQ(sitrel::test::fileBytes(h.second), "ny\r\n");
+        EXPECT_TRUE(sitrel::test::entriesIn(made.path).empty());
+        EXPECT_TRUE(sitrel::test::slotsIn(made.path).empty());
+    }
 }
 
 TEST(DataFolder, EnsureFolderFailsWhereAFileStandsInTheWay)

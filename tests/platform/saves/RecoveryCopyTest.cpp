@@ -101,7 +101,8 @@ TEST(RecoveryCopy, TheCopyOfASaveStillRunningIsNotWrittenBack)
     struct stat st {};
     ASSERT_EQ(fstat(fd, &st), 0);
     InPlaceRecovery copy;
-    ASSERT_EQ(copy.keep(h.folder, "a.V5", fd, st, "old\r\n", "half done\r\n"), "");
+    const FdGuard dir(::open(h.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_EQ(copy.keep(dir.get(), h.folder, "a.V5", fd, st, "old\r\n", "half done\r\n"), "");
     ASSERT_EQ(::pwrite(fd, "half", 4, 0), 4);
     ::close(fd);
     EXPECT_EQ(readTextLines(h.second, {4096}), std::vector<std::string>{"half"});
@@ -943,10 +944,12 @@ TEST(RecoveryCopy, NamesQuotedFromACopyOrANoteAreCleanedAsTextFromOutside)
 namespace {
 
 std::vector<std::string> g_opened;
-// The seam's open of a copy found in a folder, recorded by name.
+// The seam's open of a copy found in a folder, recorded by name (the seam
+// also opens each name of a path as it is walked).
 int recordOpenAt(int dirFd, const char* name, int flags)
 {
-    g_opened.emplace_back(name);
+    if (startsWith(name, std::string(kRecoveryPrefix)))
+        g_opened.emplace_back(name);
     return ::openat(dirFd, name, flags);
 }
 
@@ -1161,5 +1164,80 @@ TEST(RecoveryCopy, ACopyExactlyAtTheReadersBoundIsWrittenBackAtTheOpen)
         const bool within = bound >= old.size();
         EXPECT_TRUE(fileBytes(h.first) == (within ? old : half));
         EXPECT_EQ(copiesOf(h.folder).empty(), within);
+    }
+}
+
+namespace {
+
+// A save killed through the seam right after a step: the copy given its
+// name, or the note of the copy renamed into place.
+int linkThenDie(int fromDir, const char* from, int toDir, const char* to)
+{
+    const int r = ::linkat(fromDir, from, toDir, to, 0);
+    if (startsWith(to, std::string(kRecoveryPrefix)))
+        ::_exit(9);
+    return r;
+}
+int renameThenDie(int fromDir, const char* from, int toDir, const char* to)
+{
+    const int r = ::renameat(fromDir, from, toDir, to);
+    const std::string name = std::string(to).substr(std::string(to).find_last_of('/') + 1);
+    if (startsWith(name, ".sitrel-copy-"))
+        ::_exit(9);
+    return r;
+}
+
+}  // namespace
+
+TEST(RecoveryCopy, ASaveKilledAroundNamingItsCopyLeavesNoCopyToldForGood)
+{
+    // A save in place of a file with names in two folders, killed right
+    // after its copy got its name or right after its note was written (the
+    // file still whole): a save through the other name and every open after
+    // it find nothing left to tell of, and no copy nor note stays behind.
+    const MadeDataFolder made;
+    const std::string old = lines('o', 400);
+    const struct {
+        const char* what;
+        bool afterName;
+    } cases[] = {{"killed once the copy has its name", true}, {"killed once the note is written", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tag = std::to_string(&c - cases);
+        const std::string a = freshFolder("kill-naming-a-" + tag);
+        const std::string b = freshFolder("kill-naming-b-" + tag);
+        writeBytes(a + "/m.V5", old);
+        ASSERT_EQ(::link((a + "/m.V5").c_str(), (b + "/m.V5").c_str()), 0);
+        const bool afterName = c.afterName;
+        const pid_t killed = startHere([&] {
+            if (afterName)
+                saveSystemCalls().linkat = &linkThenDie;
+            else
+                saveSystemCalls().renameat = &renameThenDie;
+            try {
+                writeTextFile(a + "/m.V5", lines('n', 900));
+            } catch (...) {
+            }
+            return 3;  // the save ended: it was never killed
+        });
+        ASSERT_EQ(exitOf(killed), 9);
+        ASSERT_EQ(fileBytes(b + "/m.V5"), old);
+        const std::vector<std::string> saving = noticesInChild(
+            [&] {
+                try {
+                    writeTextFile(b + "/m.V5", "ny\r\n");
+                } catch (...) {
+                }
+            },
+            false);
+        EXPECT_EQ(fileBytes(a + "/m.V5"), "ny\r\n");
+        // The save that was seen to start did not happen: told once, where
+        // its copy was there to say so.
+        EXPECT_EQ(saving,
+                  afterName ? std::vector<std::string>{restoredNotice(b + "/m.V5")} : std::vector<std::string>{});
+        EXPECT_TRUE(noticesOfOpening(a + "/m.V5", false).empty());
+        EXPECT_TRUE(noticesOfOpening(b + "/m.V5", false).empty());
+        EXPECT_TRUE(copiesOf(a).empty());
+        EXPECT_TRUE(entriesIn(made.path).empty());
     }
 }

@@ -4,6 +4,7 @@
 // reach the disk, and the room a refused save in place gives back.
 #include "platform/saves/BoundedRead.h"
 #include "platform/saves/FileIo.h"
+#include "platform/saves/RecoveryCopy.h"
 #include "platform/saves/SafeWrite.h"
 #include "platform/text/SystemReason.h"
 #include "support/ChildProcess.h"
@@ -382,42 +383,45 @@ std::string realPathOf(const std::string& path)
 
 }  // namespace
 
-TEST(SafeWrite, ASaveThroughAnotherUsersLinkInAFolderAnyoneMayWriteIsRefused)
+TEST(SafeWrite, ASaveThroughAnotherUsersLinkIsRefusedWhereverItLies)
 {
-    // In a folder anyone may write whose sticky bit keeps others' names (as
-    // /tmp), a link of another user's (neither the player's nor the folder
-    // owner's) could send the save into any file the player may write: such
-    // a save is refused, and nothing is written, whatever the machine's own
-    // rule for such links. The second user is shown through the system-call
-    // seam, and, where this process may give a link away, is real.
+    // Only the player's own links and root's are followed. Another user's
+    // link could send the save into any file the player may write, or make
+    // a file in any folder of the player's, wherever it lies: in a folder of
+    // his own inside a shared one (0777 or 0755), in a folder of the
+    // player's that others may write, as a folder on the way, dangling. Such
+    // a save is refused, and nothing is written or made. The second user is
+    // shown through the system-call seam, and, where this process may give
+    // a link away, is real.
     const uid_t me = ::geteuid();
-    const uid_t other = me + 1;
+    const uid_t other = me == 12345 ? 12346 : 12345;
+    enum Where { HisFolderOpen, HisFolderClosed, PlayersOpenFolder, PlayersFolder };
+    enum Points { ToFile, ToFolder, Dangling };
     const struct {
         const char* what;
-        mode_t folderMode;
+        Where where;
+        Points points;
         uid_t linkOwner;
-        uid_t folderOwner;
-        bool onTheWay;  // the link stands for a folder on the path, not the file
-        bool dangling;
         bool refused;
-        bool real;  // the link given to another user for real, no seam
+        bool real;  // the link and its folder given to another user for real, no seam
     } cases[] = {
-        {"another user's link to a file of the player's", 01777, other, me, false, false, true, false},
-        {"another user's link to a file not yet made", 01777, other, me, false, true, true, false},
-        {"another user's link to a folder on the way", 01777, other, me, true, false, true, false},
-        {"another user's link in a third user's folder", 01777, other, me + 2, false, false, true, false},
-        {"another user's link, for real", 01777, 12345, me, false, false, true, true},
-        {"the player's own link", 01777, me, me, false, false, false, false},
-        // As the player's link in /tmp, root's folder.
-        {"the player's own link in another user's folder", 01777, me, other, false, false, false, false},
-        {"a link of the folder's owner", 01777, other, other, false, false, false, false},
-        {"another user's link in a folder without the sticky bit", 0777, other, me, false, false, false, false},
-        {"another user's link in a folder others may not write", 01755, other, me, false, false, false, false},
-        // Whoever may write besides the owner and the group: the others' bit.
-        {"another user's link in a folder others but not its group may write", 01757, other, me, false, false, true,
+        {"his link viktig.V5 to the player's file, in his 0777 folder in a shared one", HisFolderOpen, ToFile, other,
+         true, false},
+        {"his link to the player's file, in his 0755 folder in a shared one", HisFolderClosed, ToFile, other, true,
          false},
-        {"another user's link in a folder its group but not others may write", 01775, other, me, false, false, false,
-         false},
+        {"his link sub to a folder of the player's, in his folder", HisFolderClosed, ToFolder, other, true, false},
+        {"his dangling link tom.V5 into a folder of the player's", HisFolderClosed, Dangling, other, true, false},
+        {"his link in a folder of the player's that others may write", PlayersOpenFolder, ToFile, other, true, false},
+        {"his dangling link in a folder of the player's that others may write", PlayersOpenFolder, Dangling, other,
+         true, false},
+        {"his link in a folder of the player's", PlayersFolder, ToFile, other, true, false},
+        {"his link in his 0755 folder, for real", HisFolderClosed, ToFile, other, true, true},
+        {"his dangling link, for real", HisFolderClosed, Dangling, other, true, true},
+        {"his folder link, for real", HisFolderOpen, ToFolder, other, true, true},
+        {"the player's own link in another user's folder", HisFolderClosed, ToFile, me, false, false},
+        {"the player's own dangling link in a folder others may write", PlayersOpenFolder, Dangling, me, false, false},
+        {"root's link in another user's folder", HisFolderClosed, ToFile, 0, false, false},
+        {"root's folder link", HisFolderClosed, ToFolder, 0, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -425,38 +429,103 @@ TEST(SafeWrite, ASaveThroughAnotherUsersLinkInAFolderAnyoneMayWriteIsRefused)
             continue;  // only the superuser can give a link to another user
         const std::string tag = std::to_string(&c - cases);
         const std::string home = freshFolder("links-home-" + tag);
+        ASSERT_EQ(::chmod(home.c_str(), 0755), 0);
+        writeBytes(home + "/viktig.V5", "privat\r\n");
         const std::string shared = freshFolder("links-shared-" + tag);
-        writeBytes(home + "/notes.txt", "privat\r\n");
-        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
-        const std::string link = shared + (c.onTheWay ? "/dir" : "/X.V5");
-        const std::string pointsTo = c.onTheWay ? home : home + (c.dangling ? "/new.txt" : "/notes.txt");
+        std::string drop = shared;
+        if (c.where == HisFolderOpen || c.where == HisFolderClosed) {
+            ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+            drop = shared + "/drop";
+            ASSERT_EQ(::mkdir(drop.c_str(), 0700), 0);
+            ASSERT_EQ(::chmod(drop.c_str(), c.where == HisFolderOpen ? 0777 : 0755), 0);
+        } else {
+            ASSERT_EQ(::chmod(shared.c_str(), c.where == PlayersOpenFolder ? 0777 : 0755), 0);
+        }
+        const std::string link = drop + (c.points == ToFolder   ? "/sub"
+                                         : c.points == Dangling ? "/tom.V5"
+                                                                : "/viktig.V5");
+        const std::string pointsTo =
+            c.points == ToFolder ? home : home + (c.points == Dangling ? "/planted.V5" : "/viktig.V5");
         ASSERT_EQ(::symlink(pointsTo.c_str(), link.c_str()), 0);
-        const std::string saved = c.onTheWay ? link + "/notes.txt" : link;
+        const std::string saved = c.points == ToFolder ? link + "/viktig.V5" : link;
         SaveFault restore;
+        const bool hisFolder = c.where == HisFolderOpen || c.where == HisFolderClosed;
         if (c.real) {
             ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+            ASSERT_EQ(::chown(drop.c_str(), other, other), 0);
         } else {
-            const std::string realShared = realPathOf(shared);
-            g_owners = {{realShared + (c.onTheWay ? "/dir" : "/X.V5"), c.linkOwner}, {realShared, c.folderOwner}};
+            const std::string realDrop = realPathOf(drop);
+            g_owners = {{realDrop + link.substr(drop.size()), c.linkOwner}};
+            if (hisFolder)
+                g_owners[realDrop] = other;
             saveSystemCalls().fstatat = &shownOwners;
         }
+        // Refused before the question as by the save itself.
+        EXPECT_EQ(throughForeignLink(saved), c.refused);
         std::string message;
         try {
             writeTextLines(saved, {"system"});
         } catch (const FileSaveError& e) {
             message = e.text();
         }
-        const std::string written = c.dangling ? home + "/new.txt" : home + "/notes.txt";
         if (c.refused) {
             EXPECT_EQ(message, "Filen " + saved + " kunde inte sparas. " + kForeignLinkReason);
-            EXPECT_EQ(entriesOf(home), std::vector<std::string>{"notes.txt"});
-            EXPECT_EQ(fileBytes(home + "/notes.txt"), "privat\r\n");
+            EXPECT_EQ(entriesOf(home), std::vector<std::string>{"viktig.V5"});
+            EXPECT_EQ(fileBytes(home + "/viktig.V5"), "privat\r\n");
         } else {
             EXPECT_EQ(message, "");
-            EXPECT_EQ(fileBytes(written), "system\r\n");
+            EXPECT_EQ(fileBytes(home + (c.points == Dangling ? "/planted.V5" : "/viktig.V5")), "system\r\n");
         }
-        EXPECT_EQ(entriesOf(shared).size(), 1u);
+        EXPECT_EQ(entriesOf(drop).size(), 1u);
         ::chmod(shared.c_str(), 0755);
+    }
+}
+
+TEST(SafeWrite, AFileWithASecondNameInAFolderOthersMayWriteIsReplacedNotWrittenInPlace)
+{
+    // Where the machine lets anyone link any file (protected_hardlinks = 0),
+    // another user can give a file of the player's a name in a folder he may
+    // write: a save through that name makes a new file there and leaves the
+    // player's file elsewhere as it was. In a folder of the player's alone
+    // (or whose group is the player's own) the file is written in place.
+    const MadeDataFolder made;  // the file has a name in another folder: its copy is noted
+    const uid_t me = ::geteuid();
+    const uid_t other = me == 12345 ? 12346 : 12345;
+    const struct {
+        const char* what;
+        mode_t mode;
+        uid_t owner;
+        bool ownGroup;  // the folder's group has no member but the player
+        bool inPlace;
+    } cases[] = {
+        {"a folder anyone may write", 0777, me, true, false},
+        {"a shared sticky folder", 01777, me, true, false},
+        {"another user's folder", 0755, other, true, false},
+        {"a folder a group with another member may write", 0775, me, false, false},
+        {"a folder the player's own group may write", 0775, me, true, true},
+        {"a folder of the player's alone", 0755, me, true, true},
+        {"root's folder", 0755, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tag = std::to_string(&c - cases);
+        const std::string home = freshFolder("second-name-home-" + tag);
+        const std::string drop = freshFolder("second-name-drop-" + tag);
+        writeBytes(home + "/viktig.V5", "privat\r\n");
+        ASSERT_EQ(::link((home + "/viktig.V5").c_str(), (drop + "/viktig.V5").c_str()), 0);
+        ASSERT_EQ(::chmod(drop.c_str(), c.mode), 0);
+        SaveFault restore;
+        g_owners = {{realPathOf(drop), c.owner}};
+        saveSystemCalls().fstatat = &shownOwners;
+        static bool s_ownGroup = false;
+        s_ownGroup = c.ownGroup;
+        groupAloneForTests = [](gid_t) { return s_ownGroup; };
+        writeTextLines(drop + "/viktig.V5", {"ny"});
+        groupAloneForTests = nullptr;
+        EXPECT_EQ(fileBytes(drop + "/viktig.V5"), "ny\r\n");
+        EXPECT_EQ(fileBytes(home + "/viktig.V5"), c.inPlace ? "ny\r\n" : "privat\r\n");
+        EXPECT_EQ(entriesOf(drop), std::vector<std::string>{"viktig.V5"});
+        ::chmod(drop.c_str(), 0755);
     }
 }
 
@@ -690,7 +759,7 @@ TEST(SafeWrite, AFullDiskOrAReadOnlyFolderKeepsTheFileAtItsOwnSize)
         // A user namespace of its own where this user may not mount: a tmpfs
         // may be mounted there.
         if (!enterNamespaces(CLONE_NEWNS) || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=8m") != 0)
+            ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=8m,mode=0755") != 0)
             return "skip";
         std::string out;
         const std::string old(2300000, 'o');
@@ -735,8 +804,9 @@ TEST(SafeWrite, AFullDiskOrAReadOnlyFolderKeepsTheFileAtItsOwnSize)
         GTEST_SKIP() << "needs to mount a small file system of its own: CAP_SYS_ADMIN, or user namespaces open to "
                         "unprivileged users, neither of which this machine gives";
     const std::string full = systemReason(ENOSPC);
-    EXPECT_EQ(report,
-              full + ";" + full + ";kept;room given back;other saved;" + systemReason(EACCES) + ";room given back");
+    EXPECT_EQ(report, full + ";" + full + ";kept;room given back;other saved;" +
+                          copyFolderNotWritable(sitrel::test::testTempDir() + "/small-disk/locked") +
+                          ";room given back");
 }
 
 TEST(SafeWrite, AFileThatMayBeWrittenButNotReadIsRefusedInPlaceWithAReason)
@@ -896,4 +966,91 @@ TEST(SafeWrite, AnInPlaceSaveRefusedAtItsReservationRemovesItsCopyAndNoteAndGive
                             "system of its own";
         EXPECT_EQ(report, systemReason(ENOSPC) + ";kept;no copy;room given back");
     }
+}
+
+namespace {
+
+int lookSwapAndShowOwners(int dirFd, const char* name, struct stat* st, int flags)
+{
+    const int r = sitrel::test::shownOwners(dirFd, name, st, flags);
+    swapOnceAfter(dirFd, name);
+    return r;
+}
+
+}  // namespace
+
+TEST(SafeWrite, ALinkPutUnderTheNameAfterTheWalkIsToldByWhoseItIs)
+{
+    // Once the save has looked at the file's name, a link takes it. Another
+    // user's is told as the link it is (trying again would not help); the
+    // player's own as a change by another save. Nothing is written through
+    // it either way.
+    const uid_t me = ::geteuid();
+    const uid_t other = me == 12345 ? 12346 : 12345;
+    const struct {
+        const char* what;
+        uid_t linkOwner;
+        const char* reason;
+    } cases[] = {
+        {"another user's link", other, kForeignLinkReason},
+        {"the player's own link", me, kChangedReason},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tag = std::to_string(&c - cases);
+        const std::string home = freshFolder("later-link-home-" + tag);
+        writeBytes(home + "/viktig.V5", "privat\r\n");
+        const std::string folder = freshFolder("later-link-" + tag);
+        writeBytes(folder + "/x.V5", "gammal\r\n");
+        ASSERT_EQ(::symlink((home + "/viktig.V5").c_str(), (folder + "/planted").c_str()), 0);
+        g_swapAfter = "/x.V5";
+        g_swapFirst = folder + "/x.V5";
+        g_swapSecond = folder + "/planted";
+        g_owners = {{realPathOf(folder) + "/x.V5", c.linkOwner}};
+        std::string message;
+        {
+            SaveFault restore;
+            saveSystemCalls().fstatat = &lookSwapAndShowOwners;
+            try {
+                writeTextLines(folder + "/x.V5", {"ny"});
+            } catch (const FileSaveError& e) {
+                message = e.text();
+            }
+        }
+        EXPECT_TRUE(g_swapFirst.empty()) << "the save never looked at the file's name";
+        EXPECT_EQ(message, "Filen " + folder + "/x.V5 kunde inte sparas. " + c.reason);
+        EXPECT_EQ(fileBytes(home + "/viktig.V5"), "privat\r\n");
+        EXPECT_EQ(fileBytes(folder + "/planted"), "gammal\r\n");
+    }
+}
+
+TEST(SafeWrite, AWritableFileInAFolderThePlayerMayNotWriteNamesTheFolder)
+{
+    // The file may be written, but the save makes its new text in the
+    // folder first: the player reads which folder and what to do, not only
+    // that access was denied. The superuser's child gives up its right to
+    // pass over permissions.
+    const std::string folder = freshFolder("readonly-folder");
+    const std::string path = folder + "/inst.V5";
+    writeBytes(path, "gammal\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    const std::string message = inChild([&]() -> std::string {
+        if (!dropPermissionOverride())
+            return "no-drop";
+        try {
+            writeTextLines(path, {"ny"});
+            return "sparad";
+        } catch (const FileSaveError& e) {
+            return e.text();
+        }
+    });
+    ::chmod(folder.c_str(), 0755);
+    if (message == "no-drop")
+        GTEST_SKIP() << "cannot give up the right to pass over file permissions here";
+    EXPECT_EQ(message, "Filen " + path + " kunde inte sparas. Du får inte skapa filer i mappen " + folder +
+                           ", och filen sparas genom en ny fil där som sedan får filens namn. Spara i en annan mapp, "
+                           "eller skaffa rätt att skriva i mappen.");
+    EXPECT_EQ(fileBytes(path), "gammal\r\n");
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"inst.V5"});
 }

@@ -399,3 +399,85 @@ TEST(SaveLock, ARunningSaveOfAnotherNamespaceIsNotUndoneWhileAReaderKeepsTheFile
     EXPECT_TRUE(fileBytes(h.second) == newText);
     EXPECT_TRUE(copiesOf(h.folder).empty());
 }
+
+namespace {
+
+// The second save's wait, told to the test through pipes: it says when it
+// begins to wait, and its first step waits until the test says that the
+// first save is over, so that the wait's three seconds never decide.
+int g_waitingFd = -1;
+int g_firstDoneFd = -1;
+void tellWaiting() { (void)::write(g_waitingFd, "w", 1); }
+bool waitForFirstDone()
+{
+    char c;
+    (void)::read(g_firstDoneFd, &c, 1);
+    return false;
+}
+
+}  // namespace
+
+TEST(SaveLock, ASaveThatWaitsForAnotherSaveOfTheFileNeitherTellsOfItsCopyNorUndoesIt)
+{
+    // A second copy of the program writes the file in place (held half-way
+    // in its write, its copy noted in the data folder) while a save of the
+    // same file through its other name starts: that save waits for the first
+    // and then saves whole, and tells nothing of the first save's copy,
+    // which belongs to a save that still runs.
+    const MadeDataFolder made;
+    const std::string old = lines('o', 4000);
+    const HardLinked h = hardLinked("waits-for-running", old);
+    PausedSave paused;
+    ASSERT_TRUE(paused.start(h.first, lines('n', 8000), [](auto work) { return startHere(work); }))
+        << "the first save did not reach the middle of its write";
+    ASSERT_EQ(copiesOf(h.folder).size(), 1u);
+    int waiting[2];
+    int firstDone[2];
+    int out[2];
+    ASSERT_EQ(::pipe(waiting), 0);
+    ASSERT_EQ(::pipe(firstDone), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t second = ::fork();
+    if (second == 0) {
+        ::close(waiting[0]);
+        ::close(firstDone[1]);
+        ::close(out[0]);
+        g_waitingFd = waiting[1];
+        g_firstDoneFd = firstDone[0];
+        Notices notices;
+        saveHooks().waitBegins = &tellWaiting;
+        saveHooks().waitStep = &waitForFirstDone;
+        std::string report;
+        try {
+            writeTextFile(h.second, "andra\r\n");
+            report = "sparad\n";
+        } catch (const FileSaveError& e) {
+            report = e.text() + "\n";
+        }
+        for (const std::string& t : notices.texts())
+            report += t + "\n";
+        (void)::write(out[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(waiting[1]);
+    ::close(firstDone[0]);
+    ::close(out[1]);
+    char c = 0;
+    const bool waited = waitReadable(waiting[0]) && ::read(waiting[0], &c, 1) == 1;
+    EXPECT_TRUE(waited) << "the second save never waited for the first";
+    EXPECT_EQ(paused.finish(), 0);
+    (void)::write(firstDone[1], "d", 1);
+    ::close(firstDone[1]);
+    std::string report;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
+        report.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    ::close(waiting[0]);
+    EXPECT_EQ(exitOf(second), 0);
+    EXPECT_EQ(report, "sparad\n");
+    EXPECT_EQ(fileBytes(h.first), "andra\r\n");
+    EXPECT_TRUE(copiesOf(h.folder).empty());
+    EXPECT_TRUE(entriesIn(made.path).empty());
+}

@@ -196,3 +196,17 @@ TEST(CodePage, SystemTextIsInTheCodePageAndCutByCharacters)
     for (const Case& c : cases)
         EXPECT_EQ(toSystemText(c.text, c.max), c.expected) << '"' << c.text << '"' << c.max;
 }
+
+TEST(CodePage, TextWithOtherCharactersAtEveryPlaceOfARunOfAsciiEncodesAsEachCharacterAlone)
+{
+    // Runs of ASCII are copied eight bytes at a time: a character that is
+    // not ASCII (one with a code-page form, one without, a malformed byte)
+    // is met at every place of such a run, and at its end.
+    for (std::size_t before = 0; before <= 17; ++before) {
+        SCOPED_TRACE(before);
+        const std::string a(before, 'a');
+        const std::string b(9, 'b');
+        EXPECT_EQ(sitrel::platform::encodeCp1252(a + "é€\xF0\x9F\x98\x80" + b + "\xFF"), a + "\xE9\x80?" + b + "?");
+        EXPECT_EQ(sitrel::platform::encodeCp1252(a + "\r\n" + a), a + "\r\n" + a);
+    }
+}

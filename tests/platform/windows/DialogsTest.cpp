@@ -203,27 +203,31 @@ TEST_F(DialogsTest, AskReplaceAsksOnlyAboutAFileAndRefusesAFolder)
     EXPECT_TRUE(QFileInfo(qs(root + "/mapp.V5")).isDir());
 }
 
-// A save through another user's link in a folder anyone may write is
-// refused whatever the answer: it is refused before the question, as a
-// folder of the chosen name is. The other user is stood in through the
-// system-call seam.
-TEST_F(DialogsTest, AskReplaceRefusesASaveThroughAnotherUsersLinkInAFolderAnyoneMayWriteBeforeAsking)
+// A save through another user's link is refused whatever the answer,
+// wherever the link lies (here in his own folder inside a shared one): it is
+// refused before the question, as a folder of the chosen name is, also where
+// the link dangles into a folder of the player's. The other user is stood in
+// through the system-call seam.
+TEST_F(DialogsTest, AskReplaceRefusesASaveThroughAnotherUsersLinkBeforeAsking)
 {
     const std::string home = sitrel::test::freshFolder("ask-foreign-home");
     const std::string shared = sitrel::test::freshFolder("ask-foreign-shared");
-    std::ofstream(home + "/notes.txt") << "privat";
+    const std::string drop = shared + "/drop";
+    std::ofstream(home + "/viktig.V5") << "privat";
     ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
-    ASSERT_EQ(symlink((home + "/notes.txt").c_str(), (shared + "/X.V5").c_str()), 0);
-    ASSERT_EQ(symlink((home + "/ny.txt").c_str(), (shared + "/Y.V5").c_str()), 0);
-    char* real = ::realpath(shared.c_str(), nullptr);
-    const std::string realShared = real;
+    ASSERT_EQ(mkdir(drop.c_str(), 0755), 0);
+    ASSERT_EQ(symlink((home + "/viktig.V5").c_str(), (drop + "/viktig.V5").c_str()), 0);
+    ASSERT_EQ(symlink((home + "/planted.V5").c_str(), (drop + "/tom.V5").c_str()), 0);
+    char* real = ::realpath(drop.c_str(), nullptr);
+    const std::string realDrop = real;
     std::free(real);
-    sitrel::test::g_owners = {{realShared + "/X.V5", geteuid() + 1}, {realShared + "/Y.V5", geteuid() + 1}};
+    const uid_t other = geteuid() == 12345 ? 12346 : 12345;
+    sitrel::test::g_owners = {{realDrop, other}, {realDrop + "/viktig.V5", other}, {realDrop + "/tom.V5", other}};
     const SaveSystemCalls saved = saveSystemCalls();
     saveSystemCalls().fstatat = &sitrel::test::shownOwners;
-    for (const char* name : {"X.V5", "Y.V5"}) {
+    for (const char* name : {"viktig.V5", "tom.V5"}) {
         SCOPED_TRACE(name);
-        const std::string path = shared + "/" + name;
+        const std::string path = drop + "/" + name;
         clearDialogLog();
         EXPECT_FALSE(askReplace(path, Replaced::System));
         // The one box is the refusal: no question came before it.
@@ -233,7 +237,8 @@ TEST_F(DialogsTest, AskReplaceRefusesASaveThroughAnotherUsersLinkInAFolderAnyone
     }
     saveSystemCalls() = saved;
     chmod(shared.c_str(), 0755);
-    EXPECT_EQ(sitrel::test::fileBytes(home + "/notes.txt"), "privat");
+    EXPECT_EQ(sitrel::test::fileBytes(home + "/viktig.V5"), "privat");
+    EXPECT_FALSE(QFileInfo::exists(qs(home + "/planted.V5")));
 }
 
 TEST_F(DialogsTest, StandardDialogsSpeakSwedish)
