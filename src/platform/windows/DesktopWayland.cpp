@@ -80,7 +80,7 @@ public:
     // The compositor keeps the keyboard where it is; no attention to ask.
     void openWithoutTheKeyboard(QWidget*) override {}
     // The compositor alone gives the keyboard: left out.
-    void giveTheKeyboard(QWidget*, Asker) override {}
+    void giveTheKeyboard(QWidget*) override {}
 
     bool programHasTheKeyboard() const override { return QApplication::activeWindow() != nullptr; }
     bool hasTheKeyboard(const QWidget* window) const override { return window->isActiveWindow(); }
