@@ -11,7 +11,7 @@ packages=(
   qt6-translations-l10n
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
-  openbox xfwm4 icewm metacity dbus-daemon libxcb1-dev libxcb-xtest0-dev
+  openbox xfwm4 icewm metacity mutter kwin-x11 kwin-style-breeze dbus-daemon libxcb1-dev libxcb-xtest0-dev
   poppler-utils
 )
 # One dpkg-query for the whole list: the run command's start waits on this.
