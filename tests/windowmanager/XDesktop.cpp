@@ -355,9 +355,10 @@ std::string missingWindowManager()
 // alone gives it the keyboard as well, icewm alone marks it as asking for
 // attention. metacity keeps neither a program's request for attention nor
 // the urgency hint in _NET_WM_STATE.
-// kwin (no compositing) as the first four where not set below; it keeps
-// transient windows in their order as openbox does, and so does mutter,
-// which refuses to minimise a window without the minimise function as icewm
+// kwin (no compositing) as the first four where not set below (a press on
+// a window transient for another restacks the others of its kind its own
+// way). mutter keeps transient windows in their order as openbox does,
+// refuses to minimise a window without the minimise function as icewm
 // does and keeps no request for attention in _NET_WM_STATE, as metacity. The values of
 // kwin and mutter that no test of WmViewTest holds are as the program tests
 // found them.
@@ -376,7 +377,6 @@ WmCapabilities capabilities(WindowManager wm)
     c.showsARequestForAttentionInTheState = wm != WindowManager::Metacity;
     switch (wm) {
     case WindowManager::Kwin:
-        c.keepsTheOrderOfKeptWindows = true;
         c.minimisesEveryKeptWindow = true;
         break;
     case WindowManager::Mutter:
