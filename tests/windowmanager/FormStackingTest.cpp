@@ -388,37 +388,49 @@ TEST_F(FormStacking, AWindowOpenedByAModelessWindowStaysAboveItsOpener)
 }
 
 // A modeless window that a modal window opens beside itself (its child, as
-// the track window of the paper-coupon window) is above that modal window,
-// which is above every other window of the program, and stays so when the
-// modal window is pressed.
+// the track window of the paper-coupon window), both placed as the program
+// places those two (over the middle of the main window, so the window lies
+// wholly inside the modal one): it opens on top of every window of the
+// program, not covered by any, with the keyboard, and a press on its
+// button reaches it; so too after a press on the modal window.
 TEST_F(FormStacking, AWindowBesideAModalWindowIsAboveIt)
 {
     Form* top = addModeless(QStringLiteral("TOnTop"), 660, 260, true);
     show(top);
-    Form modal(QStringLiteral("TFyllikup"), 400, 300);
+    Form modal(QStringLiteral("TFyllikup"), 640, 430);
     modal.setWindowTitle(QStringLiteral("Modalt"));
-    modal.move(400, 300);
+    modal.setPosition(Form::Position::MainFormCenter);
     auto* opens = new Button(&modal, QStringLiteral("Knapp"), 20, 20, 80, 24, QStringLiteral("Knapp"));
-    Form beside(QStringLiteral("TVeljbana"), 300, 200, &modal);
+    Form beside(QStringLiteral("TVeljbana"), 417, 376, &modal);
     beside.setWindowTitle(QStringLiteral("Bredvid"));
-    beside.move(560, 420);
+    beside.setPosition(Form::Position::MainFormCenter);
+    int pressed = 0;
+    auto* inside = new Button(&beside, QStringLiteral("Arvika"), 20, 20, 80, 24, QStringLiteral("Arvika"));
+    QObject::connect(inside, &QPushButton::clicked, [&] { ++pressed; });
     QObject::connect(opens, &QPushButton::clicked, [&] { beside.showModeless(); });
     bool looked = false;
     ModalWatch watch(view, [&](QWidget* w) {
         looked = true;
         EXPECT_TRUE(view.onTop(w)) << view.describe();
         view.click(centreOf(opens));
-        // (metacity keeps the modal window over it: it stays above the rest.)
-        const bool overModal = !capabilities().keepsAModalWindowAboveItsTransients;
-        EXPECT_TRUE(view.waitUntil([&] {
-            return overModal ? view.onTop(&beside) : view.isAbove(&beside, top) && view.activeWindow() == xid(&beside);
-        })) << "opened\n"
+        const auto inSight = [&] {
+            return view.onTop(&beside) && !view.state(xid(&beside)).iconic &&
+                   view.uncovered(xid(&beside)) == QRegion(view.frameOf(xid(&beside)));
+        };
+        EXPECT_TRUE(view.waitUntil([&] { return inSight() && view.activeWindow() == xid(&beside); }))
+            << "opened\n"
             << view.describe();
-        view.click(at(w, 380, 20));
-        EXPECT_TRUE(view.waitUntil([&] {
-            return (overModal ? view.onTop(&beside) : view.isAbove(&beside, top)) && view.isAbove(w, top);
-        })) << "after a press on the modal window\n"
+        EXPECT_TRUE(view.frameOf(xid(w)).contains(view.frameOf(xid(&beside)))) << "placed inside the modal window";
+        view.click(centreOf(inside));
+        EXPECT_TRUE(view.waitUntil([&] { return pressed == 1; })) << "its button pressed\n" << view.describe();
+        const QRegion modalSeen = view.uncovered(xid(w)) - QRegion(view.frameOf(xid(&beside)));
+        ASSERT_FALSE(modalSeen.isEmpty()) << view.describe();
+        view.clickCaption(w);
+        EXPECT_TRUE(view.waitUntil([&] { return inSight() && view.isAbove(w, top); }))
+            << "after a press on the modal window\n"
             << view.describe();
+        view.click(centreOf(inside));
+        EXPECT_TRUE(view.waitUntil([&] { return pressed == 2; })) << "pressed again\n" << view.describe();
         beside.hide();
     });
     modal.showModal();

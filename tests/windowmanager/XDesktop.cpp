@@ -355,10 +355,11 @@ std::string missingWindowManager()
 // alone gives it the keyboard as well, icewm alone marks it as asking for
 // attention. metacity keeps neither a program's request for attention nor
 // the urgency hint in _NET_WM_STATE.
-// kwin (no compositing) as the first four where not set below. mutter keeps
-// transient windows in their order as openbox does, and refuses to minimise
-// a window without the minimise function as icewm does; it keeps neither a
-// request for attention in _NET_WM_STATE, as metacity does. The values of
+// kwin (no compositing) as the first four where not set below (a press on
+// a window transient for another restacks the others of its kind its own
+// way). mutter keeps transient windows in their order as openbox does,
+// refuses to minimise a window without the minimise function as icewm
+// does and keeps no request for attention in _NET_WM_STATE, as metacity. The values of
 // kwin and mutter that no test of WmViewTest holds are as the program tests
 // found them.
 WmCapabilities capabilities(WindowManager wm)
@@ -369,7 +370,6 @@ WmCapabilities capabilities(WindowManager wm)
     c.keepsTheOrderOfKeptWindows = wm == WindowManager::Openbox;
     c.marksAttentionOnlyOnACoveredWindow = wm == WindowManager::Metacity;
     c.minimisesEveryKeptWindow = wm == WindowManager::Openbox || wm == WindowManager::Metacity;
-    c.keepsAModalWindowAboveItsTransients = wm == WindowManager::Metacity;
     c.minimisesAWindowWithoutAMinimiseButton = wm != WindowManager::Icewm;
     c.givesTheKeyboardToAWindowItsProgramRaises = wm == WindowManager::Xfwm4;
     c.asksAttentionForAWindowItsProgramRaises = wm == WindowManager::Icewm;
@@ -377,14 +377,12 @@ WmCapabilities capabilities(WindowManager wm)
     c.showsARequestForAttentionInTheState = wm != WindowManager::Metacity;
     switch (wm) {
     case WindowManager::Kwin:
-        c.keepsTheOrderOfKeptWindows = false;
         c.minimisesEveryKeptWindow = true;
         break;
     case WindowManager::Mutter:
         c.keepsTheOrderOfKeptWindows = true;
         c.marksAttentionOnlyOnACoveredWindow = true;
         c.minimisesEveryKeptWindow = false;
-        c.keepsAModalWindowAboveItsTransients = true;
         c.minimisesAWindowWithoutAMinimiseButton = false;
         c.showsARequestForAttentionInTheState = false;
         break;
@@ -1033,16 +1031,35 @@ QRect WmView::frameOf(unsigned window) const
 // window, never to a window below. mutter's reaches past the frame it
 // draws and names in _NET_FRAME_EXTENTS, by its borders for resizing, and
 // mutter takes a press on the pixel just past its edges as one on them:
-// the place is grown by that pixel.
+// the place is grown by that pixel. kwin's (without compositing) is an
+// input-only child of the root stacked right over the frame and around it
+// (its resize borders past a frame without side borders): counted too.
 QRect WmView::topLevelOf(unsigned window) const
 {
     const unsigned w = rootChildHolding(m_c, m_root, window);
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr);
-    QRect r;
-    if (g)
-        r = QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width).adjusted(-1, -1, 1, 1);
-    free(g);
-    return r;
+    const auto placeOf = [this](unsigned id) {
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, id), nullptr);
+        QRect r;
+        if (g)
+            r = QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+        free(g);
+        return r;
+    };
+    QRect r = placeOf(w);
+    if (r.isEmpty())
+        return r;
+    const std::vector<unsigned> children = childrenOf(m_c, {m_root}).front();
+    const auto at = std::find(children.begin(), children.end(), w);
+    if (at != children.end() && at + 1 != children.end()) {
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, *(at + 1)), nullptr);
+        const bool inputOnly = a && a->_class == XCB_WINDOW_CLASS_INPUT_ONLY && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(a);
+        if (inputOnly)
+            if (const QRect around = placeOf(*(at + 1)); around.contains(r))
+                r = around;
+    }
+    return r.adjusted(-1, -1, 1, 1);
 }
 
 QRegion WmView::uncovered(unsigned window) const

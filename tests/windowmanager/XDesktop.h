@@ -1,7 +1,7 @@
 #pragma once
 // A desktop of the test's own: a virtual X server (Xvfb) on a free display
-// with a real window manager on it (openbox, xfwm4, icewm or metacity, as
-// SITREL_WM names it; kwin and mutter too, run by hand only), and what the window manager says of the program's
+// with a real window manager on it (openbox, xfwm4, icewm, metacity, mutter
+// or kwin, as SITREL_WM names it), and what the window manager says of the program's
 // windows, read from the server and the window manager's properties through
 // a connection of the test's own. The window tests of this folder run the
 // program's windows here under the xcb platform, where windows have a
@@ -22,9 +22,8 @@ class QWidget;
 
 namespace sitrel::test {
 
-// The window managers the tests run under: the first four under CTest, kwin
-// (KDE's, kwin_x11) and mutter (GNOME's, in its X11 mode) by hand only, as
-// SITREL_WM names them: large packages that setup.sh does not install.
+// The window managers the tests run under, each under CTest, as SITREL_WM
+// names them: kwin is KDE's (kwin_x11), mutter GNOME's (in its X11 mode).
 enum class WindowManager { Openbox, Xfwm4, Icewm, Metacity, Kwin, Mutter };
 
 // The window manager SITREL_WM names (openbox, xfwm4, icewm, metacity, kwin
@@ -60,9 +59,6 @@ struct WmCapabilities {
     // request (xfwm4 refuses one that has transient windows of its own,
     // icewm one without a minimise button or transient for a transient).
     bool minimisesEveryKeptWindow = false;
-    // A modal window stays above a window transient for it that is used
-    // beside it (metacity keeps a modal dialog over its own transients).
-    bool keepsAModalWindowAboveItsTransients = false;
     // A window whose minimise function its hints take away
     // (_MOTIF_WM_HINTS, as a window without a minimise button has) is
     // minimised all the same when asked (WM_CHANGE_STATE).

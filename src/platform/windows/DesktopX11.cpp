@@ -143,19 +143,18 @@ std::optional<Rect> placeOf(xcb_connection_t* c, xcb_window_t window)
     return r;
 }
 
-// Where the toolkit writes the type of a window it makes transient
-// (a dialog), the window manager is told it is a normal window: it keeps
-// it above the window it is transient for, and still gives it every
-// caption button and a task bar entry of its own.
-void sayNormalWindow(QWidget* w)
+// The window's type (_NET_WM_WINDOW_TYPE), written over the toolkit's: a
+// window it makes transient it types a dialog; told it is a normal window,
+// the window manager keeps it above the window it is transient for and
+// still gives it every caption button and a task bar entry of its own.
+void sayWindowType(QWidget* w, const char* type)
 {
     xcb_connection_t* c = x11();
     const xcb_window_t id = nativeOf(w);
     if (!c || !id)
         return;
-    const xcb_atom_t normal = atomNamed(c, "_NET_WM_WINDOW_TYPE_NORMAL");
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atomNamed(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
-                        &normal);
+    const xcb_atom_t kind = atomNamed(c, type);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atomNamed(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &kind);
     xcb_flush(c);
 }
 
@@ -180,8 +179,17 @@ public:
         QWindow* theirs = keeper->windowHandle();
         if (mine && theirs && mine->transientParent() != theirs)
             mine->setTransientParent(theirs);
+        // Kept by a modal window (used beside it): a dialog of that one, the
+        // one kind of window transient for a modal window that every window
+        // manager keeps above it (metacity and mutter keep a modal window
+        // over a normal window transient for it).
+        if (keeper->isModal()) {
+            m_kept.erase(window);
+            sayWindowType(window, "_NET_WM_WINDOW_TYPE_DIALOG");
+            return;
+        }
         m_kept.insert_or_assign(window, QPointer<QWidget>(window));
-        sayNormalWindow(window);
+        sayWindowType(window, "_NET_WM_WINDOW_TYPE_NORMAL");
     }
 
     void keepAboveAgain(QWidget* window, QWidget* keeper, std::function<void()> mapped) override
@@ -278,7 +286,7 @@ public:
             native->setFlags(on ? flags | Qt::WindowStaysOnTopHint : flags & ~Qt::WindowStaysOnTopHint);
         // A new set of flags has the toolkit write the window's type anew.
         if (const auto at = m_kept.find(window); at != m_kept.end() && at->second)
-            sayNormalWindow(window);
+            sayWindowType(window, "_NET_WM_WINDOW_TYPE_NORMAL");
         xcb_connection_t* c = x11();
         const xcb_window_t id = nativeOf(window);
         if (!c || !id)
