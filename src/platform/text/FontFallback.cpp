@@ -109,7 +109,12 @@ public:
             f = resolve(cp);
         return f;
     }
-    bool colour(std::uint16_t f) const { return f >= kFirstFallback && f < kSplit && m_colour[f - kFirstFallback]; }
+    // Only a font of the list is a colour font; kBox, kSplit and kNone lie
+    // past it or below it.
+    bool colour(std::uint16_t f) const
+    {
+        return f >= kFirstFallback && std::size_t(f - kFirstFallback) < m_colour.size() && m_colour[f - kFirstFallback];
+    }
     bool holds(std::uint16_t f, char32_t cp)
     {
         if (f < kFirstFallback)
