@@ -12,7 +12,8 @@ bash scripts/setup.sh --tests
 # environment, and keeps them afterwards.
 bash scripts/configure.sh build-asan -DSITREL_SANITIZE=ON -- CMAKE_BUILD_TYPE=RelWithDebInfo SITREL_WERROR=OFF
 targets=$(cd build-asan && ninja -t targets all | sed -n 's/^\(test_[a-z0-9]*\): .*/\1/p' | sort -u)
-cmake --build build-asan -j "$(nproc)" --target $targets
+# The script tests start the program itself.
+cmake --build build-asan -j "$(nproc)" --target $targets sitrel-v5
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
