@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace sitrel {
@@ -15,6 +16,9 @@ namespace sitrel {
 namespace {
 
 constexpr int MaxK = MaxVillkor;
+constexpr int Lanes = 16;  // start numbers 1..15 of a leg and one lane spare
+using V2d = double __attribute__((vector_size(16)));
+using V2l = int64_t __attribute__((vector_size(16)));
 
 // Everything a calculation needs, prepared once; the per-row work is array
 // reads and adds over the conditions that take part.
@@ -52,6 +56,7 @@ struct Preparation {
     double productPoints[8][16][MaxK] = {};
     double productLowest[MaxK] = {}, productHighest[MaxK] = {};
     bool productKrav[MaxK] = {};
+    int64_t productFailsInside[MaxK] = {};  // -1 for a product that fails inside its bounds
 
     // Payout interval.
     bool payoutLowest = false, payoutHighest = false;
@@ -70,6 +75,19 @@ struct Preparation {
     uint8_t oddCounts = 0;  // bit k: exactly k odd numbers removes
     TParVal pairs[4] = {0, 0, 0, 0};
     bool anyPair = false;
+
+    // The leg enumerated innermost (the last with more than one marked
+    // number, else leg 7), one lane per marked number in ascending order, so
+    // that a row's tests against its parent's state run over all of the
+    // leg's numbers at once. Lanes past the count repeat lane 0.
+    int leafLeg = 7;
+    int leafCount = 0;
+    uint8_t leafNumber[Lanes] = {};
+    uint8_t leafHit[MaxK][Lanes] = {};
+    int32_t leafSum[MaxK][Lanes] = {};  // 0 in legs 6 and 7, whose points no sum holds
+    double leafProduct[MaxK][Lanes] = {};
+    double leafStake[Lanes] = {};
+    double leafPoints[Lanes] = {};
 };
 
 // The state of a row's first legs.
@@ -180,6 +198,7 @@ void preparePoints(const ChanceFamilies& boxes, Preparation& f)
             f.productLowest[k] = lowestProductBound(c);
             f.productHighest[k] = highestProductBound(c);
             f.productKrav[k] = PoangVillkorProduktKrav[c] == 1;
+            f.productFailsInside[k] = f.productKrav[k] ? 0 : -1;
             for (int L = 1; L <= 7; ++L)
                 for (int n = 1; n <= 15; ++n) {
                     const uint8_t p = PoangVillkorPoang[L][n][c];
@@ -294,50 +313,103 @@ bool otherRulesReject(const Preparation& f, uint64_t counts)
     return false;
 }
 
-// The row test of a complete row; the families are independent, so they are
-// taken cheapest first.
-bool rowPasses(Preparation& f, const Level& row)
+void prepareLeaf(Preparation& f)
 {
+    const int L = f.leafLeg;
+    f.leafCount = f.numberCount[L];
+    for (int j = 0; j < Lanes; ++j) {
+        const int n = f.numbers[L][j < f.leafCount ? j : 0];
+        f.leafNumber[j] = static_cast<uint8_t>(n);
+        for (int k = 0; k < f.snCount; ++k)
+            f.leafHit[k][j] = f.snHit[L][n][k];
+        for (int k = 0; k < f.sumCount; ++k)
+            f.leafSum[k][j] = L <= 5 ? f.sumPoints[L][n][k] : 0;
+        for (int k = 0; k < f.productCount; ++k)
+            f.leafProduct[k][j] = f.productPoints[L][n][k];
+        f.leafStake[j] = f.stake[L][n];
+        f.leafPoints[j] = HastPoang[L][n];
+    }
+}
+
+// The start-number, point-sum and point-product tests of the rows that add
+// each of the leaf leg's numbers to `parent`: fails[j] is 1 when the row of
+// lane j fails one. A condition's count of hits is m in the parent and m or
+// m + 1 in the row, so its two verdicts are read once for all lanes.
+void leafFailures(const Preparation& f, const Level& parent, uint8_t fails[Lanes])
+{
+    uint8_t hitFail[Lanes] = {};
+    if (f.startnr) {
+        uint8_t fulfilled[4][Lanes] = {};
+        for (int k = 0; k < f.snCount; ++k) {
+            const int m = parent.hits[k];
+            const uint8_t r0 = (f.snReject[k] >> m) & 1;
+            const uint8_t rd = r0 ^ ((f.snReject[k] >> (m + 1)) & 1);
+            for (int j = 0; j < Lanes; ++j)
+                hitFail[j] |= r0 ^ (f.leafHit[k][j] & rd);
+            if (f.snGroups[k] == 0)
+                continue;
+            const uint8_t o0 = (f.snFulfil[k] >> m) & 1;
+            const uint8_t od = o0 ^ ((f.snFulfil[k] >> (m + 1)) & 1);
+            for (int g = 1; g <= 3; ++g)
+                if ((f.snGroups[k] >> g) & 1)
+                    for (int j = 0; j < Lanes; ++j)
+                        fulfilled[g][j] += o0 ^ (f.leafHit[k][j] & od);
+        }
+        for (int g = 1; g <= 3; ++g)
+            if (f.groupOn[g])
+                for (int j = 0; j < Lanes; ++j)
+                    hitFail[j] |= fulfilled[g][j] < f.groupLowest[g] || fulfilled[g][j] > f.groupHighest[g];
+    }
+    int32_t sumFail[Lanes] = {};
+    for (int k = 0; k < f.sumCount; ++k) {
+        const int32_t s0 = parent.sum[k];
+        const int32_t lowest = f.sumLowest[k], highest = f.sumHighest[k];
+        const int32_t krav = f.sumKrav[k] ? 1 : 0;
+        for (int j = 0; j < Lanes; ++j) {
+            const int32_t s = s0 + f.leafSum[k][j];
+            sumFail[j] |= static_cast<int32_t>((s > highest) | (s < lowest)) == krav;
+        }
+    }
+    // Two lanes of doubles side by side, as vectors: the compiler leaves a
+    // loop of double comparisons scalar.
+    V2l productFail[Lanes / 2] = {};
+    for (int v = 0; v < Lanes / 2; ++v) {
+        V2l fail = {};
+        for (int k = 0; k < f.productCount; ++k) {
+            V2d p;
+            std::memcpy(&p, &f.leafProduct[k][2 * v], sizeof p);
+            p *= parent.product[k];
+            const V2l inside = V2l{} + f.productFailsInside[k];
+            fail |= ((p > f.productHighest[k]) | (p < f.productLowest[k])) ^ inside;
+        }
+        productFail[v] = fail;
+    }
+    int64_t productLanes[Lanes];
+    std::memcpy(productLanes, productFail, sizeof productLanes);
+    for (int j = 0; j < Lanes; ++j)
+        fails[j] = static_cast<uint8_t>(hitFail[j] | (sumFail[j] != 0) | (productLanes[j] != 0));
+}
+
+// The tests of the row of `parent` and the leaf leg's lane j that
+// leafFailures leaves: the group families, the payout and the other rules.
+bool leafRowPasses(Preparation& f, const Level& parent, int j, int n)
+{
+    const int L = f.leafLeg;
     if (f.groupFamilies) {
-        int8_t& v = f.patternVerdict[row.pattern];
+        const int pattern = parent.pattern | ((Rank[L][0][n] - 1) << (2 * (7 - L)));
+        int8_t& v = f.patternVerdict[pattern];
         if (v < 0)
-            v = groupFamiliesReject(f, row.pattern) ? 1 : 0;
+            v = groupFamiliesReject(f, pattern) ? 1 : 0;
         if (v)
             return false;
     }
-    if (f.payoutHighest && f.qmin > row.q)
+    const double q = parent.q * f.leafStake[j];
+    if (f.payoutHighest && f.qmin > q)
         return false;
-    if (f.payoutLowest && row.q > f.qmax)
+    if (f.payoutLowest && q > f.qmax)
         return false;
-    if (f.ovrigt && otherRulesReject(f, row.counts))
-        return false;
-    if (f.startnr) {
-        bool reject = false;
-        int fulfilled[4] = {0, 0, 0, 0};
-        for (int k = 0; k < f.snCount; ++k) {
-            const int m = row.hits[k];
-            reject |= ((f.snReject[k] >> m) & 1) != 0;
-            const int ok = (f.snFulfil[k] >> m) & 1;
-            fulfilled[1] += ok & (f.snGroups[k] >> 1);
-            fulfilled[2] += ok & (f.snGroups[k] >> 2);
-            fulfilled[3] += ok & (f.snGroups[k] >> 3);
-        }
-        if (reject)
-            return false;
-        for (int g = 1; g <= 3; ++g)
-            if (f.groupOn[g] && (fulfilled[g] < f.groupLowest[g] || fulfilled[g] > f.groupHighest[g]))
-                return false;
-    }
-    bool fail = false;
-    for (int k = 0; k < f.sumCount; ++k) {
-        const bool out = row.sum[k] > f.sumHighest[k] || row.sum[k] < f.sumLowest[k];
-        fail |= out == f.sumKrav[k];
-    }
-    for (int k = 0; k < f.productCount; ++k) {
-        const bool out = row.product[k] > f.productHighest[k] || row.product[k] < f.productLowest[k];
-        fail |= out == f.productKrav[k];
-    }
-    return !fail;
+    const uint64_t counts = parent.counts + (L <= 5 ? uint64_t{1} << (4 * (n - 1)) : 0);
+    return !(f.ovrigt && otherRulesReject(f, counts));
 }
 
 }  // namespace
@@ -387,7 +459,16 @@ ChanceRun runWinChances(const uint8_t correct[8], const ChanceFamilies& boxes, b
         }
     }
 
-    // The base row: every leg with a single marked number already added.
+    // The leaf leg is enumerated innermost: the last with more than one
+    // marked number, else leg 7.
+    for (int L = 1; L <= 7; ++L)
+        if (f.numberCount[L] > 1)
+            f.varying[f.varyingCount++] = L;
+    f.leafLeg = f.varyingCount > 0 ? f.varying[f.varyingCount - 1] : 7;
+    const int depth = f.varyingCount > 0 ? f.varyingCount - 1 : 0;
+    prepareLeaf(f);
+
+    // The base row: every other leg with a single marked number already added.
     auto levels = std::make_unique<Level[]>(8);
     Level& base = levels[0];
     std::fill(std::begin(base.sum), std::end(base.sum), 0);
@@ -399,10 +480,8 @@ ChanceRun runWinChances(const uint8_t correct[8], const ChanceFamilies& boxes, b
     base.correct = 0;
     base.pattern = 0;
     for (int L = 1; L <= 7; ++L) {
-        if (f.numberCount[L] > 1) {
-            f.varying[f.varyingCount++] = L;
+        if (f.numberCount[L] > 1 || L == f.leafLeg)
             continue;
-        }
         const int n = f.numbers[L][0];
         Level next;
         addLeg(f, base, L, n, next);
@@ -410,7 +489,6 @@ ChanceRun runWinChances(const uint8_t correct[8], const ChanceFamilies& boxes, b
         base = next;
     }
 
-    const int depth = f.varyingCount;
     int index[8] = {};
     auto fillFrom = [&](int p) {
         for (int i = p; i < depth; ++i) {
@@ -421,19 +499,27 @@ ChanceRun runWinChances(const uint8_t correct[8], const ChanceFamilies& boxes, b
         }
     };
     fillFrom(0);
+    const int L = f.leafLeg;
+    uint8_t fails[Lanes];
     for (;;) {
-        const Level& row = levels[depth];
-        if (rowPasses(f, row)) {
-            ++run.accepted;
-            run.U += row.w;
-            if (row.correct == 5)
-                run.W6 += row.w;
-            else if (row.correct == 4)
-                run.W5 += row.w;
-        }
-        if (poll && poll(run.accepted)) {
-            run.outcome = ChanceOutcome::Stopped;
-            return run;
+        const Level& parent = levels[depth];
+        leafFailures(f, parent, fails);
+        for (int j = 0; j < f.leafCount; ++j) {
+            const int n = f.leafNumber[j];
+            if (!fails[j] && leafRowPasses(f, parent, j, n)) {
+                const double w = parent.w * f.leafPoints[j];
+                const int rowCorrect = parent.correct + (L <= 5 && correct[L] == n ? 1 : 0);
+                ++run.accepted;
+                run.U += w;
+                if (rowCorrect == 5)
+                    run.W6 += w;
+                else if (rowCorrect == 4)
+                    run.W5 += w;
+            }
+            if (poll && poll(run.accepted)) {
+                run.outcome = ChanceOutcome::Stopped;
+                return run;
+            }
         }
         int p = depth - 1;
         while (p >= 0 && ++index[p] == f.numberCount[f.varying[p]])

@@ -217,6 +217,37 @@ TEST_F(WinChances, StartNumberConditionStandsAloneOrCountsInItsGroup)
     EXPECT_THROW(run(), InvalidInteger);  // every bound is read, as the row engine does
 }
 
+// The rows are enumerated with the last leg that has a choice innermost: a
+// hit in that leg, in a single leg after it, and in a system of one row
+// counts alike.
+TEST_F(WinChances, HitsCountInEveryLegWhicheverIsEnumeratedLast)
+{
+    for (int L = 4; L <= 5; ++L)
+        ASSERT_TRUE(markStartNumber(L, 102).valid);  // horse 1 alone
+    boxes.startnr = true;
+    StartnrVillkorAktiv[1] = 1;
+    for (int L = 1; L <= 3; ++L)
+        StartnrVillkorMarkering[L][2][1] = 1;
+    StartnrVillkorMarkering[5][1][1] = 1;
+    for (int m = 0; m <= 7; ++m)
+        StartnrVillkorOmojligt[m][1] = 0;
+    StartnrVillkorForbjudet[3][1] = 1;  // leg 5's horse 1 and two horses 2 in legs 1..3
+    ChanceRun r = run();
+    EXPECT_EQ(r.accepted, 5);
+    EXPECT_DOUBLE_EQ(r.U, (1e6 - 3 * 60.0 * 40 * 40) * 3600);
+    EXPECT_DOUBLE_EQ(r.W6, 60.0 * 60 * 60 * 60 * 60);
+    EXPECT_DOUBLE_EQ(r.W5, 3 * 60.0 * 60 * 40 * 3600);
+
+    for (int L = 1; L <= 3; ++L)
+        ASSERT_TRUE(markStartNumber(L, 102).valid);
+    StartnrVillkorForbjudet[1][1] = 1;  // the one row 1-1-1-1-1 has one hit
+    EXPECT_EQ(run().accepted, 0);
+    StartnrVillkorMarkering[7][1][1] = 1;  // and one more in leg 7
+    r = run();
+    EXPECT_EQ(r.accepted, 1);
+    EXPECT_DOUBLE_EQ(r.W6, 60.0 * 60 * 60 * 60 * 60);
+}
+
 TEST_F(WinChances, PointSumAndProductTests)
 {
     boxes.chans = true;
