@@ -93,15 +93,26 @@ void run(benchmark::State& state)
     v.tmarginal = v.bmarginal = v.vmarginal = v.hmarginal = 10;
     std::size_t texts = 0;
     int pages = 0;
+    uint64_t sum = 0;
     for (auto _ : state) {
         platform::RecordingCanvas rec(4961, 7016, 210, 297, 600);
         platform::CanvasTarget t(rec);
         printSystem(t, v, UtskriftData{}, [](const std::string&) {});
         texts = rec.texts.size();
         pages = rec.jobs.empty() ? 0 : rec.jobs[0].pages;
+        state.PauseTiming();
+        // Every text where it stands, to compare before and after a change.
+        sum = 0;
+        for (const auto& x : rec.texts) {
+            sum = sum * 1000003u ^ static_cast<uint64_t>(qHash(x.text));
+            for (const int n : {x.page, x.x, x.y, x.font.height, x.font.bold ? 1 : 0})
+                sum = sum * 1000003u ^ static_cast<uint64_t>(n);
+        }
+        state.ResumeTiming();
     }
     state.counters["texts"] = static_cast<double>(texts);
     state.counters["pages"] = pages;
+    state.counters["checksum"] = static_cast<double>(sum % 1000000007u);
 }
 
 void BM_PrintoutSingleRows(benchmark::State& state)

@@ -65,6 +65,111 @@ QFont Canvas::qfont() const
     return m_cachedFont;
 }
 
+namespace {
+
+constexpr char16_t DigitChars[] = u"0123456789.";
+constexpr int DigitCount = 11;
+
+int digitIndex(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    return u == u'.' ? 10 : -1;
+}
+
+}  // namespace
+
+std::optional<int> Canvas::digitsWidth(const QString& text, const QPaintDevice* device) const
+{
+    constexpr qsizetype Longest = 32;
+    if (text.isEmpty() || text.size() > Longest)
+        return std::nullopt;
+    int index[Longest];
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if ((index[i] = digitIndex(text[i])) < 0)
+            return std::nullopt;
+    const int dpi = device ? device->logicalDpiY() : 0;
+    const PrinterFont f = font();
+    const DigitAdvances* a = nullptr;
+    for (const DigitAdvances& e : m_digitAdvances)
+        if (e.dpi == dpi && e.font == f)
+            a = &e;
+    if (!a) {
+        if (m_digitAdvances.size() >= 4)
+            m_digitAdvances.erase(m_digitAdvances.begin());
+        m_digitAdvances.push_back(measureDigits(f, dpi, device));
+        a = &m_digitAdvances.back();
+    }
+    if (!a->summable)
+        return std::nullopt;
+    return static_cast<int>((a->sum(index, static_cast<int>(text.size())) + 32) >> 6);
+}
+
+int64_t Canvas::DigitAdvances::sum(const int* index, int count) const
+{
+    int64_t w = advance[index[0]];
+    for (int i = 1; i < count; ++i)
+        w += advance[index[i]] + pair[index[i - 1]][index[i]];
+    return w;
+}
+
+Canvas::DigitAdvances Canvas::measureDigits(const PrinterFont& f, int dpi, const QPaintDevice* device) const
+{
+    DigitAdvances e;
+    e.font = f;
+    e.dpi = dpi;
+    const QFont q = qfont();
+    const QFontMetricsF exact = device ? QFontMetricsF(q, device) : QFontMetricsF(q);
+    const QFontMetrics whole = device ? QFontMetrics(q, device) : QFontMetrics(q);
+    const auto textOf = [](const int* index, int count) {
+        QString s;
+        for (int i = 0; i < count; ++i)
+            s += QChar(DigitChars[index[i]]);
+        return s;
+    };
+    // Qt sums the advances in 64ths of a pixel and rounds the sum half up;
+    // the sum of the model must be the exact measure and round to Qt's whole
+    // measure.
+    const auto holds = [&](const int* index, int count, bool fromMeasure) {
+        const QString s = textOf(index, count);
+        const qreal w = exact.horizontalAdvance(s) * 64;
+        const int64_t w64 = std::llround(w);
+        if (static_cast<qreal>(w64) != w || w64 < 0 || w64 >= (int64_t{1} << 40))
+            return false;
+        if (fromMeasure) {
+            if (count == 1)
+                e.advance[index[0]] = w64;
+            else
+                e.pair[index[0]][index[1]] = w64 - e.advance[index[0]] - e.advance[index[1]];
+        }
+        return w64 == e.sum(index, count) && whole.horizontalAdvance(s) == static_cast<int>((w64 + 32) >> 6);
+    };
+    e.summable = true;
+    int t[8] = {};
+    for (t[0] = 0; t[0] < DigitCount && e.summable; ++t[0])
+        e.summable = holds(t, 1, true);
+    for (t[0] = 0; t[0] < DigitCount && e.summable; ++t[0])
+        for (t[1] = 0; t[1] < DigitCount && e.summable; ++t[1])
+            e.summable = holds(t, 2, true);
+    // Every three in a row, and a fixed sample of longer texts: a font that
+    // adjusts more than neighbours to each other is measured by Qt instead.
+    for (t[0] = 0; t[0] < DigitCount && e.summable; ++t[0])
+        for (t[1] = 0; t[1] < DigitCount && e.summable; ++t[1])
+            for (t[2] = 0; t[2] < DigitCount && e.summable; ++t[2])
+                e.summable = holds(t, 3, false);
+    uint32_t seed = 1;
+    for (int n = 0; n < 200 && e.summable; ++n) {
+        const int count = 4 + n % 5;
+        for (int i = 0; i < count; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            t[i] = static_cast<int>((seed >> 8) % DigitCount);
+        }
+        e.summable = holds(t, count, false);
+    }
+    return e;
+}
+
 void Canvas::lineTo(int x, int y)
 {
     drawLine(m_penX, m_penY, x, y);
@@ -136,6 +241,8 @@ void PaintDeviceCanvas::textOut(int x, int y, const QString& text)
 
 int PaintDeviceCanvas::textWidth(const QString& text) const
 {
+    if (const std::optional<int> w = digitsWidth(text, metricsDevice()))
+        return *w;
     return QFontMetrics(qfont(), metricsDevice()).horizontalAdvance(text);
 }
 
@@ -352,7 +459,12 @@ void RecordingCanvas::textOut(int x, int y, const QString& text)
     // measuring every text here would double the cost of long printouts.
 }
 
-int RecordingCanvas::textWidth(const QString& text) const { return QFontMetrics(qfont()).horizontalAdvance(text); }
+int RecordingCanvas::textWidth(const QString& text) const
+{
+    if (const std::optional<int> w = digitsWidth(text, nullptr))
+        return *w;
+    return QFontMetrics(qfont()).horizontalAdvance(text);
+}
 int RecordingCanvas::textHeight(const QString&) const { return QFontMetrics(qfont()).height(); }
 
 void RecordingCanvas::rectangle(int x1, int y1, int x2, int y2)

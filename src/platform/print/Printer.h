@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -98,6 +100,15 @@ public:
 
 protected:
     virtual void drawLine(int x1, int y1, int x2, int y2) = 0;
+    // The width of a text of digits and full stops ("12345.") as the sum of
+    // each one's advance and each neighbouring pair's adjustment (kerning) in
+    // the current font, which is what Qt's measure gives when the font
+    // adjusts only neighbours to each other; that is checked once per font
+    // and resolution, on every three in a row and a sample of longer texts.
+    // None for any other text or font. A long printout measures one number
+    // per row. `device`: what the metrics are taken on (null: the font's
+    // own resolution).
+    std::optional<int> digitsWidth(const QString& text, const QPaintDevice* device) const;
     PrinterFont m_font;
     int m_penWidth = 1;
     QColor m_penColor = Qt::black;
@@ -112,6 +123,19 @@ private:
     mutable PrinterFont m_cachedFor;
     mutable QFont m_cachedFont;
     mutable bool m_cacheValid = false;
+    // digitsWidth's advances of "0".."9" and "." and the adjustment of each
+    // pair in a row, in 64ths of a pixel, for the last few fonts (a printout
+    // switches between plain and bold).
+    struct DigitAdvances {
+        PrinterFont font;
+        int dpi = 0;
+        bool summable = false;
+        int64_t advance[11] = {};
+        int64_t pair[11][11] = {};
+        int64_t sum(const int* index, int count) const;
+    };
+    DigitAdvances measureDigits(const PrinterFont& f, int dpi, const QPaintDevice* device) const;
+    mutable std::vector<DigitAdvances> m_digitAdvances;
 };
 
 // A canvas over any paint device: the drawing, font metrics and pen of every

@@ -5,6 +5,8 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QFontMetrics>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -88,6 +90,55 @@ TEST(Printer, PageSizeFollowsOrientationAndTextIsMeasured)
     c.setFont(screen);
     EXPECT_EQ(c.fontSize(), 12);
     EXPECT_EQ(c.fontHeight(), 100);
+}
+
+// Numbers are measured from each character's advance and each pair's
+// kerning once the font is found to adjust nothing else: the width is Qt's
+// own measure in every font, size and style, on the recording canvas and on
+// a printer's resolution, and for a text with any other character too.
+TEST(Printer, ANumbersWidthIsQtsOwnMeasure)
+{
+    std::vector<QString> texts;
+    for (int n = 1; n <= 120; ++n)
+        texts.push_back(QString::number(n) + u'.');
+    uint32_t seed = 83;
+    for (int i = 0; i < 300; ++i) {
+        QString s;
+        for (int k = 0; k <= i % 10; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            const uint32_t c = (seed >> 8) % 12;
+            s += c < 10 ? QChar(u'0' + c) : QChar(u'.');
+        }
+        texts.push_back(s);
+    }
+    texts.push_back(QStringLiteral("..."));
+    texts.push_back(QStringLiteral("11.11"));
+    texts.push_back(QStringLiteral("12 13"));
+    texts.push_back(QStringLiteral("1,2"));
+
+    RecordingCanvas recording(4961, 7016, 210, 297, 600);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QPrinterCanvas pdf;
+    pdf.setPdfFile(dir.filePath(QStringLiteral("tal.pdf")));
+    const struct {
+        Canvas* canvas;
+        const QPaintDevice* device;
+    } canvases[] = {{&recording, nullptr}, {&pdf, &pdf.qprinter()}};
+    for (const auto& [canvas, device] : canvases)
+        for (const char* family :
+             {"Arial", "DejaVu Sans", "DejaVu Sans Mono", "Liberation Serif", "URW Gothic", "Z003", "Nimbus Roman"})
+            for (const int height : {9, 50, 83})
+                for (const bool bold : {false, true}) {
+                    canvas->setFontName(QString::fromLatin1(family));
+                    canvas->setFontHeight(height);
+                    canvas->setFontStyle(bold);
+                    const QFontMetrics qt =
+                        device ? QFontMetrics(canvas->qfont(), device) : QFontMetrics(canvas->qfont());
+                    for (const QString& t : texts)
+                        ASSERT_EQ(canvas->textWidth(t), qt.horizontalAdvance(t))
+                            << family << " " << height << (bold ? " bold " : " ") << toStd(t);
+                }
 }
 
 TEST(Printer, TestsCanReplaceTheProgramPrinterAndSayNoPrinter)
