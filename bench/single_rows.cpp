@@ -95,6 +95,16 @@ void everyFamily()
     UtdelningHogst = 50000000;
 }
 
+// The built rows, to compare before and after a change.
+double rowsChecksum(int32_t rows)
+{
+    uint64_t sum = 0;
+    for (int32_t j = 1; j <= rows; ++j)
+        for (int L = 1; L <= 7; ++L)
+            sum = sum * 1000003u ^ static_cast<uint64_t>(RadTabell[L][j]);
+    return static_cast<double>(sum % 1000000007u);
+}
+
 SingleRowSettings allOn(int radskillnad)
 {
     SingleRowSettings s;
@@ -121,6 +131,7 @@ void BM_Radskillnad1(benchmark::State& state)
     if (r.outcome != SingleRowOutcome::Built || r.rows != 99999)
         state.SkipWithError("the run did not build 99,999 rows");
     state.counters["rows"] = r.rows;
+    state.counters["checksum"] = rowsChecksum(r.rows);
     state.counters["candidates"] = static_cast<double>(r.candidates);
     state.SetItemsProcessed(state.iterations() * r.candidates);
 }
@@ -145,6 +156,7 @@ void BM_SecondWindowRadskillnad1(benchmark::State& state)
     if (r.outcome != SingleRowOutcome::Built || r.rows != 99999 || reports != 100000)
         state.SkipWithError("the run did not build 99,999 rows");
     state.counters["rows"] = r.rows;
+    state.counters["checksum"] = rowsChecksum(r.rows);
     state.counters["candidates"] = static_cast<double>(r.candidates);
     state.SetItemsProcessed(state.iterations() * r.candidates);
 }

@@ -10,6 +10,8 @@
 #include "singlerows/SeedCode.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -57,38 +59,125 @@ struct ProductCondition {
 };
 
 struct NumberGroup {
-    uint16_t members;  // bit n
+    uint64_t members;  // nibble n - 1 all ones for a member n
     int lowest, highest;
     bool krav, taBort;
 };
 
-int hitsOf(const CountCondition& k, const uint8_t* value)
+// The sum of the nibbles of x; counts of five legs, so no partial sum
+// reaches 16.
+inline int nibbleSum(uint64_t x) { return static_cast<int>((x * 0x1111111111111111ull) >> 60); }
+
+// The conditions of one list counted side by side: bit k of a word stands
+// for the list's k-th condition, and a candidate's hit counts are added leg
+// by leg in three bit planes (a count reaches 7 at most).
+constexpr int ConditionWords = (MaxVillkor + 63) / 64;
+
+struct CountList {
+    int size = 0;
+    uint64_t marks[8][16][ConditionWords] = {};  // [leg][value]: conditions that mark the value
+    uint64_t at[8][ConditionWords] = {};         // [hits]: conditions whose count bits hold it
+    uint64_t members[4][ConditionWords] = {};    // [group]: members of an active group
+
+    void add(const CountCondition& k)
+    {
+        const int w = size / 64;
+        const uint64_t bit = uint64_t{1} << (size % 64);
+        ++size;
+        for (int L = 1; L <= 7; ++L)
+            for (int v = 0; v < 16; ++v)
+                if ((k.marks[L] >> v) & 1)
+                    marks[L][v][w] |= bit;
+        for (int h = 0; h <= 7; ++h)
+            if ((k.countBits >> h) & 1)
+                at[h][w] |= bit;
+        for (int g = 1; g <= 3; ++g)
+            if ((k.groupBits >> g) & 1)
+                members[g][w] |= bit;
+    }
+
+    // The conditions whose count bits hold the candidate's hit count.
+    void matching(const uint8_t* value, uint64_t out[ConditionWords]) const
+    {
+        for (int w = 0; w < ConditionWords; ++w) {
+            uint64_t c0 = 0, c1 = 0, c2 = 0;
+            for (int L = 1; L <= 7; ++L) {
+                const uint64_t x = marks[L][value[L] & 15][w];
+                const uint64_t t0 = c0 & x;
+                c0 ^= x;
+                c2 |= c1 & t0;
+                c1 ^= t0;
+            }
+            uint64_t m = 0;
+            for (int h = 0; h <= 7; ++h)
+                m |= (h & 1 ? c0 : ~c0) & (h & 2 ? c1 : ~c1) & (h & 4 ? c2 : ~c2) & at[h][w];
+            out[w] = m;
+        }
+    }
+
+    bool anyMatching(const uint8_t* value) const
+    {
+        uint64_t m[ConditionWords];
+        matching(value, m);
+        uint64_t any = 0;
+        for (int w = 0; w < ConditionWords; ++w)
+            any |= m[w];
+        return any != 0;
+    }
+};
+
+// Four conditions side by side (sums), two (products); the compiler maps them
+// onto the machine's vector registers.
+using V4i = int32_t __attribute__((vector_size(16)));
+using V2d = double __attribute__((vector_size(16)));
+using V2l = int64_t __attribute__((vector_size(16)));
+
+template <typename V, typename T>
+inline V load(const T* p)
 {
-    int hits = 0;
-    for (int L = 1; L <= 7; ++L)
-        hits += (k.marks[L] >> value[L]) & 1;
-    return hits;
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// A comparison's result as a plain mask of all-ones and zero lanes; left to
+// itself the compiler turns its uses into scalar selects lane by lane.
+template <typename V>
+inline V mask(V v)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    asm("" : "+x"(v));
+#endif
+    return v;
 }
 
 // Everything of the row test that does not depend on the candidate.
 struct RowTest {
     bool vinnare = false, abcd = false, villkor = false, startnr = false, chans = false, ovrigt = false;
 
-    uint8_t compositionNej[8][8][8] = {};        // [nA][nB][nC]
-    std::vector<CountCondition> abcdConditions;  // in use, some hit count removes
-    std::vector<CountCondition> standalone;      // active, in no active group, some count removes
-    std::vector<CountCondition> groupMembers;    // active members of active groups
+    uint8_t compositionNej[8][8][8] = {};  // [nA][nB][nC]
+    CountList abcdConditions;              // in use, some hit count removes
+    CountList standalone;                  // active, in no active group, some count removes
+    CountList groupMembers;                // active members of active groups; count bits that fulfil
     bool groupTest = false;
     bool groupActive[4] = {false, false, false, false};
     uint8_t groupLow[4] = {0, 0, 0, 0};
     uint8_t groupHigh[4] = {0, 0, 0, 0};
 
     // The points of the listed conditions by leg and start number, the
-    // conditions side by side: [(leg * 16 + nr) * count + k].
+    // conditions side by side: [(leg * 16 + nr) * lanes + k], the lanes a
+    // whole number of vectors. Per condition the masks (all ones or zero)
+    // of whether lying outside its bounds or inside them removes the row;
+    // a spare lane removes nothing.
     std::vector<SumCondition> sums;
+    std::size_t sumLanes = 0;
     std::vector<int32_t> sumPoints;
+    std::vector<int32_t> sumLow, sumHigh, sumFailOutside, sumFailInside;
     std::vector<ProductCondition> products;
+    std::size_t productLanes = 0;
     std::vector<double> productFactors;  // a point value of 0 counts as 1
+    std::vector<double> productLow, productHigh;
+    std::vector<int64_t> productFailOutside, productFailInside;
 
     bool payoutLow = false, payoutHigh = false;
     double productMax = 0, productMin = 0;
@@ -117,49 +206,53 @@ bool RowTest::passes(const Candidate& r) const
         return false;
     if (abcd && compositionNej[n[1]][n[2]][n[3]])
         return false;
-    if (villkor)
-        for (const auto& k : abcdConditions)
-            if ((k.countBits >> hitsOf(k, r.group)) & 1)
-                return false;
+    if (villkor && abcdConditions.anyMatching(r.group))
+        return false;
     if (startnr) {
-        for (const auto& k : standalone)
-            if ((k.countBits >> hitsOf(k, r.nr)) & 1)
-                return false;
+        if (standalone.anyMatching(r.nr))
+            return false;
         if (groupTest) {
-            int fulfilled[4] = {0, 0, 0, 0};
-            for (const auto& k : groupMembers) {
-                if ((k.countBits >> hitsOf(k, r.nr)) & 1)
-                    for (int g = 1; g <= 3; ++g)
-                        fulfilled[g] += (k.groupBits >> g) & 1;
-            }
-            for (int g = 1; g <= 3; ++g)
-                if (groupActive[g] && (fulfilled[g] < groupLow[g] || fulfilled[g] > groupHigh[g]))
+            uint64_t fulfilled[ConditionWords];
+            groupMembers.matching(r.nr, fulfilled);
+            for (int g = 1; g <= 3; ++g) {
+                if (!groupActive[g])
+                    continue;
+                int count = 0;
+                for (int w = 0; w < ConditionWords; ++w)
+                    count += std::popcount(fulfilled[w] & groupMembers.members[g][w]);
+                if (count < groupLow[g] || count > groupHigh[g])
                     return false;
+            }
         }
     }
     if (chans) {
-        const std::size_t ns = sums.size();
         const int32_t* sp[8];
         for (int L = 1; L <= 7; ++L)
-            sp[L] = sumPoints.data() + (L * 16 + r.nr[L]) * ns;
-        for (std::size_t k = 0; k < ns; ++k) {
-            const int32_t sum = sp[1][k] + sp[2][k] + sp[3][k] + sp[4][k] + sp[5][k] + sp[6][k] + sp[7][k];
-            const int outside = sum > sums[k].high || sum < sums[k].low;
-            if (sums[k].krav == outside)
-                return false;
+            sp[L] = sumPoints.data() + (L * 16 + r.nr[L]) * sumLanes;
+        V4i sumFail = {};
+        for (std::size_t k = 0; k < sumLanes; k += 4) {
+            const V4i sum = load<V4i>(sp[1] + k) + load<V4i>(sp[2] + k) + load<V4i>(sp[3] + k) + load<V4i>(sp[4] + k) +
+                            load<V4i>(sp[5] + k) + load<V4i>(sp[6] + k) + load<V4i>(sp[7] + k);
+            const V4i outside = mask((sum > load<V4i>(&sumHigh[k])) | (sum < load<V4i>(&sumLow[k])));
+            sumFail |= (outside & load<V4i>(&sumFailOutside[k])) | (~outside & load<V4i>(&sumFailInside[k]));
         }
-        const std::size_t np = products.size();
+        if (sumFail[0] | sumFail[1] | sumFail[2] | sumFail[3])
+            return false;
         const double* pp[8];
         for (int L = 1; L <= 7; ++L)
-            pp[L] = productFactors.data() + (L * 16 + r.nr[L]) * np;
-        for (std::size_t k = 0; k < np; ++k) {
-            // Multiplied leg by leg from 1.0, as the rounding of the double must be.
-            const double product =
-                (((((1.0 * pp[1][k]) * pp[2][k]) * pp[3][k]) * pp[4][k]) * pp[5][k]) * pp[6][k] * pp[7][k];
-            const int outside = product > products[k].high || product < products[k].low;
-            if (products[k].krav == outside)
-                return false;
+            pp[L] = productFactors.data() + (L * 16 + r.nr[L]) * productLanes;
+        V2l productFail = {};
+        for (std::size_t k = 0; k < productLanes; k += 2) {
+            // Multiplied leg by leg, as the rounding of the double must be.
+            V2d product = load<V2d>(pp[1] + k);
+            for (int L = 2; L <= 7; ++L)
+                product *= load<V2d>(pp[L] + k);
+            const V2l outside = mask((product > load<V2d>(&productHigh[k])) | (product < load<V2d>(&productLow[k])));
+            productFail |=
+                (outside & load<V2l>(&productFailOutside[k])) | (~outside & load<V2l>(&productFailInside[k]));
         }
+        if (productFail[0] | productFail[1])
+            return false;
     }
     if (payoutLow || payoutHigh) {
         double q = 1.0;
@@ -170,16 +263,16 @@ bool RowTest::passes(const Candidate& r) const
     }
     if (ovrigt) {
         int count[16] = {};
-        for (int L = 1; L <= 5; ++L)
+        uint64_t counts = 0;  // nibble nr - 1: the count of nr
+        for (int L = 1; L <= 5; ++L) {
             ++count[r.nr[L]];
+            counts += uint64_t{1} << (4 * ((r.nr[L] - 1) & 15));
+        }
         for (int nr = 1; nr <= 15; ++nr)
             if (forbiddenCount[nr][count[nr]])
                 return false;
         for (const auto& g : numberGroups) {
-            int m = 0;
-            for (int nr = 1; nr <= 15; ++nr)
-                if ((g.members >> nr) & 1)
-                    m += count[nr];
+            const int m = nibbleSum(counts & g.members);
             const bool outside = m > g.highest || m < g.lowest;
             if ((g.krav && outside) || (g.taBort && !outside))
                 return false;
@@ -245,7 +338,7 @@ void prepareConditions(RowTest& t)
             for (int g = 1; g <= 4; ++g)
                 if (AbcdVillkorTraff[L][g][c] == 1)
                     k.marks[L] |= static_cast<uint16_t>(1u << g);
-        t.abcdConditions.push_back(k);
+        t.abcdConditions.add(k);
     }
 
     for (int g = 1; g <= 3; ++g) {
@@ -273,12 +366,12 @@ void prepareConditions(RowTest& t)
                 if (StartnrVillkorOmojligt[h][c] == 0 && StartnrVillkorForbjudet[h][c] == 1)
                     k.countBits |= static_cast<uint8_t>(1u << h);
             if (k.countBits != 0)
-                t.standalone.push_back(k);
+                t.standalone.add(k);
         } else {
             for (int h = 0; h <= 7; ++h)
                 if (StartnrVillkorOmojligt[h][c] == 0 && StartnrVillkorForbjudet[h][c] == 0)
                     k.countBits |= static_cast<uint8_t>(1u << h);
-            t.groupMembers.push_back(k);
+            t.groupMembers.add(k);
         }
     }
 
@@ -295,17 +388,41 @@ void prepareConditions(RowTest& t)
             t.products.push_back({PoangVillkorProduktKrav[c], lowestProductBound(c), highestProductBound(c)});
         }
     }
-    t.sumPoints.assign(8 * 16 * sumOf.size(), 0);
-    t.productFactors.assign(8 * 16 * productOf.size(), 1.0);
+    t.sumLanes = (sumOf.size() + 3) / 4 * 4;
+    t.productLanes = (productOf.size() + 1) / 2 * 2;
+    t.sumPoints.assign(8 * 16 * t.sumLanes, 0);
+    t.productFactors.assign(8 * 16 * t.productLanes, 1.0);
     for (int L = 1; L <= 7; ++L)
         for (int nr = 0; nr <= 15; ++nr) {
             for (std::size_t k = 0; k < sumOf.size(); ++k)
-                t.sumPoints[(L * 16 + nr) * sumOf.size() + k] = PoangVillkorPoang[L][nr][sumOf[k]];
+                t.sumPoints[(L * 16 + nr) * t.sumLanes + k] = PoangVillkorPoang[L][nr][sumOf[k]];
             for (std::size_t k = 0; k < productOf.size(); ++k) {
                 const uint8_t v = PoangVillkorPoang[L][nr][productOf[k]];
-                t.productFactors[(L * 16 + nr) * productOf.size() + k] = v == 0 ? 1.0 : static_cast<double>(v);
+                t.productFactors[(L * 16 + nr) * t.productLanes + k] = v == 0 ? 1.0 : static_cast<double>(v);
             }
         }
+    // A condition removes the row when its Krav equals "outside" (1 or 0);
+    // any other Krav removes none.
+    t.sumLow.assign(t.sumLanes, 0);
+    t.sumHigh.assign(t.sumLanes, 0);
+    t.sumFailOutside.assign(t.sumLanes, 0);
+    t.sumFailInside.assign(t.sumLanes, 0);
+    for (std::size_t k = 0; k < t.sums.size(); ++k) {
+        t.sumLow[k] = t.sums[k].low;
+        t.sumHigh[k] = t.sums[k].high;
+        t.sumFailOutside[k] = t.sums[k].krav == 1 ? -1 : 0;
+        t.sumFailInside[k] = t.sums[k].krav == 0 ? -1 : 0;
+    }
+    t.productLow.assign(t.productLanes, 0.0);
+    t.productHigh.assign(t.productLanes, 0.0);
+    t.productFailOutside.assign(t.productLanes, 0);
+    t.productFailInside.assign(t.productLanes, 0);
+    for (std::size_t k = 0; k < t.products.size(); ++k) {
+        t.productLow[k] = t.products[k].low;
+        t.productHigh[k] = t.products[k].high;
+        t.productFailOutside[k] = t.products[k].krav == 1 ? -1 : 0;
+        t.productFailInside[k] = t.products[k].krav == 0 ? -1 : 0;
+    }
 
     for (int nr = 1; nr <= 15; ++nr)
         for (int m = 0; m <= 7; ++m)
@@ -316,7 +433,7 @@ void prepareConditions(RowTest& t)
         NumberGroup ng{};
         for (int nr = 1; nr <= 15; ++nr)
             if (OvrigaGruppMedlem[nr][g] == 1)
-                ng.members |= static_cast<uint16_t>(1u << nr);
+                ng.members |= uint64_t{0xF} << (4 * (nr - 1));
         ng.lowest = OvrigaGruppLagst[g];
         ng.highest = OvrigaGruppHogst[g];
         ng.krav = OvrigaGruppKrav[g] == 1;

@@ -297,6 +297,72 @@ TEST_F(SingleRowBuilderTest, EachFamilyKeepsExactlyItsRows)
              GruppvillkorGransText[1] = std::string("1");
          },
          [](const Row& r) { return (r[3] == 4) != (r[4] == 4); }},
+        {"Startnummer: start number 1 in four or five of the legs forbidden",
+         [](SingleRowSettings& s) {
+             s.startnr = true;
+             StartnrVillkorAktiv[1] = 1;
+             for (int L = 1; L <= 5; ++L)
+                 StartnrVillkorMarkering[L][1][1] = 1;
+             for (int h = 0; h <= 5; ++h)
+                 StartnrVillkorOmojligt[h][1] = 0;
+             StartnrVillkorForbjudet[4][1] = StartnrVillkorForbjudet[5][1] = 1;
+         },
+         [](const Row& r) { return std::count(r.begin() + 1, r.end(), 1) < 4; }},
+        {"Startnummer: each group counts only its own members",
+         [](SingleRowSettings& s) {
+             s.startnr = true;
+             for (int c = 1; c <= 2; ++c) {
+                 StartnrVillkorAktiv[c] = 1;
+                 StartnrVillkorMarkering[2 + c][4][c] = 1;  // leg 3, then leg 4
+                 for (int h = 0; h <= 1; ++h)
+                     StartnrVillkorOmojligt[h][c] = 0;
+                 StartnrVillkorForbjudet[0][c] = 1;  // fulfilled only with start number 4 there
+                 GruppvillkorMedlem[c][c] = 1;
+                 GruppvillkorAktiv[c] = 1;
+             }
+             GruppvillkorGransText[0] = std::string("1");  // group 1: its member, exactly
+             GruppvillkorGransText[1] = std::string("1");
+             GruppvillkorGransText[2] = std::string("0");  // group 2: anything
+             GruppvillkorGransText[3] = std::string("7");
+         },
+         [](const Row& r) { return r[3] == 4; }},
+        {"Poängvillkor: point sum 12 to 14 removed",
+         [](SingleRowSettings& s) {
+             s.chans = true;
+             PoangVillkorAktiv[1] = 1;
+             PoangVillkorSummaAktiv[1] = 1;
+             PoangVillkorSummaKrav[1] = 0;
+             PoangVillkorSummaLagst[1] = 12;
+             PoangVillkorSummaHogst[1] = 14;
+             for (int L = 1; L <= 5; ++L)
+                 for (int n = 1; n <= 4; ++n)
+                     PoangVillkorPoang[L][n][1] = static_cast<uint8_t>(n);
+         },
+         [](const Row& r) {
+             const int sum = r[1] + r[2] + r[3] + r[4] + r[5];
+             return sum < 12 || sum > 14;
+         }},
+        {"Poängvillkor: the fifth of five sums and the third of three products decide",
+         [](SingleRowSettings& s) {
+             s.chans = true;
+             for (int c = 1; c <= 5; ++c) {
+                 PoangVillkorAktiv[c] = 1;
+                 PoangVillkorSummaAktiv[c] = 1;
+                 PoangVillkorSummaKrav[c] = 1;
+                 PoangVillkorSummaLagst[c] = 0;
+                 PoangVillkorSummaHogst[c] = c == 5 ? 9 : 1000;
+                 PoangVillkorProduktAktiv[c] = c <= 3 ? 1 : 0;
+                 PoangVillkorProduktKrav[c] = 1;
+                 PoangVillkorProduktLagstTal[c] = c == 3 ? 4 : 1;
+                 PoangVillkorProduktLagstNollor[c] = 0;
+                 PoangVillkorProduktHogstTal[c] = 1;
+                 PoangVillkorProduktHogstNollor[c] = 6;
+                 for (int L = 1; L <= 5; ++L)
+                     for (int n = 1; n <= 4; ++n)
+                         PoangVillkorPoang[L][n][c] = static_cast<uint8_t>(n);
+             }
+         },
+         [](const Row& r) { return r[1] + r[2] + r[3] + r[4] + r[5] <= 9 && r[1] * r[2] * r[3] * r[4] * r[5] >= 4; }},
         {"Poängvillkor: point sum at most 8",
          [](SingleRowSettings& s) {
              s.chans = true;
