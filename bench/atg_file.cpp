@@ -74,6 +74,7 @@ void run(benchmark::State& state)
     }
     state.counters["lines"] = static_cast<double>(t.lines.size());
     state.counters["coupons"] = t.coupons;
+    state.counters["crc"] = t.crc;
     state.SetItemsProcessed(state.iterations() * t.coupons);
 }
 
@@ -96,11 +97,24 @@ void BM_AtgFileSingleRowsWritten(benchmark::State& state)
 {
     setUpSingleRows();
     const std::string path = std::string(P_tmpdir) + "/sitrel-bench-atg.xml";
+    uint16_t crc = 0;
     for (auto _ : state) {
         const AtgFileText t = atgFileText(request());
         platform::writeTextLines(path, t.lines);
+        crc = t.crc;
+    }
+    // The bytes on disk, to compare before and after a change.
+    std::string bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[65536];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+            bytes.append(buf, n);
+        std::fclose(f);
     }
     std::remove(path.c_str());
+    state.counters["crc"] = crc;
+    state.counters["fileCrc"] = crc16Arc(bytes);
+    state.counters["fileBytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_AtgFileSingleRowsWritten)->Unit(benchmark::kMillisecond);
 

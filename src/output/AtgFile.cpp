@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace sitrel {
 
@@ -19,16 +20,35 @@ void appendNumber(std::string& s, int64_t v)
     s.append(buf, res.ptr);
 }
 
-const std::array<uint16_t, 256> kCrcTable = [] {
-    std::array<uint16_t, 256> t{};
+// kCrcTables[0] is the byte table; kCrcTables[k][b] is byte b followed by
+// k zero bytes, so that eight bytes are taken in one step.
+const std::array<std::array<uint16_t, 256>, 8> kCrcTables = [] {
+    std::array<std::array<uint16_t, 256>, 8> t{};
     for (unsigned i = 0; i < 256; ++i) {
         unsigned c = i;
         for (int k = 0; k < 8; ++k)
             c = (c & 1u) != 0 ? (c >> 1) ^ 0xA001u : c >> 1;
-        t[i] = static_cast<uint16_t>(c);
+        t[0][i] = static_cast<uint16_t>(c);
     }
+    for (int k = 1; k < 8; ++k)
+        for (unsigned i = 0; i < 256; ++i)
+            t[k][i] = static_cast<uint16_t>((t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFFu]);
     return t;
 }();
+
+bool isAscii(std::string_view s)
+{
+    std::size_t i = 0;
+    uint64_t high = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        high |= w;
+    }
+    for (; i < s.size(); ++i)
+        high |= static_cast<unsigned char>(s[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
 
 void appendOpening(std::string& s, AtgGame game, int32_t n, const std::string& date, const std::string& code)
 {
@@ -70,9 +90,7 @@ void appendLeg(std::string& s, AtgGame game, int L, const AtgCoupon& k)
 void addLine(AtgFileText& t, std::string line)
 {
     // Plain ASCII is its own code-page form; only the date can hold more.
-    const bool ascii =
-        std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    t.crc = crc16Arc(ascii ? line : platform::encodeCp1252(line), t.crc);
+    t.crc = crc16Arc(isAscii(line) ? line : platform::encodeCp1252(line), t.crc);
     t.crc = crc16Arc("\r\n", t.crc);
     t.lines.push_back(std::move(line));
 }
@@ -197,8 +215,18 @@ std::string atgFileBytes(const std::vector<std::string>& lines)
 
 uint16_t crc16Arc(std::string_view bytes, uint16_t crc)
 {
-    for (const char ch : bytes)
-        crc = static_cast<uint16_t>((crc >> 8) ^ kCrcTable[(crc ^ static_cast<unsigned char>(ch)) & 0xFFu]);
+    const auto& t = kCrcTables;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint8_t b[8];
+        std::memcpy(b, bytes.data() + i, 8);
+        b[0] = static_cast<uint8_t>(b[0] ^ (crc & 0xFFu));
+        b[1] = static_cast<uint8_t>(b[1] ^ (crc >> 8));
+        crc = static_cast<uint16_t>(t[7][b[0]] ^ t[6][b[1]] ^ t[5][b[2]] ^ t[4][b[3]] ^ t[3][b[4]] ^ t[2][b[5]] ^
+                                    t[1][b[6]] ^ t[0][b[7]]);
+    }
+    for (; i < bytes.size(); ++i)
+        crc = static_cast<uint16_t>((crc >> 8) ^ t[0][(crc ^ static_cast<unsigned char>(bytes[i])) & 0xFFu]);
     return crc;
 }
 

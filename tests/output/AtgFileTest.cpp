@@ -145,6 +145,34 @@ TEST_F(AtgFile, CrcReference)
     EXPECT_EQ(crc16Arc(""), 0);
 }
 
+// Eight bytes are taken at a time: every length, every split into two
+// calls and every byte value against the CRC reckoned bit by bit.
+TEST_F(AtgFile, CrcOfEveryLengthAndSplitIsTheBitwiseOne)
+{
+    const auto bitwise = [](std::string_view bytes, uint16_t crc) {
+        for (const char ch : bytes) {
+            crc ^= static_cast<unsigned char>(ch);
+            for (int k = 0; k < 8; ++k)
+                crc = static_cast<uint16_t>((crc & 1u) != 0 ? (crc >> 1) ^ 0xA001u : crc >> 1);
+        }
+        return crc;
+    };
+    std::string bytes;
+    uint32_t seed = 5;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        bytes += static_cast<char>(i < 256 ? i : static_cast<int>(seed >> 24));
+    }
+    for (std::size_t n = 0; n <= 40; ++n)
+        for (std::size_t from = 0; from + n <= bytes.size(); from += 37) {
+            const std::string_view s = std::string_view(bytes).substr(from, n);
+            ASSERT_EQ(crc16Arc(s), bitwise(s, 0)) << n << " from " << from;
+            for (std::size_t cut = 0; cut <= n; ++cut)
+                ASSERT_EQ(crc16Arc(s.substr(cut), crc16Arc(s.substr(0, cut))), bitwise(s, 0)) << n << " cut " << cut;
+        }
+    EXPECT_EQ(crc16Arc(bytes, 0x1234), bitwise(bytes, 0x1234));
+}
+
 TEST_F(AtgFile, TwoCouponsAndTheirCompanion)
 {
     // Coupon 1 plays group A, coupon 2 group B of leg 1 (leg 1: A {1,4,12}, B {6}).
