@@ -956,6 +956,32 @@ Memo::Memo(QWidget* parent, const QString& name, int x, int y, int w, int h) : Q
     place(this, name, x, y, w, h);
     drawFromOwnFontOnly();
     m_fallback = new FallbackFormatter(document());
+    keepGlyphsOfChangedParagraphs();
+}
+
+// A paragraph is shaped when it is laid out, and Qt throws the glyphs away
+// after the layout unless told to keep them: drawing it then shapes it
+// again. Each changed paragraph keeps them, told before the display lays
+// it out (the document tells of a change before its layout hears of it).
+void Memo::keepGlyphsOfChangedParagraphs()
+{
+    // The display lays out what is in view and, for the scroll bars, the
+    // foot of the text: of a change of many paragraphs, its first and last
+    // ones are told (the text is shown from its start after a fill).
+    constexpr int Told = 256;
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        const QTextBlock first = document()->findBlock(from);
+        const QTextBlock last = document()->findBlock(from + added);
+        int n = 0;
+        for (QTextBlock b = first; b.isValid() && n < Told; b = b.next(), ++n) {
+            b.layout()->setCacheEnabled(true);
+            if (b == last)
+                return;
+        }
+        n = 0;
+        for (QTextBlock b = last; b.isValid() && n < Told && b != first; b = b.previous(), ++n)
+            b.layout()->setCacheEnabled(true);
+    });
 }
 
 // The memo's font is never searched past: Qt would look for a character it

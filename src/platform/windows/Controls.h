@@ -346,6 +346,7 @@ protected:
 
 private:
     void drawFromOwnFontOnly();
+    void keepGlyphsOfChangedParagraphs();
     MemoBounds m_bounds;
     FallbackFormatter* m_fallback = nullptr;
 };

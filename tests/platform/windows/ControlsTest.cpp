@@ -392,6 +392,73 @@ TEST_F(ControlsTest, MemoGivesItsLinesAsDisplayed)
     EXPECT_EQ(m->displayedLines().size(), 3);
 }
 
+// A memo keeps the glyphs of the paragraphs it lays out, so that drawing
+// them does not shape them again: what the player sees and can reach is what
+// a plain Qt text box of its font and wrapping shows, with and without
+// wrapping, after a text scrolled to its foot, and for an empty text.
+TEST_F(ControlsTest, MemoFilledByItsLinesLooksAsQtsOwnFill)
+{
+    QStringList tall, wide, both;
+    for (int i = 0; i < 60; ++i) {
+        tall << QStringLiteral("rad %1").arg(i);
+        both << QString(40 + i, QChar(u'a' + i % 26)) + QStringLiteral(" ord %1 ").arg(i) + QString(i, u'é');
+    }
+    wide << QString(300, u'x') << QStringLiteral("kort") << QStringLiteral("a\u0301\u0308 mark");
+    const QStringList cases[] = {tall, wide, both, {}, {QStringLiteral("en rad")}};
+    for (const bool wrap : {false, true}) {
+        for (const QStringList& text : cases) {
+            Memo ours(&form, QStringLiteral("Memo1"), 0, 0, 180, 120);
+            ours.setWordWrap(wrap);
+            QPlainTextEdit qts(ours.parentWidget());
+            qts.setGeometry(200, 0, 180, 120);
+            qts.document()->setDefaultFont(ours.document()->defaultFont());
+            qts.setLineWrapMode(ours.lineWrapMode());
+            qts.setWordWrapMode(ours.wordWrapMode());
+            for (QPlainTextEdit* m : {static_cast<QPlainTextEdit*>(&ours), &qts})
+                m->show();
+            // A text before, scrolled to its foot and right end.
+            ours.setLines(both);
+            qts.setPlainText(both.join(u'\n'));
+            QApplication::processEvents();
+            for (QPlainTextEdit* m : {static_cast<QPlainTextEdit*>(&ours), &qts}) {
+                m->verticalScrollBar()->setValue(m->verticalScrollBar()->maximum());
+                m->horizontalScrollBar()->setValue(m->horizontalScrollBar()->maximum());
+            }
+            QApplication::processEvents();
+
+            ours.setLines(text);
+            qts.setPlainText(text.join(u'\n'));
+            QApplication::processEvents();
+            const QString name =
+                QString::number(text.size()) + (wrap ? QStringLiteral(" lines, wrapped") : QStringLiteral(" lines"));
+            for (const QScrollBar* bar : {ours.verticalScrollBar(), ours.horizontalScrollBar()}) {
+                const QScrollBar* other =
+                    bar == ours.verticalScrollBar() ? qts.verticalScrollBar() : qts.horizontalScrollBar();
+                EXPECT_EQ(bar->maximum(), other->maximum()) << name.toStdString();
+                EXPECT_EQ(bar->value(), other->value()) << name.toStdString();
+                EXPECT_EQ(bar->isVisible(), other->isVisible()) << name.toStdString();
+            }
+            EXPECT_EQ(ours.textCursor().position(), qts.textCursor().position()) << name.toStdString();
+            EXPECT_EQ(ours.cursorForPosition(QPoint(2, 2)).position(), qts.cursorForPosition(QPoint(2, 2)).position())
+                << name.toStdString();
+            EXPECT_EQ(ours.toPlainText(), qts.toPlainText()) << name.toStdString();
+            EXPECT_TRUE(ours.viewport()->grab().toImage() == qts.viewport()->grab().toImage()) << name.toStdString();
+            // Scrolled to the foot, the last paragraph shows alike too.
+            for (QPlainTextEdit* m : {static_cast<QPlainTextEdit*>(&ours), &qts})
+                m->verticalScrollBar()->setValue(m->verticalScrollBar()->maximum());
+            QApplication::processEvents();
+            EXPECT_TRUE(ours.viewport()->grab().toImage() == qts.viewport()->grab().toImage()) << name.toStdString();
+            // A new font is laid out and drawn anew, not from the kept glyphs.
+            QFont bigger = ours.document()->defaultFont();
+            bigger.setPixelSize(21);
+            ours.setFont(bigger);
+            qts.document()->setDefaultFont(ours.document()->defaultFont());
+            QApplication::processEvents();
+            EXPECT_TRUE(ours.viewport()->grab().toImage() == qts.viewport()->grab().toImage()) << name.toStdString();
+        }
+    }
+}
+
 // A text many times taller than the memo: the display lays out only what it
 // shows, yet every paragraph out of view is given broken at the memo's width
 // just as the one in view, also after the memo was narrowed while hidden.
