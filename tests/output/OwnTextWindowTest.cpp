@@ -23,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 using namespace sitrel;
 using namespace sitrel::test;
@@ -59,6 +60,26 @@ TEST_F(OwnTextWindow, StartsCentredWithItsTextAndFont)
     EXPECT_EQ(w->Memo1->x(), 138);  // round((560 - 285) / 2), half to even
     EXPECT_EQ(w->FontDialogMemo, OwnTextFont{});
     EXPECT_EQ(w->Memo1->font().pointSize(), 8);
+}
+
+// "Läs in" of the largest own text takes about half a second: the hourglass
+// shows from the press while the memo is emptied and filled, the arrow is
+// back after it.
+TEST_F(OwnTextWindow, ReadShowsTheHourglassWhileTheMemoFills)
+{
+    writeBytes(settingsPath, "DejaVu Sans\r\n12\r\nejFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n300\r\n");
+    writeBytes(textPath, "Rad ett\r\nRad tv\xe5\r\n");
+    std::vector<Qt::CursorShape> whileFilling;
+    QObject::connect(w->Memo1, &QPlainTextEdit::textChanged, w, [&] {
+        const QCursor* c = QApplication::overrideCursor();
+        whileFilling.push_back(c ? c->shape() : Qt::ArrowCursor);
+    });
+    press(w->Lesain);
+    EXPECT_EQ(w->Memo1->lines(), (QStringList{QStringLiteral("Rad ett"), QStringLiteral("Rad två")}));
+    ASSERT_GE(whileFilling.size(), 2u);  // emptied, then filled
+    for (const Qt::CursorShape shape : whileFilling)
+        EXPECT_EQ(shape, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(OwnTextWindow, SaveAndReadBackInTheDataFolder)

@@ -9,6 +9,8 @@
 #include "support/TestSupport.h"
 #include "OutputFixture.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QTest>
 #include <QTimer>
 
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 using namespace sitrel;
 using namespace sitrel::test;
@@ -236,6 +239,29 @@ TEST_F(TextReportWindow, LoadReadsAnyTextFileOrSaysWhy)
                                                    QStringLiteral("Sstemet kunde inte läsas in.")}));
     EXPECT_EQ(platform::dialogLog()[1].kind, platform::DialogKind::Information);
     EXPECT_EQ(w->MemoTextfil->lines(), qt({"Rättat", "andra raden"}));
+}
+
+// The fill of a chosen file can take more than half a second: the hourglass
+// shows while the memo takes the text, the arrow is back after it.
+TEST_F(TextReportWindow, LoadShowsTheHourglassWhileTheMemoFills)
+{
+    TTextfil* w = open();
+    const std::string path = dir + "/lang.txt";
+    {
+        std::ofstream(path, std::ios::binary) << "en rad\r\nen till\r\n";
+    }
+    std::vector<Qt::CursorShape> whileFilling;
+    QObject::connect(w->MemoTextfil, &QPlainTextEdit::textChanged, w, [&] {
+        const QCursor* c = QApplication::overrideCursor();
+        whileFilling.push_back(c ? c->shape() : Qt::ArrowCursor);
+    });
+    platform::pushFileAnswer(platform::qs(path));
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    EXPECT_EQ(w->MemoTextfil->lines(), qt({"en rad", "en till"}));
+    ASSERT_FALSE(whileFilling.empty());
+    for (const Qt::CursorShape shape : whileFilling)
+        EXPECT_EQ(shape, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(TextReportWindow, CopyPutsTheTextOnTheClipboard)
