@@ -8,9 +8,31 @@ FLOORS=(platform core coupons groups conditions startlists singlerows output sys
 # clipboard), printing, the window base, HTTP. A platform file lies in one
 # of them and includes only its own part and the parts below it.
 PLATFORM_PARTS=(text saves system print windows http)
+# Two rooms (a header and its source, X.h and X.cpp) never include each
+# other: a room that needs another's parts and is needed by it is one room,
+# or a third holds what both need. The pairs below still do, each to be
+# split; the list only shrinks.
+MUTUAL_KNOWN=(
+  "app/Huvf app/HuvfMarkDisplay"
+  "app/Huvf app/Marking"
+  "app/Huvf app/MarkingClear"
+  "app/Huvf app/Recount"
+  "conditions/RowEngine conditions/RowEnginePreparation"
+  "core/Aboutb core/Info"
+  "core/Info core/InfoPrint"
+  "core/Info core/InfoV5V4"
+  "core/Info core/Suddafil"
+  "output/Fyllakup output/Veljabanan"
+  "singlerows/Procent singlerows/ReducU"
+  "singlerows/Reducrader singlerows/Streckenreducerat"
+  "singlerows/Reducrader singlerows/Streckforeduc"
+  "startlists/Datavisa startlists/HN"
+  "startlists/Datavisa startlists/TeletextUpdate"
+)
 # Fails, naming each file and include, when a file reaches a floor above its
 # own, in either include form ("core/X.h" or <core/X.h>), or names a path
-# with a ".." in it, which could climb to any floor unseen.
+# with a ".." in it, which could climb to any floor unseen; and, naming
+# both, when two rooms include each other outside the list above.
 # Usage: scripts/layers.sh [source folder, default src]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +41,10 @@ declare -A rank
 for i in "${!FLOORS[@]}"; do rank[${FLOORS[$i]}]=$i; done
 declare -A partRank
 for i in "${!PLATFORM_PARTS[@]}"; do partRank[${PLATFORM_PARTS[$i]}]=$i; done
+declare -A known
+for pair in "${MUTUAL_KNOWN[@]}"; do known[$pair]=1; done
+# Which room includes which: "from|to" -> the file that does.
+declare -A reaches
 bad=0
 checked=0
 while IFS= read -r file; do
@@ -49,6 +75,9 @@ while IFS= read -r file; do
     fi
     target="${inc%%/*}"
     [ -z "${rank[$target]+x}" ] && continue
+    if [ -f "$root/$inc" ] && [ "${inc%.*}" != "${rel%.*}" ]; then
+      reaches["${rel%.*}|${inc%.*}"]="$file"
+    fi
     if [ "${rank[$target]}" -gt "${rank[$floor]}" ]; then
       echo "layers: $file includes $inc, a floor above $floor" >&2
       bad=1
@@ -66,6 +95,15 @@ while IFS= read -r file; do
   done < <(sed -n -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' \
     -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/\1/p' "$file")
 done < <(find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+for edge in "${!reaches[@]}"; do
+  from="${edge%%|*}"
+  to="${edge#*|}"
+  [[ "$from" < "$to" ]] || continue
+  [ -n "${reaches[$to|$from]+x}" ] || continue
+  [ -n "${known[$from $to]+x}" ] && continue
+  echo "layers: ${reaches[$edge]} includes $to.h and ${reaches[$to|$from]} includes $from.h: two rooms that include each other" >&2
+  bad=1
+done
 if [ "$bad" -ne 0 ]; then
   echo "Layering check failed: the floors are ${FLOORS[*]} (bottom to top); the platform's parts ${PLATFORM_PARTS[*]}." >&2
   exit 1

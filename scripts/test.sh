@@ -5,10 +5,11 @@ cd "$(dirname "$0")/.."
 # The code is held to no warnings.
 export SITREL_WERROR=ON
 # The quick checks first, so that a slip fails in seconds: the sources keep
-# the committed format and the one-way floors.
+# the committed format, the one-way floors and the code's other rules.
 bash scripts/setup.sh --tests
 bash scripts/format.sh --check
 bash scripts/layers.sh
+bash scripts/code_rules.sh
 bash scripts/build.sh
 cd build
 # The window tests run offscreen; those of tests/windowmanager each start an

@@ -98,6 +98,38 @@ if bash "$check" "$work/loose" >/dev/null 2>&1; then
   failures=$((failures + 1))
 fi
 
+# Two rooms of one floor that include each other are refused, naming both
+# files; one way, or a source with its own header, passes. A header and
+# its source are one room: the pair is refused whichever of them includes.
+mutual() {  # tree, then "file|include" lines
+  local tree="$1"
+  shift
+  for entry in "$@"; do
+    IFS='|' read -r file line <<<"$entry"
+    mkdir -p "$tree/$(dirname "$file")"
+    [ -f "$tree/$line" ] || printf '#pragma once\n' >"$tree/$line"
+    printf '#include "%s"\n' "$line" >>"$tree/$file"
+  done
+}
+mutual "$work/mutual" 'platform/windows/Model.cpp|platform/windows/Shape.h' \
+  'platform/windows/Shape.cpp|platform/windows/Model.h'
+out="$(bash "$check" "$work/mutual" 2>&1)"
+if [ $? -eq 0 ] || ! grep -qF "$work/mutual/platform/windows/Model.cpp" <<<"$out" ||
+  ! grep -qF "$work/mutual/platform/windows/Shape.cpp" <<<"$out"; then
+  echo "FAIL: two rooms that include each other passed, or the refusal names not both files: $out"
+  failures=$((failures + 1))
+fi
+mutual "$work/mutualHeaders" 'core/Tables.h|core/Marks.h' 'core/Marks.cpp|core/Tables.h'
+if bash "$check" "$work/mutualHeaders" >/dev/null 2>&1; then
+  echo "FAIL: a header and a source of two rooms that include each other passed"
+  failures=$((failures + 1))
+fi
+mutual "$work/oneWay" 'core/Tables.cpp|core/Marks.h' 'core/Tables.cpp|core/Tables.h' 'core/Marks.cpp|core/Marks.h'
+if ! out="$(bash "$check" "$work/oneWay" 2>&1)"; then
+  echo "FAIL: rooms that include one way passed not: $out"
+  failures=$((failures + 1))
+fi
+
 # The program's own sources keep the floors.
 if ! out="$(bash "$check" "$here/src" 2>&1)"; then
   echo "FAIL: the sources break the floors: $out"

@@ -35,6 +35,16 @@ namespace sitrel::test {
 namespace {
 constexpr unsigned kIconicState = 3;  // ICCCM's IconicState
 
+// The naps of the polling loops, between two looks: at a child process
+// that has not ended yet; at the X server and the window manager, not yet
+// where a loop waits for them (each look a round trip); and at the
+// program's own events while a test's mark goes through them, which asks
+// nothing of the server and so naps shorter. A nap only keeps a loop from
+// spinning; the loops wait for events, with kHangCeilingMs as a ceiling.
+constexpr useconds_t ChildPollNapUs = 1000;
+constexpr useconds_t ServerPollNapUs = 1000;
+constexpr useconds_t EventPollNapUs = 200;
+
 // The environment of this process with `set` put in (NAME=value each).
 std::vector<std::string> environmentWith(const std::vector<std::string>& set)
 {
@@ -151,7 +161,7 @@ void endAndReap(pid_t target)
                 kill(target, SIGKILL);
                 killed = true;
             }
-            usleep(1000);
+            usleep(ChildPollNapUs);
         }
     }
 }
@@ -217,7 +227,7 @@ bool pollUntil(const std::function<bool()>& done)
     while (!done()) {
         if (waited.elapsed() > kHangCeilingMs)
             return false;
-        usleep(1000);
+        usleep(ServerPollNapUs);
     }
     return true;
 }
@@ -1316,7 +1326,7 @@ void WmView::programRoundTrip()
             throw std::runtime_error("the program does not take in its events");
         QCoreApplication::processEvents();
         if (watch->seen < mark)
-            usleep(200);
+            usleep(EventPollNapUs);
     }
 }
 
@@ -1367,7 +1377,7 @@ void WmView::settle()
         // click from a double click or a drag) acts once it lets go.
         if (!m_dragging && pointerGrabbed()) {
             same = 0;
-            usleep(1000);
+            usleep(ServerPollNapUs);
             continue;
         }
         const std::string now = snapshot();
@@ -1392,7 +1402,7 @@ bool WmView::waitUntil(const std::function<bool()>& done)
         QCoreApplication::processEvents();
         programRoundTrip();
         wmRoundTrip();
-        usleep(1000);
+        usleep(ServerPollNapUs);
     }
 }
 

@@ -31,7 +31,6 @@ QSize g_screenOverride;
 QRect g_freeAreaOverride;
 Form* g_mainForm = nullptr;
 Form* g_activeForm = nullptr;
-std::vector<Form*> g_modalForms;  // the modal forms running, the innermost last
 
 // The window's hooks run inside Qt's event handling, which must not be
 // unwound through: an error in a hook is shown in the program's error box
@@ -55,6 +54,20 @@ Qt::WindowFlags windowTypeFor(const QWidget* owner) { return owner ? Qt::Dialog 
 
 // A form made without a parent belongs to the main form, once there is one.
 QWidget* ownerOf(QWidget* parent) { return parent ? parent : g_mainForm; }
+
+// What the window model asks of the forms (WindowModel.h).
+WindowModel::Forms theForms()
+{
+    WindowModel::Forms forms;
+    forms.isForm = [](const QWidget* w) { return qobject_cast<const Form*>(w) != nullptr; };
+    forms.ownerOf = [](const QWidget* w) -> QWidget* {
+        const auto* f = qobject_cast<const Form*>(w);
+        return f ? f->owner() : nullptr;
+    };
+    forms.activeForm = []() -> QWidget* { return g_activeForm; };
+    forms.mainForm = []() -> QWidget* { return g_mainForm; };
+    return forms;
+}
 }  // namespace
 
 QSize screenSize()
@@ -98,7 +111,7 @@ Form::Form(const QString& className, int clientWidth, int clientHeight, QWidget*
     : QWidget(ownerOf(parent), windowTypeFor(ownerOf(parent)) | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    WindowModel::instance().install();
+    WindowModel::instance().install(theForms());
     setObjectName(className);
     // The screen the window starts on, fixed now: until the window is shown,
     // every font a control gets would otherwise look the screen up anew.
@@ -123,7 +136,6 @@ Form::~Form()
         g_mainForm = nullptr;
     if (g_activeForm == this)
         g_activeForm = nullptr;
-    std::erase(g_modalForms, this);
     WindowModel::instance().forget(this);
 }
 
@@ -463,13 +475,11 @@ int Form::showModal()
     if (isVisible())
         throw std::runtime_error("Cannot make a visible window modal");
     m_modalResult = 0;
-    // Opened from a modal form, the new one belongs to it; else to the window
-    // the player is working in.
-    QWidget* opener = g_mainForm != this ? g_mainForm : nullptr;
-    if (!g_modalForms.empty())
-        opener = g_modalForms.back();
-    else if (g_activeForm && g_activeForm != this && g_activeForm->isVisible())
-        opener = g_activeForm;
+    // Opened from a box, the new one belongs to it; else to the window the
+    // player is working in (the window model's rule), else to the main form.
+    QWidget* opener = WindowModel::instance().boxOpener(this);
+    if (!opener && g_mainForm != this)
+        opener = g_mainForm;
     // Opened while another program has the keyboard, the window leaves it
     // there (the window manager shows it asking for attention).
     const bool programActive = WindowModel::instance().programHasTheKeyboard();
@@ -478,14 +488,12 @@ int Form::showModal()
         Running(Form* f, QWidget* opener) : form(f)
         {
             form->m_modalOpener = opener;
-            g_modalForms.push_back(form);
             form->setWindowModality(Qt::ApplicationModal);
         }
         ~Running()
         {
             form->m_modalLoop = nullptr;
             form->setWindowModality(Qt::NonModal);
-            std::erase(g_modalForms, form);
             form->m_modalOpener = nullptr;
             if (QWindow* mine = form->windowHandle()) {
                 QWidget* o = form->owner();

@@ -95,8 +95,8 @@ public:
     bool resizable() const { return m_resizable; }
 
     // Showing. showModeless shows and raises; showModal returns when the form is hidden.
-    // While it runs, a modal form is owned by the form that opened it: the
-    // innermost modal form running, else the active form, else the main form.
+    // While it runs, a modal form is owned by the window it was opened from
+    // (the window model's rule, WindowModel::boxOpener), else the main form.
     void showModeless();
     int showModal();
     // The window this one belongs to while shown (nullptr for the main form).

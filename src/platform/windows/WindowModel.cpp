@@ -2,7 +2,6 @@
 
 #include "platform/windows/Application.h"
 #include "platform/windows/Desktop.h"
-#include "platform/windows/Form.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -40,15 +39,17 @@ WindowModel& WindowModel::instance()
     return *model;
 }
 
-void WindowModel::install()
+void WindowModel::install(Forms forms)
 {
+    if (!m_forms.isForm)
+        m_forms = std::move(forms);
     if (m_installed || !qApp)
         return;
     m_installed = true;
     qApp->installEventFilter(this);
 }
 
-Form* WindowModel::openerOf(const Form* form) const
+QWidget* WindowModel::openerOf(const QWidget* form) const
 {
     for (const Opened& o : m_openers)
         if (o.form == form)
@@ -56,15 +57,15 @@ Form* WindowModel::openerOf(const Form* form) const
     return nullptr;
 }
 
-QWidget* WindowModel::keeperOf(const Form* form) const
+QWidget* WindowModel::keeperOf(const QWidget* form) const
 {
-    Form* by = openerOf(form);
+    QWidget* by = openerOf(form);
     if (inSight(by))
         return by;
-    return form->owner();
+    return m_forms.ownerOf ? m_forms.ownerOf(form) : nullptr;
 }
 
-void WindowModel::openedFrom(Form* form, Form* by)
+void WindowModel::openedFrom(QWidget* form, QWidget* by)
 {
     // No chain of openers from `by` comes back to the form: it is opened
     // only while hidden, and a window hidden drops every record that names
@@ -74,28 +75,28 @@ void WindowModel::openedFrom(Form* form, Form* by)
         m_openers.push_back({form, by});
 }
 
-void WindowModel::opening(Form* form)
+void WindowModel::opening(QWidget* form)
 {
     if (QWidget* keeper = keeperOf(form))
         desktop().keepAbove(form, keeper);
 }
 
-void WindowModel::used(Form* form)
+void WindowModel::used(QWidget* form)
 {
-    std::erase_if(m_used, [form](const QPointer<Form>& f) { return f.isNull() || f == form; });
+    std::erase_if(m_used, [form](const QPointer<QWidget>& f) { return f.isNull() || f == form; });
     m_used.emplace_back(form);
 }
 
-void WindowModel::activating(Form* form)
+void WindowModel::activating(QWidget* form)
 {
     m_activating = form;
     m_pressesAtActivating = playerPresses();
 }
 
-void WindowModel::forget(Form* form)
+void WindowModel::forget(QWidget* form)
 {
     std::erase_if(m_openers, [form](const Opened& o) { return o.form == form || o.by == form; });
-    std::erase_if(m_used, [form](const QPointer<Form>& f) { return f.isNull() || f == form; });
+    std::erase_if(m_used, [form](const QPointer<QWidget>& f) { return f.isNull() || f == form; });
 }
 
 std::vector<QWidget*> WindowModel::boxes() const
@@ -105,6 +106,19 @@ std::vector<QWidget*> WindowModel::boxes() const
         if (b && b->isVisible())
             running.push_back(b);
     return running;
+}
+
+QWidget* WindowModel::boxOpener(const QWidget* box) const
+{
+    std::vector<QWidget*> running = boxes();
+    std::erase(running, box);
+    if (!running.empty())
+        return running.back();
+    // The window the player works in (not a box just gone).
+    if (QWidget* active = QApplication::activeWindow(); inSight(active) && !active->isModal() && active != box)
+        return active;
+    QWidget* form = m_forms.activeForm ? m_forms.activeForm() : nullptr;
+    return form && form != box && form->isVisible() ? form : nullptr;
 }
 
 bool WindowModel::programHasTheKeyboard() const
@@ -137,8 +151,8 @@ bool WindowModel::keeps(const QWidget* keeper, const QWidget* window) const
 {
     // A kept window's keeper, or the window it was made for.
     const auto next = [this](const QWidget* w) -> const QWidget* {
-        if (const auto* f = qobject_cast<const Form*>(w))
-            return keeperOf(f);
+        if (isForm(w))
+            return keeperOf(w);
         return w->parentWidget() ? w->parentWidget()->window() : nullptr;
     };
     int depth = 0;
@@ -176,7 +190,7 @@ bool WindowModel::eventFilter(QObject* watched, QEvent* event)
         if (window->isExposed()) {
             std::erase_if(m_remappedUnseen,
                           [window](const QPointer<QWidget>& w) { return w.isNull() || w->windowHandle() == window; });
-            for (const QPointer<Form>& f : m_keptWhileDown)
+            for (const QPointer<QWidget>& f : m_keptWhileDown)
                 if (f && f->windowHandle() == window) {
                     QTimer::singleShot(0, f, [this, f = f.data()] { cameBack(f); });
                     break;
@@ -284,18 +298,14 @@ void WindowModel::boxOpening(QWidget* box)
     m_keyboardComingBack = false;
     m_keyboardGoingTo = nullptr;
     if (!outer) {
-        // The window the player works in (not a box just gone).
-        QWidget* active = QApplication::activeWindow();
-        if (!inSight(active) || active->isModal() || active == box)
-            active = Form::activeForm();
-        m_boxOpener = active;
+        m_boxOpener = boxOpener(box);
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t != box)
                 stepDown(t, programActive);
     }
     stepDown(box, false);
     m_boxes.emplace_back(box);
-    if (!qobject_cast<Form*>(box))
+    if (!isForm(box))
         m_unplaced.emplace_back(box);
     if (programActive)
         m_askedFor.emplace_back(box);
@@ -330,7 +340,7 @@ void WindowModel::boxClosing(QWidget* box)
         if (p)
             desktop().setStaysOnTop(p, p->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     m_steppedDown.clear();
-    for (const QPointer<Form>& f : std::vector<QPointer<Form>>(m_keptWhileDown))
+    for (const QPointer<QWidget>& f : std::vector<QPointer<QWidget>>(m_keptWhileDown))
         if (f && inSight(f))
             QTimer::singleShot(0, f, [this, f = f.data()] { cameBack(f); });
     QWidget* opener = m_boxOpener;
@@ -375,7 +385,7 @@ void WindowModel::placeBox(const QWindow* window)
 {
     std::erase_if(m_askedFor, [](const QPointer<QWidget>& b) { return b.isNull() || !b->isVisible(); });
     for (const QPointer<QWidget>& b : std::vector<QPointer<QWidget>>(m_askedFor))
-        if (b && qobject_cast<Form*>(b.data()) && b->windowHandle() == window && window->isExposed())
+        if (b && isForm(b) && b->windowHandle() == window && window->isExposed())
             giveTheBoxItsKeyboard(b);
     std::erase_if(m_unplaced, [](const QPointer<QWidget>& b) { return b.isNull() || !b->isVisible(); });
     const auto at = std::find_if(m_unplaced.begin(), m_unplaced.end(),
@@ -389,7 +399,9 @@ void WindowModel::placeBox(const QWindow* window)
     // of its own (icewm: the screen's corner) leaves it far from the window
     // it belongs to: it moves over the middle of that one, as the toolkit
     // meant to place it, within the screen.
-    QWidget* over = box->parentWidget() ? box->parentWidget()->window() : Form::mainForm();
+    QWidget* over = box->parentWidget() ? box->parentWidget()->window()
+                    : m_forms.mainForm  ? m_forms.mainForm()
+                                        : nullptr;
     if (!inSight(over))
         return;
     const QRect frame = box->frameGeometry();
@@ -412,7 +424,7 @@ void WindowModel::remapping()
     m_pressesAtRemap = playerPresses();
 }
 
-void WindowModel::cameBack(Form* form)
+void WindowModel::cameBack(QWidget* form)
 {
     const auto at = std::find(m_keptWhileDown.begin(), m_keptWhileDown.end(), form);
     if (at == m_keptWhileDown.end() || !form->isVisible() || form->isMinimized())
@@ -453,7 +465,7 @@ void WindowModel::cameBack(Form* form)
 
 void WindowModel::keeperHidden(QWidget* keeper)
 {
-    std::vector<Form*> kept;
+    std::vector<QWidget*> kept;
     for (const Opened& o : m_openers)
         if (o.by == keeper && o.form && o.form->isVisible())
             kept.push_back(o.form);
@@ -462,11 +474,11 @@ void WindowModel::keeperHidden(QWidget* keeper)
     // then (the window manager may have given it on meanwhile, as the
     // keeper went) goes back above it, once the last of them is mapped.
     auto pending = std::make_shared<int>(0);
-    for (Form* f : kept)
+    for (QWidget* f : kept)
         if (f->isVisible() && !f->isMinimized() && keeperOf(f))
             ++*pending;
     auto keptNow = std::make_shared<std::vector<QPointer<QWidget>>>(kept.begin(), kept.end());
-    for (Form* f : kept)
+    for (QWidget* f : kept)
         if (QWidget* to = keeperOf(f))
             desktop().keepAboveAgain(f, to, [pending, keptNow] {
                 if (--*pending != 0)
@@ -478,8 +490,8 @@ void WindowModel::keeperHidden(QWidget* keeper)
             });
     if (!kept.empty())
         remapping();
-    std::erase_if(m_keptWhileDown, [](const QPointer<Form>& f) { return f.isNull() || !f->isVisible(); });
-    for (Form* f : kept) {
+    std::erase_if(m_keptWhileDown, [](const QPointer<QWidget>& f) { return f.isNull() || !f->isVisible(); });
+    for (QWidget* f : kept) {
         m_remapped.emplace_back(f);
         if (!f->isMinimized())
             m_remappedUnseen.emplace_back(f);

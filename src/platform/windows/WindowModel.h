@@ -49,41 +49,61 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QWindow;
 
 namespace sitrel::platform {
 
-class Form;
-
 class WindowModel : public QObject {
 public:
+    // What the model asks of the layer of the program's own windows, the
+    // forms (Form.h), which sets it as it makes its first window.
+    struct Forms {
+        // Whether the window is a form: it places itself, and its keeper
+        // follows the rules above; any other window is kept by its
+        // parent's window.
+        std::function<bool(const QWidget*)> isForm;
+        // The window a form belongs to while shown (nullptr: the main window).
+        std::function<QWidget*(const QWidget*)> ownerOf;
+        // The form the program's activation rule takes as active (may be
+        // nullptr), and the main window.
+        std::function<QWidget*()> activeForm;
+        std::function<QWidget*()> mainForm;
+    };
+
     static WindowModel& instance();
 
-    // Watches every window of the program (once).
-    void install();
+    // Watches every window of the program (once), with the forms' layer.
+    void install(Forms forms);
 
     // A modeless form is about to be shown: the window manager is told
     // which window keeps it.
-    void opening(Form* form);
+    void opening(QWidget* form);
     // The form, hidden, is shown from the modeless form `by`, in sight
     // (nullptr: from its owner).
-    void openedFrom(Form* form, Form* by);
+    void openedFrom(QWidget* form, QWidget* by);
     // The form was activated (by the program's rule).
-    void used(Form* form);
+    void used(QWidget* form);
     // The program asks the desktop to make the form active (shown or brought
     // back for the player): mapped anew before the desktop did, it is given
     // the keyboard once mapped.
-    void activating(Form* form);
-    void forget(Form* form);
+    void activating(QWidget* form);
+    void forget(QWidget* form);
 
     // The window that keeps the form above itself.
-    QWidget* keeperOf(const Form* form) const;
+    QWidget* keeperOf(const QWidget* form) const;
     // The modeless form the form was opened from, while known.
-    Form* openerOf(const Form* form) const;
+    QWidget* openerOf(const QWidget* form) const;
     // The boxes running, the innermost last.
     std::vector<QWidget*> boxes() const;
+    // The window a box opened now is opened from: the innermost box
+    // running, else the window the player works in (the toolkit's active
+    // window where it is the program's, in sight and no box; else the active
+    // form, shown), else none. The box belongs to it while it runs, and the
+    // last box answered hands the keyboard back to the first one's.
+    QWidget* boxOpener(const QWidget* box) const;
     // Whether the boxes running keep the player from the window.
     bool blocked(const QWidget* window) const;
     // Whether a window opened now is one the player asked for, with the
@@ -112,15 +132,17 @@ private:
     void stepDown(QWidget* window, bool raise);
     void placeBox(const QWindow* window);
     void giveTheBoxItsKeyboard(QWidget* box);
-    void cameBack(Form* form);
+    void cameBack(QWidget* form);
     void remapping();
+    bool isForm(const QWidget* w) const { return m_forms.isForm && m_forms.isForm(w); }
 
+    Forms m_forms;
     struct Opened {
-        QPointer<Form> form;
-        QPointer<Form> by;
+        QPointer<QWidget> form;
+        QPointer<QWidget> by;
     };
     std::vector<Opened> m_openers;
-    std::vector<QPointer<Form>> m_used;               // by their last activation, the latest last
+    std::vector<QPointer<QWidget>> m_used;            // by their last activation, the latest last
     std::vector<QPointer<QWidget>> m_boxes;           // the innermost last
     std::vector<QPointer<QWidget>> m_steppedDown;     // stay-on-top windows out of the top layer
     std::vector<QPointer<QWidget>> m_unplaced;        // boxes not yet in sight
@@ -130,11 +152,11 @@ private:
     QPointer<QWidget> m_keyboardGoingTo;              // the window a box answered handed it to
     unsigned m_pressesAtHandOver = 0;                 // the player's presses and keys at that hand-over
     bool m_askedAgain = false;                        // the hand-over asked for once more
-    std::vector<QPointer<Form>> m_keptWhileDown;      // windows kept anew while minimised, not yet back
+    std::vector<QPointer<QWidget>> m_keptWhileDown;   // windows kept anew while minimised, not yet back
     std::vector<QPointer<QWidget>> m_remapped;        // windows kept anew, ...
     std::vector<QPointer<QWidget>> m_remappedUnseen;  // ... those mapped again and not yet in sight, ...
     unsigned m_pressesAtRemap = 0;                    // ... with the player's presses and keys then
-    QPointer<Form> m_activating;                      // the form the program asked to make active, ...
+    QPointer<QWidget> m_activating;                   // the form the program asked to make active, ...
     unsigned m_pressesAtActivating = 0;               // ... with the player's presses and keys then
     bool m_keyboardComingBack = false;
     bool m_installed = false;

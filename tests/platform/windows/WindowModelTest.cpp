@@ -359,6 +359,53 @@ TEST_F(WindowModelTest, ABoxWhoseOpenerWentLeavesTheKeyboardInTheWindowUsedLastI
     EXPECT_EQ(fake.last("keyboard"), "keyboard Lists");
 }
 
+// A box is opened from the window the player works in: the window the
+// desktop made active, where it is the program's, else (another program
+// has the keyboard) the window the program's rule takes as active. The box
+// belongs to that window while it runs, and, answered, hands it the
+// keyboard: one window for both, also where the program has just shown
+// another window that the desktop has not yet made active.
+TEST_F(WindowModelTest, ABoxBelongsToTheWindowItHandsTheKeyboardBackTo)
+{
+    struct Case {
+        const char* what;
+        bool otherProgramHasTheKeyboard;
+        const char* opener;
+    };
+    for (const Case& c :
+         {Case{"the player works in Lists", false, "Lists"}, Case{"another program has the keyboard", true, "Data"}}) {
+        SCOPED_TRACE(c.what);
+        Form lists(QStringLiteral("Lists"), 200, 100);
+        Form data(QStringLiteral("Data"), 200, 100);
+        Form box(QStringLiteral("Box"), 200, 100);
+        lists.showModeless();
+        use(&lists);
+        if (c.otherProgramHasTheKeyboard) {
+            QApplication::setActiveWindow(nullptr);
+            settle();
+        }
+        fake.otherProgramHasTheKeyboard = c.otherProgramHasTheKeyboard;
+        fake.asked.clear();
+        // Shown by the program in the same handling as the box: the active
+        // form by the program's rule, not yet made active by the desktop.
+        data.show();
+        ASSERT_EQ(Form::activeForm(), &data);
+        ASSERT_EQ(QApplication::activeWindow(), c.otherProgramHasTheKeyboard ? nullptr : &lists);
+        std::string owner;
+        QTimer::singleShot(0, &box, [&] {
+            owner = nameOf(box.owner());
+            // The player comes to the box and answers it.
+            fake.otherProgramHasTheKeyboard = false;
+            use(&box);
+            box.closeForm();
+        });
+        box.showModal();
+        settle();
+        EXPECT_EQ(owner, c.opener);
+        EXPECT_EQ(fake.last("keyboard"), std::string("keyboard ") + c.opener);
+    }
+}
+
 // A window closed hands the keyboard to the window used before it, unless
 // that one is off the screen (minimised on the desktop, the toolkit not yet
 // told).

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The code rule check on small planted trees: each case writes one file with
+# one line into a fresh tree and says whether the check must pass; a refusal
+# names the file. Then the project's own sources.
+set -uo pipefail
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+check="$here/scripts/code_rules.sh"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+# file | line | expected (pass/fail)
+cases=(
+  # A window's flags: the form's file alone.
+  'src/platform/windows/Form.cpp|    setWindowFlags(flags);|pass'
+  'src/platform/windows/Form.cpp|    setWindowFlag(Qt::Tool, on);|pass'
+  'src/platform/windows/Dialogs.cpp|    box->setWindowFlags(box->windowFlags() \| Qt::Tool);|fail'
+  'src/app/Huvf.cpp|    setWindowFlag(Qt::WindowStaysOnTopHint);|fail'
+  'src/core/Info.cpp|    overrideWindowFlags(Qt::Tool);|fail'
+  'src/core/Info.cpp|    // setWindowFlags(Qt::Tool) is only a comment|pass'
+  'src/core/Info.cpp|    const QString s = "a // b"; setWindowFlags(Qt::Tool);|fail'
+  # A native window's flags: the X desktop's file alone; item flags are no window's.
+  'src/platform/windows/DesktopX11.cpp|    native->setFlags(flags);|pass'
+  'src/platform/windows/WindowModel.cpp|    native->setFlags(flags);|fail'
+  'src/platform/windows/EditGrid.cpp|    item->setFlags(Qt::ItemIsEnabled);|pass'
+)
+n=0
+for c in "${cases[@]}"; do
+  file="${c%%|*}"
+  rest="${c#*|}"
+  line="${rest%|*}"
+  line="${line//\\|/|}"
+  expected="${c##*|}"
+  n=$((n + 1))
+  tree="$work/case$n"
+  mkdir -p "$tree/$(dirname "$file")"
+  printf '%s\n' "$line" >"$tree/$file"
+  out="$(bash "$check" "$tree" 2>&1)"
+  rc=$?
+  if [ "$expected" = pass ] && [ $rc -ne 0 ]; then
+    echo "FAIL: $file with '$line' should pass the check; it said: $out"
+    failures=$((failures + 1))
+  elif [ "$expected" = fail ]; then
+    if [ $rc -eq 0 ]; then
+      echo "FAIL: $file with '$line' should fail the check; it said: $out"
+      failures=$((failures + 1))
+    elif ! grep -qF "$file:1:" <<<"$out"; then
+      echo "FAIL: the refusal of '$line' does not name $file: $out"
+      failures=$((failures + 1))
+    fi
+  fi
+done
+
+# The program's own sources keep the rules.
+if ! out="$(bash "$check" "$here" 2>&1)"; then
+  echo "FAIL: the sources break the code rules: $out"
+  failures=$((failures + 1))
+fi
+
+if [ $failures -ne 0 ]; then
+  echo "$failures code rule case(s) failed"
+  exit 1
+fi
+echo "code rule cases passed"
