@@ -17,13 +17,13 @@ struct Row {
 
 // clang-format off
 constexpr Row kRows[] = {
-    //                       transients parent order  covered every  noButton raiseKbd raiseAttn offTop inState
-    {WindowManager::Openbox,  {true,      true,  true,  false,  true,  true,    false,   false,    true,  true}},
-    {WindowManager::Xfwm4,    {true,      false, false, false,  false, true,    true,    false,    true,  true}},
-    {WindowManager::Icewm,    {true,      false, false, false,  false, false,   false,   true,     false, true}},
-    {WindowManager::Metacity, {true,      false, false, true,   true,  true,    false,   false,    true,  false}},
-    {WindowManager::Kwin,     {true,      false, false, false,  true,  true,    false,   false,    true,  true}},
-    {WindowManager::Mutter,   {true,      false, true,  true,   false, false,   false,   false,    true,  false}},
+    //                       transients parent order  covered every  noButton raiseKbd raiseAttn offTop
+    {WindowManager::Openbox,  {true,      true,  true,  false,  true,  true,    false,   false,    true}},
+    {WindowManager::Xfwm4,    {true,      false, false, false,  false, true,    true,    false,    true}},
+    {WindowManager::Icewm,    {true,      false, false, false,  false, false,   false,   true,     false}},
+    {WindowManager::Metacity, {true,      false, false, true,   true,  true,    false,   false,    true}},
+    {WindowManager::Kwin,     {true,      false, false, false,  true,  true,    false,   false,    true}},
+    {WindowManager::Mutter,   {true,      false, true,  true,   false, false,   false,   false,    true}},
 };
 // clang-format on
 }  // namespace

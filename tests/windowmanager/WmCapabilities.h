@@ -24,8 +24,12 @@ struct WmCapabilities {
     // with them (openbox; the others keep a flat order only).
     // Held by TransientWindows.RaisingAWindowKeepsItsTransientsOrderAsTheCapabilitiesSay.
     bool keepsTheOrderOfKeptWindows = false;
-    // A window's request for attention is shown only while another window
-    // covers it (metacity drops it from a window on top).
+    // A program's request that its window ask for attention
+    // (_NET_WM_STATE add _NET_WM_STATE_DEMANDS_ATTENTION) is kept only where
+    // another window covers the window as it asks (metacity and mutter drop
+    // the request of a window in sight, and then show it nowhere in
+    // _NET_WM_STATE).
+    // Held by PlainWindows.ARequestForAttentionShowsAsTheCapabilitiesSay.
     bool marksAttentionOnlyOnACoveredWindow = false;
     // Every window transient for another can be minimised on its own
     // request (xfwm4 refuses one that has transient windows of its own,
@@ -50,12 +54,6 @@ struct WmCapabilities {
     // (_NET_WM_STATE remove).
     // Held by PlainWindows.AWindowMappedOnTopLeavesTheTopAsTheCapabilitiesSay.
     bool takesAWindowOffTheTopWhenItsProgramAsks = false;
-    // A program's request that its window ask for attention (_NET_WM_STATE
-    // add _NET_WM_STATE_DEMANDS_ATTENTION, or the urgency hint) shows in
-    // the window's _NET_WM_STATE; where it does not, the urgency hint is
-    // what a taskbar reads (WmState::attention reads both).
-    // Held by PlainWindows.ARequestForAttentionShowsInTheStateAsTheCapabilitiesSay.
-    bool showsARequestForAttentionInTheState = false;
 };
 WmCapabilities capabilities(WindowManager wm);
 // The running window manager's (SITREL_WM's).
