@@ -459,7 +459,7 @@ void WmView::programRoundTrip()
             throw std::runtime_error("the program does not take in its events");
         QCoreApplication::processEvents();
         if (watch->seen < mark)
-            usleep(kEventNapUs);
+            usleep(EventPollNapUs);
     }
 }
 
@@ -510,7 +510,7 @@ void WmView::settle()
         // click from a double click or a drag) acts once it lets go.
         if (!m_dragging && pointerGrabbed()) {
             same = 0;
-            usleep(kPollNapUs);
+            usleep(ServerPollNapUs);
             continue;
         }
         const std::string now = snapshot();
@@ -535,7 +535,7 @@ bool WmView::waitUntil(const std::function<bool()>& done)
         QCoreApplication::processEvents();
         programRoundTrip();
         wmRoundTrip();
-        usleep(kPollNapUs);
+        usleep(ServerPollNapUs);
     }
 }
 

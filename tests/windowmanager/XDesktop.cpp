@@ -141,7 +141,7 @@ void endAndReap(pid_t target)
                 kill(target, SIGKILL);
                 killed = true;
             }
-            usleep(kPollNapUs);
+            usleep(ChildPollNapUs);
         }
     }
 }

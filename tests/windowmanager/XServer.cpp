@@ -61,7 +61,7 @@ bool pollUntil(const std::function<bool()>& done)
     while (!done()) {
         if (waited.elapsed() > kHangCeilingMs)
             return false;
-        usleep(kPollNapUs);
+        usleep(ServerPollNapUs);
     }
     return true;
 }

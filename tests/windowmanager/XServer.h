@@ -13,16 +13,15 @@ namespace sitrel::test {
 constexpr unsigned kNormalState = 1;  // ICCCM's NormalState
 constexpr unsigned kIconicState = 3;  // ICCCM's IconicState
 
-// The nap between two looks while a test waits on another process (the X
-// server, the window manager, a child ending): short beside any step a
-// window manager takes, and long enough that the wait leaves the cores to
-// the processes it waits on.
-constexpr unsigned kPollNapUs = 1000;
-// The nap between two passes over the program's events while a mark of the
-// test is on its way through them (WmView::programRoundTrip): the toolkit
-// reads the X connection in a thread of its own and hands events over a
-// little later, sooner than the window manager takes a step.
-constexpr unsigned kEventNapUs = 200;
+// The naps of the polling loops, between two looks: at a child process
+// that has not ended yet; at the X server and the window manager, not yet
+// where a loop waits for them (each look a round trip); and at the
+// program's own events while a test's mark goes through them, which asks
+// nothing of the server and so naps shorter. A nap only keeps a loop from
+// spinning; the loops wait for events, with kHangCeilingMs as a ceiling.
+constexpr unsigned ChildPollNapUs = 1000;
+constexpr unsigned ServerPollNapUs = 1000;
+constexpr unsigned EventPollNapUs = 200;
 
 // The root window's child that holds the window: its frame where a window
 // manager framed it.
