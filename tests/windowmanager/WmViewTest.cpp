@@ -291,21 +291,37 @@ TEST_F(PlainWindows, AWindowMappedOnTopLeavesTheTopAsTheCapabilitiesSay)
 }
 
 // A window whose program asks that it ask for attention while another
-// program has the keyboard: _NET_WM_STATE_DEMANDS_ATTENTION on it as
-// WmCapabilities::showsARequestForAttentionInTheState says.
-TEST_F(PlainWindows, ARequestForAttentionShowsInTheStateAsTheCapabilitiesSay)
+// program has the keyboard, once with that program's window beside it and
+// once with it covering the window: the request shows
+// (_NET_WM_STATE_DEMANDS_ATTENTION) on the covered window under every window
+// manager, and on the uncovered one unless
+// WmCapabilities::marksAttentionOnlyOnACoveredWindow says so.
+TEST_F(PlainWindows, ARequestForAttentionShowsAsTheCapabilitiesSay)
 {
-    const bool expected = sitrel::test::capabilities().showsARequestForAttentionInTheState;
-    OtherProgram* asking = add(QRect(100, 100, 300, 200), {.name = "Ber"});
-    OtherProgram* working = add(QRect(500, 100, 300, 200), {.name = "Arbetar"});
-    view.click(seen(*working));
-    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == working->id(); })) << view.describe();
-    ASSERT_FALSE(view.state(asking->id()).attention) << view.describe();
-    asking->askForAttention();
+    const bool onlyCovered = sitrel::test::capabilities().marksAttentionOnlyOnACoveredWindow;
+    OtherProgram* beside = add(QRect(100, 100, 300, 200), {.name = "Bredvid"});
+    OtherProgram* covered = add(QRect(100, 500, 300, 200), {.name = "Under"});
+    OtherProgram* working = add(QRect(150, 550, 300, 200), {.name = "Arbetar"});
+    // mutter may put a window mapped while another has the keyboard under
+    // that one a moment after mapping it, which takes a press meant for it
+    // then: pressed again until it is on top with the keyboard.
+    const auto workingOnTop = [&] {
+        return view.activeWindow() == working->id() && placeOf(working->id()) > placeOf(covered->id());
+    };
+    for (int press = 0; press < 3 && !workingOnTop(); ++press) {
+        view.click(seen(*working));
+        view.waitUntil([&] { return workingOnTop() || view.activeWindow() != working->id(); });
+    }
+    ASSERT_TRUE(workingOnTop()) << view.describe();
+    ASSERT_FALSE(view.state(beside->id()).attention || view.state(covered->id()).attention) << view.describe();
+
+    covered->askForAttention();
+    EXPECT_TRUE(view.waitUntil([&] { return view.state(covered->id()).attention; })) << view.describe();
+    beside->askForAttention();
     view.settle();
-    if (expected)
-        view.waitUntil([&] { return view.state(asking->id()).attention; });
-    EXPECT_EQ(view.state(asking->id()).attention, expected) << view.describe();
+    if (!onlyCovered)
+        view.waitUntil([&] { return view.state(beside->id()).attention; });
+    EXPECT_EQ(view.state(beside->id()).attention, !onlyCovered) << view.describe();
 }
 
 // Minimising a window: its transient window minimised with it, or left

@@ -1,0 +1,41 @@
+#include "WmCapabilities.h"
+
+#include <iterator>
+#include <stdexcept>
+
+namespace sitrel::test {
+
+namespace {
+// One row a window manager, one column a field of WmCapabilities in its
+// order there; each field's comment in WmCapabilities.h names the plain-X
+// test of WmViewTest that holds its column against the running window
+// manager. kwin runs without compositing.
+struct Row {
+    WindowManager wm;
+    WmCapabilities can;
+};
+
+// clang-format off
+constexpr Row kRows[] = {
+    //                       transients parent order  covered every  noButton raiseKbd raiseAttn offTop
+    {WindowManager::Openbox,  {true,      true,  true,  false,  true,  true,    false,   false,    true}},
+    {WindowManager::Xfwm4,    {true,      false, false, false,  false, true,    true,    false,    true}},
+    {WindowManager::Icewm,    {true,      false, false, false,  false, false,   false,   true,     false}},
+    {WindowManager::Metacity, {true,      false, false, true,   true,  true,    false,   false,    true}},
+    {WindowManager::Kwin,     {true,      false, false, false,  true,  true,    false,   false,    true}},
+    {WindowManager::Mutter,   {true,      false, true,  true,   false, false,   false,   false,    true}},
+};
+// clang-format on
+}  // namespace
+
+WmCapabilities capabilities(WindowManager wm)
+{
+    for (const Row& row : kRows)
+        if (row.wm == wm)
+            return row.can;
+    throw std::logic_error("no capabilities for a window manager");
+}
+
+WmCapabilities capabilities() { return capabilities(chosenWindowManager()); }
+
+}  // namespace sitrel::test
