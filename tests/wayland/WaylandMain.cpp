@@ -10,6 +10,15 @@
 #include <memory>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer (scripts/sanitize.sh) the stacks of leaks are traced
+// through the libraries' own frames too, which keep no frame pointers, so
+// that the suppressions of Qt's Wayland client in scripts/lsan.supp can name
+// the Qt frames that made them. ASAN_OPTIONS from the environment add to it.
+extern "C" const char* __asan_default_options();
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+#endif
+
 int main(int argc, char** argv)
 {
     const bool listing = sitrel::test::listingTests(argc, argv);

@@ -128,7 +128,10 @@ TEST_F(WaylandWindows, EveryKeptWindowAndBoxHasTheParentTheRulesName)
         {"the modal window \"Komma igång\", from the main window", [] { return static_cast<QWidget*>(V65x->Button1); },
          main},
     };
-    QGuiApplication::clipboard()->setText(QString());
+    // No page copied. Emptied with clear(), which hands Qt no data: Qt's
+    // Wayland clipboard drops, unfreed, the data of a text set where the
+    // compositor offers no seat (as the headless one here).
+    QGuiApplication::clipboard()->clear();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         platform::setTestMode(false);

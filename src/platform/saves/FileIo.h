@@ -214,8 +214,8 @@ struct SaveSystemCalls {
     int (*fallocate)(int fd, int mode, off_t offset, off_t length);
     // A look at a name: whose it is and what it is (a name of a save's path
     // as it was opened and the folder it lies in, with an empty name and
-    // AT_EMPTY_PATH; a leftover in a folder; this process's entries in
-    // /proc).
+    // AT_EMPTY_PATH; a leftover in a folder; a save slot's name before its
+    // holder removes it; this process's entries in /proc).
     int (*fstatat)(int dirFd, const char* name, struct stat* st, int flags);
     // The locks of a save on its file and on its recovery copy
     // (F_OFD_SETLK, F_OFD_GETLK; platform/saves/SaveLock.h).

@@ -95,14 +95,17 @@ std::string slotPathOf(const struct stat& file)
                      "-" + std::to_string(static_cast<unsigned long long>(file.st_ino));
 }
 
-// Removes name in the folder open as dirFd while it still leads to `was`
-// (not through the seam: the slot is no step of a save's bytes). Only the
-// slot's holder removes its name, so nothing can take it between the look
-// and the removal; both are made in the folder the slot was opened in.
+// Removes name in the folder open as dirFd while it still leads to `was`.
+// Only the slot's holder removes its name, so nothing can take it between
+// the look and the removal; both are made in the folder the slot was opened
+// in, so a folder put in its place meanwhile, with another save's slot of
+// the same name, keeps that slot. The look goes through the seam, where a
+// test acts between the two; the removal does not (the slot is no step of a
+// save's bytes).
 void removeSlotName(int dirFd, const std::string& name, const struct stat& was)
 {
     struct stat now {};
-    if (::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == was.st_dev &&
+    if (saveSystemCalls().fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == was.st_dev &&
         now.st_ino == was.st_ino)
         ::unlinkat(dirFd, name.c_str(), 0);
 }
@@ -274,10 +277,7 @@ void sweepSlot(int dirFd, const std::string& name)
     // Its name goes while this sweep holds it, as a save lets go of its slot:
     // a save that opened it meanwhile finds the name gone once it has the
     // lock, and takes a new one.
-    struct stat now {};
-    if (::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
-        now.st_ino == st.st_ino)
-        ::unlinkat(dirFd, name.c_str(), 0);
+    removeSlotName(dirFd, name, st);
 }
 
 void lockCopy(int fd)

@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <string>
@@ -480,4 +481,158 @@ TEST(SaveLock, ASaveThatWaitsForAnotherSaveOfTheFileNeitherTellsOfItsCopyNorUndo
     EXPECT_EQ(fileBytes(h.first), "andra\r\n");
     EXPECT_TRUE(copiesOf(h.folder).empty());
     EXPECT_TRUE(entriesIn(made.path).empty());
+}
+
+// ---- a slot's name removed only in the folder it was opened in ----
+
+namespace {
+
+// Another copy of the program, started before the test opens anything (so
+// it holds none of the test's locks): given a slot's path through `order`,
+// it makes that slot and holds it as a save does (its own file, only the
+// player's, its write lock held), says so through `done` ('1', or '0' where
+// it could not), and stays until ended.
+struct OtherSave {
+    pid_t pid = -1;
+    int order = -1;
+    int done = -1;
+};
+
+OtherSave startOtherSave()
+{
+    OtherSave o;
+    int order[2];
+    int done[2];
+    if (::pipe(order) != 0 || ::pipe(done) != 0)
+        return o;
+    o.pid = ::fork();
+    if (o.pid == 0) {
+        ::close(order[1]);
+        ::close(done[0]);
+        std::string slot;
+        char c;
+        while (::read(order[0], &c, 1) == 1 && c != '\n')
+            slot += c;
+        const int fd = ::open(slot.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        const bool held = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+        (void)::write(done[1], held ? "1" : "0", 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(order[0]);
+    ::close(done[1]);
+    o.order = order[1];
+    o.done = done[0];
+    return o;
+}
+
+// The data folder moved away once a slot's holder has looked at the slot's
+// name, and a new one made in its place, where the other copy of the
+// program then holds its slot of the same file under the same name. Armed
+// for one look of a holder (a look at a slot name whose slot is held then).
+struct FolderSwap {
+    bool armed = false;
+    bool done = false;
+    std::string data;
+    std::string moved;
+    OtherSave other;
+    bool otherHolds = false;
+};
+FolderSwap g_swap;
+
+bool slotHeldAt(int dirFd, const char* name)
+{
+    const int fd = ::openat(dirFd, name, O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    const bool held = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    if (fd >= 0)
+        ::close(fd);
+    return held;
+}
+
+int lookThenSwapDataFolder(int dirFd, const char* name, struct stat* st, int flags)
+{
+    const int r = ::fstatat(dirFd, name, st, flags);
+    const std::string path(name);
+    const std::string base = path.substr(path.find_last_of('/') + 1);
+    if (r == 0 && g_swap.armed && !g_swap.done && isSlotName(base) && slotHeldAt(dirFd, name)) {
+        g_swap.done = true;
+        const std::string slot = g_swap.data + "/" + base + "\n";
+        char c = 0;
+        g_swap.otherHolds =
+            ::rename(g_swap.data.c_str(), g_swap.moved.c_str()) == 0 && ::mkdir(g_swap.data.c_str(), 0700) == 0 &&
+            ::write(g_swap.other.order, slot.data(), slot.size()) == static_cast<ssize_t>(slot.size()) &&
+            waitReadable(g_swap.other.done) && ::read(g_swap.other.done, &c, 1) == 1 && c == '1';
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(SaveLock, ASlotsNameIsRemovedOnlyInTheFolderItWasOpenedIn)
+{
+    // Right after a slot's holder has looked at the slot's name, before it
+    // removes it, the data folder is moved away and a new one takes its
+    // place, where another copy of the program already holds its slot of
+    // the same file under that name. The holder removes its own name in the
+    // folder it opened, and the other save's slot stays: a third save of the
+    // file waits for it. Ordered by events: the move and the other save's
+    // slot come through the system-call seam, between the look and the
+    // removal; both for a save letting go of its slot and for the start-up
+    // sweep of a killed save's.
+    const struct {
+        const char* what;
+        bool sweep;
+    } cases[] = {{"a save letting go of its slot", false}, {"the start-up sweep of a killed save's slot", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MadeDataFolder made;
+        const std::string file = freshFolder(std::string("slot-moved-") + (c.sweep ? "sweep" : "release")) + "/s.V5";
+        writeBytes(file, "s\r\n");
+        g_swap = FolderSwap{};
+        g_swap.data = made.path;
+        g_swap.moved = made.path + "-moved";
+        std::system(("rm -rf '" + g_swap.moved + "'").c_str());
+        g_swap.other = startOtherSave();
+        ASSERT_GT(g_swap.other.pid, 0);
+        const SaveSystemCalls saved = saveSystemCalls();
+        saveSystemCalls().fstatat = &lookThenSwapDataFolder;
+        if (c.sweep) {
+            endChild(liveChild([file] {
+                const int fd = ::open(file.c_str(), O_RDWR);
+                static SaveLock held;
+                if (fd < 0 || !(held = lockForSave(fd, 0)))
+                    ::_exit(1);
+            }));
+            ASSERT_EQ(slotsIn(made.path).size(), 1u) << "the killed save left no slot";
+            g_swap.armed = true;
+            clearInterruptedSaves(made.path);
+        } else {
+            FdGuard fd(::open(file.c_str(), O_RDWR | O_CLOEXEC));
+            SaveLock lock = lockForSave(fd.get(), 0);
+            ASSERT_TRUE(lock);
+            ASSERT_EQ(slotsIn(made.path).size(), 1u) << "the save took no slot";
+            g_swap.armed = true;
+            lock.release();
+        }
+        saveSystemCalls() = saved;
+        EXPECT_TRUE(g_swap.done) << "the slot's name was removed with no look at it first";
+        EXPECT_TRUE(g_swap.otherHolds) << "the other save could not take its slot";
+        EXPECT_TRUE(slotsIn(g_swap.moved).empty()) << "the holder's own name stayed";
+        EXPECT_EQ(slotsIn(made.path).size(), 1u) << "the other save's slot lost its name";
+        {
+            FdGuard fd(::open(file.c_str(), O_RDWR | O_CLOEXEC));
+            SaveLock third;
+            EXPECT_EQ(third.takeNow(fd.get()), SaveLockNow::Busy) << "a third save went ahead beside the other";
+        }
+        endChild(g_swap.other.pid);
+        ::close(g_swap.other.order);
+        ::close(g_swap.other.done);
+        std::system(("rm -rf '" + g_swap.moved + "'").c_str());
+    }
 }
