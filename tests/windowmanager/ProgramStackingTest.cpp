@@ -7,9 +7,11 @@
 #include "platform/text/Utf8.h"
 #include "platform/windows/Controls.h"
 #include "platform/windows/Dialogs.h"
+#include "platform/windows/Form.h"
 #include "platform/windows/Poll.h"
 #include "core/Globals.h"
 #include "core/Info.h"
+#include "core/Versionskoll.h"
 #include "core/Windows.h"
 #include "startlists/ATGsida.h"
 #include "startlists/Datavisa.h"
@@ -33,6 +35,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QRegion>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,6 +120,7 @@ struct ProgramStacking : ::testing::Test {
         ASSERT_NE(V65x, nullptr);
         platform::clearScript();
         platform::clearDialogLog();
+        backToTheMainWindowAlone();
         ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(V65x) >= 0; })) << view.describe();
         // The player's first press, on a blank spot left of the rank grid.
         view.click(at(V65x, 6, 300));
@@ -127,6 +131,26 @@ struct ProgramStacking : ::testing::Test {
     {
         platform::setTestMode(true);
         platform::clearScript();
+    }
+
+    // The program is started once in a test process: what an earlier test
+    // left (its windows open, the main window minimised) is undone, so that
+    // each test begins as the program starts, with the main window alone.
+    void backToTheMainWindowAlone()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<platform::Form*>(w); f && f != V65x && f->isVisible())
+                f->closeForm();
+        if (view.state(xid(V65x)).iconic)
+            view.restore(V65x);
+        ASSERT_TRUE(view.waitUntil([&] {
+            if (view.state(xid(V65x)).iconic)
+                return false;
+            for (const QWidget* w : QApplication::topLevelWidgets())
+                if (w != V65x && view.indexOf(w) >= 0)
+                    return false;
+            return true;
+        })) << view.describe();
     }
 
     bool shownByTheManager(const QWidget* w) const { return view.indexOf(w) >= 0 && w->isVisible(); }
@@ -215,7 +239,14 @@ struct ProgramStacking : ::testing::Test {
                                                stackIndex(view, other.id()) > stackIndex(view, b));
         })) << where(view);
         EXPECT_EQ(view.activeWindow(), other.id()) << where(view);
-        EXPECT_GT(stackIndex(view, other.id()), stackIndex(view, b)) << where(view);
+        // The other program not marked as asking for attention (as kwin
+        // marks a window another program asked to activate), and the box in
+        // sight above the program's windows. (Whether it lies over the other
+        // program's window is the window manager's rule for a window mapped
+        // without the keyboard: icewm, like openbox and xfwm4 with plain
+        // windows, puts it on top.)
+        EXPECT_FALSE(view.state(other.id()).attention) << where(view);
+        EXPECT_TRUE(view.state(b).managed && !view.state(b).iconic) << where(view);
         EXPECT_TRUE(aboveTheProgram(view, b)) << where(view);
         const int keys = other.keysTyped();
         view.key({}, kReturn);
@@ -584,12 +615,19 @@ struct VersionAnswerStacking : ProgramStacking {
     void SetUp() override
     {
         const TestCertificate cert = TestCertificate::make(testTempDir(), "versionserver", "IP:127.0.0.1");
-        setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
+        setEnvironment("SITREL_CA_FILE", cert.certFile.c_str());
         LocalTlsServer::Reply reply{200, "text/plain", "Version 21.0 finns."};
         reply.stallMs = LocalTlsServer::kUntilReleased;
         server = std::make_unique<LocalTlsServer>(cert, reply);
-        setenv("SITREL_VERSION_SERVER", server->hostAndPort().c_str(), 1);
+        setEnvironment("SITREL_VERSION_SERVER", server->hostAndPort().c_str());
+        // Started by an earlier test of this process, the program checked
+        // its version then: it checks anew here, as it does as it starts.
+        const bool startsNow = V65x == nullptr;
         ProgramStacking::SetUp();
+        if (!startsNow && !HasFatalFailure()) {
+            VersionskollAntal = 0;
+            Versionskoll();
+        }
     }
 };
 }  // namespace
@@ -869,8 +907,18 @@ TEST_F(ProgramStacking, TheLockRefusalLeavesTheKeyboardInTheProgramThePlayerWent
 {
     OtherProgram other(QRect(20, 700, 360, 300));
     ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).managed; })) << where(view);
-    const std::optional<QPoint> otherSpot = seenSpot(view, other.id());
-    ASSERT_TRUE(otherSpot) << where(view);
+    // A spot of the other program's window clear of the main window's frame
+    // too (and of the borders round it that take presses, mutter's and
+    // kwin's), which the press on "Spara system" brings over it where they
+    // meet.
+    constexpr int kBorders = 24;
+    const QRegion clear = (view.uncovered(other.id()) & other.area()) -
+                          view.frameOf(xid(V65x)).adjusted(-kBorders, -kBorders, kBorders, kBorders);
+    ASSERT_FALSE(clear.isEmpty()) << where(view);
+    const QRect* widest = std::max_element(clear.begin(), clear.end(), [](const QRect& a, const QRect& b) {
+        return a.width() * a.height() < b.width() * b.height();
+    });
+    const std::optional<QPoint> otherSpot = widest->center();
     const std::string path = freshFolder("saves") + "/last.V5";
     writeBytes(path, "gammal\r\n");
     const pid_t holder = heldSaveLock(path);
