@@ -153,12 +153,40 @@ struct ProgramStacking : ::testing::Test {
         })) << view.describe();
     }
 
+    // The windows of the program that lie over the button moved aside, as
+    // the player drags them, wherever the window manager placed them.
+    // (The frames as the window manager has them, and the borders round
+    // them that take presses: kwin's and mutter's.)
+    void clearTheWayTo(const QWidget* button) { clearTheWayTo(button->window(), centreOf(button)); }
+    void clearTheWayTo(const QWidget* window, const QPoint& spot)
+    {
+        constexpr int kBorders = 24;
+        const auto over = [&](const QWidget* w) {
+            return view.frameOf(xid(w)).adjusted(-kBorders, -kBorders, kBorders, kBorders).contains(spot);
+        };
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == window || !w->isVisible() || !over(w))
+                continue;
+            // To the screen's side that leaves the spot clear, else below it.
+            const QRect f = w->frameGeometry();
+            const int right = XDesktop::kWidth - f.width();
+            if (spot.x() + kBorders < right)
+                w->move(right, f.y());
+            else if (spot.x() - kBorders > f.width())
+                w->move(0, f.y());
+            else
+                w->move(f.x(), spot.y() + kBorders + 1);
+            ASSERT_TRUE(view.waitUntil([&] { return !over(w); })) << view.describe();
+        }
+    }
+
     bool shownByTheManager(const QWidget* w) const { return view.indexOf(w) >= 0 && w->isVisible(); }
 
     // "Startlistor" on the main window: the start-list window and the
     // instructions window "Hämta startlistor till V5" open where they open.
     void openStartLists()
     {
+        clearTheWayTo(V65x->Button31);
         view.click(centreOf(V65x->Button31));
         ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Data) && shownByTheManager(ATGBrowser); }))
             << view.describe();
@@ -167,11 +195,21 @@ struct ProgramStacking : ::testing::Test {
 
     // A blank spot of the window pressed where the player sees it, else its
     // caption bar.
+    // Covered whole where the window manager placed the others (kwin can
+    // cover the main window so), the others are moved off the middle of its
+    // caption bar first.
     void press(const QWidget* w)
     {
         std::optional<QPoint> spot = blankSpot(view, w);
         if (!spot)
             spot = captionSpot(view, xid(w));
+        if (!spot) {
+            const QRect frame = view.frameOf(xid(w));
+            const std::vector<unsigned> extents = view.frameExtents(xid(w));
+            const int caption = extents.size() == 4 ? int(extents[2]) : 20;
+            clearTheWayTo(w, QPoint(frame.center().x(), frame.top() + caption / 2));
+            spot = captionSpot(view, xid(w));
+        }
         ASSERT_TRUE(spot) << w->objectName().toStdString() << " is covered\n" << view.describe();
         view.click(*spot);
     }
