@@ -26,6 +26,7 @@
 #include "support/MainWindowDriver.h"
 #include "support/TestSupport.h"
 #include "ModalWatch.h"
+#include "ProgramWindows.h"
 #include "Spots.h"
 #include "TenRandomRows.h"
 #include "XDesktop.h"
@@ -120,7 +121,8 @@ struct ProgramStacking : ::testing::Test {
         ASSERT_NE(V65x, nullptr);
         platform::clearScript();
         platform::clearDialogLog();
-        backToTheMainWindowAlone();
+        backToTheMainWindowAlone(view);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(V65x) >= 0; })) << view.describe();
         // The player's first press, on a blank spot left of the rank grid.
         view.click(at(V65x, 6, 300));
@@ -131,26 +133,7 @@ struct ProgramStacking : ::testing::Test {
     {
         platform::setTestMode(true);
         platform::clearScript();
-    }
-
-    // The program is started once in a test process: what an earlier test
-    // left (its windows open, the main window minimised) is undone, so that
-    // each test begins as the program starts, with the main window alone.
-    void backToTheMainWindowAlone()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<platform::Form*>(w); f && f != V65x && f->isVisible())
-                f->closeForm();
-        if (view.state(xid(V65x)).iconic)
-            view.restore(V65x);
-        ASSERT_TRUE(view.waitUntil([&] {
-            if (view.state(xid(V65x)).iconic)
-                return false;
-            for (const QWidget* w : QApplication::topLevelWidgets())
-                if (w != V65x && view.indexOf(w) >= 0)
-                    return false;
-            return true;
-        })) << view.describe();
+        hideTheProgram(view);
     }
 
     // The windows of the program that lie over the button moved aside, as
@@ -246,9 +229,12 @@ struct ProgramStacking : ::testing::Test {
     void openReducera(bool rows)
     {
         platform::setStopAtPollForTests(0);
+        // (A press on a mark already set takes it away: an earlier test of
+        // the process may have set these.)
         for (int L = 1; L <= 5; ++L)
             for (int n = 1; n <= 4; ++n)
-                pressCell(L, 1, n);
+                if (Rank[L].Grupp(n) != 1)
+                    pressCell(L, 1, n);
         view.click(centreOf(V65x->Bereknaerader));
         ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(ReduceraF); })) << view.describe();
         if (!rows)
