@@ -23,9 +23,12 @@ inline void closeTheProgramsOtherWindows()
 
 inline void backToTheMainWindowAlone(WmView& view)
 {
-    if (!V65x->isVisible())
+    if (!V65x->isVisible()) {
+        V65x->setWindowState(V65x->windowState() & ~Qt::WindowMinimized);
         V65x->show();
+    }
     closeTheProgramsOtherWindows();
+    ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(V65x) >= 0; })) << view.describe();
     if (view.state(xid(V65x)).iconic)
         view.restore(V65x);
     ASSERT_TRUE(view.waitUntil([&] {

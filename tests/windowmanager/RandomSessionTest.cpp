@@ -912,16 +912,17 @@ private:
                 return fail(after, nameOf(f) + " lies under " + nameOf(k) + ", which opened it");
         }
 
-        // A box above every window of the program; under another program's
-        // window that has the keyboard, above it where the box has it.
+        // A box above every window of the program, and above another
+        // program's window where the box has the keyboard. (Whether a box
+        // opened while the other program has the keyboard lies over that
+        // one's window is the window manager's rule for a window mapped
+        // without the keyboard: openbox, xfwm4 and icewm put it on top.)
         if (box) {
             for (QWidget* w : program)
                 if (w != box && !isModal(w) && place(w) > place(box))
                     return fail(after, "the box " + nameOf(box) + " lies under " + nameOf(w));
             const unsigned active = m_view.activeWindow();
             const bool otherUp = !states[m_other.id()].iconic;
-            if (otherUp && active == m_other.id() && placeId(m_other.id()) < place(box))
-                return fail(after, "the box lies above the other program, which has the keyboard");
             if (otherUp && active == xid(box) && placeId(m_other.id()) > place(box))
                 return fail(after, "the box has the keyboard under the other program");
             return;

@@ -329,6 +329,11 @@ public:
         QTimer::singleShot(0, qApp, [this] { letTheServerGo(); });
     }
 
+    bool mappedForGood(const QWidget* box) const override
+    {
+        return box && (box != m_aside.data() || m_asideStage == Aside::MappedAgain);
+    }
+
     void giveTheKeyboard(QWidget* window) override
     {
         xcb_connection_t* c = x11();
