@@ -151,6 +151,18 @@ TEST_F(FormStacking, ModelessWindowsStayAboveTheMainWindowAfterEveryPressOnIt)
     view.click(spotOf(a, 250, 10));
     ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(a); })) << view.describe();
     const std::vector<const QWidget*> order{b, c, d, a};
+    // Each above the main window and the one used last on top: the order of
+    // the others among themselves is the window manager's (kwin turns it
+    // round at a press on the main window).
+    const auto keptWithTheLastOnTop = [&]() -> ::testing::AssertionResult {
+        for (const QWidget* w : order)
+            if (!view.isAbove(w, main.get()))
+                return ::testing::AssertionFailure() << w->objectName().toStdString() << " under the main window\n"
+                                                     << view.describe();
+        if (!view.onTop(a))
+            return ::testing::AssertionFailure() << "the window used last not on top\n" << view.describe();
+        return ::testing::AssertionSuccess();
+    };
 
     const struct {
         const char* what;
@@ -172,7 +184,7 @@ TEST_F(FormStacking, ModelessWindowsStayAboveTheMainWindowAfterEveryPressOnIt)
         SCOPED_TRACE(p.what);
         p.press();
         EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
-        EXPECT_TRUE(ownAboveMainInOrder(order));
+        EXPECT_TRUE(keptWithTheLastOnTop());
     }
 
     // Alt+Tab from a modeless window back to the main window.

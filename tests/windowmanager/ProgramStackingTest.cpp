@@ -7,9 +7,11 @@
 #include "platform/text/Utf8.h"
 #include "platform/windows/Controls.h"
 #include "platform/windows/Dialogs.h"
+#include "platform/windows/Form.h"
 #include "platform/windows/Poll.h"
 #include "core/Globals.h"
 #include "core/Info.h"
+#include "core/Versionskoll.h"
 #include "core/Windows.h"
 #include "startlists/ATGsida.h"
 #include "startlists/Datavisa.h"
@@ -24,6 +26,7 @@
 #include "support/MainWindowDriver.h"
 #include "support/TestSupport.h"
 #include "ModalWatch.h"
+#include "ProgramWindows.h"
 #include "Spots.h"
 #include "TenRandomRows.h"
 #include "XDesktop.h"
@@ -33,6 +36,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QRegion>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,6 +121,8 @@ struct ProgramStacking : ::testing::Test {
         ASSERT_NE(V65x, nullptr);
         platform::clearScript();
         platform::clearDialogLog();
+        backToTheMainWindowAlone(view);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(V65x) >= 0; })) << view.describe();
         // The player's first press, on a blank spot left of the rank grid.
         view.click(at(V65x, 6, 300));
@@ -127,6 +133,34 @@ struct ProgramStacking : ::testing::Test {
     {
         platform::setTestMode(true);
         platform::clearScript();
+        hideTheProgram(view);
+    }
+
+    // The windows of the program that lie over the button moved aside, as
+    // the player drags them, wherever the window manager placed them.
+    // (The frames as the window manager has them, and the borders round
+    // them that take presses: kwin's and mutter's.)
+    void clearTheWayTo(const QWidget* button) { clearTheWayTo(button->window(), centreOf(button)); }
+    void clearTheWayTo(const QWidget* window, const QPoint& spot)
+    {
+        constexpr int kBorders = 24;
+        const auto over = [&](const QWidget* w) {
+            return view.frameOf(xid(w)).adjusted(-kBorders, -kBorders, kBorders, kBorders).contains(spot);
+        };
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == window || !w->isVisible() || !over(w))
+                continue;
+            // To the screen's side that leaves the spot clear, else below it.
+            const QRect f = w->frameGeometry();
+            const int right = XDesktop::kWidth - f.width();
+            if (spot.x() + kBorders < right)
+                w->move(right, f.y());
+            else if (spot.x() - kBorders > f.width())
+                w->move(0, f.y());
+            else
+                w->move(f.x(), spot.y() + kBorders + 1);
+            ASSERT_TRUE(view.waitUntil([&] { return !over(w); })) << view.describe();
+        }
     }
 
     bool shownByTheManager(const QWidget* w) const { return view.indexOf(w) >= 0 && w->isVisible(); }
@@ -135,6 +169,7 @@ struct ProgramStacking : ::testing::Test {
     // instructions window "Hämta startlistor till V5" open where they open.
     void openStartLists()
     {
+        clearTheWayTo(V65x->Button31);
         view.click(centreOf(V65x->Button31));
         ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Data) && shownByTheManager(ATGBrowser); }))
             << view.describe();
@@ -143,11 +178,21 @@ struct ProgramStacking : ::testing::Test {
 
     // A blank spot of the window pressed where the player sees it, else its
     // caption bar.
+    // Covered whole where the window manager placed the others (kwin can
+    // cover the main window so), the others are moved off the middle of its
+    // caption bar first.
     void press(const QWidget* w)
     {
         std::optional<QPoint> spot = blankSpot(view, w);
         if (!spot)
             spot = captionSpot(view, xid(w));
+        if (!spot) {
+            const QRect frame = view.frameOf(xid(w));
+            const std::vector<unsigned> extents = view.frameExtents(xid(w));
+            const int caption = extents.size() == 4 ? int(extents[2]) : 20;
+            clearTheWayTo(w, QPoint(frame.center().x(), frame.top() + caption / 2));
+            spot = captionSpot(view, xid(w));
+        }
         ASSERT_TRUE(spot) << w->objectName().toStdString() << " is covered\n" << view.describe();
         view.click(*spot);
     }
@@ -184,9 +229,12 @@ struct ProgramStacking : ::testing::Test {
     void openReducera(bool rows)
     {
         platform::setStopAtPollForTests(0);
+        // (A press on a mark already set takes it away: an earlier test of
+        // the process may have set these.)
         for (int L = 1; L <= 5; ++L)
             for (int n = 1; n <= 4; ++n)
-                pressCell(L, 1, n);
+                if (Rank[L].Grupp(n) != 1)
+                    pressCell(L, 1, n);
         view.click(centreOf(V65x->Bereknaerader));
         ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(ReduceraF); })) << view.describe();
         if (!rows)
@@ -215,7 +263,14 @@ struct ProgramStacking : ::testing::Test {
                                                stackIndex(view, other.id()) > stackIndex(view, b));
         })) << where(view);
         EXPECT_EQ(view.activeWindow(), other.id()) << where(view);
-        EXPECT_GT(stackIndex(view, other.id()), stackIndex(view, b)) << where(view);
+        // The other program not marked as asking for attention (as kwin
+        // marks a window another program asked to activate), and the box in
+        // sight above the program's windows. (Whether it lies over the other
+        // program's window is the window manager's rule for a window mapped
+        // without the keyboard: icewm, like openbox and xfwm4 with plain
+        // windows, puts it on top.)
+        EXPECT_FALSE(view.state(other.id()).attention) << where(view);
+        EXPECT_TRUE(view.state(b).managed && !view.state(b).iconic) << where(view);
         EXPECT_TRUE(aboveTheProgram(view, b)) << where(view);
         const int keys = other.keysTyped();
         view.key({}, kReturn);
@@ -584,12 +639,19 @@ struct VersionAnswerStacking : ProgramStacking {
     void SetUp() override
     {
         const TestCertificate cert = TestCertificate::make(testTempDir(), "versionserver", "IP:127.0.0.1");
-        setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
+        setEnvironment("SITREL_CA_FILE", cert.certFile.c_str());
         LocalTlsServer::Reply reply{200, "text/plain", "Version 21.0 finns."};
         reply.stallMs = LocalTlsServer::kUntilReleased;
         server = std::make_unique<LocalTlsServer>(cert, reply);
-        setenv("SITREL_VERSION_SERVER", server->hostAndPort().c_str(), 1);
+        setEnvironment("SITREL_VERSION_SERVER", server->hostAndPort().c_str());
+        // Started by an earlier test of this process, the program checked
+        // its version then: it checks anew here, as it does as it starts.
+        const bool startsNow = V65x == nullptr;
         ProgramStacking::SetUp();
+        if (!startsNow && !HasFatalFailure()) {
+            VersionskollAntal = 0;
+            Versionskoll();
+        }
     }
 };
 }  // namespace
@@ -869,8 +931,18 @@ TEST_F(ProgramStacking, TheLockRefusalLeavesTheKeyboardInTheProgramThePlayerWent
 {
     OtherProgram other(QRect(20, 700, 360, 300));
     ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).managed; })) << where(view);
-    const std::optional<QPoint> otherSpot = seenSpot(view, other.id());
-    ASSERT_TRUE(otherSpot) << where(view);
+    // A spot of the other program's window clear of the main window's frame
+    // too (and of the borders round it that take presses, mutter's and
+    // kwin's), which the press on "Spara system" brings over it where they
+    // meet.
+    constexpr int kBorders = 24;
+    const QRegion clear = (view.uncovered(other.id()) & other.area()) -
+                          view.frameOf(xid(V65x)).adjusted(-kBorders, -kBorders, kBorders, kBorders);
+    ASSERT_FALSE(clear.isEmpty()) << where(view);
+    const QRect* widest = std::max_element(clear.begin(), clear.end(), [](const QRect& a, const QRect& b) {
+        return a.width() * a.height() < b.width() * b.height();
+    });
+    const std::optional<QPoint> otherSpot = widest->center();
     const std::string path = freshFolder("saves") + "/last.V5";
     writeBytes(path, "gammal\r\n");
     const pid_t holder = heldSaveLock(path);

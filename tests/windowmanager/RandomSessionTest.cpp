@@ -44,6 +44,7 @@
 #include "app/Program.h"
 #include "support/MainWindowDriver.h"
 #include "support/TestSupport.h"
+#include "ProgramWindows.h"
 #include "Spots.h"
 #include "TenRandomRows.h"
 #include "XDesktop.h"
@@ -911,16 +912,17 @@ private:
                 return fail(after, nameOf(f) + " lies under " + nameOf(k) + ", which opened it");
         }
 
-        // A box above every window of the program; under another program's
-        // window that has the keyboard, above it where the box has it.
+        // A box above every window of the program, and above another
+        // program's window where the box has the keyboard. (Whether a box
+        // opened while the other program has the keyboard lies over that
+        // one's window is the window manager's rule for a window mapped
+        // without the keyboard: openbox, xfwm4 and icewm put it on top.)
         if (box) {
             for (QWidget* w : program)
                 if (w != box && !isModal(w) && place(w) > place(box))
                     return fail(after, "the box " + nameOf(box) + " lies under " + nameOf(w));
             const unsigned active = m_view.activeWindow();
             const bool otherUp = !states[m_other.id()].iconic;
-            if (otherUp && active == m_other.id() && placeId(m_other.id()) < place(box))
-                return fail(after, "the box lies above the other program, which has the keyboard");
             if (otherUp && active == xid(box) && placeId(m_other.id()) > place(box))
                 return fail(after, "the box has the keyboard under the other program");
             return;
@@ -999,15 +1001,19 @@ struct RandomSessionBase {
         ASSERT_NE(V65x, nullptr);
         platform::clearScript();
         platform::clearDialogLog();
-        ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(V65x) >= 0; })) << view.describe();
+        backToTheMainWindowAlone(view);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         other.emplace(QRect(XDesktop::kWidth - 420, 60, 400, 320));
         ASSERT_TRUE(view.waitUntil([&] { return view.state(other->id()).managed; })) << view.describe();
         view.click(V65x->geometry().topLeft() + QPoint(6, 300));
         ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(V65x); })) << view.describe();
         platform::setStopAtPollForTests(0);
+        // (A press on a mark already set takes it away: an earlier test of
+        // the process may have set these.)
         for (int L = 1; L <= 5; ++L)
             for (int n = 1; n <= 4; ++n)
-                pressCell(L, 1, n);
+                if (Rank[L].Grupp(n) != 1)
+                    pressCell(L, 1, n);
         ReduceraF->showModeless();
         typeStakesForTenRandomRows();
         TReduceraF& w = *ReduceraF;
@@ -1028,7 +1034,11 @@ struct RandomSessionBase {
 };
 
 struct RandomSession : ::testing::TestWithParam<unsigned>, RandomSessionBase {
-    void TearDown() override { platform::setTestMode(true); }
+    void TearDown() override
+    {
+        platform::setTestMode(true);
+        hideTheProgram(view);
+    }
 };
 
 }  // namespace
@@ -1051,7 +1061,11 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::Values(1u, 2u, 3u, 4u,
 
 namespace {
 struct MoreRandomSessions : ::testing::Test, RandomSessionBase {
-    void TearDown() override { platform::setTestMode(true); }
+    void TearDown() override
+    {
+        platform::setTestMode(true);
+        hideTheProgram(view);
+    }
 };
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -550,4 +551,108 @@ TEST_F(WmViewHelpers, RightAfterAWindowOfTheProgramWentItsRequestForTheKeyboardI
         first->hide();
         ASSERT_TRUE(view.waitUntil([&] { return placeOf(first) < 0 && placeOf(second) < 0; })) << view.describe();
     }
+}
+
+// A box its program maps while another program has the keyboard, as the
+// program's desktop maps it: a dialog transient for the root in the
+// program's group, with _NET_WM_USER_TIME 0 on the window itself, no modal
+// state and asking for attention; withdrawn as it is first mapped, before
+// the request the toolkit makes as it maps a modal window (_NET_ACTIVE_WINDOW,
+// source 1, with the latest time the program saw), so that the request names
+// a window the window manager lets go; and mapped again once let go. The
+// keyboard stays in the other program under every window manager and a
+// Return typed goes there; the box is shown, asks for attention where the
+// window manager shows that in the state, and takes the keyboard at the
+// player's press. (Tried alike, the toolkit's own way keeps the keyboard
+// under some window managers only: the user time on the window
+// _NET_WM_USER_TIME_WINDOW names is read by metacity and mutter alone for a
+// window transient for the root; xfwm4 gives the keyboard to a window mapped
+// with the modal state whatever its user time; every window manager but kwin
+// grants the toolkit's request for a window it holds; and kwin gives a
+// window first mapped unmanaged (override-redirect) no keyboard at a press
+// afterwards.)
+TEST_F(PlainWindows, ABoxMappedAsTheProgramMapsItWhileAnotherProgramHasTheKeyboardLeavesItThere)
+{
+    const Asking program;
+    OtherProgram* mainWindow = add(QRect(100, 100, 500, 400), {.name = "Programmet"});
+    OtherProgram* other = add(QRect(500, 420, 400, 300), {.name = "Annat"});
+    for (const OtherProgram* pressed : {mainWindow, other}) {
+        // (mutter now and then lets a press on a window just mapped pass:
+        // the player presses again.)
+        for (int press = 0; press < 3 && view.activeWindow() != pressed->id(); ++press) {
+            view.click(seen(*pressed));
+            view.settle();
+        }
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == pressed->id(); })) << view.describe();
+    }
+
+    xcb_connection_t* c = program.c;
+    const xcb_window_t box = xcb_generate_id(c);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, box, screen->root, 250, 250, 400, 250, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    const std::string name = "Rutan";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, box, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, uint32_t(name.size()),
+                        name.c_str());
+    const uint32_t hints[9] = {1u | 64u, 1, 0, 0, 0, 0, 0, 0, mainWindow->id()};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, box, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+    const xcb_window_t root = screen->root;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, box, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &root);
+    const xcb_atom_t dialog = program.atom("_NET_WM_WINDOW_TYPE_DIALOG");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, box, program.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                        &dialog);
+    const auto hintsAsMapped = [&] {
+        program.setCardinal(box, "_NET_WM_USER_TIME", 0);
+        const xcb_atom_t attention = program.atom("_NET_WM_STATE_DEMANDS_ATTENTION");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, box, program.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1,
+                            &attention);
+    };
+    hintsAsMapped();
+    program.map(box);
+
+    // Mapped; the time the program saw last, as a property changed now
+    // tells it.
+    bool mapped = false;
+    uint32_t time = 0;
+    program.setCardinal(box, "_NET_WM_PID", uint32_t(getpid()));
+    xcb_flush(c);
+    ASSERT_TRUE(view.waitUntil([&] {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+            if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY)
+                mapped = true;
+            if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+                time = reinterpret_cast<xcb_property_notify_event_t*>(e)->time;
+            std::free(e);
+        }
+        return mapped && time != 0;
+    })) << view.describe();
+    program.withdraw(box);
+    program.send(box, "_NET_ACTIVE_WINDOW", {1, time, 0});
+    ASSERT_TRUE(view.waitUntil([&] { return !view.state(box).managed; })) << view.describe();
+    hintsAsMapped();
+    program.map(box);
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(box).managed; })) << view.describe();
+    view.settle();
+
+    EXPECT_EQ(view.activeWindow(), other->id()) << view.describe();
+    EXPECT_FALSE(view.state(other->id()).attention) << view.describe();
+    const int keys = other->keysTyped();
+    view.key({}, 0xff0d);  // Return
+    EXPECT_TRUE(view.waitUntil([&] { return other->keysTyped() == keys + 1; })) << view.describe();
+    EXPECT_FALSE(view.state(box).iconic) << view.describe();
+    EXPECT_FALSE(view.uncovered(box).isEmpty()) << view.describe();
+    if (sitrel::test::capabilities().showsARequestForAttentionInTheState) {
+        EXPECT_TRUE(view.waitUntil([&] { return view.state(box).attention; })) << view.describe();
+    }
+    // Held, the box's user time no longer 0 (the program's desktop names
+    // the toolkit's user-time window again).
+    xcb_delete_property(c, box, program.atom("_NET_WM_USER_TIME"));
+    xcb_flush(c);
+    const std::optional<QPoint> spot = sitrel::test::seenSpot(view, box);
+    ASSERT_TRUE(spot) << view.describe();
+    view.click(*spot);
+    EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == box; })) << view.describe();
+    xcb_destroy_window(c, box);
+    xcb_flush(c);
 }

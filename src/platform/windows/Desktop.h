@@ -43,6 +43,9 @@ public:
     // Before a box is mapped while another program has the keyboard: the
     // keyboard stays there, the box asks for attention until it closes.
     virtual void openWithoutTheKeyboard(QWidget* box) = 0;
+    // Whether the box is mapped as it stays, not withdrawn to be mapped
+    // again (as the desktop may map a box opened without the keyboard).
+    virtual bool mappedForGood(const QWidget* box) const { return box != nullptr; }
     // Asks the window manager to give the window the keyboard, as a program
     // asks for its own window (_NET_ACTIVE_WINDOW, source 1): the program
     // asks only right after a window of its own went or a press of the

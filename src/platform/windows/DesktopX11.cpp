@@ -248,8 +248,8 @@ public:
 
     void boxClosed(QWidget* box) override
     {
-        if (m_handsBack == box)
-            m_handsBack = nullptr;
+        if (m_aside == box)
+            endAside();
         if (m_asksAttention == box)
             m_asksAttention = nullptr;
         if (QWindow* native = box->windowHandle()) {
@@ -307,11 +307,31 @@ public:
         xcb_connection_t* c = x11();
         if (!c)
             return;
-        const xcb_window_t active = activeOnTheDesktop(c);
-        m_keyboardElsewhere = isOurs(active) ? 0 : active;
-        m_handsBack = m_keyboardElsewhere ? box : nullptr;
         m_asksAttention = box;
         watchOnce();
+        const xcb_window_t id = nativeOf(box);
+        if (!id)
+            return;
+        // The toolkit writes its own hints as it maps the box (the modal
+        // state, and the user time on a window of its own, which the window
+        // managers do not all read for a box of the whole program): the
+        // window manager reads the box's hints only once this adapter has
+        // written them over, as the toolkit's show ends (ShowToParent).
+        if (m_aside)
+            endAside();
+        m_aside = box;
+        m_asideId = id;
+        m_asideStage = Aside::Showing;
+        m_serverHeld = true;
+        xcb_grab_server(c);
+        xcb_flush(c);
+        // Whatever comes of the show, the server is let go at once after it.
+        QTimer::singleShot(0, qApp, [this] { letTheServerGo(); });
+    }
+
+    bool mappedForGood(const QWidget* box) const override
+    {
+        return box && (box != m_aside.data() || m_asideStage == Aside::MappedAgain);
     }
 
     void giveTheKeyboard(QWidget* window) override
@@ -405,6 +425,9 @@ protected:
     // attention whenever it is shown without the keyboard, until it closes.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::ShowToParent && m_aside && watched == m_aside.data() &&
+            m_asideStage == Aside::Showing)
+            letTheServerGo();
         if (!m_asksAttention)
             return false;
         if ((event->type() == QEvent::Expose && watched == m_asksAttention->windowHandle()) ||
@@ -414,9 +437,12 @@ protected:
     }
 
     // The toolkit asks the window manager to activate every modal window
-    // as it is mapped: the keyboard such a box first gets goes back to the
-    // window that had it (told by the X server itself, before the toolkit
-    // and the window manager tell of it).
+    // as it is mapped (_NET_ACTIVE_WINDOW, as the map is told), which every
+    // window manager but kwin grants whatever the box's user time says. A
+    // box opened while another program has the keyboard is withdrawn as it
+    // is first mapped, before the toolkit's request goes out, so that the
+    // request names a window the window manager lets go, and mapped again
+    // once it is let go (see openWithoutTheKeyboard).
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t")
@@ -424,15 +450,9 @@ protected:
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
         if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
             letGoSaid(reinterpret_cast<const xcb_property_notify_event_t*>(e));
-        if ((e->response_type & 0x7f) != XCB_FOCUS_IN || !m_handsBack)
-            return false;
-        const auto* in = reinterpret_cast<const xcb_focus_in_event_t*>(e);
-        if (in->event != nativeOf(m_handsBack) || in->detail == XCB_NOTIFY_DETAIL_POINTER ||
-            (in->mode != XCB_NOTIFY_MODE_NORMAL && in->mode != XCB_NOTIFY_MODE_WHILE_GRABBED))
-            return false;
-        m_handsBack = nullptr;
-        if (xcb_connection_t* c = x11())
-            sendToRoot(c, m_keyboardElsewhere, "_NET_ACTIVE_WINDOW", kFromTheProgram, XCB_CURRENT_TIME);
+        if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY && m_aside &&
+            reinterpret_cast<const xcb_map_notify_event_t*>(e)->window == m_asideId)
+            asideMapped();
         return false;
     }
 
@@ -547,6 +567,104 @@ private:
         return listed;
     }
 
+    // The hints a box opened without the keyboard is mapped with: a user
+    // time of 0 on the box itself (EWMH: not to be activated as it is
+    // mapped; the toolkit's own user-time window set aside), no modal state
+    // (xfwm4 gives the keyboard to a window mapped modal whatever its user
+    // time) and asking for attention from the start.
+    void writeAsideHints(xcb_connection_t* c, xcb_window_t id)
+    {
+        const xcb_atom_t timeWindow = atomNamed(c, "_NET_WM_USER_TIME_WINDOW");
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, id, timeWindow, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
+            m_toolkitsUserTimeWindow = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+        std::free(r);
+        xcb_delete_property(c, id, timeWindow);
+        const uint32_t never = 0;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atomNamed(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 32, 1,
+                            &never);
+        const xcb_atom_t stateAtom = atomNamed(c, "_NET_WM_STATE");
+        std::vector<xcb_atom_t> states;
+        r = xcb_get_property_reply(c, xcb_get_property(c, 0, id, stateAtom, XCB_ATOM_ATOM, 0, 64), nullptr);
+        if (r && r->format == 32) {
+            const auto* at = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+            states.assign(at, at + xcb_get_property_value_length(r) / 4);
+        }
+        std::free(r);
+        const xcb_atom_t attention = atomNamed(c, "_NET_WM_STATE_DEMANDS_ATTENTION");
+        std::erase_if(states, [&](xcb_atom_t a) { return a == atomNamed(c, "_NET_WM_STATE_MODAL") || a == attention; });
+        states.push_back(attention);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, stateAtom, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
+                            states.data());
+    }
+
+    // The toolkit has shown the box: its hints written over, the server
+    // let go, and the window manager maps the box.
+    void letTheServerGo()
+    {
+        xcb_connection_t* c = x11();
+        if (!c || !m_serverHeld)
+            return;
+        m_serverHeld = false;
+        if (m_aside && m_asideStage == Aside::Showing && nativeOf(m_aside) == m_asideId)
+            writeAsideHints(c, m_asideId);
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+    }
+
+    void asideMapped()
+    {
+        xcb_connection_t* c = x11();
+        if (!c)
+            return;
+        if (m_asideStage == Aside::MappedAgain) {
+            // Held for good: the toolkit's user time counts from now on.
+            endAside();
+            return;
+        }
+        if (m_asideStage != Aside::Showing)
+            return;
+        // Withdrawn before the toolkit, told of this mapping next, asks to
+        // activate the box: its request reaches a window let go.
+        m_asideStage = Aside::Withdrawn;
+        const xcb_window_t id = m_asideId;
+        xcb_unmap_window(c, id);
+        xcb_unmap_notify_event_t e{};
+        e.response_type = XCB_UNMAP_NOTIFY;
+        e.event = rootWindow(c);
+        e.window = id;
+        xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&e));
+        xcb_flush(c);
+        QWidget* box = m_aside;
+        whenLetGo(box, id, [this, box, id] {
+            xcb_connection_t* conn = x11();
+            if (!conn || m_aside != box || nativeOf(box) != id || !box->isVisible())
+                return;
+            m_asideStage = Aside::MappedAgain;
+            writeAsideHints(conn, id);
+            xcb_map_window(conn, id);
+            xcb_flush(conn);
+        });
+    }
+
+    // The box's own user-time window named again, so that the window
+    // manager reads the player's presses in it from now on.
+    void endAside()
+    {
+        xcb_connection_t* c = x11();
+        if (c && m_asideId && m_toolkitsUserTimeWindow && m_aside && nativeOf(m_aside) == m_asideId) {
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_asideId, atomNamed(c, "_NET_WM_USER_TIME_WINDOW"),
+                                XCB_ATOM_WINDOW, 32, 1, &m_toolkitsUserTimeWindow);
+            xcb_delete_property(c, m_asideId, atomNamed(c, "_NET_WM_USER_TIME"));
+            xcb_flush(c);
+        }
+        m_aside = nullptr;
+        m_asideId = 0;
+        m_toolkitsUserTimeWindow = 0;
+    }
+
     void watchOnce()
     {
         if (m_watching || !qApp)
@@ -586,9 +704,17 @@ private:
 
     std::map<QWidget*, QPointer<QWidget>> m_kept;  // the windows made transient as normal windows
     QPointer<QWindow> m_programGroup;
-    QPointer<QWidget> m_handsBack;
     QPointer<QWidget> m_asksAttention;
-    xcb_window_t m_keyboardElsewhere = 0;
+    // The box opened while another program has the keyboard, mapped aside
+    // from the toolkit's request (openWithoutTheKeyboard): shown by the
+    // toolkit with the server held, withdrawn at its first mapping, mapped
+    // again by the adapter, and mapped for good.
+    enum class Aside { Showing, Withdrawn, MappedAgain };
+    QPointer<QWidget> m_aside;
+    xcb_window_t m_asideId = 0;
+    Aside m_asideStage = Aside::Showing;
+    bool m_serverHeld = false;
+    xcb_window_t m_toolkitsUserTimeWindow = 0;
     bool m_watching = false;
     static constexpr const char* kLetGoOf = "sitrelLetGoOf";  // the window a timer waits for
     std::vector<QPointer<QTimer>> m_waitingForLetGo;

@@ -390,7 +390,9 @@ void WindowModel::placeBox(const QWindow* window)
     std::erase_if(m_unplaced, [](const QPointer<QWidget>& b) { return b.isNull() || !b->isVisible(); });
     const auto at = std::find_if(m_unplaced.begin(), m_unplaced.end(),
                                  [window](const QPointer<QWidget>& b) { return b->windowHandle() == window; });
-    if (at == m_unplaced.end() || !window->isExposed())
+    // Not at an exposure of a box the desktop maps again (one opened while
+    // another program has the keyboard is mapped twice).
+    if (at == m_unplaced.end() || !window->isExposed() || !desktop().mappedForGood(*at))
         return;
     QWidget* box = *at;
     m_unplaced.erase(at);
