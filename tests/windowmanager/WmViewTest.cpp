@@ -642,7 +642,7 @@ TEST_F(PlainWindows, ABoxMappedAsTheProgramMapsItWhileAnotherProgramHasTheKeyboa
     EXPECT_TRUE(view.waitUntil([&] { return other->keysTyped() == keys + 1; })) << view.describe();
     EXPECT_FALSE(view.state(box).iconic) << view.describe();
     EXPECT_FALSE(view.uncovered(box).isEmpty()) << view.describe();
-    if (sitrel::test::capabilities().showsARequestForAttentionInTheState) {
+    if (!sitrel::test::capabilities().marksAttentionOnlyOnACoveredWindow) {
         EXPECT_TRUE(view.waitUntil([&] { return view.state(box).attention; })) << view.describe();
     }
     // Held, the box's user time no longer 0 (the program's desktop names
