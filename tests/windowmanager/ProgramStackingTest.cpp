@@ -843,6 +843,48 @@ TEST_F(ProgramStacking, AfterAModalWindowTheWindowItWasOpenedFromIsOnTop)
         << where(view);
 }
 
+// A window kept anew while minimised (the window it was opened from closed)
+// and brought back from the task bar while a modal window of the program's
+// own runs is mapped anew as the modal window goes: once that is left by its
+// button back, the window it was opened from has the keyboard and lies above
+// the window brought back ("Hur man markerar flera på samma gång" from
+// "Startlistor", "Info" of "Textfil"). Under openbox, which minimises the
+// windows a window is kept by along with it, no window kept by the main
+// window stays minimised while the main window is in sight.
+TEST_F(ProgramStacking, AfterAModalWindowItsOpenerIsAboveAWindowKeptAnewAndBroughtBackMeanwhile)
+{
+    if (capabilities().minimisesTheParentWithATransient)
+        GTEST_SKIP() << "the window manager minimises the main window with the window it keeps";
+    openStartLists();
+    view.close(xid(ATGBrowser));
+    ASSERT_TRUE(view.waitUntil([&] { return !ATGBrowser->isVisible() && view.indexOf(ATGBrowser) < 0; }))
+        << where(view);
+    view.click(centreOf(Data->Button21));
+    ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Markeraflerah) && view.onTop(Markeraflerah); }))
+        << where(view);
+    ASSERT_TRUE(minimisedOrRefused(view, xid(Markeraflerah))) << where(view);
+    view.close(xid(Data));
+    ASSERT_TRUE(view.waitUntil([&] { return !Data->isVisible() && view.indexOf(Data) < 0; })) << where(view);
+    ASSERT_TRUE(view.state(xid(Markeraflerah)).iconic) << where(view);
+    view.click(centreOf(V65x->Button11));
+    ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Textfil); })) << where(view);
+    use(Textfil);
+    whileItsBoxRuns(Textfil->Button7, [&](QWidget* box) {
+        view.restore(xid(Markeraflerah));
+        ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(Markeraflerah)).iconic; })) << where(view);
+        auto* back = box->findChild<platform::Button*>(QStringLiteral("Button1"));
+        ASSERT_NE(back, nullptr);
+        ASSERT_TRUE(view.waitUntil([&] {
+            return view.activeWindow() == xid(box) && view.uncovered(xid(box)).contains(centreOf(back));
+        })) << where(view);
+        view.click(centreOf(back));
+    });
+    EXPECT_TRUE(view.waitUntil([&] {
+        return view.activeWindow() == xid(Textfil) && view.isAbove(Textfil, Markeraflerah) &&
+               !view.state(xid(Markeraflerah)).iconic && view.isAbove(Markeraflerah, V65x);
+    })) << where(view);
+}
+
 // "Hämta system" closes "Enkelrader", which shows the rows of the system the
 // load replaces, as it closes "Reducera".
 TEST_F(ProgramStacking, LoadingASystemClosesTheSingleRowList)

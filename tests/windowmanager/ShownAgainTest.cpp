@@ -128,8 +128,12 @@ TEST_F(ShownAgain, AWindowShownAgainIsPlacedWithItsFrame)
 // A stay-on-top window opened from another window, minimised, kept anew by
 // the main window while minimised (its opener closed), and brought back by
 // the button that opens it: it is on top again, over the other window the
-// main window keeps (metacity lets the stay-on-top state of a window kept
-// anew go while it is minimised).
+// main window keeps. Kept anew, it comes back withdrawn and mapped again,
+// and the window manager lets its states go with the withdrawal (metacity
+// does): the state the program states again before that mapping is what
+// keeps it on top. Minimised alone (the second round), metacity keeps the
+// state; the re-statement at the button is held offscreen
+// (WindowModelTest).
 TEST_F(ShownAgain, AStayOnTopWindowBroughtBackByItsButtonIsOnTopAgain)
 {
     Form opener(QStringLiteral("TStartlistor"), 300, 200);

@@ -456,8 +456,10 @@ void Form::showModeless()
             if ((*it)->isMinimized())
                 (*it)->setWindowState((*it)->windowState() & ~Qt::WindowMinimized);
         setWindowState(windowState() & ~Qt::WindowMinimized);
-        // A window manager may have let the stay-on-top state go while the
-        // window was minimised and kept anew (metacity): stated again.
+        // The stay-on-top state stated again, in case the window manager let
+        // it go meanwhile (a window kept anew comes back withdrawn and mapped
+        // again, which states it once more itself; metacity, the one seen
+        // to drop it, does so only at such a withdrawal).
         if (stayOnTop() && WindowModel::instance().boxes().empty())
             desktop().setStaysOnTop(this, true);
     }

@@ -340,9 +340,14 @@ void WindowModel::boxClosing(QWidget* box)
         if (p)
             desktop().setStaysOnTop(p, p->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     m_steppedDown.clear();
-    for (const QPointer<QWidget>& f : std::vector<QPointer<QWidget>>(m_keptWhileDown))
-        if (f && inSight(f))
-            QTimer::singleShot(0, f, [this, f = f.data()] { cameBack(f); });
+    // Windows brought back while it ran are mapped anew once the window
+    // manager has let the box go, after the keyboard was handed on from it
+    // (the hand-over's own wait ends at the same moment, and acts first).
+    desktop().afterLetGo(box, [this, kept = std::vector<QPointer<QWidget>>(m_keptWhileDown)] {
+        for (const QPointer<QWidget>& f : kept)
+            if (f && inSight(f))
+                QTimer::singleShot(0, f, [this, f = f.data()] { cameBack(f); });
+    });
     QWidget* opener = m_boxOpener;
     m_boxOpener = nullptr;
     if (!hadTheKeyboard)
@@ -448,20 +453,28 @@ void WindowModel::cameBack(QWidget* form)
     // given it: mapped anew, the window would not get it (icewm).
     const bool hadTheKeyboard =
         desktop().hasTheKeyboard(form) || (m_activating == form && m_pressesAtActivating == playerPresses());
-    QWidget* active = QApplication::activeWindow();
-    if (!inSight(active) || active == form || active->isModal())
-        active = nullptr;
     remapping();
     m_remapped.emplace_back(form);
     m_remappedUnseen.emplace_back(form);
     const unsigned presses = playerPresses();
-    desktop().keepAboveAgain(form, keeper, [form, hadTheKeyboard, presses, active = QPointer<QWidget>(active)] {
+    desktop().keepAboveAgain(form, keeper, [form, hadTheKeyboard, presses] {
         if (playerPresses() != presses || !desktop().programHasTheKeyboard())
             return;
-        if (hadTheKeyboard)
+        if (hadTheKeyboard) {
             desktop().giveTheKeyboard(form);
-        else if (active && QApplication::activeWindow() == active && inSight(active))
+            return;
+        }
+        // Mapped anew, it comes up on top, and a window manager may give it
+        // the keyboard (icewm): the window with the keyboard now goes back
+        // above it, with the keyboard. That is the one that has it as the
+        // window is mapped, not the one that had it as the window came back:
+        // a box that closed meanwhile has handed the keyboard on to the
+        // window it was opened from.
+        QWidget* active = QApplication::activeWindow();
+        if (inSight(active) && active != form && !active->isModal() && desktop().hasTheKeyboard(active)) {
             active->raise();
+            desktop().giveTheKeyboard(active);
+        }
     });
 }
 

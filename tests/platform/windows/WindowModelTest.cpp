@@ -677,7 +677,8 @@ TEST_F(WindowModelTest, AfterWindowsAreKeptAnewAnActivationRaisesUntilTheyAreInS
 // A window kept anew while it was minimised (the window manager may not
 // read the new keeper of a window it holds minimised) is kept again, mapped
 // anew, once it is back in sight, once; with the keyboard where it came
-// back with it.
+// back with it (asked for again for the window that has it, which a window
+// manager may have given to the window mapped anew).
 TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedIsKeptAgainAsItComesBack)
 {
     for (const bool withTheKeyboard : {true, false}) {
@@ -692,7 +693,7 @@ TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedIsKeptAgainAsItComesBack)
         use(withTheKeyboard ? static_cast<QWidget*>(&marking) : &main);
         exposed(marking);
         EXPECT_TRUE(fake.saw("keep again Marking above Main"));
-        EXPECT_EQ(fake.last("keyboard"), withTheKeyboard ? "keyboard Marking" : "");
+        EXPECT_EQ(fake.last("keyboard"), withTheKeyboard ? "keyboard Marking" : "keyboard Main");
         fake.asked.clear();
         exposed(marking);
         EXPECT_FALSE(fake.saw("keep again Marking above Main")) << "kept again once";
