@@ -57,7 +57,7 @@
 namespace sitrel::test {
 namespace {
 
-constexpr unsigned kReturn = 0xff0d;  // XK_Return
+constexpr unsigned ReturnKey = 0xff0d;  // XK_Return
 
 QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 // A point of a window's client area on the screen.
@@ -106,7 +106,7 @@ void moveClearOf(WmView& view, std::initializer_list<QWidget*> windows, const QP
         if (!w->isVisible() || !w->frameGeometry().contains(p))
             continue;
         const QRect f = w->frameGeometry();
-        const int right = XDesktop::kWidth - f.width();
+        const int right = XDesktop::ScreenWidth - f.width();
         w->move(p.x() < right ? right : 0, f.y());
         view.waitUntil([&] { return !w->frameGeometry().contains(p); });
     }
@@ -152,7 +152,7 @@ struct ProgramStacking : ::testing::Test {
                 continue;
             // To the screen's side that leaves the spot clear, else below it.
             const QRect f = w->frameGeometry();
-            const int right = XDesktop::kWidth - f.width();
+            const int right = XDesktop::ScreenWidth - f.width();
             if (spot.x() + kBorders < right)
                 w->move(right, f.y());
             else if (spot.x() - kBorders > f.width())
@@ -273,7 +273,7 @@ struct ProgramStacking : ::testing::Test {
         EXPECT_TRUE(view.state(b).managed && !view.state(b).iconic) << where(view);
         EXPECT_TRUE(aboveTheProgram(view, b)) << where(view);
         const int keys = other.keysTyped();
-        view.key({}, kReturn);
+        view.key({}, ReturnKey);
         EXPECT_TRUE(view.waitUntil([&] { return other.keysTyped() == keys + 1; }));
         EXPECT_TRUE(box->isVisible());
         if (mainMinimised)
@@ -581,7 +581,7 @@ TEST_F(ProgramStacking, ABoxLiesUnderAnotherProgramPressedWhileItRuns)
 // gives the keyboard and raises nothing).
 TEST_F(ProgramStacking, ABoxPressedAfterAnotherProgramCameBackLiesOverIt)
 {
-    OtherProgram other(QRect(XDesktop::kWidth - 420, 60, 400, 320));
+    OtherProgram other(QRect(XDesktop::ScreenWidth - 420, 60, 400, 320));
     ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).managed; })) << where(view);
     view.minimise(other.id());
     ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).iconic; })) << where(view);
@@ -608,7 +608,7 @@ TEST_F(ProgramStacking, ABoxPressedAfterAnotherProgramCameBackLiesOverIt)
 // answered with the keyboard: the main window has the keyboard again.
 TEST_F(ProgramStacking, ABoxMinimisedAndAnsweredLeavesTheKeyboardInItsOpener)
 {
-    OtherProgram other(QRect(XDesktop::kWidth - 420, 60, 400, 320));
+    OtherProgram other(QRect(XDesktop::ScreenWidth - 420, 60, 400, 320));
     ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).managed; })) << where(view);
     use(V65x);
     whileItsBoxRuns(V65x->Button10, [&](QWidget* box) {
@@ -641,7 +641,7 @@ struct VersionAnswerStacking : ProgramStacking {
         const TestCertificate cert = TestCertificate::make(testTempDir(), "versionserver", "IP:127.0.0.1");
         setEnvironment("SITREL_CA_FILE", cert.certFile.c_str());
         LocalTlsServer::Reply reply{200, "text/plain", "Version 21.0 finns."};
-        reply.stallMs = LocalTlsServer::kUntilReleased;
+        reply.stallMs = LocalTlsServer::UntilReleased;
         server = std::make_unique<LocalTlsServer>(cert, reply);
         setEnvironment("SITREL_VERSION_SERVER", server->hostAndPort().c_str());
         // Started by an earlier test of this process, the program checked
@@ -1029,8 +1029,8 @@ TEST_F(ProgramStacking, ABoxFromTheStartListWindowComesOverItsMiddle)
     const QRect lists = Data->frameGeometry();
     // Clear of the main window where the screen leaves room, else as far
     // from its middle as the screen lets it go.
-    const QPoint to(std::min(main.right() + 1, XDesktop::kWidth - lists.width()),
-                    std::max(0, std::min(main.bottom() + 1, XDesktop::kHeight - lists.height()) - 40));
+    const QPoint to(std::min(main.right() + 1, XDesktop::ScreenWidth - lists.width()),
+                    std::max(0, std::min(main.bottom() + 1, XDesktop::ScreenHeight - lists.height()) - 40));
     Data->move(to);
     ASSERT_TRUE(view.waitUntil([&] { return Data->frameGeometry().topLeft() == to; })) << view.describe();
     ASSERT_GT((Data->frameGeometry().center() - main.center()).manhattanLength(), 4 * 64)

@@ -63,7 +63,7 @@ void WmView::clickWithoutWaiting(const QPoint& p)
     // does between two presses.
     if (const unsigned frame = frameAt(p)) {
         if (frame == m_lastFramePressed) {
-            const qint64 left = kDoublePressMs - m_sinceFramePressed.elapsed();
+            const qint64 left = DoublePressMs - m_sinceFramePressed.elapsed();
             if (left > 0)
                 usleep(useconds_t(left) * 1000);
         }
@@ -167,7 +167,7 @@ void WmView::restore(const QWidget* window) { restore(xid(window)); }
 
 void WmView::minimise(unsigned window)
 {
-    sendToRoot(m_c, m_root, window, atom("WM_CHANGE_STATE"), {kIconicState});
+    sendToRoot(m_c, m_root, window, atom("WM_CHANGE_STATE"), {IconicWmState});
     settle();
 }
 

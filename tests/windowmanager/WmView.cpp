@@ -69,7 +69,7 @@ std::vector<int> wmStates(xcb_connection_t* c, const std::vector<unsigned>& wind
     return out;
 }
 
-bool managedState(int state) { return state == int(kNormalState) || state == int(kIconicState); }
+bool managedState(int state) { return state == int(NormalWmState) || state == int(IconicWmState); }
 }  // namespace
 
 // The server's own order of the root's children is the order of the frames
@@ -177,7 +177,7 @@ WmState WmView::state(unsigned window) const
     const std::vector<unsigned> hints = cardinals(m_c, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS);
     s.attention |= !hints.empty() && (hints[0] & 256u) != 0;
     const std::vector<unsigned> wm = cardinals(m_c, window, atom("WM_STATE"), atom("WM_STATE"));
-    s.iconic = !wm.empty() && wm[0] == kIconicState;
+    s.iconic = !wm.empty() && wm[0] == IconicWmState;
     const std::vector<unsigned> all = stacking();
     s.managed = std::find(all.begin(), all.end(), window) != all.end();
     return s;
@@ -455,7 +455,7 @@ void WmView::programRoundTrip()
     QElapsedTimer waited;
     waited.start();
     while (watch->seen < mark) {
-        if (waited.elapsed() > kHangCeilingMs)
+        if (waited.elapsed() > HangCeilingMs)
             throw std::runtime_error("the program does not take in its events");
         QCoreApplication::processEvents();
         if (watch->seen < mark)
@@ -500,7 +500,7 @@ void WmView::settle()
     int same = 0;
     QElapsedTimer waited;
     waited.start();
-    while (same < 2 && waited.elapsed() < kHangCeilingMs) {
+    while (same < 2 && waited.elapsed() < HangCeilingMs) {
         QCoreApplication::processEvents();
         programRoundTrip();
         wmRoundTrip();
@@ -530,7 +530,7 @@ bool WmView::waitUntil(const std::function<bool()>& done)
             if (done())
                 return true;
         }
-        if (waited.elapsed() > kHangCeilingMs)
+        if (waited.elapsed() > HangCeilingMs)
             return false;
         QCoreApplication::processEvents();
         programRoundTrip();

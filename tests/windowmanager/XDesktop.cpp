@@ -137,7 +137,7 @@ void endAndReap(pid_t target)
         if (ended < 0 || (ended > 0 && target > 0))
             return;  // all reaped, or not ours to wait for
         if (ended == 0) {
-            if (!killed && waited.elapsed() > kHangCeilingMs) {
+            if (!killed && waited.elapsed() > HangCeilingMs) {
                 kill(target, SIGKILL);
                 killed = true;
             }
@@ -215,7 +215,7 @@ void XDesktop::start()
 {
     // -displayfd: the server takes the first free display and writes its number
     // once it takes connections, so tests running side by side never meet.
-    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+    const std::string size = std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24";
     std::string number;
     {
         ReadyPipe ready;

@@ -24,8 +24,8 @@ namespace sitrel::test {
 // its own; the test process itself stays off every bus.
 class XDesktop {
 public:
-    static constexpr int kWidth = 1280;
-    static constexpr int kHeight = 1024;
+    static constexpr int ScreenWidth = 1280;
+    static constexpr int ScreenHeight = 1024;
     XDesktop();
     ~XDesktop();
     XDesktop(const XDesktop&) = delete;

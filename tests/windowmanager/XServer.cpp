@@ -59,7 +59,7 @@ bool pollUntil(const std::function<bool()>& done)
     QElapsedTimer waited;
     waited.start();
     while (!done()) {
-        if (waited.elapsed() > kHangCeilingMs)
+        if (waited.elapsed() > HangCeilingMs)
             return false;
         usleep(ServerPollNapUs);
     }

@@ -10,15 +10,15 @@ class QWidget;
 
 namespace sitrel::test {
 
-constexpr unsigned kNormalState = 1;  // ICCCM's NormalState
-constexpr unsigned kIconicState = 3;  // ICCCM's IconicState
+constexpr unsigned NormalWmState = 1;  // ICCCM's NormalState
+constexpr unsigned IconicWmState = 3;  // ICCCM's IconicState
 
 // The naps of the polling loops, between two looks: at a child process
 // that has not ended yet; at the X server and the window manager, not yet
 // where a loop waits for them (each look a round trip); and at the
 // program's own events while a test's mark goes through them, which asks
 // nothing of the server and so naps shorter. A nap only keeps a loop from
-// spinning; the loops wait for events, with kHangCeilingMs as a ceiling.
+// spinning; the loops wait for events, with HangCeilingMs as a ceiling.
 constexpr unsigned ChildPollNapUs = 1000;
 constexpr unsigned ServerPollNapUs = 1000;
 constexpr unsigned EventPollNapUs = 200;
