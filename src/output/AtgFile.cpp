@@ -20,9 +20,9 @@ void appendNumber(std::string& s, int64_t v)
     s.append(buf, res.ptr);
 }
 
-// kCrcTables[0] is the byte table; kCrcTables[k][b] is byte b followed by
+// CrcTables[0] is the byte table; CrcTables[k][b] is byte b followed by
 // k zero bytes, so that eight bytes are taken in one step.
-const std::array<std::array<uint16_t, 256>, 8> kCrcTables = [] {
+const std::array<std::array<uint16_t, 256>, 8> CrcTables = [] {
     std::array<std::array<uint16_t, 256>, 8> t{};
     for (unsigned i = 0; i < 256; ++i) {
         unsigned c = i;
@@ -215,7 +215,7 @@ std::string atgFileBytes(const std::vector<std::string>& lines)
 
 uint16_t crc16Arc(std::string_view bytes, uint16_t crc)
 {
-    const auto& t = kCrcTables;
+    const auto& t = CrcTables;
     std::size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
         uint8_t b[8];

@@ -143,9 +143,11 @@ struct ProgramStacking : ::testing::Test {
     void clearTheWayTo(const QWidget* button) { clearTheWayTo(button->window(), centreOf(button)); }
     void clearTheWayTo(const QWidget* window, const QPoint& spot)
     {
-        constexpr int kBorders = 24;
+        constexpr int PressBorders = 24;
         const auto over = [&](const QWidget* w) {
-            return view.frameOf(xid(w)).adjusted(-kBorders, -kBorders, kBorders, kBorders).contains(spot);
+            return view.frameOf(xid(w))
+                .adjusted(-PressBorders, -PressBorders, PressBorders, PressBorders)
+                .contains(spot);
         };
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w == window || !w->isVisible() || !over(w))
@@ -153,12 +155,12 @@ struct ProgramStacking : ::testing::Test {
             // To the screen's side that leaves the spot clear, else below it.
             const QRect f = w->frameGeometry();
             const int right = XDesktop::ScreenWidth - f.width();
-            if (spot.x() + kBorders < right)
+            if (spot.x() + PressBorders < right)
                 w->move(right, f.y());
-            else if (spot.x() - kBorders > f.width())
+            else if (spot.x() - PressBorders > f.width())
                 w->move(0, f.y());
             else
-                w->move(f.x(), spot.y() + kBorders + 1);
+                w->move(f.x(), spot.y() + PressBorders + 1);
             ASSERT_TRUE(view.waitUntil([&] { return !over(w); })) << view.describe();
         }
     }
@@ -977,9 +979,9 @@ TEST_F(ProgramStacking, TheLockRefusalLeavesTheKeyboardInTheProgramThePlayerWent
     // too (and of the borders round it that take presses, mutter's and
     // kwin's), which the press on "Spara system" brings over it where they
     // meet.
-    constexpr int kBorders = 24;
+    constexpr int PressBorders = 24;
     const QRegion clear = (view.uncovered(other.id()) & other.area()) -
-                          view.frameOf(xid(V65x)).adjusted(-kBorders, -kBorders, kBorders, kBorders);
+                          view.frameOf(xid(V65x)).adjusted(-PressBorders, -PressBorders, PressBorders, PressBorders);
     ASSERT_FALSE(clear.isEmpty()) << where(view);
     const QRect* widest = std::max_element(clear.begin(), clear.end(), [](const QRect& a, const QRect& b) {
         return a.width() * a.height() < b.width() * b.height();

@@ -16,7 +16,7 @@ struct Row {
 };
 
 // clang-format off
-constexpr Row kRows[] = {
+constexpr Row Rows[] = {
     //                       transients parent order  covered every  noButton raiseKbd raiseAttn offTop
     {WindowManager::Openbox,  {true,      true,  true,  false,  true,  true,    false,   false,    true}},
     {WindowManager::Xfwm4,    {true,      false, false, false,  false, true,    true,    false,    true}},
@@ -30,7 +30,7 @@ constexpr Row kRows[] = {
 
 WmCapabilities capabilities(WindowManager wm)
 {
-    for (const Row& row : kRows)
+    for (const Row& row : Rows)
         if (row.wm == wm)
             return row.can;
     throw std::logic_error("no capabilities for a window manager");
