@@ -109,7 +109,7 @@ BENCHMARK(CommentNoteFill)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchm
 // accents (1.04 MB), refused.
 std::string marksFile(const sitrel::platform::ReadLimits& limits, int arg, char32_t other)
 {
-    static const char32_t kJoiners[] = {0x0301, 0x0308, 0x0323, 0x093E, 0x094D, 0x200D, 0x1F3FB, 0x20DD};
+    static const char32_t Joiners[] = {0x0301, 0x0308, 0x0323, 0x093E, 0x094D, 0x200D, 0x1F3FB, 0x20DD};
     std::string bytes = "\xEF\xBB\xBF";
     if (arg == 6) {
         std::string line;
@@ -135,14 +135,14 @@ std::string marksFile(const sitrel::platform::ReadLimits& limits, int arg, char3
             bytes += line + "\r\n";
     } else {
         std::mt19937 random(static_cast<unsigned>(arg));
-        std::uniform_int_distribution<std::size_t> pick(0, std::size(kJoiners) - 1);
-        const std::size_t perLetter = sitrel::platform::kMaxCombiningRun + 1;
+        std::uniform_int_distribution<std::size_t> pick(0, std::size(Joiners) - 1);
+        const std::size_t perLetter = sitrel::platform::MaxCombiningRun + 1;
         for (;;) {
             std::string line;
             for (std::size_t c = 0; c + perLetter <= limits.maxLineChars; c += perLetter) {
                 sitrel::platform::appendUtf8(line, U'a' + static_cast<char32_t>(random() % 26));
                 for (std::size_t m = 1; m < perLetter; ++m)
-                    sitrel::platform::appendUtf8(line, kJoiners[pick(random)]);
+                    sitrel::platform::appendUtf8(line, Joiners[pick(random)]);
             }
             if (bytes.size() + line.size() + 2 > limits.maxBytes)
                 break;

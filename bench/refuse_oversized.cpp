@@ -87,7 +87,7 @@ void refuseLineLength(benchmark::State& state, const sitrel::platform::ReadLimit
     state.counters["limit_line_chars"] = static_cast<double>(limits.maxLineChars);
 }
 
-void PointsFile(benchmark::State& state) { refuse(state, {sitrel::kPointsFileMaxBytes, sitrel::PointsFileLineCount}); }
+void PointsFile(benchmark::State& state) { refuse(state, {sitrel::PointsFileMaxBytes, sitrel::PointsFileLineCount}); }
 void StartWindowFile(benchmark::State& state) { refuse(state, sitrel::StartWindowFileLimits); }
 void TextReportBytes(benchmark::State& state) { refuse(state, sitrel::TextReportReadLimits); }
 void TextReportLines(benchmark::State& state) { refuseLines(state, sitrel::TextReportReadLimits); }
@@ -108,7 +108,7 @@ void refuseSystem(benchmark::State& state, const std::string& path)
 {
     const long before = peakRssKib();
     for (auto _ : state) {
-        sitrel::platform::TextLineReader reader(path, sitrel::kSystemFileMaxBytes);
+        sitrel::platform::TextLineReader reader(path, sitrel::SystemFileMaxBytes);
         if (!sitrel::parseSystemFile(reader).refusal)
             state.SkipWithError("the file was taken");
     }
@@ -135,15 +135,15 @@ void writeFile(const std::string& path, const std::string& bytes)
 void SystemFileLongName(benchmark::State& state)
 {
     sitrel::initialiseTables();
-    sitrel::SystemNamn = std::string(10 * sitrel::kSystemFileMaxLineChars, 'x');
+    sitrel::SystemNamn = std::string(10 * sitrel::SystemFileMaxLineChars, 'x');
     std::string text = emptySystemText();
     // The writer cuts the name; the damaged file holds it whole.
-    const std::size_t at = text.find(std::string(sitrel::kSystemFileMaxLineChars, 'x'));
-    text.insert(at, std::string(9 * sitrel::kSystemFileMaxLineChars, 'x'));
+    const std::size_t at = text.find(std::string(sitrel::SystemFileMaxLineChars, 'x'));
+    text.insert(at, std::string(9 * sitrel::SystemFileMaxLineChars, 'x'));
     const std::string path = benchPath("long-name.V5");
     writeFile(path, text);
     refuseSystem(state, path);
-    state.counters["limit_line_chars"] = static_cast<double>(sitrel::kSystemFileMaxLineChars);
+    state.counters["limit_line_chars"] = static_cast<double>(sitrel::SystemFileMaxLineChars);
 }
 
 void SystemFileDoubled(benchmark::State& state)

@@ -69,7 +69,7 @@ void BM_ParseMillionRows(benchmark::State& state)
     platform::writeTextLines(path, systemFileLines(headingOnly()));
     int32_t rows = 0;
     for (auto _ : state) {
-        platform::TextLineReader reader(path, kSystemFileMaxBytes);
+        platform::TextLineReader reader(path, SystemFileMaxBytes);
         const SystemFileParse p = parseSystemFile(reader);
         if (!p.content) {
             state.SkipWithError("refused");
@@ -133,7 +133,7 @@ void BM_LoadLargestCouponSystem(benchmark::State& state)
     platform::writeTextLines(path, lines);
     NoWindows view;
     for (auto _ : state) {
-        platform::TextLineReader reader(path, kSystemFileMaxBytes);
+        platform::TextLineReader reader(path, SystemFileMaxBytes);
         const SystemFileParse p = parseSystemFile(reader);
         if (!p.content) {
             state.SkipWithError("refused");

@@ -57,8 +57,8 @@ void replaceAll(std::string& s, std::string_view from, const std::string& to)
         s.replace(at, from.size(), to);
 }
 
-const std::string kOld = "V5 v9 ur\r\ngammal rad\r\n";
-const std::string kNew = "V5 v9 ur\r\nny rad, lite längre\r\n";
+const std::string OldCopy = "V5 v9 ur\r\ngammal rad\r\n";
+const std::string NewCopy = "V5 v9 ur\r\nny rad, lite längre\r\n";
 
 }  // namespace
 
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ::unlink(first.c_str());
     ::unlink(second.c_str());
     // Half old, half new: what a killed save leaves.
-    const std::string half = kNew.substr(0, 12) + kOld.substr(12);
+    const std::string half = NewCopy.substr(0, 12) + OldCopy.substr(12);
     put(first, half);
     put(bystander, half);
     ::link(first.c_str(), second.c_str());
@@ -91,15 +91,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The real copy, of a writer of this machine that is gone.
     std::string space = thisProcessNamespace();
     space[space.find('-')] = ' ';
-    const std::string copyName = std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" +
+    const std::string copyName = std::string(RecoveryPrefix) + std::to_string(st.st_dev) + "-" +
                                  std::to_string(st.st_ino) + "-" + std::string(32, 'a');
     std::string header = "SITREL-RESTORE 3 " + thisMachine() + " " + space + " 999999999 1";
     for (const unsigned long long v :
          {static_cast<unsigned long long>(fst.st_dev), static_cast<unsigned long long>(fst.st_ino),
           static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino), sec, nsec,
-          static_cast<unsigned long long>(kOld.size()), static_cast<unsigned long long>(kNew.size())})
+          static_cast<unsigned long long>(OldCopy.size()), static_cast<unsigned long long>(NewCopy.size())})
         header += " " + std::to_string(v);
-    put(p.a + "/" + copyName, header + " " + hexOf("big.V5") + "\n" + kOld + kNew);
+    put(p.a + "/" + copyName, header + " " + hexOf("big.V5") + "\n" + OldCopy + NewCopy);
 
     std::string entry(reinterpret_cast<const char*>(data), size);
     if (!entry.empty() && entry[0] == 'T') {
@@ -126,9 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::string now = bytesOf(second);
     const bool copyLeft = ::access((p.a + "/" + copyName).c_str(), F_OK) == 0;
-    if (now != half && now != kOld)
+    if (now != half && now != OldCopy)
         __builtin_trap();  // the file is half-written or old, nothing else
-    if (now == kOld && copyLeft)
+    if (now == OldCopy && copyLeft)
         __builtin_trap();  // written back only by using the copy up
     if (bytesOf(bystander) != half)
         __builtin_trap();  // no other file is touched

@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HttpLimits limits;
     limits.connectTimeoutMs = 2000;
     limits.totalTimeoutMs = 4000;
-    limits.maxBodyBytes = (selector & 1) ? sitrel::kVersionAnswerMaxBytes : 64;
+    limits.maxBodyBytes = (selector & 1) ? sitrel::VersionAnswerMaxBytes : 64;
     int polls = 0;
     HttpPoll poll;
     if (selector & 2)

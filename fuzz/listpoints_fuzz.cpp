@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace sitrel;
-    if (size > kPointsFileMaxBytes)
+    if (size > PointsFileMaxBytes)
         return 0;  // refused before reading
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> lines = platform::splitLines(platform::decodeTextBytes(bytes), PointsFileLineCount);

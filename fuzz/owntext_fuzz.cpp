@@ -40,7 +40,7 @@ void checkTextFile(std::string_view bytes)
             chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
         allChars += chars;
         if (chars > OwnTextMaxLineChars || allChars > OwnTextMaxFileChars ||
-            platform::longestCombiningRun(l) > platform::kMaxCombiningRun)
+            platform::longestCombiningRun(l) > platform::MaxCombiningRun)
             __builtin_trap();
         const std::string encoded = platform::encodeCp1252(l);
         representable = representable && platform::decodeTextBytes(encoded) == l;

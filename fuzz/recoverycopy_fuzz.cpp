@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         copyBytes += oldBytes;
         copyBytes += newBytes;
     }
-    const std::string copy = folder() + "/" + std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" +
+    const std::string copy = folder() + "/" + std::string(RecoveryPrefix) + std::to_string(st.st_dev) + "-" +
                              std::to_string(st.st_ino) + (oldestName ? "" : "-" + std::string(32, 'f'));
     put(copy, copyBytes);
 

@@ -13,10 +13,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace sitrel;
-    if (size > kStakeFileMaxBytes)
+    if (size > StakeFileMaxBytes)
         return 0;  // refused before it is read
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> lines = platform::splitLines(platform::decodeTextBytes(bytes), kStakeFileUsedLines);
+    const std::vector<std::string> lines = platform::splitLines(platform::decodeTextBytes(bytes), StakeFileUsedLines);
     const StakeFileResult r = readStakeFileLines(lines);
     if (r.outcome == StakeFileOutcome::Read) {
         for (int L = 1; L <= 7; ++L)

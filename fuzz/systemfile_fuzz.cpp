@@ -66,13 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     };
     for (int L = 1; L <= 5; ++L)
         for (int n = 1; n <= 15; ++n)
-            if (chars(c.hastNamn[L][n]) > kSystemFileMaxLineChars || chars(c.namn2[L][n]) > kSystemFileMaxLineChars)
+            if (chars(c.hastNamn[L][n]) > SystemFileMaxLineChars || chars(c.namn2[L][n]) > SystemFileMaxLineChars)
                 __builtin_trap();
     for (int r = 0; r <= AbcAntal; ++r)
         for (const std::string& cell : c.abcLista[r])
-            if (chars(cell) > kSystemFileMaxCellChars)
+            if (chars(cell) > SystemFileMaxCellChars)
                 __builtin_trap();
-    if (chars(c.namn) > 50 || chars(c.datum) > 50 || chars(c.mainCaption) > kSystemFileMaxLineChars)
+    if (chars(c.namn) > 50 || chars(c.datum) > 50 || chars(c.mainCaption) > SystemFileMaxLineChars)
         __builtin_trap();
     if (c.ovrigaGruppAntal > 20 || c.startnrVillkorAnvandAntal > MaxVillkor || c.poangVillkorAktivAntal > MaxVillkor)
         __builtin_trap();

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9))
             __builtin_trap();  // U+200E/F, U+202A-E, U+2066-9
     }
-    if (chars > kOutsideTextChars + 1)
+    if (chars > OutsideTextChars + 1)
         __builtin_trap();
     return 0;
 }

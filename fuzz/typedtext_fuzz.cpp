@@ -111,7 +111,7 @@ void versionAnswer(std::string_view input)
         __builtin_trap();
     // What a box shows of it: bounded, one line.
     const std::string box = platform::boundedOutsideText(answer);
-    if (chars(box) > platform::kOutsideTextChars + 1 || hasLineEnd(box))
+    if (chars(box) > platform::OutsideTextChars + 1 || hasLineEnd(box))
         __builtin_trap();
 }
 

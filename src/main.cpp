@@ -22,7 +22,7 @@ void platformStartHandler(QtMsgType type, const QMessageLogContext& context, con
         return;
     }
     // Qt's own words advise reinstalling the program, which helps nothing.
-    std::fputs(sitrel::platform::kDesktopNotReachedText, stderr);
+    std::fputs(sitrel::platform::DesktopNotReachedText, stderr);
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
 {
     const sitrel::platform::DesktopChoice choice = sitrel::platform::chooseDesktop(&std::getenv);
     if (!choice.desktop) {
-        std::fputs(sitrel::platform::kNoDesktopText, stderr);
+        std::fputs(sitrel::platform::NoDesktopText, stderr);
         return 1;
     }
     // The platform chosen goes to Qt as an argument, not through the

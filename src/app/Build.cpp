@@ -17,14 +17,14 @@ using namespace platform;
 
 namespace {
 
-const QString kMarkeraForst = QStringLiteral("Markera först minst en häst i varje avdelning.");
+const QString MarkeraForst = QStringLiteral("Markera först minst en häst i varje avdelning.");
 
 }  // namespace
 
 void mainwindow::BereknaClick()
 {
     if (RaderInomRamen <= 0) {
-        showMessage(kMarkeraForst);
+        showMessage(MarkeraForst);
         return;
     }
     BeraknaSystem();
@@ -40,7 +40,7 @@ void mainwindow::BereknaeraderClick()
     KupongsystemFinns = 0;
     m.LReducgrad->hide();
     if (RaderInomRamen <= 0) {
-        showMessage(kMarkeraForst);
+        showMessage(MarkeraForst);
         return;
     }
     if (ReduceraF)

@@ -32,7 +32,7 @@ using namespace platform;
 
 namespace {
 
-const QColor kHeadingBlue{0, 0, 255};
+const QColor HeadingBlue{0, 0, 255};
 
 QString groupLetter(int g) { return QString(QChar(u'A' + (g - 1))); }
 
@@ -96,11 +96,11 @@ void TV65x::buildCommandRows()
     // Row 1
     Button31 = f.button(QStringLiteral("Button31"), 18, 5, 95, 20, QStringLiteral("Startlistor"));
     Button1 = f.button(QStringLiteral("Button1"), 116, 5, 95, 20, QStringLiteral("Komma igång"));
-    f.box(QStringLiteral("headingName"), 214, 5, 150, 19, QStringLiteral("Systemnamn"), kHeadingBlue, clYellow,
+    f.box(QStringLiteral("headingName"), 214, 5, 150, 19, QStringLiteral("Systemnamn"), HeadingBlue, clYellow,
           ControlFactory::Bold);
-    f.box(QStringLiteral("headingDate"), 367, 5, 105, 19, QStringLiteral("Datum"), kHeadingBlue, clYellow,
+    f.box(QStringLiteral("headingDate"), 367, 5, 105, 19, QStringLiteral("Datum"), HeadingBlue, clYellow,
           ControlFactory::Bold);
-    f.box(QStringLiteral("headingRows"), 475, 5, 85, 19, QStringLiteral("Antal rader"), kHeadingBlue, clYellow,
+    f.box(QStringLiteral("headingRows"), 475, 5, 85, 19, QStringLiteral("Antal rader"), HeadingBlue, clYellow,
           ControlFactory::Bold);
     Button4 = f.button(QStringLiteral("Button4"), 565, 5, 95, 20, QStringLiteral("Se kuponger"));
     KnHemsida = f.withSize(11).button(QStringLiteral("KnHemsida"), 663, 5, 105, 20, qs(settings::webAddress()));
@@ -127,7 +127,7 @@ void TV65x::buildCommandRows()
     Berekna = f.button(QStringLiteral("Berekna"), 214, 50, 127, 22, QStringLiteral("Flerkupong"), ControlFactory::Bold);
     Bereknaerader = f.button(QStringLiteral("Bereknaerader"), 345, 50, 127, 22, QStringLiteral("Smart reducering"),
                              ControlFactory::Bold);
-    f.box(QStringLiteral("headingCoupons"), 475, 51, 85, 19, QStringLiteral("Antal kup."), kHeadingBlue, clYellow,
+    f.box(QStringLiteral("headingCoupons"), 475, 51, 85, 19, QStringLiteral("Antal kup."), HeadingBlue, clYellow,
           ControlFactory::Bold);
     Button2 = f.button(QStringLiteral("Button2"), 565, 51, 95, 20, QStringLiteral("Fylla i kup."));
     Button13 = f.button(QStringLiteral("Button13"), 663, 51, 75, 20, QStringLiteral("Reserver"));
@@ -197,7 +197,7 @@ void TV65x::buildConditionsAndCounts()
 {
     const ControlFactory f = ui(this);
     f.label(QStringLiteral("headingConditions"), 520, 115, 150, 17, QStringLiteral("Tilläggsvillkor"),
-            ControlFactory::kLeft, ControlFactory::Bold);
+            ControlFactory::AlignedLeft, ControlFactory::Bold);
     f.label(QStringLiteral("headingCount"), 700, 115, 42, 17, QStringLiteral("Antal"), Qt::AlignCenter,
             ControlFactory::Bold);
 
@@ -283,7 +283,7 @@ void TV65x::buildAbcdStrips()
 {
     const ControlFactory f = ui(this);
     Labelantalvlk = f.label(QStringLiteral("Labelantalvlk"), 106, 374, 90, 16, QStringLiteral("Villkor, 0 st"),
-                            ControlFactory::kLeft, ControlFactory::Bold);
+                            ControlFactory::AlignedLeft, ControlFactory::Bold);
     RullistV = f.scrollBar(QStringLiteral("RullistV"), 200, 373, 250, 17, 1, 97, 1);
     RullistV->setSingleStep(1);
     RullistV->setPageStep(1);

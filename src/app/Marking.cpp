@@ -36,8 +36,8 @@ void MarkeraRankAvd7() { markeraRankAvd(7); }
 namespace {
 
 using MarkProcedure = void (*)();
-const MarkProcedure kMarkProcedures[8] = {nullptr,         MarkeraRankAvd1, MarkeraRankAvd2, MarkeraRankAvd3,
-                                          MarkeraRankAvd4, MarkeraRankAvd5, MarkeraRankAvd6, MarkeraRankAvd7};
+const MarkProcedure MarkProcedures[8] = {nullptr,         MarkeraRankAvd1, MarkeraRankAvd2, MarkeraRankAvd3,
+                                         MarkeraRankAvd4, MarkeraRankAvd5, MarkeraRankAvd6, MarkeraRankAvd7};
 
 void gridMouseDown(int leg, Label* sender)
 {
@@ -45,7 +45,7 @@ void gridMouseDown(int leg, Label* sender)
         for (int n = 1; n <= 15; ++n) {
             if (V65x->R[leg][g][n] == sender) {
                 KlickadMarkering = g * 100 + n;
-                kMarkProcedures[leg]();
+                MarkProcedures[leg]();
                 return;
             }
         }

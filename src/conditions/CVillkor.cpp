@@ -29,9 +29,9 @@ using namespace platform;
 
 namespace {
 
-const QString kFont = QStringLiteral("MS Sans Serif");
-constexpr int kNollor[5] = {0, 3, 6, 9, 12};
-const QString kStreck100 = QStringLiteral("Streck - 100");
+const QString FormFont = QStringLiteral("MS Sans Serif");
+constexpr int Nollor[5] = {0, 3, 6, 9, 12};
+const QString Streck100 = QStringLiteral("Streck - 100");
 
 Panel* conditionPanel(Panel* p)
 {
@@ -65,8 +65,8 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
     setWindowTitle(QStringLiteral("Poängvillkor"));
     setPosition(Position::MainFormCenter);
     setFormColor(clConditionWindow);
-    setFont(pixelFont(kFont, 11));
-    const ControlFactory f(this, kFont, 11);
+    setFont(pixelFont(FormFont, 11));
+    const ControlFactory f(this, FormFont, 11);
 
     // Decorations first, so that the controls lie above them: the maroon
     // field behind the grid shows between the point fields as lines.
@@ -165,21 +165,21 @@ TChansvillkor::TChansvillkor() : Form(QStringLiteral("TChansvillkor"), 626, 489)
     Editmax = f.on(Panel2).numberEdit(QStringLiteral("Editmax"), 48, 52, 36, 22, 5, QStringLiteral("100"));
     const char* rubrikNamn[5] = {"Label38", "Label39", "Label40", "Label41", "Label43"};
     for (int i = 0; i < 5; ++i)
-        f.on(Panel2).label(qs(rubrikNamn[i]), 87 + 14 * i, 40, 14, 12, QString::number(kNollor[i]), Qt::AlignCenter);
+        f.on(Panel2).label(qs(rubrikNamn[i]), 87 + 14 * i, 40, 14, 12, QString::number(Nollor[i]), Qt::AlignCenter);
     Label19 = f.on(Panel2).label(QStringLiteral("Label19"), 162, 40, 40, 12, QStringLiteral("nollor"));
     Panel3 = conditionPanel(f.on(Panel2).panel(QStringLiteral("Panel3"), 86, 52, 72, 22));
     Label17 = f.on(Panel2).label(QStringLiteral("Label17"), 10, 79, 36, 16, QStringLiteral("Lägst"));
     Editmin = f.on(Panel2).numberEdit(QStringLiteral("Editmin"), 48, 76, 36, 22, 5, QStringLiteral("1"));
     Panel4 = conditionPanel(f.on(Panel2).panel(QStringLiteral("Panel4"), 86, 76, 72, 22));
     for (int i = 0; i < 5; ++i) {
-        Hnollor[i] = f.on(Panel3).radioButton(QStringLiteral("Hnollor%1").arg(kNollor[i]), 2 + 14 * i, 3, 14, 16);
-        Lnollor[i] = f.on(Panel4).radioButton(QStringLiteral("Lnollor%1").arg(kNollor[i]), 2 + 14 * i, 3, 14, 16);
+        Hnollor[i] = f.on(Panel3).radioButton(QStringLiteral("Hnollor%1").arg(Nollor[i]), 2 + 14 * i, 3, 14, 16);
+        Lnollor[i] = f.on(Panel4).radioButton(QStringLiteral("Lnollor%1").arg(Nollor[i]), 2 + 14 * i, 3, 14, 16);
     }
     // The design's selection, before the handlers are connected.
     Hnollor[4]->setChecked(true);
     Lnollor[0]->setChecked(true);
     for (int i = 0; i < 5; ++i) {
-        const int z = kNollor[i];
+        const int z = Nollor[i];
         platform::connectGuarded(Hnollor[i], &QRadioButton::toggled, this, [this, z](bool on) {
             if (on)
                 HnollorClick(z);
@@ -299,7 +299,7 @@ void TChansvillkor::VisaPoangvillkorRubrik()
 void TChansvillkor::valjNollor(RadioButton* const radios[5], int nollor)
 {
     for (int i = 0; i < 5; ++i) {
-        if (kNollor[i] == nollor) {
+        if (Nollor[i] == nollor) {
             radios[i]->setChecked(true);
             return;
         }
@@ -493,7 +493,7 @@ void TChansvillkor::EditmaxChange()
             Editmax->setText(QString::number(PoangVillkorProduktHogstTal[shownCondition()]));
         }
     }
-    if (PoangVillkorKommentar[shownCondition()] == toStd(kStreck100) &&
+    if (PoangVillkorKommentar[shownCondition()] == toStd(Streck100) &&
         PoangVillkorProduktHogstTal[shownCondition()] > 0)
         VisaProduktUtdelning();
 }
@@ -508,7 +508,7 @@ void TChansvillkor::EditminChange()
             Editmin->setText(QString::number(PoangVillkorProduktLagstTal[shownCondition()]));
         }
     }
-    if (PoangVillkorKommentar[shownCondition()] == toStd(kStreck100) &&
+    if (PoangVillkorKommentar[shownCondition()] == toStd(Streck100) &&
         PoangVillkorProduktLagstTal[shownCondition()] > 0)
         VisaProduktUtdelning();
 }
@@ -519,7 +519,7 @@ void TChansvillkor::HnollorClick(int nollor)
         return;
     KasseraSystemetPoang();
     PoangVillkorProduktHogstNollor[shownCondition()] = nollor;
-    if (PoangVillkorKommentar[shownCondition()] == toStd(kStreck100) &&
+    if (PoangVillkorKommentar[shownCondition()] == toStd(Streck100) &&
         PoangVillkorProduktHogstTal[shownCondition()] > 0)
         VisaProduktUtdelning();
 }
@@ -530,7 +530,7 @@ void TChansvillkor::LnollorClick(int nollor)
         return;
     KasseraSystemetPoang();
     PoangVillkorProduktLagstNollor[shownCondition()] = nollor;
-    if (PoangVillkorKommentar[shownCondition()] == toStd(kStreck100) &&
+    if (PoangVillkorKommentar[shownCondition()] == toStd(Streck100) &&
         PoangVillkorProduktLagstTal[shownCondition()] > 0)
         VisaProduktUtdelning();
 }
@@ -702,7 +702,7 @@ void TChansvillkor::Button7Click()
     // Every line is read and checked before anything changes.
     PointsFileContent innehall;
     try {
-        innehall = readPointsFileLines(readTextLines(path, {kPointsFileMaxBytes, PointsFileLineCount}));
+        innehall = readPointsFileLines(readTextLines(path, {PointsFileMaxBytes, PointsFileLineCount}));
     } catch (const FileReadError& e) {
         // Its text names the file already.
         showExceptionText(qs(e.text()));
@@ -779,7 +779,7 @@ void TChansvillkor::Button16Click()
         scaleTo100(StreckProcent[Lg], poang[Lg]);
     fyllPoang(poang, 1, 7);
     visaLegSummor(1, 7);
-    fyllningensSlut(kStreck100);
+    fyllningensSlut(Streck100);
 }
 
 void TChansvillkor::Button15Click()

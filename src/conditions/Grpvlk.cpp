@@ -21,7 +21,7 @@ using namespace platform;
 
 namespace {
 
-const char* const kGransNamn[6] = {"E1L", "E1H", "E2L", "E2H", "E3L", "E3H"};
+const char* const GransNamn[6] = {"E1L", "E1H", "E2L", "E2H", "E3L", "E3H"};
 
 }  // namespace
 
@@ -64,7 +64,7 @@ TGruppvillkor::TGruppvillkor() : Form(QStringLiteral("TGruppvillkor"), 633, 184)
         pf.label(QStringLiteral("LKrav%1").arg(g), 5, 155, 30, 20, QStringLiteral("Krav:"));
         for (int h = 0; h < 2; ++h) {
             const int i = 2 * (g - 1) + h;
-            Edit* e = pf.withSize(12).numberEdit(qs(kGransNamn[i]), h == 0 ? 38 : 84, 155, 34, 20, 3,
+            Edit* e = pf.withSize(12).numberEdit(qs(GransNamn[i]), h == 0 ? 38 : 84, 155, 34, 20, 3,
                                                  qs(GruppvillkorGransText[i]));
             platform::connectGuarded(e, &Edit::changed, this, [this, i] { GransChange(i); });
             e->installEventFilter(this);

@@ -18,10 +18,10 @@ using namespace platform;
 
 namespace {
 
-const QString kFont = QStringLiteral("MS Sans Serif");
+const QString FormFont = QStringLiteral("MS Sans Serif");
 
-constexpr int kRadTop = 40;
-constexpr int kRadSteg = 17;
+constexpr int RadTop = 40;
+constexpr int RadSteg = 17;
 
 }  // namespace
 
@@ -29,16 +29,16 @@ TOrdningsf::TOrdningsf() : Form(QStringLiteral("TOrdningsf"), 114, 408)
 {
     setWindowTitle(QStringLiteral("Ordningsföljd"));
     setFormColor(clSilver);
-    setFont(pixelFont(kFont, 11));
+    setFont(pixelFont(FormFont, 11));
     setStayOnTop(true);
     setDesignPosition(635, 28);
-    const ControlFactory f(this, kFont, 11);
+    const ControlFactory f(this, FormFont, 11);
 
     // The table's frame and rules.
-    const int tabellBotten = kRadTop + 15 * kRadSteg + 20;
+    const int tabellBotten = RadTop + 15 * RadSteg + 20;
     f.fill(QStringLiteral("ShapeTopp"), 2, 20, 110, 2, clMaroon, true);
     f.fill(QStringLiteral("ShapeRubrik"), 2, 37, 110, 1, clMaroon, true);
-    f.fill(QStringLiteral("ShapeSumma"), 2, kRadTop + 15 * kRadSteg + 1, 110, 1, clMaroon, true);
+    f.fill(QStringLiteral("ShapeSumma"), 2, RadTop + 15 * RadSteg + 1, 110, 1, clMaroon, true);
     f.fill(QStringLiteral("ShapeBotten"), 2, tabellBotten, 110, 2, clMaroon, true);
     f.fill(QStringLiteral("ShapeVanster"), 2, 20, 2, tabellBotten - 18, clMaroon, true);
     f.fill(QStringLiteral("ShapeMitt"), 31, 20, 1, tabellBotten - 18, clMaroon, true);
@@ -50,7 +50,7 @@ TOrdningsf::TOrdningsf() : Form(QStringLiteral("TOrdningsf"), 114, 408)
     f.label(QStringLiteral("LabelChansv"), 33, 22, 76, 14, QStringLiteral("Chansv. (%)"), Qt::AlignCenter,
             ControlFactory::Bold);
     for (int k = 1; k <= 15; ++k) {
-        const int y = kRadTop + kRadSteg * (k - 1);
+        const int y = RadTop + RadSteg * (k - 1);
         rn[k] = f.label(QStringLiteral("rn%1").arg(k), 4, y, 26, 15, QString::number(k), Qt::AlignCenter);
         rs[k] = f.label(QStringLiteral("rs%1").arg(k), 33, y, 28, 15, QString(), Qt::AlignRight | Qt::AlignVCenter);
         p[k] = f.label(QStringLiteral("p%1").arg(k), 63, y, 30, 15, QString(), Qt::AlignRight | Qt::AlignVCenter,
@@ -58,7 +58,7 @@ TOrdningsf::TOrdningsf() : Form(QStringLiteral("TOrdningsf"), 114, 408)
         w[k] = f.label(QStringLiteral("w%1").arg(k), 94, y, 14, 15, QString(), Qt::AlignLeft | Qt::AlignVCenter,
                        ControlFactory::Italic);
     }
-    const int summaY = kRadTop + 15 * kRadSteg + 3;
+    const int summaY = RadTop + 15 * RadSteg + 3;
     f.label(QStringLiteral("LabelSa"), 4, summaY, 26, 15, QStringLiteral("S:a"), Qt::AlignCenter, ControlFactory::Bold);
     LSumma = f.label(QStringLiteral("LSumma"), 33, summaY, 28, 15, QString(), Qt::AlignRight | Qt::AlignVCenter,
                      ControlFactory::Bold);
@@ -168,7 +168,7 @@ TInfoHjalp::TInfoHjalp(const QString& className, const QString& caption, const Q
     setBorderIcons(MinimizeButton::Remove, FrameHint::None);
     setPosition(Position::MainFormCenter);
     setFormColor(clCream);
-    const ControlFactory f(this, kFont, 11);
+    const ControlFactory f(this, FormFont, 11);
     Memo1 = f.withFont(QStringLiteral("Arial"), 13).memo(QStringLiteral("Memo1"), 38, 10, 441, 393);
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -23,7 +23,7 @@ inline constexpr int PointsFileLineCount = 114;
 
 // The largest points file taken: 114 lines of up to 256 characters, in
 // UTF-16 as well. Lines after 114 are not kept.
-inline constexpr std::uintmax_t kPointsFileMaxBytes = 2 * 256 * 128;
+inline constexpr std::uintmax_t PointsFileMaxBytes = 2 * 256 * 128;
 
 // One point condition as the file holds it.
 struct PointsFileContent {

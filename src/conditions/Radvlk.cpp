@@ -22,7 +22,7 @@ namespace {
 QString rubrikText(int32_t anvanda) { return QStringLiteral("Villkor på startnr, %1 st").arg(anvanda); }
 
 // Leg headings by panel and leg, as the window names them.
-const char* const kAvdRubrikNamn[3][8] = {
+const char* const AvdRubrikNamn[3][8] = {
     {},
     {nullptr, "Label19", "Label18", "Label5", "Label6", "Label7", "Label8", "Label9"},
     {nullptr, "Label10", "Label11", "Label12", "Label13", "Label14", "Label15", "Label20"},
@@ -97,7 +97,7 @@ TRadvillkor::TRadvillkor() : Form(QStringLiteral("TRadvillkor"), 436, 524)
 
     Nollaradvlk = f.withSize(12).button(QStringLiteral("Nollaradvlk"), 53, 21, 20, 20, QStringLiteral("0"));
     Vlkrubrik = f13.label(QStringLiteral("Vlkrubrik"), 100, 23, 172, 17, QStringLiteral("Villkor på startnr, 0 st"),
-                          ControlFactory::kCentre);
+                          ControlFactory::Centre);
     Laktiva = f13.label(QStringLiteral("Laktiva"), 290, 23, 88, 16, QStringLiteral("aktiva: 100 st"));
     ScrollBar1 = f.scrollBar(QStringLiteral("ScrollBar1"), 51, 45, 333, 16, 1, 99, 1);
     ScrollBar1->setSingleStep(1);
@@ -106,15 +106,15 @@ TRadvillkor::TRadvillkor() : Form(QStringLiteral("TRadvillkor"), 436, 524)
 
     for (int p = 1; p <= 2; ++p) {
         for (int L = 1; L <= 7; ++L) {
-            Label* h = f13.label(qs(kAvdRubrikNamn[p][L]), markX(p, L), L >= 6 ? 83 : 87, 22, 17, QString::number(L),
-                                 ControlFactory::kCentre);
+            Label* h = f13.label(qs(AvdRubrikNamn[p][L]), markX(p, L), L >= 6 ? 83 : 87, 22, 17, QString::number(L),
+                                 ControlFactory::Centre);
             h->setColor(clConditionWindow);
             if (L == 6)
                 h->hide();
             avdRubrik[p][L] = h;
             for (int nr = 1; nr <= 15; ++nr) {
                 Label* m = f.label(QStringLiteral("v%1a%2%3").arg(p).arg(L).arg(nr), markX(p, L), markY(L, nr), 21, 14,
-                                   QString::number(nr), ControlFactory::kCentre, ControlFactory::Bold);
+                                   QString::number(nr), ControlFactory::Centre, ControlFactory::Bold);
                 m->setColor(clWhite);
                 if (L == 6)
                     m->hide();
@@ -125,7 +125,7 @@ TRadvillkor::TRadvillkor() : Form(QStringLiteral("TRadvillkor"), 436, 524)
         for (int k = 0; k <= 7; ++k) {
             const QPoint at = antalPos(p, k);
             Label* l = f.label(QStringLiteral("v%1%2").arg(p).arg(k), at.x(), at.y(), 21, 15, QString::number(k),
-                               ControlFactory::kCentre, ControlFactory::Bold);
+                               ControlFactory::Centre, ControlFactory::Bold);
             l->setColor(clWhite);
             if (k == 6)
                 l->hide();
@@ -134,8 +134,8 @@ TRadvillkor::TRadvillkor() : Form(QStringLiteral("TRadvillkor"), 436, 524)
         }
     }
 
-    Vnr1 = f13.label(QStringLiteral("Vnr1"), 80, 67, 29, 14, QStringLiteral("1"), ControlFactory::kCentre);
-    Vnr2 = f13.label(QStringLiteral("Vnr2"), 254, 67, 29, 14, QStringLiteral("2"), ControlFactory::kCentre);
+    Vnr1 = f13.label(QStringLiteral("Vnr1"), 80, 67, 29, 14, QStringLiteral("1"), ControlFactory::Centre);
+    Vnr2 = f13.label(QStringLiteral("Vnr2"), 254, 67, 29, 14, QStringLiteral("2"), ControlFactory::Centre);
     aktiv1 = f.checkBox(QStringLiteral("aktiv1"), 131, 67, 15, 15);
     aktiv2 = f.checkBox(QStringLiteral("aktiv2"), 305, 67, 15, 15);
     Label3 = f.label(QStringLiteral("Label3"), 148, 67, 30, 15, QStringLiteral("aktiv"));

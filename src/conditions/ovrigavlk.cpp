@@ -20,17 +20,17 @@ using namespace platform;
 
 namespace {
 
-const QString kFont = QStringLiteral("MS Sans Serif");
+const QString FormFont = QStringLiteral("MS Sans Serif");
 
 void flaggFarg(Label* l, bool satt) { l->setColor(satt ? clRed : clLime); }
 
-constexpr int kAntalTop = 26;
-constexpr int kAntalSteg = 18;
-constexpr int kMedlemTop = 42;
-constexpr int kMedlemSteg = 13;
-constexpr int kKolumnX[4] = {0, 192, 218, 244};
-constexpr int kLikaTop = 350;
-constexpr int kLikaSteg = 13;
+constexpr int AntalTop = 26;
+constexpr int AntalSteg = 18;
+constexpr int MedlemTop = 42;
+constexpr int MedlemSteg = 13;
+constexpr int KolumnX[4] = {0, 192, 218, 244};
+constexpr int LikaTop = 350;
+constexpr int LikaSteg = 13;
 
 }  // namespace
 
@@ -39,9 +39,9 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
     setWindowTitle(QStringLiteral("Övriga villkor på startnr"));
     setBorderIcons(MinimizeButton::Remove, FrameHint::None);
     setFormColor(clConditionWindow);
-    setFont(pixelFont(kFont, 11));
+    setFont(pixelFont(FormFont, 11));
     setStayOnTop(true);
-    const ControlFactory f(this, kFont, 11);
+    const ControlFactory f(this, FormFont, 11);
 
     f.area(QStringLiteral("Shape1"), 4, 4, 136, 312, clMaroon, 2, clWindowColor);
     f.area(QStringLiteral("Shape2"), 144, 4, 129, 312, clMaroon, 2, clWindowColor);
@@ -52,14 +52,14 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
     f.label(QStringLiteral("LabelAntalNr"), 8, 7, 128, 16, QStringLiteral("Antal nr"), Qt::AlignCenter,
             ControlFactory::Bold);
     for (int nr = 1; nr <= 15; ++nr) {
-        const int y = kAntalTop + kAntalSteg * (nr - 1);
+        const int y = AntalTop + AntalSteg * (nr - 1);
         f.label(QStringLiteral("LabelNrV%1").arg(nr), 8, y, 16, 15, QString::number(nr), Qt::AlignCenter,
                 ControlFactory::Bold);
         f.label(QStringLiteral("LabelNrH%1").arg(nr), 121, y, 16, 15, QString::number(nr), Qt::AlignCenter,
                 ControlFactory::Bold);
         for (int k = 0; k <= 7; ++k) {
             Label* l = f.label(QStringLiteral("ovrn%1%2").arg(nr).arg(k), 26 + 16 * k, y, 15, 15, QString::number(k),
-                               ControlFactory::kCentre);
+                               ControlFactory::Centre);
             l->setColor(clLime);
             if (k >= 6)
                 l->hide();
@@ -74,16 +74,15 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
                        Qt::AlignCenter, ControlFactory::Bold);
     for (int col = 1; col <= 3; ++col) {
         for (int nr = 1; nr <= 15; ++nr) {
-            Label* l =
-                f.label(QStringLiteral("ovrvlk%1%2").arg(nr).arg(col), kKolumnX[col],
-                        kMedlemTop + kMedlemSteg * (nr - 1), 22, 12, QString::number(nr), ControlFactory::kCentre);
+            Label* l = f.label(QStringLiteral("ovrvlk%1%2").arg(nr).arg(col), KolumnX[col],
+                               MedlemTop + MedlemSteg * (nr - 1), 22, 12, QString::number(nr), ControlFactory::Centre);
             l->setColor(clWhite);
             l->setFontColor(clSilver);
             ovrvlk[nr][col] = l;
             platform::connectGuarded(l, &Label::clicked, this, [this, nr, col] { ovrvlkClick(nr, col); });
         }
     }
-    const int radY = kMedlemTop + kMedlemSteg * 15 + 2;
+    const int radY = MedlemTop + MedlemSteg * 15 + 2;
     f.label(QStringLiteral("LabelHogst"), 148, radY + 2, 42, 16, QStringLiteral("Högst"),
             Qt::AlignLeft | Qt::AlignVCenter);
     f.label(QStringLiteral("LabelLagst"), 148, radY + 24, 42, 16, QStringLiteral("Lägst"),
@@ -94,12 +93,12 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
             Qt::AlignLeft | Qt::AlignVCenter);
     for (int col = 1; col <= 3; ++col) {
         ovrh[col] =
-            f.spinEdit(QStringLiteral("ovrh%1").arg(col), kKolumnX[col], radY, 26, 21, 0, 5, QStringLiteral("0"));
+            f.spinEdit(QStringLiteral("ovrh%1").arg(col), KolumnX[col], radY, 26, 21, 0, 5, QStringLiteral("0"));
         ovrl[col] =
-            f.spinEdit(QStringLiteral("ovrl%1").arg(col), kKolumnX[col], radY + 22, 26, 21, 0, 5, QStringLiteral("0"));
+            f.spinEdit(QStringLiteral("ovrl%1").arg(col), KolumnX[col], radY + 22, 26, 21, 0, 5, QStringLiteral("0"));
         ovrh[col]->setText(QStringLiteral("5"));
-        ovrk[col] = f.checkBox(QStringLiteral("ovrk%1").arg(col), kKolumnX[col] + 5, radY + 45, 16, 16);
-        ovrtb[col] = f.checkBox(QStringLiteral("ovrtb%1").arg(col), kKolumnX[col] + 5, radY + 61, 16, 16);
+        ovrk[col] = f.checkBox(QStringLiteral("ovrk%1").arg(col), KolumnX[col] + 5, radY + 45, 16, 16);
+        ovrtb[col] = f.checkBox(QStringLiteral("ovrtb%1").arg(col), KolumnX[col] + 5, radY + 61, 16, 16);
         platform::connectGuarded(ovrh[col], &SpinEdit::changed, this, [this, col] { ovrhChange(col); });
         platform::connectGuarded(ovrl[col], &SpinEdit::changed, this, [this, col] { ovrlChange(col); });
         platform::connectGuarded(ovrk[col], &QCheckBox::toggled, this, [this, col] { ovrkClick(col); });
@@ -109,32 +108,32 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
     // 3. Lika and udda.
     f.label(QStringLiteral("LabelNrAntal"), 8, 322, 128, 14, QStringLiteral("Nr, antal"), Qt::AlignCenter,
             ControlFactory::Bold);
-    f.label(QStringLiteral("LabelLika"), 40, 336, 30, 13, QStringLiteral("lika"), ControlFactory::kCentre);
-    f.label(QStringLiteral("LabelUdda"), 80, 336, 30, 13, QStringLiteral("udda"), ControlFactory::kCentre);
+    f.label(QStringLiteral("LabelLika"), 40, 336, 30, 13, QStringLiteral("lika"), ControlFactory::Centre);
+    f.label(QStringLiteral("LabelUdda"), 80, 336, 30, 13, QStringLiteral("udda"), ControlFactory::Centre);
     for (int k = 0; k <= 7; ++k) {
         // Rows run from 7 at the top down to 0; 6 and 7 are hidden above row 5.
-        const int y = kLikaTop + kLikaSteg * (5 - k);
+        const int y = LikaTop + LikaSteg * (5 - k);
         if (k >= 1) {
-            LL[k] = f.label(QStringLiteral("LL%1").arg(k), 43, y, 24, 12, QString::number(k), ControlFactory::kCentre);
+            LL[k] = f.label(QStringLiteral("LL%1").arg(k), 43, y, 24, 12, QString::number(k), ControlFactory::Centre);
             LL[k]->setColor(clLime);
             if (k >= 6)
                 LL[k]->hide();
             platform::connectGuarded(LL[k], &Label::clicked, this, [this, k] { LLClick(k); });
         }
-        LU[k] = f.label(QStringLiteral("LU%1").arg(k), 83, y, 24, 12, QString::number(k), ControlFactory::kCentre);
+        LU[k] = f.label(QStringLiteral("LU%1").arg(k), 83, y, 24, 12, QString::number(k), ControlFactory::Centre);
         LU[k]->setColor(clLime);
         if (k >= 6)
             LU[k]->hide();
         platform::connectGuarded(LU[k], &Label::clicked, this, [this, k] { LUClick(k); });
     }
-    LabelPar = f.label(QStringLiteral("LabelPar"), 8, 428, 128, 14, QString(), ControlFactory::kCentre);
+    LabelPar = f.label(QStringLiteral("LabelPar"), 8, 428, 128, 14, QString(), ControlFactory::Centre);
     LabelPar->hide();
 
     // 4. Pair rules.
     const int parX[4] = {0, 190, 228, 266};
     for (int N = 1; N <= 3; ++N) {
         Label* rubrik = f.label(QStringLiteral("LabelPar%1").arg(N), parX[N] - 6, 330, 34, 14,
-                                QStringLiteral("%1 par").arg(N), ControlFactory::kCentre);
+                                QStringLiteral("%1 par").arg(N), ControlFactory::Centre);
         park[N] = f.checkBox(QStringLiteral("par%1k").arg(N), parX[N] + 4, 352, 16, 16);
         partb[N] = f.checkBox(QStringLiteral("par%1tb").arg(N), parX[N] + 4, 376, 16, 16);
         if (N == 3) {
@@ -151,10 +150,10 @@ Tovrigavillkor::Tovrigavillkor() : Form(QStringLiteral("Tovrigavillkor"), 277, 4
 
     // Bottom strip.
     Label* forbjudet = f.label(QStringLiteral("LabelForbjudet"), 3, 454, 64, 16, QStringLiteral(" Förbjudet "),
-                               ControlFactory::kCentre);
+                               ControlFactory::Centre);
     forbjudet->setColor(clRed);
-    Label* tillatet = f.label(QStringLiteral("LabelTillatet"), 68, 454, 52, 16, QStringLiteral(" Tillåtet "),
-                              ControlFactory::kCentre);
+    Label* tillatet =
+        f.label(QStringLiteral("LabelTillatet"), 68, 454, 52, 16, QStringLiteral(" Tillåtet "), ControlFactory::Centre);
     tillatet->setColor(clLime);
     Button3 = f.button(QStringLiteral("Button3"), 122, 449, 98, 26, QStringLiteral("Beräkna radantal"));
     Button1 = f.button(QStringLiteral("Button1"), 222, 449, 51, 26, QStringLiteral("Tillbaka"));

@@ -61,17 +61,17 @@ TAboutBox::TAboutBox() : Form(QStringLiteral("TAboutBox"), 330, 231)
     const ControlFactory p = f.on(Panel1);
     ProductName = p.withFont(QStringLiteral("MS Sans Serif"), 13)
                       .label(QStringLiteral("ProductName"), 88, 12, 200, 18, QStringLiteral("Sitrel för V5"),
-                             ControlFactory::kTopLeft, ControlFactory::Bold);
+                             ControlFactory::TopLeft, ControlFactory::Bold);
     Version =
-        p.label(QStringLiteral("Version"), 88, 32, 200, 16, QStringLiteral("version 19.6"), ControlFactory::kTopLeft);
+        p.label(QStringLiteral("Version"), 88, 32, 200, 16, QStringLiteral("version 19.6"), ControlFactory::TopLeft);
     Copyright = p.label(QStringLiteral("Copyright"), 10, 62, 140, 32,
-                        QStringLiteral("Program för V5-spel,\nbyggt för vanliga spelare."), ControlFactory::kTopLeft);
+                        QStringLiteral("Program för V5-spel,\nbyggt för vanliga spelare."), ControlFactory::TopLeft);
     Comments = p.label(QStringLiteral("Comments"), 160, 62, 146, 32,
-                       QStringLiteral("Frågor och synpunkter\ntas emot på webbplatsen."), ControlFactory::kTopLeft);
+                       QStringLiteral("Frågor och synpunkter\ntas emot på webbplatsen."), ControlFactory::TopLeft);
     Label1 = p.withFont(QStringLiteral("Arial"), 29)
-                 .label(QStringLiteral("Label1"), 10, 102, 294, 36, QStringLiteral("Sitrel"), ControlFactory::kCentre,
+                 .label(QStringLiteral("Label1"), 10, 102, 294, 36, QStringLiteral("Sitrel"), ControlFactory::Centre,
                         ControlFactory::Bold);
-    Label2 = p.label(QStringLiteral("Label2"), 10, 144, 294, 18, qs(settings::webAddress()), ControlFactory::kCentre);
+    Label2 = p.label(QStringLiteral("Label2"), 10, 144, 294, 18, qs(settings::webAddress()), ControlFactory::Centre);
 
     OKButton = f.button(QStringLiteral("OKButton"), 127, 193, 75, 28, QStringLiteral("OK"));
     platform::connectGuarded(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });

@@ -18,17 +18,17 @@ namespace sitrel {
 
 namespace {
 
-const QString kFilter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
-const QString kExt = QStringLiteral(".V5");
+const QString FileFilter = QStringLiteral("Sitrel V5 (*.V5)|*.V5");
+const QString Ext = QStringLiteral(".V5");
 
 // The name with its extension made ".V5" (a ".v5" in another case is kept, so
 // that the file listed is the file deleted). Only system files can go.
 QString medSystemfilandelse(const QString& name)
 {
     const std::string path = platform::toStd(name);
-    if (platform::qs(platform::extensionOf(path)).compare(kExt, Qt::CaseInsensitive) == 0)
+    if (platform::qs(platform::extensionOf(path)).compare(Ext, Qt::CaseInsensitive) == 0)
         return name;
-    return platform::qs(platform::replaceExtension(path, platform::toStd(kExt)));
+    return platform::qs(platform::replaceExtension(path, platform::toStd(Ext)));
 }
 
 }  // namespace
@@ -42,19 +42,19 @@ TRadera::TRadera() : Form(QStringLiteral("TRadera"), 439, 241)
     setFormColor(clSilver);
     const ControlFactory f(this, QStringLiteral("Tahoma"), 11);
 
-    f.label(QStringLiteral("LabelFilnamn"), 8, 6, 145, 15, QStringLiteral("Filnamn:"), ControlFactory::kTopLeft);
+    f.label(QStringLiteral("LabelFilnamn"), 8, 6, 145, 15, QStringLiteral("Filnamn:"), ControlFactory::TopLeft);
     Edit1 = f.edit(QStringLiteral("Edit1"), 8, 22, 145, 21, QStringLiteral("*.V5"));
     FileListBox1 = f.listBox(QStringLiteral("FileListBox1"), 8, 48, 145, 128);
 
-    f.label(QStringLiteral("LabelFilformat"), 8, 182, 145, 15, QStringLiteral("Filformat:"), ControlFactory::kTopLeft);
+    f.label(QStringLiteral("LabelFilformat"), 8, 182, 145, 15, QStringLiteral("Filformat:"), ControlFactory::TopLeft);
     FilterComboBox1 = f.comboBox(QStringLiteral("FilterComboBox1"), 8, 198, 145, 22);
-    FilterComboBox1->addItem(kFilter.section(QLatin1Char('|'), 0, 0), kFilter.section(QLatin1Char('|'), 1, 1));
+    FilterComboBox1->addItem(FileFilter.section(QLatin1Char('|'), 0, 0), FileFilter.section(QLatin1Char('|'), 1, 1));
 
-    f.label(QStringLiteral("LabelKataloger"), 164, 6, 160, 15, QStringLiteral("Kataloger:"), ControlFactory::kTopLeft);
-    Label1 = f.label(QStringLiteral("Label1"), 164, 24, 160, 17, QString(), ControlFactory::kTopLeft);
+    f.label(QStringLiteral("LabelKataloger"), 164, 6, 160, 15, QStringLiteral("Kataloger:"), ControlFactory::TopLeft);
+    Label1 = f.label(QStringLiteral("Label1"), 164, 24, 160, 17, QString(), ControlFactory::TopLeft);
     DirectoryListBox1 = f.listBox(QStringLiteral("DirectoryListBox1"), 164, 48, 160, 128);
 
-    f.label(QStringLiteral("LabelEnheter"), 164, 182, 160, 15, QStringLiteral("Enheter:"), ControlFactory::kTopLeft);
+    f.label(QStringLiteral("LabelEnheter"), 164, 182, 160, 15, QStringLiteral("Enheter:"), ControlFactory::TopLeft);
     DriveComboBox1 = f.comboBox(QStringLiteral("DriveComboBox1"), 164, 198, 160, 22);
     DriveComboBox1->addItem(QStringLiteral("/"), QStringLiteral("/"));
     DriveComboBox1->addItem(QDir::homePath(), QDir::homePath());

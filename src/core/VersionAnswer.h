@@ -8,7 +8,7 @@
 namespace sitrel {
 
 // The largest answer the check takes.
-inline constexpr std::size_t kVersionAnswerMaxBytes = 64 * 1024;
+inline constexpr std::size_t VersionAnswerMaxBytes = 64 * 1024;
 
 // Whether an answer (UTF-8) is to be shown: the program's version text
 // counts as present only when it begins at the fourth character or later

@@ -61,7 +61,7 @@ void Versionskoll()
     };
     // The answer is a line or two of text; a larger one is no answer.
     platform::HttpLimits limits;
-    limits.maxBodyBytes = kVersionAnswerMaxBytes;
+    limits.maxBodyBytes = VersionAnswerMaxBytes;
     // Nothing waits for the answer: the program starts and the player works
     // while it comes, and the label or the box follows it. A check still
     // under way gives way to this one.

@@ -39,10 +39,10 @@ TReducera::TReducera() : Form(QStringLiteral("TReducera"), 430, 396)
 
     const ControlFactory f(this, QStringLiteral("Arial"), 13);
     const auto heading = [&f](const QString& name, int x, int y, int w, const QString& t) {
-        f.label(name, x, y, w, 16, t, ControlFactory::kCentre, ControlFactory::Bold);
+        f.label(name, x, y, w, 16, t, ControlFactory::Centre, ControlFactory::Bold);
     };
     const auto value = [&f](const QString& name, int x, int y, int w, const QString& t) {
-        Label* l = f.label(name, x, y, w, 18, t, ControlFactory::kRight, ControlFactory::Bold);
+        Label* l = f.label(name, x, y, w, 18, t, ControlFactory::AlignedRight, ControlFactory::Bold);
         l->setColor(clWhite);
         return l;
     };
@@ -53,8 +53,8 @@ TReducera::TReducera() : Form(QStringLiteral("TReducera"), 430, 396)
     heading(QStringLiteral("headingEfter"), 200, 12, 80, QStringLiteral("Efter"));
     heading(QStringLiteral("headingEfter2"), 200, 28, 80, QStringLiteral("reduc."));
     heading(QStringLiteral("headingReduc"), 290, 28, 80, QStringLiteral("Reduc."));
-    f.label(QStringLiteral("headingKuponger"), 12, 48, 90, 18, QStringLiteral("Kuponger"), ControlFactory::kTopLeft);
-    f.label(QStringLiteral("headingRader"), 12, 70, 90, 18, QStringLiteral("Rader"), ControlFactory::kTopLeft);
+    f.label(QStringLiteral("headingKuponger"), 12, 48, 90, 18, QStringLiteral("Kuponger"), ControlFactory::TopLeft);
+    f.label(QStringLiteral("headingRader"), 12, 70, 90, 18, QStringLiteral("Rader"), ControlFactory::TopLeft);
 
     LKupongerforereduc = value(QStringLiteral("LKupongerforereduc"), 110, 48, 80, QStringLiteral("0"));
     LRaderforereduc = value(QStringLiteral("LRaderforereduc"), 110, 70, 80, QStringLiteral("0"));
@@ -75,7 +75,7 @@ TReducera::TReducera() : Form(QStringLiteral("TReducera"), 430, 396)
     f.frame(QStringLiteral("frameValjbort"), 218, 102, 200, 150, clGray);
     heading(QStringLiteral("headingValjbort"), 222, 108, 192, QStringLiteral("Välj bort kuponger"));
     f.label(QStringLiteral("headingFromTom"), 228, 126, 180, 16, QStringLiteral("Fr o m         t o m"),
-            ControlFactory::kLeft);
+            ControlFactory::AlignedLeft);
     SValjbortfrom = f.spinEdit(QStringLiteral("SValjbortfrom"), 228, 144, 76, 22, 1, 1, QStringLiteral("1"));
     SValjborttom = f.spinEdit(QStringLiteral("SValjborttom"), 314, 144, 76, 22, 1, 1, QStringLiteral("1"));
     RBAlla = f.radioButton(QStringLiteral("RBAlla"), 228, 174, 100, 20, QStringLiteral("Alla"));
@@ -95,12 +95,13 @@ TReducera::TReducera() : Form(QStringLiteral("TReducera"), 430, 396)
     heading(QStringLiteral("headingRader2"), 88, 302, 64, QStringLiteral("rader"));
     LKupongnr = value(QStringLiteral("LKupongnr"), 20, 322, 60, QString());
     LAntalrader = value(QStringLiteral("LAntalrader"), 88, 322, 64, QString());
-    f.label(QStringLiteral("headingSteg"), 160, 288, 100, 14, QStringLiteral("1  10 100 1000"), ControlFactory::kLeft);
+    f.label(QStringLiteral("headingSteg"), 160, 288, 100, 14, QStringLiteral("1  10 100 1000"),
+            ControlFactory::AlignedLeft);
     SpinButton5 = f.spinButton(QStringLiteral("SpinButton5"), 160, 304, 17, 34);
     SpinButton4 = f.spinButton(QStringLiteral("SpinButton4"), 182, 304, 17, 34);
     SpinButton3 = f.spinButton(QStringLiteral("SpinButton3"), 206, 304, 17, 34);
     SpinButton2 = f.spinButton(QStringLiteral("SpinButton2"), 234, 304, 17, 34);
-    f.label(QStringLiteral("headingPlusMinus"), 256, 312, 36, 16, QStringLiteral("+ / -"), ControlFactory::kLeft);
+    f.label(QStringLiteral("headingPlusMinus"), 256, 312, 36, 16, QStringLiteral("+ / -"), ControlFactory::AlignedLeft);
     KnTB = f.button(QStringLiteral("KnTB"), 292, 306, 120, 28, QStringLiteral("Ta bort kupongen"));
 
     Button1 = f.button(QStringLiteral("Button1"), 12, 362, 100, 26, QStringLiteral("Tillbaka"));

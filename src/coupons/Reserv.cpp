@@ -19,11 +19,11 @@ using namespace platform;
 namespace {
 
 // Legs 1 to 5 fill the client area; legs 6 and 7 lie below it.
-constexpr int kRowTop[8] = {0, 158, 184, 210, 236, 262, 378, 412};
-constexpr int kRowHeight = 26;
-constexpr int kLabelTop = 4;  // order labels within their row
-constexpr int kLabelHeight = 18;
-constexpr int kFastLeft[3] = {0, 484, 540};
+constexpr int RowTop[8] = {0, 158, 184, 210, 236, 262, 378, 412};
+constexpr int ReserveRowHeight = 26;
+constexpr int LabelTop = 4;  // order labels within their row
+constexpr int LabelHeight = 18;
+constexpr int FastLeft[3] = {0, 484, 540};
 
 uint8_t clampedReserve(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 15)); }
 
@@ -60,8 +60,8 @@ TReserver::TReserver() : Form(QStringLiteral("TReserver"), 603, 338)
     for (const auto& m : modes) {
         RadioButton* b = g.radioButton(qs(m.name), m.x, m.y, 120, 20, qs(m.text));
         *m.button = b;
-        g.label(qs(m.name) + QStringLiteral("Bokstav"), m.x + 124, m.y, 20, 20, qs(m.letter), ControlFactory::kLeft,
-                ControlFactory::Bold);
+        g.label(qs(m.name) + QStringLiteral("Bokstav"), m.x + 124, m.y, 20, 20, qs(m.letter),
+                ControlFactory::AlignedLeft, ControlFactory::Bold);
         const TReservLage mode = m.mode;
         // The mode changes at the click; the order and fixed reserves at the close.
         connectGuarded(b, &QRadioButton::toggled, this, [mode](bool on) {
@@ -81,29 +81,30 @@ TReserver::TReserver() : Form(QStringLiteral("TReserver"), 603, 338)
 
     Label31 = f.box(QStringLiteral("Label31"), 81, 128, 340, 22,
                     QStringLiteral("Välj reservordning. \"Drag och släpp\" ändrar ordningen."), clYellow, clBlack);
-    f.label(QStringLiteral("Label8"), 484, 96, 110, 16, QStringLiteral("0 = ingen reserv"), ControlFactory::kLeft);
-    f.label(QStringLiteral("Label1"), 484, 114, 104, 16, QStringLiteral("Fasta res."), ControlFactory::kLeft,
+    f.label(QStringLiteral("Label8"), 484, 96, 110, 16, QStringLiteral("0 = ingen reserv"),
+            ControlFactory::AlignedLeft);
+    f.label(QStringLiteral("Label1"), 484, 114, 104, 16, QStringLiteral("Fasta res."), ControlFactory::AlignedLeft,
             ControlFactory::Bold);
-    f.label(QStringLiteral("Label2"), kFastLeft[1], 136, 48, 16, QStringLiteral("1:a"), ControlFactory::kCentre);
-    f.label(QStringLiteral("Label3"), kFastLeft[2], 136, 48, 16, QStringLiteral("2:a"), ControlFactory::kCentre);
+    f.label(QStringLiteral("Label2"), FastLeft[1], 136, 48, 16, QStringLiteral("1:a"), ControlFactory::Centre);
+    f.label(QStringLiteral("Label3"), FastLeft[2], 136, 48, 16, QStringLiteral("2:a"), ControlFactory::Centre);
 
     static const char* const leftNames[8] = {"",        "Label13", "Label16", "Label17",
                                              "Label18", "Label19", "Label20", "Label21"};
     for (int L = 1; L <= 7; ++L) {
         const QString leg = QString::number(L);
-        const int top = kRowTop[L];
+        const int top = RowTop[L];
         f.label(qs(leftNames[L]), 20, top + 4, 58, 18,
-                L == 1 ? QStringLiteral(" Avd 1 ") : QStringLiteral(" Avd ") + leg, ControlFactory::kLeft,
+                L == 1 ? QStringLiteral(" Avd 1 ") : QStringLiteral(" Avd ") + leg, ControlFactory::AlignedLeft,
                 ControlFactory::Bold);
         f.label(QStringLiteral("Label") + QString::number(21 + L), 426, top + 4, 54, 18, QStringLiteral(" Avd ") + leg,
-                ControlFactory::kLeft, ControlFactory::Bold);
-        A[L] = f.shape(QStringLiteral("A") + leg, ReserveRowLeft, top, ReserveRowWidth, kRowHeight);
+                ControlFactory::AlignedLeft, ControlFactory::Bold);
+        A[L] = f.shape(QStringLiteral("A") + leg, ReserveRowLeft, top, ReserveRowWidth, ReserveRowHeight);
         A[L]->setPenWidth(0);
         A[L]->setBrushClear(true);
         setDragOverHandler(A[L], [this, L](QWidget*, const QPoint& pos) { ADragOver(L, pos); });
         for (int k = 1; k <= 15; ++k) {
-            Label* r = f.box(QStringLiteral("R") + leg + QString::number(k), ReserveRowLeft, top + kLabelTop,
-                             ReserveLabelWidth, kLabelHeight, QString::number(k), clWhite, clBlack);
+            Label* r = f.box(QStringLiteral("R") + leg + QString::number(k), ReserveRowLeft, top + LabelTop,
+                             ReserveLabelWidth, LabelHeight, QString::number(k), clWhite, clBlack);
             R[L][k] = r;
             makeDragSource(r);
             connectGuarded(r, &Label::pressed, this, [this, L, k](Qt::MouseButton b) {
@@ -113,7 +114,7 @@ TReserver::TReserver() : Form(QStringLiteral("TReserver"), 603, 338)
             setEndDragHandler(r, [this, L, k](QWidget*) { REndDrag(L, k); });
         }
         for (int i = 1; i <= 2; ++i) {
-            FR[L][i] = f.spinEdit(QStringLiteral("FR") + leg + QString::number(i), kFastLeft[i], top + 2, 48, 22, 0, 15,
+            FR[L][i] = f.spinEdit(QStringLiteral("FR") + leg + QString::number(i), FastLeft[i], top + 2, 48, 22, 0, 15,
                                   QString::number(i));
             // Each edit is stored as typed, so a return from "Info" (which
             // activates the window anew) gives back what was typed.

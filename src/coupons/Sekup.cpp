@@ -19,14 +19,14 @@ using namespace platform;
 
 namespace {
 
-constexpr int kClientWidth = 452;
-constexpr int kClientHeight = 268;
-constexpr int kRowTop = 88;
-constexpr int kRowPitch = 22;
-constexpr int kReservLeft = 362;
-constexpr int kReservWidth = 80;
+constexpr int ClientWidth = 452;
+constexpr int ClientHeight = 268;
+constexpr int RowTop = 88;
+constexpr int RowPitch = 22;
+constexpr int ReservLeft = 362;
+constexpr int ReservWidth = 80;
 
-int rowTop(int L) { return kRowTop + (L - 1) * kRowPitch; }
+int rowTop(int L) { return RowTop + (L - 1) * RowPitch; }
 
 ControlFactory viewerFont(QWidget* w) { return ControlFactory(w, QStringLiteral("Arial"), 13); }
 
@@ -34,7 +34,7 @@ ControlFactory viewerFont(QWidget* w) { return ControlFactory(w, QStringLiteral(
 
 CouponViewerWindow::CouponViewerWindow(const QString& className, int startnrLeft, int startnrWidth,
                                        std::function<void()> fill)
-    : Form(className, kClientWidth, kClientHeight), m_fill(std::move(fill))
+    : Form(className, ClientWidth, ClientHeight), m_fill(std::move(fill))
 {
     setWindowTitle(QStringLiteral("Se kupongerna"));
     setPosition(Position::MainFormCenter);
@@ -46,33 +46,33 @@ CouponViewerWindow::CouponViewerWindow(const QString& className, int startnrLeft
 
     const ControlFactory f = viewerFont(this);
     const ControlFactory small = f.withSize(11);
-    Label7 = f.label(QStringLiteral("Label7"), 12, 14, 70, 16, QStringLiteral("Kupong"), ControlFactory::kLeft,
+    Label7 = f.label(QStringLiteral("Label7"), 12, 14, 70, 16, QStringLiteral("Kupong"), ControlFactory::AlignedLeft,
                      ControlFactory::Bold);
-    Label5 = f.label(QStringLiteral("Label5"), 12, 30, 70, 16, QStringLiteral("nummer"), ControlFactory::kLeft,
+    Label5 = f.label(QStringLiteral("Label5"), 12, 30, 70, 16, QStringLiteral("nummer"), ControlFactory::AlignedLeft,
                      ControlFactory::Bold);
     Label6 = small.label(QStringLiteral("Label6"), 84, 4, 120, 14, QStringLiteral("+1 +10  +100  +1000"),
-                         ControlFactory::kLeft);
+                         ControlFactory::AlignedLeft);
     SpinButton1 = f.spinButton(QStringLiteral("SpinButton1"), 86, 20, 17, 30);
     SpinButton2 = f.spinButton(QStringLiteral("SpinButton2"), 106, 20, 17, 30);
     SpinButton3 = f.spinButton(QStringLiteral("SpinButton3"), 135, 20, 17, 30);
     SpinButton4 = f.spinButton(QStringLiteral("SpinButton4"), 170, 20, 17, 30);
     Kupongnummer = f.label(QStringLiteral("Kupongnummer"), 220, 24, 220, 20, QStringLiteral("Kupong nr _ av __"),
-                           ControlFactory::kLeft, ControlFactory::Bold);
+                           ControlFactory::AlignedLeft, ControlFactory::Bold);
 
-    Label8 = f.label(QStringLiteral("Label8"), 12, 64, 36, 18, QStringLiteral("Avd"), ControlFactory::kCentre,
+    Label8 = f.label(QStringLiteral("Label8"), 12, 64, 36, 18, QStringLiteral("Avd"), ControlFactory::Centre,
                      ControlFactory::Bold);
     Label1 = f.label(QStringLiteral("Label1"), startnrLeft, 64, startnrWidth, 18, QStringLiteral("Startnr"),
-                     ControlFactory::kLeft, ControlFactory::Bold);
-    Label3 = f.label(QStringLiteral("Label3"), kReservLeft, 64, kReservWidth, 18, QStringLiteral("Reserv"),
-                     ControlFactory::kCentre, ControlFactory::Bold);
+                     ControlFactory::AlignedLeft, ControlFactory::Bold);
+    Label3 = f.label(QStringLiteral("Label3"), ReservLeft, 64, ReservWidth, 18, QStringLiteral("Reserv"),
+                     ControlFactory::Centre, ControlFactory::Bold);
     for (int L = 1; L <= 7; ++L) {
         const QString n = QString::number(L);
         Avd[L] = f.label(QStringLiteral("Label") + QString::number(9 + L), 12, rowTop(L), 36, 18, n,
-                         ControlFactory::kCentre, ControlFactory::Bold);
+                         ControlFactory::Centre, ControlFactory::Bold);
         Startnr[L] = f.label(QStringLiteral("Startnr") + n, startnrLeft, rowTop(L), startnrWidth, 18, QString(),
-                             ControlFactory::kLeft, ControlFactory::Bold);
-        Reservnr[L] = f.label(QStringLiteral("Reservnr") + n, kReservLeft, rowTop(L), kReservWidth, 18, QString(),
-                              ControlFactory::kCentre, ControlFactory::Bold);
+                             ControlFactory::AlignedLeft, ControlFactory::Bold);
+        Reservnr[L] = f.label(QStringLiteral("Reservnr") + n, ReservLeft, rowTop(L), ReservWidth, 18, QString(),
+                              ControlFactory::Centre, ControlFactory::Bold);
         if (L >= 6) {
             Avd[L]->hide();
             Startnr[L]->hide();
@@ -81,7 +81,7 @@ CouponViewerWindow::CouponViewerWindow(const QString& className, int startnrLeft
     }
     // The row count stands where leg 6 would be.
     antalraderikup = f.label(QStringLiteral("antalraderikup"), 54, rowTop(6) + 6, 380, 18, QString(),
-                             ControlFactory::kLeft, ControlFactory::Bold);
+                             ControlFactory::AlignedLeft, ControlFactory::Bold);
 
     Button1 = f.button(QStringLiteral("Button1"), 362, 234, 80, 26, QStringLiteral("Tillbaka"));
     Button2 = f.button(QStringLiteral("Button2"), 206, 234, 146, 26, QStringLiteral("Streckfördelning"));
@@ -126,18 +126,18 @@ void CouponViewerWindow::visaIngenKupong()
 TKuponger::TKuponger() : CouponViewerWindow(QStringLiteral("TKuponger"), 104, 250, [] { VisaGruppkupong(); })
 {
     const ControlFactory f = viewerFont(this);
-    Label2 = f.label(QStringLiteral("Label2"), 54, 64, 44, 18, QStringLiteral("ABCD"), ControlFactory::kLeft,
+    Label2 = f.label(QStringLiteral("Label2"), 54, 64, 44, 18, QStringLiteral("ABCD"), ControlFactory::AlignedLeft,
                      ControlFactory::Bold);
     for (int L = 1; L <= 7; ++L) {
         // A fixed-pitch font keeps each group letter in its own column.
         ABC[L] = f.withFont(QStringLiteral("Courier New"), 13)
                      .label(QStringLiteral("ABC") + QString::number(L), 54, rowTop(L), 44, 18, QString(),
-                            ControlFactory::kLeft, ControlFactory::Bold);
+                            ControlFactory::AlignedLeft, ControlFactory::Bold);
         if (L >= 6)
             ABC[L]->hide();
     }
     // Below the client area: only Tab and Space reach it.
-    Button2->move(Button2->x(), kClientHeight + 20);
+    Button2->move(Button2->x(), ClientHeight + 20);
 }
 
 void TKuponger::visaIngenKupong()

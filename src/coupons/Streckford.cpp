@@ -22,7 +22,7 @@ TStreckf::TStreckf() : Form(QStringLiteral("TStreckf"), 729, 317)
     setFormColor(clSilver);
 
     const ControlFactory f(this, QStringLiteral("Arial"), 12);
-    Label1 = f.withSize(15).label(QStringLiteral("Label1"), 40, 28, 646, 20, QString(), ControlFactory::kCentre);
+    Label1 = f.withSize(15).label(QStringLiteral("Label1"), 40, 28, 646, 20, QString(), ControlFactory::Centre);
     // Maroon rules between the rows and the columns, and a frame round the grid.
     const int left = 40, top = 78, right = 43 * 16, bottom = 81 + 21 * 7 - 2;
     f.frame(QStringLiteral("frameGrid"), left, top, right - left, bottom - top, clMaroon, 2);
@@ -33,16 +33,16 @@ TStreckf::TStreckf() : Form(QStringLiteral("TStreckf"), 729, 317)
         f.fill(QStringLiteral("ruleNr") + QString::number(n), 43 * n + 41, top, 1, bottom - top, clMaroon, true);
     for (int n = 1; n <= 15; ++n)
         f.label(QStringLiteral("headNr") + QString::number(n), 43 * n, 60, 40, 16, QString::number(n),
-                ControlFactory::kCentre);
+                ControlFactory::Centre);
     for (int leg = 1; leg <= 7; ++leg) {
         const int y = 81 + 21 * (leg - 1);
         f.label(QStringLiteral("headLegL") + QString::number(leg), 28, y, 12, 16, QString::number(leg),
-                ControlFactory::kCentre);
+                ControlFactory::Centre);
         f.label(QStringLiteral("headLegR") + QString::number(leg), 693, y, 12, 16, QString::number(leg),
-                ControlFactory::kCentre);
+                ControlFactory::Centre);
         for (int n = 1; n <= 15; ++n)
             L[leg][n] = f.label(QStringLiteral("L%1%2").arg(leg).arg(n), 43 * n, y, 40, 16, QStringLiteral("-"),
-                                ControlFactory::kCentre);
+                                ControlFactory::Centre);
     }
     const ControlFactory b = f.withFont(QStringLiteral("MS Sans Serif"), 11);
     Button5 = b.button(QStringLiteral("Button5"), 19, 256, 43, 28, QStringLiteral("Skriv"));

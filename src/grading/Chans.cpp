@@ -21,7 +21,7 @@ using namespace platform;
 
 namespace {
 
-const QColor kChansColor(0, 160, 0);
+const QColor ChansColor(0, 160, 0);
 
 // Columns of the correct-row grid and its rows (legs 1..5; 6 and 7 hidden).
 int markLeft(int n) { return 36 + 18 * (n - 1); }
@@ -74,7 +74,7 @@ TChans::TChans() : Form(QStringLiteral("TChans"), 734, 315)
     setWindowTitle(QStringLiteral("Vinstchans och vinstchansvärde med reducerat system"));
     setBorderIcons(MinimizeButton::Remove);
     setPosition(Position::MainFormCenter);
-    setFormColor(kChansColor);
+    setFormColor(ChansColor);
 
     buildCorrectRow();
     buildFamilies();
@@ -90,13 +90,13 @@ TChans::~TChans() { unregisterMarkDisplay(m_display.get()); }
 void TChans::buildCorrectRow()
 {
     const ControlFactory f(this, QStringLiteral("Arial"), 12);
-    f.label(QStringLiteral("Label151"), 16, 8, 120, 16, QStringLiteral("Rätt rad"), ControlFactory::kLeft,
+    f.label(QStringLiteral("Label151"), 16, 8, 120, 16, QStringLiteral("Rätt rad"), ControlFactory::AlignedLeft,
             ControlFactory::Bold);
     for (int n = 1; n <= 15; ++n) {
         const QString name = n == 1 ? QStringLiteral("Label24") : QStringLiteral("Label%1").arg(128 + n);
         const QString caption = n < 13 ? QString::number(n) : QStringLiteral(" %1").arg(n);
         // The whole column pitch: " 13" to " 15" carry a blank in front.
-        f.label(name, markLeft(n) - 1, 28, 18, 14, caption, ControlFactory::kCentre);
+        f.label(name, markLeft(n) - 1, 28, 18, 14, caption, ControlFactory::Centre);
     }
     for (int L = 1; L <= 7; ++L) {
         Label* caption = f.label(QStringLiteral("Label%1").arg(143 + L), 16, markTop(L), 14, 16, QString::number(L));
@@ -175,12 +175,12 @@ void TChans::buildResults()
     EditNRader = p.edit(QStringLiteral("EditNRader"), 140, 29, 70, 21, QStringLiteral("100"));
     connectGuarded(EditNRader, &Edit::exited, this, [this] { EditNRaderExit(); });
 
-    p.label(QStringLiteral("Label4"), 8, 62, 70, 16, QStringLiteral("Resultat"), ControlFactory::kLeft,
+    p.label(QStringLiteral("Label4"), 8, 62, 70, 16, QStringLiteral("Resultat"), ControlFactory::AlignedLeft,
             ControlFactory::Bold);
-    p.label(QStringLiteral("Label5"), 80, 62, 80, 16, QStringLiteral("Utdelning"), ControlFactory::kLeft,
+    p.label(QStringLiteral("Label5"), 80, 62, 80, 16, QStringLiteral("Utdelning"), ControlFactory::AlignedLeft,
             ControlFactory::Bold);
     p.label(QStringLiteral("Label6"), 168, 62, 140, 16, QStringLiteral("Chans / förväntat antal"),
-            ControlFactory::kLeft, ControlFactory::Bold);
+            ControlFactory::AlignedLeft, ControlFactory::Bold);
     hideForGood(p.label(QStringLiteral("Label10"), 278, 62, 80, 16, QStringLiteral("Värde [öre]")));
 
     // One row per class; the visible one, captioned "5 rätt", is class 6 (the

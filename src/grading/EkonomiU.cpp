@@ -21,10 +21,10 @@ using namespace platform;
 
 namespace {
 
-const QString kFilter = QStringLiteral("Ekonomi (*.eko)|*.eko");
-const QString kTooSmall = QStringLiteral("För liten skrivyta. Välj mindre tecken.");
-const QString kNarrow = QStringLiteral("För liten skrivyta. Ändra tecken/pappersstorl");
-const int kColumnWidths[LedgerColumns] = {71, 60, 60, 60, 244};
+const QString FileFilter = QStringLiteral("Ekonomi (*.eko)|*.eko");
+const QString TooSmall = QStringLiteral("För liten skrivyta. Välj mindre tecken.");
+const QString NarrowPageText = QStringLiteral("För liten skrivyta. Ändra tecken/pappersstorl");
+const int ColumnWidths[LedgerColumns] = {71, 60, 60, 60, 244};
 
 }  // namespace
 
@@ -46,7 +46,7 @@ TEkonomi::TEkonomi() : Form(QStringLiteral("TEkonomi"), 556, 308)
     StringGrid1->setHeadings({QStringLiteral("Datum"), QStringLiteral("Insats"), QStringLiteral("Vinst"),
                               QStringLiteral("Saldo"), QStringLiteral("Anteckningar")});
     for (int c = 0; c < LedgerColumns; ++c)
-        StringGrid1->setColWidth(c, kColumnWidths[c]);
+        StringGrid1->setColWidth(c, ColumnWidths[c]);
     StringGrid1->setRowHeight(20);
     // As wide as its columns and the scroll bar, centred over the buttons.
     const int gridWidth = 495 + 2 * StringGrid1->frameWidth() + StringGrid1->verticalScrollBar()->sizeHint().width();
@@ -60,8 +60,8 @@ TEkonomi::TEkonomi() : Form(QStringLiteral("TEkonomi"), 556, 308)
     Button5 = f.button(QStringLiteral("Button5"), 339, 276, 96, 25, QStringLiteral("Teckensnitt"));
     Button1 = f.button(QStringLiteral("Button1"), 448, 276, 96, 25, QStringLiteral("Tillbaka"));
 
-    SaveDialog1.filter = kFilter;
-    OpenDialog1.filter = kFilter;
+    SaveDialog1.filter = FileFilter;
+    OpenDialog1.filter = FileFilter;
     FontDialog1 = QFont(QStringLiteral("MS Sans Serif"));
     FontDialog1.setPointSize(8);
 
@@ -150,10 +150,10 @@ void TEkonomi::Button4Click()
     if (!readyToPrint(this))
         return;
     CanvasTarget target(p);
-    const LedgerPrintOutcome r =
-        printLedger(target, cells(), p.fontSize(), printFontOf(FontDialog1, p.dpi()), [] { showInformation(kNarrow); });
+    const LedgerPrintOutcome r = printLedger(target, cells(), p.fontSize(), printFontOf(FontDialog1, p.dpi()),
+                                             [] { showInformation(NarrowPageText); });
     if (r == LedgerPrintOutcome::TooLittleRoom)
-        showMessage(kTooSmall);
+        showMessage(TooSmall);
 }
 
 void showLedger()

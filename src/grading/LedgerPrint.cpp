@@ -9,8 +9,8 @@ namespace sitrel {
 
 namespace {
 
-const char* const kSample = "123456789  12345678  12345678  12345678 123456789101234567891012345";
-const char* const kHeadings[LedgerColumns] = {"Datum", "Insats", "Vinst", "Saldo", "Anteckningar"};
+const char* const Sample = "123456789  12345678  12345678  12345678 123456789101234567891012345";
+const char* const Headings[LedgerColumns] = {"Datum", "Insats", "Vinst", "Saldo", "Anteckningar"};
 
 }  // namespace
 
@@ -33,7 +33,7 @@ LedgerPrintOutcome printLedger(platform::PrintTarget& p, const LedgerCells& c, i
     p.setFont(font);
 
     p.beginDoc();
-    if (W < p.textWidth(kSample) && narrowPage)
+    if (W < p.textWidth(Sample) && narrowPage)
         narrowPage();
     int x[LedgerColumns];
     x[0] = left;
@@ -43,7 +43,7 @@ LedgerPrintOutcome printLedger(platform::PrintTarget& p, const LedgerCells& c, i
     x[4] = x[3] + p.textWidth("12345678  ");
     const auto heading = [&] {
         for (int k = 0; k < LedgerColumns; ++k)
-            p.textOut(x[k], top, kHeadings[k]);
+            p.textOut(x[k], top, Headings[k]);
     };
 
     heading();

@@ -11,8 +11,8 @@ using namespace platform;
 
 namespace {
 
-constexpr int kColumn = 46;
-constexpr int kBandHeight = 46;
+constexpr int ColumnWidth = 46;
+constexpr int BandHeight = 46;
 
 }  // namespace
 
@@ -23,29 +23,28 @@ TNesta::TNesta() : Form(QStringLiteral("TNesta"), 410, 160)
     setFormColor(clCream);
 
     const ControlFactory f(this, QStringLiteral("Arial"), 13);
-    Rubrik =
-        f.label(QStringLiteral("Rubrik"), 8, 10, 394, 20, QString(), ControlFactory::kCentre, ControlFactory::Bold);
+    Rubrik = f.label(QStringLiteral("Rubrik"), 8, 10, 394, 20, QString(), ControlFactory::Centre, ControlFactory::Bold);
 
     // Two bands: a heading column and start numbers 1 to 7, then 8 to 15.
     const int top1 = 42;
-    const int top2 = top1 + kBandHeight + 12;
+    const int top2 = top1 + BandHeight + 12;
     const int left1 = 10 + 70;
-    const int left2 = 10 + (394 - 8 * kColumn) / 2;
-    f.frame(QStringLiteral("Band1"), 10, top1, 70 + 7 * kColumn, kBandHeight, clMaroon);
-    f.frame(QStringLiteral("Band2"), left2, top2, 8 * kColumn, kBandHeight, clMaroon);
-    f.label(QStringLiteral("LNr"), 14, top1 + 3, 62, 18, QStringLiteral("Nr"), ControlFactory::kLeft,
+    const int left2 = 10 + (394 - 8 * ColumnWidth) / 2;
+    f.frame(QStringLiteral("Band1"), 10, top1, 70 + 7 * ColumnWidth, BandHeight, clMaroon);
+    f.frame(QStringLiteral("Band2"), left2, top2, 8 * ColumnWidth, BandHeight, clMaroon);
+    f.label(QStringLiteral("LNr"), 14, top1 + 3, 62, 18, QStringLiteral("Nr"), ControlFactory::AlignedLeft,
             ControlFactory::Bold);
-    f.label(QStringLiteral("LRader"), 14, top1 + 24, 62, 18, QStringLiteral("Rader"), ControlFactory::kLeft,
+    f.label(QStringLiteral("LRader"), 14, top1 + 24, 62, 18, QStringLiteral("Rader"), ControlFactory::AlignedLeft,
             ControlFactory::Bold);
     for (int h = 1; h <= 15; ++h) {
         const bool first = h <= 7;
-        const int x = first ? left1 + kColumn * (h - 1) : left2 + kColumn * (h - 8);
+        const int x = first ? left1 + ColumnWidth * (h - 1) : left2 + ColumnWidth * (h - 8);
         const int y = first ? top1 : top2;
-        f.frame(QStringLiteral("Col%1").arg(h), x, y, kColumn, kBandHeight, clMaroon);
-        f.label(QStringLiteral("LNr%1").arg(h), x + 1, y + 3, kColumn - 2, 18, QString::number(h),
-                ControlFactory::kCentre, ControlFactory::Bold);
-        r[h] =
-            f.label(QStringLiteral("r%1").arg(h), x + 1, y + 24, kColumn - 2, 18, QString(), ControlFactory::kCentre);
+        f.frame(QStringLiteral("Col%1").arg(h), x, y, ColumnWidth, BandHeight, clMaroon);
+        f.label(QStringLiteral("LNr%1").arg(h), x + 1, y + 3, ColumnWidth - 2, 18, QString::number(h),
+                ControlFactory::Centre, ControlFactory::Bold);
+        r[h] = f.label(QStringLiteral("r%1").arg(h), x + 1, y + 24, ColumnWidth - 2, 18, QString(),
+                       ControlFactory::Centre);
     }
 
     onActivate = [this] { FormActivate(); };

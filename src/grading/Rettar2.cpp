@@ -36,9 +36,9 @@ namespace {
 // hidden, leg 7 below the visible area.
 int legTop(int L) { return L == 7 ? 503 : 66 + 17 * (L - 1); }
 
-constexpr int kMarkLeft = 30;
-constexpr int kScratchLeft = 300;
-constexpr int kOrderLeft = 533;
+constexpr int MarkLeft = 30;
+constexpr int ScratchLeft = 300;
+constexpr int OrderLeft = 533;
 
 // The size at which the widest number of a grid ("15") stands whole in its
 // cells; every cell of the grid gets it, so no later number is cut.
@@ -74,25 +74,25 @@ TRetta2::TRetta2() : Form(QStringLiteral("TRetta2"), 728, 405)
 void TRetta2::buildEntryGrids(const ControlFactory& f)
 {
     const ControlFactory heading = f.withFont(QStringLiteral("Arial"), 13);
-    heading.box(QStringLiteral("LRattRad"), kMarkLeft, 40, 254, 18, QStringLiteral("Rätt rad"), clYellow, clBlack,
+    heading.box(QStringLiteral("LRattRad"), MarkLeft, 40, 254, 18, QStringLiteral("Rätt rad"), clYellow, clBlack,
                 ControlFactory::Bold);
-    heading.box(QStringLiteral("LStrukna"), kScratchLeft, 40, 209, 18, QStringLiteral("Strukna"), clYellow, clBlack,
+    heading.box(QStringLiteral("LStrukna"), ScratchLeft, 40, 209, 18, QStringLiteral("Strukna"), clYellow, clBlack,
                 ControlFactory::Bold);
 
     // Column and row headings in yellow.
     const ControlFactory small = f.withFont(QStringLiteral("Arial"), 11);
     for (int n = 1; n <= 15; ++n) {
-        Label* a = small.label(QStringLiteral("LNrR%1").arg(n), kMarkLeft + 17 * (n - 1), 16, 16, 16,
-                               QString::number(n), ControlFactory::kCentre, ControlFactory::Bold);
+        Label* a = small.label(QStringLiteral("LNrR%1").arg(n), MarkLeft + 17 * (n - 1), 16, 16, 16, QString::number(n),
+                               ControlFactory::Centre, ControlFactory::Bold);
         a->setFontColor(clYellow);
-        Label* b = small.label(QStringLiteral("LNrS%1").arg(n), kScratchLeft + 14 * (n - 1), 16, 13, 16,
-                               QString::number(n), ControlFactory::kCentre, ControlFactory::Bold);
+        Label* b = small.label(QStringLiteral("LNrS%1").arg(n), ScratchLeft + 14 * (n - 1), 16, 13, 16,
+                               QString::number(n), ControlFactory::Centre, ControlFactory::Bold);
         b->setFontColor(clYellow);
         fitCaption(b);
     }
     for (int L = 1; L <= 5; ++L) {
         Label* l = f.label(QStringLiteral("LAvdR%1").arg(L), 12, legTop(L), 14, 16, QString::number(L),
-                           ControlFactory::kCentre, ControlFactory::Bold);
+                           ControlFactory::Centre, ControlFactory::Bold);
         l->setFontColor(clYellow);
     }
 
@@ -100,10 +100,10 @@ void TRetta2::buildEntryGrids(const ControlFactory& f)
     std::vector<Label*> scratchCells;
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n) {
-            Label* m = marks.box(markLabelName(QStringLiteral("rr"), L, n), kMarkLeft + 17 * (n - 1), legTop(L), 16, 16,
+            Label* m = marks.box(markLabelName(QStringLiteral("rr"), L, n), MarkLeft + 17 * (n - 1), legTop(L), 16, 16,
                                  QString(), clWhite, clBlack, ControlFactory::Bold);
             rr[L][n] = m;
-            Label* s = marks.box(markLabelName(QStringLiteral("st"), L, n), kScratchLeft + 14 * (n - 1), legTop(L), 13,
+            Label* s = marks.box(markLabelName(QStringLiteral("st"), L, n), ScratchLeft + 14 * (n - 1), legTop(L), 13,
                                  16, QString(), clWhite, clRed);
             st[L][n] = s;
             scratchCells.push_back(s);
@@ -128,8 +128,8 @@ void TRetta2::buildEntryGrids(const ControlFactory& f)
 
     // The reserve order: a yellow heading block, the leg numbers and one
     // label per place.
-    f.fill(QStringLiteral("Shape1"), kOrderLeft, 11, 181, 53, clYellow, true);
-    f.label(QStringLiteral("LTurordning"), 536, 15, 173, 17, QStringLiteral("Turordning"), ControlFactory::kCentre);
+    f.fill(QStringLiteral("Shape1"), OrderLeft, 11, 181, 53, clYellow, true);
+    f.label(QStringLiteral("LTurordning"), 536, 15, 173, 17, QStringLiteral("Turordning"), ControlFactory::Centre);
     small.label(QStringLiteral("LTuro1"), 549, 34, 160, 13, QStringLiteral("Ändra från vänster till höger"));
     small.label(QStringLiteral("LTuro2"), 549, 46, 160, 13, QStringLiteral("med upprepade klick i rutorna."));
     const ControlFactory narrow = f.withFont(QStringLiteral("Arial Narrow"), 11);
@@ -140,8 +140,8 @@ void TRetta2::buildEntryGrids(const ControlFactory& f)
         if (L >= 6)
             hideForGood(leg);
         for (int p = 1; p <= 15; ++p) {
-            Label* t = narrow.box(QStringLiteral("Turo%1%2").arg(L).arg(p), kOrderLeft + 12 * (p - 1), legTop(L), 11,
-                                  16, QString::number(Turordning[L][p]), clWhite, clBlack);
+            Label* t = narrow.box(QStringLiteral("Turo%1%2").arg(L).arg(p), OrderLeft + 12 * (p - 1), legTop(L), 11, 16,
+                                  QString::number(Turordning[L][p]), clWhite, clBlack);
             Turo[L][p] = t;
             orderCells.push_back(t);
             if (L >= 6)
@@ -157,11 +157,12 @@ void TRetta2::buildEntryGrids(const ControlFactory& f)
     // The colours of the winner marks.
     const char* const letters[] = {"", "A", "B", "C", "D"};
     for (int g = 1; g <= 4; ++g)
-        marks.box(QStringLiteral("LGrupp%1").arg(g), kMarkLeft + 20 * (g - 1), 160, 16, 16, qs(letters[g]),
+        marks.box(QStringLiteral("LGrupp%1").arg(g), MarkLeft + 20 * (g - 1), 160, 16, 16, qs(letters[g]),
                   groupColor(g), clBlack, ControlFactory::Bold);
 
-    Reservin = f.label(QStringLiteral("Reservin"), kScratchLeft, 158, 400, 20,
-                       QStringLiteral("Ordinarie har ersatts med reserv"), ControlFactory::kLeft, ControlFactory::Bold);
+    Reservin =
+        f.label(QStringLiteral("Reservin"), ScratchLeft, 158, 400, 20,
+                QStringLiteral("Ordinarie har ersatts med reserv"), ControlFactory::AlignedLeft, ControlFactory::Bold);
     Reservin->setFontColor(clYellow);
     Reservin->hide();
 }
@@ -171,13 +172,14 @@ void TRetta2::buildResultPanels(const ControlFactory& f)
     Panel1 = f.panel(QStringLiteral("Panel1"), 12, 188, 330, 116);
     Panel1->setColor(clYellow);
     const ControlFactory p1 = f.on(Panel1);
-    p1.label(QStringLiteral("Label1"), 10, 6, 120, 18, QStringLiteral("Resultat"), ControlFactory::kLeft,
+    p1.label(QStringLiteral("Label1"), 10, 6, 120, 18, QStringLiteral("Resultat"), ControlFactory::AlignedLeft,
              ControlFactory::Bold);
-    p1.label(QStringLiteral("Label2"), 160, 6, 120, 18, QStringLiteral("Utdelning"), ControlFactory::kLeft,
+    p1.label(QStringLiteral("Label2"), 160, 6, 120, 18, QStringLiteral("Utdelning"), ControlFactory::AlignedLeft,
              ControlFactory::Bold);
-    p1.label(QStringLiteral("Label5"), 10, 34, 60, 18, QStringLiteral("5 rätt:"), ControlFactory::kLeft,
+    p1.label(QStringLiteral("Label5"), 10, 34, 60, 18, QStringLiteral("5 rätt:"), ControlFactory::AlignedLeft,
              ControlFactory::Bold);
-    N[5] = p1.label(QStringLiteral("N5rett"), 72, 34, 80, 18, QString(), ControlFactory::kLeft, ControlFactory::Bold);
+    N[5] = p1.label(QStringLiteral("N5rett"), 72, 34, 80, 18, QString(), ControlFactory::AlignedLeft,
+                    ControlFactory::Bold);
     const ControlFactory courier = p1.withFont(QStringLiteral("Courier New"), 14);
     for (int k = 5; k <= 7; ++k) {
         Edit* e = courier.numberEdit(QStringLiteral("Utd%1Edit").arg(k), 160, 32 + 30 * (k - 5), 110, 22, 9,
@@ -191,10 +193,10 @@ void TRetta2::buildResultPanels(const ControlFactory& f)
         });
         connectGuarded(e, &Edit::exited, this, [this, k] { UtdEditExit(k); });
     }
-    p1.label(QStringLiteral("Label11"), 276, 34, 30, 18, QStringLiteral("kr"), ControlFactory::kLeft,
+    p1.label(QStringLiteral("Label11"), 276, 34, 30, 18, QStringLiteral("kr"), ControlFactory::AlignedLeft,
              ControlFactory::Bold);
     Vinstnr[1] = Vinstnr1 =
-        p1.label(QStringLiteral("Vinstnr1"), 62, 80, 205, 18, QString(), ControlFactory::kCentre, ControlFactory::Bold);
+        p1.label(QStringLiteral("Vinstnr1"), 62, 80, 205, 18, QString(), ControlFactory::Centre, ControlFactory::Bold);
 
     // The classes 6 and 7 and the winnings of the seven-leg layout: kept
     // up to date, never shown in the five-leg game.
@@ -223,8 +225,8 @@ void TRetta2::buildResultPanels(const ControlFactory& f)
     for (int k = 4; k >= 0; --k) {
         const int y = 8 + 21 * (4 - k);
         p2.label(QStringLiteral("LRatt%1").arg(k), 12, y, 60, 18, QStringLiteral("%1 rätt:").arg(k),
-                 ControlFactory::kLeft, ControlFactory::Bold);
-        N[k] = p2.label(QStringLiteral("N%1rett").arg(k), 76, y, 76, 18, QString(), ControlFactory::kLeft,
+                 ControlFactory::AlignedLeft, ControlFactory::Bold);
+        N[k] = p2.label(QStringLiteral("N%1rett").arg(k), 76, y, 76, 18, QString(), ControlFactory::AlignedLeft,
                         ControlFactory::Bold);
     }
 

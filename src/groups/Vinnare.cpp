@@ -36,7 +36,7 @@ void paintWinnersSelector(int g, int k)
 namespace {
 
 using Toggle = void (*)();
-const Toggle kToggles[5] = {nullptr, VaxlaVinnareA, VaxlaVinnareB, VaxlaVinnareC, VaxlaVinnareD};
+const Toggle Toggles[5] = {nullptr, VaxlaVinnareA, VaxlaVinnareB, VaxlaVinnareC, VaxlaVinnareD};
 
 void selectorMouseDown(int g, Label* sender)
 {
@@ -50,7 +50,7 @@ void selectorMouseDown(int g, Label* sender)
     showSystemDropped();
     dropBuiltSystem();
     VinnareValtAntal = k;
-    kToggles[g]();
+    Toggles[g]();
 }
 
 void toggleGroup(int g)

@@ -47,7 +47,7 @@ TATGFilform::TATGFilform() : Form(QStringLiteral("TATGFilform"), 658, 323)
     PanelBana->setColor(clCream);
     const ControlFactory bana = f.on(PanelBana);
     bana.withSize(13).label(QStringLiteral("LabelValjBana"), 8, 4, 200, 18, QStringLiteral("Välj bana!"),
-                            ControlFactory::kLeft, ControlFactory::Bold);
+                            ControlFactory::AlignedLeft, ControlFactory::Bold);
     for (std::size_t i = 0; i < AtgTracks.size(); ++i) {
         const AtgTrack& t = AtgTracks[i];
         const int column = static_cast<int>(i / 11);
@@ -69,7 +69,7 @@ TATGFilform::TATGFilform() : Form(QStringLiteral("TATGFilform"), 658, 323)
     Edit2->setColor(clWhite);
     Label* hint =
         bana.label(QStringLiteral("LabelBankodInfo"), 8, 288, 314, 30,
-                   QStringLiteral("Fyll i bankoden för spel på bana som inte finns ovan."), ControlFactory::kTopLeft);
+                   QStringLiteral("Fyll i bankoden för spel på bana som inte finns ovan."), ControlFactory::TopLeft);
     hint->setWordWrap(true);
     // The operator's documents of the bank codes; not shown.
     Button3 = bana.button(QStringLiteral("Button3"), 160, 260, 80, 22, QStringLiteral("Nordiska bankoder"));
@@ -84,20 +84,20 @@ TATGFilform::TATGFilform() : Form(QStringLiteral("TATGFilform"), 658, 323)
     PanelFil->setColor(clCream);
     const ControlFactory fil = f.on(PanelFil);
     Label2 = fil.withSize(13).label(QStringLiteral("Label2"), 16, 10, 280, 18, QStringLiteral("Filen ska innehålla"),
-                                    ControlFactory::kLeft, ControlFactory::Bold);
+                                    ControlFactory::AlignedLeft, ControlFactory::Bold);
     RadioButton1 = fil.radioButton(QStringLiteral("RadioButton1"), 16, 38, 18, 18);
     RadioButton1->setChecked(true);
     labelalla = fil.label(QStringLiteral("labelalla"), 36, 38, 260, 18, QStringLiteral("alla kuponger, 0 st"));
     RadioButton2 = fil.radioButton(QStringLiteral("RadioButton2"), 16, 66, 18, 18);
     fil.label(QStringLiteral("LabelKupongerna"), 36, 66, 80, 18, QStringLiteral("kupongerna"));
     SpinEdit1 = fil.spinEdit(QStringLiteral("SpinEdit1"), 120, 64, 70, 22, 1, 1, QStringLiteral("1"));
-    fil.label(QStringLiteral("LabelStreck"), 196, 64, 12, 22, QStringLiteral("-"), ControlFactory::kCentre);
+    fil.label(QStringLiteral("LabelStreck"), 196, 64, 12, 22, QStringLiteral("-"), ControlFactory::Centre);
     SpinEdit2 = fil.spinEdit(QStringLiteral("SpinEdit2"), 212, 64, 70, 22, 1, 1, QStringLiteral("1"));
 
     Label4 = fil.label(QStringLiteral("Label4"), 16, 104, 140, 16, QStringLiteral("Skriv tävlings-"));
     Label8 = fil.label(QStringLiteral("Label8"), 16, 120, 140, 16, QStringLiteral("dagen i formatet:"));
-    Label5 = fil.label(QStringLiteral("Label5"), 16, 136, 140, 16, QStringLiteral("åååå-mm-dd"), ControlFactory::kLeft,
-                       ControlFactory::Bold);
+    Label5 = fil.label(QStringLiteral("Label5"), 16, 136, 140, 16, QStringLiteral("åååå-mm-dd"),
+                       ControlFactory::AlignedLeft, ControlFactory::Bold);
     Label7 = fil.label(QStringLiteral("Label7"), 16, 154, 200, 16, QStringLiteral("Exempel:    2014-02-06"));
     Edit1 = fil.edit(QStringLiteral("Edit1"), 16, 178, 130, 21);
     Edit1->setColor(clWhite);

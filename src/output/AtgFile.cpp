@@ -19,7 +19,7 @@ void appendNumber(std::string& s, int64_t v)
     s.append(buf, res.ptr);
 }
 
-const std::array<uint16_t, 256> kCrcTable = [] {
+const std::array<uint16_t, 256> CrcTable = [] {
     std::array<uint16_t, 256> t{};
     for (unsigned i = 0; i < 256; ++i) {
         unsigned c = i;
@@ -198,7 +198,7 @@ std::string atgFileBytes(const std::vector<std::string>& lines)
 uint16_t crc16Arc(std::string_view bytes, uint16_t crc)
 {
     for (const char ch : bytes)
-        crc = static_cast<uint16_t>((crc >> 8) ^ kCrcTable[(crc ^ static_cast<unsigned char>(ch)) & 0xFFu]);
+        crc = static_cast<uint16_t>((crc >> 8) ^ CrcTable[(crc ^ static_cast<unsigned char>(ch)) & 0xFFu]);
     return crc;
 }
 

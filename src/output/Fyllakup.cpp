@@ -52,8 +52,8 @@ TFyllikup::TFyllikup() : Form(QStringLiteral("TFyllikup"), 640, 430)
     const ControlFactory yf = f.on(yta);
     skrivbrK = spin(yf, QStringLiteral("skrivbrK"), QStringLiteral("Bredd (1600) "), 20, BreddRange, 1600);
     skrivhojdK = spin(yf, QStringLiteral("skrivhojdK"), QStringLiteral("Höjd (620) "), 48, HojdRange, 620);
-    yf.label(QStringLiteral("LFlytta"), 8, 80, 180, 18, QStringLiteral("Flytta mittpunkten"), ControlFactory::kLeft,
-             ControlFactory::Bold);
+    yf.label(QStringLiteral("LFlytta"), 8, 80, 180, 18, QStringLiteral("Flytta mittpunkten"),
+             ControlFactory::AlignedLeft, ControlFactory::Bold);
     JusterpS = spin(yf, QStringLiteral("JusterpS"), QStringLiteral("i sidled"), 102, JusterRange, 0);
     JusterpH = spin(yf, QStringLiteral("JusterpH"), QStringLiteral("i höjdled"), 130, JusterRange, 0);
     VridN = spin(yf, QStringLiteral("VridN"), QStringLiteral("Vridning"), 160, VridRange, 0);
@@ -71,12 +71,12 @@ TFyllikup::TFyllikup() : Form(QStringLiteral("TFyllikup"), 640, 430)
         f.frame(QStringLiteral("KupongAvd%1").arg(c + 1), 270 + c * 62, 56, 56, 60, clRed);
     f.label(QStringLiteral("LbildVmarg"), 228, 160, 120, 18, QStringLiteral("Vänstermarginal"));
     f.label(QStringLiteral("LbildTmarg"), 262, 8, 80, 18, QStringLiteral("Toppmarg."));
-    f.label(QStringLiteral("LbildBredd"), 372, 160, 110, 18, QStringLiteral("Bredd ( 1600 )"), ControlFactory::kCentre);
+    f.label(QStringLiteral("LbildBredd"), 372, 160, 110, 18, QStringLiteral("Bredd ( 1600 )"), ControlFactory::Centre);
     f.label(QStringLiteral("LbildHojd"), 596, 72, 40, 18, QStringLiteral("Höjd"));
     f.label(QStringLiteral("LbildHojd2"), 596, 90, 44, 18, QStringLiteral("( 620 )"));
     f.label(QStringLiteral("LbildMitt"), 360, 118, 130, 18, QStringLiteral("Mittpunkt ( 0,0 )"),
-            ControlFactory::kCentre);
-    f.label(QStringLiteral("LbildVrid"), 480, 8, 110, 18, QStringLiteral("Vridning (0)"), ControlFactory::kRight);
+            ControlFactory::Centre);
+    f.label(QStringLiteral("LbildVrid"), 480, 8, 110, 18, QStringLiteral("Vridning (0)"), ControlFactory::AlignedRight);
     f.label(QStringLiteral("LbildPlus"), 596, 28, 20, 18, QStringLiteral("+"));
     f.label(QStringLiteral("LbildMinus"), 596, 138, 20, 18, QStringLiteral("-"));
 
@@ -103,8 +103,8 @@ TFyllikup::TFyllikup() : Form(QStringLiteral("TFyllikup"), 640, 430)
                        static_cast<QWidget*>(Kupongutanreserv)})
         hideForGood(w);
 
-    LBankod = f.label(QStringLiteral("LBankod"), 456, 196, 170, 18, QStringLiteral("Bankod 99"), ControlFactory::kLeft,
-                      ControlFactory::Bold);
+    LBankod = f.label(QStringLiteral("LBankod"), 456, 196, 170, 18, QStringLiteral("Bankod 99"),
+                      ControlFactory::AlignedLeft, ControlFactory::Bold);
     Lbana = f.label(QStringLiteral("Lbana"), 456, 218, 170, 18, QStringLiteral("Bana"));
     Ldag = f.label(QStringLiteral("Ldag"), 456, 240, 170, 18, QStringLiteral("Veckodag"));
 

@@ -25,9 +25,9 @@ FileBytes readSmallFile(const std::string& path, std::uintmax_t limit, std::stri
     return FileBytes::Read;
 }
 
-constexpr platform::ReadLimits OwnTextReadLimits{OwnTextMaxFileBytes,        SIZE_MAX,
-                                                 OwnTextMaxFileLines,        OwnTextMaxLineChars,
-                                                 platform::kMaxCombiningRun, OwnTextMaxFileChars};
+constexpr platform::ReadLimits OwnTextReadLimits{OwnTextMaxFileBytes,       SIZE_MAX,
+                                                 OwnTextMaxFileLines,       OwnTextMaxLineChars,
+                                                 platform::MaxCombiningRun, OwnTextMaxFileChars};
 
 }  // namespace
 

@@ -56,7 +56,7 @@ inline constexpr const char* MsgOwnTextPasteTooLarge =
 // lines of at most 10,000 characters). Neither wrapping again nor reading
 // back adds characters, so what is read saves again at any width that keeps
 // it within the lines. "Läs in" refuses a file beyond these, or with a
-// character carrying more than platform::kMaxCombiningRun combining marks,
+// character carrying more than platform::MaxCombiningRun combining marks,
 // which the memo could not lay out without stalling; "Spara" keeps to the
 // same bounds (the code page holds no mark), so a saved text reads back
 // whole. A larger font or a narrower memo may wrap a text past the lines;

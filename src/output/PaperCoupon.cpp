@@ -316,7 +316,7 @@ void printTestCoupon(platform::PrintTarget& target, const KupongUtskrift& job)
 }
 
 namespace {
-const char* const kBanor[100] = {
+const char* const Banor[100] = {
     "",
     "Rikstoto",
     "Riksspel",
@@ -418,10 +418,10 @@ const char* const kBanor[100] = {
     "Slovenien",
     "Breeders Crown",
 };
-const char* const kDagar[7] = {"Måndag", "Tisdag", "Onsdag", "Torsdag", "Fredag", "Lördag", "Söndag"};
+const char* const Dagar[7] = {"Måndag", "Tisdag", "Onsdag", "Torsdag", "Fredag", "Lördag", "Söndag"};
 }  // namespace
 
-const char* banaNamn(int code) { return code >= 1 && code <= 99 ? kBanor[code] : ""; }
-const char* veckodagNamn(int day) { return day >= 0 && day <= 6 ? kDagar[day] : ""; }
+const char* banaNamn(int code) { return code >= 1 && code <= 99 ? Banor[code] : ""; }
+const char* veckodagNamn(int day) { return day >= 0 && day <= 6 ? Dagar[day] : ""; }
 
 }  // namespace sitrel

@@ -34,8 +34,8 @@ TSkriva::TSkriva() : Form(QStringLiteral("TSkriva"), 560, 400)
     Kollarank = vf.checkBox(QStringLiteral("Kollarank"), 10, 20, 98, 18, QStringLiteral("Ranking"));
     Kollavinnare = vf.checkBox(QStringLiteral("Kollavinnare"), 10, 42, 98, 18, QStringLiteral("Vinnare"));
     Kollavillkor = vf.checkBox(QStringLiteral("Kollavillkor"), 10, 64, 98, 18, QStringLiteral("Villkor på ABCD"));
-    vf.label(QStringLiteral("LTillagg"), 10, 88, 120, 18, QStringLiteral("Tilläggsvillkor"), ControlFactory::kLeft,
-             ControlFactory::Bold);
+    vf.label(QStringLiteral("LTillagg"), 10, 88, 120, 18, QStringLiteral("Tilläggsvillkor"),
+             ControlFactory::AlignedLeft, ControlFactory::Bold);
     Kollastartnr = vf.checkBox(QStringLiteral("Kollastartnr"), 22, 108, 100, 18, QStringLiteral("startnr"));
     Kollapoeng = vf.checkBox(QStringLiteral("Kollapoeng"), 22, 130, 100, 18, QStringLiteral("chans/poäng"));
     Kollaovrigt = vf.checkBox(QStringLiteral("Kollaovrigt"), 22, 152, 100, 18, QStringLiteral("övrigt"));

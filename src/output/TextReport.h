@@ -86,7 +86,7 @@ inline constexpr std::size_t TextReportMaxLines = 10000;
 inline constexpr std::size_t TextReportMaxLineChars = 10000;
 inline constexpr std::uintmax_t TextReportMaxFileBytes = 1u << 20;
 inline constexpr platform::ReadLimits TextReportReadLimits{TextReportMaxFileBytes, SIZE_MAX, TextReportMaxLines,
-                                                           TextReportMaxLineChars, platform::kMaxCombiningRun};
+                                                           TextReportMaxLineChars, platform::MaxCombiningRun};
 
 // "Hämta": the lines of the file at textReportPath(chosen), or the notices
 // to show one after the other (nothing is loaded then).

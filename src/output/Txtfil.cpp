@@ -24,7 +24,7 @@ int32_t TextfilTill = 0;
 
 namespace {
 
-const QString kTextFilter = QStringLiteral("Textfil (*.txt)|*.txt");
+const QString TextFilter = QStringLiteral("Textfil (*.txt)|*.txt");
 
 }  // namespace
 
@@ -49,7 +49,7 @@ TTextfil::TTextfil() : Form(QStringLiteral("TTextfil"), 620, 470)
     EditKnr = f.edit(QStringLiteral("EditKnr"), 100, 398, 50, 21, QStringLiteral("0"));
     EditKnr->setMaxLength(4);
     EditKnr->setColor(clWhite);
-    f.label(QStringLiteral("LabelStreck"), 152, 398, 12, 21, QStringLiteral("-"), ControlFactory::kCentre);
+    f.label(QStringLiteral("LabelStreck"), 152, 398, 12, 21, QStringLiteral("-"), ControlFactory::Centre);
     EditKnr2 = f.edit(QStringLiteral("EditKnr2"), 166, 398, 50, 21, QStringLiteral("0"));
     EditKnr2->setMaxLength(4);
     EditKnr2->setColor(clWhite);
@@ -66,8 +66,8 @@ TTextfil::TTextfil() : Form(QStringLiteral("TTextfil"), 620, 470)
     Button7 = f.button(QStringLiteral("Button7"), 474, 432, 60, 28, QStringLiteral("Info"));
     Button3 = f.button(QStringLiteral("Button3"), 538, 432, 74, 28, QStringLiteral("Tillbaka"));
 
-    SaveDialog1.filter = kTextFilter;
-    OpenDialog1.filter = kTextFilter;
+    SaveDialog1.filter = TextFilter;
+    OpenDialog1.filter = TextFilter;
 
     connectGuarded(EditKnr, &Edit::changed, this, [this] { EditKnrChange(); });
     connectGuarded(EditKnr2, &Edit::changed, this, [this] { EditKnr2Change(); });

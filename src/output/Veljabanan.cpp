@@ -20,7 +20,7 @@ using namespace platform;
 
 namespace {
 
-const char* const kDayNames[7] = {"Ma", "Ti", "On", "To", "Fr", "Lo", "So"};
+const char* const DayNames[7] = {"Ma", "Ti", "On", "To", "Fr", "Lo", "So"};
 
 // A track's code as the edit shows it: two digits.
 QString codeText(int code) { return qs(twoDigitBankCode(code)); }
@@ -38,7 +38,7 @@ TVeljbana::TVeljbana(QWidget* parent) : Form(QStringLiteral("TVeljbana"), 417, 3
     Panel1 = f.panel(QStringLiteral("Panel1"), 12, 10, 393, 250);
     Panel1->setColor(clSilver);
     const ControlFactory pf = f.on(Panel1);
-    pf.label(QStringLiteral("LValjBana"), 8, 4, 377, 20, QStringLiteral("Välj bana!"), ControlFactory::kCentre,
+    pf.label(QStringLiteral("LValjBana"), 8, 4, 377, 20, QStringLiteral("Välj bana!"), ControlFactory::Centre,
              ControlFactory::Bold);
     for (std::size_t i = 0; i < AtgTracks.size(); ++i) {
         const int code = AtgTracks[i].code;
@@ -65,7 +65,7 @@ TVeljbana::TVeljbana(QWidget* parent) : Form(QStringLiteral("TVeljbana"), 417, 3
     dag->setFont(f.font());
     const ControlFactory df = f.on(dag);
     for (int d = 0; d < 7; ++d)
-        Dag[d] = df.radioButton(QStringLiteral("RadioButton") + qs(kDayNames[d]), 12 + d * 28, 20, 18, 18);
+        Dag[d] = df.radioButton(QStringLiteral("RadioButton") + qs(DayNames[d]), 12 + d * 28, 20, 18, 18);
     df.withFont(QStringLiteral("Courier New"), 13)
         .label(QStringLiteral("Label2"), 12, 40, 200, 16, QStringLiteral("M   T   O   T   F   L   S"));
     Bana[5]->setChecked(true);

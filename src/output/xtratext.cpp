@@ -22,9 +22,9 @@ using namespace platform;
 
 namespace {
 
-constexpr int kMemoTop = 40;
-constexpr int kMemoWidth = 285;
-constexpr int kMemoHeight = 300;
+constexpr int MemoTop = 40;
+constexpr int MemoWidth = 285;
+constexpr int MemoHeight = 300;
 
 // A font the player chose, as the block keeps it: a size in whole points
 // within what the window allows.
@@ -58,7 +58,7 @@ TEgentext::TEgentext() : Form(QStringLiteral("TEgentext"), 560, 420)
     SpinButton1Up = f.withSize(8).button(QStringLiteral("SpinButton1Up"), 84, 6, 22, 14, QStringLiteral("▲"));
     SpinButton1Down = f.withSize(8).button(QStringLiteral("SpinButton1Down"), 84, 20, 22, 14, QStringLiteral("▼"));
 
-    Memo1 = f.memo(QStringLiteral("Memo1"), 0, kMemoTop, kMemoWidth, kMemoHeight);
+    Memo1 = f.memo(QStringLiteral("Memo1"), 0, MemoTop, MemoWidth, MemoHeight);
     Memo1->setWordWrap(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -66,8 +66,8 @@ TEgentext::TEgentext() : Form(QStringLiteral("TEgentext"), 560, 420)
     Memo1->setLines({QStringLiteral("Plats för egen text.")});
     Memo1->setBounds({static_cast<qsizetype>(OwnTextMaxLines), static_cast<qsizetype>(OwnTextMaxLineChars),
                       static_cast<qsizetype>(OwnTextMaxTextBytes), qs(MsgOwnTextPasteTooLarge),
-                      static_cast<qsizetype>(kMaxCombiningRun)});
-    setMemoWidth(kMemoWidth);
+                      static_cast<qsizetype>(MaxCombiningRun)});
+    setMemoWidth(MemoWidth);
 
     Kopiera = f.button(QStringLiteral("Kopiera"), 12, 350, 100, 26, QStringLiteral("Kopiera"));
     Klistra = f.button(QStringLiteral("Klistra"), 118, 350, 160, 26, QStringLiteral("Klistra in från \"clipboard\""));

@@ -31,10 +31,10 @@ TInfoutd::TInfoutd() : Form(QStringLiteral("TInfoutd"), 372, 200)
     for (int i = 0; i < 5; ++i)
         f.label(QStringLiteral("Label%1").arg(i + 1), 16, 12 + 17 * i, 344, 16, qs(lines[i]));
     f.label(QStringLiteral("Label6"), 16, 110, 344, 16,
-            QStringLiteral("Mycket ungefärliga gränser för utdelningen på 6 rätt"), ControlFactory::kLeft,
+            QStringLiteral("Mycket ungefärliga gränser för utdelningen på 6 rätt"), ControlFactory::AlignedLeft,
             ControlFactory::Bold);
     Edit1 = f.edit(QStringLiteral("Edit1"), 16, 134, 90, 22, QStringLiteral("0"));
-    f.label(QStringLiteral("Label7"), 110, 134, 12, 22, QStringLiteral("-"), ControlFactory::kCentre);
+    f.label(QStringLiteral("Label7"), 110, 134, 12, 22, QStringLiteral("-"), ControlFactory::Centre);
     Edit2 = f.edit(QStringLiteral("Edit2"), 126, 134, 90, 22, QStringLiteral("100000000"));
     f.label(QStringLiteral("Label8"), 222, 134, 24, 22, QStringLiteral("kr"));
     Button1 = f.button(QStringLiteral("Button1"), 280, 166, 80, 25, QStringLiteral("Tillbaka"));

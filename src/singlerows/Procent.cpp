@@ -20,9 +20,9 @@ using namespace platform;
 
 namespace {
 
-constexpr int kTop = 62;  // the row of start number 1
+constexpr int FirstRowTop = 62;  // the row of start number 1
 
-int cellTop(int nr) { return kTop + 15 * (nr - 1); }
+int cellTop(int nr) { return FirstRowTop + 15 * (nr - 1); }
 int sLeft(int L) { return L == 7 ? 700 : 40 + 27 * (L - 1); }  // room for "60%"
 int oLeft(int L) { return L == 7 ? 740 : 228 + 21 * (L - 1); }
 
@@ -83,8 +83,8 @@ TProcent::TProcent() : Form(QStringLiteral("TProcent"), 530, 330)
     const ControlFactory small = f.withSize(11);
 
     // Maroon behind each grid shows as lines between its cells.
-    f.fill(QStringLiteral("Shape1"), 38, kTop - 2, 27 * 6 + 1, 15 * 15 + 1, clMaroon);
-    f.fill(QStringLiteral("Shape2"), 226, kTop - 2, 21 * 6 + 1, 15 * 15 + 1, clMaroon);
+    f.fill(QStringLiteral("Shape1"), 38, FirstRowTop - 2, 27 * 6 + 1, 15 * 15 + 1, clMaroon);
+    f.fill(QStringLiteral("Shape2"), 226, FirstRowTop - 2, 21 * 6 + 1, 15 * 15 + 1, clMaroon);
 
     RadioButton1 = f.radioButton(QStringLiteral("RadioButton1"), 20, 6, 64, 17, QStringLiteral("Streck"));
     RadioButton2 = f.radioButton(QStringLiteral("RadioButton2"), 86, 6, 90, 17, QStringLiteral("Streck -100"));
@@ -96,10 +96,10 @@ TProcent::TProcent() : Form(QStringLiteral("TProcent"), 530, 330)
         f.label(QStringLiteral("LAvdelning%1").arg(k + 1), gridLeft[k], 28, 120, 14, QStringLiteral("Avdelning"));
         for (int L = 1; L <= 6; ++L)
             small.label(QStringLiteral("LAvd%1_%2").arg(k + 1).arg(L), gridLeft[k] + gridStep[k] * (L - 1), 43,
-                        gridStep[k] - 1, 14, QString::number(L), ControlFactory::kCentre);
+                        gridStep[k] - 1, 14, QString::number(L), ControlFactory::Centre);
         for (int nr = 1; nr <= 15; ++nr)
             small.label(QStringLiteral("LNr%1_%2").arg(k + 1).arg(nr), gridLeft[k] - 22, cellTop(nr), 18, 14,
-                        QString::number(nr), ControlFactory::kRight);
+                        QString::number(nr), ControlFactory::AlignedRight);
     }
     small.label(QStringLiteral("LSumma"), 14, cellTop(16) + 2, 24, 14, QStringLiteral("S:a"));
 
@@ -115,8 +115,8 @@ TProcent::TProcent() : Form(QStringLiteral("TProcent"), 530, 330)
                           clWindowColor, clBlack);
     }
     for (int n = 1; n <= 6; ++n) {
-        Lock[n][1] = f.fill(QStringLiteral("Lock%11").arg(n), sLeft(n), kTop, 26, 15 * 15, clWindowColor);
-        Lock[n][2] = f.fill(QStringLiteral("Lock%12").arg(n), oLeft(n), kTop, 20, 15 * 15, clWindowColor);
+        Lock[n][1] = f.fill(QStringLiteral("Lock%11").arg(n), sLeft(n), FirstRowTop, 26, 15 * 15, clWindowColor);
+        Lock[n][2] = f.fill(QStringLiteral("Lock%12").arg(n), oLeft(n), FirstRowTop, 20, 15 * 15, clWindowColor);
         Lock[n][1]->hide();
         Lock[n][2]->hide();
     }
@@ -139,7 +139,7 @@ TProcent::TProcent() : Form(QStringLiteral("TProcent"), 530, 330)
     const ControlFactory vf = small.on(visa);
     for (int n = 1; n <= 6; ++n) {
         const int x = 10 + 22 * (n - 1);
-        vf.label(QStringLiteral("LVisa%1").arg(n), x, 16, 14, 13, QString::number(n), ControlFactory::kCentre);
+        vf.label(QStringLiteral("LVisa%1").arg(n), x, 16, 14, 13, QString::number(n), ControlFactory::Centre);
         Shape* toggle = vf.shape(QStringLiteral("Visa%1").arg(n), x, 31, 14, 14);
         toggle->setKind(Shape::Kind::Ellipse);
         toggle->setBrushColor(clLime);

@@ -110,7 +110,7 @@ TReduceraF::TReduceraF() : Form(QStringLiteral("TReduceraF"), 625, 549)
         f.label(QStringLiteral("LAvdelning%1").arg(k + 1), gridLeft[k], 42, 120, 14, QStringLiteral("Avdelning"));
         for (int L = 1; L <= 6; ++L)
             small.label(QStringLiteral("LAvd%1_%2").arg(k + 1).arg(L), gridLeft[k] + gridStep[k] * (L - 1), 57,
-                        gridStep[k] - 1, 14, L <= 5 ? QString::number(L) : QString(), ControlFactory::kCentre);
+                        gridStep[k] - 1, 14, L <= 5 ? QString::number(L) : QString(), ControlFactory::Centre);
     }
     const int numberLeft[4] = {63, 210, 394, 541};
     for (int k = 0; k < 4; ++k)

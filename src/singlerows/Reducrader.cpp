@@ -29,16 +29,16 @@ using namespace platform;
 
 namespace {
 
-// The grid: the column heads at kHeadTop, the lines of the legs below them.
-constexpr int kGridLeft = 12;
-constexpr int kHeadTop = 56;
-const SpreadLayout kLayout{28, 19, 29, 20, 44, 11};
-int gridTop() { return kHeadTop + kLayout.headHeight(); }
+// The grid: the column heads at HeadTop, the lines of the legs below them.
+constexpr int GridLeft = 12;
+constexpr int HeadTop = 56;
+const SpreadLayout SpreadRules{28, 19, 29, 20, 44, 11};
+int gridTop() { return HeadTop + SpreadRules.headHeight(); }
 
 // How often the running count is written while a construction runs: the
 // stop poll lets the window repaint at this rate, so writing it more often
 // shows nothing more.
-constexpr auto kCountInterval = std::chrono::milliseconds(5);
+constexpr auto CountInterval = std::chrono::milliseconds(5);
 
 }  // namespace
 
@@ -49,7 +49,7 @@ TReducerader::TReducerader() : Form(QStringLiteral("TReducerader"), 580, 446)
     setFormColor(spreadWindowColor());
 
     const ControlFactory f(this, QStringLiteral("Arial"), 12);
-    const ControlFactory small = f.withSize(kLayout.fontSize);
+    const ControlFactory small = f.withSize(SpreadRules.fontSize);
 
     Kn1 = f.button(QStringLiteral("Kn1"), 8, 410, 80, 26, QStringLiteral("Tillbaka"));
     Label30 = f.label(QStringLiteral("Label30"), 12, 6, 560, 16,
@@ -64,21 +64,21 @@ TReducerader::TReducerader() : Form(QStringLiteral("TReducerader"), 580, 446)
 
     // The percent view's panel and the column heads; the input view is laid
     // in the same places below the panel.
-    buildSpreadGrid(this, kGridLeft, kHeadTop, percent, kLayout);
-    f.fill(QStringLiteral("Shape2"), kGridLeft, gridTop(), kLayout.width(), kLayout.height(), clMaroon);
-    buildSpreadRowHeads(this, kGridLeft, gridTop(), kLayout, QStringLiteral("E"));
+    buildSpreadGrid(this, GridLeft, HeadTop, percent, SpreadRules);
+    f.fill(QStringLiteral("Shape2"), GridLeft, gridTop(), SpreadRules.width(), SpreadRules.height(), clMaroon);
+    buildSpreadRowHeads(this, GridLeft, gridTop(), SpreadRules, QStringLiteral("E"));
     KnNoll =
-        f.button(QStringLiteral("KnNoll"), kGridLeft + 1, kHeadTop + 1, 20, kLayout.cellHeight, QStringLiteral("0"));
+        f.button(QStringLiteral("KnNoll"), GridLeft + 1, HeadTop + 1, 20, SpreadRules.cellHeight, QStringLiteral("0"));
     KnEtt =
-        f.button(QStringLiteral("KnEtt"), kGridLeft + 22, kHeadTop + 1, 20, kLayout.cellHeight, QStringLiteral("1"));
-    LSumma = small.box(QStringLiteral("LSumma"), kGridLeft + kLayout.cellLeft(16), kHeadTop + 1, kLayout.cellWidth,
-                       kLayout.cellHeight, QStringLiteral("S:a"), clYellow, clBlack);
+        f.button(QStringLiteral("KnEtt"), GridLeft + 22, HeadTop + 1, 20, SpreadRules.cellHeight, QStringLiteral("1"));
+    LSumma = small.box(QStringLiteral("LSumma"), GridLeft + SpreadRules.cellLeft(16), HeadTop + 1,
+                       SpreadRules.cellWidth, SpreadRules.cellHeight, QStringLiteral("S:a"), clYellow, clBlack);
     QWidget* previous = Kn1;
     for (int L = 1; L <= 7; ++L) {
-        const int top = gridTop() + kLayout.lineTop(L);
+        const int top = gridTop() + SpreadRules.lineTop(L);
         for (int nr = 1; nr <= 15; ++nr) {
-            Edit* e = f.edit(QStringLiteral("p%1%2").arg(L).arg(nr), kGridLeft + kLayout.cellLeft(nr), top,
-                             kLayout.cellWidth, kLayout.cellHeight, QStringLiteral("0"));
+            Edit* e = f.edit(QStringLiteral("p%1%2").arg(L).arg(nr), GridLeft + SpreadRules.cellLeft(nr), top,
+                             SpreadRules.cellWidth, SpreadRules.cellHeight, QStringLiteral("0"));
             if (L == 1)
                 e->setMaxLength(3);
             e->setColor(spreadWindowColor());
@@ -88,8 +88,8 @@ TReducerader::TReducerader() : Form(QStringLiteral("TReducerader"), 580, 446)
             connectGuarded(e, &Edit::changed, this, [this, L, nr] { ChanceChange(L, nr); });
             connectGuarded(e, &Edit::exited, this, [this, L, nr] { ChanceExit(L, nr); });
         }
-        LSummaAvd[L] = small.box(QStringLiteral("LSumma%1").arg(L), kGridLeft + kLayout.cellLeft(16), top,
-                                 kLayout.cellWidth, kLayout.cellHeight, QStringLiteral("0"), clYellow, clBlack);
+        LSummaAvd[L] = small.box(QStringLiteral("LSumma%1").arg(L), GridLeft + SpreadRules.cellLeft(16), top,
+                                 SpreadRules.cellWidth, SpreadRules.cellHeight, QStringLiteral("0"), clYellow, clBlack);
     }
     for (int L = 1; L <= 7; ++L)
         for (int nr = 1; nr <= 15; ++nr)
@@ -382,7 +382,7 @@ void TReducerader::KnKonstrueraClick()
     };
     const PollFn stop = stopPoll();
     const PollFn poll = [&] {
-        if (accepted != written && Clock::now() - lastWrite >= kCountInterval)
+        if (accepted != written && Clock::now() - lastWrite >= CountInterval)
             writeCount();
         return stop();
     };

@@ -17,11 +17,11 @@ int32_t ForstaVisadeRad = 1;
 
 namespace {
 
-constexpr int kColumnLeft = 54;
-constexpr int kColumnStep = 49;
-constexpr int kHalf = 23;
+constexpr int ColumnLeft = 54;
+constexpr int ColumnStep = 49;
+constexpr int Half = 23;
 
-int columnLeft(int c) { return kColumnLeft + kColumnStep * (c - 1); }
+int columnLeft(int c) { return ColumnLeft + ColumnStep * (c - 1); }
 int legTop(int L) { return 72 + 20 * (L - 1); }
 
 // The list shows the rows of the built system; once the main window crosses
@@ -60,19 +60,17 @@ TSeenkelrader::TSeenkelrader() : Form(QStringLiteral("TSeenkelrader"), 598, 222)
     numbers.label(QStringLiteral("Label1"), 8, 36, 44, 16, QStringLiteral("Radnr"));
     for (int c = 1; c <= 10; ++c) {
         const int x = columnLeft(c);
-        rn[c] = numbers.label(QStringLiteral("rn%1").arg(c), x, 36, 2 * kHalf, 16, QString::number(c),
-                              ControlFactory::kCentre);
-        f.label(QStringLiteral("LOrd%1").arg(c), x, 54, kHalf, 14, QStringLiteral("Ord"), ControlFactory::kCentre);
-        f.label(QStringLiteral("LRes%1").arg(c), x + kHalf, 54, kHalf, 14, QStringLiteral("Res"),
-                ControlFactory::kCentre);
+        rn[c] = numbers.label(QStringLiteral("rn%1").arg(c), x, 36, 2 * Half, 16, QString::number(c),
+                              ControlFactory::Centre);
+        f.label(QStringLiteral("LOrd%1").arg(c), x, 54, Half, 14, QStringLiteral("Ord"), ControlFactory::Centre);
+        f.label(QStringLiteral("LRes%1").arg(c), x + Half, 54, Half, 14, QStringLiteral("Res"), ControlFactory::Centre);
         for (int L = 1; L <= 7; ++L) {
             const int y = legTop(L);
             o[L][c] =
-                f.box(QStringLiteral("o%1%2").arg(L).arg(c), x, y, kHalf, 17, QStringLiteral("0"), clYellow, clBlack);
-            Shape* frame =
-                f.area(QStringLiteral("Res%1%2").arg(L).arg(c), x + kHalf, y, kHalf, 17, clSilver, 1, clCream);
-            Label* res = reserves.label(QStringLiteral("r%1%2").arg(L).arg(c), x + kHalf + 1, y + 1, kHalf - 2, 15,
-                                        QStringLiteral("0"), ControlFactory::kCentre);
+                f.box(QStringLiteral("o%1%2").arg(L).arg(c), x, y, Half, 17, QStringLiteral("0"), clYellow, clBlack);
+            Shape* frame = f.area(QStringLiteral("Res%1%2").arg(L).arg(c), x + Half, y, Half, 17, clSilver, 1, clCream);
+            Label* res = reserves.label(QStringLiteral("r%1%2").arg(L).arg(c), x + Half + 1, y + 1, Half - 2, 15,
+                                        QStringLiteral("0"), ControlFactory::Centre);
             res->setFontColor(clGray);
             r[L][c] = res;
             if (L >= 6) {

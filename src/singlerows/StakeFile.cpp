@@ -105,7 +105,7 @@ StakeFileResult readStakeFile(const std::string& path)
         return failed(StakeFileOutcome::Missing, TextFilenFinnsEj);
     std::vector<std::string> lines;
     try {
-        lines = platform::readTextLines(path, platform::ReadLimits{kStakeFileMaxBytes, kStakeFileUsedLines});
+        lines = platform::readTextLines(path, platform::ReadLimits{StakeFileMaxBytes, StakeFileUsedLines});
     } catch (const platform::FileReadError&) {
         return failed(StakeFileOutcome::Unreadable, TextFilenKundeInteLasasIn);
     }

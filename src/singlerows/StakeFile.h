@@ -22,8 +22,8 @@ inline constexpr const char* TextFilenKundeInteLasasIn = "Filen kunde inte läsa
 
 // The largest stake file taken: the 114 lines it can use, each far longer than
 // any written one, in UTF-16 as well. Lines after the 114th are never read.
-inline constexpr std::uintmax_t kStakeFileMaxBytes = 64 * 1024;
-inline constexpr std::size_t kStakeFileUsedLines = 3 + 6 * 16 + 15;
+inline constexpr std::uintmax_t StakeFileMaxBytes = 64 * 1024;
+inline constexpr std::size_t StakeFileUsedLines = 3 + 6 * 16 + 15;
 
 struct StakeFileContent {
     uint8_t chance[8][16] = {};  // [leg 1..7][start number 1..15], 0..100

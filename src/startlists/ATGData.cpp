@@ -32,7 +32,7 @@ using platform::toStd;
 
 namespace {
 
-const QString kSlcFilter = QStringLiteral("Startlista (*.slc)|*.slc");
+const QString SlcFilter = QStringLiteral("Startlista (*.slc)|*.slc");
 
 // A start-list file as one attempt of a reader sees it.
 struct Attempt {
@@ -136,7 +136,7 @@ TATG::TATG() : Form(QStringLiteral("TATG"), 598, 514)
 
     const ControlFactory f(this, QStringLiteral("Arial"), 13);
     Rubrikbana = f.withSize(16).label(QStringLiteral("Rubrikbana"), 8, 6, 582, 22,
-                                      QStringLiteral("Det finns inga data i programmet."), ControlFactory::kLeft,
+                                      QStringLiteral("Det finns inga data i programmet."), ControlFactory::AlignedLeft,
                                       ControlFactory::Bold);
     Rubriktid = f.label(QStringLiteral("Rubriktid"), 8, 30, 582, 18,
                         QStringLiteral("Klicka på \"Hämta\" eller \" Läs in senast hämtade\"."));
@@ -245,7 +245,7 @@ void TATG::Button2Click()
 void TATG::Button4Click()
 {
     platform::FileDialogOptions options;
-    options.filter = kSlcFilter;
+    options.filter = SlcFilter;
     options.fileName = SaveDialog1FileName;
     const auto chosen = platform::saveFileDialog(this, options);
     if (!chosen)
@@ -262,7 +262,7 @@ void TATG::Button5Click()
     if (StartlistaInlast == 1)
         platform::showMessage(qs(MsgSavedListOverwritten));
     platform::FileDialogOptions options;
-    options.filter = kSlcFilter;
+    options.filter = SlcFilter;
     options.fileName = OpenDialog1FileName;
     const auto chosen = platform::openFileDialog(this, options);
     if (!chosen)

@@ -102,8 +102,8 @@ struct LayoutRules {
     int oddsAhead;
 };
 
-constexpr LayoutRules kChrome{{2, 4, 6, 8}, 3, 4, 1, 1, 2};
-constexpr LayoutRules kFirefox{{3, 7, 11, 15}, 3, 3, 2, 2, 4};
+constexpr LayoutRules ChromeLayout{{2, 4, 6, 8}, 3, 4, 1, 1, 2};
+constexpr LayoutRules FirefoxLayout{{3, 7, 11, 15}, 3, 3, 2, 2, 4};
 
 // The stake line into the horse, or a message when it does not read. A
 // stake outside 0..100 does not read either: the tables hold a percentage.
@@ -146,7 +146,7 @@ int32_t readOdds(const std::string& o)
 // 0 when the leg's header is not found.
 int parseLeg(const Lines& L, PageLayout layout, int k, int p, StartListPage& page)
 {
-    const LayoutRules& r = layout == PageLayout::Chrome ? kChrome : kFirefox;
+    const LayoutRules& r = layout == PageLayout::Chrome ? ChromeLayout : FirefoxLayout;
     const int N = L.count();
     const std::string header = "Avdelning " + std::to_string(k) + (layout == PageLayout::Chrome ? "," : "");
     const int H = L.find(p + 1, N, header);

@@ -37,7 +37,7 @@ inline constexpr std::uintmax_t CommentSettingsMaxBytes = 4096;
 // at most 10,000 lines of at most 10,000 characters. (A memo of a million
 // empty lines takes seconds to fill, one unbroken line of a million
 // characters minutes; 10,000 lines or a 10,000-character line, well under
-// a second.) No character may carry more than kMaxCombiningRun combining
+// a second.) No character may carry more than MaxCombiningRun combining
 // marks (thousands on one letter take seconds too). "Spara" keeps to the
 // same bounds, so a saved note loads (a mark has no code-page form: it is
 // saved as "?").
@@ -45,7 +45,7 @@ inline constexpr std::uintmax_t CommentNoteMaxBytes = 1u << 20;
 inline constexpr std::size_t CommentNoteMaxLines = 10000;
 inline constexpr std::size_t CommentNoteMaxLineChars = 10000;
 inline constexpr platform::ReadLimits CommentNoteReadLimits{CommentNoteMaxBytes, SIZE_MAX, CommentNoteMaxLines,
-                                                            CommentNoteMaxLineChars, platform::kMaxCombiningRun};
+                                                            CommentNoteMaxLineChars, platform::MaxCombiningRun};
 inline constexpr const char* MsgCommentNoteTooLarge =
     "Kommentaren kan inte sparas. Den får ha högst 10000 rader med högst 10000 tecken och vara högst 1 MB.";
 // A paste or drop that would take the note beyond its bounds is refused.

@@ -36,8 +36,8 @@ using namespace platform;
 
 namespace {
 
-constexpr int kClientWidth = 633;
-constexpr int kClientHeight = 596;
+constexpr int ClientWidth = 633;
+constexpr int ClientHeight = 596;
 
 // The left edge of a leg's rows: five columns in the window, leg 6 to the
 // right of it and leg 7 further right.
@@ -187,7 +187,7 @@ public:
 
 }  // namespace
 
-TData::TData() : Form(QStringLiteral("TData"), kClientWidth, kClientHeight)
+TData::TData() : Form(QStringLiteral("TData"), ClientWidth, ClientHeight)
 {
     setWindowTitle(QStringLiteral("Startlistor, insatsfördelning och odds"));
     setBorderIcons(MinimizeButton::Keep);
@@ -230,7 +230,7 @@ void TData::buildRows()
         for (int p = 1; p <= places; ++p) {
             const int top = L <= 5 ? 31 * p - 8 : 29 * p;
             Label* l = arial9.label(placeName(L, p), columnLeft(L) - 9, top + 9, 9, 11, QString::number(p),
-                                    ControlFactory::kRight);
+                                    ControlFactory::AlignedRight);
             fitCaption(l);  // two digits in nine pixels
             if (L <= 5)
                 l->hide();
@@ -255,11 +255,11 @@ void TData::buildRows()
             H[L][n] = in.label(rowName("H", L, n), 1, 1, 75, 13);
             H[L][n]->setColor(clWindowColor);
             Ps[L][n] = in.label(rowName("Ps", L, n), 80, 1, 36, 13);
-            O[L][n] = in9.label(rowName("O", L, n), 6, 15, 22, 11, QString(), ControlFactory::kRight);
+            O[L][n] = in9.label(rowName("O", L, n), 6, 15, 22, 11, QString(), ControlFactory::AlignedRight);
             O[L][n]->setColor(clWindowColor);
-            P[L][n] = in.label(rowName("P", L, n), 85, 14, 25, 11, QString(), ControlFactory::kRight);
+            P[L][n] = in.label(rowName("P", L, n), 85, 14, 25, 11, QString(), ControlFactory::AlignedRight);
             P[L][n]->setColor(clWindowColor);
-            Po[L][n] = in9.label(rowName("Po", L, n), 4, 13, 10, 11, QString(), ControlFactory::kRight);
+            Po[L][n] = in9.label(rowName("Po", L, n), 4, 13, 10, 11, QString(), ControlFactory::AlignedRight);
             Po[L][n]->setColor(clWindowColor);
             Po[L][n]->hide();
             for (int g = 1; g <= 4; ++g) {
@@ -295,16 +295,16 @@ void TData::buildRows()
     // The headers in a narrower type than the window's leave room for the
     // legs' header lines beside them.
     const ControlFactory header = arial.withSize(12);
-    Label22 = header.label(QStringLiteral("Label22"), 15, 8, 34, 14, QStringLiteral("Avd 1"), ControlFactory::kLeft,
-                           ControlFactory::Bold);
-    Lavd2 = header.label(QStringLiteral("Lavd2"), 139, 8, 34, 14, QStringLiteral("Avd 2"), ControlFactory::kLeft,
+    Label22 = header.label(QStringLiteral("Label22"), 15, 8, 34, 14, QStringLiteral("Avd 1"),
+                           ControlFactory::AlignedLeft, ControlFactory::Bold);
+    Lavd2 = header.label(QStringLiteral("Lavd2"), 139, 8, 34, 14, QStringLiteral("Avd 2"), ControlFactory::AlignedLeft,
                          ControlFactory::Bold);
-    Label23 = header.label(QStringLiteral("Label23"), 263, 8, 34, 14, QStringLiteral("Avd 3"), ControlFactory::kLeft,
-                           ControlFactory::Bold);
-    Label24 = header.label(QStringLiteral("Label24"), 387, 8, 34, 14, QStringLiteral("Avd 4"), ControlFactory::kLeft,
-                           ControlFactory::Bold);
-    Label25 = header.label(QStringLiteral("Label25"), 511, 8, 34, 14, QStringLiteral("Avd 5"), ControlFactory::kLeft,
-                           ControlFactory::Bold);
+    Label23 = header.label(QStringLiteral("Label23"), 263, 8, 34, 14, QStringLiteral("Avd 3"),
+                           ControlFactory::AlignedLeft, ControlFactory::Bold);
+    Label24 = header.label(QStringLiteral("Label24"), 387, 8, 34, 14, QStringLiteral("Avd 4"),
+                           ControlFactory::AlignedLeft, ControlFactory::Bold);
+    Label25 = header.label(QStringLiteral("Label25"), 511, 8, 34, 14, QStringLiteral("Avd 5"),
+                           ControlFactory::AlignedLeft, ControlFactory::Bold);
     connectGuarded(Lavd2, &Label::clicked, this, [this] { Lavd2Click(); });
     Label* const legHeaders[] = {Label23, Label24, Label25};
     for (int L = 3; L <= 5; ++L)
@@ -313,7 +313,7 @@ void TData::buildRows()
     // the smaller type lets a usual line ("Lopp 3 Tävling  2140") show whole.
     for (int L = 1; L <= 5; ++L)
         LProp[L] = arial9.label(QStringLiteral("LProp%1").arg(L), columnLeft(L) + 41, 9, 86, 13, QString(),
-                                ControlFactory::kCentre);
+                                ControlFactory::Centre);
     const int lavdTop[8] = {0, 0, 0, 121, 102, 83, 64, 45};
     for (int L = 3; L <= 7; ++L) {
         Lavd[L] = f.label(QStringLiteral("Lavd%1").arg(L), 1174, lavdTop[L], 40, 14, QStringLiteral("Avd %1").arg(L));
@@ -345,7 +345,7 @@ void TData::buildBottomPanel()
     const ControlFactory arial = f.withFont(QStringLiteral("Arial"), 11);
     const ControlFactory arial13 = arial.withSize(13);
 
-    Panel1 = f.panel(QStringLiteral("Panel1"), 0, 492, kClientWidth, kClientHeight - 492);
+    Panel1 = f.panel(QStringLiteral("Panel1"), 0, 492, ClientWidth, ClientHeight - 492);
     Panel1->setColor(clBtnFace);
 
     Button23 = arial13.button(QStringLiteral("Button23"), 16, 502, 140, 28, QStringLiteral("Läs in startlistor"));
@@ -363,7 +363,7 @@ void TData::buildBottomPanel()
     }
     Button21 = arial13.button(QStringLiteral("Button21"), 164, 555, 130, 24, QStringLiteral("Gruppmarkering"));
 
-    arial13.label(QStringLiteral("Label3"), 312, 503, 40, 16, QStringLiteral("Visa"), ControlFactory::kLeft,
+    arial13.label(QStringLiteral("Label3"), 312, 503, 40, 16, QStringLiteral("Visa"), ControlFactory::AlignedLeft,
                   ControlFactory::Bold);
     CBStreck = arial.checkBox(QStringLiteral("CBStreck"), 312, 523, 85, 17, QStringLiteral("Streck"));
     CBKusk = arial.checkBox(QStringLiteral("CBKusk"), 312, 541, 85, 17, QStringLiteral("Kusk"));
@@ -376,7 +376,7 @@ void TData::buildBottomPanel()
 
     // The counts of the system, as on the main window.
     const auto count = [&](const char* caption, const char* name, int y) {
-        arial.label(QStringLiteral("Rubrik") + qs(name), 478, y, 92, 16, qs(caption), ControlFactory::kRight);
+        arial.label(QStringLiteral("Rubrik") + qs(name), 478, y, 92, 16, qs(caption), ControlFactory::AlignedRight);
         Label* l = arial.box(qs(name), 574, y, 50, 16, QStringLiteral("0"), clWhite, clBlack);
         return l;
     };
@@ -406,7 +406,8 @@ void TData::buildOutsideControls()
     Button3 = f.button(QStringLiteral("Button3"), 365, 621, 40, 22, QStringLiteral("Nr"));
     Button11 = f.button(QStringLiteral("Button11"), 304, 643, 60, 22, QStringLiteral("Poäng"));
     Button17 = f.button(QStringLiteral("Button17"), 278, 668, 60, 22, QStringLiteral("Odds"));
-    arial.label(QStringLiteral("Label4"), 246, 605, 94, 14, QStringLiteral("Aktuell ordning:"), ControlFactory::kRight);
+    arial.label(QStringLiteral("Label4"), 246, 605, 94, 14, QStringLiteral("Aktuell ordning:"),
+                ControlFactory::AlignedRight);
     Lordning = arial.label(QStringLiteral("Lordning"), 345, 605, 60, 14, QStringLiteral("egen"));
 
     arial.label(QStringLiteral("Label5"), 40, 604, 40, 14, QStringLiteral("Poäng"));

@@ -19,9 +19,9 @@ using namespace platform;
 namespace {
 
 // Design tops of the row labels by start number.
-constexpr int kValueTop[16] = {0, 30, 53, 84, 115, 144, 173, 203, 230, 260, 290, 319, 346, 378, 405, 429};
-constexpr int kNameTop[16] = {0, 29, 58, 87, 116, 145, 174, 203, 232, 261, 435, 290, 319, 348, 377, 406};
-constexpr int kNameTopLeg1[16] = {0, 31, 52, 81, 110, 139, 168, 197, 226, 255, 429, 284, 313, 342, 371, 400};
+constexpr int ValueTop[16] = {0, 30, 53, 84, 115, 144, 173, 203, 230, 260, 290, 319, 346, 378, 405, 429};
+constexpr int NameTop[16] = {0, 29, 58, 87, 116, 145, 174, 203, 232, 261, 435, 290, 319, 348, 377, 406};
+constexpr int NameTopLeg1[16] = {0, 31, 52, 81, 110, 139, 168, 197, 226, 255, 429, 284, 313, 342, 371, 400};
 
 }  // namespace
 
@@ -49,8 +49,8 @@ TLegPopup* legPopup(int leg)
 
 int TLegPopup::offset(int leg)
 {
-    static constexpr int kOffset[8] = {0, 119, 226, 333, 440, 119, 226, 333};
-    return leg >= 1 && leg <= 7 ? kOffset[leg] : 0;
+    static constexpr int ColumnOffsets[8] = {0, 119, 226, 333, 440, 119, 226, 333};
+    return leg >= 1 && leg <= 7 ? ColumnOffsets[leg] : 0;
 }
 
 TLegPopup::TLegPopup(int leg, const char* className) : Form(qs(className), 318, 461), m_leg(leg)
@@ -66,24 +66,27 @@ TLegPopup::TLegPopup(int leg, const char* className) : Form(qs(className), 318, 
     Label20 = f.label(QStringLiteral("Label20"), at(17), at(0), 27, 14, QStringLiteral("Odds"));
     Label18 = f.label(QStringLiteral("Label18"), at(45), at(0), 32, 14, QStringLiteral("Streck"));
     Label19 = f.label(QStringLiteral("Label19"), at(78), at(0), 40, 14, QStringLiteral("Str-100"),
-                      ControlFactory::kLeft, ControlFactory::Italic);
+                      ControlFactory::AlignedLeft, ControlFactory::Italic);
     Label16 = f.label(QStringLiteral("Label16"), at(144), at(0), 60, 14, QStringLiteral("Avd. %1").arg(leg),
-                      ControlFactory::kLeft, ControlFactory::Bold);
+                      ControlFactory::AlignedLeft, ControlFactory::Bold);
     for (Label* l : {Label17, Label20, Label18, Label19, Label16})
         fitCaption(l);
 
     for (int n = 1; n <= 15; ++n) {
-        const int valueTop = n == 15 && leg >= 2 ? 431 : kValueTop[n];
-        int nameTop = leg == 1 ? kNameTopLeg1[n] : kNameTop[n];
+        const int valueTop = n == 15 && leg >= 2 ? 431 : ValueTop[n];
+        int nameTop = leg == 1 ? NameTopLeg1[n] : NameTop[n];
         if (n == 10 && leg == 2)
             nameTop = 427;
         if (n == 10 && leg == 7)
             nameTop = 434;
-        LP[n] = f.label(QStringLiteral("LP%1").arg(n), at(-1), at(valueTop), 18, 14, QString(), ControlFactory::kRight);
-        LO[n] = f.label(QStringLiteral("LO%1").arg(n), at(17), at(valueTop), 23, 14, QString(), ControlFactory::kRight);
-        LS[n] = f.label(QStringLiteral("LS%1").arg(n), at(44), at(valueTop), 31, 14, QString(), ControlFactory::kRight);
+        LP[n] = f.label(QStringLiteral("LP%1").arg(n), at(-1), at(valueTop), 18, 14, QString(),
+                        ControlFactory::AlignedRight);
+        LO[n] = f.label(QStringLiteral("LO%1").arg(n), at(17), at(valueTop), 23, 14, QString(),
+                        ControlFactory::AlignedRight);
+        LS[n] = f.label(QStringLiteral("LS%1").arg(n), at(44), at(valueTop), 31, 14, QString(),
+                        ControlFactory::AlignedRight);
         LSP[n] = f.label(QStringLiteral("LSP%1").arg(n), at(77), at(valueTop - 1), 31, 14, QString(),
-                         ControlFactory::kRight, ControlFactory::Italic);
+                         ControlFactory::AlignedRight, ControlFactory::Italic);
         Label1to15[n] = f.label(QStringLiteral("Label%1").arg(n), at(118), at(nameTop), 170, 14);
     }
 

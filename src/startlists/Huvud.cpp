@@ -38,13 +38,13 @@ TForm1::TForm1() : Form(QStringLiteral("TForm1"), 243, 173)
     Button3 = f.button(QStringLiteral("Button3"), 118, 51, 37, 24, QStringLiteral("Info"));
     Button1 = f.button(QStringLiteral("Button1"), 156, 51, 54, 24, QStringLiteral("Stäng"));
     Label11 =
-        big.label(QStringLiteral("Label11"), 3, 85, 238, 21, QStringLiteral("Bana och datum"), ControlFactory::kCentre);
+        big.label(QStringLiteral("Label11"), 3, 85, 238, 21, QStringLiteral("Bana och datum"), ControlFactory::Centre);
     Label6 =
         small.label(QStringLiteral("Label6"), 6, 109, 234, 14, QStringLiteral("Startlistor finns från söndag kväll,"));
     Label7 = small.label(QStringLiteral("Label7"), 6, 124, 234, 14,
                          QStringLiteral("streckfördelning och odds från onsdag."));
     Labellista = big.label(QStringLiteral("Labellista"), 3, 143, 237, 16, QStringLiteral("Hämtningen är klar."),
-                           ControlFactory::kCentre, ControlFactory::Bold);
+                           ControlFactory::Centre, ControlFactory::Bold);
     Labellista->hide();
     setTabOrder(Button2, Button1);
     setTabOrder(Button1, Button3);

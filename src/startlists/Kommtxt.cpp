@@ -15,7 +15,7 @@ using namespace platform;
 
 namespace {
 
-const QString kFilter = QStringLiteral("Kommentar (*.kom)|*.kom");
+const QString FileFilter = QStringLiteral("Kommentar (*.kom)|*.kom");
 
 QFont qfontOf(const CommentFont& c)
 {
@@ -65,14 +65,14 @@ TKommentar::TKommentar() : Form(QStringLiteral("TKommentar"), 411, 348)
     // The note takes what "Hämta" reads back.
     Memo1->setBounds({static_cast<qsizetype>(CommentNoteMaxLines), static_cast<qsizetype>(CommentNoteMaxLineChars),
                       static_cast<qsizetype>(CommentNoteMaxBytes), qs(MsgCommentPasteTooLarge),
-                      static_cast<qsizetype>(platform::kMaxCombiningRun)});
+                      static_cast<qsizetype>(platform::MaxCombiningRun)});
     Button3 = f.button(QStringLiteral("Button3"), 9, 316, 62, 24, QStringLiteral("Rensa"));
     Button2 = f.button(QStringLiteral("Button2"), 75, 316, 62, 24, QStringLiteral("Hämta"));
     SparaKnapp = f.button(QStringLiteral("SparaKnapp"), 141, 316, 62, 24, QStringLiteral("Spara"));
     Button1 = f.button(QStringLiteral("Button1"), 207, 316, 120, 24, QStringLiteral("Ändra teckensnitt"));
     Button4 = f.button(QStringLiteral("Button4"), 331, 316, 71, 24, QStringLiteral("Tillbaka"));
-    OpenDialog1.filter = kFilter;
-    SaveDialog1.filter = kFilter;
+    OpenDialog1.filter = FileFilter;
+    SaveDialog1.filter = FileFilter;
 
     connectGuarded(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });

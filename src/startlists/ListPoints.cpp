@@ -22,7 +22,7 @@ ListPoints readListPointsLines(const std::vector<std::string>& lines)
 
 ListPoints readListPointsFile(const std::string& path)
 {
-    return readListPointsLines(platform::readTextLines(path, {kPointsFileMaxBytes, PointsFileLineCount}));
+    return readListPointsLines(platform::readTextLines(path, {PointsFileMaxBytes, PointsFileLineCount}));
 }
 
 void applyListPoints(const ListPoints& points)

@@ -18,7 +18,7 @@ TMarkeraflerah::TMarkeraflerah() : Form(QStringLiteral("TMarkeraflerah"), 400, 1
 
     const ControlFactory f(this, QStringLiteral("Arial"), 13);
     const auto line = [&f](const char* name, int y, const char* text) {
-        Label* l = f.label(qs(name), 16, y, 368, 36, qs(text), ControlFactory::kTopLeft);
+        Label* l = f.label(qs(name), 16, y, 368, 36, qs(text), ControlFactory::TopLeft);
         l->setWordWrap(true);
         return l;
     };

@@ -49,9 +49,9 @@ TStartlista::TStartlista(int leg, const char* className, int designLeft, int des
     for (int k = 1; k <= 15; ++k) {
         const int top = 15 * (k - 1);
         const int valueTop = leg == 2 && k == 15 ? 208 : top;
-        s[k] = f.label(QStringLiteral("s%1").arg(k), 0, valueTop, 28, 15, QString(), ControlFactory::kRight);
-        o[k] = f.label(QStringLiteral("o%1").arg(k), 33, valueTop, 21, 15, QString(), ControlFactory::kRight);
-        n[k] = f.label(QStringLiteral("n%1").arg(k), 59, top, 13, 13, QString(), ControlFactory::kRight);
+        s[k] = f.label(QStringLiteral("s%1").arg(k), 0, valueTop, 28, 15, QString(), ControlFactory::AlignedRight);
+        o[k] = f.label(QStringLiteral("o%1").arg(k), 33, valueTop, 21, 15, QString(), ControlFactory::AlignedRight);
+        n[k] = f.label(QStringLiteral("n%1").arg(k), 59, top, 13, 13, QString(), ControlFactory::AlignedRight);
         h[k] = f.label(QStringLiteral("h%1").arg(k), 77, valueTop, 20, 15);
     }
     onActivate = [this] { FormActivate(); };

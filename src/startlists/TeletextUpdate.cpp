@@ -80,7 +80,7 @@ void HamtaTexttvBanor()
     // its bytes holds the update no longer than a dead one.
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(g_limitForTests ? g_limitForTests : kTeletextUpdateMs);
+        Clock::now() + std::chrono::milliseconds(g_limitForTests ? g_limitForTests : TeletextUpdateMs);
     std::optional<std::string> page;
     // While it waits on the network the start-list window says so in its
     // caption and keeps painting; a click ends the fetch, and so does

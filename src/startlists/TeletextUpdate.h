@@ -12,7 +12,7 @@ namespace sitrel {
 
 // Every teletext page is asked with these limits, so that a dead network
 // ends a fetch within seconds (page 575's update shares one deadline,
-// kTeletextUpdateMs, over its four paths).
+// TeletextUpdateMs, over its four paths).
 platform::HttpLimits teletextLimits();
 
 // GET of a teletext page from the teletext server (settings), HTTPS with the
@@ -23,7 +23,7 @@ platform::HttpLimits teletextLimits();
 platform::HttpResult teletextGet(std::string_view path, const std::vector<platform::HttpHeader>& headers);
 
 // The whole fetch of page 575 (all four paths) ends within this time.
-inline constexpr long kTeletextUpdateMs = 4000;
+inline constexpr long TeletextUpdateMs = 4000;
 
 // Tests that expect a fetch to succeed give every teletext limit this many
 // milliseconds, so that a loaded machine never meets a limit they do not

@@ -128,9 +128,9 @@ public:
     // that a caption saved again is the one read.
     void captionsRead(const std::string& mainCaption, const std::string& dataCaption) override
     {
-        V65x->setWindowTitle(qs(boundedOutsideText(mainCaption, kSystemFileMaxLineChars)));
+        V65x->setWindowTitle(qs(boundedOutsideText(mainCaption, SystemFileMaxLineChars)));
         if (Data)
-            Data->setWindowTitle(qs(boundedOutsideText(dataCaption, kSystemFileMaxLineChars)));
+            Data->setWindowTitle(qs(boundedOutsideText(dataCaption, SystemFileMaxLineChars)));
     }
 
     void summaryRead() override { V65x->NejPanel->setCaption(qs(nejPanelText())); }
@@ -306,7 +306,7 @@ void HamtaSystem()
     {
         LeftoverNoticeCatch caught;
         try {
-            TextLineReader reader(path, kSystemFileMaxBytes);
+            TextLineReader reader(path, SystemFileMaxBytes);
             parsed = parseSystemFile(reader);
         } catch (const FileReadError& e) {
             readError = e.text();

@@ -22,7 +22,7 @@ public:
     }
     // A text on one line: a CR or LF inside it would end the value early,
     // and a longer text than the reader takes would make the file unreadable.
-    void text(const std::string& t, std::size_t maxChars = kSystemFileMaxLineChars)
+    void text(const std::string& t, std::size_t maxChars = SystemFileMaxLineChars)
     {
         std::string& s = m_lines.emplace_back(t.size() > maxChars ? platform::cutToChars(t, maxChars) : t);
         std::replace(s.begin(), s.end(), '\r', ' ');
@@ -146,7 +146,7 @@ void writeCompositions(LineWriter& w, const SystemFileControls& controls)
     w.number(m);
     for (int r = 0; r <= m; ++r)
         for (int col = 0; col <= 2; ++col)
-            w.text(controls.abcLista[r][col], kSystemFileMaxCellChars);
+            w.text(controls.abcLista[r][col], SystemFileMaxCellChars);
 }
 
 // Blocks 15 and 16: the ABCD conditions.
@@ -385,8 +385,8 @@ struct Refused {
     std::string fault;
 };
 
-constexpr const char* kFlag = "värdet ska vara 0 eller 1";
-constexpr const char* kPercent = "värdet ska ligga mellan 0 och 100";
+constexpr const char* NotAFlag = "värdet ska vara 0 eller 1";
+constexpr const char* Percent = "värdet ska ligga mellan 0 och 100";
 
 std::string between(int64_t lo, int64_t hi)
 {
@@ -460,14 +460,14 @@ public:
     {
         const int32_t v = integer();
         if (v < 0 || v > 100)
-            refuse(kPercent);
+            refuse(Percent);
         return v;
     }
     uint8_t flag()
     {
         const int32_t v = integer();
         if (v != 0 && v != 1)
-            refuse(kFlag);
+            refuse(NotAFlag);
         return static_cast<uint8_t>(v);
     }
     // A byte table keeps the low eight bits of what stands.
@@ -494,8 +494,8 @@ private:
     }
     void checkLength(std::string_view l)
     {
-        if (l.size() > kSystemFileMaxLineChars && charCount(l) > kSystemFileMaxLineChars)
-            refuse("raden är längre än " + std::to_string(kSystemFileMaxLineChars) + " tecken");
+        if (l.size() > SystemFileMaxLineChars && charCount(l) > SystemFileMaxLineChars)
+            refuse("raden är längre än " + std::to_string(SystemFileMaxLineChars) + " tecken");
     }
 
     platform::TextLineReader& m_r;
@@ -657,7 +657,7 @@ void readWinnersAndCompositions(Cursor& in, SystemFileContent& f)
     f.abcListade = in.ranged(0, AbcAntal);
     for (int r = 0; r <= f.abcListade; ++r)
         for (int col = 0; col <= 2; ++col)
-            f.abcLista[r][col] = in.boundedText(kSystemFileMaxCellChars);
+            f.abcLista[r][col] = in.boundedText(SystemFileMaxCellChars);
 }
 
 // Blocks 15 and 16: the ABCD conditions.
@@ -870,8 +870,8 @@ void readEnd(Cursor& in)
             return;
     bool ended = false;
     while (in.tryLine(l)) {
-        if (in.lineNumber() > kSystemFileMaxLines)
-            in.refuse("filen har fler än " + std::to_string(kSystemFileMaxLines) + " rader");
+        if (in.lineNumber() > SystemFileMaxLines)
+            in.refuse("filen har fler än " + std::to_string(SystemFileMaxLines) + " rader");
         const auto text = l.find_first_not_of(" \t");
         const bool blank = text == std::string_view::npos;
         const bool endByte = !blank && l.substr(text) == "\x1A";

@@ -27,22 +27,22 @@ inline constexpr const char* SystemFileExtension = ".V5";
 inline constexpr int32_t SystemFileMaxRows = MaxRader;
 // The largest file taken. A file this program writes with a million single
 // rows is under 30 MB; the rest leaves room for long texts.
-inline constexpr std::uintmax_t kSystemFileMaxBytes = 64ull * 1024 * 1024;
+inline constexpr std::uintmax_t SystemFileMaxBytes = 64ull * 1024 * 1024;
 
 // The longest line taken. No text of a system is near it (the longest
 // outside ones, a proposition line or a caption, run to a hundred
 // characters or two); a longer line is no system's, and the writer cuts a
 // text there so that what it writes is always taken.
-inline constexpr std::size_t kSystemFileMaxLineChars = 1000;
+inline constexpr std::size_t SystemFileMaxLineChars = 1000;
 // The cells of the composition list (block 13) are the grid's texts: a
 // composition of at most 21 characters, a row count, a "Kvar" percentage.
-inline constexpr std::size_t kSystemFileMaxCellChars = 21;
+inline constexpr std::size_t SystemFileMaxCellChars = 21;
 
 // The most lines a system file can have: the header and every block at its
 // largest (every coupon, every condition in use, a million single rows,
 // block 28). Blank lines after the last block count against it too, so a
 // file padded with millions of them is refused like any file too long.
-inline constexpr std::size_t kSystemFileMaxLines = [] {
+inline constexpr std::size_t SystemFileMaxLines = [] {
     constexpr std::size_t v = MaxVillkor;
     std::size_t n = 1;                                                              // header
     n += 7 * 15 * 2 + 7 * 15 + 7 * 15;                                              // blocks 2 to 4
@@ -82,7 +82,7 @@ struct SystemFileControls {
 // built, AntalKuponger is set to 0 first (the save keeps that). A CR or LF
 // inside a text is written as a blank, so every value stays on its line,
 // and a text is cut to the length the reader takes (a composition cell to
-// kSystemFileMaxCellChars, any other to kSystemFileMaxLineChars).
+// SystemFileMaxCellChars, any other to SystemFileMaxLineChars).
 std::vector<std::string> systemFileLines(const SystemFileControls& controls);
 
 // The point conditions in use: any point above 0, or a sum or product test on.
@@ -246,8 +246,8 @@ struct SystemFileParse {
 // number groups or 100 conditions; more than a million single rows, a row
 // with legs 1..5 outside 1..15 or legs 6 and 7 other than 1; a file that
 // ends before block 27, or has any line after block 28; a line longer than
-// kSystemFileMaxLineChars characters, a composition cell longer than
-// kSystemFileMaxCellChars. Texts, keywords, the block-16 placeholder, the
+// SystemFileMaxLineChars characters, a composition cell longer than
+// SystemFileMaxCellChars. Texts, keywords, the block-16 placeholder, the
 // reserved byte of each leg's marks, unused entries and numbers without a
 // bound are taken as they come; bytes keep their low eight bits.
 SystemFileParse parseSystemFile(platform::TextLineReader& reader);

@@ -13,7 +13,7 @@ namespace sitrel {
 
 namespace {
 
-constexpr int kLoadedSlot = 11;
+constexpr int LoadedSlot = 11;
 
 // The flags that the controls set during a load drop through their own
 // change handling; the load puts them back to what the file gave.
@@ -187,7 +187,7 @@ SystemFileApplied applySystemFile(const SystemFileContent& f, SystemFileLoadView
     EnkelraderFinns = f.singleRows ? 1 : 0;
     view.headerTaken(f.singleRows);
 
-    TBanaData& slot = BanaData[kLoadedSlot];
+    TBanaData& slot = BanaData[LoadedSlot];
     // 2 to 4
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n) {
@@ -368,7 +368,7 @@ SystemFileApplied applySystemFile(const SystemFileContent& f, SystemFileLoadView
                 view.message(TextLoadWentWrong);
             }
         }
-        AktuellBana = kLoadedSlot;
+        AktuellBana = LoadedSlot;
         for (int L = 1; L <= 5; ++L)
             for (int n = 1; n <= 15; ++n) {
                 HastFinns[L][n] = slot.Finns[L][n];

@@ -60,7 +60,7 @@ struct Save {
     std::function<void()> press;
 };
 
-const Save kSaves[] = {
+const Save Saves[] = {
     {"the point conditions: Spara", "poang", "filen",
      [] {
          openPointEditor();
@@ -137,7 +137,7 @@ TEST_F(FolderOfTheName, EverySaveRefusesItBeforeAnyQuestion)
     exampleCouponSystem();
     const std::string root = freshFolder("saves");
     int i = 0;
-    for (const Save& s : kSaves) {
+    for (const Save& s : Saves) {
         SCOPED_TRACE(s.what);
         const std::string folder = root + "/" + std::to_string(++i);
         fs::create_directory(folder);

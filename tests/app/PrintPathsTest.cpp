@@ -57,7 +57,7 @@ void aStartList()
     StartlistaInlast = 1;
 }
 
-const PrintPath kPrintPaths[] = {
+const PrintPath PrintPathCases[] = {
     {"the printout: Skriv", [] { return Skriva; }, [] { return Skriva->Button2; }, exampleCouponSystem},
     {"paper coupons: Skriv", [] { return Fyllikup; }, [] { return Fyllikup->Knappskriv; }, exampleCouponSystem},
     {"paper coupons: the test coupon", [] { return Fyllikup; }, [] { return Fyllikup->Button4; }, [] {}},
@@ -111,7 +111,7 @@ TEST_F(PrintPaths, EveryPrintAsksForItsPdfFileAndBeforeItReplacesOne)
     ASSERT_TRUE(dir.isValid());
     const QByteArray old = QByteArrayLiteral("gammal");
     int i = 0;
-    for (const PrintPath& path : kPrintPaths) {
+    for (const PrintPath& path : PrintPathCases) {
         SCOPED_TRACE(path.what);
         auto canvas = std::make_unique<QPrinterCanvas>(false);
         QPrinterCanvas* pdf = canvas.get();

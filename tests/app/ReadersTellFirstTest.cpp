@@ -69,9 +69,9 @@ bool isHalfWrittenNotice(const QString& text, const std::string& path)
 }
 
 // A text of two lines, the first as it was before the save or after it.
-const std::string kOldText = crlfLines({"gammal rad 1", "gammal rad 2"});
-const std::string kNewText = crlfLines({"nyare! rad 1", "nyare! rad 2"});
-const QString kNewFirstLine = QStringLiteral("nyare! rad 1");
+const std::string OldText = crlfLines({"gammal rad 1", "gammal rad 2"});
+const std::string NewText = crlfLines({"nyare! rad 1", "nyare! rad 2"});
+const QString NewFirstLine = QStringLiteral("nyare! rad 1");
 
 // Each test plants its files in a data folder of its own: a copy is told of
 // once per run, so a second test planting a copy of the same name beside the
@@ -138,27 +138,27 @@ TEST_F(ReadersTellFirst, EachWindowTellsBeforeItShowsTheFile)
         std::function<void(const std::string& path)> read;
         std::function<bool()> shows;  // whether the window shows the file's new first half
     } readers[] = {
-        {"Textfil, Hämta", folder + "/rapport.txt", kOldText, kNewText,
+        {"Textfil, Hämta", folder + "/rapport.txt", OldText, NewText,
          [] { QTest::mouseClick(V65x->Button11, Qt::LeftButton); },
          [](const std::string& path) {
              platform::pushFileAnswer(platform::qs(path));
              QTest::mouseClick(Textfil->Button2, Qt::LeftButton);
          },
-         [] { return Textfil->MemoTextfil->lines().contains(kNewFirstLine); }},
-        {"Kommentar, Hämta", folder + "/not.kom", kOldText, kNewText, [] { Kommentar->showModeless(); },
+         [] { return Textfil->MemoTextfil->lines().contains(NewFirstLine); }},
+        {"Kommentar, Hämta", folder + "/not.kom", OldText, NewText, [] { Kommentar->showModeless(); },
          [](const std::string& path) {
              platform::pushFileAnswer(platform::qs(path));
              QTest::mouseClick(Kommentar->Button2, Qt::LeftButton);
          },
-         [] { return Kommentar->Memo1->lines().contains(kNewFirstLine); }},
-        {"Egen text, Läs in", data + "/" + EgenTextFilNamn, kOldText, kNewText,
+         [] { return Kommentar->Memo1->lines().contains(NewFirstLine); }},
+        {"Egen text, Läs in", data + "/" + EgenTextFilNamn, OldText, NewText,
          [] {
              writeBytes(Datamapp + EgenTextInstNamn,
                         "DejaVu Sans\r\n12\r\nFet\r\nKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n300\r\n");
              Egentext->show();
          },
          [](const std::string&) { QTest::mouseClick(Egentext->Lesain, Qt::LeftButton); },
-         [] { return Egentext->Memo1->lines().contains(kNewFirstLine); }},
+         [] { return Egentext->Memo1->lines().contains(NewFirstLine); }},
         {"the point conditions, Hämta", folder + "/poang.str", joined(points), joined(newPoints),
          [] { openPointEditor(); },
          [](const std::string& path) {
@@ -228,7 +228,7 @@ TEST_F(ReadersTellFirst, EveryReaderOfAPlayersFileOrTheDataFolderTellsFirst)
     };
     for (const auto& r : readers) {
         SCOPED_TRACE(r.what);
-        plantHalfWritten(r.path, kOldText, kNewText);
+        plantHalfWritten(r.path, OldText, NewText);
         platform::clearDialogLog();
         try {
             r.read(r.path);

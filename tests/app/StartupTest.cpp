@@ -637,8 +637,8 @@ struct CloseCase {
 
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.what; }
 
-const char* const kSaveQuestion = "Ska systemet sparas innan programmet stängs?";
-const char* const kCloseQuestion = "Ska programmet stängas?";
+const char* const SaveQuestion = "Ska systemet sparas innan programmet stängs?";
+const char* const CloseQuestion = "Ska programmet stängas?";
 
 class CloseQuery : public ::testing::TestWithParam<CloseCase> {};
 
@@ -685,44 +685,44 @@ TEST_P(CloseQuery, AsksAndClosesOnlyAsAllowed)
 
 INSTANTIATE_TEST_SUITE_P(
     Stop, CloseQuery,
-    ::testing::Values(CloseCase{"NoSystemNo", 0, 0, 0, {platform::Answer::No}, {kCloseQuestion}, false},
-                      CloseCase{"NoSystemYes", 0, 0, 0, {platform::Answer::Yes}, {kCloseQuestion}, true},
-                      CloseCase{"NoSystemBoxClosed", 0, 0, 0, {platform::Answer::Closed}, {kCloseQuestion}, true},
-                      CloseCase{"SavedSystemAsksOnlyToClose", 1, 0, 1, {platform::Answer::No}, {kCloseQuestion}, false},
+    ::testing::Values(CloseCase{"NoSystemNo", 0, 0, 0, {platform::Answer::No}, {CloseQuestion}, false},
+                      CloseCase{"NoSystemYes", 0, 0, 0, {platform::Answer::Yes}, {CloseQuestion}, true},
+                      CloseCase{"NoSystemBoxClosed", 0, 0, 0, {platform::Answer::Closed}, {CloseQuestion}, true},
+                      CloseCase{"SavedSystemAsksOnlyToClose", 1, 0, 1, {platform::Answer::No}, {CloseQuestion}, false},
                       CloseCase{"UnsavedCouponsYesSavesAndStays",
                                 1,
                                 0,
                                 0,
                                 {platform::Answer::Yes, platform::Answer::Cancel},
-                                {kSaveQuestion},
+                                {SaveQuestion},
                                 false},
                       CloseCase{"UnsavedSingleRowsYesSavesAndStays",
                                 0,
                                 1,
                                 0,
                                 {platform::Answer::Yes, platform::Answer::Cancel},
-                                {kSaveQuestion},
+                                {SaveQuestion},
                                 false},
                       CloseCase{"UnsavedNoThenNo",
                                 1,
                                 0,
                                 0,
                                 {platform::Answer::No, platform::Answer::No},
-                                {kSaveQuestion, kCloseQuestion},
+                                {SaveQuestion, CloseQuestion},
                                 false},
                       CloseCase{"UnsavedNoThenYes",
                                 1,
                                 0,
                                 0,
                                 {platform::Answer::No, platform::Answer::Yes},
-                                {kSaveQuestion, kCloseQuestion},
+                                {SaveQuestion, CloseQuestion},
                                 true},
                       CloseCase{"UnsavedClosedThenClosed",
                                 0,
                                 1,
                                 0,
                                 {platform::Answer::Closed, platform::Answer::Closed},
-                                {kSaveQuestion, kCloseQuestion},
+                                {SaveQuestion, CloseQuestion},
                                 true}),
     [](const ::testing::TestParamInfo<CloseCase>& p) { return std::string(p.param.what); });
 

@@ -60,7 +60,7 @@ TEST_F(OtherRulesEditor, CountLabelsFlipAndDropTheSystemOncePerActivationOrCount
 
     // "Beräkna radantal" shows the count and re-arms the drop.
     click(f->Button3);
-    EXPECT_NE(V65x->LabelRadantal->text(), QString::number(kBuiltRows));
+    EXPECT_NE(V65x->LabelRadantal->text(), QString::number(BuiltRows));
     fakeBuiltSystem();
     click(f->LU[0]);
     EXPECT_EQ(OvrigaUdda[0], 1);

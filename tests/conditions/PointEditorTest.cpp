@@ -380,7 +380,7 @@ TEST_F(PointEditor, HostileFilesGetOneBoundedMessageAndChangeNothing)
         std::string bytes;
         QString box;  // the whole text, or empty when checked by its parts
     } fall[] = {
-        {"ten times the largest file, all line feeds", std::string(10 * sitrel::kPointsFileMaxBytes, '\n'),
+        {"ten times the largest file, all line feeds", std::string(10 * sitrel::PointsFileMaxBytes, '\n'),
          QStringLiteral("Filen ") + fil + lases + QStringLiteral("Filen är större än 65536 byte.")},
         {"a line with NUL bytes (UTF-16 without a byte-order mark)",
          withLine(5, std::string("4\0"

@@ -18,7 +18,7 @@ using sitrel::test::RecordingPrinter;
 
 namespace {
 
-const QString kTooSmall = QStringLiteral("För liten skrivyta. Välj mindre tecken.");
+const QString TooSmall = QStringLiteral("För liten skrivyta. Välj mindre tecken.");
 
 class InfoTest : public ::testing::Test {
 protected:
@@ -111,7 +111,7 @@ TEST_F(InfoTest, FontTooLargeForTheSampleLineRefusesToPrint)
     QTest::mouseClick(window->Button2, Qt::LeftButton);
     EXPECT_TRUE(rec->jobs.empty());
     EXPECT_TRUE(rec->texts.empty());
-    EXPECT_EQ(shownTexts(), QStringList{kTooSmall});
+    EXPECT_EQ(shownTexts(), QStringList{TooSmall});
 }
 
 TEST_F(InfoTest, PageThatHoldsNoLineRefusesInsteadOfLooping)
@@ -121,7 +121,7 @@ TEST_F(InfoTest, PageThatHoldsNoLineRefusesInsteadOfLooping)
     setNumberedLines(3);
     QTest::mouseClick(window->Button2, Qt::LeftButton);
     EXPECT_TRUE(rec->jobs.empty());
-    EXPECT_EQ(shownTexts(), QStringList{kTooSmall});
+    EXPECT_EQ(shownTexts(), QStringList{TooSmall});
 }
 
 TEST_F(InfoTest, NoPrinterPrintsNothing)

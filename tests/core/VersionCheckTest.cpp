@@ -150,9 +150,9 @@ TEST_F(VersionCheck, ALongAnswerIsShownCutAndALargerOneNotAtAll)
 {
     // Within the body limit: shown, cut to 200 characters, line ends as blanks.
     std::string lang = "Ny version!\r\n";
-    while (lang.size() < kVersionAnswerMaxBytes)
+    while (lang.size() < VersionAnswerMaxBytes)
         lang += "Läs mer på webbplatsen. ";
-    lang.resize(kVersionAnswerMaxBytes);
+    lang.resize(VersionAnswerMaxBytes);
     {
         LocalTlsServer server(cert, {200, "text/plain; charset=utf-8", lang});
         serveAndCheck(server);
@@ -214,7 +214,7 @@ TEST(VersionCheckAtStart, AStallingServerNeitherDelaysTheStartNorFreezesTheWindo
     const auto cert = TestCertificate::make(sitrel::test::testTempDir(), "stallserver", "IP:127.0.0.1");
     setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
     LocalTlsServer::Reply reply{200, "text/plain", "Version 21.0 finns."};
-    reply.stallMs = LocalTlsServer::kUntilReleased;
+    reply.stallMs = LocalTlsServer::UntilReleased;
     LocalTlsServer server(cert, reply);
     setenv("SITREL_VERSION_SERVER", server.hostAndPort().c_str(), 1);
 
@@ -229,7 +229,7 @@ TEST(VersionCheckAtStart, AStallingServerNeitherDelaysTheStartNorFreezesTheWindo
 
     // Timer events handled while the server holds the request: the window
     // answers. The longest time between two of them is printed as a figure.
-    constexpr int kTicksWhileHeld = 10;
+    constexpr int TicksWhileHeld = 10;
     int ticksWhileHeld = 0;
     bool shownBeforeTheAnswer = false;
     qint64 lastTick = clock.elapsed();
@@ -238,16 +238,16 @@ TEST(VersionCheckAtStart, AStallingServerNeitherDelaysTheStartNorFreezesTheWindo
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         longestGap = std::max(longestGap, clock.elapsed() - lastTick);
         lastTick = clock.elapsed();
-        if (ticksWhileHeld >= kTicksWhileHeld || server.requests().empty())
+        if (ticksWhileHeld >= TicksWhileHeld || server.requests().empty())
             return;
         shownBeforeTheAnswer = shownBeforeTheAnswer || !shownTexts().isEmpty();
-        if (++ticksWhileHeld == kTicksWhileHeld)
+        if (++ticksWhileHeld == TicksWhileHeld)
             server.release();
     });
     ticker.start(10);
     waitForTheCheck();
     ticker.stop();
-    EXPECT_EQ(ticksWhileHeld, kTicksWhileHeld) << "the window did not answer while the check waited";
+    EXPECT_EQ(ticksWhileHeld, TicksWhileHeld) << "the window did not answer while the check waited";
     EXPECT_FALSE(shownBeforeTheAnswer) << "an answer came before the server gave it";
     std::printf("start-up %lld ms; longest time without an answer while the check waited %lld ms\n",
                 static_cast<long long>(startMs), static_cast<long long>(longestGap));

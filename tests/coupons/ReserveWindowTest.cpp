@@ -10,8 +10,8 @@
 namespace sitrel::test {
 namespace {
 
-constexpr int kRow1Middle = 158 + 13;
-constexpr int kRow2Middle = 184 + 13;
+constexpr int Row1Middle = 158 + 13;
+constexpr int Row2Middle = 184 + 13;
 
 // Press at the first point of the client area, move through the others and
 // release at the last, all through the window as the mouse grab delivers it.
@@ -45,7 +45,7 @@ TEST_F(ReserveWindow, ALabelLetGoAtLeftEdge100LandsInSlot2)
         ASSERT_EQ(w.R[1][5]->x(), 177);
         // The label's centre follows the mouse through the gaps between the
         // other labels; let go where its left edge is at 100.
-        drag({{185, kRow1Middle}, {196, kRow1Middle}, {130, kRow1Middle}, {108, kRow1Middle}});
+        drag({{185, Row1Middle}, {196, Row1Middle}, {130, Row1Middle}, {108, Row1Middle}});
         EXPECT_EQ(w.SlappX, 100);
         EXPECT_EQ(w.TillPlats, 2);
         EXPECT_EQ(slotsOf(1), (std::vector<int>{1, 3, 4, 5, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
@@ -60,7 +60,7 @@ TEST_F(ReserveWindow, ALegOneLabelOverLegTwosRowStaysPut)
 {
     openReserver([] {
         TReserver& w = *Reserver;
-        drag({{141, kRow1Middle}, {141, kRow2Middle}, {152, kRow2Middle}, {240, kRow2Middle}});
+        drag({{141, Row1Middle}, {141, Row2Middle}, {152, Row2Middle}, {240, Row2Middle}});
         EXPECT_EQ(w.R[1][3]->x(), 133);
         EXPECT_EQ(w.R[1][3]->y(), 162);
         EXPECT_EQ(ReservPlats[1][3], 3);
@@ -100,7 +100,7 @@ TEST_F(ReserveWindow, TheCloseStoresModeOrderFixedReservesAndTheLetter)
         typeInto(w.FR[1][1], QStringLiteral("7"));
         typeInto(w.FR[1][2], QStringLiteral("0"));
         typeInto(w.FR[3][2], QStringLiteral("20"));
-        drag({{185, kRow1Middle}, {196, kRow1Middle}, {130, kRow1Middle}, {108, kRow1Middle}});
+        drag({{185, Row1Middle}, {196, Row1Middle}, {130, Row1Middle}, {108, Row1Middle}});
         click(w.Button5);
         EXPECT_FALSE(w.isVisible());
     });

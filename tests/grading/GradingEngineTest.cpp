@@ -20,11 +20,11 @@ std::array<int64_t, 6> topClasses()
             rowsWithCorrect(3), rowsWithCorrect(4), rowsWithCorrect(5)};
 }
 
-const LegSets kCouponA = {{{}, {1, 2}, {3}, {4, 5, 6}, {7}, {8}}};
+const LegSets CouponA = {{{}, {1, 2}, {3}, {4, 5, 6}, {7}, {8}}};
 
 TEST_F(GradingTest, GroupCouponWithoutScratchedHorses)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     winners({2, 3, 5, 7, 8});
     KlassUtdelning[5] = 12345;
     const GradingOutcome out = gradeSystem();
@@ -43,7 +43,7 @@ TEST_F(GradingTest, GroupCouponWithoutScratchedHorses)
 // rows, two of them through the reserve 4, which also won.
 TEST_F(GradingTest, FixedReserveTakesTheScratchedHorsesEntry)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     ReservLage = ReservLageKod::FastaReserver;
     FastaReserver[3][1] = 4;
     FastaReserver[3][2] = 7;
@@ -81,7 +81,7 @@ TEST_F(GradingTest, ScratchedHorsesEntryGoesToItsReserve)
         SCOPED_TRACE("R1 " + std::to_string(c.r1) + ", R2 " + std::to_string(c.r2) + ", order from " +
                      std::to_string(c.order1) + ", winner " + std::to_string(c.winner));
         freshTables();
-        groupCouponOfA(kCouponA);
+        groupCouponOfA(CouponA);
         for (int p = 1; p <= 15; ++p)
             Turordning[3][p] = 0;
         Turordning[3][1] = static_cast<uint8_t>(c.order1);
@@ -98,7 +98,7 @@ TEST_F(GradingTest, ScratchedHorsesEntryGoesToItsReserve)
 
 TEST_F(GradingTest, HorseCouponCountedFromItsLegs)
 {
-    horseCoupons({kCouponA});
+    horseCoupons({CouponA});
     winners({2, 3, 9, 7, 8});
     gradeSystem();
     EXPECT_EQ(topClasses(), (std::array<int64_t, 6>{0, 0, 0, 3, 3, 0}));
@@ -206,7 +206,7 @@ TEST_F(GradingTest, ReserveModesGiveTheirCandidates)
 
 TEST_F(GradingTest, NextLegAndBestClass)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     gradeSystem();
     EXPECT_EQ(rowsWithCorrect(0), 6);
 
@@ -324,7 +324,7 @@ TEST(GradingTexts, GridAndCouponTexts)
 
 TEST_F(GradingTest, ResultFileOfACoupon)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     winners({2, 3, 5, 7, 8});
     KlassUtdelning[5] = 12345;
     SystemNamn = "NN";

@@ -33,7 +33,7 @@ namespace {
 
 using namespace platform;
 
-const LegSets kCouponA = {{{}, {1, 2}, {3}, {4, 5, 6}, {7}, {8}}};
+const LegSets CouponA = {{{}, {1, 2}, {3}, {4, 5, 6}, {7}, {8}}};
 
 class GradingWindow : public ProgramFixture {
 protected:
@@ -71,7 +71,7 @@ TEST_F(GradingWindow, NoSystemIsRefusedAfterTheGridAndLabelsAreReset)
 {
     // A winner entered while a system existed, then the system gone and the
     // horse regrouped: "Rätta" still prepares the window, then refuses.
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     open();
     pressLabel(w().rr[2][3]);
     ASSERT_EQ(w().rr[2][3]->color(), clFuchsia);
@@ -101,7 +101,7 @@ TEST_F(GradingWindow, NoSystemIsRefusedAfterTheGridAndLabelsAreReset)
 
 TEST_F(GradingWindow, GroupCouponGradedWithPayoutAndSavedAsResultFile)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     open();
     ASSERT_TRUE(w().isVisible());
     EXPECT_EQ(w().Rettlista->rowCount(), 6);
@@ -145,7 +145,7 @@ TEST_F(GradingWindow, ActivationTakesTheSystemPrintoutsFont)
 {
     QFont chosen = platform::pointFont(QStringLiteral("Courier New"), 12, true);
     Skriva->FontDialog1 = chosen;
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     open();
     ASSERT_TRUE(w().isVisible());
     EXPECT_EQ(w().FontDialogV75res.family(), chosen.family());
@@ -155,7 +155,7 @@ TEST_F(GradingWindow, ActivationTakesTheSystemPrintoutsFont)
 
 TEST_F(GradingWindow, EkonomiOpensTheLedger)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     open();
     ASSERT_FALSE(Ekonomi->isVisible());
     QTest::mouseClick(w().Button8, Qt::LeftButton);
@@ -164,7 +164,7 @@ TEST_F(GradingWindow, EkonomiOpensTheLedger)
 
 TEST_F(GradingWindow, ScratchedHorseTakesItsFixedReserve)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     ReservLage = ReservLageKod::FastaReserver;
     FastaReserver[3][1] = 4;
     FastaReserver[3][2] = 7;
@@ -190,7 +190,7 @@ TEST_F(GradingWindow, ScratchedHorseTakesItsFixedReserve)
 
 TEST_F(GradingWindow, WinnerClicksMarkMoveClearAndFollowInTheChanceWindow)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     open();
     pressLabel(w().rr[1][2]);
     EXPECT_EQ(text(w().rr[1][2]), "2");
@@ -213,7 +213,7 @@ TEST_F(GradingWindow, WinnerClicksMarkMoveClearAndFollowInTheChanceWindow)
 
 TEST_F(GradingWindow, RegroupedWinnerIsRepaintedByTheMainWindowsButton)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     open();
     pressLabel(w().rr[2][3]);
     ASSERT_EQ(w().rr[2][3]->color(), clFuchsia);
@@ -226,7 +226,7 @@ TEST_F(GradingWindow, RegroupedWinnerIsRepaintedByTheMainWindowsButton)
 
 TEST_F(GradingWindow, PayoutEntryKeepsTheLastGoodValue)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     open();
     typePayout(5, QStringLiteral("250"));
     EXPECT_EQ(platform::toStd(w().Utd[5]->text()), "     250");
@@ -254,7 +254,7 @@ TEST_F(GradingWindow, PayoutEntryKeepsTheLastGoodValue)
 
 TEST_F(GradingWindow, ReserveOrderClicksOnTheLabels)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     open();
     QTest::mouseClick(w().Turo[1][3], Qt::LeftButton);
     QStringList shown;
@@ -267,7 +267,7 @@ TEST_F(GradingWindow, ReserveOrderClicksOnTheLabels)
 
 TEST_F(GradingWindow, ActivationEmptiesTheResultButKeepsTheEntries)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     open();
     clickWinners({2, 3, 5, 7, 8});
     grade();
@@ -281,7 +281,7 @@ TEST_F(GradingWindow, ActivationEmptiesTheResultButKeepsTheEntries)
 
 TEST_F(GradingWindow, NextLegShowsEachHorsesRows)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     open();
     clickWinners({2, 3, 0, 0, 0});
     EXPECT_FALSE(w().Knappnesta->isEnabled());
@@ -301,7 +301,7 @@ TEST_F(GradingWindow, NextLegShowsEachHorsesRows)
 
 TEST_F(GradingWindow, PrintoutOnTheRecordingCanvas)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     open();
     clickWinners({2, 3, 5, 7, 8});
     typePayout(5, QStringLiteral("12345"));
@@ -363,7 +363,7 @@ TEST_F(GradingWindow, PrintoutContinuesOnFurtherPages)
 
 TEST_F(GradingWindow, TooSmallAPageIsRefused)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     open();
     clickWinners({2, 3, 5, 7, 8});
     grade();
@@ -381,7 +381,7 @@ TEST_F(GradingWindow, TooSmallAPageIsRefused)
 
 TEST_F(GradingWindow, OrientationIsRememberedFromCloseToActivation)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     open();
     printer().setOrientation(Orientation::Landscape);
     w().closeForm();
@@ -396,7 +396,7 @@ TEST_F(GradingWindow, OrientationIsRememberedFromCloseToActivation)
 
 TEST_F(GradingWindow, SaveRoundWritesTheSystemAndMarksTheRound)
 {
-    groupCouponOfA(kCouponA);
+    groupCouponOfA(CouponA);
     open();
     QTemporaryDir dir;
     pushFileAnswer(dir.filePath(QStringLiteral("omgang")));

@@ -20,7 +20,7 @@ namespace {
 using platform::RecordingCanvas;
 using test::drawnText;
 
-const platform::PrintFont kRowFont{"Courier New", 80, false, false, false, false};
+const platform::PrintFont RowFont{"Courier New", 80, false, false, false, false};
 
 // The rows given, each with its number as the date and a note.
 LedgerCells rows(const std::vector<int>& numbers)
@@ -50,15 +50,15 @@ Printed print(RecordingCanvas& canvas, const LedgerCells& cells, int points)
 {
     platform::CanvasTarget target(canvas);
     Printed out;
-    out.outcome = printLedger(target, cells, points, kRowFont, [&out] { ++out.narrowCalls; });
+    out.outcome = printLedger(target, cells, points, RowFont, [&out] { ++out.narrowCalls; });
     return out;
 }
 
 // 10 pixels a millimetre down and 20 across: the margins are 100 and 200
 // pixels, 12 points give a line of round(12 * 10 / 2.54 * 7 / 6) = 55 pixels.
-constexpr int kTop = 100;
-constexpr int kLeft = 200;
-constexpr int kPitch = 55;
+constexpr int PageTop = 100;
+constexpr int PageLeft = 200;
+constexpr int Pitch = 55;
 
 struct PageCase {
     const char* name;
@@ -91,10 +91,10 @@ TEST_P(LedgerPageEnd, RowsFillEachPageUnderTheHeadingsAndTurnOnlyForAnotherRow)
         const auto* t = drawnText(canvas, QStringLiteral("rad %1").arg(r));
         ASSERT_NE(t, nullptr) << r;
         EXPECT_EQ(t->page, (r - 1) / pc.rowsPerPage + 1) << r;
-        EXPECT_EQ(t->y, kTop + ((r - 1) % pc.rowsPerPage + 1) * kPitch) << r;
+        EXPECT_EQ(t->y, PageTop + ((r - 1) % pc.rowsPerPage + 1) * Pitch) << r;
         const auto* date = drawnText(canvas, platform::qs("2024-05-" + std::to_string(r)));
         ASSERT_NE(date, nullptr) << r;
-        EXPECT_EQ(date->x, kLeft);
+        EXPECT_EQ(date->x, PageLeft);
         EXPECT_EQ(date->y, t->y);
         EXPECT_GT(t->x, date->x);
     }
@@ -116,7 +116,7 @@ TEST(LedgerPrint, EmptyRowsAreLeftOutAndTheRowsCloseUp)
     canvas.setFontSize(12);
     ASSERT_EQ(print(canvas, rows({3, 50, 100}), 12).outcome, LedgerPrintOutcome::Printed);
     EXPECT_EQ(canvas.jobs.at(0).pages, 1);
-    const int ys[] = {kTop + kPitch, kTop + 2 * kPitch, kTop + 3 * kPitch};
+    const int ys[] = {PageTop + Pitch, PageTop + 2 * Pitch, PageTop + 3 * Pitch};
     const int numbers[] = {3, 50, 100};
     for (int i = 0; i < 3; ++i) {
         const auto* t = drawnText(canvas, QStringLiteral("rad %1").arg(numbers[i]));

@@ -22,8 +22,8 @@ using sitrel::test::RecordingPrinter;
 
 namespace {
 
-const QString kTooSmall = QStringLiteral("För liten skrivyta. Välj mindre tecken.");
-const QString kNarrow = QStringLiteral("För liten skrivyta. Ändra tecken/pappersstorl");
+const QString TooSmall = QStringLiteral("För liten skrivyta. Välj mindre tecken.");
+const QString NarrowPageText = QStringLiteral("För liten skrivyta. Ändra tecken/pappersstorl");
 
 class LedgerWindow : public ::testing::Test {
 protected:
@@ -197,7 +197,7 @@ TEST_F(LedgerWindow, NarrowPageIsNoticedAndPrintedAllTheSame)
     printer().setFontSize(12);
     type(1, 1, QStringLiteral("x"));
     window->Button4Click();
-    EXPECT_EQ(shownTexts(), QStringList{kNarrow});
+    EXPECT_EQ(shownTexts(), QStringList{NarrowPageText});
     ASSERT_EQ(rec->jobs.size(), 1u);
     EXPECT_EQ(rec->pageTexts(0, 1).size(), 10);
 }
@@ -209,7 +209,7 @@ TEST_F(LedgerWindow, PitchOfZeroRefusesThePrint)
     printer().setFontSize(8);
     type(1, 1, QStringLiteral("x"));
     window->Button4Click();
-    EXPECT_EQ(shownTexts(), QStringList{kTooSmall});
+    EXPECT_EQ(shownTexts(), QStringList{TooSmall});
 }
 
 TEST_F(LedgerWindow, FontChoiceGoesToThePrinterEvenWhenCancelled)

@@ -24,7 +24,7 @@ using namespace sitrel::platform;
 namespace {
 
 using Line = std::vector<std::string>;
-const Line kEmpty{"", "", ""};
+const Line EmptyLine{"", "", ""};
 
 using CompositionListWindow = ProgramFixture;
 
@@ -43,7 +43,7 @@ TEST_F(CompositionListWindow, LinesOfAnABSystem)
     for (int r = 1; r <= 6; ++r)
         EXPECT_EQ(line(r), expected[r - 1]) << "line " << r;
     for (int r = 7; r <= 120; ++r)
-        ASSERT_EQ(line(r), kEmpty) << "line " << r;
+        ASSERT_EQ(line(r), EmptyLine) << "line " << r;
 }
 
 // Condition 1 ticks B in leg 1 and forbids one hit: every row whose leg 1 is
@@ -71,7 +71,7 @@ TEST_P(ExactHalves, RoundToEven)
     EXPECT_EQ(line(1), (Line{" 5  0  0  0", "        1", " 100 %"}));
     EXPECT_EQ(line(2), (Line{" 4  1  0  0", "        8", c.kvar}));
     EXPECT_EQ(line(3), (Line{" 3  2  0  0", c.rows32, "   0 %"}));
-    EXPECT_EQ(line(4), kEmpty);
+    EXPECT_EQ(line(4), EmptyLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kvar, ExactHalves,
@@ -174,7 +174,7 @@ TEST_F(CompositionListWindow, NejOnAllAsksFirst)
     QTest::mouseClick(V65x->Allanej, Qt::LeftButton);
     for (int r = 1; r <= 6; ++r)
         EXPECT_EQ(cell(2, r), "  Nej ") << r;
-    EXPECT_EQ(line(7), kEmpty);
+    EXPECT_EQ(line(7), EmptyLine);
     EXPECT_EQ(V65x->NejPanel->caption(), QStringLiteral("6 Nej"));
     EXPECT_EQ(text(V65x->Lantalraderutan), "0");
     EXPECT_EQ(text(V65x->LabelRadantal), "0");
@@ -220,7 +220,7 @@ TEST_F(CompositionListWindow, ClearingTheMarksLeavesNoCurrentLine)
 
     pushAnswer(Answer::Yes);
     QTest::mouseClick(V65x->Button10, Qt::LeftButton);
-    ASSERT_EQ(line(1), kEmpty);
+    ASSERT_EQ(line(1), EmptyLine);
     EXPECT_EQ(V65x->ABClista->row(), -1);
     EXPECT_FALSE(V65x->ABClista->selectionModel()->hasSelection());
 }
@@ -242,7 +242,7 @@ TEST_P(ShorterList, KeepsOnlyAListedCurrentLine)
     pressListCell(0, GetParam().selected);  // the same press takes its "Nej" away again
     pressCell(1, 2, 2);                     // B again: unmarked
     ASSERT_EQ(text(V65x->Maxrader), "16");
-    ASSERT_EQ(line(6), kEmpty);
+    ASSERT_EQ(line(6), EmptyLine);
     EXPECT_EQ(V65x->ABClista->row(), GetParam().after);
     EXPECT_EQ(V65x->ABClista->selectionModel()->hasSelection(), GetParam().after != -1);
 }

@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kIssuer = "<issuer company=\"Sitrel\" version=\"20.1\" product=\"Sitrel for V5\">";
+const char* const IssuerLine = "<issuer company=\"Sitrel\" version=\"20.1\" product=\"Sitrel for V5\">";
 
 class AtgWindow : public ProgramFixture {
 protected:
@@ -104,7 +104,7 @@ TEST_F(AtgWindow, ExampleFileByteForByte)
     const std::string path = dir + "/lordag-A914.xml";
     const std::string bytes = fileBytes(path);
     EXPECT_EQ(bytes, crlfLines({
-                         kIssuer,
+                         IssuerLine,
                          "<betcoupons>",
                          "<v5Coupon couponid=\"1\" date=\"2014-02-06\" trackcode=\"05\" betmultiplier=\"1\">",
                          "<leg legno=\"1\" marks=\"100100000001000\" />",
@@ -159,7 +159,7 @@ TEST_F(AtgWindow, FrameOnlyAndSingleRow)
     TATGFilform* w = open();
     EXPECT_EQ(w->labelalla->text(), QStringLiteral("alla kuponger, 0 st"));
     saveAs(dir + "/tom");
-    EXPECT_EQ(fileBytes(dir + "/tom-F979.xml"), crlfLines({kIssuer, "<betcoupons>", "</betcoupons>", "</issuer>"}));
+    EXPECT_EQ(fileBytes(dir + "/tom-F979.xml"), crlfLines({IssuerLine, "<betcoupons>", "</betcoupons>", "</issuer>"}));
 
     setSingleRows({{3, 5, 1, 12, 7}});
     reactivate(w);

@@ -123,16 +123,16 @@ TEST_F(OwnTextWindow, ATextManyTimesTallerThanTheMemoIsSavedAndPrintedAsShown)
     while (paragraph.size() < 250)
         paragraph += QStringLiteral("travhäst ");
     paragraph = paragraph.trimmed();
-    constexpr int kParagraphs = 60;
+    constexpr int Paragraphs = 60;
     w->Memo1->clear();
-    platform::setClipboardText(QStringList(kParagraphs, paragraph).join(QLatin1Char('\n')));
+    platform::setClipboardText(QStringList(Paragraphs, paragraph).join(QLatin1Char('\n')));
     press(w->Klistra);
     QApplication::processEvents();
-    ASSERT_EQ(w->Memo1->lines().size(), kParagraphs);
+    ASSERT_EQ(w->Memo1->lines().size(), Paragraphs);
 
     const QStringList shown = w->Memo1->displayedLines();
-    ASSERT_EQ(shown.size() % kParagraphs, 0) << shown.size() << " lines";
-    const qsizetype k = shown.size() / kParagraphs;
+    ASSERT_EQ(shown.size() % Paragraphs, 0) << shown.size() << " lines";
+    const qsizetype k = shown.size() / Paragraphs;
     ASSERT_GT(k, 3);
     EXPECT_EQ(shown.mid(0, k).join(u' '), paragraph);
     for (qsizetype i = k; i < shown.size(); ++i)

@@ -19,7 +19,7 @@ namespace {
 
 // Bold, italic, underline, strike-out, in the order of the file's lines.
 using Styles = std::array<bool, 4>;
-const char* const kWords[4] = {"Fet", "Kursiv", "Understruken", "Genomstruken"};
+const char* const Words[4] = {"Fet", "Kursiv", "Understruken", "Genomstruken"};
 
 template <class Settings>
 void setStyles(Settings& s, const Styles& on)
@@ -43,8 +43,8 @@ Styles only(int k)
     return s;
 }
 
-const Styles kNone{};
-const Styles kAll{true, true, true, true};
+const Styles NoStyles{};
+const Styles AllStyles{true, true, true, true};
 
 // One of the two files: its lines written with the given styles (all else at
 // the defaults), and the styles a read of lines gives over settings that had
@@ -74,7 +74,7 @@ FontFile fontFile(const char* name, std::size_t firstStyleLine, std::vector<std:
             }};
 }
 
-const FontFile kFiles[] = {
+const FontFile FontFiles[] = {
     fontFile<SkrivInstallning>("ninst.pap", 14, skrivInstLines, readSkrivInst),
     fontFile<KupongInstallning>("ninstV75.kup", 11, kupongInstLines, readKupongInst),
 };
@@ -83,30 +83,30 @@ const FontFile kFiles[] = {
 
 TEST(PrinterFontLines, EachStyleIsWrittenOnItsOwnLineAndReadBackAlone)
 {
-    for (const FontFile& file : kFiles)
+    for (const FontFile& file : FontFiles)
         for (int k = 0; k < 4; ++k) {
-            SCOPED_TRACE(std::string(file.name) + ", only " + kWords[k]);
+            SCOPED_TRACE(std::string(file.name) + ", only " + Words[k]);
             const std::vector<std::string> lines = file.write(only(k));
             ASSERT_GE(lines.size(), file.firstStyleLine + 4);
             for (int j = 0; j < 4; ++j)
                 EXPECT_EQ(lines[file.firstStyleLine + static_cast<std::size_t>(j)],
-                          (j == k ? "" : "ej") + std::string(kWords[j]));
+                          (j == k ? "" : "ej") + std::string(Words[j]));
             // A whole file sets every style, whatever was set before.
-            EXPECT_EQ(file.read(lines, kNone), only(k));
-            EXPECT_EQ(file.read(lines, kAll), only(k));
+            EXPECT_EQ(file.read(lines, NoStyles), only(k));
+            EXPECT_EQ(file.read(lines, AllStyles), only(k));
         }
 }
 
 TEST(PrinterFontLines, AFileCutAmongTheStyleLinesLeavesEveryMissingStyleOff)
 {
-    for (const FontFile& file : kFiles)
+    for (const FontFile& file : FontFiles)
         for (std::size_t kept = 1; kept < 4; ++kept) {
             SCOPED_TRACE(std::string(file.name) + ", " + std::to_string(kept) + " style lines kept");
-            std::vector<std::string> lines = file.write(kAll);
+            std::vector<std::string> lines = file.write(AllStyles);
             lines.resize(file.firstStyleLine + kept);
             Styles expected{};
             for (std::size_t j = 0; j < kept; ++j)
                 expected[j] = true;
-            EXPECT_EQ(file.read(lines, kAll), expected);
+            EXPECT_EQ(file.read(lines, AllStyles), expected);
         }
 }

@@ -27,12 +27,12 @@ using platform::RecordingCanvas;
 namespace {
 
 // The title that shows each family's section on the page.
-const QString kWinners = QStringLiteral("Vinnare");
-const QString kAbcd = QStringLiteral("Villkor på ABCD");
-const QString kStartNumbers = QStringLiteral("Villkor på startnr finns ej");
-const QString kPoints = QStringLiteral("Inget villkor på chansvärdering/poäng är aktivt");
-const QString kOthers = QStringLiteral("Övriga villkor på startnr, 0 st");
-const QString kWinChances = QStringLiteral("Vinstchanser utan ev. tilläggsvillkor och reduc.");
+const QString WinnersSection = QStringLiteral("Vinnare");
+const QString AbcdSection = QStringLiteral("Villkor på ABCD");
+const QString StartNumbersSection = QStringLiteral("Villkor på startnr finns ej");
+const QString PointsSection = QStringLiteral("Inget villkor på chansvärdering/poäng är aktivt");
+const QString Others = QStringLiteral("Övriga villkor på startnr, 0 st");
+const QString WinChancesSection = QStringLiteral("Vinstchanser utan ev. tilläggsvillkor och reduc.");
 
 class SingleRowPrintSections : public ProgramFixture {
 protected:
@@ -62,8 +62,8 @@ protected:
         QStringList titles;
         const int job = static_cast<int>(recording->jobs.size()) - 1;
         for (const auto& t : recording->texts)
-            if (t.job == job && (t.text == kWinners || t.text == kAbcd || t.text == kStartNumbers ||
-                                 t.text == kPoints || t.text == kOthers || t.text == kWinChances))
+            if (t.job == job && (t.text == WinnersSection || t.text == AbcdSection || t.text == StartNumbersSection ||
+                                 t.text == PointsSection || t.text == Others || t.text == WinChancesSection))
                 titles << t.text;
         return platform::toStd(titles.join(QLatin1Char('|')));
     }
@@ -84,23 +84,27 @@ TEST_F(SingleRowPrintSections, TheSecondWindowsBoxesChooseTheFamiliesOfASingleRo
         QStringList titles;
     };
     const Case cases[] = {
-        {"the boxes as they start", [] {}, {kWinners, kAbcd, kStartNumbers, kWinChances}},
-        {"Vinnare off", [&r] { r.CBVinnare->setChecked(false); }, {kAbcd, kStartNumbers, kWinChances}},
-        {"Villkor off", [&r] { r.CBVillkor->setChecked(false); }, {kWinners, kStartNumbers, kWinChances}},
-        {"Startnummer off", [&r] { r.CBStartnr->setChecked(false); }, {kWinners, kAbcd, kWinChances}},
-        {"ABCD-listan off", [&r] { r.CBABCD->setChecked(false); }, {kWinners, kAbcd, kStartNumbers}},
+        {"the boxes as they start", [] {}, {WinnersSection, AbcdSection, StartNumbersSection, WinChancesSection}},
+        {"Vinnare off",
+         [&r] { r.CBVinnare->setChecked(false); },
+         {AbcdSection, StartNumbersSection, WinChancesSection}},
+        {"Villkor off",
+         [&r] { r.CBVillkor->setChecked(false); },
+         {WinnersSection, StartNumbersSection, WinChancesSection}},
+        {"Startnummer off", [&r] { r.CBStartnr->setChecked(false); }, {WinnersSection, AbcdSection, WinChancesSection}},
+        {"ABCD-listan off", [&r] { r.CBABCD->setChecked(false); }, {WinnersSection, AbcdSection, StartNumbersSection}},
         {"Chans/poäng on alone",
          [&r] { r.CBChans->setChecked(true); },
-         {kWinners, kAbcd, kStartNumbers, kPoints, kWinChances}},
+         {WinnersSection, AbcdSection, StartNumbersSection, PointsSection, WinChancesSection}},
         {"Övrigt on alone",
          [&r] { r.CBOvrigt->setChecked(true); },
-         {kWinners, kAbcd, kStartNumbers, kOthers, kWinChances}},
+         {WinnersSection, AbcdSection, StartNumbersSection, Others, WinChancesSection}},
         {"Chans/poäng and Övrigt on",
          [&r] {
              r.CBChans->setChecked(true);
              r.CBOvrigt->setChecked(true);
          },
-         {kWinners, kAbcd, kStartNumbers, kPoints, kOthers, kWinChances}},
+         {WinnersSection, AbcdSection, StartNumbersSection, PointsSection, Others, WinChancesSection}},
     };
     for (const Case& c : cases) {
         r.CBVinnare->setChecked(true);
@@ -120,7 +124,7 @@ TEST_F(SingleRowPrintSections, ACouponSystemIgnoresTheSecondWindowsBoxes)
     const TReducerader& r = *Reducerader;
     for (platform::CheckBox* box : {r.CBVinnare, r.CBVillkor, r.CBABCD, r.CBStartnr, r.CBChans, r.CBOvrigt})
         box->setChecked(false);
-    EXPECT_EQ(printedTitles(),
-              platform::toStd(
-                  (QStringList{kWinners, kAbcd, kStartNumbers, kPoints, kOthers, kWinChances}).join(QLatin1Char('|'))));
+    EXPECT_EQ(printedTitles(), platform::toStd((QStringList{WinnersSection, AbcdSection, StartNumbersSection,
+                                                            PointsSection, Others, WinChancesSection})
+                                                   .join(QLatin1Char('|'))));
 }

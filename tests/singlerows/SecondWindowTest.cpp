@@ -30,7 +30,7 @@
 namespace sitrel::test {
 namespace {
 
-const QColor kTeal(0, 170, 170);
+const QColor Teal(0, 170, 170);
 
 std::vector<std::string> stakeLines(int horses)
 {
@@ -109,7 +109,7 @@ TEST_F(SecondWindowTest, ChanceEditsFollowEveryKeystroke)
     typeOver(w.p[2][9], QStringLiteral("5"));
     EXPECT_EQ(text(w.LSummaAvd[2]), std::to_string(AvdPoangSumma[2]));
     EXPECT_EQ(AvdPoangSumma[2], HastPoang[2][1] + HastPoang[2][2] + 30 + HastPoang[2][4] + 5);
-    EXPECT_EQ(colorOf(w.p[2][9]), kTeal);
+    EXPECT_EQ(colorOf(w.p[2][9]), Teal);
     typeOver(w.p[2][4], QStringLiteral("0"));
     EXPECT_EQ(colorOf(w.p[2][4]), platform::clWhite);
     EXPECT_EQ(colorOf(w.p[2][3]), platform::clFuchsia);
@@ -297,7 +297,7 @@ TEST_F(SecondWindowTest, SpreadWindowsTextsColoursAndPlaces)
     EXPECT_EQ(text(g.L[1][1]), "25");
     EXPECT_EQ(colorOf(g.L[1][1]), platform::clFuchsia);
     EXPECT_EQ(text(g.L[1][5]), "0");
-    EXPECT_EQ(colorOf(g.L[1][5]), kTeal);
+    EXPECT_EQ(colorOf(g.L[1][5]), Teal);
     EXPECT_EQ(text(g.L[6][1]), "100");
     EXPECT_EQ(colorOf(g.L[6][1]), platform::clFuchsia);
     EXPECT_EQ(g.L[6][3]->objectName(), QStringLiteral("l63"));
@@ -308,7 +308,7 @@ TEST_F(SecondWindowTest, SpreadWindowsTextsColoursAndPlaces)
     streckoreduc->FormActivate();
     EXPECT_EQ(colorOf(g.L[2][2]), platform::clWhite);
     EXPECT_EQ(text(g.L[2][9]), "12");
-    EXPECT_EQ(colorOf(g.L[2][9]), kTeal);
+    EXPECT_EQ(colorOf(g.L[2][9]), Teal);
     click(streckoreduc->Button3);
     EXPECT_TRUE(Inforeducering->isVisible());
 
@@ -332,7 +332,7 @@ TEST_F(SecondWindowTest, SpreadWindowsTextsColoursAndPlaces)
     EXPECT_EQ(text(s.L[1][1]), "33");
     EXPECT_EQ(colorOf(s.L[1][1]), platform::clFuchsia);
     EXPECT_EQ(text(s.L[1][9]), "33");
-    EXPECT_EQ(colorOf(s.L[1][9]), kTeal);
+    EXPECT_EQ(colorOf(s.L[1][9]), Teal);
     EXPECT_EQ(text(s.L[1][4]), "0");
     EXPECT_EQ(colorOf(s.L[1][4]), platform::clWhite);
     EXPECT_EQ(text(s.L[7][1]), "100");

@@ -77,8 +77,8 @@ struct SingleRowWindowsTest : ProgramFixture {
     }
 };
 
-const char* const kTenRows[10] = {"1-4-2-1-3", "2-2-3-3-2", "3-1-2-4-4", "3-4-2-4-4", "3-4-4-2-4",
-                                  "4-1-3-2-1", "4-1-4-4-2", "4-3-1-4-4", "4-4-3-3-3", "4-4-4-3-1"};
+const char* const TenRows[10] = {"1-4-2-1-3", "2-2-3-3-2", "3-1-2-4-4", "3-4-2-4-4", "3-4-4-2-4",
+                                 "4-1-3-2-1", "4-1-4-4-2", "4-3-1-4-4", "4-4-3-3-3", "4-4-4-3-1"};
 
 std::string rowText(int32_t j)
 {
@@ -98,7 +98,7 @@ TEST_F(SingleRowWindowsTest, SeededRunShowsTenRowsOnTheMainWindow)
 
     ASSERT_EQ(AntalEnkelrader, 10);
     for (int j = 1; j <= 10; ++j)
-        EXPECT_EQ(rowText(j), kTenRows[j - 1]) << j;
+        EXPECT_EQ(rowText(j), TenRows[j - 1]) << j;
     MainWindowControls& m = *V65x;
     EXPECT_EQ(text(m.LabelRadantal), "10");
     EXPECT_EQ(text(m.LabelKup), "enkelrader");
@@ -420,7 +420,7 @@ struct DropWay {
 
 void PrintTo(const DropWay& way, std::ostream* os) { *os << way.name; }
 
-const DropWay kDropWays[] = {
+const DropWay DropWays[] = {
     {"MarkPressed", [] { pressCell(1, 1, 5); }},
     {"FlerkupongOverTheSingleRows",
      [] {
@@ -466,7 +466,7 @@ TEST_P(SingleRowListDrop, TheSingleRowListClosesWhenItsSystemIsDropped)
     EXPECT_FALSE(list.isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(, SingleRowListDrop, ::testing::ValuesIn(kDropWays),
+INSTANTIATE_TEST_SUITE_P(, SingleRowListDrop, ::testing::ValuesIn(DropWays),
                          [](const ::testing::TestParamInfo<DropWay>& p) { return std::string(p.param.name); });
 
 }  // namespace

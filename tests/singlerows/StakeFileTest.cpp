@@ -129,7 +129,7 @@ TEST(StakeFile, MissingOversizedAndReadFiles)
     EXPECT_EQ(r.content.heading, "Testbanan, 12.30");  // "ö" read back from the code page
     EXPECT_EQ(r.content.chance[3][4], 34);
 
-    std::ofstream(dir + "big.txt") << std::string(kStakeFileMaxBytes + 1, '1');
+    std::ofstream(dir + "big.txt") << std::string(StakeFileMaxBytes + 1, '1');
     r = readStakeFile(dir + "big.txt");
     EXPECT_EQ(r.outcome, StakeFileOutcome::Unreadable);
     EXPECT_EQ(r.message, "Filen kunde inte läsas in.");

@@ -79,7 +79,7 @@ protected:
         setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
         // The server answers when the test lets it: the fetch's own time
         // limit must not end it first on a loaded machine.
-        setTeletextLimitForTests(kHangCeilingMs);
+        setTeletextLimitForTests(HangCeilingMs);
         ProgramFixture::SetUp();
     }
 
@@ -88,7 +88,7 @@ protected:
     std::unique_ptr<LocalTlsServer> serveStalling()
     {
         LocalTlsServer::Reply reply{404, "text/html; charset=utf-8", "<html>saknas</html>"};
-        reply.stallMs = LocalTlsServer::kUntilReleased;
+        reply.stallMs = LocalTlsServer::UntilReleased;
         auto server = std::make_unique<LocalTlsServer>(cert, reply);
         setEnvironment("SITREL_TELETEXT_SERVER", server->hostAndPort().c_str());
         return server;
@@ -138,10 +138,10 @@ TEST_F(FetchBesideEventLoop, TheWindowAnswersWhileAPageIsAwaitedAndTheFailureIsT
         // Space on the button, twice over, while the page is awaited: a
         // player who thinks nothing happened.
         QPushButton* button = f.button();
-        constexpr int kTicksWhileHeld = 10;
+        constexpr int TicksWhileHeld = 10;
         int ticksWhileHeld = 0;
         const auto whileHeld = [&] {
-            if (ticksWhileHeld >= kTicksWhileHeld || server->requests().empty())
+            if (ticksWhileHeld >= TicksWhileHeld || server->requests().empty())
                 return;
             ++ticksWhileHeld;
             if (ticksWhileHeld == 1 || ticksWhileHeld == 2) {
@@ -150,13 +150,13 @@ TEST_F(FetchBesideEventLoop, TheWindowAnswersWhileAPageIsAwaitedAndTheFailureIsT
                 QCoreApplication::postEvent(
                     button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
             }
-            if (ticksWhileHeld == kTicksWhileHeld)
+            if (ticksWhileHeld == TicksWhileHeld)
                 server->release();
         };
         const qint64 pause = longestPause([&] { QTest::mouseClick(button, Qt::LeftButton); }, whileHeld);
         std::printf("%s: the longest pause while the page was awaited %lld ms\n", f.what,
                     static_cast<long long>(pause));
-        EXPECT_EQ(ticksWhileHeld, kTicksWhileHeld) << "the window froze while the page was awaited";
+        EXPECT_EQ(ticksWhileHeld, TicksWhileHeld) << "the window froze while the page was awaited";
 
         const std::size_t requests = server->requests().size();
         runPostedEvents();

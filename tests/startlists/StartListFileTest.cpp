@@ -32,7 +32,7 @@ std::vector<std::string> listLines(int propLinesBeforeOrder = 4,
     return l;
 }
 
-constexpr std::size_t kOdds = 2 + 90 + 30;  // first odds line with four proposition lines
+constexpr std::size_t FirstOddsLine = 2 + 90 + 30;  // first odds line with four proposition lines
 
 TEST(StartListFile, ReadsAFetchedListWithItsPropositionBlocks)
 {
@@ -105,9 +105,9 @@ TEST(StartListFile, NameLinesOddsAndStakes)
     std::vector<std::string> l = listLines();
     l[2 + 6] = "7  Alfa";
     l[2 + 7] = "8 ";  // two characters: no horse
-    l[kOdds + 7] = "3";
-    l[kOdds + 11] = "EJ";      // start 12 of leg 1 has no name
-    l[kOdds + 90 + 7] = "55";  // stake of a missing horse is not read
+    l[FirstOddsLine + 7] = "3";
+    l[FirstOddsLine + 11] = "EJ";      // start 12 of leg 1 has no name
+    l[FirstOddsLine + 90 + 7] = "55";  // stake of a missing horse is not read
     const StartListRead r = readStartListLines(l, StartListFileKind::Fetched);
     ASSERT_TRUE(r.values) << r.reason;
     EXPECT_EQ(r.values->hastNamn[1][7], "Alfa");
@@ -128,11 +128,11 @@ TEST(StartListFile, DamagedListsNameTheLine)
         int failedLine;
     };
     const Case cases[] = {
-        {"odds", kOdds + 2, "tre", static_cast<int>(kOdds + 3)},
-        {"stake", kOdds + 90 + 5, "12,5", static_cast<int>(kOdds + 96)},
-        {"stake above 100", kOdds + 90 + 5, "250", static_cast<int>(kOdds + 96)},
+        {"odds", FirstOddsLine + 2, "tre", static_cast<int>(FirstOddsLine + 3)},
+        {"stake", FirstOddsLine + 90 + 5, "12,5", static_cast<int>(FirstOddsLine + 96)},
+        {"stake above 100", FirstOddsLine + 90 + 5, "250", static_cast<int>(FirstOddsLine + 96)},
         {"order", 96, "Turordning: 1x", 97},
-        {"missing lines", kOdds + 100, nullptr, static_cast<int>(kOdds + 101)},
+        {"missing lines", FirstOddsLine + 100, nullptr, static_cast<int>(FirstOddsLine + 101)},
     };
     for (const Case& c : cases) {
         std::vector<std::string> l = listLines();
@@ -150,22 +150,22 @@ TEST(StartListFile, DamagedListsNameTheLine)
 TEST(StartListFile, SavedListNeedsAStakeForEveryRunningHorse)
 {
     std::vector<std::string> l = listLines();
-    l[kOdds + 3] = "EJ";
-    l[kOdds + 90 + 3] = "";  // scratched: no stake needed, 0
+    l[FirstOddsLine + 3] = "EJ";
+    l[FirstOddsLine + 90 + 3] = "";  // scratched: no stake needed, 0
     StartListRead r = readStartListLines(l, StartListFileKind::Saved);
     ASSERT_TRUE(r.values) << r.reason;
     EXPECT_EQ(r.values->streckProcent[1][4], 0);
-    l[kOdds + 90 + 4] = "";  // running horse without a stake
+    l[FirstOddsLine + 90 + 4] = "";  // running horse without a stake
     r = readStartListLines(l, StartListFileKind::Saved);
     EXPECT_FALSE(r.values);
-    EXPECT_EQ(r.failedLine, static_cast<int>(kOdds + 95));
+    EXPECT_EQ(r.failedLine, static_cast<int>(FirstOddsLine + 95));
 }
 
 TEST(StartListFile, SavedListWritesBackAndReadsToTheSameTables)
 {
     initialiseTables();
     std::vector<std::string> l = listLines();
-    l[kOdds + 20] = "EJ";
+    l[FirstOddsLine + 20] = "EJ";
     const StartListRead first = readStartListLines(l, StartListFileKind::Saved);
     ASSERT_TRUE(first.values);
     applyStartList(*first.values, StartListFileKind::Saved);

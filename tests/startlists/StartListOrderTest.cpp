@@ -23,7 +23,7 @@ std::vector<int> seq(std::initializer_list<int> head, int from, int to, std::ini
     return v;
 }
 
-const std::vector<int> kIdentity = seq({}, 1, 15);
+const std::vector<int> UnchangedOrder = seq({}, 1, 15);
 
 class StartListOrder : public ::testing::Test {
 protected:
@@ -38,7 +38,7 @@ protected:
 TEST_F(StartListOrder, CreationSetsIdentityAndRowPlaces)
 {
     for (int L = 1; L <= 7; ++L)
-        EXPECT_EQ(order(L), kIdentity);
+        EXPECT_EQ(order(L), UnchangedOrder);
     EXPECT_EQ(RadPosition[1], 23);
     EXPECT_EQ(RadPosition[2], 54);
     EXPECT_EQ(RadPosition[15], 457);
@@ -67,7 +67,7 @@ TEST_F(StartListOrder, StakeOrderWithTiesScratchedAndMissingHorses)
     EXPECT_EQ(order(2), seq({6, 4, 2, 1, 5}, 7, 15, {3}));
     EXPECT_EQ(order(3), seq({5, 2, 3, 4, 1}, 6, 15));
     EXPECT_EQ(order(4), seq({3, 2, 1}, 4, 15));
-    EXPECT_EQ(order(1), kIdentity);
+    EXPECT_EQ(order(1), UnchangedOrder);
     EXPECT_EQ(Lordning, "streck");
     EXPECT_EQ(EgenOrdningVisas, 0);
     EXPECT_EQ(EgenOrdningLast, 1);
@@ -79,7 +79,7 @@ TEST_F(StartListOrder, StakeOrderLeavesLegsSixAndSeven)
     EgenOrdning[7][1] = 2;
     EgenOrdning[7][2] = 1;
     OrdnaEfterStreck();
-    EXPECT_EQ(order(6), kIdentity);
+    EXPECT_EQ(order(6), UnchangedOrder);
     EXPECT_EQ(order(7), seq({2, 1}, 3, 15));
 }
 
@@ -110,7 +110,7 @@ TEST_F(StartListOrder, OddsOrderWithoutAStartListKeepsStartNumbers)
 {
     OrdnaEfterOdds();
     for (int L = 1; L <= 5; ++L)
-        EXPECT_EQ(order(L), kIdentity);
+        EXPECT_EQ(order(L), UnchangedOrder);
 }
 
 TEST_F(StartListOrder, PointsOrderCoversAllSevenLegs)
@@ -124,13 +124,13 @@ TEST_F(StartListOrder, PointsOrderCoversAllSevenLegs)
     orderByPoints();
     EXPECT_EQ(order(1), seq({3, 2, 1}, 4, 15));
     EXPECT_EQ(order(2), seq({2, 4, 3, 1}, 5, 15));
-    EXPECT_EQ(order(3), kIdentity);
+    EXPECT_EQ(order(3), UnchangedOrder);
     EXPECT_EQ(order(7), seq({15, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 1}, 1, 0));
     EXPECT_EQ(Lordning, "poäng");
 
     orderByStartNumber();
     for (int L = 1; L <= 7; ++L)
-        EXPECT_EQ(order(L), kIdentity);
+        EXPECT_EQ(order(L), UnchangedOrder);
     EXPECT_EQ(Lordning, "nr");
 }
 
@@ -155,8 +155,8 @@ TEST_F(StartListOrder, MoveBeforeOrAfterTheTarget)
         {7, 3, 0, seq({1, 2, 3, 7, 4, 5, 6}, 8, 15)},
         {3, 7, 1, seq({1, 2, 4, 5, 6, 3, 7}, 8, 15)},
         {3, 7, 0, seq({1, 2, 4, 5, 6, 7, 3}, 8, 15)},
-        {4, 3, 0, kIdentity},
-        {3, 4, 1, kIdentity},
+        {4, 3, 0, UnchangedOrder},
+        {3, 4, 1, UnchangedOrder},
         {3, 4, 0, seq({1, 2, 4, 3}, 5, 15)},
         {1, 15, 0, seq({}, 2, 15, {1})},
         {15, 1, 1, seq({15}, 1, 14)},
@@ -179,7 +179,7 @@ TEST_F(StartListOrder, MoveUsesTheDraggedHorsesLegAndDropParts)
     drag(102, 207, 1);
     EXPECT_EQ(FlyttaIEgenOrdning(), MoveResult::Moved);
     EXPECT_EQ(order(1), seq({1, 3, 4, 5, 6, 2, 7}, 8, 15));
-    EXPECT_EQ(order(2), kIdentity);
+    EXPECT_EQ(order(2), UnchangedOrder);
 
     // The horse at place 5 dropped on the name of the horse at place 2 goes
     // to place 2; on its odds label to place 3.
@@ -217,7 +217,7 @@ TEST_F(StartListOrder, DroppedOnItselfSavesTheOrder)
     chooseOwnOrder();
     drag(104, 104, 0);
     EXPECT_EQ(FlyttaIEgenOrdning(), MoveResult::Moved);
-    EXPECT_EQ(order(1), kIdentity);
+    EXPECT_EQ(order(1), UnchangedOrder);
     EXPECT_EQ(EgenOrdningSparad[3][15], 15);
     EXPECT_EQ(EgenOrdningLast, 1);
 }
@@ -225,7 +225,7 @@ TEST_F(StartListOrder, DroppedOnItselfSavesTheOrder)
 TEST_F(StartListOrder, OwnOrderComesBackAfterAnotherOrder)
 {
     chooseOwnOrder();  // before any move: nothing moves
-    EXPECT_EQ(order(1), kIdentity);
+    EXPECT_EQ(order(1), UnchangedOrder);
     EXPECT_EQ(Lordning, "egen");
     EXPECT_EQ(EgenOrdningAktiv, 1);
     drag(107, 101, 1);
@@ -271,12 +271,12 @@ TEST_F(StartListOrder, BackgroundDrop)
     OrdnaEfterStreck();
     BackgroundDrop d = dropOnBackground(RadPosition[6] + 20);
     EXPECT_STREQ(d.message, MsgOwnOrderFirstQuoted);
-    EXPECT_EQ(order(1), kIdentity);
+    EXPECT_EQ(order(1), UnchangedOrder);
 
     chooseOwnOrder();
     d = dropOnBackground(RadPosition[15] + 20);
     EXPECT_STREQ(d.message, MsgSomethingWrong);
-    EXPECT_EQ(order(1), kIdentity);
+    EXPECT_EQ(order(1), UnchangedOrder);
 
     d = dropOnBackground(RadPosition[6] + 20);
     EXPECT_EQ(d.message, nullptr);

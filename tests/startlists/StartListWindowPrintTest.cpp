@@ -23,8 +23,8 @@ using test::drawnText;
 
 // 10 pixels a millimetre both ways: margins of 100 pixels; 10 points give a
 // line of round(10 * 10 / 2.54 * 7 / 6) = 46 pixels.
-constexpr int kTop = 100;
-constexpr int kPitch = 46;
+constexpr int PageTop = 100;
+constexpr int Pitch = 46;
 
 class StartListWindowPrint : public ::testing::Test {
 protected:
@@ -90,13 +90,13 @@ TEST_P(StartListWindowPages, LegsFillPagesUnderThePageHeading)
         ASSERT_NE(heading, nullptr) << L;
         EXPECT_EQ(heading->page, (L - 1) / pc.legsPerPage + 1) << L;
         const int line = 3 + ((L - 1) % pc.legsPerPage) * 12;
-        EXPECT_EQ(heading->y, kTop + line * kPitch) << L;
+        EXPECT_EQ(heading->y, PageTop + line * Pitch) << L;
         // Horse 10 has the first row place, horse 1 the last.
         const auto* first = drawnText(canvas, platform::qs("Häst " + std::to_string(L) + "-10"));
         const auto* last = drawnText(canvas, platform::qs("Häst " + std::to_string(L) + "-1"));
         ASSERT_TRUE(first && last) << L;
-        EXPECT_EQ(first->y, kTop + (line + 1) * kPitch) << L;
-        EXPECT_EQ(last->y, kTop + (line + 10) * kPitch) << L;
+        EXPECT_EQ(first->y, PageTop + (line + 1) * Pitch) << L;
+        EXPECT_EQ(last->y, PageTop + (line + 10) * Pitch) << L;
     }
 }
 

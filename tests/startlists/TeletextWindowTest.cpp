@@ -39,12 +39,12 @@ using namespace sitrel::test;
 
 namespace {
 
-const std::string kUtf8 = "text/html; charset=utf-8";
+const std::string Utf8ContentType = "text/html; charset=utf-8";
 
-LocalTlsServer::Reply utf8(const std::string& body) { return {200, kUtf8, body, 0}; }
+LocalTlsServer::Reply utf8(const std::string& body) { return {200, Utf8ContentType, body, 0}; }
 // A page as a server in the code page sends it, declaring no charset.
 LocalTlsServer::Reply codePage(const std::string& body) { return {200, "text/html", encodeCp1252(body), 0}; }
-LocalTlsServer::Reply notFound() { return {404, kUtf8, "<html>saknas</html>", 0}; }
+LocalTlsServer::Reply notFound() { return {404, Utf8ContentType, "<html>saknas</html>", 0}; }
 
 class TeletextWindows : public ProgramFixture {
 protected:
@@ -59,7 +59,7 @@ protected:
         setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
         // A fetch that should succeed never meets a time limit on a loaded
         // machine; the one test of the deadline gives it back.
-        setTeletextLimitForTests(kHangCeilingMs);
+        setTeletextLimitForTests(HangCeilingMs);
         ProgramFixture::SetUp();
     }
     void TearDown() override
@@ -189,7 +189,7 @@ TEST_F(TeletextWindows, UntrustedCertificateIsRefused)
 namespace {
 
 // Page 575 a byte every 50 ms: the whole page would take minutes.
-LocalTlsServer::Reply trickling() { return {200, kUtf8, page575(games(1)), 50}; }
+LocalTlsServer::Reply trickling() { return {200, Utf8ContentType, page575(games(1)), 50}; }
 
 using Clock = std::chrono::steady_clock;
 
@@ -230,8 +230,8 @@ TEST_F(TeletextWindows, ATricklingServerHoldsTheUpdateNoLongerThanItsOneDeadline
     // other path is asked. The fetch ends at it, not before; the ceiling
     // only catches a fetch that never ends.
     EXPECT_EQ(server->requests().size(), 1u);
-    EXPECT_GE(took, kTeletextUpdateMs / 1000.0 - 0.5);
-    EXPECT_LT(took, kHangCeilingMs / 1000.0);
+    EXPECT_GE(took, TeletextUpdateMs / 1000.0 - 0.5);
+    EXPECT_LT(took, HangCeilingMs / 1000.0);
     EXPECT_GE(ticks, 5);
     EXPECT_EQ(captionMeanwhile, qs(MsgFetching));
     EXPECT_EQ(Data->windowTitle(), caption);

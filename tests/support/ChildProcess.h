@@ -30,7 +30,7 @@ inline bool waitReadable(int fd)
     pollfd p{fd, POLLIN, 0};
     int n;
     do
-        n = ::poll(&p, 1, sitrel::test::kHangCeilingMs);
+        n = ::poll(&p, 1, sitrel::test::HangCeilingMs);
     while (n < 0 && errno == EINTR);
     return n > 0;
 }
@@ -158,13 +158,13 @@ inline bool dropPermissionOverride()
 
 // ---- a process in a namespace of its own ----
 
-inline constexpr int kNoNamespace = 77;  // the machine does not allow one
+inline constexpr int NoNamespace = 77;  // the machine does not allow one
 
 // Why a test that needs a namespace of its own is skipped: the privilege.
-inline constexpr const char* kNoPidNamespace =
+inline constexpr const char* NoPidNamespace =
     "needs a PID namespace of its own: CAP_SYS_ADMIN, or user namespaces open to unprivileged users, neither of "
     "which this machine gives";
-inline constexpr const char* kNoTimeNamespace =
+inline constexpr const char* NoTimeNamespace =
     "needs a time namespace of its own (Linux 5.6 or later): CAP_SYS_ADMIN, or user namespaces open to "
     "unprivileged users, neither of which this machine gives";
 
@@ -193,7 +193,7 @@ inline bool enterNamespaces(int flags)
 
 // Starts work() in a process of a new PID namespace with its own /proc, as
 // a sandboxed or container-run copy of the program runs; the process ends
-// with work()'s value, or kNoNamespace where that is refused.
+// with work()'s value, or NoNamespace where that is refused.
 template <class Work>
 pid_t startInOwnPidNamespace(Work work)
 {
@@ -201,11 +201,11 @@ pid_t startInOwnPidNamespace(Work work)
     if (outer == 0) {
         if (!enterNamespaces(CLONE_NEWPID | CLONE_NEWNS) ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            ::_exit(kNoNamespace);
+            ::_exit(NoNamespace);
         const pid_t inner = ::fork();
         if (inner == 0) {
             if (::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
-                ::_exit(kNoNamespace);
+                ::_exit(NoNamespace);
             ::_exit(work());
         }
         int status = 0;
@@ -219,7 +219,7 @@ pid_t startInOwnPidNamespace(Work work)
 // runs a day and a bit ahead, to the half second (it shares the PID
 // namespace), as
 // "unshare --time --boottime" starts a program; the process ends with
-// work()'s value, or kNoNamespace where that is refused.
+// work()'s value, or NoNamespace where that is refused.
 template <class Work>
 pid_t startInOwnTimeNamespace(Work work)
 {
@@ -227,7 +227,7 @@ pid_t startInOwnTimeNamespace(Work work)
     if (outer == 0) {
         if (!enterNamespaces(CLONE_NEWTIME) ||
             !writeProcFile("/proc/self/timens_offsets", "boottime 90061 500000000\nmonotonic 90061 0\n"))
-            ::_exit(kNoNamespace);
+            ::_exit(NoNamespace);
         const pid_t inner = ::fork();  // the first process in the namespace
         if (inner == 0)
             ::_exit(work());

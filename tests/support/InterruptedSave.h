@@ -74,13 +74,13 @@ inline long long allocatedKiB(const std::string& path)
 // The saves' temporary files in a folder, by name.
 inline std::vector<std::string> tempsOf(const std::string& folder)
 {
-    return namesStartingWith(folder, std::string(platform::kSaveTempPrefix));
+    return namesStartingWith(folder, std::string(platform::SaveTempPrefix));
 }
 
 // Ages a leftover past the day a writer this process cannot see is given.
 inline void makeOld(const std::string& path)
 {
-    const time_t then = ::time(nullptr) - platform::kForeignLeftoverSeconds - 60;
+    const time_t then = ::time(nullptr) - platform::ForeignLeftoverSeconds - 60;
     const timeval times[2] = {{then, 0}, {then, 0}};
     ::utimes(path.c_str(), times);
 }

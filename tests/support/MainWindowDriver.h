@@ -222,9 +222,9 @@ inline void expectNoSystemShown()
 // ---- A built system and its drop -----------------------------------------
 
 // The counts fakeBuiltSystem() shows.
-inline constexpr int kBuiltRows = 30;
-inline constexpr int kBuiltRowsUnreduced = 32;
-inline constexpr int kBuiltCoupons = 2;
+inline constexpr int BuiltRows = 30;
+inline constexpr int BuiltRowsUnreduced = 32;
+inline constexpr int BuiltCoupons = 2;
 
 // A system as a completed build leaves the main window: every flag of a
 // built system set, the counts, the reduction grade and the prices shown;
@@ -235,11 +235,11 @@ inline void fakeBuiltSystem()
     EnkelraderFinns = 1;
     SystemSparat = 1;
     ProcentPerHastGiltig = 1;
-    RaderISystemet = kBuiltRows;
-    RaderOreducerat = kBuiltRowsUnreduced;
-    V65x->LabelRadantal->setText(QString::number(kBuiltRows));
-    V65x->LRaderoreduc->setText(QString::number(kBuiltRowsUnreduced));
-    V65x->LabelKup->setText(QString::number(kBuiltCoupons));
+    RaderISystemet = BuiltRows;
+    RaderOreducerat = BuiltRowsUnreduced;
+    V65x->LabelRadantal->setText(QString::number(BuiltRows));
+    V65x->LRaderoreduc->setText(QString::number(BuiltRowsUnreduced));
+    V65x->LabelKup->setText(QString::number(BuiltCoupons));
     V65x->LReducgrad->setText(QStringLiteral("25 %"));
     for (platform::Label* l : {V65x->Prisrader, V65x->Prisavg, V65x->Pristot})
         l->show();
@@ -263,8 +263,8 @@ inline bool systemDropped(RowCounts rows = RowCounts::Zeroed)
 // The system of fakeBuiltSystem() is still there, as shown.
 inline bool systemKept()
 {
-    return KupongsystemFinns == 1 && RaderISystemet == kBuiltRows &&
-           V65x->LabelRadantal->text() == QString::number(kBuiltRows) && !V65x->Prisrader->isHidden();
+    return KupongsystemFinns == 1 && RaderISystemet == BuiltRows &&
+           V65x->LabelRadantal->text() == QString::number(BuiltRows) && !V65x->Prisrader->isHidden();
 }
 
 }  // namespace sitrel::test

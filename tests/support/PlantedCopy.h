@@ -69,8 +69,8 @@ inline std::string plantCopy(const std::string& folder, const std::string& name,
         header += " " + std::to_string(v);
     header += " " + hexOf(name) + "\n";
     if (copyName.empty())
-        copyName = std::string(platform::kRecoveryPrefix) + std::to_string(st.st_dev) + "-" +
-                   std::to_string(st.st_ino) + "-" + std::string(32, 'a');
+        copyName = std::string(platform::RecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) +
+                   "-" + std::string(32, 'a');
     writePrivate(folder + "/" + copyName, header + std::string(old) + std::string(neu));
     return folder + "/" + copyName;
 }
@@ -103,7 +103,7 @@ inline std::vector<std::string> namesStartingWith(const std::string& folder, con
 // The recovery copies in a folder, by name.
 inline std::vector<std::string> copiesOf(const std::string& folder)
 {
-    return namesStartingWith(folder, std::string(platform::kRecoveryPrefix));
+    return namesStartingWith(folder, std::string(platform::RecoveryPrefix));
 }
 
 // The notes of copies in a folder (the data folder), by name.

@@ -102,9 +102,9 @@ inline std::vector<std::string> g_steps;
 inline std::string kindOf(const std::string& path)
 {
     const std::string name = path.substr(path.find_last_of('/') + 1);
-    if (startsWith(name, std::string(platform::kSaveTempPrefix)))
+    if (startsWith(name, std::string(platform::SaveTempPrefix)))
         return "temp";
-    if (startsWith(name, std::string(platform::kRecoveryPrefix)))
+    if (startsWith(name, std::string(platform::RecoveryPrefix)))
         return "copy";
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))

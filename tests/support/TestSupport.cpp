@@ -157,7 +157,7 @@ void settle()
 
 void setEnvironment(const char* name, const char* value)
 {
-    const auto ceiling = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangCeilingMs);
+    const auto ceiling = std::chrono::steady_clock::now() + std::chrono::milliseconds(HangCeilingMs);
     while (!versionCheckRequestEnded() && std::chrono::steady_clock::now() < ceiling)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (!versionCheckRequestEnded())

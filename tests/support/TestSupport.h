@@ -43,7 +43,7 @@ QString shotFile(const std::string& name);
 
 // A bound on a wait that only catches a hang: far above what any step takes
 // on a machine however busy. Tests wait on events, never on the clock.
-inline constexpr int kHangCeilingMs = 60000;
+inline constexpr int HangCeilingMs = 60000;
 
 // Sets (value not null) or removes an environment variable once the start's
 // version check has ended its request: that request's thread reads the
@@ -52,7 +52,7 @@ inline constexpr int kHangCeilingMs = 60000;
 void setEnvironment(const char* name, const char* value);
 
 // Runs the event loop until done() holds, at most ceilingMs; returns done().
-bool runEventsUntil(const std::function<bool()>& done, int ceilingMs = kHangCeilingMs);
+bool runEventsUntil(const std::function<bool()>& done, int ceilingMs = HangCeilingMs);
 
 // Runs the events queued now, and those they queue in turn, for five rounds:
 // what a show, a layout, a click or a close leaves to the event loop.

@@ -80,7 +80,7 @@ inline int formulaLength(const FileShape& s)
 // A saved system file's lines, read as the program reads one.
 inline std::vector<std::string> fileLines(const std::string& path)
 {
-    return platform::readTextLines(path, platform::ReadLimits{kSystemFileMaxBytes});
+    return platform::readTextLines(path, platform::ReadLimits{SystemFileMaxBytes});
 }
 
 // Lines back to file bytes: code page text with CR LF after every line.

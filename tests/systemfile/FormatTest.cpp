@@ -49,9 +49,9 @@ TEST(SystemFileFormat, EmptySystemHasTheFormatsLinesAndBlockStarts)
     EXPECT_EQ(at(lines, 963), "Systemfinnsej");
     EXPECT_EQ(at(lines, 965), "0");
     EXPECT_EQ(at(lines, 2196), "0");
-    EXPECT_EQ(at(lines, 2197), kHeading0);
-    EXPECT_EQ(at(lines, 2198), kHeading1);
-    EXPECT_EQ(at(lines, 2199), kHeading2);
+    EXPECT_EQ(at(lines, 2197), Heading0);
+    EXPECT_EQ(at(lines, 2198), Heading1);
+    EXPECT_EQ(at(lines, 2199), Heading2);
 
     // Legs 6 and 7: start number 1 in group A, counted and flagged; nothing else.
     for (int leg : {6, 7}) {
@@ -172,7 +172,7 @@ TEST(SystemFileFormat, TextsStayOnTheirLinesAndEmptyOnesGetTheirStandIns)
 TEST(SystemFileFormat, TextsLongerThanTheReaderTakesAreCutToItsLimit)
 {
     freshTables();
-    HastNamn[2][3] = std::string(kSystemFileMaxLineChars - 1, 'x') + "åäö";
+    HastNamn[2][3] = std::string(SystemFileMaxLineChars - 1, 'x') + "åäö";
     PropRader[1][1] = std::string(3000, 'p');
     SystemFileControls controls = emptyControls();
     controls.mainCaption = "Sitrel för V5 " + std::string(5000, 'w');
@@ -180,10 +180,10 @@ TEST(SystemFileFormat, TextsLongerThanTheReaderTakesAreCutToItsLimit)
     const auto lines = systemFileLines(controls);
     const FileLayout l = layoutOf({1});
     const int namnLine = l.start[8] + 106 + 1 + (3 - 1) * 7 + 2;
-    EXPECT_EQ(at(lines, namnLine), std::string(kSystemFileMaxLineChars - 1, 'x') + "å");
-    EXPECT_EQ(at(lines, l.start[8]), std::string(kSystemFileMaxLineChars, 'p'));
-    EXPECT_EQ(at(lines, l.start[7]).size(), kSystemFileMaxLineChars + 1);  // "ö" is two bytes
-    EXPECT_EQ(at(lines, l.start[13] + 4), std::string(kSystemFileMaxCellChars, 'c'));
+    EXPECT_EQ(at(lines, namnLine), std::string(SystemFileMaxLineChars - 1, 'x') + "å");
+    EXPECT_EQ(at(lines, l.start[8]), std::string(SystemFileMaxLineChars, 'p'));
+    EXPECT_EQ(at(lines, l.start[7]).size(), SystemFileMaxLineChars + 1);  // "ö" is two bytes
+    EXPECT_EQ(at(lines, l.start[13] + 4), std::string(SystemFileMaxCellChars, 'c'));
     const auto p = parseLines(lines);
     ASSERT_FALSE(p.refusal) << p.refusal->message();
     EXPECT_EQ(p.content->mainCaption, at(lines, l.start[7]));

@@ -289,7 +289,7 @@ TEST_F(LoadedWindows, ReserveLabelWithoutAHorseShowsZeroOnWhiteAndSavesBack)
     markLegs({leg(2, 1), leg(1, 1), leg(1, 0), leg(1, 0), leg(1, 0)});
     const std::string saved = tempPath("reserv-noll.V5");
     save(saved);
-    auto lines = platform::readTextLines(saved, platform::ReadLimits{kSystemFileMaxBytes});
+    auto lines = platform::readTextLines(saved, platform::ReadLimits{SystemFileMaxBytes});
     const int m = std::stoi(lines.at(static_cast<std::size_t>(layoutOf({}).start[13] - 1)));
     const int block18 = layoutOf({m}).start[18];
     // Leg 1: label 1 shows start number 1 (group A); make it and label 5 (start number 5) show 0.
@@ -309,7 +309,7 @@ TEST_F(LoadedWindows, ReserveLabelWithoutAHorseShowsZeroOnWhiteAndSavesBack)
     const std::string again = tempPath("reserv-noll-igen.V5");
     loadAndSaveInFreshProgram(saved, again, &shown);
     EXPECT_TRUE(shown.isEmpty()) << platform::toStd(shown.join(QLatin1Char('|')));
-    const auto b = platform::readTextLines(again, platform::ReadLimits{kSystemFileMaxBytes});
+    const auto b = platform::readTextLines(again, platform::ReadLimits{SystemFileMaxBytes});
     EXPECT_EQ(b.at(static_cast<std::size_t>(block18)), "0");
     EXPECT_EQ(b.at(static_cast<std::size_t>(block18 + 12)), "0");
 }

@@ -251,7 +251,7 @@ TEST(SystemFileParse, BlankLinesAfterTheLastBlockCountAgainstTheFilesLineBound)
     // feeds, it is refused at the first line too many.
     const RichFile f = richFile();
     const std::string whole = joinLines(f.lines);
-    const std::size_t room = kSystemFileMaxLines - static_cast<std::size_t>(f.at.lines);
+    const std::size_t room = SystemFileMaxLines - static_cast<std::size_t>(f.at.lines);
     const struct {
         const char* what;
         std::string tail;
@@ -270,8 +270,8 @@ TEST(SystemFileParse, BlankLinesAfterTheLastBlockCountAgainstTheFilesLineBound)
         }
         ASSERT_TRUE(p.refusal);
         EXPECT_EQ(p.refusal->message(), std::string(TextSystemNotLoaded) + "\nRad " +
-                                            std::to_string(kSystemFileMaxLines + 1) + ": filen har fler än " +
-                                            std::to_string(kSystemFileMaxLines) + " rader.");
+                                            std::to_string(SystemFileMaxLines + 1) + ": filen har fler än " +
+                                            std::to_string(SystemFileMaxLines) + " rader.");
     }
 }
 
@@ -393,7 +393,7 @@ TEST(SystemFileParse, ReaderRefusesAFileLargerThanTheLargestSystem)
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << "V5 v9 ur\r\n";
     }
-    std::filesystem::resize_file(path, kSystemFileMaxBytes + 1);
-    EXPECT_THROW(platform::TextLineReader(path, kSystemFileMaxBytes), platform::FileReadError);
+    std::filesystem::resize_file(path, SystemFileMaxBytes + 1);
+    EXPECT_THROW(platform::TextLineReader(path, SystemFileMaxBytes), platform::FileReadError);
     std::filesystem::remove(path);
 }

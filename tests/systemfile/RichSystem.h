@@ -14,16 +14,16 @@
 
 namespace sitrel::test {
 
-inline constexpr const char* kHeading0 = " A  B  C  D";
-inline constexpr const char* kHeading1 = "  Rader";
-inline constexpr const char* kHeading2 = " Kvar";
+inline constexpr const char* Heading0 = " A  B  C  D";
+inline constexpr const char* Heading1 = "  Rader";
+inline constexpr const char* Heading2 = " Kvar";
 
 // The controls of a program with nothing built: the list's heading only.
 inline SystemFileControls emptyControls()
 {
     SystemFileControls c;
     c.mainCaption = "Sitrel för V5 version 20,2";
-    c.abcLista[0] = {kHeading0, kHeading1, kHeading2};
+    c.abcLista[0] = {Heading0, Heading1, Heading2};
     return c;
 }
 

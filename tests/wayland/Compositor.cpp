@@ -21,8 +21,8 @@
 namespace sitrel::test {
 
 namespace {
-constexpr const char* kSocket = "sitrel-wayland";
-constexpr int kStartCeilingMs = 60000;  // catches a hang only
+constexpr const char* SocketName = "sitrel-wayland";
+constexpr int StartCeilingMs = 60000;  // catches a hang only
 
 bool onPath(const std::string& program)
 {
@@ -87,13 +87,13 @@ Compositor::Compositor()
         putenv(const_cast<char*>(runtimeSetting.c_str()));
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
-        const std::string socketArg = std::string("--socket=") + kSocket;
+        const std::string socketArg = std::string("--socket=") + SocketName;
         execlp("weston", "weston", "--backend=headless-backend.so", "--no-config", "--idle-time=0", "--width=1280",
                "--height=1024", socketArg.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     m_pid = pid;
-    const std::string socketPath = m_runtime + "/" + kSocket;
+    const std::string socketPath = m_runtime + "/" + SocketName;
     const auto start = std::chrono::steady_clock::now();
     while (!listening(socketPath)) {
         int status = 0;
@@ -102,14 +102,14 @@ Compositor::Compositor()
             m_failure = "weston's headless backend did not start here (it ended at once).";
             return;
         }
-        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kStartCeilingMs)) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(StartCeilingMs)) {
             m_failure = "weston did not open its socket within a minute.";
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
-    setenv("WAYLAND_DISPLAY", kSocket, 1);
+    setenv("WAYLAND_DISPLAY", SocketName, 1);
     setenv("QT_QPA_PLATFORM", "wayland", 1);
     unsetenv("DISPLAY");
 }

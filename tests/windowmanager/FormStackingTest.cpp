@@ -28,8 +28,8 @@ using sitrel::test::xid;
 
 namespace {
 
-constexpr unsigned kAlt = 0xffe9;  // XK_Alt_L
-constexpr unsigned kTab = 0xff09;  // XK_Tab
+constexpr unsigned AltKey = 0xffe9;  // XK_Alt_L
+constexpr unsigned TabKey = 0xff09;  // XK_Tab
 
 QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 // A point of a window's client area on the screen (x() and y() are the frame's).
@@ -178,9 +178,9 @@ TEST_F(FormStacking, ModelessWindowsStayAboveTheMainWindowAfterEveryPressOnIt)
     // Alt+Tab from a modeless window back to the main window.
     view.click(spotOf(a, 250, 10));
     ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(a); })) << view.describe();
-    view.key({kAlt}, kTab);
+    view.key({AltKey}, TabKey);
     for (int i = 0; i < 5 && view.activeWindow() != xid(main.get()); ++i)
-        view.key({kAlt}, kTab);
+        view.key({AltKey}, TabKey);
     ASSERT_EQ(view.activeWindow(), xid(main.get())) << view.describe();
     // Alt+Tab made others active on its way: each still above the main window.
     for (const QWidget* w : order)

@@ -53,7 +53,7 @@
 namespace sitrel::test {
 namespace {
 
-constexpr unsigned kReturn = 0xff0d;  // XK_Return
+constexpr unsigned ReturnKey = 0xff0d;  // XK_Return
 
 QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 // A point of a window's client area on the screen.
@@ -102,7 +102,7 @@ void moveClearOf(WmView& view, std::initializer_list<QWidget*> windows, const QP
         if (!w->isVisible() || !w->frameGeometry().contains(p))
             continue;
         const QRect f = w->frameGeometry();
-        const int right = XDesktop::kWidth - f.width();
+        const int right = XDesktop::ScreenWidth - f.width();
         w->move(p.x() < right ? right : 0, f.y());
         view.waitUntil([&] { return !w->frameGeometry().contains(p); });
     }
@@ -218,7 +218,7 @@ struct ProgramStacking : ::testing::Test {
         EXPECT_GT(stackIndex(view, other.id()), stackIndex(view, b)) << where(view);
         EXPECT_TRUE(aboveTheProgram(view, b)) << where(view);
         const int keys = other.keysTyped();
-        view.key({}, kReturn);
+        view.key({}, ReturnKey);
         EXPECT_TRUE(view.waitUntil([&] { return other.keysTyped() == keys + 1; }));
         EXPECT_TRUE(box->isVisible());
         if (mainMinimised)
@@ -526,7 +526,7 @@ TEST_F(ProgramStacking, ABoxLiesUnderAnotherProgramPressedWhileItRuns)
 // gives the keyboard and raises nothing).
 TEST_F(ProgramStacking, ABoxPressedAfterAnotherProgramCameBackLiesOverIt)
 {
-    OtherProgram other(QRect(XDesktop::kWidth - 420, 60, 400, 320));
+    OtherProgram other(QRect(XDesktop::ScreenWidth - 420, 60, 400, 320));
     ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).managed; })) << where(view);
     view.minimise(other.id());
     ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).iconic; })) << where(view);
@@ -553,7 +553,7 @@ TEST_F(ProgramStacking, ABoxPressedAfterAnotherProgramCameBackLiesOverIt)
 // answered with the keyboard: the main window has the keyboard again.
 TEST_F(ProgramStacking, ABoxMinimisedAndAnsweredLeavesTheKeyboardInItsOpener)
 {
-    OtherProgram other(QRect(XDesktop::kWidth - 420, 60, 400, 320));
+    OtherProgram other(QRect(XDesktop::ScreenWidth - 420, 60, 400, 320));
     ASSERT_TRUE(view.waitUntil([&] { return view.state(other.id()).managed; })) << where(view);
     use(V65x);
     whileItsBoxRuns(V65x->Button10, [&](QWidget* box) {
@@ -586,7 +586,7 @@ struct VersionAnswerStacking : ProgramStacking {
         const TestCertificate cert = TestCertificate::make(testTempDir(), "versionserver", "IP:127.0.0.1");
         setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
         LocalTlsServer::Reply reply{200, "text/plain", "Version 21.0 finns."};
-        reply.stallMs = LocalTlsServer::kUntilReleased;
+        reply.stallMs = LocalTlsServer::UntilReleased;
         server = std::make_unique<LocalTlsServer>(cert, reply);
         setenv("SITREL_VERSION_SERVER", server->hostAndPort().c_str(), 1);
         ProgramStacking::SetUp();
@@ -915,8 +915,8 @@ TEST_F(ProgramStacking, ABoxFromTheStartListWindowComesOverItsMiddle)
     const QRect lists = Data->frameGeometry();
     // Clear of the main window where the screen leaves room, else as far
     // from its middle as the screen lets it go.
-    const QPoint to(std::min(main.right() + 1, XDesktop::kWidth - lists.width()),
-                    std::max(0, std::min(main.bottom() + 1, XDesktop::kHeight - lists.height()) - 40));
+    const QPoint to(std::min(main.right() + 1, XDesktop::ScreenWidth - lists.width()),
+                    std::max(0, std::min(main.bottom() + 1, XDesktop::ScreenHeight - lists.height()) - 40));
     Data->move(to);
     ASSERT_TRUE(view.waitUntil([&] { return Data->frameGeometry().topLeft() == to; })) << view.describe();
     ASSERT_GT((Data->frameGeometry().center() - main.center()).manhattanLength(), 4 * 64)

@@ -77,11 +77,11 @@ namespace {
 
 using platform::Form;
 
-constexpr unsigned kEscape = 0xff1b;  // XK_Escape
-constexpr int kSteps = 250;
+constexpr unsigned EscapeKey = 0xff1b;  // XK_Escape
+constexpr int StepsPerSeed = 250;
 // Rows drawn by "Konstruera system" (a few seconds under load) before the
 // player stops the build.
-constexpr int kDrawsBeforeThePlayerStops = 1'000'000;
+constexpr int DrawsBeforeThePlayerStops = 1'000'000;
 
 QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 
@@ -134,17 +134,17 @@ public:
     }
 
 private:
-    static constexpr std::chrono::seconds kCeiling{120};
+    static constexpr std::chrono::seconds Ceiling{120};
 
     void watch()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         while (!m_stop) {
             const std::size_t before = m_lines.size();
-            if (m_changed.wait_for(lock, kCeiling, [&] { return m_stop || m_lines.size() != before; }))
+            if (m_changed.wait_for(lock, Ceiling, [&] { return m_stop || m_lines.size() != before; }))
                 continue;
             std::fprintf(stderr, "seed %u: no step ended for %lld s; the steps taken:\n", m_seed,
-                         static_cast<long long>(kCeiling.count()));
+                         static_cast<long long>(Ceiling.count()));
             for (const std::string& line : m_lines)
                 std::fprintf(stderr, "%s\n", line.c_str());
             std::fflush(stderr);
@@ -613,7 +613,7 @@ private:
             // player presses to stop ("Avbryt" is shown): with the marks
             // pressed since, the rows may never be had. The player stops a
             // build that draws long (the next step takes the stop back).
-            platform::setStopAtPollForTests(kDrawsBeforeThePlayerStops);
+            platform::setStopAtPollForTests(DrawsBeforeThePlayerStops);
             m_view.click(centreOf(ReduceraF->Konstrueraknapp));
             return true;
         }
@@ -766,7 +766,7 @@ private:
                 m_view.close(xid(form));
         } else {
             what = "Escape" + std::string(otherHasIt ? " (the other program has the keyboard)" : "");
-            m_view.key({}, kEscape);
+            m_view.key({}, EscapeKey);
         }
         if (otherHasIt) {
             if (m_other.keysTyped() != keys + 1)
@@ -886,7 +886,7 @@ private:
         const bool mainUp = shown(main) && !down(main);
 
         // Every window within the screen, and no modal window minimised.
-        const QRect screen(0, 0, XDesktop::kWidth, XDesktop::kHeight);
+        const QRect screen(0, 0, XDesktop::ScreenWidth, XDesktop::ScreenHeight);
         for (QWidget* w : program) {
             const QRect frame = m_view.frameOf(xid(w));
             if (!screen.contains(frame))
@@ -954,9 +954,9 @@ private:
         s << "step " << m_done << " (" << after << "): " << rule << "\n";
         // The last steps on one line first: a log cut short after a few
         // lines still shows how the session came there.
-        constexpr std::size_t kLastSteps = 12;
+        constexpr std::size_t LastSteps = 12;
         s << "last steps:";
-        for (std::size_t i = m_log.size() > kLastSteps ? m_log.size() - kLastSteps : 0; i < m_log.size(); ++i)
+        for (std::size_t i = m_log.size() > LastSteps ? m_log.size() - LastSteps : 0; i < m_log.size(); ++i)
             s << " " << m_log[i] << (i + 1 < m_log.size() ? " ·" : "");
         s << "\n" << m_view.describe() << "\nsteps:\n";
         for (const std::string& line : m_log)
@@ -1000,7 +1000,7 @@ struct RandomSessionBase {
         platform::clearScript();
         platform::clearDialogLog();
         ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(V65x) >= 0; })) << view.describe();
-        other.emplace(QRect(XDesktop::kWidth - 420, 60, 400, 320));
+        other.emplace(QRect(XDesktop::ScreenWidth - 420, 60, 400, 320));
         ASSERT_TRUE(view.waitUntil([&] { return view.state(other->id()).managed; })) << view.describe();
         view.click(V65x->geometry().topLeft() + QPoint(6, 300));
         ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(V65x); })) << view.describe();
@@ -1038,7 +1038,7 @@ TEST_P(RandomSession, KeepsTheWindowRules)
     start();
     if (HasFatalFailure())
         return;
-    play(GetParam(), kSteps);
+    play(GetParam(), StepsPerSeed);
 }
 
 // Eight seeds, about a minute in all. Seed 43 was taken for the case of a
@@ -1063,7 +1063,7 @@ TEST_F(MoreRandomSessions, SeedsFromTheEnvironment)
     if (!seeds || !*seeds)
         GTEST_SKIP() << "SITREL_WM_SEEDS names no seeds";
     const char* stepsText = std::getenv("SITREL_WM_STEPS");
-    const int steps = stepsText ? std::max(1, std::atoi(stepsText)) : kSteps;
+    const int steps = stepsText ? std::max(1, std::atoi(stepsText)) : StepsPerSeed;
     start();
     if (HasFatalFailure())
         return;

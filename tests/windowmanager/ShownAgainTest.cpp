@@ -90,7 +90,7 @@ TEST_F(ShownAgain, AWindowShownAgainIsPlacedWithItsFrame)
             << view.describe();
     };
     const auto showBoth = [&] {
-        corner.move(sitrel::test::XDesktop::kWidth - 100, sitrel::test::XDesktop::kHeight - 80);
+        corner.move(sitrel::test::XDesktop::ScreenWidth - 100, sitrel::test::XDesktop::ScreenHeight - 80);
         for (Form* f : {&corner, &centred})
             f->showModeless();
     };

@@ -33,14 +33,14 @@
 namespace sitrel::test {
 
 namespace {
-constexpr unsigned kIconicState = 3;  // ICCCM's IconicState
+constexpr unsigned IconicWmState = 3;  // ICCCM's IconicState
 
 // The naps of the polling loops, between two looks: at a child process
 // that has not ended yet; at the X server and the window manager, not yet
 // where a loop waits for them (each look a round trip); and at the
 // program's own events while a test's mark goes through them, which asks
 // nothing of the server and so naps shorter. A nap only keeps a loop from
-// spinning; the loops wait for events, with kHangCeilingMs as a ceiling.
+// spinning; the loops wait for events, with HangCeilingMs as a ceiling.
 constexpr useconds_t ChildPollNapUs = 1000;
 constexpr useconds_t ServerPollNapUs = 1000;
 constexpr useconds_t EventPollNapUs = 200;
@@ -157,7 +157,7 @@ void endAndReap(pid_t target)
         if (ended < 0 || (ended > 0 && target > 0))
             return;  // all reaped, or not ours to wait for
         if (ended == 0) {
-            if (!killed && waited.elapsed() > kHangCeilingMs) {
+            if (!killed && waited.elapsed() > HangCeilingMs) {
                 kill(target, SIGKILL);
                 killed = true;
             }
@@ -225,7 +225,7 @@ bool pollUntil(const std::function<bool()>& done)
     QElapsedTimer waited;
     waited.start();
     while (!done()) {
-        if (waited.elapsed() > kHangCeilingMs)
+        if (waited.elapsed() > HangCeilingMs)
             return false;
         usleep(ServerPollNapUs);
     }
@@ -441,7 +441,7 @@ void XDesktop::start()
 {
     // -displayfd: the server takes the first free display and writes its number
     // once it takes connections, so tests running side by side never meet.
-    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+    const std::string size = std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24";
     std::string number;
     {
         ReadyPipe ready;
@@ -622,7 +622,7 @@ unsigned WmView::atom(const char* name) const
 }
 
 namespace {
-constexpr unsigned kNormalState = 1;  // ICCCM's NormalState
+constexpr unsigned NormalWmState = 1;  // ICCCM's NormalState
 
 // The windows' WM_STATE, asked of all at once: NormalState, IconicState,
 // WithdrawnState (0), or -1 for none.
@@ -664,7 +664,7 @@ std::vector<std::vector<unsigned>> childrenOf(xcb_connection_t* c, const std::ve
     return out;
 }
 
-bool managedState(int state) { return state == int(kNormalState) || state == int(kIconicState); }
+bool managedState(int state) { return state == int(NormalWmState) || state == int(IconicWmState); }
 }  // namespace
 
 // The server's own order of the root's children is the order of the frames
@@ -772,7 +772,7 @@ WmState WmView::state(unsigned window) const
     const std::vector<unsigned> hints = cardinals(m_c, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS);
     s.attention |= !hints.empty() && (hints[0] & 256u) != 0;
     const std::vector<unsigned> wm = cardinals(m_c, window, atom("WM_STATE"), atom("WM_STATE"));
-    s.iconic = !wm.empty() && wm[0] == kIconicState;
+    s.iconic = !wm.empty() && wm[0] == IconicWmState;
     const std::vector<unsigned> all = stacking();
     s.managed = std::find(all.begin(), all.end(), window) != all.end();
     return s;
@@ -866,7 +866,7 @@ void WmView::clickWithoutWaiting(const QPoint& p)
     // does between two presses.
     if (const unsigned frame = frameAt(p)) {
         if (frame == m_lastFramePressed) {
-            const qint64 left = kDoublePressMs - m_sinceFramePressed.elapsed();
+            const qint64 left = DoublePressMs - m_sinceFramePressed.elapsed();
             if (left > 0)
                 usleep(useconds_t(left) * 1000);
         }
@@ -987,7 +987,7 @@ void WmView::restore(const QWidget* window) { restore(xid(window)); }
 
 void WmView::minimise(unsigned window)
 {
-    sendToRoot(m_c, m_root, window, atom("WM_CHANGE_STATE"), {kIconicState});
+    sendToRoot(m_c, m_root, window, atom("WM_CHANGE_STATE"), {IconicWmState});
     settle();
 }
 
@@ -1322,7 +1322,7 @@ void WmView::programRoundTrip()
     QElapsedTimer waited;
     waited.start();
     while (watch->seen < mark) {
-        if (waited.elapsed() > kHangCeilingMs)
+        if (waited.elapsed() > HangCeilingMs)
             throw std::runtime_error("the program does not take in its events");
         QCoreApplication::processEvents();
         if (watch->seen < mark)
@@ -1367,7 +1367,7 @@ void WmView::settle()
     int same = 0;
     QElapsedTimer waited;
     waited.start();
-    while (same < 2 && waited.elapsed() < kHangCeilingMs) {
+    while (same < 2 && waited.elapsed() < HangCeilingMs) {
         QCoreApplication::processEvents();
         programRoundTrip();
         wmRoundTrip();
@@ -1397,7 +1397,7 @@ bool WmView::waitUntil(const std::function<bool()>& done)
             if (done())
                 return true;
         }
-        if (waited.elapsed() > kHangCeilingMs)
+        if (waited.elapsed() > HangCeilingMs)
             return false;
         QCoreApplication::processEvents();
         programRoundTrip();

@@ -99,8 +99,8 @@ bool minimisedOrRefused(WmView& view, unsigned window);
 // its own; the test process itself stays off every bus.
 class XDesktop {
 public:
-    static constexpr int kWidth = 1280;
-    static constexpr int kHeight = 1024;
+    static constexpr int ScreenWidth = 1280;
+    static constexpr int ScreenHeight = 1024;
     XDesktop();
     ~XDesktop();
     XDesktop(const XDesktop&) = delete;
@@ -279,7 +279,7 @@ private:
     // The frame pressed last (frameAt) and the time since: the longest
     // double-press time of the window managers tested (openbox, 500 ms, as
     // Debian sets it up), with room to spare.
-    static constexpr qint64 kDoublePressMs = 600;
+    static constexpr qint64 DoublePressMs = 600;
     unsigned m_lastFramePressed = 0;
     QElapsedTimer m_sinceFramePressed;
     int m_answersFrameExtents = -1;  // _NET_REQUEST_FRAME_EXTENTS in _NET_SUPPORTED; -1 not read yet

@@ -27,9 +27,9 @@ namespace {
 // HTTP to a local socket, so that any answer's bytes reach the code below;
 // everything else is the same. The program itself speaks HTTPS only.
 #ifdef SITREL_HTTP_PLAIN_FOR_FUZZING
-constexpr const char* kScheme = "http";
+constexpr const char* Scheme = "http";
 #else
-constexpr const char* kScheme = "https";
+constexpr const char* Scheme = "https";
 #endif
 
 // Holds each TLS connection to security level 2 at least (no RSA key below
@@ -232,7 +232,7 @@ Transfer runTransfer(CURL* c, const HttpPoll& poll)
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mutex);
-            changed.wait_for(lock, std::chrono::milliseconds(kHttpPollIntervalMs), [&] { return finished; });
+            changed.wait_for(lock, std::chrono::milliseconds(HttpPollIntervalMs), [&] { return finished; });
             if (finished)
                 return t;
         }
@@ -273,7 +273,7 @@ HttpResult httpsGet(std::string_view hostAndPort, std::string_view path, const s
     }
     CURL* c = curl.get();
 
-    const std::string url = std::string(kScheme) + "://" + std::string(hostAndPort) + std::string(path);
+    const std::string url = std::string(Scheme) + "://" + std::string(hostAndPort) + std::string(path);
     char errbuf[CURL_ERROR_SIZE] = {};
     Sink sink{{}, limits.maxBodyBytes};
 
@@ -295,7 +295,7 @@ HttpResult httpsGet(std::string_view hostAndPort, std::string_view path, const s
     }
 
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, kScheme);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, Scheme);
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);

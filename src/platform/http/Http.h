@@ -46,7 +46,7 @@ struct HttpLimits {
 using HttpPoll = std::function<bool()>;
 
 // How often a given poll is asked.
-inline constexpr int kHttpPollIntervalMs = 5;
+inline constexpr int HttpPollIntervalMs = 5;
 
 // GET https://<hostAndPort><path> with exactly the given request headers
 // beside the client's standard ones (Host and the like). hostAndPort is

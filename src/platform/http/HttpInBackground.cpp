@@ -13,7 +13,7 @@ namespace sitrel::platform {
 namespace {
 
 // How long a delivery waits before it looks again while it is held.
-constexpr int kHeldRetryMs = 50;
+constexpr int HeldRetryMs = 50;
 
 // The answer comes between the player's steps: not in the middle of a build
 // or a fetch that holds input, nor over a modal window of the program, whose
@@ -63,7 +63,7 @@ void HttpInBackground::deliver()
     if (!m_running)
         return;
     if (mustWait()) {
-        QTimer::singleShot(kHeldRetryMs, this, &HttpInBackground::deliver);
+        QTimer::singleShot(HeldRetryMs, this, &HttpInBackground::deliver);
         return;
     }
     m_running = false;

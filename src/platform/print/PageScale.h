@@ -76,8 +76,8 @@ public:
         if (!(pitch > 0))
             return 0;
         // A pitch of a hair would give more lines than an int holds.
-        constexpr double kMost = std::numeric_limits<int>::max();
-        return static_cast<int>(std::trunc(std::clamp(heightPx / pitch, -kMost, kMost)));
+        constexpr double IntMost = std::numeric_limits<int>::max();
+        return static_cast<int>(std::trunc(std::clamp(heightPx / pitch, -IntMost, IntMost)));
     }
     // Lines counted with the whole-pixel step instead: height / step to the
     // nearest whole number (half to even), as the getting-started text, the

@@ -28,15 +28,15 @@ using fields::takeChar;
 using fields::takeMachine;
 using fields::takeNumber;
 
-constexpr std::string_view kNotePrefix = ".sitrel-copy-";
-constexpr std::string_view kNoteMagic = "SITREL-COPY 2 ";
-constexpr std::string_view kNoteMagicForm1 = "SITREL-COPY 1 ";
+constexpr std::string_view NotePrefix = ".sitrel-copy-";
+constexpr std::string_view NoteMagic = "SITREL-COPY 2 ";
+constexpr std::string_view NoteMagicForm1 = "SITREL-COPY 1 ";
 // Ends the line of a note whose restore the player has been told of.
-constexpr std::string_view kToldMark = " told";
+constexpr std::string_view ToldMark = " told";
 // The line holds a folder path of up to 4,096 bytes and two names of up to
 // 255 in hex, and little more.
-constexpr std::size_t kMaxNoteBytes = 3 * 4096;
-constexpr std::size_t kHashDigits = 64;
+constexpr std::size_t MaxNoteBytes = 3 * 4096;
+constexpr std::size_t HashDigits = 64;
 
 // This computer across boots (/etc/machine-id), or this boot where it has
 // none: a note of a computer that shares the data folder points at folders
@@ -64,24 +64,24 @@ bool isPlainName(const std::string& name)
 
 std::optional<std::string> takeHash(std::string_view& s)
 {
-    if (s.size() < kHashDigits || !std::all_of(s.begin(), s.begin() + kHashDigits, isHex))
+    if (s.size() < HashDigits || !std::all_of(s.begin(), s.begin() + HashDigits, isHex))
         return std::nullopt;
-    std::string h(s.substr(0, kHashDigits));
-    s.remove_prefix(kHashDigits);
+    std::string h(s.substr(0, HashDigits));
+    s.remove_prefix(HashDigits);
     return h;
 }
 
 std::optional<CopyNote> parseNote(std::string_view s)
 {
-    const bool form1 = s.substr(0, kNoteMagicForm1.size()) == kNoteMagicForm1;
-    if (s.size() > kMaxNoteBytes || s.empty() || s.back() != '\n' ||
-        (!form1 && s.substr(0, kNoteMagic.size()) != kNoteMagic))
+    const bool form1 = s.substr(0, NoteMagicForm1.size()) == NoteMagicForm1;
+    if (s.size() > MaxNoteBytes || s.empty() || s.back() != '\n' ||
+        (!form1 && s.substr(0, NoteMagic.size()) != NoteMagic))
         return std::nullopt;
-    std::string_view l = s.substr(kNoteMagic.size(), s.size() - kNoteMagic.size() - 1);
+    std::string_view l = s.substr(NoteMagic.size(), s.size() - NoteMagic.size() - 1);
     CopyNote e;
-    if (l.size() >= kToldMark.size() && l.substr(l.size() - kToldMark.size()) == kToldMark) {
+    if (l.size() >= ToldMark.size() && l.substr(l.size() - ToldMark.size()) == ToldMark) {
         e.told = true;
-        l.remove_suffix(kToldMark.size());
+        l.remove_suffix(ToldMark.size());
     }
     auto computer = takeMachine(l);
     if (!computer || !takeChar(l, ' '))
@@ -125,7 +125,7 @@ std::optional<CopyNote> parseNote(std::string_view s)
     const std::string& copy = parts[1];
     if (folder.empty() || folder[0] != '/' || folder.size() > 4096 || folder.find('\0') != std::string::npos)
         return std::nullopt;
-    if (!isPlainName(copy) || copy.rfind(kRecoveryPrefix, 0) != 0)
+    if (!isPlainName(copy) || copy.rfind(RecoveryPrefix, 0) != 0)
         return std::nullopt;
     if (!form1 && !isPlainName(parts[2]))
         return std::nullopt;
@@ -160,7 +160,7 @@ std::optional<std::string> hashOfFile(int fd, std::uintmax_t size)
 // The line of a note, in the form it was read in (or the present one).
 std::string lineOf(const CopyNote& e)
 {
-    std::string line = std::string(e.saved ? kNoteMagic : kNoteMagicForm1) + e.computer;
+    std::string line = std::string(e.saved ? NoteMagic : NoteMagicForm1) + e.computer;
     for (const unsigned long long v : {e.key.device, e.key.inode, e.key.birthSec, e.key.birthNsec})
         line += " " + std::to_string(v);
     if (e.saved)
@@ -169,7 +169,7 @@ std::string lineOf(const CopyNote& e)
     line += " " + hexOf(e.folder) + " " + hexOf(e.copy);
     if (e.saved)
         line += " " + hexOf(e.name);
-    return line + (e.told ? std::string(kToldMark) : std::string()) + "\n";
+    return line + (e.told ? std::string(ToldMark) : std::string()) + "\n";
 }
 
 // Writes the note's line the way a save writes (a synced temporary renamed
@@ -229,11 +229,11 @@ FileKey keyOf(const struct stat& st, std::pair<long long, unsigned> birth)
             static_cast<unsigned long long>(birth.first), birth.second};
 }
 
-bool isNoteName(const std::string& name) { return name.rfind(kNotePrefix, 0) == 0; }
+bool isNoteName(const std::string& name) { return name.rfind(NotePrefix, 0) == 0; }
 
 std::string noteName(const FileKey& k)
 {
-    return std::string(kNotePrefix) + std::to_string(k.device) + "-" + std::to_string(k.inode) + "-" +
+    return std::string(NotePrefix) + std::to_string(k.device) + "-" + std::to_string(k.inode) + "-" +
            std::to_string(k.birthSec) + "-" + std::to_string(k.birthNsec);
 }
 
@@ -248,7 +248,7 @@ std::optional<CopyNote> readNote(const std::string& path)
     FdGuard f(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !isOwnOnlyFile(st) ||
-        static_cast<std::uintmax_t>(st.st_size) > kMaxNoteBytes)
+        static_cast<std::uintmax_t>(st.st_size) > MaxNoteBytes)
         return std::nullopt;
     std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
     if (!readAt(f.get(), bytes.data(), bytes.size(), 0))
@@ -273,7 +273,7 @@ std::string hashOf(std::string_view bytes)
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
-        return std::string(kHashDigits, '0');  // matches no file: it is then told of as half-written
+        return std::string(HashDigits, '0');  // matches no file: it is then told of as half-written
     return hexOf(std::string_view(reinterpret_cast<const char*>(digest), length));
 }
 
@@ -314,7 +314,7 @@ std::string HashPass::hex()
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (m_failed || EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(m_context), digest, &length) != 1)
-        return std::string(kHashDigits, '0');  // matches no file: it is then told of as half-written
+        return std::string(HashDigits, '0');  // matches no file: it is then told of as half-written
     return hexOf(std::string_view(reinterpret_cast<const char*>(digest), length));
 }
 

@@ -22,7 +22,7 @@
 // way in), and names this computer; it is removed only while its name still
 // leads to the note read or written. Where the note cannot be written (the data folder missing or
 // full) and the file has a name in another folder, the in-place save is
-// refused before a byte changes (kNoNoteReason).
+// refused before a byte changes (NoNoteReason).
 
 #include <cstdint>
 #include <optional>
@@ -36,7 +36,7 @@ namespace sitrel::platform {
 // The reason of an in-place save refused because its copy cannot be noted in
 // the data folder while the file has a name in another folder (the system's
 // reason follows).
-inline constexpr const char* kNoNoteReason =
+inline constexpr const char* NoNoteReason =
     "Filen har ett namn även i en annan mapp, och programmets datamapp kan inte ta emot anteckningen om var filens "
     "återställningskopia ligger.";
 

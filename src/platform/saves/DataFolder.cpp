@@ -106,13 +106,13 @@ std::string dataFolderOpenReason()
 {
     switch (lookAtDataFolder().trust) {
     case DataFolderTrust::OthersMayWrite:
-        return kDataFolderOpenReason;
+        return DataFolderOpenReason;
     case DataFolderTrust::OtherOwner:
-        return kDataFolderOwnerReason;
+        return DataFolderOwnerReason;
     case DataFolderTrust::AboveOthersMayWrite:
-        return kDataFolderAboveOpenReason;
+        return DataFolderAboveOpenReason;
     case DataFolderTrust::AboveOtherOwner:
-        return kDataFolderAboveOwnerReason;
+        return DataFolderAboveOwnerReason;
     case DataFolderTrust::Alone:
     case DataFolderTrust::Missing:
         break;

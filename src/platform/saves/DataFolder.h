@@ -44,11 +44,11 @@ bool dataFolderOpenToOthers();
 bool isPlayersAlone(const struct stat& folder);
 // The reason of an in-place save refused because its copy cannot be noted in
 // a data folder that is not the player's alone (after
-// platform/saves/CopyNotes.h, kNoNoteReason), one for each way it is not.
-inline constexpr const char* kDataFolderOpenReason = "Andra användare får skriva i datamappen.";
-inline constexpr const char* kDataFolderOwnerReason = "Datamappen tillhör en annan användare.";
-inline constexpr const char* kDataFolderAboveOpenReason = "Andra användare får skriva i en mapp ovanför datamappen.";
-inline constexpr const char* kDataFolderAboveOwnerReason = "En mapp ovanför datamappen tillhör en annan användare.";
+// platform/saves/CopyNotes.h, NoNoteReason), one for each way it is not.
+inline constexpr const char* DataFolderOpenReason = "Andra användare får skriva i datamappen.";
+inline constexpr const char* DataFolderOwnerReason = "Datamappen tillhör en annan användare.";
+inline constexpr const char* DataFolderAboveOpenReason = "Andra användare får skriva i en mapp ovanför datamappen.";
+inline constexpr const char* DataFolderAboveOwnerReason = "En mapp ovanför datamappen tillhör en annan användare.";
 // The one of them that is true now (empty where the folder is the player's
 // alone or missing).
 std::string dataFolderOpenReason();

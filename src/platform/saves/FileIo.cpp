@@ -194,21 +194,21 @@ FolderGuard namesOfFolder(int dirFd)
 
 int createUniqueAt(int dirFd, std::string& name)
 {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    constexpr std::size_t kRandom = 6;
-    if (name.size() < kRandom || name.compare(name.size() - kRandom, kRandom, "XXXXXX") != 0) {
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr std::size_t RandomLetters = 6;
+    if (name.size() < RandomLetters || name.compare(name.size() - RandomLetters, RandomLetters, "XXXXXX") != 0) {
         errno = EINVAL;
         return -1;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[kRandom];
+        unsigned char random[RandomLetters];
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
             if (errno == 0)
                 errno = EIO;
             return -1;
         }
-        for (std::size_t i = 0; i < kRandom; ++i)
-            name[name.size() - kRandom + i] = kLetters[random[i] % (sizeof kLetters - 1)];
+        for (std::size_t i = 0; i < RandomLetters; ++i)
+            name[name.size() - RandomLetters + i] = Letters[random[i] % (sizeof Letters - 1)];
         const int fd = ::openat(dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -293,7 +293,7 @@ WalkedPath walkPath(const std::string& path)
             if (++hops > 40)
                 throw refuse(ELOOP);
             if (!isPlayersOrRoots(st))
-                throw WalkRefused{kForeignLinkReason};
+                throw WalkRefused{ForeignLinkReason};
             // The very link looked at, read through what was opened.
             std::string link(4096, '\0');
             const ssize_t n = ::readlinkat(at.get(), "", link.data(), link.size());
@@ -317,7 +317,7 @@ WalkedPath walkPath(const std::string& path)
         done += "/" + name;
     }
     // The path names a folder itself (the root, or one ending in "..").
-    throw WalkRefused{kFolderReason};
+    throw WalkRefused{FolderReason};
 }
 
 }  // namespace sitrel::platform

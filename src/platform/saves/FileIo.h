@@ -152,10 +152,10 @@ int createUniqueAt(int dirFd, std::string& name);
 // The reasons of a walk refused: another user's symbolic link on the way
 // (one that belongs to neither the player nor root), found by the walk or
 // put under the name after it; a path that names a folder.
-inline constexpr const char* kForeignLinkReason =
+inline constexpr const char* ForeignLinkReason =
     "Sökvägen går genom en symbolisk länk som en annan användare äger, och en sådan länk följs inte. Välj en sökväg "
     "utan den länken.";
-inline constexpr const char* kFolderReason = "Det är en mapp.";
+inline constexpr const char* FolderReason = "Det är en mapp.";
 
 // Where a path leads, walked once: the last folder, held open, and the
 // file's name in it. Every later step of a save, and a reader's look for
@@ -179,7 +179,7 @@ struct WalkRefused {
 // each opened relative to the folder before it without following a link
 // (O_PATH | O_NOFOLLOW) and looked at as it was opened; a folder is held and
 // walked into, a link (also one to a file not yet made) is followed only
-// where it is the player's or root's (kForeignLinkReason otherwise), the
+// where it is the player's or root's (ForeignLinkReason otherwise), the
 // last name is the file's (which need not be there). Throws WalkRefused.
 WalkedPath walkPath(const std::string& path);
 

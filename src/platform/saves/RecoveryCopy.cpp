@@ -35,13 +35,13 @@ using fields::takeNumber;
 // The first line of a recovery copy: the magic and the form, then the
 // writer, the folder, the file, the name and the two byte counts. Form 2
 // named its writer without the process namespace.
-constexpr std::string_view kRecoveryMagic = "SITREL-RESTORE 3 ";
-constexpr std::string_view kRecoveryMagicForm2 = "SITREL-RESTORE 2 ";
-constexpr std::size_t kMaxHeaderBytes = 4096;
-constexpr std::size_t kChunk = 1 << 16;
+constexpr std::string_view RecoveryMagic = "SITREL-RESTORE 3 ";
+constexpr std::string_view RecoveryMagicForm2 = "SITREL-RESTORE 2 ";
+constexpr std::size_t MaxHeaderBytes = 4096;
+constexpr std::size_t Chunk = 1 << 16;
 // The piece of a copy's bytes hashed and written at a time: small enough to
 // stay in the cache between the two.
-constexpr std::size_t kHashedPiece = 1 << 18;
+constexpr std::size_t HashedPiece = 1 << 18;
 
 // What a recovery copy says of itself.
 struct Header {
@@ -61,18 +61,18 @@ struct Header {
 std::optional<Header> parseHeader(std::string_view s)
 {
     const auto end = s.find('\n');
-    const bool form2 = s.substr(0, kRecoveryMagicForm2.size()) == kRecoveryMagicForm2;
-    if (end == std::string_view::npos || (!form2 && s.substr(0, kRecoveryMagic.size()) != kRecoveryMagic))
+    const bool form2 = s.substr(0, RecoveryMagicForm2.size()) == RecoveryMagicForm2;
+    if (end == std::string_view::npos || (!form2 && s.substr(0, RecoveryMagic.size()) != RecoveryMagic))
         return std::nullopt;
     Header h;
     h.size = end + 1;
-    std::string_view l = s.substr(kRecoveryMagic.size(), end - kRecoveryMagic.size());
+    std::string_view l = s.substr(RecoveryMagic.size(), end - RecoveryMagic.size());
     auto machine = takeMachine(l);
     if (!machine || !takeChar(l, ' '))
         return std::nullopt;
     h.writer.machine = std::move(*machine);
     if (form2) {
-        h.writer.space = std::string(kOlderFormSpace);
+        h.writer.space = std::string(OlderFormSpace);
     } else {
         // "<device> <inode>" of the writer's process namespace.
         const auto device = takeNumber<unsigned long long>(l);
@@ -118,7 +118,7 @@ std::string headerLine(const Writer& w, const struct stat& folder, const struct 
                        std::pair<long long, unsigned> birth, std::size_t oldCount, std::size_t newCount,
                        const std::string& name)
 {
-    std::string h(kRecoveryMagic);
+    std::string h(RecoveryMagic);
     std::string space = w.space;
     if (const auto dash = space.find('-'); dash != std::string::npos)
         space[dash] = ' ';
@@ -161,14 +161,14 @@ void notify(const std::string& file, const std::string& copy, const std::string&
 }
 
 // How the player ends a notice that would come again at every start.
-constexpr std::string_view kHowToEnd = " Ta bort kopian när dess innehåll inte längre behövs, så nämns den inte mer.";
+constexpr std::string_view HowToEnd = " Ta bort kopian när dess innehåll inte längre behövs, så nämns den inte mer.";
 
 // Tells the player that the copy was left.
 void tellLeft(const std::string& folder, const std::string& copy, const std::string& file)
 {
     notify(folder, copy,
            "Återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) + " hör till filen " + quoted(file) +
-               " men stämmer inte med filen som den är nu, så den har lämnats kvar orörd." + std::string(kHowToEnd),
+               " men stämmer inte med filen som den är nu, så den har lämnats kvar orörd." + std::string(HowToEnd),
            false);
 }
 
@@ -181,9 +181,9 @@ struct OlderCopyName {
 };
 std::optional<OlderCopyName> olderCopyName(std::string_view name)
 {
-    if (name.substr(0, kRecoveryPrefix.size()) != kRecoveryPrefix)
+    if (name.substr(0, RecoveryPrefix.size()) != RecoveryPrefix)
         return std::nullopt;
-    name.remove_prefix(kRecoveryPrefix.size());
+    name.remove_prefix(RecoveryPrefix.size());
     const auto device = takeNumber<unsigned long long>(name);
     if (!device || !takeChar(name, '-'))
         return std::nullopt;
@@ -199,7 +199,7 @@ void tellOlderLeft(const std::string& folder, const std::string& copy)
            "Återställningskopian " + quoted(folder + "/" + copy) +
                " är gjord av en äldre version av programmet och anger inte vilken fil den hör till, så den har "
                "lämnats kvar orörd." +
-               std::string(kHowToEnd),
+               std::string(HowToEnd),
            false);
 }
 
@@ -219,9 +219,9 @@ State stateOf(int fileFd, int copyFd, const Header& h)
         return State::Foreign;
     bool old = size == h.oldCount;
     bool neu = size == h.newCount;
-    std::vector<char> f(kChunk), o(kChunk), n(kChunk);
-    for (std::uintmax_t at = 0; at < size; at += kChunk) {
-        const std::size_t len = static_cast<std::size_t>(std::min<std::uintmax_t>(kChunk, size - at));
+    std::vector<char> f(Chunk), o(Chunk), n(Chunk);
+    for (std::uintmax_t at = 0; at < size; at += Chunk) {
+        const std::size_t len = static_cast<std::size_t>(std::min<std::uintmax_t>(Chunk, size - at));
         if (!readAt(fileFd, f.data(), len, static_cast<off_t>(at)))
             return State::Foreign;
         const std::size_t oldLen =
@@ -249,9 +249,9 @@ bool writeOldBack(int fileFd, int copyFd, const Header& h)
 {
     if (::lseek(fileFd, 0, SEEK_SET) != 0)
         return false;
-    std::vector<char> buffer(kChunk);
-    for (std::uintmax_t at = 0; at < h.oldCount; at += kChunk) {
-        const std::size_t len = static_cast<std::size_t>(std::min<std::uintmax_t>(kChunk, h.oldCount - at));
+    std::vector<char> buffer(Chunk);
+    for (std::uintmax_t at = 0; at < h.oldCount; at += Chunk) {
+        const std::size_t len = static_cast<std::size_t>(std::min<std::uintmax_t>(Chunk, h.oldCount - at));
         if (!readAt(copyFd, buffer.data(), len, static_cast<off_t>(h.size + at)) ||
             writeAll(fileFd, std::string_view(buffer.data(), len)) != 0)
             return false;
@@ -404,7 +404,7 @@ CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& 
     if (::fstat(c.get(), &cs) != 0 || cs.st_dev != named.st_dev || cs.st_ino != named.st_ino || !isOwnPrivateFile(cs) ||
         cs.st_nlink > 2)
         return CopyOutcome::Untrusted;
-    std::string head(std::min<std::size_t>(kMaxHeaderBytes, static_cast<std::size_t>(cs.st_size)), '\0');
+    std::string head(std::min<std::size_t>(MaxHeaderBytes, static_cast<std::size_t>(cs.st_size)), '\0');
     if (!readAt(c.get(), head.data(), head.size(), 0))
         return CopyOutcome::Kept;
     const std::optional<Header> h = parseHeader(head);
@@ -449,7 +449,7 @@ CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& 
     const Liveness writer = writerState(h->writer, cs.st_mtime);
     if (writer == Liveness::Running)
         return kept();  // a save still running
-    const bool whole = h->oldCount <= kLargestRestorable && h->newCount <= kLargestRestorable &&
+    const bool whole = h->oldCount <= LargestRestorable && h->newCount <= LargestRestorable &&
                        static_cast<std::uintmax_t>(cs.st_size) == h->size + h->oldCount + h->newCount;
     if (!whole || folder.st_dev != h->folderDevice || folder.st_ino != h->folderInode)
         return left();
@@ -658,16 +658,16 @@ void followNoteOf(const Opened& opened, std::uintmax_t maxBytes, bool copyBeside
 
 }  // namespace
 
-bool isCopyName(const std::string& name) { return name.rfind(kRecoveryPrefix, 0) == 0; }
+bool isCopyName(const std::string& name) { return name.rfind(RecoveryPrefix, 0) == 0; }
 
 void sweepCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName)
 {
-    handleCopy(dirFd, folder, folderPath, copyName, kLargestRestorable, nullptr);
+    handleCopy(dirFd, folder, folderPath, copyName, LargestRestorable, nullptr);
 }
 
 void sweepNote(const CopyNote& note, const std::string& notePath)
 {
-    followNote(note, notePath, kLargestRestorable, nullptr, nullptr);
+    followNote(note, notePath, LargestRestorable, nullptr, nullptr);
 }
 
 LeftoverNoticeCatch::LeftoverNoticeCatch() : m_outer(g_catch) { g_catch = this; }
@@ -755,8 +755,8 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
     HashPass oldHash;
     HashPass newHash;
     for (const auto& [bytes, hash] : {std::pair{oldBytes, &oldHash}, std::pair{newBytes, &newHash}}) {
-        for (std::size_t at = 0; err == 0 && at < bytes.size(); at += kHashedPiece) {
-            const std::string_view piece = bytes.substr(at, kHashedPiece);
+        for (std::size_t at = 0; err == 0 && at < bytes.size(); at += HashedPiece) {
+            const std::string_view piece = bytes.substr(at, HashedPiece);
             hash->add(piece);
             err = writeAll(fd, piece);
         }
@@ -786,7 +786,7 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
             err = errno ? errno : EIO;
             break;
         }
-        const std::string candidate = std::string(kRecoveryPrefix) +
+        const std::string candidate = std::string(RecoveryPrefix) +
                                       std::to_string(static_cast<unsigned long long>(st.st_dev)) + "-" +
                                       std::to_string(static_cast<unsigned long long>(st.st_ino)) + "-" +
                                       hexOf(std::string_view(reinterpret_cast<const char*>(random), sizeof random));
@@ -797,7 +797,7 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
                 if (!allNamesIn(dir.get(), fileFd)) {
                     calls.unlinkat(dir.get(), tmp.c_str(), 0);
                     const std::string open = noteErr == EACCES ? dataFolderOpenReason() : std::string();
-                    return std::string(kNoNoteReason) + " " + (open.empty() ? systemReason(noteErr) : open);
+                    return std::string(NoNoteReason) + " " + (open.empty() ? systemReason(noteErr) : open);
                 }
             }
         }

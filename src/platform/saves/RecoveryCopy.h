@@ -63,7 +63,7 @@ struct CopyNote;
 
 // Copies are never larger than the largest file the program reads; a sweep
 // knows no reader, so it takes this bound.
-inline constexpr std::uintmax_t kLargestRestorable = 64ull * 1024 * 1024;
+inline constexpr std::uintmax_t LargestRestorable = 64ull * 1024 * 1024;
 
 // Whether a name in a folder is a recovery copy's.
 bool isCopyName(const std::string& name);

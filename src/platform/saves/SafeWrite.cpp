@@ -28,8 +28,8 @@ std::string reasonOfLinkPutLater(int dir, const char* name)
     struct stat st {};
     if (saveSystemCalls().fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
         !isPlayersOrRoots(st))
-        return kForeignLinkReason;
-    return kChangedReason;
+        return ForeignLinkReason;
+    return ChangedReason;
 }
 
 // The reason of a save that may not make a file in its folder (the file
@@ -58,7 +58,7 @@ void writeInPlace(const std::string& path, const WalkedPath& w, FdGuard& f, cons
     // Opened for writing only (its permissions let this user write it, not
     // read it): the old bytes cannot be kept, so nothing is changed.
     if ((::fcntl(f.get(), F_GETFL) & O_ACCMODE) == O_WRONLY)
-        throw FileSaveError(path, kWriteOnlyReason);
+        throw FileSaveError(path, WriteOnlyReason);
     // Read once, into memory not cleared first (every byte is read over).
     const auto oldSize = static_cast<std::size_t>(st.st_size);
     const std::unique_ptr<char[]> oldBuffer(new char[std::max<std::size_t>(oldSize, 1)]);
@@ -68,7 +68,7 @@ void writeInPlace(const std::string& path, const WalkedPath& w, FdGuard& f, cons
         // Shorter than it was a moment ago: another program saves it (a
         // save of another user, or of a copy with a data folder of its own,
         // while a reader's lock keeps the file's own lock from both).
-        throw FileSaveError(path, errno != 0 ? systemReason(errno) : kChangedReason);
+        throw FileSaveError(path, errno != 0 ? systemReason(errno) : ChangedReason);
     }
     InPlaceRecovery recovery;
     if (const std::string refused = recovery.keep(w.folder.get(), w.folderPath, w.name, f.get(), st, old, bytes);
@@ -135,9 +135,9 @@ LockedTarget lockedTarget(const std::string& path, const WalkedPath& w)
             // A link put under the name since the walk looked at it.
             throw FileSaveError(path, errno == ELOOP ? reasonOfLinkPutLater(dir, name) : systemReason(errno));
         }
-        held.lock = lockForSave(held.file.get(), kSaveLockWaitMs);
+        held.lock = lockForSave(held.file.get(), SaveLockWaitMs);
         if (!held.lock)
-            throw FileSaveError(path, kSaveBusyReason);
+            throw FileSaveError(path, SaveBusyReason);
         struct stat now {};
         struct stat st {};
         if (::fstat(held.file.get(), &st) != 0)
@@ -145,7 +145,7 @@ LockedTarget lockedTarget(const std::string& path, const WalkedPath& w)
         if (::fstatat(dir, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
             return held;
         if (attempt == 20)
-            throw FileSaveError(path, kSaveBusyReason);
+            throw FileSaveError(path, SaveBusyReason);
     }
 }
 
@@ -171,7 +171,7 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
         if (S_ISLNK(st.st_mode))
             throw FileSaveError(path, reasonOfLinkPutLater(dir, name));  // a link put under the name since the walk
         if (!S_ISREG(st.st_mode))
-            throw FileSaveError(path, S_ISDIR(st.st_mode) ? kFolderReason : kNotAFileReason);
+            throw FileSaveError(path, S_ISDIR(st.st_mode) ? FolderReason : NotAFileReason);
         // A file without any write permission is protected by whoever set it
         // so, and the superuser is held to that too.
         if ((st.st_mode & 0222) == 0)
@@ -267,7 +267,7 @@ bool throughForeignLink(const std::string& path)
     try {
         walkPath(path);
     } catch (const WalkRefused& refused) {
-        return refused.reason == kForeignLinkReason;
+        return refused.reason == ForeignLinkReason;
     }
     return false;
 }

@@ -20,11 +20,11 @@ namespace sitrel::platform {
 // looked at it sends no step of the save elsewhere.
 //
 // A name taken by a folder or anything else that is no file is refused
-// (kFolderReason, kNotAFileReason). What the player set on the file is
+// (FolderReason, NotAFileReason). What the player set on the file is
 // respected: a read-only file is refused;
 // through a symbolic link the file it points to is written (beside itself),
 // but only through the player's own links and root's: a save through
-// another user's link, wherever it lies, is refused (kForeignLinkReason)
+// another user's link, wherever it lies, is refused (ForeignLinkReason)
 // before anything is written or made;
 // permissions (and, where allowed, the owner) stay. A file with a second hard
 // link cannot be replaced by a rename without splitting the names apart, so
@@ -34,7 +34,7 @@ namespace sitrel::platform {
 // changes, and a failed write puts the old bytes back and gives the space
 // back. One save of a file runs at a time: a save of a
 // file that another save (of this or another program) is writing waits up to
-// kSaveLockWaitMs and is then refused. What an earlier save that died in
+// SaveLockWaitMs and is then refused. What an earlier save that died in
 // this folder left (platform/saves/LeftoverSweep.h) is cleared first.
 void writeTextLines(const std::string& path, const std::vector<std::string>& lines);
 
@@ -42,28 +42,28 @@ void writeTextLines(const std::string& path, const std::vector<std::string>& lin
 // the same safe way.
 void writeTextFile(const std::string& path, std::string_view utf8Text);
 
-inline constexpr int kSaveLockWaitMs = 3000;
+inline constexpr int SaveLockWaitMs = 3000;
 // The reason of a save refused because another one runs.
-inline constexpr const char* kSaveBusyReason = "Filen sparas just nu av ett annat program. Försök igen om en stund.";
+inline constexpr const char* SaveBusyReason = "Filen sparas just nu av ett annat program. Försök igen om en stund.";
 // The reason of a save refused because the file changed under it (it ended
 // before the old bytes read to keep them, or a link took its name): another
 // program saves it.
-inline constexpr const char* kChangedReason =
+inline constexpr const char* ChangedReason =
     "Filen ändrades medan den sparades, av ett annat program som sparar den. Försök igen om en stund.";
 // The reason of a save refused because its path goes through another
-// user's symbolic link: kForeignLinkReason (platform/saves/FileIo.h).
+// user's symbolic link: ForeignLinkReason (platform/saves/FileIo.h).
 // The reasons of a save refused because the name is taken by a folder, or by
 // something else that is no file (a device, a pipe): no save replaces it.
-// (kFolderReason: platform/saves/FileIo.h)
-inline constexpr const char* kNotAFileReason = "Det är ingen vanlig fil.";
+// (FolderReason: platform/saves/FileIo.h)
+inline constexpr const char* NotAFileReason = "Det är ingen vanlig fil.";
 // The reason of a save refused because a file written in place may be
 // written but not read, so that its old bytes cannot be kept first.
-inline constexpr const char* kWriteOnlyReason =
+inline constexpr const char* WriteOnlyReason =
     "Filen får skrivas men inte läsas, så dess gamla innehåll kan inte sparas undan innan den skrivs över.";
 
 // Whether a save of path would be refused before anything is written because
 // the path goes through another user's link
-// (kForeignLinkReason): the question before a save is then not asked
+// (ForeignLinkReason): the question before a save is then not asked
 // (platform/windows/Dialogs.h, askReplace).
 bool throughForeignLink(const std::string& path);
 

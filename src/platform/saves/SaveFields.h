@@ -14,8 +14,8 @@
 namespace sitrel::platform {
 
 // The name prefixes of the writer's temporary files and recovery copies.
-inline constexpr std::string_view kSaveTempPrefix = ".sitrel-save-";
-inline constexpr std::string_view kRecoveryPrefix = ".sitrel-restore-";
+inline constexpr std::string_view SaveTempPrefix = ".sitrel-save-";
+inline constexpr std::string_view RecoveryPrefix = ".sitrel-restore-";
 
 }  // namespace sitrel::platform
 
@@ -58,11 +58,11 @@ inline std::optional<std::string> takeMachine(std::string_view& s)
 // Bytes as lower-case hex, two digits a byte: a name written into a line.
 inline std::string hexOf(std::string_view bytes)
 {
-    static constexpr char kDigits[] = "0123456789abcdef";
+    static constexpr char Digits[] = "0123456789abcdef";
     std::string out;
     for (const char c : bytes) {
-        out += kDigits[static_cast<unsigned char>(c) >> 4];
-        out += kDigits[static_cast<unsigned char>(c) & 15];
+        out += Digits[static_cast<unsigned char>(c) >> 4];
+        out += Digits[static_cast<unsigned char>(c) & 15];
     }
     return out;
 }

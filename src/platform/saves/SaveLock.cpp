@@ -18,7 +18,7 @@ namespace sitrel::platform {
 
 namespace {
 
-constexpr std::string_view kSlotPrefix = ".sitrel-lock-";
+constexpr std::string_view SlotPrefix = ".sitrel-lock-";
 
 // An open-file-description lock call over the whole file through the seam
 // (F_OFD_SETLK, or F_OFD_GETLK, which fills in the lock in the way);
@@ -91,7 +91,7 @@ std::string slotPathOf(const struct stat& file)
     const std::string data = savesDataFolder();
     return data.empty()
                ? std::string()
-               : data + "/" + std::string(kSlotPrefix) + std::to_string(static_cast<unsigned long long>(file.st_dev)) +
+               : data + "/" + std::string(SlotPrefix) + std::to_string(static_cast<unsigned long long>(file.st_dev)) +
                      "-" + std::to_string(static_cast<unsigned long long>(file.st_ino));
 }
 
@@ -259,7 +259,7 @@ SaveLock lockForSave(int fd, int waitMs)
     return lock;
 }
 
-bool isSlotName(const std::string& name) { return name.rfind(kSlotPrefix, 0) == 0; }
+bool isSlotName(const std::string& name) { return name.rfind(SlotPrefix, 0) == 0; }
 
 void sweepSlot(int dirFd, const std::string& name)
 {

@@ -124,7 +124,7 @@ std::string processNamespace()
     if (cachedPid == pid)
         return cached;
     cachedPid = pid;
-    cached = kUnknownSpace;
+    cached = UnknownSpace;
     struct stat self {};
     struct stat byId {};
     struct stat ns {};
@@ -146,7 +146,7 @@ bool processAlive(long pid, unsigned long long start)
     return s && (*s == start || *s + 1 == start || *s == start + 1);
 }
 
-const std::string kUnknownMachine(32, '0');
+const std::string UnknownMachine(32, '0');
 
 // A process namespace "<device>-<inode>" taken off the front of s.
 std::optional<std::string> takeSpace(std::string_view& s)
@@ -208,14 +208,14 @@ Writer thisWriter()
     return {thisMachine(), thisProcessNamespace(), cachedPid, cachedStart};
 }
 
-bool dayOld(time_t modified) { return ::time(nullptr) - modified > kForeignLeftoverSeconds; }
+bool dayOld(time_t modified) { return ::time(nullptr) - modified > ForeignLeftoverSeconds; }
 
 Liveness writerState(const Writer& w, time_t modified)
 {
     const std::string here = thisMachine();
     const std::string space = thisProcessNamespace();
-    if (w.machine == here && here != kUnknownMachine) {
-        if (space != kUnknownSpace && (w.space == space || w.space == kOlderFormSpace)) {
+    if (w.machine == here && here != UnknownMachine) {
+        if (space != UnknownSpace && (w.space == space || w.space == OlderFormSpace)) {
             const auto runs = saveHooks().writerRuns;
             return (runs ? runs(w.pid, w.start) : processAlive(w.pid, w.start)) ? Liveness::Running : Liveness::Gone;
         }
@@ -235,19 +235,19 @@ std::string saveTempPattern(const std::string& folder) { return folder + "/" + s
 std::string saveTempName()
 {
     const Writer me = thisWriter();
-    return std::string(kSaveTempPrefix) + me.machine + "-" + me.space + "-" + std::to_string(me.pid) + "-" +
+    return std::string(SaveTempPrefix) + me.machine + "-" + me.space + "-" + std::to_string(me.pid) + "-" +
            std::to_string(me.start) + "-XXXXXX";
 }
 
 std::optional<Writer> writerOfTemp(std::string_view name)
 {
-    if (name.substr(0, kSaveTempPrefix.size()) != kSaveTempPrefix)
+    if (name.substr(0, SaveTempPrefix.size()) != SaveTempPrefix)
         return std::nullopt;
-    name.remove_prefix(kSaveTempPrefix.size());
+    name.remove_prefix(SaveTempPrefix.size());
     auto machine = takeMachine(name);
     if (!machine || !takeChar(name, '-'))
         return std::nullopt;
-    std::string space(kOlderFormSpace);
+    std::string space(OlderFormSpace);
     {
         std::string_view rest = name;
         auto named = takeSpace(rest);
@@ -271,9 +271,9 @@ std::optional<Writer> writerOfTemp(std::string_view name)
 
 bool isOlderTemp(std::string_view name)
 {
-    if (name.substr(0, kSaveTempPrefix.size()) != kSaveTempPrefix || name.size() < kSaveTempPrefix.size() + 6)
+    if (name.substr(0, SaveTempPrefix.size()) != SaveTempPrefix || name.size() < SaveTempPrefix.size() + 6)
         return false;
-    const std::string_view rest = name.substr(kSaveTempPrefix.size());
+    const std::string_view rest = name.substr(SaveTempPrefix.size());
     if (rest.size() == 6)
         return std::all_of(rest.begin(), rest.end(), isAlnum);
     std::string_view s = rest;

@@ -26,19 +26,19 @@
 namespace sitrel::platform {
 
 // How old a leftover of another machine must be before it is cleared.
-inline constexpr long kForeignLeftoverSeconds = 24 * 3600;
+inline constexpr long ForeignLeftoverSeconds = 24 * 3600;
 
 // The process namespace of a writer that did not say, or of this process
 // when it cannot tell: matches no writer.
-inline constexpr std::string_view kUnknownSpace = "0-0";
+inline constexpr std::string_view UnknownSpace = "0-0";
 // The writer of an older form, which named no namespace: one of this machine
 // ran in this namespace as far as that version could tell, and is judged as
 // one of ours, as it was then.
-inline constexpr std::string_view kOlderFormSpace = "older";
+inline constexpr std::string_view OlderFormSpace = "older";
 
 struct Writer {
     std::string machine;
-    std::string space = std::string(kUnknownSpace);  // its process namespace, "<device>-<inode>"
+    std::string space = std::string(UnknownSpace);  // its process namespace, "<device>-<inode>"
     long pid = 0;
     unsigned long long start = 0;
 };

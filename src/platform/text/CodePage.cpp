@@ -9,13 +9,13 @@ namespace {
 
 // Code points of the bytes 0x80..0x9F; the five undefined bytes map to the
 // C1 control of the same number so that they survive a round trip.
-constexpr char32_t kHighTable[32] = {
+constexpr char32_t HighTable[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t Replacement = 0xFFFD;
 
 }  // namespace
 
@@ -43,23 +43,23 @@ char32_t nextUtf8(std::string_view s, std::size_t& i)
         min = 0x10000;
     } else {
         ++i;
-        return kReplacement;
+        return Replacement;
     }
     if (i + len > s.size()) {
         ++i;
-        return kReplacement;
+        return Replacement;
     }
     for (int k = 1; k < len; ++k) {
         const auto b = static_cast<unsigned char>(s[i + k]);
         if ((b & 0xC0) != 0x80) {
             ++i;
-            return kReplacement;
+            return Replacement;
         }
         cp = (cp << 6) | (b & 0x3F);
     }
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         ++i;
-        return kReplacement;
+        return Replacement;
     }
     i += len;
     return cp;
@@ -72,7 +72,7 @@ int cp1252ByteOf(char32_t cp)
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
         return static_cast<int>(cp);
     for (int k = 0; k < 32; ++k)
-        if (kHighTable[k] == cp)
+        if (HighTable[k] == cp)
             return 0x80 + k;
     return -1;
 }
@@ -108,11 +108,11 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
             }
         }
         if (u >= 0xD800 && u <= 0xDFFF)
-            u = kReplacement;
+            u = Replacement;
         appendUtf8(out, u);
     }
     if (i < bytes.size())  // an odd byte at the end
-        appendUtf8(out, kReplacement);
+        appendUtf8(out, Replacement);
     return out;
 }
 
@@ -146,7 +146,7 @@ std::string decodeCp1252(std::string_view bytes)
         if (b < 0x80)
             out += ch;
         else if (b < 0xA0)
-            appendUtf8(out, kHighTable[b - 0x80]);
+            appendUtf8(out, HighTable[b - 0x80]);
         else
             appendUtf8(out, b);
     }

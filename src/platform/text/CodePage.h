@@ -42,8 +42,8 @@ std::vector<std::string> splitLines(std::string_view text, std::size_t maxLines 
 // a label: control characters (bidi embeddings, overrides, isolates and marks,
 // U+061C among them, too) become blanks, malformed UTF-8 becomes U+FFFD, and
 // a text longer than maxChars characters is cut there and ends in "…".
-inline constexpr std::size_t kOutsideTextChars = 200;
-std::string boundedOutsideText(std::string_view utf8, std::size_t maxChars = kOutsideTextChars);
+inline constexpr std::size_t OutsideTextChars = 200;
+std::string boundedOutsideText(std::string_view utf8, std::size_t maxChars = OutsideTextChars);
 
 // The first n characters (code points) of a UTF-8 text.
 std::string cutToChars(std::string_view utf8, std::size_t n);

@@ -15,7 +15,7 @@ struct Range {
 };
 
 // The code points of general categories Mn, Mc and Me (Unicode 14).
-constexpr Range kMarks[] = {
+constexpr Range Marks[] = {
     {0x0300, 0x036F},   {0x0483, 0x0489},   {0x0591, 0x05BD},   {0x05BF, 0x05BF},   {0x05C1, 0x05C2},
     {0x05C4, 0x05C5},   {0x05C7, 0x05C7},   {0x0610, 0x061A},   {0x064B, 0x065F},   {0x0670, 0x0670},
     {0x06D6, 0x06DC},   {0x06DF, 0x06E4},   {0x06E7, 0x06E8},   {0x06EA, 0x06ED},   {0x0711, 0x0711},
@@ -94,9 +94,9 @@ Jamo jamoOf(char32_t cp)
 
 bool isMark(char32_t cp)
 {
-    const auto* at = std::upper_bound(std::begin(kMarks), std::end(kMarks), cp,
+    const auto* at = std::upper_bound(std::begin(Marks), std::end(Marks), cp,
                                       [](char32_t c, const Range& r) { return c < r.first; });
-    return at != std::begin(kMarks) && cp <= std::prev(at)->last;
+    return at != std::begin(Marks) && cp <= std::prev(at)->last;
 }
 
 }  // namespace

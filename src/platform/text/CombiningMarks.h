@@ -11,7 +11,7 @@ namespace sitrel::platform {
 
 // The most characters that may join one base character, as Unicode's
 // stream-safe text format allows.
-inline constexpr std::size_t kMaxCombiningRun = 30;
+inline constexpr std::size_t MaxCombiningRun = 30;
 
 // Whether cp, following `previous`, belongs to the same character as shown:
 // a combining mark (general categories Mn, Mc, Me), a zero-width joiner or

@@ -25,44 +25,44 @@ namespace sitrel::platform {
 
 namespace {
 
-constexpr char32_t kLastCodePoint = 0x10FFFF;
+constexpr char32_t LastCodePoint = 0x10FFFF;
 // What draws a character: the font itself, nothing (the font's box), or
-// fallback k - kFirstFallback.
-constexpr std::uint16_t kOwn = 0;
-constexpr std::uint16_t kNone = 1;
-constexpr std::uint16_t kFirstFallback = 2;
-constexpr std::uint16_t kUnknown = 0xFFFF;
+// fallback k - FirstFallback.
+constexpr std::uint16_t Own = 0;
+constexpr std::uint16_t NoFont = 1;
+constexpr std::uint16_t FirstFallback = 2;
+constexpr std::uint16_t UnknownFont = 0xFFFF;
 // A character with marks that no one font holds whole.
-constexpr std::uint16_t kSplit = 0xFFFE;
+constexpr std::uint16_t SplitMarks = 0xFFFE;
 // A character no font holds, as the runs are laid: a box in any font.
-constexpr std::uint16_t kBox = 0xFFFD;
-constexpr std::size_t kMaxClusters = 100000;
+constexpr std::uint16_t BoxGlyph = 0xFFFD;
+constexpr std::size_t MaxClusters = 100000;
 // Each run of another font is a piece of text that Qt shapes and breaks on
 // its own, and a paragraph's lines cost as many steps as it has pieces: a
 // text alternating between two fonts character by character took seconds.
 // Beyond these runs, a paragraph and the whole text are drawn from the font
 // itself (what it lacks as boxes).
-constexpr qsizetype kMaxRunsPerBlock = 256;
-constexpr int kMaxRunsPerDocument = 4096;
+constexpr qsizetype MaxRunsPerBlock = 256;
+constexpr int MaxRunsPerDocument = 4096;
 // A colour font's character (an emoji) costs Qt the decoding of its picture
 // each time a line holding it is measured or drawn, a hundred times a plain
 // letter: the text report's fill of a file of letters with emoji modifiers
 // spent seconds in it. A paragraph draws this many such characters from a
 // colour font, each counting this many runs against the text's bound above;
 // the others are the font's own boxes.
-constexpr int kMaxColourPerBlock = 64;
-constexpr int kColourCost = 16;
+constexpr int MaxColourPerBlock = 64;
+constexpr int ColourCost = 16;
 
 // What a block's runs count against the text's bound, kept as its user state
 // (-1, as Qt starts it: none).
 int runsOf(const QTextBlock& block) { return std::max(0, block.userState()); }
 
 // A run of a colour font carries this mark in its format.
-constexpr int kColourProperty = QTextFormat::UserProperty + 1;
+constexpr int ColourProperty = QTextFormat::UserProperty + 1;
 
 int costOf(const QTextLayout::FormatRange& range)
 {
-    return range.format.boolProperty(kColourProperty) ? kColourCost * range.length : 1;
+    return range.format.boolProperty(ColourProperty) ? ColourCost * range.length : 1;
 }
 
 int costOf(const QList<QTextLayout::FormatRange>& ranges)
@@ -97,32 +97,32 @@ public:
 
     std::uint16_t fontFor(char32_t cp)
     {
-        if (cp > kLastCodePoint)
-            return kNone;
+        if (cp > LastCodePoint)
+            return NoFont;
         auto& page = m_pages[cp >> 8];
         if (!page) {
             page = std::make_unique<std::array<std::uint16_t, 256>>();
-            page->fill(kUnknown);
+            page->fill(UnknownFont);
         }
         std::uint16_t& f = (*page)[cp & 0xFF];
-        if (f == kUnknown)
+        if (f == UnknownFont)
             f = resolve(cp);
         return f;
     }
-    // Only a font of the list is a colour font; kBox, kSplit and kNone lie
+    // Only a font of the list is a colour font; BoxGlyph, SplitMarks and NoFont lie
     // past it or below it.
     bool colour(std::uint16_t f) const
     {
-        return f >= kFirstFallback && std::size_t(f - kFirstFallback) < m_colour.size() && m_colour[f - kFirstFallback];
+        return f >= FirstFallback && std::size_t(f - FirstFallback) < m_colour.size() && m_colour[f - FirstFallback];
     }
     bool holds(std::uint16_t f, char32_t cp)
     {
-        if (f < kFirstFallback)
-            return fontFor(cp) == kOwn;
-        return FcCharSetHasChar(m_sets[f - kFirstFallback], cp);
+        if (f < FirstFallback)
+            return fontFor(cp) == Own;
+        return FcCharSetHasChar(m_sets[f - FirstFallback], cp);
     }
-    const QTextCharFormat& format(std::uint16_t f) const { return m_formats[f - kFirstFallback]; }
-    QString family(std::uint16_t f) const { return f < kFirstFallback ? m_ownFamily : m_families[f - kFirstFallback]; }
+    const QTextCharFormat& format(std::uint16_t f) const { return m_formats[f - FirstFallback]; }
+    QString family(std::uint16_t f) const { return f < FirstFallback ? m_ownFamily : m_families[f - FirstFallback]; }
     QList<QTextLayout::FormatRange> formats(QStringView text);
 
 private:
@@ -130,13 +130,13 @@ private:
     std::uint16_t resolve(char32_t cp) const
     {
         if (m_own.supportsCharacter(cp))
-            return kOwn;
+            return Own;
         if (!((m_union[cp >> 8][(cp & 0xFF) >> 5] >> (cp & 31)) & 1))
-            return kNone;
+            return NoFont;
         for (std::size_t i = 0; i < m_sets.size(); ++i)
             if (FcCharSetHasChar(m_sets[i], cp))
-                return static_cast<std::uint16_t>(i + kFirstFallback);
-        return kNone;
+                return static_cast<std::uint16_t>(i + FirstFallback);
+        return NoFont;
     }
 
     QRawFont m_own;
@@ -154,7 +154,7 @@ private:
     std::u32string m_needed;
 };
 
-FontChoice::FontChoice(const QFont& font) : m_union((kLastCodePoint >> 8) + 1), m_pages((kLastCodePoint >> 8) + 1)
+FontChoice::FontChoice(const QFont& font) : m_union((LastCodePoint >> 8) + 1), m_pages((LastCodePoint >> 8) + 1)
 {
     QFont own = font;
     own.setStyleStrategy(QFont::StyleStrategy(own.styleStrategy() | QFont::NoFontMerging));
@@ -196,7 +196,7 @@ FontChoice::FontChoice(const QFont& font) : m_union((kLastCodePoint >> 8) + 1), 
         return;
 
     QSet<QString> seen{m_ownFamily.toCaseFolded()};
-    for (int i = 0; i < m_sorted->nfont && m_sets.size() < kSplit - kFirstFallback; ++i) {
+    for (int i = 0; i < m_sorted->nfont && m_sets.size() < SplitMarks - FirstFallback; ++i) {
         FcChar8* name = nullptr;
         FcCharSet* set = nullptr;
         if (FcPatternGetString(m_sorted->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch ||
@@ -214,12 +214,12 @@ FontChoice::FontChoice(const QFont& font) : m_union((kLastCodePoint >> 8) + 1), 
         f.setFontFamilies(QStringList{name16});
         f.setFontStyleStrategy(QFont::NoFontMerging);
         if (colour == FcTrue)
-            f.setProperty(kColourProperty, true);
+            f.setProperty(ColourProperty, true);
         m_formats.push_back(f);
         m_families << name16;
         FcChar32 page[FC_CHARSET_MAP_SIZE];
         FcChar32 next = 0;
-        for (FcChar32 base = FcCharSetFirstPage(set, page, &next); base != FC_CHARSET_DONE && base <= kLastCodePoint;
+        for (FcChar32 base = FcCharSetFirstPage(set, page, &next); base != FC_CHARSET_DONE && base <= LastCodePoint;
              base = FcCharSetNextPage(set, page, &next))
             for (int k = 0; k < FC_CHARSET_MAP_SIZE; ++k)
                 m_union[base >> 8][static_cast<std::size_t>(k)] |= page[k];
@@ -258,32 +258,32 @@ std::uint16_t FontChoice::clusterFont(QStringView text, qsizetype from, qsizetyp
         if (drawsNothing(cp))
             continue;
         const std::uint16_t f = fontFor(cp);
-        box = box || f == kNone;
-        if (f == kNone)
+        box = box || f == NoFont;
+        if (f == NoFont)
             continue;
-        if (f != kOwn)
+        if (f != Own)
             lacked = cp;
         needed.push_back(cp);
     }
     if (needed.empty())
-        return box ? kBox : kNone;
+        return box ? BoxGlyph : NoFont;
     if (lacked == 0)
-        return kOwn;
+        return Own;
     if (needed.size() == 1)
         return fontFor(lacked);
     std::sort(needed.begin(), needed.end());
     needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
     if (const auto at = m_clusters.find(std::u32string_view(needed)); at != m_clusters.end())
         return at->second;
-    if (m_clusters.size() > kMaxClusters)
+    if (m_clusters.size() > MaxClusters)
         m_clusters.clear();
-    std::uint16_t found = kSplit;
-    for (std::size_t f = 0; f < m_sets.size() && found == kSplit; ++f) {
+    std::uint16_t found = SplitMarks;
+    for (std::size_t f = 0; f < m_sets.size() && found == SplitMarks; ++f) {
         // A character the font lacks rules out most fonts at once.
         if (FcCharSetHasChar(m_sets[f], lacked) && std::all_of(needed.begin(), needed.end(), [&](char32_t cp) {
                 return FcCharSetHasChar(m_sets[f], cp) != 0;
             }))
-            found = static_cast<std::uint16_t>(f + kFirstFallback);
+            found = static_cast<std::uint16_t>(f + FirstFallback);
     }
     m_clusters.emplace(needed, found);
     return found;
@@ -296,31 +296,31 @@ QList<QTextLayout::FormatRange> FontChoice::formats(QStringView text)
     bool elsewhere = false;
     for (qsizetype i = 0, units = 1; i < text.size() && !elsewhere; i += units) {
         const char32_t cp = codePointAt(text, i, units);
-        elsewhere = fontFor(cp) >= kFirstFallback && !drawsNothing(cp);
+        elsewhere = fontFor(cp) >= FirstFallback && !drawsNothing(cp);
     }
     if (!elsewhere)
         return {};
     QList<QTextLayout::FormatRange> out;
-    std::uint16_t current = kOwn;
+    std::uint16_t current = Own;
     qsizetype runStart = 0;
-    int colourLeft = kMaxColourPerBlock;
+    int colourLeft = MaxColourPerBlock;
     // Starts drawing from font f at `at`; false once the block has all the
     // runs it may have (the rest of it is drawn from the font itself).
     const auto drawFrom = [&](qsizetype at, std::uint16_t f) {
         if (colour(f) && colourLeft-- <= 0)
-            f = kBox;  // beyond what the paragraph draws from a colour font
-        if (f == kBox) {
+            f = BoxGlyph;  // beyond what the paragraph draws from a colour font
+        if (f == BoxGlyph) {
             // A box in any font, so it ends no run, save a colour font's:
             // that font's box would be measured as a picture too.
             if (!colour(current))
                 return true;
-            f = kOwn;
+            f = Own;
         }
-        if (f == kNone || f == current)
+        if (f == NoFont || f == current)
             return true;  // draws nothing: stays with the font before it
-        if (current >= kFirstFallback && at > runStart) {
+        if (current >= FirstFallback && at > runStart) {
             out.push_back({static_cast<int>(runStart), static_cast<int>(at - runStart), format(current)});
-            if (out.size() >= kMaxRunsPerBlock)
+            if (out.size() >= MaxRunsPerBlock)
                 return false;
         }
         current = f;
@@ -343,7 +343,7 @@ QList<QTextLayout::FormatRange> FontChoice::formats(QStringView text)
             end += units;
         }
         const std::uint16_t f = clusterFont(text, i, end);
-        if (f != kSplit) {
+        if (f != SplitMarks) {
             if (!drawFrom(i, f))
                 return out;
             i = end;
@@ -354,11 +354,11 @@ QList<QTextLayout::FormatRange> FontChoice::formats(QStringView text)
             if (drawsNothing(cp) || (i > base && holds(current, cp)))
                 continue;
             const std::uint16_t from = fontFor(cp);
-            if (!drawFrom(i, from == kNone ? kBox : from))
+            if (!drawFrom(i, from == NoFont ? BoxGlyph : from))
                 return out;
         }
     }
-    drawFrom(text.size(), kOwn);
+    drawFrom(text.size(), Own);
     return out;
 }
 
@@ -453,12 +453,12 @@ void FallbackFormatter::format(int from, int to)
             total += runsOf(b);
         }
     }
-    if (total <= kMaxRunsPerDocument && !m_cut) {
+    if (total <= MaxRunsPerDocument && !m_cut) {
         for (const auto& [b, ranges] : changed)
-            apply(b, ranges, kMaxRunsPerDocument);
+            apply(b, ranges, MaxRunsPerDocument);
     } else {
         // Beyond the bound: the runs go to the paragraphs in the text's order.
-        int left = kMaxRunsPerDocument;
+        int left = MaxRunsPerDocument;
         m_cut = false;
         auto next = changed.begin();
         for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {

@@ -83,17 +83,17 @@ std::optional<int64_t> parseInteger(std::string_view text, int64_t min, int64_t 
     if (i >= text.size())
         return std::nullopt;
     // Past 2^63 the magnitude stays just above it: no int64_t bound lets it through.
-    constexpr uint64_t kCap = uint64_t{1} << 63;
+    constexpr uint64_t Cap = uint64_t{1} << 63;
     uint64_t magnitude = 0;
     for (; i < text.size(); ++i) {
         if (!isDigit(text[i]))
             return std::nullopt;
-        if (magnitude > kCap / 10)
-            magnitude = kCap + 1;
+        if (magnitude > Cap / 10)
+            magnitude = Cap + 1;
         else
             magnitude = magnitude * 10 + static_cast<uint64_t>(text[i] - '0');
     }
-    if (magnitude > kCap || (!negative && magnitude == kCap))
+    if (magnitude > Cap || (!negative && magnitude == Cap))
         return std::nullopt;
     const int64_t value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
     if (value < min || value > max)

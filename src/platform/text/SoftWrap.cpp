@@ -8,7 +8,7 @@ namespace {
 
 // A line that starts this many code units or fewer before a place to break
 // is filled by Qt itself: it measures no further than that place.
-constexpr int kNearBreak = 64;
+constexpr int NearBreak = 64;
 
 // A character of a stretch Qt fills anywhere when no place to break lies
 // within what fits: one that takes room of its own, so that a longer piece of
@@ -85,14 +85,14 @@ std::vector<int> nextBreaks(const QString& text)
 // Whether some stretch without a blank is so long that Qt's search for a
 // place to break costs more than finding the places here: a paragraph of
 // words, or of stretches a few lines long, is Qt's alone.
-constexpr int kLongStretch = 512;
+constexpr int LongStretch = 512;
 
 bool hasLongStretch(const QString& text)
 {
     int run = 0;
     for (const QChar c : text) {
         run = c.isSpace() ? 0 : run + 1;
-        if (run > kLongStretch)
+        if (run > LongStretch)
             return true;
     }
     return false;
@@ -116,7 +116,7 @@ std::vector<WrappedLine> wrapParagraph(const QString& text, const QFont& font, c
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         const int start = line.textStart();
-        if (!eitherWay || next[static_cast<std::size_t>(start)] - start <= kNearBreak) {
+        if (!eitherWay || next[static_cast<std::size_t>(start)] - start <= NearBreak) {
             line.setLineWidth(width);
             continue;
         }

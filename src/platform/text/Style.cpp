@@ -118,7 +118,7 @@ struct LineMetrics {
 
 // Measurements are kept for the run (never freed, like the fonts above);
 // each table is emptied should it ever grow past a few thousand entries.
-constexpr size_t kMaxMeasured = 4096;
+constexpr size_t MaxMeasured = 4096;
 
 LineMetrics lineMetrics(const QFont& font)
 {
@@ -129,7 +129,7 @@ LineMetrics lineMetrics(const QFont& font)
     static auto* measured = new std::unordered_map<QFont, LineMetrics, FontHash>;
     auto it = measured->find(font);
     if (it == measured->end()) {
-        if (measured->size() >= kMaxMeasured)
+        if (measured->size() >= MaxMeasured)
             measured->clear();
         const QFontMetrics fm(font);
         it = measured->emplace(font, LineMetrics{fm.height(), fm.leading()}).first;
@@ -146,7 +146,7 @@ int textWidth(const QFont& font, const QString& text)
     MeasuredText key{font, text};
     auto it = measured->find(key);
     if (it == measured->end()) {
-        if (measured->size() >= kMaxMeasured)
+        if (measured->size() >= MaxMeasured)
             measured->clear();
         const int width = QFontMetrics(font).horizontalAdvance(text);
         it = measured->emplace(std::move(key), width).first;

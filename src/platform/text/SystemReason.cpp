@@ -11,7 +11,7 @@ struct Reason {
 };
 
 // The reasons a player can meet saving or reading a file or creating the data folder.
-constexpr Reason kReasons[] = {
+constexpr Reason ReasonTable[] = {
     {ENOSPC, "Det finns inget utrymme kvar på enheten."},
     {EDQUOT, "Diskkvoten är överskriden."},
     {EACCES, "Åtkomst nekad."},
@@ -37,7 +37,7 @@ constexpr Reason kReasons[] = {
 
 std::string systemReason(int err)
 {
-    for (const Reason& r : kReasons)
+    for (const Reason& r : ReasonTable)
         if (r.err == err)
             return r.text;
     return "Systemfel nr " + std::to_string(err) + ".";

@@ -19,7 +19,7 @@ struct Entry {
 };
 
 // Texts as Qt 6 asks for them; the catalogue only has older contexts for some.
-constexpr Entry kEntries[] = {
+constexpr Entry TranslationEntries[] = {
     {"QPlatformTheme", "OK", "OK"},
     {"QPlatformTheme", "Save", "Spara"},
     {"QPlatformTheme", "Save All", "Spara alla"},
@@ -353,7 +353,7 @@ struct StyleWord {
     const char* english;
     const char* swedish;
 };
-constexpr StyleWord kStyleWords[] = {
+constexpr StyleWord StyleWords[] = {
     {"thin", "hårfin"},        {"hairline", "hårfin"},      {"light", "tunn"},
     {"book", "normal"},        {"regular", "normal"},       {"roman", "normal"},
     {"plain", "normal"},       {"normal", "normal"},        {"medium", "medium"},
@@ -366,11 +366,11 @@ constexpr StyleWord kStyleWords[] = {
     {"ultrabold", "ultrafet"}, {"extralight", "extratunn"}, {"ultralight", "ultratunn"},
 };
 // Prefixes that make one word with the word after them ("Semi Bold", "ExtraLight").
-constexpr StyleWord kStylePrefixes[] = {{"semi", "halv"}, {"demi", "halv"}, {"extra", "extra"}, {"ultra", "ultra"}};
+constexpr StyleWord StylePrefixes[] = {{"semi", "halv"}, {"demi", "halv"}, {"extra", "extra"}, {"ultra", "ultra"}};
 
 const char* styleWord(const QString& lower)
 {
-    for (const StyleWord& w : kStyleWords)
+    for (const StyleWord& w : StyleWords)
         if (lower == QLatin1String(w.english))
             return w.swedish;
     return nullptr;
@@ -388,7 +388,7 @@ bool takesPrefix(const QString& lower)
 
 const char* stylePrefix(const QString& lower)
 {
-    for (const StyleWord& w : kStylePrefixes)
+    for (const StyleWord& w : StylePrefixes)
         if (lower == QLatin1String(w.english))
             return w.swedish;
     return nullptr;
@@ -443,7 +443,7 @@ QString SwedishFallbackTranslator::translate(const char* context, const char* so
 {
     if (!context || !sourceText)
         return {};
-    for (const Entry& e : kEntries)
+    for (const Entry& e : TranslationEntries)
         if (std::strcmp(e.context, context) == 0 && std::strcmp(e.source, sourceText) == 0)
             return qs(e.swedish);
     return {};

@@ -48,7 +48,7 @@ Label* ControlFactory::label(const QString& name, int x, int y, int w, int h, co
 Label* ControlFactory::box(const QString& name, int x, int y, int w, int h, const QString& text, const QColor& color,
                            const QColor& fontColor, int style) const
 {
-    Label* l = label(name, x, y, w, h, text, kCentre, style);
+    Label* l = label(name, x, y, w, h, text, Centre, style);
     l->setColors(color, fontColor);
     return l;
 }
@@ -79,7 +79,7 @@ RadioButton* ControlFactory::radioButton(const QString& name, int x, int y, int 
 static void fitText(QLineEdit* e, const QString& widest)
 {
     QFont f = e->font();
-    while (!lineEditShowsWhole(e, widest) && f.pixelSize() > ControlFactory::kSmallestFittedSize) {
+    while (!lineEditShowsWhole(e, widest) && f.pixelSize() > ControlFactory::SmallestFittedSize) {
         f.setPixelSize(f.pixelSize() - 1);
         e->setFont(f);
     }

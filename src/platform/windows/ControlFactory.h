@@ -28,17 +28,17 @@ public:
 
     QFont font(int style = Plain) const;
     // The smallest pixel size a text is brought down to so that it fits.
-    static constexpr int kSmallestFittedSize = 8;
+    static constexpr int SmallestFittedSize = 8;
     QWidget* parent() const { return m_parent; }
 
-    static constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-    static constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-    static constexpr Qt::Alignment kCentre = Qt::AlignCenter;
-    static constexpr Qt::Alignment kTopLeft = Qt::AlignLeft | Qt::AlignTop;  // a bare label's own
+    static constexpr Qt::Alignment AlignedLeft = Qt::AlignLeft | Qt::AlignVCenter;
+    static constexpr Qt::Alignment AlignedRight = Qt::AlignRight | Qt::AlignVCenter;
+    static constexpr Qt::Alignment Centre = Qt::AlignCenter;
+    static constexpr Qt::Alignment TopLeft = Qt::AlignLeft | Qt::AlignTop;  // a bare label's own
 
     // A transparent label.
     Label* label(const QString& name, int x, int y, int w, int h, const QString& text = QString(),
-                 Qt::Alignment align = kLeft, int style = Plain) const;
+                 Qt::Alignment align = AlignedLeft, int style = Plain) const;
     // A filled, centred label: a count box, a selector, a heading.
     Label* box(const QString& name, int x, int y, int w, int h, const QString& text, const QColor& color,
                const QColor& fontColor, int style = Plain) const;

@@ -230,7 +230,7 @@ void setCaptionColor(QWidget* w, const QColor& color)
 
 // ---- Line edits ----
 namespace {
-constexpr int kLineEditMargin = 2;  // Qt's own, on either side of the text
+constexpr int LineEditMargin = 2;  // Qt's own, on either side of the text
 
 QRect lineEditContents(const QLineEdit* e)
 {
@@ -319,7 +319,7 @@ void hideForGood(QWidget* w)
 
 bool hiddenForGood(const QWidget* w) { return w->property("sitrelHiddenForGood").toBool(); }
 
-int lineEditTextRoom(const QLineEdit* edit) { return lineEditContents(edit).width() - 2 * kLineEditMargin; }
+int lineEditTextRoom(const QLineEdit* edit) { return lineEditContents(edit).width() - 2 * LineEditMargin; }
 
 bool lineEditShowsWhole(const QLineEdit* edit, const QString& text)
 {

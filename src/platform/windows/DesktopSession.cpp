@@ -5,12 +5,12 @@
 
 namespace sitrel::platform {
 
-const char* const kNoDesktopText =
+const char* const NoDesktopText =
     "Sitrel för V5 behöver en skrivbordsmiljö: en X-skärm (DISPLAY) eller en Wayland-session "
     "(WAYLAND_DISPLAY).\n"
     "Ingen sådan finns här (en textkonsol eller ssh utan skärm). Starta programmet från skrivbordet.\n";
 
-const char* const kDesktopNotReachedText =
+const char* const DesktopNotReachedText =
     "Sitrel för V5 behöver en skrivbordsmiljö: en X-skärm (DISPLAY) eller en Wayland-session "
     "(WAYLAND_DISPLAY).\n"
     "Den som anges här kunde inte öppnas. Starta programmet från skrivbordet.\n";

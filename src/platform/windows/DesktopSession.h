@@ -25,7 +25,7 @@ DesktopChoice chooseDesktop(const std::function<const char*(const char*)>& env);
 
 // What the program says, on its standard error, where there is no desktop,
 // and where the one named cannot be opened.
-extern const char* const kNoDesktopText;
-extern const char* const kDesktopNotReachedText;
+extern const char* const NoDesktopText;
+extern const char* const DesktopNotReachedText;
 
 }  // namespace sitrel::platform

@@ -161,11 +161,11 @@ void sayWindowType(QWidget* w, const char* type)
 // The legacy layer hint (_WIN_LAYER) beside the standard above state: a
 // window manager that keeps a window mapped stay-on-top in its top layer
 // whatever the standard state says later (icewm) obeys this one.
-constexpr uint32_t kNormalLayer = 4;
+constexpr uint32_t NormalLayer = 4;
 // The source of a request to activate a window (_NET_ACTIVE_WINDOW): a
 // program's own (EWMH: 1 an application, 2 a pager).
-constexpr uint32_t kFromTheProgram = 1;
-constexpr uint32_t kOnTopLayer = 6;
+constexpr uint32_t FromTheProgram = 1;
+constexpr uint32_t OnTopLayer = 6;
 
 class SystemDesktop : public Desktop, public QObject, public QAbstractNativeEventFilter {
 public:
@@ -291,7 +291,7 @@ public:
         const xcb_window_t id = nativeOf(window);
         if (!c || !id)
             return;
-        const uint32_t layer = on ? kOnTopLayer : kNormalLayer;
+        const uint32_t layer = on ? OnTopLayer : NormalLayer;
         if (window->isVisible()) {
             sendToRoot(c, id, "_WIN_LAYER", layer, XCB_CURRENT_TIME);
             // The standard state too, where the flags stood as asked already.
@@ -322,7 +322,7 @@ public:
             window->activateWindow();
             return;
         }
-        sendToRoot(c, id, "_NET_ACTIVE_WINDOW", kFromTheProgram, XCB_CURRENT_TIME);
+        sendToRoot(c, id, "_NET_ACTIVE_WINDOW", FromTheProgram, XCB_CURRENT_TIME);
     }
 
     bool programHasTheKeyboard() const override
@@ -432,7 +432,7 @@ protected:
             return false;
         m_handsBack = nullptr;
         if (xcb_connection_t* c = x11())
-            sendToRoot(c, m_keyboardElsewhere, "_NET_ACTIVE_WINDOW", kFromTheProgram, XCB_CURRENT_TIME);
+            sendToRoot(c, m_keyboardElsewhere, "_NET_ACTIVE_WINDOW", FromTheProgram, XCB_CURRENT_TIME);
         return false;
     }
 
@@ -444,23 +444,23 @@ private:
     // order of the X server's events, not a timer's.
     void whenLetGo(QObject* context, xcb_window_t id, std::function<void()> then)
     {
-        constexpr int kLookEveryMs = 5;
-        constexpr int kCeilingMs = 1000;
+        constexpr int LookEveryMs = 5;
+        constexpr int CeilingMs = 1000;
         watchOnce();
         auto* timer = new QTimer(context);
-        timer->setInterval(kLookEveryMs);
-        timer->setProperty(kLetGoOf, uint(id));
+        timer->setInterval(LookEveryMs);
+        timer->setProperty(LetGoOf, uint(id));
         m_waitingForLetGo.emplace_back(timer);
         QElapsedTimer waited;
         waited.start();
         QObject::connect(timer, &QTimer::timeout, context, [timer, id, waited, then = std::move(then)] {
             xcb_connection_t* c = x11();
-            if (c && waited.elapsed() < kCeilingMs && managed(c, id)) {
-                timer->setInterval(kLookEveryMs);
+            if (c && waited.elapsed() < CeilingMs && managed(c, id)) {
+                timer->setInterval(LookEveryMs);
                 return;
             }
             timer->stop();
-            timer->setProperty(kLetGoOf, QVariant());
+            timer->setProperty(LetGoOf, QVariant());
             timer->deleteLater();
             if (then)
                 then();
@@ -471,7 +471,7 @@ private:
     void letGoSaid(const xcb_property_notify_event_t* e)
     {
         std::erase_if(m_waitingForLetGo,
-                      [](const QPointer<QTimer>& t) { return !t || !t->property(kLetGoOf).isValid(); });
+                      [](const QPointer<QTimer>& t) { return !t || !t->property(LetGoOf).isValid(); });
         if (m_waitingForLetGo.empty())
             return;
         xcb_connection_t* c = x11();
@@ -483,7 +483,7 @@ private:
         if (!clients && e->atom != atomNamed(c, "WM_STATE"))
             return;
         for (const QPointer<QTimer>& t : m_waitingForLetGo)
-            if (clients || t->property(kLetGoOf).toUInt() == e->window)
+            if (clients || t->property(LetGoOf).toUInt() == e->window)
                 t->start(0);
     }
 
@@ -532,10 +532,9 @@ private:
 
     static bool listedAsClient(xcb_connection_t* c, xcb_window_t id)
     {
-        constexpr uint32_t kMostClients = 4096;
+        constexpr uint32_t MostClients = 4096;
         xcb_get_property_reply_t* r = xcb_get_property_reply(
-            c,
-            xcb_get_property(c, 0, rootWindow(c), atomNamed(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, kMostClients),
+            c, xcb_get_property(c, 0, rootWindow(c), atomNamed(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, MostClients),
             nullptr);
         bool listed = false;
         if (r && r->format == 32) {
@@ -590,7 +589,7 @@ private:
     QPointer<QWidget> m_asksAttention;
     xcb_window_t m_keyboardElsewhere = 0;
     bool m_watching = false;
-    static constexpr const char* kLetGoOf = "sitrelLetGoOf";  // the window a timer waits for
+    static constexpr const char* LetGoOf = "sitrelLetGoOf";  // the window a timer waits for
     std::vector<QPointer<QTimer>> m_waitingForLetGo;
 };
 

@@ -75,7 +75,7 @@ QWidget* dialogParent() { return QApplication::activeWindow(); }
 
 // The room a window manager's frame takes beside the caption: its icon, three
 // buttons and their padding (120 pixels under Openbox at 100 dots per inch).
-constexpr int kCaptionFrameRoom = 130;
+constexpr int CaptionFrameRoom = 130;
 
 // The caption's width in the window manager's bold title font. That font is
 // not Qt's to know; the wider of the box's own font and the system's title
@@ -166,7 +166,7 @@ void widenMessageBox(QMessageBox& box)
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!grid || !label)
         return;
-    const int titleRoom = captionWidth(box) + kCaptionFrameRoom;
+    const int titleRoom = captionWidth(box) + CaptionFrameRoom;
     const bool wraps = label->wordWrap();
     label->setWordWrap(false);
     grid->invalidate();
@@ -353,7 +353,7 @@ Answer showInformation(const QString& text, const QString& caption)
 Answer showError(const QString& text, const QString& caption) { return runBox(DialogKind::Error, caption, text); }
 Answer askYesNo(const QString& text, const QString& caption) { return runBox(DialogKind::YesNo, caption, text); }
 Answer askOkCancel(const QString& text, const QString& caption) { return runBox(DialogKind::OkCancel, caption, text); }
-void showExceptionText(const QString& text) { runBox(DialogKind::Exception, kAppCaption, text); }
+void showExceptionText(const QString& text) { runBox(DialogKind::Exception, AppCaption, text); }
 
 std::optional<QString> openFileDialog(QWidget* parent, const FileDialogOptions& options)
 {
@@ -418,7 +418,7 @@ bool askReplace(const std::string& path, Replaced replaced)
 {
     // Refused before any question, as the save itself would refuse it.
     if (throughForeignLink(path)) {
-        showExceptionText(qs(FileSaveError(path, kForeignLinkReason).text()));
+        showExceptionText(qs(FileSaveError(path, ForeignLinkReason).text()));
         return false;
     }
     const PathKind kind = pathKind(path);
@@ -430,7 +430,7 @@ bool askReplace(const std::string& path, Replaced replaced)
         return askYesNo(ask + qs(fileNameOf(path)) + QStringLiteral(" skrivas över?")) == Answer::Yes;
     }
     // Refused before any question: no answer could let the save go on.
-    showExceptionText(qs(FileSaveError(path, kind == PathKind::Folder ? kFolderReason : kNotAFileReason).text()));
+    showExceptionText(qs(FileSaveError(path, kind == PathKind::Folder ? FolderReason : NotAFileReason).text()));
     return false;
 }
 

@@ -23,7 +23,7 @@ class QWidget;
 namespace sitrel::platform {
 
 // The caption of the system's message boxes.
-inline const QString kAppCaption = QStringLiteral("Sitrel för V5");
+inline const QString AppCaption = QStringLiteral("Sitrel för V5");
 
 enum class Answer { Ok, Cancel, Yes, No, Closed };
 
@@ -41,13 +41,13 @@ enum class DialogKind {
 };
 
 // Plain box with OK. Returns Ok, or Closed when the box was closed with no button.
-Answer showMessage(const QString& text, const QString& caption = kAppCaption);
-Answer showInformation(const QString& text, const QString& caption = kAppCaption);
-Answer showError(const QString& text, const QString& caption = kAppCaption);
+Answer showMessage(const QString& text, const QString& caption = AppCaption);
+Answer showInformation(const QString& text, const QString& caption = AppCaption);
+Answer showError(const QString& text, const QString& caption = AppCaption);
 // Yes (Ja) / No (Nej): returns Yes, No or Closed.
-Answer askYesNo(const QString& text, const QString& caption = kAppCaption);
+Answer askYesNo(const QString& text, const QString& caption = AppCaption);
 // OK / Avbryt: returns Ok, Cancel or Closed.
-Answer askOkCancel(const QString& text, const QString& caption = kAppCaption);
+Answer askOkCancel(const QString& text, const QString& caption = AppCaption);
 // The top-level exception box (plain, OK).
 void showExceptionText(const QString& text);
 
@@ -61,7 +61,7 @@ enum class Replaced { File, System };
 // replace it, so the refusal the save would meet ("Filen <path> kunde inte
 // sparas. Det är en mapp.") is shown at once, in the box of a failed save,
 // and false; so is the refusal of a save through another user's link
-// (platform/saves/SafeWrite.h, kForeignLinkReason),
+// (platform/saves/SafeWrite.h, ForeignLinkReason),
 // whatever the name leads to.
 bool askReplace(const std::string& path, Replaced replaced = Replaced::File);
 

@@ -17,7 +17,7 @@ namespace sitrel::platform {
 namespace {
 
 // How often the event queue is looked at while a build polls.
-constexpr auto kQueueInterval = std::chrono::milliseconds(5);
+constexpr auto QueueInterval = std::chrono::milliseconds(5);
 
 class InputHold : public QObject {
 public:
@@ -242,7 +242,7 @@ bool pollStop()
     if (g_hold->stop)
         return true;
     const auto now = std::chrono::steady_clock::now();
-    if (g_lookAtNextPoll || now - g_lastLook >= kQueueInterval) {
+    if (g_lookAtNextPoll || now - g_lastLook >= QueueInterval) {
         g_lookAtNextPoll = false;
         g_lastLook = now;
         QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -18,7 +18,7 @@ namespace sitrel::platform {
 
 namespace {
 // How far a box may lie from the middle of its window and count as placed there.
-constexpr int kPlacedNear = 64;
+constexpr int PlacedNear = 64;
 
 bool inSight(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
 
@@ -406,7 +406,7 @@ void WindowModel::placeBox(const QWindow* window)
         return;
     const QRect frame = box->frameGeometry();
     const QPoint wanted = over->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2);
-    if ((frame.topLeft() - wanted).manhattanLength() <= kPlacedNear)
+    if ((frame.topLeft() - wanted).manhattanLength() <= PlacedNear)
         return;
     const QRect area = box->screen() ? box->screen()->availableGeometry() : QRect(wanted, frame.size());
     box->move(std::clamp(wanted.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),

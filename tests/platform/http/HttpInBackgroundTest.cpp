@@ -104,10 +104,10 @@ TEST_F(HttpInBackgroundTest, ARequestGivenUpEndsAtOnceWithoutItsAnswer)
         // The server answers only when it goes, and the request would wait
         // for it far longer than the ceiling below.
         LocalTlsServer::Reply reply{200, "text/plain", "sent late"};
-        reply.stallMs = LocalTlsServer::kUntilReleased;
+        reply.stallMs = LocalTlsServer::UntilReleased;
         LocalTlsServer server(cert, reply);
         HttpLimits patient;
-        patient.totalTimeoutMs = 2 * sitrel::test::kHangCeilingMs;
+        patient.totalTimeoutMs = 2 * sitrel::test::HangCeilingMs;
         int calls = 0;
         auto get = std::make_unique<HttpInBackground>(server.hostAndPort(), "/fil.txt", std::vector<HttpHeader>{},
                                                       patient, [&](const HttpResult&) { ++calls; });
@@ -119,7 +119,7 @@ TEST_F(HttpInBackgroundTest, ARequestGivenUpEndsAtOnceWithoutItsAnswer)
             EXPECT_FALSE(get->running());
         }
         get.reset();
-        EXPECT_LT(t.elapsed(), sitrel::test::kHangCeilingMs) << "giving up waited for the server";
+        EXPECT_LT(t.elapsed(), sitrel::test::HangCeilingMs) << "giving up waited for the server";
         QCoreApplication::processEvents();
         EXPECT_EQ(calls, 0);
     }

@@ -18,8 +18,8 @@ using sitrel::test::TestCertificate;
 
 namespace {
 
-const std::vector<HttpHeader> kHeaders = {{"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
-                                          {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}};
+const std::vector<HttpHeader> Headers = {{"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
+                                         {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}};
 
 class HttpTest : public ::testing::Test {
 protected:
@@ -36,7 +36,7 @@ protected:
 TEST_F(HttpTest, GetsBodyAndSendsTheCallersHeaders)
 {
     LocalTlsServer server(m_good, {200, "text/plain; charset=utf-8", "Senaste version 20.2\r\n"});
-    const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
+    const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", Headers);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, "Senaste version 20.2\r\n");
@@ -53,7 +53,7 @@ TEST_F(HttpTest, GetsBodyAndSendsTheCallersHeaders)
 TEST_F(HttpTest, BodyWithoutCharsetIsReadAsCodePage1252)
 {
     LocalTlsServer server(m_good, {200, "text/plain", "V\xE4lkommen \x80"});
-    const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
+    const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", Headers);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.body, "Välkommen €");
 }
@@ -61,7 +61,7 @@ TEST_F(HttpTest, BodyWithoutCharsetIsReadAsCodePage1252)
 TEST_F(HttpTest, ErrorStatusFails)
 {
     LocalTlsServer server(m_good, {500, "text/plain", "trasig"});
-    const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
+    const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", Headers);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.status, 500);
     EXPECT_FALSE(r.error.empty());
@@ -70,7 +70,7 @@ TEST_F(HttpTest, ErrorStatusFails)
 TEST_F(HttpTest, RedirectIsNotFollowedAndFails)
 {
     LocalTlsServer server(m_good, {302, "", ""});
-    const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
+    const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", Headers);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.status, 302);
     EXPECT_EQ(server.requests().size(), 1u);
@@ -81,7 +81,7 @@ TEST_F(HttpTest, UntrustedCertificateIsRefused)
     // The server's own certificate is trusted by nobody: the CA file names another.
     const auto stranger = TestCertificate::make(m_dir, "stranger", "IP:127.0.0.1");
     LocalTlsServer server(stranger, {200, "text/plain", "20.2"});
-    const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
+    const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", Headers);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(server.requests().empty()) << "no request may pass an unverified connection";
@@ -91,7 +91,7 @@ TEST_F(HttpTest, WithoutExtraAuthorityASelfSignedServerIsRefused)
 {
     unsetenv("SITREL_CA_FILE");
     LocalTlsServer server(m_good, {200, "text/plain", "20.2"});
-    const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
+    const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", Headers);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(server.requests().empty());
 }
@@ -101,7 +101,7 @@ TEST_F(HttpTest, CertificateForAnotherHostIsRefused)
     const auto other = TestCertificate::make(m_dir, "otherhost", "DNS:other.example");
     setenv("SITREL_CA_FILE", other.certFile.c_str(), 1);
     LocalTlsServer server(other, {200, "text/plain", "20.2"});
-    const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
+    const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", Headers);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(server.requests().empty());
 }
@@ -109,14 +109,14 @@ TEST_F(HttpTest, CertificateForAnotherHostIsRefused)
 TEST_F(HttpTest, ServerOfferingOnlyTls11IsRefused)
 {
     LocalTlsServer server(m_good, {200, "text/plain", "20.2"}, TLS1_1_VERSION);
-    const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
+    const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", Headers);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(HttpTest, ClosedPortFails)
 {
-    const auto r = httpsGet("127.0.0.1:9", "/SenasteV5.txt", kHeaders);
+    const auto r = httpsGet("127.0.0.1:9", "/SenasteV5.txt", Headers);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(r.error.empty());
@@ -138,7 +138,7 @@ TEST_F(HttpTest, SilentServerEndsAtTheTimeLimit)
     sitrel::platform::HttpLimits limits;
     limits.connectTimeoutMs = 300;
     limits.totalTimeoutMs = 600;
-    const auto r = httpsGet("127.0.0.1:" + std::to_string(ntohs(addr.sin_port)), "/SenasteV5.txt", kHeaders, limits);
+    const auto r = httpsGet("127.0.0.1:" + std::to_string(ntohs(addr.sin_port)), "/SenasteV5.txt", Headers, limits);
     ::close(fd);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.status, 0);
@@ -149,12 +149,12 @@ TEST_F(HttpTest, ABodyBeyondTheLimitIsRefused)
     sitrel::platform::HttpLimits limits;
     limits.maxBodyBytes = 1000;
     LocalTlsServer atLimit(m_good, {200, "text/plain", std::string(1000, 'a')});
-    const auto r = httpsGet(atLimit.hostAndPort(), "/SenasteV5.txt", kHeaders, limits);
+    const auto r = httpsGet(atLimit.hostAndPort(), "/SenasteV5.txt", Headers, limits);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.body.size(), 1000u);
 
     LocalTlsServer over(m_good, {200, "text/plain", std::string(1001, 'a')});
-    const auto big = httpsGet(over.hostAndPort(), "/SenasteV5.txt", kHeaders, limits);
+    const auto big = httpsGet(over.hostAndPort(), "/SenasteV5.txt", Headers, limits);
     EXPECT_FALSE(big.ok);
     EXPECT_EQ(big.error, "Svaret är för stort.");
     EXPECT_TRUE(big.body.empty());
@@ -168,13 +168,13 @@ TEST_F(HttpTest, ASlowServerIsHeldToTheTotalTimeLimit)
     sitrel::platform::HttpLimits limits;
     limits.totalTimeoutMs = 5000;
     const auto start = std::chrono::steady_clock::now();
-    const auto r = httpsGet(slow.hostAndPort(), "/SenasteV5.txt", kHeaders, limits);
+    const auto r = httpsGet(slow.hostAndPort(), "/SenasteV5.txt", Headers, limits);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.empty());
     // Ended by the limit, not by the server: a ceiling far above the limit
     // and far below the server's two minutes.
-    EXPECT_LT(took, std::chrono::milliseconds(sitrel::test::kHangCeilingMs));
+    EXPECT_LT(took, std::chrono::milliseconds(sitrel::test::HangCeilingMs));
     EXPECT_EQ(slow.requests().size(), 1u);  // the request got through: the body was what was slow
 }
 
@@ -197,7 +197,7 @@ TEST_F(HttpTest, ExpiredAndWeakKeyCertificatesAreRefused)
         const auto cert = TestCertificate::makeRsa(m_dir, c.name, c.bits, c.from, c.to);
         setenv("SITREL_CA_FILE", cert.certFile.c_str(), 1);
         LocalTlsServer server(cert, {200, "text/plain", "Version 21.0"});
-        const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", kHeaders);
+        const auto r = httpsGet(server.hostAndPort(), "/SenasteV5.txt", Headers);
         EXPECT_EQ(r.ok, c.taken) << r.error;
         if (!c.taken) {
             EXPECT_EQ(r.status, 0);
@@ -210,12 +210,12 @@ TEST(HttpInputTest, AddressesThatCouldChangeTheRequestAreRejected)
 {
     for (const char* host :
          {"", "evil.example/x?", "a b", "user@host", "host:99999", "host:", "host:8a", "host\r\nX: y"}) {
-        const auto r = httpsGet(host, "/SenasteV5.txt", kHeaders);
+        const auto r = httpsGet(host, "/SenasteV5.txt", Headers);
         EXPECT_FALSE(r.ok) << host;
         EXPECT_EQ(r.error.rfind("Ogiltig serveradress", 0), 0u) << host << ": " << r.error;
     }
-    EXPECT_FALSE(httpsGet("127.0.0.1:9", "no-slash", kHeaders).ok);
-    EXPECT_FALSE(httpsGet("127.0.0.1:9", "/a b", kHeaders).ok);
+    EXPECT_FALSE(httpsGet("127.0.0.1:9", "no-slash", Headers).ok);
+    EXPECT_FALSE(httpsGet("127.0.0.1:9", "/a b", Headers).ok);
     EXPECT_EQ(httpsGet("127.0.0.1:9", "/x", {{"X-Bad", "a\r\nInjected: 1"}}).error.rfind("Ogiltigt huvud", 0), 0u);
 }
 

@@ -51,7 +51,7 @@ struct TestCertificate {
                  QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), platform::qs("/CN=" + name),
                  QStringLiteral("-addext"), platform::qs("subjectAltName=" + altName), QStringLiteral("-keyout"),
                  platform::qs(c.keyFile), QStringLiteral("-out"), platform::qs(c.certFile)});
-        if (!p.waitForFinished(kHangCeilingMs) || p.exitCode() != 0)
+        if (!p.waitForFinished(HangCeilingMs) || p.exitCode() != 0)
             throw std::runtime_error("openssl req failed: " + p.readAllStandardError().toStdString());
         return c;
     }
@@ -109,9 +109,9 @@ public:
         std::string body;
         int dripMs = 0;   // above 0: the body goes out a byte at a time, this far apart
         int stallMs = 0;  // above 0: the request is read, then nothing is sent for this long;
-                          // kUntilReleased: nothing until release() (or the server goes)
+                          // UntilReleased: nothing until release() (or the server goes)
     };
-    static constexpr int kUntilReleased = -1;
+    static constexpr int UntilReleased = -1;
 
     // maxTls: 0 for the library's highest, else e.g. TLS1_1_VERSION.
     LocalTlsServer(const TestCertificate& cert, Reply reply, int maxTls = 0) : m_reply(std::move(reply))
@@ -176,7 +176,7 @@ public:
         return m_requests;
     }
 
-    // Lets the replies held back (kUntilReleased) go, now and from now on:
+    // Lets the replies held back (UntilReleased) go, now and from now on:
     // a test orders its steps by what the server has taken, not by time.
     void release()
     {
@@ -233,7 +233,7 @@ private:
                     reply = route->second;
             }
             // A server that stalls: ends early when the server goes.
-            if (reply.stallMs == kUntilReleased) {
+            if (reply.stallMs == UntilReleased) {
                 std::unique_lock<std::mutex> lock(m_mutex);
                 while (!m_released && !m_stop)
                     m_changed.wait_for(lock, std::chrono::milliseconds(10));

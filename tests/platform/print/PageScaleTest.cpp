@@ -128,7 +128,7 @@ struct Side {
 void PrintTo(const Printout& p, std::ostream* os) { *os << p.name; }
 void PrintTo(const Side& s, std::ostream* os) { *os << s.name; }
 
-constexpr int kWidthPx = 4961, kHeightPx = 7016, kWidthMm = 210, kHeightMm = 297;
+constexpr int WidthPx = 4961, HeightPx = 7016, WidthMm = 210, HeightMm = 297;
 
 void startLists()
 {
@@ -147,7 +147,7 @@ void startLists()
     }
 }
 
-const Printout kPrintouts[] = {
+const Printout Printouts[] = {
     {"Ledger", Answer::NothingDrawn,
      [](RecordingCanvas& c) {
          CanvasTarget t(c);
@@ -225,7 +225,7 @@ const Printout kPrintouts[] = {
      }},
 };
 
-const Side kSides[] = {{"NoneAcross", 0, kHeightMm}, {"NoneDown", kWidthMm, 0}, {"Neither", 0, 0}};
+const Side Sides[] = {{"NoneAcross", 0, HeightMm}, {"NoneDown", WidthMm, 0}, {"Neither", 0, 0}};
 
 class PageWithoutMillimetres : public ::testing::TestWithParam<std::tuple<Printout, Side>> {};
 
@@ -234,11 +234,11 @@ TEST_P(PageWithoutMillimetres, EachPrintoutGivesItsDeclaredAnswer)
     const auto& [printout, side] = GetParam();
     // The same page with its millimetres prints, so an answer below is the
     // missing millimetres' alone.
-    RecordingCanvas whole(kWidthPx, kHeightPx, kWidthMm, kHeightMm, 600);
+    RecordingCanvas whole(WidthPx, HeightPx, WidthMm, HeightMm, 600);
     ASSERT_TRUE(printout.print(whole));
     ASSERT_FALSE(whole.texts.empty() && whole.lines.empty());
 
-    RecordingCanvas page(kWidthPx, kHeightPx, side.widthMm, side.heightMm, 600);
+    RecordingCanvas page(WidthPx, HeightPx, side.widthMm, side.heightMm, 600);
     const bool printed = printout.print(page);
     switch (printout.answer) {
     case Answer::NothingDrawn:
@@ -252,7 +252,7 @@ TEST_P(PageWithoutMillimetres, EachPrintoutGivesItsDeclaredAnswer)
         break;
     case Answer::DrawnAtOneMillimetre: {
         EXPECT_TRUE(printed);
-        RecordingCanvas oneMm(kWidthPx, kHeightPx, side.widthMm > 0 ? side.widthMm : 1,
+        RecordingCanvas oneMm(WidthPx, HeightPx, side.widthMm > 0 ? side.widthMm : 1,
                               side.heightMm > 0 ? side.heightMm : 1, 600);
         ASSERT_TRUE(printout.print(oneMm));
         ASSERT_EQ(page.texts.size(), oneMm.texts.size());
@@ -269,7 +269,7 @@ TEST_P(PageWithoutMillimetres, EachPrintoutGivesItsDeclaredAnswer)
         }
         // Reckoned at one millimetre, the coupon's origin lies past that side.
         const RecordingCanvas::Line& first = page.lines.front();
-        EXPECT_TRUE((side.widthMm == 0 && first.x1 > kWidthPx) || (side.heightMm == 0 && first.y1 > kHeightPx));
+        EXPECT_TRUE((side.widthMm == 0 && first.x1 > WidthPx) || (side.heightMm == 0 && first.y1 > HeightPx));
         return;
     }
     }
@@ -278,7 +278,7 @@ TEST_P(PageWithoutMillimetres, EachPrintoutGivesItsDeclaredAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(EightPrintouts, PageWithoutMillimetres,
-                         ::testing::Combine(::testing::ValuesIn(kPrintouts), ::testing::ValuesIn(kSides)),
+                         ::testing::Combine(::testing::ValuesIn(Printouts), ::testing::ValuesIn(Sides)),
                          [](const auto& param) {
                              return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
                          });

@@ -110,7 +110,7 @@ TEST(CopyNotes, AStaleOrForgedEntryNeverMakesAFileBeWrittenBack)
         bool stays;
     } cases[] = {
         {"a copy of another file", computerOfThisMachine(), other.folder, otherCopy, false},
-        {"a missing copy", computerOfThisMachine(), other.folder, std::string(kRecoveryPrefix) + "1-2-3", false},
+        {"a missing copy", computerOfThisMachine(), other.folder, std::string(RecoveryPrefix) + "1-2-3", false},
         // The folder may have been renamed with the copy in it: the note stays.
         {"a missing folder", computerOfThisMachine(), other.folder + "-gone", otherCopy, true},
         {"another computer's", std::string(32, 'c'), other.folder, otherCopy, true},
@@ -255,7 +255,7 @@ TEST(CopyNotes, AnInPlaceSaveWhoseCopyCannotBeNotedIsRefusedWhereTheFileHasAName
         } catch (const FileSaveError& e) {
             message = e.text();
         }
-        EXPECT_EQ(message, "Filen " + a + "/big.V5 kunde inte sparas. " + kNoNoteReason + " " + systemReason(c.err));
+        EXPECT_EQ(message, "Filen " + a + "/big.V5 kunde inte sparas. " + NoNoteReason + " " + systemReason(c.err));
         EXPECT_EQ(fileBytes(b + "/hard.V5"), old);
         EXPECT_EQ(entriesOf(a), std::vector<std::string>{"big.V5"});
         const HardLinked h = hardLinked(std::string("no-note-here-") + std::to_string(&c - cases), old);

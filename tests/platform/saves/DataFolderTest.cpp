@@ -145,7 +145,7 @@ std::string dataFolderInChild()
     });
 }
 
-const std::string kNotUsed =
+const std::string NotUsed =
     "så programmet lägger inga anteckningar om återställningskopior och inga spärrar för sparande där.";
 
 }  // namespace
@@ -159,9 +159,9 @@ TEST(DataFolder, AFolderIsUsedOnlyWhereNoOneButThePlayerMayWriteIt)
     const uid_t me = ::geteuid();
     const uid_t other = me == 12345 ? 12346 : 12345;
     const sitrel::test::MadeDataFolder made;
-    const std::string othersWrite = "Andra användare får skriva i programmets datamapp " + made.path + ", " + kNotUsed +
+    const std::string othersWrite = "Andra användare får skriva i programmets datamapp " + made.path + ", " + NotUsed +
                                     " Ta bort de andras skrivrätt till mappen, så används den som vanligt igen.";
-    const std::string otherOwner = "Programmets datamapp " + made.path + " tillhör en annan användare, " + kNotUsed +
+    const std::string otherOwner = "Programmets datamapp " + made.path + " tillhör en annan användare, " + NotUsed +
                                    " Gör dig till mappens ägare, eller ta bort den så att programmet gör en ny, så "
                                    "används den som vanligt igen.";
     const struct {
@@ -222,7 +222,7 @@ TEST(DataFolder, EveryFolderAboveTheDataFolderUpToTheHomeIsLookedAt)
     const std::string realHome = realPathOf(home);
     const auto aboveOpen = [&](const std::string& folder) {
         return "Andra användare får skriva i mappen " + realHome + folder + " ovanför programmets datamapp " + data +
-               " och kan flytta bort datamappen, " + kNotUsed + " Ta bort de andras skrivrätt till " + realHome +
+               " och kan flytta bort datamappen, " + NotUsed + " Ta bort de andras skrivrätt till " + realHome +
                folder + ", så används datamappen som vanligt igen.";
     };
     const struct {
@@ -242,7 +242,7 @@ TEST(DataFolder, EveryFolderAboveTheDataFolderUpToTheHomeIsLookedAt)
          {},
          "/.local",
          "Mappen " + realHome + "/.local ovanför programmets datamapp " + data +
-             " tillhör en annan användare, som kan flytta bort datamappen, " + kNotUsed +
+             " tillhör en annan användare, som kan flytta bort datamappen, " + NotUsed +
              " Gör dig till mappens ägare, eller låt datamappen ligga i mappar som är dina, så används den som vanligt "
              "igen."},
     };
@@ -290,18 +290,18 @@ TEST(DataFolder, ADataFolderNotThePlayersAloneIsToldOnceWithItsReasonAndKeepsNoN
         std::string reason;
         std::string notice;
     } cases[] = {
-        {"others may write", 0777, 0700, false, kDataFolderOpenReason,
-         "Andra användare får skriva i programmets datamapp " + made.path + ", " + kNotUsed +
+        {"others may write", 0777, 0700, false, DataFolderOpenReason,
+         "Andra användare får skriva i programmets datamapp " + made.path + ", " + NotUsed +
              " Ta bort de andras skrivrätt till mappen, så används den som vanligt igen."},
-        {"a group of others may write", 02775, 0700, false, kDataFolderOpenReason,
-         "Andra användare får skriva i programmets datamapp " + made.path + ", " + kNotUsed +
+        {"a group of others may write", 02775, 0700, false, DataFolderOpenReason,
+         "Andra användare får skriva i programmets datamapp " + made.path + ", " + NotUsed +
              " Ta bort de andras skrivrätt till mappen, så används den som vanligt igen."},
-        {"an open parent", 0700, 0777, false, kDataFolderAboveOpenReason,
+        {"an open parent", 0700, 0777, false, DataFolderAboveOpenReason,
          "Andra användare får skriva i mappen " + realParent + " ovanför programmets datamapp " + made.path +
-             " och kan flytta bort datamappen, " + kNotUsed + " Ta bort de andras skrivrätt till " + realParent +
+             " och kan flytta bort datamappen, " + NotUsed + " Ta bort de andras skrivrätt till " + realParent +
              ", så används datamappen som vanligt igen."},
-        {"another owner", 0700, 0700, true, kDataFolderOwnerReason,
-         "Programmets datamapp " + made.path + " tillhör en annan användare, " + kNotUsed +
+        {"another owner", 0700, 0700, true, DataFolderOwnerReason,
+         "Programmets datamapp " + made.path + " tillhör en annan användare, " + NotUsed +
              " Gör dig till mappens ägare, eller ta bort den så att programmet gör en ny, så används den som vanligt "
              "igen."},
     };
@@ -343,7 +343,7 @@ TEST(DataFolder, ADataFolderNotThePlayersAloneIsToldOnceWithItsReasonAndKeepsNoN
         });
         chmod(made.path.c_str(), 0700);
         chmod(parent.c_str(), 0700);
-        EXPECT_EQ(report, "Filen " + a + "/big.V5 kunde inte sparas. " + kNoNoteReason + " " + c.reason +
+        EXPECT_EQ(report, "Filen " + a + "/big.V5 kunde inte sparas. " + NoNoteReason + " " + c.reason +
                               "\nsparad\nnot used\n" + c.notice + "\n");
         EXPECT_EQ(sitrel::test::fileBytes(b + "/hard.V5"), old);
         EXPECT_EQ(sitrel::test::fileBytes(h.second), "ny\r\n");

@@ -25,10 +25,10 @@ TEST(LeftoverSweep, OnlyOurOwnPlainFilesAreTouched)
 {
     const std::string folder = freshFolder("foreign");
     // A dead writer's name on a link and on a folder: neither followed nor removed.
-    const std::string dead = std::string(kSaveTempPrefix) + "999999999-1-Ab3xY9";
+    const std::string dead = std::string(SaveTempPrefix) + "999999999-1-Ab3xY9";
     writeBytes(folder + "/notes.txt", "mine");
     ASSERT_EQ(symlink("notes.txt", (folder + "/" + dead).c_str()), 0);
-    ASSERT_EQ(mkdir((folder + "/" + std::string(kSaveTempPrefix) + "999999999-1-Dir123").c_str(), 0777), 0);
+    ASSERT_EQ(mkdir((folder + "/" + std::string(SaveTempPrefix) + "999999999-1-Dir123").c_str(), 0777), 0);
     const std::vector<std::string> before = entriesOf(folder);
     clearInterruptedSaves(folder);
     EXPECT_EQ(entriesOf(folder), before);
@@ -59,7 +59,7 @@ TEST(LeftoverSweep, AnotherUsersFileNamedLikeADeadWritersTemporaryStays)
     // another user's, through the system-call seam, and, where this process
     // may give a file away, for real), beside the player's own, which goes.
     const std::string dead =
-        std::string(kSaveTempPrefix) + thisMachine() + "-" + thisProcessNamespace() + "-999999999-1-";
+        std::string(SaveTempPrefix) + thisMachine() + "-" + thisProcessNamespace() + "-999999999-1-";
     for (const bool real : {false, true}) {
         SCOPED_TRACE(real ? "another user's file" : "shown as another user's");
         if (real && ::geteuid() != 0)

@@ -121,8 +121,7 @@ TEST(RecoveryCopy, ACopyThatIsDamagedOrOfAnOlderFormIsLeftAndChangesNothing)
     writeBytes(folder + "/keep.txt", "keep");
     struct stat st {};
     ASSERT_EQ(stat((folder + "/keep.txt").c_str(), &st), 0);
-    const std::string named =
-        std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
+    const std::string named = std::string(RecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
     const struct {
         std::string name;
         std::string bytes;
@@ -191,9 +190,9 @@ bool pointCopyAt(const std::string& folder, const std::string& path)
     bytes.replace(at, end - at, inode);
     ::unlink((folder + "/" + name).c_str());
     const std::string tail = name.substr(name.find_last_of('-'));
-    writePrivate(folder + "/" + std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" +
-                     std::to_string(st.st_ino) + tail,
-                 bytes);
+    writePrivate(
+        folder + "/" + std::string(RecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + tail,
+        bytes);
     return true;
 }
 
@@ -336,8 +335,7 @@ TEST(RecoveryCopy, APlantedCopyNeverRewritesAFile)
     writeBytes(d, dText);
     struct stat st {};
     ASSERT_EQ(::stat(d.c_str(), &st), 0);
-    const std::string named =
-        std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
+    const std::string named = std::string(RecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
     // The older form with a writer that is gone, and the present form naming
     // D.V5 with bytes that D.V5 could not hold after a killed save of it.
     std::string header = "SITREL-RESTORE 2 " + thisMachine() + " 999999999 1 ";
@@ -385,7 +383,7 @@ TEST(RecoveryCopy, ACopyOfAnOlderVersionIsLeftAndThePlayerIsToldWhereItLies)
         struct stat st {};
         ASSERT_EQ(::stat((folder + "/D.V5").c_str(), &st), 0);
         const std::string copy =
-            std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
+            std::string(RecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
         const std::string copyText = "SITREL-RESTORE 15 0 15\nolder  bytes!!" + std::string(15, 'x');
         writePrivate(folder + "/" + copy, copyText);
         Notices notices;
@@ -428,8 +426,8 @@ TEST(RecoveryCopy, AHugeSparseCopyIsNotReadAndCostsNoMemory)
     writeBytes(d, "d\r\n");
     struct stat st {};
     ASSERT_EQ(::stat(d.c_str(), &st), 0);
-    const std::string name = std::string(kRecoveryPrefix) + std::to_string(st.st_dev) + "-" +
-                             std::to_string(st.st_ino) + "-" + std::string(32, '2');
+    const std::string name = std::string(RecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) +
+                             "-" + std::string(32, '2');
     for (const std::string& copy : {folder + "/" + name, folder + "/" + name.substr(0, name.size() - 33)}) {
         writePrivate(copy,
                      "SITREL-RESTORE 2 " + thisMachine() + " 999999999 1 1 1 1 1 0 0 68719476736 4 " + "442e5635\n");
@@ -462,7 +460,7 @@ namespace {
 int g_linkCalls = 0;
 int linkTakenOnce(int fromDir, const char* from, int toDir, const char* to)
 {
-    if (g_linkCalls++ == 0 && startsWith(to, std::string(kRecoveryPrefix))) {
+    if (g_linkCalls++ == 0 && startsWith(to, std::string(RecoveryPrefix))) {
         // Someone took the name first.
         writeBytes(pathAt(toDir, to), "not ours");
         errno = EEXIST;
@@ -558,9 +556,9 @@ namespace {
 
 // The player's file T.V5 as a killed save leaves it (the start of the new
 // bytes, the rest old), and the bytes another user would have written into it.
-const std::string kForgedOld = "ANDRAS BYTE\r\ngammal rad\r\n";
-const std::string kNewBytes = "V5 v9 ur ny\r\nny radxxxx\r\n";
-const std::string kHalf = kNewBytes.substr(0, 13) + kForgedOld.substr(13);
+const std::string ForgedOld = "ANDRAS BYTE\r\ngammal rad\r\n";
+const std::string NewBytes = "V5 v9 ur ny\r\nny radxxxx\r\n";
+const std::string Half = NewBytes.substr(0, 13) + ForgedOld.substr(13);
 
 std::string g_swapFolder;
 bool g_swapped = false;
@@ -568,7 +566,7 @@ bool g_swapped = false;
 // opening, as another user could do in a folder both may write.
 int openAfterSwap(int dirFd, const char* name, int flags)
 {
-    if (!g_swapped && startsWith(name, std::string(kRecoveryPrefix))) {
+    if (!g_swapped && startsWith(name, std::string(RecoveryPrefix))) {
         g_swapped = true;
         ::renameat2(dirFd, "forged", dirFd, name, RENAME_EXCHANGE);
     }
@@ -603,13 +601,13 @@ TEST(RecoveryCopy, ACopyAnotherUserCouldHaveWrittenNeverRewritesThePlayersFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string folder = freshFolder(std::string("forged-copy-") + std::to_string(&c - cases));
-        writeBytes(folder + "/T.V5", kHalf);
-        const std::string copy = plantCopy(folder, "T.V5", kForgedOld, kNewBytes);
+        writeBytes(folder + "/T.V5", Half);
+        const std::string copy = plantCopy(folder, "T.V5", ForgedOld, NewBytes);
         const SaveSystemCalls saved = saveSystemCalls();
         c.bring(folder, copy);
         readTextLines(folder + "/T.V5", {4096});
         saveSystemCalls() = saved;
-        EXPECT_EQ(fileBytes(folder + "/T.V5"), kHalf);
+        EXPECT_EQ(fileBytes(folder + "/T.V5"), Half);
         EXPECT_EQ(::access(copy.c_str(), F_OK), 0);
     }
 }
@@ -719,8 +717,8 @@ TEST(RecoveryCopy, AnInPlaceSaveKilledInItsOwnPidNamespaceIsUndoneAtOnceOnEither
             }
             return 3;
         }));
-        if (status == kNoNamespace)
-            GTEST_SKIP() << kNoPidNamespace;
+        if (status == NoNamespace)
+            GTEST_SKIP() << NoPidNamespace;
         ASSERT_EQ(status, 9) << "the save did not end half-way";
         ASSERT_NE(fileBytes(h.second), old);
         ASSERT_EQ(copiesOf(h.folder).size(), 1u);
@@ -923,7 +921,7 @@ TEST(RecoveryCopy, NamesQuotedFromACopyOrANoteAreCleanedAsTextFromOutside)
         ASSERT_EQ(::link(d.c_str(), (folder + "/E.V5").c_str()), 0);
         const EntryFor e = entryFor(d);
         writePrivate(made.path + "/" + e.name, "SITREL-COPY 1 " + computerOfThisMachine() + " " + e.key + " " +
-                                                   hexOf("/" + odd) + " " + hexOf(std::string(kRecoveryPrefix) + odd) +
+                                                   hexOf("/" + odd) + " " + hexOf(std::string(RecoveryPrefix) + odd) +
                                                    "\n");
         Notices notices;
         readTextLines(d, {4096});
@@ -931,7 +929,7 @@ TEST(RecoveryCopy, NamesQuotedFromACopyOrANoteAreCleanedAsTextFromOutside)
     }
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_NE(texts[0].find("hör till filen a b c d.V5 "), std::string::npos) << texts[0];
-    EXPECT_NE(texts[1].find("återställningskopian " + std::string(kRecoveryPrefix) + "a b c d i mappen /a b c d,"),
+    EXPECT_NE(texts[1].find("återställningskopian " + std::string(RecoveryPrefix) + "a b c d i mappen /a b c d,"),
               std::string::npos)
         << texts[1];
     for (const std::string& t : texts)
@@ -948,7 +946,7 @@ std::vector<std::string> g_opened;
 // also opens each name of a path as it is walked).
 int recordOpenAt(int dirFd, const char* name, int flags)
 {
-    if (startsWith(name, std::string(kRecoveryPrefix)))
+    if (startsWith(name, std::string(RecoveryPrefix)))
         g_opened.emplace_back(name);
     return ::openat(dirFd, name, flags);
 }
@@ -963,8 +961,8 @@ TEST(RecoveryCopy, ACopyThatOthersMayOpenIsNeitherReadNorWrittenBackNorRemoved)
     for (const mode_t mode : {0666, 0660, 0640, 0604, 0620}) {
         SCOPED_TRACE(mode);
         const std::string folder = freshFolder("open-to-others-" + std::to_string(mode));
-        writeBytes(folder + "/T.V5", kHalf);
-        const std::string copy = plantCopy(folder, "T.V5", kForgedOld, kNewBytes);
+        writeBytes(folder + "/T.V5", Half);
+        const std::string copy = plantCopy(folder, "T.V5", ForgedOld, NewBytes);
         ASSERT_EQ(::chmod(copy.c_str(), mode), 0);
         const SaveSystemCalls saved = saveSystemCalls();
         g_opened.clear();
@@ -973,14 +971,14 @@ TEST(RecoveryCopy, ACopyThatOthersMayOpenIsNeitherReadNorWrittenBackNorRemoved)
         readTextLines(folder + "/T.V5", {4096});
         clearInterruptedSaves(folder);
         saveSystemCalls() = saved;
-        EXPECT_EQ(fileBytes(folder + "/T.V5"), kHalf);
+        EXPECT_EQ(fileBytes(folder + "/T.V5"), Half);
         EXPECT_EQ(::access(copy.c_str(), F_OK), 0);
         EXPECT_TRUE(g_opened.empty()) << g_opened.at(0);
         EXPECT_TRUE(notices.texts().empty()) << notices.texts().at(0);
         // Its own mode back, it is the player's copy again.
         ASSERT_EQ(::chmod(copy.c_str(), 0600), 0);
         readTextLines(folder + "/T.V5", {4096});
-        EXPECT_EQ(fileBytes(folder + "/T.V5"), kForgedOld);
+        EXPECT_EQ(fileBytes(folder + "/T.V5"), ForgedOld);
     }
 }
 
@@ -1174,7 +1172,7 @@ namespace {
 int linkThenDie(int fromDir, const char* from, int toDir, const char* to)
 {
     const int r = ::linkat(fromDir, from, toDir, to, 0);
-    if (startsWith(to, std::string(kRecoveryPrefix)))
+    if (startsWith(to, std::string(RecoveryPrefix)))
         ::_exit(9);
     return r;
 }

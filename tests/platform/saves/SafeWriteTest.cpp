@@ -469,7 +469,7 @@ TEST(SafeWrite, ASaveThroughAnotherUsersLinkIsRefusedWhereverItLies)
             message = e.text();
         }
         if (c.refused) {
-            EXPECT_EQ(message, "Filen " + saved + " kunde inte sparas. " + kForeignLinkReason);
+            EXPECT_EQ(message, "Filen " + saved + " kunde inte sparas. " + ForeignLinkReason);
             EXPECT_EQ(entriesOf(home), std::vector<std::string>{"viktig.V5"});
             EXPECT_EQ(fileBytes(home + "/viktig.V5"), "privat\r\n");
         } else {
@@ -827,7 +827,7 @@ TEST(SafeWrite, AFileThatMayBeWrittenButNotReadIsRefusedInPlaceWithAReason)
     });
     // Readable again, for this test run as a player too.
     ASSERT_EQ(::chmod(h.first.c_str(), 0644), 0);
-    EXPECT_EQ(report, "Filen " + h.first + " kunde inte sparas. " + kWriteOnlyReason);
+    EXPECT_EQ(report, "Filen " + h.first + " kunde inte sparas. " + WriteOnlyReason);
     EXPECT_EQ(fileBytes(h.second), "V5 gammal\r\n");
     EXPECT_TRUE(copiesOf(h.folder).empty());
 }
@@ -872,7 +872,7 @@ TEST(SafeWrite, AFileThatEndsEarlyWhileItsOldBytesAreReadIsToldAsChangedByAnothe
         }
     }
     EXPECT_TRUE(g_cut);
-    EXPECT_EQ(message, "Filen " + h.first + " kunde inte sparas. " + kChangedReason);
+    EXPECT_EQ(message, "Filen " + h.first + " kunde inte sparas. " + ChangedReason);
     EXPECT_EQ(fileBytes(h.second), old.substr(0, old.size() / 2));
     EXPECT_EQ(entriesOf(h.folder), (std::vector<std::string>{"a.V5", "b.V5"}));
 }
@@ -992,8 +992,8 @@ TEST(SafeWrite, ALinkPutUnderTheNameAfterTheWalkIsToldByWhoseItIs)
         uid_t linkOwner;
         const char* reason;
     } cases[] = {
-        {"another user's link", other, kForeignLinkReason},
-        {"the player's own link", me, kChangedReason},
+        {"another user's link", other, ForeignLinkReason},
+        {"the player's own link", me, ChangedReason},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -78,7 +78,7 @@ ssize_t writeHalfAndPause(int fd, const void* data, std::size_t size)
     paused = true;
     const ssize_t n = ::write(fd, data, size / 2);
     writeBytes(g_marker, "x");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sitrel::test::kHangCeilingMs);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sitrel::test::HangCeilingMs);
     while (::access(g_waiting.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     writeBytes(g_resumed, "x");
@@ -146,7 +146,7 @@ TEST(SaveLock, ASecondSaveOfTheFileWaitsForTheFirstAndBothEndWhole)
         ::unlink(g_resumed.c_str());
         ::unlink(g_waiting.c_str());
         const pid_t child = saveInChild(h.first, first, &writeHalfAndPause);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sitrel::test::kHangCeilingMs);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sitrel::test::HangCeilingMs);
         while (::access(g_marker.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(::access(g_marker.c_str(), F_OK), 0) << "the child never reached the middle of its save";
@@ -214,8 +214,8 @@ TEST(SaveLock, ASaveHeldTooLongRefusesTheSecondWithAReasonAndChangesNothing)
     }
     const auto waited = std::chrono::steady_clock::now() - start;
     endChild(holder);
-    EXPECT_EQ(message, "Filen " + h.second + " kunde inte sparas. " + kSaveBusyReason);
-    EXPECT_GE(waited, std::chrono::milliseconds(kSaveLockWaitMs));
+    EXPECT_EQ(message, "Filen " + h.second + " kunde inte sparas. " + SaveBusyReason);
+    EXPECT_GE(waited, std::chrono::milliseconds(SaveLockWaitMs));
     EXPECT_EQ(fileBytes(h.first), old);
     EXPECT_EQ(entriesOf(h.folder), (std::vector<std::string>{"a.V5", "b.V5"}));
     // Once it has let go, the save goes through.
@@ -247,7 +247,7 @@ TEST(SaveLock, AFileRenamedOverTheNameWhileTheSaveWaitsIsTheOneSaved)
             ::_exit(1);
         (void)::write(locked[1], "x", 1);
         // The rename comes once the test's save has the old file open.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sitrel::test::kHangCeilingMs);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sitrel::test::HangCeilingMs);
         while (!holdsOpen(::getppid(), h.second) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (::rename(incoming.c_str(), h.first.c_str()) != 0)

@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const auto kPass = static_cast<QEvent::Type>(QEvent::User + 48);
+const auto PassEvent = static_cast<QEvent::Type>(QEvent::User + 48);
 
 // Counts the passes of the event loop: each delivery posts the next event,
 // which the loop delivers at its next pass. At the first pass the player's
@@ -41,7 +41,7 @@ public:
 
     bool event(QEvent* e) override
     {
-        if (e->type() != kPass)
+        if (e->type() != PassEvent)
             return QObject::event(e);
         passes.push_back(Clock::now());
         if (passes.size() == 1 && endAtFirstPass > 0)
@@ -60,7 +60,7 @@ public:
                     inputTo, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
             }
         }
-        QCoreApplication::postEvent(this, new QEvent(kPass));
+        QCoreApplication::postEvent(this, new QEvent(PassEvent));
         return true;
     }
 };
@@ -108,7 +108,7 @@ void waitForTheLock(Ending ending)
     counter.click = click;
     if (ending == Ending::LetGo)
         counter.endAtFirstPass = holder;
-    QCoreApplication::postEvent(&counter, new QEvent(kPass));
+    QCoreApplication::postEvent(&counter, new QEvent(PassEvent));
 
     std::string message;
     const auto start = Clock::now();
@@ -137,7 +137,7 @@ void waitForTheLock(Ending ending)
         EXPECT_EQ(edit->text(), QStringLiteral("x"));
         return;
     }
-    EXPECT_EQ(message, "Filen " + path + " kunde inte sparas. " + kSaveBusyReason);
+    EXPECT_EQ(message, "Filen " + path + " kunde inte sparas. " + SaveBusyReason);
     EXPECT_EQ(sitrel::test::fileBytes(path), "gammal\r\n");
     // The key typed during the wait reached nothing: the box of the refusal
     // comes next.
@@ -149,9 +149,9 @@ void waitForTheLock(Ending ending)
         // The click is delivered at the next pass, and the wait ends there,
         // long before its three seconds (what the wait takes unstopped).
         EXPECT_LE(passes.size(), 3u) << "the event loop ran on after the click";
-        EXPECT_LT(end - start, std::chrono::milliseconds(kSaveLockWaitMs)) << "the wait went on after the click";
+        EXPECT_LT(end - start, std::chrono::milliseconds(SaveLockWaitMs)) << "the wait went on after the click";
     } else {
-        EXPECT_GE(end - start, std::chrono::milliseconds(kSaveLockWaitMs));
+        EXPECT_GE(end - start, std::chrono::milliseconds(SaveLockWaitMs));
     }
 
     // The figure: the longest stretch of the wait without an event pass.

@@ -44,7 +44,7 @@ TEST(WriterIdentity, AKilledSavesTemporaryNamesItsWriterAndTheNextSaveRemovesItA
     std::vector<std::string> left = tempsOf(folder);
     ASSERT_EQ(left.size(), 1u);
     const std::string deadName = left[0];
-    const std::string mine = std::string(kSaveTempPrefix) + thisMachine() + "-" + thisProcessNamespace() + "-";
+    const std::string mine = std::string(SaveTempPrefix) + thisMachine() + "-" + thisProcessNamespace() + "-";
     EXPECT_TRUE(startsWith(deadName, mine + std::to_string(killed) + "-")) << deadName;
     EXPECT_EQ(fileBytes(path), old);
 
@@ -89,7 +89,7 @@ TEST(WriterIdentity, OwnTemporaryFilesThatNameNoMachineAreRemovedADayOldAtTheNex
     writeBytes(folder + "/" + stale, "half a save");
     writeBytes(folder + "/" + fresh, "a save still running");
     writeBytes(folder + "/" + hoursOld, "a save on another computer");
-    const time_t dayAgo = time(nullptr) - kForeignLeftoverSeconds - 60;
+    const time_t dayAgo = time(nullptr) - ForeignLeftoverSeconds - 60;
     const timeval aDayAgo[2] = {{dayAgo, 0}, {dayAgo, 0}};
     const timeval twoHoursAgo[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
     for (const std::string& n : others)
@@ -123,7 +123,7 @@ TEST(WriterIdentity, LeftoversOfAnotherMachineStayUntilTheyAreADayOld)
         path, std::string(200000, 'n'), [&] { return !tempsOf(folder).empty(); }, asOtherMachine);
     const std::vector<std::string> temps = tempsOf(folder);
     ASSERT_EQ(temps.size(), 1u);
-    EXPECT_TRUE(startsWith(temps[0], std::string(kSaveTempPrefix) + otherMachine() + "-")) << temps[0];
+    EXPECT_TRUE(startsWith(temps[0], std::string(SaveTempPrefix) + otherMachine() + "-")) << temps[0];
     writeTextLines(folder + "/other.V5", {"x"});
     EXPECT_EQ(tempsOf(folder), temps);
     makeOld(folder + "/" + temps[0]);
@@ -185,7 +185,7 @@ bool savesOnBothSidesEndWhole(const std::string& name, StartInside startInside)
                                  : paused.start(folder + "/paused.V5", text, [](auto w) { return startHere(w); });
         if (!started) {
             const int status = paused.finish();
-            if (status == kNoNamespace)
+            if (status == NoNamespace)
                 return false;
             ADD_FAILURE() << "the save ended before its write, status " << status;
             return true;
@@ -199,7 +199,7 @@ bool savesOnBothSidesEndWhole(const std::string& name, StartInside startInside)
             return 0;
         };
         const int otherStatus = pausedInside ? exitOf(startHere(other)) : exitOf(startInside(other));
-        if (otherStatus == kNoNamespace) {
+        if (otherStatus == NoNamespace) {
             paused.finish();
             return false;
         }
@@ -217,7 +217,7 @@ bool savesOnBothSidesEndWhole(const std::string& name, StartInside startInside)
 TEST(WriterIdentity, SavesInTwoPidNamespacesAtOnceInOneFolderAllEndWhole)
 {
     if (!savesOnBothSidesEndWhole("ns", [](auto w) { return startInOwnPidNamespace(w); }))
-        GTEST_SKIP() << kNoPidNamespace;
+        GTEST_SKIP() << NoPidNamespace;
 }
 
 TEST(WriterIdentity, LeftoversOfAWriterInAnotherOrAnUnknownPidNamespaceStayADay)
@@ -235,7 +235,7 @@ TEST(WriterIdentity, LeftoversOfAWriterInAnotherOrAnUnknownPidNamespaceStayADay)
             [] { saveHooks().processNamespace = &spaceForTest; });
         const std::vector<std::string> temps = tempsOf(folder);
         ASSERT_EQ(temps.size(), 1u);
-        EXPECT_TRUE(startsWith(temps[0], std::string(kSaveTempPrefix) + thisMachine() + "-" + space + "-")) << temps[0];
+        EXPECT_TRUE(startsWith(temps[0], std::string(SaveTempPrefix) + thisMachine() + "-" + space + "-")) << temps[0];
         writeTextLines(folder + "/other.V5", {"x"});
         EXPECT_EQ(tempsOf(folder), temps);
         makeOld(folder + "/" + temps[0]);
@@ -252,7 +252,7 @@ TEST(WriterIdentity, SavesBesideACopyInATimeNamespaceOfItsOwnAllEndWhole)
     // It reads every start time shifted, but names its writers as this side
     // reads them: neither side takes the other's running save for a dead one.
     if (!savesOnBothSidesEndWhole("timens", [](auto w) { return startInOwnTimeNamespace(w); }))
-        GTEST_SKIP() << kNoTimeNamespace;
+        GTEST_SKIP() << NoTimeNamespace;
 }
 
 TEST(WriterIdentity, WhatADeadWriterInATimeNamespaceLeftGoesAtOnce)
@@ -267,8 +267,8 @@ TEST(WriterIdentity, WhatADeadWriterInATimeNamespaceLeftGoesAtOnce)
         }
         return 3;
     }));
-    if (status == kNoNamespace)
-        GTEST_SKIP() << kNoTimeNamespace;
+    if (status == NoNamespace)
+        GTEST_SKIP() << NoTimeNamespace;
     ASSERT_EQ(status, 9);
     ASSERT_EQ(tempsOf(folder).size(), 1u);
     writeTextLines(folder + "/other.V5", {"x"});
@@ -285,8 +285,8 @@ TEST(WriterIdentity, WhereThisProcessCannotTellItsNamespaceNoWriterIsTakenForIts
     // namespace the previous form is its own; where it does not, neither is
     // looked up, and both wait a day.
     const std::string machine = thisMachine();
-    const std::string unknown = std::string(kSaveTempPrefix) + machine + "-0-0-999999999-1-Ab3xY9";
-    const std::string previous = std::string(kSaveTempPrefix) + machine + "-999999999-1-Cd4xY9";
+    const std::string unknown = std::string(SaveTempPrefix) + machine + "-0-0-999999999-1-Ab3xY9";
+    const std::string previous = std::string(SaveTempPrefix) + machine + "-999999999-1-Cd4xY9";
     for (const bool known : {true, false}) {
         SCOPED_TRACE(known ? "its namespace known" : "its namespace unknown");
         const std::string folder = freshFolder(std::string("own-ns-") + (known ? "known" : "unknown"));
@@ -327,8 +327,8 @@ TEST(WriterIdentity, AProcessInANewPidNamespaceWithoutItsOwnProcNamesItsTemporar
         return out;
     });
     if (report == "skip")
-        GTEST_SKIP() << kNoPidNamespace;
-    EXPECT_TRUE(startsWith(report, "/m/" + std::string(kSaveTempPrefix) + thisMachine() + "-0-0-1-")) << report;
+        GTEST_SKIP() << NoPidNamespace;
+    EXPECT_TRUE(startsWith(report, "/m/" + std::string(SaveTempPrefix) + thisMachine() + "-0-0-1-")) << report;
 }
 
 namespace {
@@ -354,7 +354,7 @@ TEST(WriterIdentity, AProcessWhoseProcIsNotItsOwnNamesItsTemporariesWithTheUnkno
         saveSystemCalls().fstatat = &outerProc;
         return saveTempPattern("/m");
     });
-    EXPECT_TRUE(startsWith(report, "/m/" + std::string(kSaveTempPrefix) + thisMachine() + "-0-0-")) << report;
+    EXPECT_TRUE(startsWith(report, "/m/" + std::string(SaveTempPrefix) + thisMachine() + "-0-0-")) << report;
     EXPECT_NE(thisProcessNamespace(), "0-0");
 }
 
@@ -398,7 +398,7 @@ TEST(WriterIdentity, ACopyAndATemporaryOfThePreviousFormLeftByADeadWriterOfThisM
             header += " " + fields[i];
         writeBytes(copy, header + bytes.substr(end));
         const std::string temp =
-            h.folder + "/" + std::string(kSaveTempPrefix) + machine + "-" + pid + "-" + start + "-Ef5xY9";
+            h.folder + "/" + std::string(SaveTempPrefix) + machine + "-" + pid + "-" + start + "-Ef5xY9";
         writeBytes(temp, "halv");
         Notices notices;
         c.next(h);

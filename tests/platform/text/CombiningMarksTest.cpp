@@ -18,7 +18,7 @@ TEST(CombiningMarks, AReaderWithAMarkBoundRefusesACharacterCarryingMoreMarks)
     // Whatever joins the character before it counts: combining marks of
     // every kind, joiners, emoji modifiers and tags, Hangul jamo that go on
     // spelling one syllable. 30 are taken, 31 refused with the line.
-    const ReadLimits limits{1u << 20, SIZE_MAX, SIZE_MAX, SIZE_MAX, kMaxCombiningRun};
+    const ReadLimits limits{1u << 20, SIZE_MAX, SIZE_MAX, SIZE_MAX, MaxCombiningRun};
     const auto run = [](char32_t base, char32_t joiner, std::size_t n) {
         std::string s;
         appendUtf8(s, base);
@@ -44,9 +44,9 @@ TEST(CombiningMarks, AReaderWithAMarkBoundRefusesACharacterCarryingMoreMarks)
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.what);
         const std::string bom = "\xEF\xBB\xBF";
-        EXPECT_EQ(textLinesOfBytes(bom + "x\r\n" + run(k.base, k.joiner, kMaxCombiningRun), limits, "f").size(), 2u);
+        EXPECT_EQ(textLinesOfBytes(bom + "x\r\n" + run(k.base, k.joiner, MaxCombiningRun), limits, "f").size(), 2u);
         try {
-            textLinesOfBytes(bom + "x\r\n" + run(k.base, k.joiner, kMaxCombiningRun + 1), limits, "f");
+            textLinesOfBytes(bom + "x\r\n" + run(k.base, k.joiner, MaxCombiningRun + 1), limits, "f");
             ADD_FAILURE() << "taken";
         } catch (const FileReadError& e) {
             EXPECT_EQ(e.text(), "Filen f kunde inte läsas. Rad 2 har ett tecken med fler än 30 kombinerande tecken.");
@@ -96,9 +96,9 @@ TEST(CombiningMarks, TheBoundsEdgesAreTheSameForAFilesReaderAndAPaste)
          carrying(0xFF76, 0xFF9E, 30) + U"\n" + carrying(0, 0xFF9E, 30), true},
         {"31 marks starting a line", U"a\n" + carrying(0, 0x0301, 31), false},
     };
-    const ReadLimits limits{1u << 20, SIZE_MAX, SIZE_MAX, SIZE_MAX, kMaxCombiningRun};
+    const ReadLimits limits{1u << 20, SIZE_MAX, SIZE_MAX, SIZE_MAX, MaxCombiningRun};
     MemoBounds bounds;
-    bounds.maxCombiningRun = static_cast<qsizetype>(kMaxCombiningRun);
+    bounds.maxCombiningRun = static_cast<qsizetype>(MaxCombiningRun);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string utf8 = "\xEF\xBB\xBF";

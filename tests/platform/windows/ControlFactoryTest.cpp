@@ -61,8 +61,8 @@ TEST_F(ControlFactoryTest, EveryControlGetsNameGeometryClientAndTheFactoryFont)
 TEST_F(ControlFactoryTest, StylesSizesFontsAndParentsVaryFromTheSameFactory)
 {
     Label* bold =
-        ui.label(QStringLiteral("bold"), 0, 0, 40, 14, QString(), ControlFactory::kLeft, ControlFactory::Bold);
-    Label* both = ui.withSize(11).label(QStringLiteral("both"), 0, 20, 40, 14, QString(), ControlFactory::kCentre,
+        ui.label(QStringLiteral("bold"), 0, 0, 40, 14, QString(), ControlFactory::AlignedLeft, ControlFactory::Bold);
+    Label* both = ui.withSize(11).label(QStringLiteral("both"), 0, 20, 40, 14, QString(), ControlFactory::Centre,
                                         ControlFactory::Bold | ControlFactory::Italic);
     Button* other = ui.withFont(QStringLiteral("MS Sans Serif"), 11)
                         .button(QStringLiteral("other"), 0, 40, 40, 20, QStringLiteral("x"), ControlFactory::Bold);

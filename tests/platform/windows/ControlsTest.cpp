@@ -404,13 +404,13 @@ TEST_F(ControlsTest, MemoGivesEveryParagraphAsDisplayedNotOnlyThoseInView)
     while (paragraph.size() < 250)
         paragraph += QStringLiteral("travhäst ");
     paragraph = paragraph.trimmed();
-    constexpr int kParagraphs = 60;
-    m->setLines(QStringList(kParagraphs, paragraph));
+    constexpr int Paragraphs = 60;
+    m->setLines(QStringList(Paragraphs, paragraph));
     QApplication::processEvents();  // painted: the paragraphs in view are laid out
 
     const auto expectEachBrokenAsTheFirst = [&](const QStringList& shown) {
-        ASSERT_EQ(shown.size() % kParagraphs, 0) << shown.size() << " lines";
-        const qsizetype k = shown.size() / kParagraphs;
+        ASSERT_EQ(shown.size() % Paragraphs, 0) << shown.size() << " lines";
+        const qsizetype k = shown.size() / Paragraphs;
         ASSERT_GT(k, 3) << "a paragraph wraps";
         EXPECT_EQ(shown.mid(0, k).join(u' '), paragraph);
         for (qsizetype i = k; i < shown.size(); ++i)
@@ -426,7 +426,7 @@ TEST_F(ControlsTest, MemoGivesEveryParagraphAsDisplayedNotOnlyThoseInView)
     };
     const QStringList wide = m->displayedLines();
     expectEachBrokenAsTheFirst(wide);
-    EXPECT_EQ(linesInView(), wide.size() / kParagraphs);
+    EXPECT_EQ(linesInView(), wide.size() / Paragraphs);
 
     form.hide();
     m->resize(180, 120);
@@ -434,7 +434,7 @@ TEST_F(ControlsTest, MemoGivesEveryParagraphAsDisplayedNotOnlyThoseInView)
     expectEachBrokenAsTheFirst(narrow);
     EXPECT_GT(narrow.size(), wide.size());
     form.show();
-    EXPECT_EQ(linesInView(), narrow.size() / kParagraphs) << "shown, the memo breaks its lines as it said";
+    EXPECT_EQ(linesInView(), narrow.size() / Paragraphs) << "shown, the memo breaks its lines as it said";
     EXPECT_EQ(m->displayedLines().size(), narrow.size());
 }
 
@@ -589,8 +589,8 @@ TEST_F(ControlsTest, AMemoGivesOutItsRunsOfOtherFontsInTheTextsOrder)
     m->setFont(pixelFont(QStringLiteral("Arial"), 13));
     m->show();
     const QString alternating = QStringLiteral("a\u2713").repeated(300);  // asks for 300 runs
-    constexpr int kParagraphs = 20;
-    m->setLines(QStringList(kParagraphs, alternating));
+    constexpr int Paragraphs = 20;
+    m->setLines(QStringList(Paragraphs, alternating));
     QApplication::processEvents();
     const auto runs = [&] {
         QList<qsizetype> out;
@@ -599,12 +599,12 @@ TEST_F(ControlsTest, AMemoGivesOutItsRunsOfOtherFontsInTheTextsOrder)
         return out;
     };
     const QList<qsizetype> given = runs();
-    ASSERT_EQ(given.size(), kParagraphs);
+    ASSERT_EQ(given.size(), Paragraphs);
     const qsizetype perParagraph = given.front();
     ASSERT_GT(perParagraph, 0);
     EXPECT_LT(perParagraph, 300) << "a paragraph carries a bounded number";
     const qsizetype total = std::accumulate(given.begin(), given.end(), qsizetype(0));
-    EXPECT_LT(total, kParagraphs * perParagraph) << "and so does the text";
+    EXPECT_LT(total, Paragraphs * perParagraph) << "and so does the text";
     for (qsizetype i = 1; i < given.size(); ++i)
         EXPECT_TRUE(given[i] == perParagraph ||
                     (given[i] < perParagraph && given[i + 1 < given.size() ? i + 1 : i] == 0))
@@ -619,7 +619,7 @@ TEST_F(ControlsTest, AMemoGivesOutItsRunsOfOtherFontsInTheTextsOrder)
     c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
     c.removeSelectedText();
     const QList<qsizetype> after = runs();
-    ASSERT_EQ(after.size(), kParagraphs - 1);
+    ASSERT_EQ(after.size(), Paragraphs - 1);
     EXPECT_EQ(std::accumulate(after.begin(), after.end(), qsizetype(0)), total);
     const qsizetype firstCut = given.indexOf(0);
     ASSERT_GT(firstCut, 0);
@@ -630,17 +630,17 @@ TEST_F(ControlsTest, AMemoGivesOutItsRunsOfOtherFontsInTheTextsOrder)
 // text; what it asks for beyond them is drawn from the memo's own font.
 TEST_F(ControlsTest, AParagraphCarriesAtMost256RunsOfOtherFonts)
 {
-    constexpr qsizetype kMostRuns = 256;
+    constexpr qsizetype MostRuns = 256;
     auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 200);
     m->setFont(pixelFont(QStringLiteral("Arial"), 13));
     m->show();
-    for (const qsizetype asked : {kMostRuns - 1, kMostRuns, kMostRuns + 1, kMostRuns + 44}) {
+    for (const qsizetype asked : {MostRuns - 1, MostRuns, MostRuns + 1, MostRuns + 44}) {
         SCOPED_TRACE(asked);
         // Each check mark between two letters is a run of its own.
         m->setLines({QStringLiteral("a\u2713").repeated(asked)});
         QApplication::processEvents();
         const QList<QTextLayout::FormatRange> runs = FallbackFormatter::formatsOf(m->document()->firstBlock());
-        ASSERT_EQ(runs.size(), std::min(asked, kMostRuns));
+        ASSERT_EQ(runs.size(), std::min(asked, MostRuns));
         for (qsizetype i = 0; i < runs.size(); ++i) {
             EXPECT_EQ(runs[i].start, 2 * i + 1) << "run " << i;
             EXPECT_EQ(runs[i].length, 1) << "run " << i;

@@ -233,7 +233,7 @@ TEST_F(DialogsTest, AskReplaceRefusesASaveThroughAnotherUsersLinkBeforeAsking)
         // The one box is the refusal: no question came before it.
         ASSERT_EQ(dialogLog().size(), 1u);
         EXPECT_EQ(dialogLog()[0].kind, DialogKind::Exception);
-        EXPECT_EQ(toStd(dialogLog()[0].text), "Filen " + path + " kunde inte sparas. " + kForeignLinkReason);
+        EXPECT_EQ(toStd(dialogLog()[0].text), "Filen " + path + " kunde inte sparas. " + ForeignLinkReason);
     }
     saveSystemCalls() = saved;
     chmod(shared.c_str(), 0755);
@@ -275,7 +275,7 @@ TEST_F(DialogsTest, MessageBoxesHaveRoomForTheirCaptionAndTheirLines)
 {
     QFont appTitle = QApplication::font();
     appTitle.setBold(true);
-    const int captionText = QFontMetrics(appTitle).horizontalAdvance(kAppCaption);
+    const int captionText = QFontMetrics(appTitle).horizontalAdvance(AppCaption);
     const QString path = QStringLiteral("/home/spelare/.local/share/Sitrel/V5/Systemfiler/lördagens-stora-system.V5");
     struct Case {
         DialogKind kind;
@@ -292,12 +292,12 @@ TEST_F(DialogsTest, MessageBoxesHaveRoomForTheirCaptionAndTheirLines)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(toStd(c.text));
-        const std::unique_ptr<QMessageBox> box = makeMessageBox(c.kind, kAppCaption, c.text);
+        const std::unique_ptr<QMessageBox> box = makeMessageBox(c.kind, AppCaption, c.text);
         box->show();
         QApplication::processEvents();
         QFont titleFont = box->font();
         titleFont.setBold(true);
-        EXPECT_GE(box->width(), QFontMetrics(titleFont).horizontalAdvance(kAppCaption) + 120);
+        EXPECT_GE(box->width(), QFontMetrics(titleFont).horizontalAdvance(AppCaption) + 120);
         EXPECT_GE(box->width(), captionText + 120);
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_NE(label, nullptr);
@@ -308,7 +308,7 @@ TEST_F(DialogsTest, MessageBoxesHaveRoomForTheirCaptionAndTheirLines)
     }
     // A line longer than the screen is wide: the box stops at the screen's edge.
     const std::unique_ptr<QMessageBox> wide =
-        makeMessageBox(DialogKind::Plain, kAppCaption, QString(300, QLatin1Char('m')));
+        makeMessageBox(DialogKind::Plain, AppCaption, QString(300, QLatin1Char('m')));
     wide->show();
     QApplication::processEvents();
     EXPECT_LE(wide->width(), wide->screen()->availableGeometry().width());

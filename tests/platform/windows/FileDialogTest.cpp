@@ -46,7 +46,7 @@ std::map<QString, Row> listedRows(QFileDialog& dlg, const QStringList& names)
     if (!view || !view->model())
         return rows;
     QAbstractItemModel* model = view->model();
-    const QDeadlineTimer deadline(sitrel::test::kHangCeilingMs);
+    const QDeadlineTimer deadline(sitrel::test::HangCeilingMs);
     while (!deadline.hasExpired()) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         rows.clear();
@@ -161,12 +161,12 @@ TEST(FileDialog, ShowsSizesAndDatesInSwedish)
 // decimals in it). Each locale runs the checks below in a child process
 // started with that locale.
 namespace {
-constexpr char kChildMark[] = "SITREL_TEST_LOCALE_CHILD";
+constexpr char ChildMark[] = "SITREL_TEST_LOCALE_CHILD";
 }
 
 TEST(SwedishLocaleChild, StandardDialogsAndNumbersAreSwedish)
 {
-    if (!qEnvironmentVariableIsSet(kChildMark))
+    if (!qEnvironmentVariableIsSet(ChildMark))
         GTEST_SKIP() << "runs in the child processes of SwedishWhateverTheLocale";
     const QString lang = qEnvironmentVariable("LANG");
     EXPECT_EQ(QLocale().name(), QStringLiteral("sv_SE"));
@@ -208,7 +208,7 @@ TEST(FileDialog, SwedishWhateverTheLocale)
         for (const char* var : {"LANG", "LC_ALL", "LC_NUMERIC", "LC_TIME", "LC_MESSAGES"})
             env.insert(qs(var), qs(lang));
         env.remove(QStringLiteral("LANGUAGE"));
-        env.insert(qs(kChildMark), QStringLiteral("1"));
+        env.insert(qs(ChildMark), QStringLiteral("1"));
         QProcess child;
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);

@@ -15,7 +15,7 @@ using namespace sitrel::platform;
 
 namespace {
 
-const MemoBounds kSmall{3, 5, 20, QStringLiteral("För mycket text.")};
+const MemoBounds SmallBounds{3, 5, 20, QStringLiteral("För mycket text.")};
 
 TEST(MemoBounds, CountsLinesCharactersAndTheFilesBytes)
 {
@@ -40,7 +40,7 @@ TEST(MemoBounds, CountsLinesCharactersAndTheFilesBytes)
         {"twenty-one bytes", QStringLiteral("abcde\nabcde\nabcde"), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Memo::fits(c.text, kSmall), c.fits) << c.what;
+        EXPECT_EQ(Memo::fits(c.text, SmallBounds), c.fits) << c.what;
     EXPECT_TRUE(Memo::fits(QString(100000, QLatin1Char('x')), MemoBounds{})) << "open bounds";
 }
 
@@ -66,7 +66,7 @@ protected:
         clearDialogLog();
         form = std::make_unique<Form>(QStringLiteral("TTest"), 300, 200);
         memo = new Memo(form.get(), QStringLiteral("Memo1"), 0, 0, 300, 200);
-        memo->setBounds(kSmall);
+        memo->setBounds(SmallBounds);
         memo->setPlainText(QStringLiteral("ab\ncd"));
     }
 
@@ -109,7 +109,7 @@ TEST_F(MemoPaste, APasteBeyondTheBoundsIsRefusedAndChangesNothing)
         EXPECT_FALSE(memo->pasteText(c.text));
         EXPECT_EQ(memo->toPlainText(), QStringLiteral("ab\ncd"));
         EXPECT_EQ(memo->textCursor().position(), 2);
-        EXPECT_EQ(shownTexts(), QStringList{kSmall.refusal});
+        EXPECT_EQ(shownTexts(), QStringList{SmallBounds.refusal});
         EXPECT_FALSE(memo->document()->isUndoAvailable());
     }
     // Replacing the selection frees its room: the same text then fits.
@@ -124,7 +124,7 @@ TEST_F(MemoPaste, TheMemosOwnPasteKeepsTheBounds)
     setClipboardText(QString(40, QLatin1Char('x')));
     memo->paste();
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("ab\ncd"));
-    EXPECT_EQ(shownTexts(), QStringList{kSmall.refusal});
+    EXPECT_EQ(shownTexts(), QStringList{SmallBounds.refusal});
 
     clearDialogLog();
     setClipboardText(QStringLiteral("!"));
