@@ -4,6 +4,9 @@
 #   desktop (platform/windows/DesktopX11.cpp) alone changes a native
 #   window's flags (the stay-on-top flag stepped down while boxes run).
 #   Item flags (Qt::Item...) are no window's.
+# - A constant (constexpr, or const with its value) is named in PascalCase,
+#   never kName, in src/, tests/, bench/ and fuzz/; a library's own kName
+#   (benchmark::kMillisecond) is used as it stands.
 # Fails naming each file and line that breaks one.
 # Usage: scripts/code_rules.sh [project folder, default this repository]
 set -euo pipefail
@@ -27,6 +30,14 @@ refuse "a window's flags are set in platform/windows/Form.cpp alone" \
 refuse "a native window's flags are changed in platform/windows/DesktopX11.cpp alone" \
   "$(grep -E '\bsetFlags[[:space:]]*\(' <<<"$src_code" | grep -vE 'Qt::Item' |
     grep -vE '^src/platform/windows/DesktopX11\.cpp:' || true)"
+
+folders=()
+for d in src tests bench fuzz; do
+  [ -d "$d" ] && folders+=("$d")
+done
+refuse "a constant is named in PascalCase, not kName" \
+  "$(code "${folders[@]}" | grep -E '\b(constexpr|const)\b' |
+    grep -E '(^|[^:[:alnum:]_])k[A-Z][A-Za-z0-9_]*[[:space:]]*(\[[^]]*\][[:space:]]*)*(=|\{)' || true)"
 
 if [ "$bad" -ne 0 ]; then
   echo "Code rule check failed (the rules: scripts/code_rules.sh and the plan)." >&2

@@ -23,6 +23,21 @@ cases=(
   'src/platform/windows/DesktopX11.cpp|    native->setFlags(flags);|pass'
   'src/platform/windows/WindowModel.cpp|    native->setFlags(flags);|fail'
   'src/platform/windows/EditGrid.cpp|    item->setFlags(Qt::ItemIsEnabled);|pass'
+  # Constants are PascalCase, in the program, its tests, benchmarks and
+  # fuzz targets, at any scope and however declared.
+  'src/platform/saves/SaveLock.cpp|constexpr int kSaveLockWaitMs = 100;|fail'
+  'src/platform/saves/SaveLock.cpp|constexpr int SaveLockWaitMs = 100;|pass'
+  'src/core/Globals.h|    static constexpr std::size_t kChunks{16};|fail'
+  'src/core/Globals.cpp|const QString kFilter = QStringLiteral("V5 (*.V5)");|fail'
+  'src/core/Globals.cpp|static const char* const kNames[] = {"a", "b"};|fail'
+  'src/core/Globals.cpp|    const int a = 1, kB = 2;|fail'
+  'tests/core/GlobalsTest.cpp|constexpr int kRows = 3;|fail'
+  'bench/refuse_oversized.cpp|constexpr int kLines = 3;|fail'
+  'fuzz/copyentry_fuzz.cpp|const std::string kOld = "a";|fail'
+  'src/core/Globals.cpp|    const int rows = kRows;|pass'
+  'bench/memo_fill.cpp|    const auto unit = benchmark::kMillisecond;|pass'
+  'src/core/Globals.cpp|// constexpr int kRows = 3; only a comment|pass'
+  'src/core/Globals.cpp|enum Kind { kPlain, kBold };|pass'
 )
 n=0
 for c in "${cases[@]}"; do
@@ -33,7 +48,7 @@ for c in "${cases[@]}"; do
   expected="${c##*|}"
   n=$((n + 1))
   tree="$work/case$n"
-  mkdir -p "$tree/$(dirname "$file")"
+  mkdir -p "$tree/$(dirname "$file")" "$tree/src"
   printf '%s\n' "$line" >"$tree/$file"
   out="$(bash "$check" "$tree" 2>&1)"
   rc=$?
