@@ -6,45 +6,9 @@
 // goes through Desktop (Desktop.h), so the rules are tried offscreen with a
 // desktop of a test's own.
 //
-// - A modeless window is kept above its keeper by the window manager (it is
-//   transient for it): the modeless window of the program it was opened
-//   from while that one is in sight, else its owner (the main window, or
-//   the window it was made for). A window is never kept by one it keeps:
-//   it is opened from another only while hidden, and when a keeper is
-//   hidden, the windows it kept go to their owners; a
-//   window kept anew while minimised is mapped again with its new keeper
-//   when it is back in sight (after the last box, where one runs).
-// - A box (a message box, a file, font or printer dialog, a modal form) is
-//   kept above every window of the program and no higher; a box opened from
-//   a box, above that one. While boxes run, the program's stay-on-top
-//   windows step down into the layer of the other windows, and come back on
-//   top when the last box closes.
-// - A box opened while another program has the keyboard leaves it there and
-//   asks for attention. A press or key of the player's being handled counts
-//   as the program's keyboard only while the keyboard is on its way back
-//   from a box the player answered.
-// - A box answered with the keyboard hands it to the box it was opened
-//   from, or, the last one, to the window it was opened from; where that
-//   one was minimised or closed meanwhile, to the window of the program
-//   used last that is still in sight.
-// - While the keyboard is on its way from a box the player answered to the
-//   window that gets it, until it arrives or the player's next press or
-//   key, another window of the program that the toolkit or window manager
-//   activates meanwhile is not raised (the toolkit tells of an activation
-//   held back while the box ran only after it; a window manager may pass
-//   the keyboard through the window used before as the box goes). Where the
-//   window manager has passed it on to another window of the program by
-//   the time the window's activation is told, it is asked for once more.
-// - A window activated is raised only where a window lies over it that the
-//   rules above do not keep there (a raise that is not needed is taken by
-//   one window manager as a request to bring back the windows kept with it,
-//   minimised ones too: xfwm4); after windows kept anew were mapped again,
-//   until the player's next press or key, it is raised in any case (the
-//   window manager may not yet have stacked them).
-// - A window of the program activated while a box it cannot use runs hands
-//   the keyboard to that box.
-// - A box is never minimised: it is brought back at once.
-// - A box comes into sight over the middle of the window it belongs to.
+// The rules themselves are stated once, each with the test that holds it,
+// in docs/architecture.md, under "Windows and their stacking"; this class
+// is where they are kept.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
