@@ -35,6 +35,7 @@
 #include "groups/GroupCoupons.h"
 #include "conditions/ForceInline.h"
 #include "conditions/RowEnginePreparation.h"
+#include "conditions/VectorLanes.h"
 #include "conditions/WorkingStorage.h"
 
 #include <algorithm>
@@ -132,46 +133,7 @@ RowEngineResult failed(RowEngineOutcome outcome, int32_t accepted, int32_t coupo
     return RowEngineResult{outcome, accepted, coupons};
 }
 
-// Lanes of conditions, tested side by side; the compiler maps them onto the
-// machine's vector registers (or plain code where there are none).
-using V8s = int16_t __attribute__((vector_size(16)));
-using V2d = double __attribute__((vector_size(16)));
-using V2l = int64_t __attribute__((vector_size(16)));
-using V4i = int32_t __attribute__((vector_size(16)));
-
-template <typename V, typename T>
-inline V load(const T* p)
-{
-    V v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-template <typename V, typename T>
-inline void store(T* p, V v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
-
-template <typename V>
-inline bool anySet(V v)
-{
-    uint64_t w[2];
-    std::memcpy(w, &v, sizeof w);
-    return (w[0] | w[1]) != 0;
-}
-
-// A comparison's result as a plain mask of all-ones and zero lanes. Left to
-// itself the compiler may keep it as a truth value and, where the machine has
-// no matching select, turn each use into scalar code lane by lane.
-template <typename V>
-inline V mask(V v)
-{
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    asm("" : "+x"(v));
-#endif
-    return v;
-}
+using namespace lanes;
 
 // The lanes of comparison results (all ones or zero) as bits, lane j in bit j.
 inline uint32_t laneBits(V8s lo, V8s hi)

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "conditions/BuilderInputs.h"
 #include "conditions/GroupBound.h"
+#include "conditions/VectorLanes.h"
 #include "singlerows/DrawPercentages.h"
 #include "singlerows/RowDifference.h"
 #include "singlerows/SeedCode.h"
@@ -126,30 +127,8 @@ struct CountList {
     }
 };
 
-// Four conditions side by side (sums), two (products); the compiler maps them
-// onto the machine's vector registers.
-using V4i = int32_t __attribute__((vector_size(16)));
-using V2d = double __attribute__((vector_size(16)));
-using V2l = int64_t __attribute__((vector_size(16)));
-
-template <typename V, typename T>
-inline V load(const T* p)
-{
-    V v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// A comparison's result as a plain mask of all-ones and zero lanes; left to
-// itself the compiler turns its uses into scalar selects lane by lane.
-template <typename V>
-inline V mask(V v)
-{
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    asm("" : "+x"(v));
-#endif
-    return v;
-}
+// The row test's lanes: four sums side by side, or two products.
+using namespace lanes;
 
 // Everything of the row test that does not depend on the candidate.
 struct RowTest {
