@@ -561,6 +561,9 @@ std::string WmView::describe() const
           << (transient ? " [transient for " + ownerName + "]" : "") << (st.above ? " [stays on top]" : "")
           << (st.modal ? " [modal]" : "") << (st.iconic ? " [minimised]" : "")
           << (st.attention ? " [asks for attention]" : "") << (w == active ? " [active]" : "");
+        const QRect f = frameOf(w);
+        if (f.isValid())
+            s << " " << f.width() << "x" << f.height() << "+" << f.x() << "+" << f.y();
     }
     return s.str();
 }

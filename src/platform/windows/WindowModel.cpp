@@ -192,7 +192,7 @@ bool WindowModel::eventFilter(QObject* watched, QEvent* event)
                           [window](const QPointer<QWidget>& w) { return w.isNull() || w->windowHandle() == window; });
             for (const QPointer<QWidget>& f : m_keptWhileDown)
                 if (f && f->windowHandle() == window) {
-                    QTimer::singleShot(0, f, [this, f = f.data()] { cameBack(f); });
+                    QTimer::singleShot(0, f, [this, f = f.data(), presses = playerPresses()] { cameBack(f, presses); });
                     break;
                 }
         }
@@ -346,7 +346,7 @@ void WindowModel::boxClosing(QWidget* box)
     desktop().afterLetGo(box, [this, kept = std::vector<QPointer<QWidget>>(m_keptWhileDown)] {
         for (const QPointer<QWidget>& f : kept)
             if (f && inSight(f))
-                QTimer::singleShot(0, f, [this, f = f.data()] { cameBack(f); });
+                QTimer::singleShot(0, f, [this, f = f.data(), presses = playerPresses()] { cameBack(f, presses); });
     });
     QWidget* opener = m_boxOpener;
     m_boxOpener = nullptr;
@@ -431,7 +431,7 @@ void WindowModel::remapping()
     m_pressesAtRemap = playerPresses();
 }
 
-void WindowModel::cameBack(QWidget* form)
+void WindowModel::cameBack(QWidget* form, unsigned presses)
 {
     const auto at = std::find(m_keptWhileDown.begin(), m_keptWhileDown.end(), form);
     if (at == m_keptWhileDown.end() || !form->isVisible() || form->isMinimized())
@@ -456,7 +456,10 @@ void WindowModel::cameBack(QWidget* form)
     remapping();
     m_remapped.emplace_back(form);
     m_remappedUnseen.emplace_back(form);
-    const unsigned presses = playerPresses();
+    // A press of the player's taken in since the window came back (before
+    // the window manager moved the keyboard to the window pressed) is the
+    // player going on elsewhere: the window is mapped anew, its keyboard not
+    // asked back.
     desktop().keepAboveAgain(form, keeper, [form, hadTheKeyboard, presses] {
         if (playerPresses() != presses || !desktop().programHasTheKeyboard())
             return;

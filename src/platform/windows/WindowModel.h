@@ -96,7 +96,9 @@ private:
     void stepDown(QWidget* window, bool raise);
     void placeBox(const QWindow* window);
     void giveTheBoxItsKeyboard(QWidget* box);
-    void cameBack(QWidget* form);
+    // `presses`: the player's presses as the window came back; one since
+    // means the player went on, and the keyboard stays where it went.
+    void cameBack(QWidget* form, unsigned presses);
     void remapping();
     bool isForm(const QWidget* w) const { return m_forms.isForm && m_forms.isForm(w); }
 

@@ -701,6 +701,29 @@ TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedIsKeptAgainAsItComesBack)
     }
 }
 
+// A press of the player's on another window taken in before the window
+// manager has moved the keyboard there (the window brought back still has
+// it then) is the player going on: the window is mapped anew without
+// asking its keyboard back.
+TEST_F(WindowModelTest, AWindowKeptAnewAndBroughtBackLeavesTheKeyboardToAPressElsewhere)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form marking(QStringLiteral("Marking"), 200, 100);
+    keepAnewWhileMinimised(lists, marking);
+    fake.asked.clear();
+    // Brought back with the keyboard, and pressed elsewhere before the
+    // program has looked at it again.
+    marking.setWindowState(marking.windowState() & ~Qt::WindowMinimized);
+    QApplication::setActiveWindow(&marking);
+    QExposeEvent exposed(QRegion(QRect(QPoint(), marking.size())));
+    QCoreApplication::sendEvent(marking.windowHandle(), &exposed);
+    QTest::mouseClick(main.client(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(fake.saw("keep again Marking above Main"));
+    EXPECT_NE(fake.last("keyboard"), "keyboard Marking") << "asked back after the player pressed elsewhere";
+    marking.hide();
+}
+
 // Brought back by the button that opens it, it gets the keyboard once mapped
 // again, also where the window manager had not yet given it the keyboard
 // when the program mapped it anew.
