@@ -4,6 +4,10 @@
 #   desktop (platform/windows/DesktopX11.cpp) alone changes a native
 #   window's flags (the stay-on-top flag stepped down while boxes run).
 #   Item flags (Qt::Item...) are no window's.
+# - The keyboard is asked for a window (activateWindow, the desktop's
+#   giveTheKeyboard) in platform/windows/WindowModel.cpp alone, where who
+#   gets it is decided, and in the desktops that perform the request
+#   (platform/windows/Desktop*.cpp).
 # - A constant (constexpr, or const with its value) is named in PascalCase,
 #   never kName, in src/, tests/, bench/ and fuzz/; a library's own kName
 #   (benchmark::kMillisecond) is used as it stands.
@@ -30,6 +34,10 @@ refuse "a window's flags are set in platform/windows/Form.cpp alone" \
 refuse "a native window's flags are changed in platform/windows/DesktopX11.cpp alone" \
   "$(grep -E '\bsetFlags[[:space:]]*\(' <<<"$src_code" | grep -vE 'Qt::Item' |
     grep -vE '^src/platform/windows/DesktopX11\.cpp:' || true)"
+
+refuse "the keyboard is asked for in platform/windows/WindowModel.cpp alone (and performed by the desktops)" \
+  "$(grep -E '\b(activateWindow|giveTheKeyboard)[[:space:]]*\(' <<<"$src_code" |
+    grep -vE '^src/platform/windows/(WindowModel|Desktop[A-Za-z0-9]*)\.(cpp|h):' || true)"
 
 folders=()
 for d in src tests bench fuzz; do

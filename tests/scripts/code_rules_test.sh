@@ -23,6 +23,14 @@ cases=(
   'src/platform/windows/DesktopX11.cpp|    native->setFlags(flags);|pass'
   'src/platform/windows/WindowModel.cpp|    native->setFlags(flags);|fail'
   'src/platform/windows/EditGrid.cpp|    item->setFlags(Qt::ItemIsEnabled);|pass'
+  # The keyboard: asked for by the window model alone, performed by the desktops.
+  'src/platform/windows/WindowModel.cpp|        desktop().giveTheKeyboard(box);|pass'
+  'src/platform/windows/WindowModel.cpp|    form->activateWindow();|pass'
+  'src/platform/windows/DesktopX11.cpp|            window->activateWindow();|pass'
+  'src/platform/windows/Form.cpp|    activateWindow();|fail'
+  'src/platform/windows/Form.cpp|            next->activateWindow();|fail'
+  'src/app/Huvf.cpp|    desktop().giveTheKeyboard(this);|fail'
+  'src/platform/windows/Desktop.h|    virtual void giveTheKeyboard(QWidget* window) = 0;|pass'
   # Constants are PascalCase, in the program, its tests, benchmarks and
   # fuzz targets, at any scope and however declared.
   'src/platform/saves/SaveLock.cpp|constexpr int kSaveLockWaitMs = 100;|fail'

@@ -464,12 +464,7 @@ void Form::showModeless()
             desktop().setStaysOnTop(this, true);
     }
     show();
-    // Used from now on, also before the window manager tells it is active
-    // (a window brought back from its minimised state is not shown anew).
-    WindowModel::instance().used(this);
-    WindowModel::instance().activating(this);
-    raise();
-    activateWindow();
+    WindowModel::instance().activate(this);
 }
 
 int Form::showModal()
@@ -482,9 +477,6 @@ int Form::showModal()
     QWidget* opener = WindowModel::instance().boxOpener(this);
     if (!opener && g_mainForm != this)
         opener = g_mainForm;
-    // Opened while another program has the keyboard, the window leaves it
-    // there (the window manager shows it asking for attention).
-    const bool programActive = WindowModel::instance().programHasTheKeyboard();
     struct Running {
         Form* form;
         Running(Form* f, QWidget* opener) : form(f)
@@ -505,11 +497,7 @@ int Form::showModal()
         Running(const Running&) = delete;
         Running& operator=(const Running&) = delete;
     } running(this, opener);
-    show();
-    if (programActive) {
-        raise();
-        activateWindow();
-    }
+    WindowModel::instance().showBox(this);
     QEventLoop loop;
     m_modalLoop = &loop;
     if (isVisible())
@@ -568,11 +556,8 @@ void Form::hideEvent(QHideEvent* event)
         Form* next = m_previousActive;
         if (!next || !next->isVisible())
             next = g_mainForm;
-        // While a box runs, the box keeps the keyboard; a window off the
-        // screen given it would take it whenever it came back.
         if (next && next != this && next->isVisible()) {
-            if (WindowModel::instance().boxes().empty() && desktop().onTheScreen(next))
-                next->activateWindow();
+            WindowModel::instance().handOn(this, next);
             next->activateByRule();
         }
     }
@@ -598,29 +583,15 @@ void Form::closeEvent(QCloseEvent* event)
 
 bool Form::event(QEvent* event)
 {
-    // The window with the keyboard lies on top of the program's windows
-    // (the window manager keeps the windows it keeps above it): also where
-    // the window manager gave it the keyboard without raising it (when the
-    // window that had it closed or was minimised). Only the window itself
-    // is raised: a window manager may give the keyboard to any other
-    // window the program raises.
     // Fitted with a frame borrowed from the main window (its own not known
     // yet when it came into sight): fitted again with its own, once.
     if (event->type() == QEvent::Move && m_fitPending && isVisible() && ownFrameKnown()) {
         m_fitPending = false;
         fitFrameIntoScreen();
     }
-    if (event->type() == QEvent::WindowActivate && isVisible()) {
+    // The keyboard's side of an activation is the window model's.
+    if (event->type() == QEvent::WindowActivate && isVisible())
         activateByRule();
-        // Used by the player: not a window a box keeps the player from.
-        if (!WindowModel::instance().blocked(this))
-            WindowModel::instance().used(this);
-        // The toolkit may tell of an activation the keyboard has already
-        // left: nothing is raised over the program that has it now, nor
-        // over the window a box answered hands it to.
-        if (desktop().hasTheKeyboard(this) && WindowModel::instance().raisesOnActivation(this))
-            raise();
-    }
     return QWidget::event(event);
 }
 

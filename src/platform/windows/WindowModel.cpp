@@ -87,12 +87,6 @@ void WindowModel::used(QWidget* form)
     m_used.emplace_back(form);
 }
 
-void WindowModel::activating(QWidget* form)
-{
-    m_activating = form;
-    m_pressesAtActivating = playerPresses();
-}
-
 void WindowModel::forget(QWidget* form)
 {
     std::erase_if(m_openers, [form](const Opened& o) { return o.form == form || o.by == form; });
@@ -121,15 +115,16 @@ QWidget* WindowModel::boxOpener(const QWidget* box) const
     return form && form != box && form->isVisible() ? form : nullptr;
 }
 
-bool WindowModel::programHasTheKeyboard() const
+bool WindowModel::opensWithTheKeyboard() const
 {
-    return desktop().programHasTheKeyboard() || (m_keyboardComingBack && handlingPlayerInput());
+    return desktop().programHasTheKeyboard() || (m_keyboard.comingBack && handlingPlayerInput());
 }
 
 bool WindowModel::raisesOnActivation(const QWidget* window) const
 {
-    const QWidget* to = m_keyboardGoingTo;
-    if (to && to != window && playerPresses() == m_pressesAtHandOver && inSight(to) && desktop().onTheScreen(to))
+    const QWidget* to = m_keyboard.handedTo;
+    if (to && to != window && playerPresses() == m_keyboard.pressesAtHandOver && inSight(to) &&
+        desktop().onTheScreen(to))
         return false;
     // Windows kept anew (mapped again by the program, or brought back from
     // the task bar with their new keeper) may not yet be where the window
@@ -185,94 +180,167 @@ bool WindowModel::blocked(const QWidget* window) const
 
 bool WindowModel::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only tells what happened; the transitions below decide.
     if (event->type() == QEvent::Expose && watched->isWindowType()) {
-        const auto* window = static_cast<QWindow*>(watched);
-        if (window->isExposed()) {
-            std::erase_if(m_remappedUnseen,
-                          [window](const QPointer<QWidget>& w) { return w.isNull() || w->windowHandle() == window; });
-            for (const QPointer<QWidget>& f : m_keptWhileDown)
-                if (f && f->windowHandle() == window) {
-                    QTimer::singleShot(0, f, [this, f = f.data(), presses = playerPresses()] { cameBack(f, presses); });
-                    break;
-                }
-        }
-        placeBox(window);
+        exposed(static_cast<QWindow*>(watched));
         return false;
     }
-    if (!watched->isWidgetType())
+    if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow())
         return false;
     auto* w = static_cast<QWidget*>(watched);
-    if (!w->isWindow())
-        return false;
     switch (event->type()) {
     case QEvent::Show:
         // Sent before the window is mapped: what the window manager reads
         // at the mapping is set here.
-        if (event->spontaneous())
-            break;
-        if (w->isModal())
-            boxOpening(w);
-        else if (!boxes().empty())
-            stepDown(w, false);
+        if (!event->spontaneous())
+            shown(w);
         break;
     case QEvent::Hide:
-        if (event->spontaneous())
-            break;
-        if (std::find(m_boxes.begin(), m_boxes.end(), w) != m_boxes.end()) {
-            boxClosing(w);
-        } else {
-            // A window closed hands the keyboard on anew.
-            m_keyboardGoingTo = nullptr;
-            keeperHidden(w);
-        }
+        if (!event->spontaneous())
+            hidden(w);
         break;
     case QEvent::WindowActivate:
-        if (w == m_keyboardGoingTo && playerPresses() == m_pressesAtHandOver) {
-            if (desktop().hasTheKeyboard(w) || m_askedAgain || !desktop().programHasTheKeyboard()) {
-                m_keyboardGoingTo = nullptr;
-            } else {
-                // Handed on to another window of the program meanwhile (a
-                // window manager's own choice as the box went, xfwm4's):
-                // asked for once more.
-                m_askedAgain = true;
-                desktop().giveTheKeyboard(w);
-            }
-        }
-        m_hadTheKeyboard = w;
-        m_keyboardComingBack = false;
-        if (w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip && blocked(w))
-            desktop().giveTheKeyboard(boxes().back());
+        activated(w);
         break;
     case QEvent::WindowDeactivate:
-        // Gone to another program (not a box of the program's that closes).
-        if (m_hadTheKeyboard == w && !desktop().programHasTheKeyboard())
-            m_hadTheKeyboard = nullptr;
+        deactivated(w);
         break;
     case QEvent::WindowStateChange:
-        // Minimised since: what the program asked for then is done with.
-        if (w == m_activating && w->isMinimized())
-            m_activating = nullptr;
-        if (w->isModal() && w->isMinimized()) {
-            // Brought back once the window manager's change has been taken
-            // in; with the keyboard where the box had it (the player pressed
-            // its minimise button), which the window manager gave to another
-            // window or to none (kwin) as it minimised the box. A box
-            // minimised while another program had the keyboard leaves it
-            // there.
-            const bool hadTheKeyboard = QApplication::activeWindow() == w;
-            QTimer::singleShot(0, w, [w, hadTheKeyboard] {
-                if (!w->isVisible() || !w->isModal() || !w->isMinimized())
-                    return;
-                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-                if (hadTheKeyboard && !desktop().hasTheKeyboard(w))
-                    desktop().giveTheKeyboard(w);
-            });
-        }
+        stateChanged(w);
         break;
     default:
         break;
     }
     return false;
+}
+
+void WindowModel::exposed(const QWindow* window)
+{
+    if (window->isExposed()) {
+        std::erase_if(m_remappedUnseen,
+                      [window](const QPointer<QWidget>& w) { return w.isNull() || w->windowHandle() == window; });
+        for (const QPointer<QWidget>& f : m_keptWhileDown)
+            if (f && f->windowHandle() == window) {
+                QTimer::singleShot(0, f, [this, f = f.data(), presses = playerPresses()] { cameBack(f, presses); });
+                break;
+            }
+    }
+    placeBox(window);
+}
+
+void WindowModel::shown(QWidget* window)
+{
+    if (window->isModal())
+        boxOpening(window);
+    else if (!boxes().empty())
+        stepDown(window, false);
+}
+
+void WindowModel::hidden(QWidget* window)
+{
+    if (std::find(m_boxes.begin(), m_boxes.end(), window) != m_boxes.end()) {
+        boxClosing(window);
+    } else {
+        // A window closed hands the keyboard on anew.
+        m_keyboard.handedTo = nullptr;
+        keeperHidden(window);
+    }
+}
+
+void WindowModel::activated(QWidget* window)
+{
+    Keyboard& k = m_keyboard;
+    if (window == k.handedTo && playerPresses() == k.pressesAtHandOver) {
+        if (desktop().hasTheKeyboard(window) || k.askedAgain || !desktop().programHasTheKeyboard()) {
+            k.handedTo = nullptr;
+        } else {
+            // Handed on to another window of the program meanwhile (a
+            // window manager's own choice as the box went, xfwm4's):
+            // asked for once more.
+            k.askedAgain = true;
+            desktop().giveTheKeyboard(window);
+        }
+    }
+    k.lastWithIt = window;
+    k.comingBack = false;
+    if (window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip && blocked(window))
+        desktop().giveTheKeyboard(boxes().back());
+    if (!isForm(window) || !window->isVisible())
+        return;
+    // Used by the player: not a window a box keeps the player from.
+    if (!blocked(window))
+        used(window);
+    // The window with the keyboard lies on top of the program's windows
+    // (the window manager keeps the windows it keeps above it): also where
+    // the window manager gave it the keyboard without raising it (when the
+    // window that had it closed or was minimised). Only the window itself
+    // is raised: a window manager may give the keyboard to any other
+    // window the program raises. The toolkit may tell of an activation the
+    // keyboard has already left: nothing is raised over the program that
+    // has it now, nor over the window a box answered hands it to.
+    if (desktop().hasTheKeyboard(window) && raisesOnActivation(window))
+        window->raise();
+}
+
+void WindowModel::deactivated(QWidget* window)
+{
+    // Gone to another program (not a box of the program's that closes).
+    if (m_keyboard.lastWithIt == window && !desktop().programHasTheKeyboard())
+        m_keyboard.lastWithIt = nullptr;
+}
+
+void WindowModel::stateChanged(QWidget* window)
+{
+    // Minimised since: what the program asked for then is done with.
+    if (window == m_keyboard.activating && window->isMinimized())
+        m_keyboard.activating = nullptr;
+    if (!window->isModal() || !window->isMinimized())
+        return;
+    // A box minimised is brought back once the window manager's change has
+    // been taken in; with the keyboard where the box had it (the player
+    // pressed its minimise button), which the window manager gave to another
+    // window or to none (kwin) as it minimised the box. A box minimised
+    // while another program had the keyboard leaves it there.
+    const bool wasActive = QApplication::activeWindow() == window;
+    QTimer::singleShot(0, window, [window, wasActive] {
+        if (!window->isVisible() || !window->isModal() || !window->isMinimized())
+            return;
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        if (wasActive && !desktop().hasTheKeyboard(window))
+            desktop().giveTheKeyboard(window);
+    });
+}
+
+void WindowModel::activate(QWidget* form)
+{
+    // Used from now on, also before the window manager tells it is active
+    // (a window brought back from its minimised state is not shown anew);
+    // mapped anew before the desktop made it active, it is given the
+    // keyboard once mapped (cameBack).
+    used(form);
+    m_keyboard.activating = form;
+    m_keyboard.pressesAtActivating = playerPresses();
+    form->raise();
+    form->activateWindow();
+}
+
+void WindowModel::showBox(QWidget* box)
+{
+    box->show();
+    // Opened while another program has the keyboard, the box leaves it
+    // there (the desktop shows it asking for attention: boxOpening).
+    if (box->isVisible() && m_keyboard.boxOpenedWithIt == box) {
+        box->raise();
+        box->activateWindow();
+    }
+}
+
+void WindowModel::handOn(QWidget* from, QWidget* to)
+{
+    // While a box runs, the box keeps the keyboard; a window off the screen
+    // given it would take it whenever it came back.
+    if (to && to != from && to->isVisible() && boxes().empty() && desktop().onTheScreen(to))
+        to->activateWindow();
 }
 
 void WindowModel::stepDown(QWidget* window, bool raise)
@@ -294,9 +362,10 @@ void WindowModel::boxOpening(QWidget* box)
 {
     std::erase_if(m_boxes, [box](const QPointer<QWidget>& b) { return b.isNull() || b == box || !b->isVisible(); });
     QWidget* outer = m_boxes.empty() ? nullptr : m_boxes.back().data();
-    const bool programActive = programHasTheKeyboard();
-    m_keyboardComingBack = false;
-    m_keyboardGoingTo = nullptr;
+    const bool programActive = opensWithTheKeyboard();
+    m_keyboard.comingBack = false;
+    m_keyboard.handedTo = nullptr;
+    m_keyboard.boxOpenedWithIt = programActive ? box : nullptr;
     if (!outer) {
         m_boxOpener = boxOpener(box);
         for (QWidget* t : QApplication::topLevelWidgets())
@@ -308,7 +377,7 @@ void WindowModel::boxOpening(QWidget* box)
     if (!isForm(box))
         m_unplaced.emplace_back(box);
     if (programActive)
-        m_askedFor.emplace_back(box);
+        m_keyboard.askedFor.emplace_back(box);
     desktop().keepAboveTheProgram(box, outer);
     if (!programActive)
         desktop().openWithoutTheKeyboard(box);
@@ -319,7 +388,7 @@ void WindowModel::boxClosing(QWidget* box)
     // Answered by the player, mostly: the keyboard stays in the program,
     // where the window manager would give it to whichever window had it
     // before (another program's too) or refuse the program's own request.
-    const bool hadTheKeyboard = m_hadTheKeyboard == box || handlingPlayerInput();
+    const bool answeredByThePlayer = m_keyboard.lastWithIt == box || handlingPlayerInput();
     std::erase_if(m_boxes, [box](const QPointer<QWidget>& b) { return b.isNull() || b == box || !b->isVisible(); });
     desktop().boxClosed(box);
     // The keyboard is asked for once the window manager has let the box go:
@@ -327,8 +396,8 @@ void WindowModel::boxClosing(QWidget* box)
     // handing on as the box went (xfwm4, to the window on top, another
     // program's too).
     if (!m_boxes.empty()) {
-        if (hadTheKeyboard) {
-            m_keyboardComingBack = true;
+        if (answeredByThePlayer) {
+            m_keyboard.comingBack = true;
             desktop().afterLetGo(box, [outer = QPointer<QWidget>(m_boxes.back())] {
                 if (outer && outer->isVisible() && QApplication::activeModalWidget() == outer)
                     desktop().giveTheKeyboard(outer);
@@ -350,7 +419,7 @@ void WindowModel::boxClosing(QWidget* box)
     });
     QWidget* opener = m_boxOpener;
     m_boxOpener = nullptr;
-    if (!hadTheKeyboard)
+    if (!answeredByThePlayer)
         return;
     const auto usable = [box](const QWidget* o) {
         return o != box && inSight(o) && !o->isModal() && desktop().onTheScreen(o);
@@ -361,10 +430,10 @@ void WindowModel::boxClosing(QWidget* box)
         opener = it->data();
     if (!usable(opener))
         return;
-    m_keyboardComingBack = true;
-    m_keyboardGoingTo = opener;
-    m_pressesAtHandOver = playerPresses();
-    m_askedAgain = false;
+    m_keyboard.comingBack = true;
+    m_keyboard.handedTo = opener;
+    m_keyboard.pressesAtHandOver = playerPresses();
+    m_keyboard.askedAgain = false;
     desktop().afterLetGo(box, [this, opener = QPointer<QWidget>(opener), presses = playerPresses()] {
         // Not where the player went on meanwhile, or a box opened.
         if (!opener || !inSight(opener) || playerPresses() != presses || !boxes().empty())
@@ -378,18 +447,19 @@ void WindowModel::boxClosing(QWidget* box)
 void WindowModel::giveTheBoxItsKeyboard(QWidget* box)
 {
     // A box the player asked for has the keyboard as it comes into sight.
-    const auto at = std::find(m_askedFor.begin(), m_askedFor.end(), box);
-    if (at == m_askedFor.end())
+    std::vector<QPointer<QWidget>>& askedFor = m_keyboard.askedFor;
+    const auto at = std::find(askedFor.begin(), askedFor.end(), box);
+    if (at == askedFor.end())
         return;
-    m_askedFor.erase(at);
+    askedFor.erase(at);
     if (!desktop().hasTheKeyboard(box) && desktop().programHasTheKeyboard())
         desktop().giveTheKeyboard(box);
 }
 
 void WindowModel::placeBox(const QWindow* window)
 {
-    std::erase_if(m_askedFor, [](const QPointer<QWidget>& b) { return b.isNull() || !b->isVisible(); });
-    for (const QPointer<QWidget>& b : std::vector<QPointer<QWidget>>(m_askedFor))
+    std::erase_if(m_keyboard.askedFor, [](const QPointer<QWidget>& b) { return b.isNull() || !b->isVisible(); });
+    for (const QPointer<QWidget>& b : std::vector<QPointer<QWidget>>(m_keyboard.askedFor))
         if (b && isForm(b) && b->windowHandle() == window && window->isExposed())
             giveTheBoxItsKeyboard(b);
     std::erase_if(m_unplaced, [](const QPointer<QWidget>& b) { return b.isNull() || !b->isVisible(); });
@@ -451,8 +521,8 @@ void WindowModel::cameBack(QWidget* form, unsigned presses)
     // With the keyboard also where the program asked for it for the player
     // (the button that opens it pressed) and the window manager has not yet
     // given it: mapped anew, the window would not get it (icewm).
-    const bool hadTheKeyboard =
-        desktop().hasTheKeyboard(form) || (m_activating == form && m_pressesAtActivating == playerPresses());
+    const bool takesItBack = desktop().hasTheKeyboard(form) ||
+                             (m_keyboard.activating == form && m_keyboard.pressesAtActivating == playerPresses());
     remapping();
     m_remapped.emplace_back(form);
     m_remappedUnseen.emplace_back(form);
@@ -460,10 +530,10 @@ void WindowModel::cameBack(QWidget* form, unsigned presses)
     // the window manager moved the keyboard to the window pressed) is the
     // player going on elsewhere: the window is mapped anew, its keyboard not
     // asked back.
-    desktop().keepAboveAgain(form, keeper, [form, hadTheKeyboard, presses] {
+    desktop().keepAboveAgain(form, keeper, [form, takesItBack, presses] {
         if (playerPresses() != presses || !desktop().programHasTheKeyboard())
             return;
-        if (hadTheKeyboard) {
+        if (takesItBack) {
             desktop().giveTheKeyboard(form);
             return;
         }

@@ -48,13 +48,22 @@ public:
     // The form, hidden, is shown from the modeless form `by`, in sight
     // (nullptr: from its owner).
     void openedFrom(QWidget* form, QWidget* by);
-    // The form was activated (by the program's rule).
-    void used(QWidget* form);
-    // The program asks the desktop to make the form active (shown or brought
-    // back for the player): mapped anew before the desktop did, it is given
-    // the keyboard once mapped.
-    void activating(QWidget* form);
     void forget(QWidget* form);
+
+    // Who has the keyboard is decided here alone, at these transitions (and
+    // at those the toolkit tells, see eventFilter): the form layer performs
+    // nothing of it itself.
+    // The program brings the form to the player (shown or brought back from
+    // minimised): raised and made active, and, mapped anew before the
+    // desktop made it active, given the keyboard once mapped.
+    void activate(QWidget* form);
+    // Shows a box: with the keyboard where the program had it as the box
+    // opened, else asking for attention and leaving the keyboard where it is.
+    void showBox(QWidget* box);
+    // The active form `from` was hidden; `to` is the form the activation
+    // rule takes as active after it: it gets the keyboard, unless a box runs
+    // or it is off the screen.
+    void handOn(QWidget* from, QWidget* to);
 
     // The window that keeps the form above itself.
     QWidget* keeperOf(const QWidget* form) const;
@@ -70,9 +79,6 @@ public:
     QWidget* boxOpener(const QWidget* box) const;
     // Whether the boxes running keep the player from the window.
     bool blocked(const QWidget* window) const;
-    // Whether a window opened now is one the player asked for, with the
-    // keyboard (see above).
-    bool programHasTheKeyboard() const;
     // Whether the window, activated now, is raised over the program's other
     // windows (see above): only where it is covered.
     bool raisesOnActivation(const QWidget* window) const;
@@ -86,10 +92,24 @@ public:
     bool keeps(const QWidget* keeper, const QWidget* window) const;
 
 protected:
+    // Dispatches what the toolkit tells to the transitions below.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     WindowModel() = default;
+    // The transitions the toolkit tells of.
+    void exposed(const QWindow* window);
+    void shown(QWidget* window);
+    void hidden(QWidget* window);
+    void activated(QWidget* window);
+    void deactivated(QWidget* window);
+    void stateChanged(QWidget* window);
+    // The form was activated (by the player or the program).
+    void used(QWidget* form);
+    // Whether a window opened now is one the player asked for, with the
+    // keyboard: the program has it, or it comes back to the program from a
+    // box answered by the player's press being handled now.
+    bool opensWithTheKeyboard() const;
     void boxOpening(QWidget* box);
     void boxClosing(QWidget* box);
     void keeperHidden(QWidget* keeper);
@@ -112,19 +132,23 @@ private:
     std::vector<QPointer<QWidget>> m_boxes;           // the innermost last
     std::vector<QPointer<QWidget>> m_steppedDown;     // stay-on-top windows out of the top layer
     std::vector<QPointer<QWidget>> m_unplaced;        // boxes not yet in sight
-    std::vector<QPointer<QWidget>> m_askedFor;        // boxes opened with the keyboard, not yet in sight
     QPointer<QWidget> m_boxOpener;                    // the window the player worked in at the first box
-    QPointer<QWidget> m_hadTheKeyboard;               // the window of the program that had it last
-    QPointer<QWidget> m_keyboardGoingTo;              // the window a box answered handed it to
-    unsigned m_pressesAtHandOver = 0;                 // the player's presses and keys at that hand-over
-    bool m_askedAgain = false;                        // the hand-over asked for once more
     std::vector<QPointer<QWidget>> m_keptWhileDown;   // windows kept anew while minimised, not yet back
     std::vector<QPointer<QWidget>> m_remapped;        // windows kept anew, ...
     std::vector<QPointer<QWidget>> m_remappedUnseen;  // ... those mapped again and not yet in sight, ...
     unsigned m_pressesAtRemap = 0;                    // ... with the player's presses and keys then
-    QPointer<QWidget> m_activating;                   // the form the program asked to make active, ...
-    unsigned m_pressesAtActivating = 0;               // ... with the player's presses and keys then
-    bool m_keyboardComingBack = false;
+    // What the model knows of the keyboard, all of it.
+    struct Keyboard {
+        QPointer<QWidget> lastWithIt;             // the window of the program that had it last
+        QPointer<QWidget> handedTo;               // the window a box answered handed it to, ...
+        unsigned pressesAtHandOver = 0;           // ... with the player's presses and keys then, ...
+        bool askedAgain = false;                  // ... and whether it was asked for once more
+        bool comingBack = false;                  // on its way back from a box answered
+        QPointer<QWidget> activating;             // the form the program asked to make active, ...
+        unsigned pressesAtActivating = 0;         // ... with the player's presses and keys then
+        std::vector<QPointer<QWidget>> askedFor;  // boxes opened with it, not yet in sight
+        QPointer<QWidget> boxOpenedWithIt;        // the last box opened with it
+    } m_keyboard;
     bool m_installed = false;
 };
 
