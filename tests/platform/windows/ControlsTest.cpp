@@ -866,6 +866,9 @@ TEST_F(ControlsTest, ShapeIsPressableAndDrawsItsBrush)
     s->setPenColor(clBlack);
     QSignalSpy pressed(s, &Shape::pressed);
     QTest::mousePress(s, Qt::MiddleButton, {}, QPoint(10, 10));
+    // Let go again: the toolkit's test mouse would keep the button held for
+    // the tests that follow in this process.
+    QTest::mouseRelease(s, Qt::MiddleButton, {}, QPoint(10, 10));
     ASSERT_EQ(pressed.count(), 1);
     EXPECT_EQ(pressed.at(0).at(0).value<Qt::MouseButton>(), Qt::MiddleButton);
     const QImage img = s->grab().toImage();
