@@ -555,17 +555,17 @@ TEST_F(FormTest, CentredWindowsLieInTheFreeAreaWhereverItStarts)
 
 namespace {
 // What the toolkit tells of the windows' frames, as the X toolkit tells it:
-// each window's own frame, but for the window shown again that the window
-// manager has not framed again yet, a frame of 1 x 1 at the window's place:
+// each window's own frame, but for the window shown (again) that the window
+// manager has not framed (again) yet, a frame of 1 x 1 at the window's place:
 // margins below zero, worked out from the frame the window manager has just
 // made around it and not yet sized (seen under openbox at the window's first
 // repaint, margins (0, 0, -506, -519) for "Hämta startlistor till V5").
 struct ToolkitFrames {
-    const QWidget* notFramedAgain = nullptr;
+    const QWidget* notFramed = nullptr;
     ToolkitFrames()
     {
         setFrameGeometryForTests([this](const QWidget* w) {
-            return w == notFramedAgain ? QRect(w->geometry().topLeft(), QSize(1, 1)) : w->frameGeometry();
+            return w == notFramed ? QRect(w->geometry().topLeft(), QSize(1, 1)) : w->frameGeometry();
         });
     }
     ~ToolkitFrames() { setFrameGeometryForTests({}); }
@@ -648,12 +648,12 @@ TEST_F(FormTest, AWindowShownAgainIsPlacedWithItsFrameBeforeTheWindowManagerFram
         ASSERT_TRUE(runEventsUntil([&] { return !f.windowHandle()->isExposed(); }));
         row.whileHidden(f);
         // Shown again: mapped and in sight, not framed again yet.
-        frames.notFramedAgain = &f;
+        frames.notFramed = &f;
         f.showModeless();
         ASSERT_TRUE(runEventsUntil([&] { return f.windowHandle()->isExposed(); }));
         settle();
         // Framed now: the toolkit tells of the frame, and of the move into it.
-        frames.notFramedAgain = nullptr;
+        frames.notFramed = nullptr;
         QMoveEvent intoItsFrame(f.pos(), f.pos());
         QCoreApplication::sendEvent(&f, &intoItsFrame);
         settle();
@@ -664,4 +664,30 @@ TEST_F(FormTest, AWindowShownAgainIsPlacedWithItsFrameBeforeTheWindowManagerFram
             << "shown again: frame " << text(frame) << (free.contains(frame) ? "" : ", out of the free area")
             << (atItsPlace ? "" : ", " + why);
     }
+}
+
+// A window with no frame to borrow (the main window, shown before any
+// other) is fitted onto the screen with the frame the toolkit tells of it
+// once the window manager has framed it and moved it into the frame: laid
+// out past the free area's lower right corner, its whole frame comes into
+// that corner.
+TEST_F(FormTest, AWindowWithNoFrameToBorrowIsFittedAgainWithItsOwnOnceFramed)
+{
+    const QRect free(0, 0, 1024, 740);  // a panel below
+    setScreenForTests(QSize(1024, 768), free);
+    ToolkitFrames frames;
+    Form main(QStringLiteral("TV65x"), 640, 480);
+    Form::setMainForm(&main);
+    main.move(600, 400);
+    // Mapped and in sight, not framed yet.
+    frames.notFramed = &main;
+    main.show();
+    ASSERT_TRUE(runEventsUntil([&] { return main.windowHandle() && main.windowHandle()->isExposed(); }));
+    settle();
+    // Framed now: the toolkit tells of the frame, and of the move into it.
+    frames.notFramed = nullptr;
+    QMoveEvent intoItsFrame(main.pos(), main.pos());
+    QCoreApplication::sendEvent(&main, &intoItsFrame);
+    settle();
+    EXPECT_EQ(main.frameGeometry().bottomRight(), free.bottomRight()) << text(main.frameGeometry());
 }
