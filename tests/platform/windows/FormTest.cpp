@@ -580,16 +580,28 @@ std::string text(const QRect& r)
 }
 
 bool nearlyAt(const QPoint& a, const QPoint& b) { return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1; }
+
+// Counts the times a window came into sight (its native window exposed).
+struct CameIntoSight : QObject {
+    int times = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            ++times;
+        return false;
+    }
+};
 }  // namespace
 
 // A window hidden and shown again (the player closes "Hämta startlistor till
-// V5" and opens it again) is placed and fitted onto the screen with its
-// frame, also while the toolkit still tells of it the frame of a window the
-// window manager has not framed again (margins below zero), that is as it
-// comes into sight and until the window manager has framed it and moved it
-// into the frame: where its rule puts it (centred on the main window or on
-// the screen; where it was laid out), its whole frame in the screen's free
-// area, and one grown higher than that area while hidden with its bar.
+// V5" and opens it again), or mapped anew by the toolkit (its stay-on-top
+// setting changed while shown), is placed and fitted onto the screen with
+// its frame, also while the toolkit still tells of it the frame of a window
+// the window manager has not framed again (margins below zero), that is as
+// it comes into sight and until the window manager has framed it and moved
+// it into the frame: where its rule puts it (centred on the main window or
+// on the screen; where it was laid out), its whole frame in the screen's
+// free area, and one grown higher than that area while hidden with its bar.
 TEST_F(FormTest, AWindowShownAgainIsPlacedWithItsFrameBeforeTheWindowManagerFramesIt)
 {
     const QRect free(0, 0, 1024, 740);  // a panel below
@@ -606,11 +618,17 @@ TEST_F(FormTest, AWindowShownAgainIsPlacedWithItsFrameBeforeTheWindowManagerFram
         Form::Position position;
         QSize client;
         bool resizable;
-        std::function<void(Form&)> whileHidden;
+        std::function<void(Form&)> whileHidden;  // none: mapped anew in one go
         std::function<bool(const Form&, std::string&)> placed;
     } rows[] = {
         {"centred on the main window, which moved meanwhile (as \"Hämta startlistor till V5\")",
          Form::Position::MainFormCenter, QSize(507, 520), true, [&](Form&) { main.move(150, 90); },
+         [&](const Form& f, std::string& why) {
+             why = "centre off the main window's " + text(main.frameGeometry());
+             return nearlyAt(f.frameGeometry().center(), main.frameGeometry().center());
+         }},
+        {"centred on the main window, mapped anew as its stay-on-top setting changes", Form::Position::MainFormCenter,
+         QSize(507, 520), true, nullptr,
          [&](const Form& f, std::string& why) {
              why = "centre off the main window's " + text(main.frameGeometry());
              return nearlyAt(f.frameGeometry().center(), main.frameGeometry().center());
@@ -644,13 +662,20 @@ TEST_F(FormTest, AWindowShownAgainIsPlacedWithItsFrameBeforeTheWindowManagerFram
         settle();
         ASSERT_TRUE(free.contains(f.frameGeometry())) << "shown the first time: " << text(f.frameGeometry());
 
-        f.hide();
-        ASSERT_TRUE(runEventsUntil([&] { return !f.windowHandle()->isExposed(); }));
-        row.whileHidden(f);
+        CameIntoSight inSight;
+        f.windowHandle()->installEventFilter(&inSight);
         // Shown again: mapped and in sight, not framed again yet.
-        frames.notFramed = &f;
-        f.showModeless();
-        ASSERT_TRUE(runEventsUntil([&] { return f.windowHandle()->isExposed(); }));
+        if (row.whileHidden) {
+            f.hide();
+            ASSERT_TRUE(runEventsUntil([&] { return !f.windowHandle()->isExposed(); }));
+            row.whileHidden(f);
+            frames.notFramed = &f;
+            f.showModeless();
+        } else {
+            frames.notFramed = &f;
+            f.setStayOnTop(!f.stayOnTop());
+        }
+        ASSERT_TRUE(runEventsUntil([&] { return inSight.times > 0; }));
         settle();
         // Framed now: the toolkit tells of the frame, and of the move into it.
         frames.notFramed = nullptr;
