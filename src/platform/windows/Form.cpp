@@ -29,6 +29,7 @@ namespace sitrel::platform {
 namespace {
 QSize g_screenOverride;
 QRect g_freeAreaOverride;
+std::function<QRect(const QWidget*)> g_frameOverride;
 Form* g_mainForm = nullptr;
 Form* g_activeForm = nullptr;
 
@@ -87,6 +88,8 @@ void setScreenForTests(const QSize& size, const QRect& freeArea)
     g_freeAreaOverride = freeArea;
 }
 
+void setFrameGeometryForTests(std::function<QRect(const QWidget*)> frameOf) { g_frameOverride = std::move(frameOf); }
+
 namespace {
 // The part of the screen a window may take (without the desktop's panels);
 // with a screen given by a test, its free area.
@@ -96,6 +99,12 @@ QRect availableArea(const QWidget* window)
         return g_freeAreaOverride;
     QScreen* s = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return s ? s->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+// What the toolkit tells of the window's frame (a test's stand-in, if any).
+QRect toolkitFrameOf(const QWidget* window)
+{
+    return g_frameOverride ? g_frameOverride(window) : window->frameGeometry();
 }
 
 // The screen Qt would take for a window not yet shown: the one under its centre.
@@ -311,7 +320,7 @@ void Form::setClientSize(int clientWidth, int clientHeight)
 QMargins Form::frameMarginsNow() const
 {
     const auto marginsOf = [](const QWidget* w) {
-        const QRect f = w->frameGeometry();
+        const QRect f = toolkitFrameOf(w);
         const QRect g = w->geometry();
         return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
     };
@@ -323,7 +332,7 @@ QMargins Form::frameMarginsNow() const
     };
     if (windowFlags().testFlag(Qt::FramelessWindowHint))
         return {};
-    if (testAttribute(Qt::WA_WState_Created) && frameGeometry() != geometry())
+    if (testAttribute(Qt::WA_WState_Created) && toolkitFrameOf(this) != geometry())
         if (const QMargins own = marginsOf(this); framed(own))
             return own;
     // Not framed yet: the frame the main window has.
@@ -338,7 +347,7 @@ bool Form::ownFrameKnown() const
 {
     if (windowFlags().testFlag(Qt::FramelessWindowHint))
         return true;
-    const QRect f = frameGeometry();
+    const QRect f = toolkitFrameOf(this);
     const QRect g = geometry();
     return testAttribute(Qt::WA_WState_Created) && f != g && f.contains(g);
 }
@@ -360,7 +369,7 @@ void Form::applyPositionOnShow()
     int nx = x();
     int ny = y();
     if (m_position == Position::MainFormCenter && main && main != this) {
-        const QRect mg = main->frameGeometry();
+        const QRect mg = toolkitFrameOf(main);
         nx = mg.x() + (mg.width() - w) / 2;
         ny = mg.y() + (mg.height() - h) / 2;
     } else if (m_position == Position::MainFormCenter || m_position == Position::ScreenCenter) {

@@ -28,6 +28,11 @@ void setScreenSizeForTests(const QSize& size);  // an empty size restores the re
 // A screen of this size whose free area (without the desktop's panels) is
 // `freeArea`, which need not start at (0, 0); an empty size restores the real one.
 void setScreenForTests(const QSize& size, const QRect& freeArea);
+// What the toolkit tells of a window's frame (QWidget::frameGeometry), as
+// the placement rules read it; tests may stand in for it, as the toolkit
+// tells it of a window the window manager has not framed (again) yet. An
+// empty function restores the toolkit's.
+void setFrameGeometryForTests(std::function<QRect(const QWidget*)> frameOf);
 
 class Form : public QWidget {
     Q_OBJECT

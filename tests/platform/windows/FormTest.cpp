@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QExposeEvent>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -14,9 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <string>
 #include <utility>
 
 using namespace sitrel::platform;
+using sitrel::test::runEventsUntil;
 using sitrel::test::settle;
 
 namespace {
@@ -546,4 +551,168 @@ TEST_F(FormTest, CentredWindowsLieInTheFreeAreaWhereverItStarts)
         EXPECT_EQ(large.frameGeometry().topLeft(), c.free.topLeft());
         EXPECT_TRUE(c.free.contains(large.frameGeometry()));
     }
+}
+
+namespace {
+// What the toolkit tells of the windows' frames, as the X toolkit tells it:
+// each window's own frame, but for the window shown (again) that the window
+// manager has not framed (again) yet, a frame of 1 x 1 at the window's place:
+// margins below zero, worked out from the frame the window manager has just
+// made around it and not yet sized (seen under openbox at the window's first
+// repaint, margins (0, 0, -506, -519) for "Hämta startlistor till V5").
+struct ToolkitFrames {
+    const QWidget* notFramed = nullptr;
+    ToolkitFrames()
+    {
+        setFrameGeometryForTests([this](const QWidget* w) {
+            return w == notFramed ? QRect(w->geometry().topLeft(), QSize(1, 1)) : w->frameGeometry();
+        });
+    }
+    ~ToolkitFrames() { setFrameGeometryForTests({}); }
+    ToolkitFrames(const ToolkitFrames&) = delete;
+    ToolkitFrames& operator=(const ToolkitFrames&) = delete;
+};
+
+std::string text(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+bool nearlyAt(const QPoint& a, const QPoint& b) { return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1; }
+
+// Counts the times a window came into sight (its native window exposed).
+struct CameIntoSight : QObject {
+    int times = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            ++times;
+        return false;
+    }
+};
+}  // namespace
+
+// A window hidden and shown again (the player closes "Hämta startlistor till
+// V5" and opens it again), or mapped anew by the toolkit (its stay-on-top
+// setting changed while shown), is placed and fitted onto the screen with
+// its frame, also while the toolkit still tells of it the frame of a window
+// the window manager has not framed again (margins below zero), that is as
+// it comes into sight and until the window manager has framed it and moved
+// it into the frame: where its rule puts it (centred on the main window or
+// on the screen; where it was laid out), its whole frame in the screen's
+// free area, and one grown higher than that area while hidden with its bar.
+TEST_F(FormTest, AWindowShownAgainIsPlacedWithItsFrameBeforeTheWindowManagerFramesIt)
+{
+    const QRect free(0, 0, 1024, 740);  // a panel below
+    setScreenForTests(QSize(1024, 768), free);
+    ToolkitFrames frames;
+    Form main(QStringLiteral("TV65x"), 640, 480);
+    Form::setMainForm(&main);
+    main.move(100, 60);
+    main.show();
+    ASSERT_TRUE(runEventsUntil([&] { return main.windowHandle() && main.windowHandle()->isExposed(); }));
+
+    const struct {
+        const char* what;
+        Form::Position position;
+        QSize client;
+        bool resizable;
+        std::function<void(Form&)> whileHidden;  // none: mapped anew in one go
+        std::function<bool(const Form&, std::string&)> placed;
+    } rows[] = {
+        {"centred on the main window, which moved meanwhile (as \"Hämta startlistor till V5\")",
+         Form::Position::MainFormCenter, QSize(507, 520), true, [&](Form&) { main.move(150, 90); },
+         [&](const Form& f, std::string& why) {
+             why = "centre off the main window's " + text(main.frameGeometry());
+             return nearlyAt(f.frameGeometry().center(), main.frameGeometry().center());
+         }},
+        {"centred on the main window, mapped anew as its stay-on-top setting changes", Form::Position::MainFormCenter,
+         QSize(507, 520), true, nullptr,
+         [&](const Form& f, std::string& why) {
+             why = "centre off the main window's " + text(main.frameGeometry());
+             return nearlyAt(f.frameGeometry().center(), main.frameGeometry().center());
+         }},
+        {"centred on the screen", Form::Position::ScreenCenter, QSize(507, 520), false, [](Form&) {},
+         [&](const Form& f, std::string& why) {
+             why = "centre off the free area's";
+             return nearlyAt(f.frameGeometry().center(), free.center());
+         }},
+        {"moved past the screen's lower right corner meanwhile", Form::Position::Designed, QSize(300, 200), false,
+         [](Form& f) { f.move(960, 700); },
+         [&](const Form& f, std::string& why) {
+             why = "not moved in to the free area's corner";
+             return f.frameGeometry().bottomRight() == free.bottomRight();
+         }},
+        {"grown higher than the screen's free area meanwhile", Form::Position::Designed, QSize(300, 200), false,
+         [&](Form& f) { f.setClientSize(300, free.height() - 2); },
+         [](const Form& f, std::string& why) {
+             why = "no vertical bar";
+             return f.verticalScrollBarVisible();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Form f(QStringLiteral("TATGBrowser"), row.client.width(), row.client.height());
+        f.setPosition(row.position);
+        f.setResizable(row.resizable);
+        f.move(200, 30);
+        f.showModeless();
+        ASSERT_TRUE(runEventsUntil([&] { return f.windowHandle() && f.windowHandle()->isExposed(); }));
+        settle();
+        ASSERT_TRUE(free.contains(f.frameGeometry())) << "shown the first time: " << text(f.frameGeometry());
+
+        CameIntoSight inSight;
+        f.windowHandle()->installEventFilter(&inSight);
+        // Shown again: mapped and in sight, not framed again yet.
+        if (row.whileHidden) {
+            f.hide();
+            ASSERT_TRUE(runEventsUntil([&] { return !f.windowHandle()->isExposed(); }));
+            row.whileHidden(f);
+            frames.notFramed = &f;
+            f.showModeless();
+        } else {
+            frames.notFramed = &f;
+            f.setStayOnTop(!f.stayOnTop());
+        }
+        ASSERT_TRUE(runEventsUntil([&] { return inSight.times > 0; }));
+        settle();
+        // Framed now: the toolkit tells of the frame, and of the move into it.
+        frames.notFramed = nullptr;
+        QMoveEvent intoItsFrame(f.pos(), f.pos());
+        QCoreApplication::sendEvent(&f, &intoItsFrame);
+        settle();
+        std::string why;
+        const bool atItsPlace = row.placed(f, why);
+        const QRect frame = f.frameGeometry();
+        EXPECT_TRUE(free.contains(frame) && atItsPlace)
+            << "shown again: frame " << text(frame) << (free.contains(frame) ? "" : ", out of the free area")
+            << (atItsPlace ? "" : ", " + why);
+    }
+}
+
+// A window with no frame to borrow (the main window, shown before any
+// other) is fitted onto the screen with the frame the toolkit tells of it
+// once the window manager has framed it and moved it into the frame: laid
+// out past the free area's lower right corner, its whole frame comes into
+// that corner.
+TEST_F(FormTest, AWindowWithNoFrameToBorrowIsFittedAgainWithItsOwnOnceFramed)
+{
+    const QRect free(0, 0, 1024, 740);  // a panel below
+    setScreenForTests(QSize(1024, 768), free);
+    ToolkitFrames frames;
+    Form main(QStringLiteral("TV65x"), 640, 480);
+    Form::setMainForm(&main);
+    main.move(600, 400);
+    // Mapped and in sight, not framed yet.
+    frames.notFramed = &main;
+    main.show();
+    ASSERT_TRUE(runEventsUntil([&] { return main.windowHandle() && main.windowHandle()->isExposed(); }));
+    settle();
+    // Framed now: the toolkit tells of the frame, and of the move into it.
+    frames.notFramed = nullptr;
+    QMoveEvent intoItsFrame(main.pos(), main.pos());
+    QCoreApplication::sendEvent(&main, &intoItsFrame);
+    settle();
+    EXPECT_EQ(main.frameGeometry().bottomRight(), free.bottomRight()) << text(main.frameGeometry());
 }
