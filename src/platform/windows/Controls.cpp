@@ -948,8 +948,51 @@ void StringGrid::mousePressEvent(QMouseEvent* e)
 }
 
 // ---- Memo ----
+
+// Qt's layout of plain text, save for a step that throws its work away.
+// QPlainTextEdit::setPlainText empties the document, puts the new text in and
+// then selects it all before the layout has heard of it: the selection lays
+// out the last paragraph, and the scroll bars, told of its height, the foot
+// of the text. When the layout then hears of the new text it drops every
+// layout and lays the foot out again. A text report of long lines with
+// many marks spent a third of its fill on that first pass. Between the
+// emptying of the document and the news of the new text, no paragraph is
+// laid out while the memo fills.
+class MemoLayout final : public QPlainTextDocumentLayout {
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+    void setFilling(bool on)
+    {
+        m_filling = on;
+        m_held = false;
+    }
+    QRectF blockBoundingRect(const QTextBlock& block) const override
+    {
+        return m_held ? QRectF() : QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
+
+protected:
+    void documentChanged(int from, int removed, int added) override
+    {
+        m_held = false;
+        QPlainTextDocumentLayout::documentChanged(from, removed, added);
+        m_held = m_filling && added == 0 && document()->isEmpty();
+    }
+
+private:
+    bool m_filling = false;
+    bool m_held = false;
+};
+
 Memo::Memo(QWidget* parent, const QString& name, int x, int y, int w, int h) : QPlainTextEdit(clientOf(parent))
 {
+    // A document as QPlainTextEdit makes its own, with the layout above.
+    auto* doc = new QTextDocument(this);
+    m_layout = new MemoLayout(doc);
+    doc->setDocumentLayout(m_layout);
+    m_layout->setPaintDevice(viewport());
+    doc->setDefaultFont(font());
+    setDocument(doc);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     connect(this, &QPlainTextEdit::textChanged, this, &Memo::changed);
@@ -1019,7 +1062,12 @@ QStringList Memo::lines() const
     return t.split(QLatin1Char('\n'));
 }
 
-void Memo::setLines(const QStringList& lines) { setPlainText(lines.join(QLatin1Char('\n'))); }
+void Memo::setLines(const QStringList& lines)
+{
+    m_layout->setFilling(true);
+    setPlainText(lines.join(QLatin1Char('\n')));
+    m_layout->setFilling(false);
+}
 
 QStringList Memo::displayedLines() const
 {

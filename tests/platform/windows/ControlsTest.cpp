@@ -428,16 +428,22 @@ TEST_F(ControlsTest, MemoFilledByItsLinesLooksAsQtsOwnFill)
 
             ours.setLines(text);
             qts.setPlainText(text.join(u'\n'));
-            QApplication::processEvents();
             const QString name =
                 QString::number(text.size()) + (wrap ? QStringLiteral(" lines, wrapped") : QStringLiteral(" lines"));
-            for (const QScrollBar* bar : {ours.verticalScrollBar(), ours.horizontalScrollBar()}) {
-                const QScrollBar* other =
-                    bar == ours.verticalScrollBar() ? qts.verticalScrollBar() : qts.horizontalScrollBar();
-                EXPECT_EQ(bar->maximum(), other->maximum()) << name.toStdString();
-                EXPECT_EQ(bar->value(), other->value()) << name.toStdString();
-                EXPECT_EQ(bar->isVisible(), other->isVisible()) << name.toStdString();
-            }
+            const auto expectSameScrollBars = [&](const char* when) {
+                for (const QScrollBar* bar : {ours.verticalScrollBar(), ours.horizontalScrollBar()}) {
+                    const QScrollBar* other =
+                        bar == ours.verticalScrollBar() ? qts.verticalScrollBar() : qts.horizontalScrollBar();
+                    EXPECT_EQ(bar->maximum(), other->maximum()) << name.toStdString() << when;
+                    EXPECT_EQ(bar->pageStep(), other->pageStep()) << name.toStdString() << when;
+                    EXPECT_EQ(bar->value(), other->value()) << name.toStdString() << when;
+                    EXPECT_EQ(bar->isVisible(), other->isVisible()) << name.toStdString() << when;
+                }
+            };
+            // As the fill leaves them, before the display lays out what it shows.
+            expectSameScrollBars(", as filled");
+            QApplication::processEvents();
+            expectSameScrollBars(", as shown");
             EXPECT_EQ(ours.textCursor().position(), qts.textCursor().position()) << name.toStdString();
             EXPECT_EQ(ours.cursorForPosition(QPoint(2, 2)).position(), qts.cursorForPosition(QPoint(2, 2)).position())
                 << name.toStdString();
