@@ -949,50 +949,8 @@ void StringGrid::mousePressEvent(QMouseEvent* e)
 
 // ---- Memo ----
 
-// Qt's layout of plain text, save for a step that throws its work away.
-// QPlainTextEdit::setPlainText empties the document, puts the new text in and
-// then selects it all before the layout has heard of it: the selection lays
-// out the last paragraph, and the scroll bars, told of its height, the foot
-// of the text. When the layout then hears of the new text it drops every
-// layout and lays the foot out again. A text report of long lines with
-// many marks spent a third of its fill on that first pass. Between the
-// emptying of the document and the news of the new text, no paragraph is
-// laid out while the memo fills.
-class MemoLayout final : public QPlainTextDocumentLayout {
-public:
-    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
-    void setFilling(bool on)
-    {
-        m_filling = on;
-        m_held = false;
-    }
-    QRectF blockBoundingRect(const QTextBlock& block) const override
-    {
-        return m_held ? QRectF() : QPlainTextDocumentLayout::blockBoundingRect(block);
-    }
-
-protected:
-    void documentChanged(int from, int removed, int added) override
-    {
-        m_held = false;
-        QPlainTextDocumentLayout::documentChanged(from, removed, added);
-        m_held = m_filling && added == 0 && document()->isEmpty();
-    }
-
-private:
-    bool m_filling = false;
-    bool m_held = false;
-};
-
 Memo::Memo(QWidget* parent, const QString& name, int x, int y, int w, int h) : QPlainTextEdit(clientOf(parent))
 {
-    // A document as QPlainTextEdit makes its own, with the layout above.
-    auto* doc = new QTextDocument(this);
-    m_layout = new MemoLayout(doc);
-    doc->setDocumentLayout(m_layout);
-    m_layout->setPaintDevice(viewport());
-    doc->setDefaultFont(font());
-    setDocument(doc);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     connect(this, &QPlainTextEdit::textChanged, this, &Memo::changed);
@@ -1062,11 +1020,35 @@ QStringList Memo::lines() const
     return t.split(QLatin1Char('\n'));
 }
 
+// Qt's setPlainText in two steps: Qt's own emptying, which leaves the undo
+// history, the modified flag and the scroll bars as a fill does, then the
+// text put in with the format the emptying gave the cursor, the memo
+// holding no cursor meanwhile (as in Qt's fill: one in the text would move
+// with it and be redrawn where it went), and the cursor at the start as
+// Qt's fill leaves it. setPlainText itself selects the new text to give
+// every character that format a second time (a pass over every paragraph,
+// 8 % of "Läs in" of the largest own text), and the selection lays out the
+// last paragraph and, for the scroll bars, the foot of the text before the
+// layout has heard of the new text; the layout then drops that work and
+// lays the foot out again (a third of the text report's fill of long lines
+// with many marks).
 void Memo::setLines(const QStringList& lines)
 {
-    m_layout->setFilling(true);
-    setPlainText(lines.join(QLatin1Char('\n')));
-    m_layout->setFilling(false);
+    setPlainText(QString());
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (text.isEmpty())
+        return;
+    QTextDocument* doc = document();
+    const QTextCharFormat format = textCursor().charFormat();
+    setTextCursor(QTextCursor());
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor(doc).insertText(text, format);
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
+    QTextCursor start(doc);
+    start.setCharFormat(format);
+    setTextCursor(start);
 }
 
 QStringList Memo::displayedLines() const

@@ -25,7 +25,6 @@
 namespace sitrel::platform {
 
 class FallbackFormatter;
-class MemoLayout;
 
 // The widget controls go on: a Form's client area, else the widget itself.
 QWidget* clientOf(QWidget* parent);
@@ -350,7 +349,6 @@ private:
     void keepGlyphsOfChangedParagraphs();
     MemoBounds m_bounds;
     FallbackFormatter* m_fallback = nullptr;
-    MemoLayout* m_layout = nullptr;
 };
 
 // A scroll bar; changed() on every change of the position, also from code.

@@ -448,6 +448,29 @@ TEST_F(ControlsTest, MemoFilledByItsLinesLooksAsQtsOwnFill)
             EXPECT_EQ(ours.cursorForPosition(QPoint(2, 2)).position(), qts.cursorForPosition(QPoint(2, 2)).position())
                 << name.toStdString();
             EXPECT_EQ(ours.toPlainText(), qts.toPlainText()) << name.toStdString();
+            EXPECT_EQ(ours.document()->isModified(), qts.document()->isModified()) << name.toStdString();
+            EXPECT_EQ(ours.document()->isUndoAvailable(), qts.document()->isUndoAvailable()) << name.toStdString();
+            EXPECT_EQ(ours.textCursor().charFormat(), qts.textCursor().charFormat()) << name.toStdString();
+            QTextCursor oursEnd(ours.document()), qtsEnd(qts.document());
+            oursEnd.movePosition(QTextCursor::End);
+            qtsEnd.movePosition(QTextCursor::End);
+            EXPECT_EQ(oursEnd.charFormat(), qtsEnd.charFormat()) << name.toStdString();
+            EXPECT_EQ(oursEnd.blockFormat(), qtsEnd.blockFormat()) << name.toStdString();
+            EXPECT_TRUE(ours.viewport()->grab().toImage() == qts.viewport()->grab().toImage()) << name.toStdString();
+            // Typed into and undone, alike: the fill itself is no step to undo.
+            for (QPlainTextEdit* m : {static_cast<QPlainTextEdit*>(&ours), &qts})
+                QTest::keyClicks(m, QStringLiteral("xy"));
+            QApplication::processEvents();
+            EXPECT_EQ(ours.toPlainText(), qts.toPlainText()) << name.toStdString();
+            EXPECT_EQ(ours.textCursor().position(), qts.textCursor().position()) << name.toStdString();
+            EXPECT_TRUE(ours.viewport()->grab().toImage() == qts.viewport()->grab().toImage()) << name.toStdString();
+            for (QPlainTextEdit* m : {static_cast<QPlainTextEdit*>(&ours), &qts}) {
+                while (m->document()->isUndoAvailable())
+                    m->undo();
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(ours.toPlainText(), text.join(u'\n')) << name.toStdString();
+            EXPECT_EQ(qts.toPlainText(), text.join(u'\n')) << name.toStdString();
             EXPECT_TRUE(ours.viewport()->grab().toImage() == qts.viewport()->grab().toImage()) << name.toStdString();
             // Scrolled to the foot, the last paragraph shows alike too.
             for (QPlainTextEdit* m : {static_cast<QPlainTextEdit*>(&ours), &qts})
@@ -697,6 +720,27 @@ TEST_F(ControlsTest, AMemoGivesOutItsRunsOfOtherFontsInTheTextsOrder)
     const qsizetype firstCut = given.indexOf(0);
     ASSERT_GT(firstCut, 0);
     EXPECT_GT(after[firstCut - 1], given[firstCut]) << "the freed runs go to the paragraphs after it";
+}
+
+// Many paragraphs drawn in part from another font, typed over with text the
+// memo's font holds whole: none of them keeps a run.
+TEST_F(ControlsTest, AMemoTypedOverWithItsOwnFontsTextKeepsNoRunOfAnother)
+{
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 200);
+    m->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    m->show();
+    constexpr int Paragraphs = 20;
+    m->setLines(QStringList(Paragraphs, QStringLiteral("a\u2713b")));
+    QApplication::processEvents();
+    ASSERT_FALSE(FallbackFormatter::formatsOf(m->document()->firstBlock()).isEmpty());
+    QTextCursor c(m->document());
+    c.select(QTextCursor::Document);
+    c.insertText(QStringList(Paragraphs, QStringLiteral("abc")).join(u'\n'));
+    QApplication::processEvents();
+    int n = 0;
+    for (QTextBlock b = m->document()->begin(); b.isValid(); b = b.next(), ++n)
+        EXPECT_TRUE(FallbackFormatter::formatsOf(b).isEmpty()) << "paragraph " << n;
+    EXPECT_EQ(n, Paragraphs);
 }
 
 // A paragraph carries at most 256 runs of other fonts, the first ones of its
