@@ -174,7 +174,7 @@ void TTextfil::Button2Click()
         const platform::WaitCursor wait;
         load = loadTextReport(toStd(*chosen));
         if (load.loaded) {
-            MemoTextfil->setLines(qs(load.lines));
+            MemoTextfil->setLines(load.lines);
             return;
         }
     }

@@ -172,7 +172,7 @@ void TEgentext::LesainClick()
     // whole text into fonts a second time.
     Memo1->setFont(memoFont());
     if (!load.lines.empty())
-        Memo1->setLines(qs(load.lines));
+        Memo1->setLines(load.lines);
 }
 
 void TEgentext::SparaClick()

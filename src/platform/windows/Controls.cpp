@@ -1020,6 +1020,24 @@ QStringList Memo::lines() const
     return t.split(QLatin1Char('\n'));
 }
 
+void Memo::setLines(const QStringList& lines) { fill(lines.join(QLatin1Char('\n'))); }
+
+void Memo::setLines(const std::vector<std::string>& lines)
+{
+    // One string made across, not one for each of 120,000 lines.
+    std::size_t size = 0;
+    for (const auto& l : lines)
+        size += l.size() + 1;
+    std::string joined;
+    joined.reserve(size);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            joined += '\n';
+        joined += lines[i];
+    }
+    fill(qs(joined));
+}
+
 // Qt's setPlainText in two steps: Qt's own emptying, which leaves the undo
 // history, the modified flag and the scroll bars as a fill does, then the
 // text put in with the format the emptying gave the cursor, the memo
@@ -1032,10 +1050,9 @@ QStringList Memo::lines() const
 // layout has heard of the new text; the layout then drops that work and
 // lays the foot out again (a third of the text report's fill of long lines
 // with many marks).
-void Memo::setLines(const QStringList& lines)
+void Memo::fill(const QString& text)
 {
     setPlainText(QString());
-    const QString text = lines.join(QLatin1Char('\n'));
     if (text.isEmpty())
         return;
     QTextDocument* doc = document();
