@@ -158,8 +158,8 @@ void TEgentext::RaderaClick() { Memo1->clear(); }
 
 void TEgentext::LesainClick()
 {
-    // The largest own text (120,000 paragraphs) takes Qt about half a
-    // second to put in the memo.
+    // The largest own text (120,000 paragraphs) takes Qt close to half a
+    // second on a busy machine to put in the memo.
     const WaitCursor wait;
     Memo1->clear();
     const OwnTextLoad load = loadOwnText(Datamapp, FontDialogMemo, Memo1->width(), widthLimits());

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
+#include <functional>
 #include <numeric>
 
 using namespace sitrel::platform;
@@ -486,6 +487,37 @@ TEST_F(ControlsTest, MemoFilledByItsLinesLooksAsQtsOwnFill)
             EXPECT_TRUE(ours.viewport()->grab().toImage() == qts.viewport()->grab().toImage()) << name.toStdString();
         }
     }
+}
+
+// With the keyboard in it, a memo filled tells the input method what Qt's own
+// text box tells it: the cursor at the start, its place and the text there.
+TEST_F(ControlsTest, AFocusedMemoFilledTellsTheInputMethodWhatQtsOwnFillTells)
+{
+    Memo ours(&form, QStringLiteral("Memo1"), 0, 0, 180, 120);
+    QPlainTextEdit qts(ours.parentWidget());
+    qts.setGeometry(200, 0, 180, 120);
+    qts.document()->setDefaultFont(ours.document()->defaultFont());
+    qts.setLineWrapMode(ours.lineWrapMode());
+    qts.setWordWrapMode(ours.wordWrapMode());
+    QStringList text;
+    for (int i = 0; i < 40; ++i)
+        text << QStringLiteral("rad %1 med några ord som bryts").arg(i);
+    form.activateWindow();
+    const auto told = [&](QPlainTextEdit& m, const std::function<void()>& fill) {
+        m.show();
+        m.setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(m.hasFocus());
+        fill();
+        QApplication::processEvents();
+        return std::vector<QVariant>{m.inputMethodQuery(Qt::ImCursorPosition), m.inputMethodQuery(Qt::ImAnchorPosition),
+                                     m.inputMethodQuery(Qt::ImCursorRectangle),
+                                     m.inputMethodQuery(Qt::ImSurroundingText)};
+    };
+    const auto byQt = told(qts, [&] { qts.setPlainText(text.join(u'\n')); });
+    const auto byOurs = told(ours, [&] { ours.setLines(text); });
+    EXPECT_EQ(byOurs, byQt);
+    EXPECT_EQ(byOurs.front().toInt(), 0);
 }
 
 // A text many times taller than the memo: the display lays out only what it
