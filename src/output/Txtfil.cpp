@@ -168,13 +168,13 @@ void TTextfil::Button2Click()
         return;
     TextReportLoad load;
     {
-        // The largest file of letters with many marks fills in more than
-        // half a second: Qt shapes each 10,000-character line with all its
-        // marks when it lays it out and again when it draws it.
+        // The largest file of letters with many marks takes close to half a
+        // second on a busy machine: Qt shapes each 10,000-character line
+        // with all its marks as it lays it out.
         const platform::WaitCursor wait;
         load = loadTextReport(toStd(*chosen));
         if (load.loaded) {
-            MemoTextfil->setLines(qs(load.lines));
+            MemoTextfil->setLines(load.lines);
             return;
         }
     }

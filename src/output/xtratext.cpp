@@ -158,8 +158,8 @@ void TEgentext::RaderaClick() { Memo1->clear(); }
 
 void TEgentext::LesainClick()
 {
-    // The largest own text (120,000 paragraphs) takes Qt about half a
-    // second to put in the memo.
+    // The largest own text (120,000 paragraphs) takes Qt close to half a
+    // second on a busy machine to put in the memo.
     const WaitCursor wait;
     Memo1->clear();
     const OwnTextLoad load = loadOwnText(Datamapp, FontDialogMemo, Memo1->width(), widthLimits());
@@ -172,7 +172,7 @@ void TEgentext::LesainClick()
     // whole text into fonts a second time.
     Memo1->setFont(memoFont());
     if (!load.lines.empty())
-        Memo1->setLines(qs(load.lines));
+        Memo1->setLines(load.lines);
 }
 
 void TEgentext::SparaClick()

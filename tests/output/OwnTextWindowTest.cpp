@@ -70,7 +70,9 @@ TEST_F(OwnTextWindow, ReadShowsTheHourglassWhileTheMemoFills)
     writeBytes(settingsPath, "DejaVu Sans\r\n12\r\nejFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n300\r\n");
     writeBytes(textPath, "Rad ett\r\nRad tv\xe5\r\n");
     std::vector<Qt::CursorShape> whileFilling;
-    QObject::connect(w->Memo1, &QPlainTextEdit::textChanged, w, [&] {
+    // Heard only within this test: the window outlives it.
+    const QObject listening;
+    QObject::connect(w->Memo1, &QPlainTextEdit::textChanged, &listening, [&] {
         const QCursor* c = QApplication::overrideCursor();
         whileFilling.push_back(c ? c->shape() : Qt::ArrowCursor);
     });

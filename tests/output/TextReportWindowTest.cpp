@@ -251,7 +251,9 @@ TEST_F(TextReportWindow, LoadShowsTheHourglassWhileTheMemoFills)
         std::ofstream(path, std::ios::binary) << "en rad\r\nen till\r\n";
     }
     std::vector<Qt::CursorShape> whileFilling;
-    QObject::connect(w->MemoTextfil, &QPlainTextEdit::textChanged, w, [&] {
+    // Heard only within this test: the window outlives it.
+    const QObject listening;
+    QObject::connect(w->MemoTextfil, &QPlainTextEdit::textChanged, &listening, [&] {
         const QCursor* c = QApplication::overrideCursor();
         whileFilling.push_back(c ? c->shape() : Qt::ArrowCursor);
     });

@@ -124,6 +124,8 @@ public:
     const QTextCharFormat& format(std::uint16_t f) const { return m_formats[f - FirstFallback]; }
     QString family(std::uint16_t f) const { return f < FirstFallback ? m_ownFamily : m_families[f - FirstFallback]; }
     QList<QTextLayout::FormatRange> formats(QStringView text);
+    // Whether some character of text is drawn from another font.
+    bool drawsFromOthers(QStringView text);
 
 private:
     std::uint16_t clusterFont(QStringView text, qsizetype from, qsizetype to);
@@ -289,16 +291,22 @@ std::uint16_t FontChoice::clusterFont(QStringView text, qsizetype from, qsizetyp
     return found;
 }
 
+bool FontChoice::drawsFromOthers(QStringView text)
+{
+    // (A paragraph's end, in the text of many, draws nothing.)
+    for (qsizetype i = 0, units = 1; i < text.size(); i += units) {
+        const char32_t cp = codePointAt(text, i, units);
+        if (cp != QChar::ParagraphSeparator && fontFor(cp) >= FirstFallback && !drawsNothing(cp))
+            return true;
+    }
+    return false;
+}
+
 QList<QTextLayout::FormatRange> FontChoice::formats(QStringView text)
 {
     // Most paragraphs hold nothing another font draws: a glance at each
     // character settles them.
-    bool elsewhere = false;
-    for (qsizetype i = 0, units = 1; i < text.size() && !elsewhere; i += units) {
-        const char32_t cp = codePointAt(text, i, units);
-        elsewhere = fontFor(cp) >= FirstFallback && !drawsNothing(cp);
-    }
-    if (!elsewhere)
+    if (!drawsFromOthers(text))
         return {};
     QList<QTextLayout::FormatRange> out;
     std::uint16_t current = Own;
@@ -437,6 +445,15 @@ void FallbackFormatter::format(int from, int to)
         return own;
     };
     QString own;
+    // No paragraph draws from another font and the changed text asks for
+    // none: a glance at its characters settles a fill of any size, without
+    // a step for each paragraph.
+    if (!m_formatted && !raw.isEmpty() && raw.size() + 1 == m_document->characterCount()) {
+        const int start = first.position();
+        const int end = last.isValid() ? last.position() + last.length() - 1 : int(raw.size());
+        if (!choice.drawsFromOthers(QStringView(raw).mid(start, end - start)))
+            return;
+    }
     for (QTextBlock b = first; b.isValid(); b = b.next()) {
         changed.emplace_back(b, choice.formats(textOf(b, own)));
         total += costOf(changed.back().second);

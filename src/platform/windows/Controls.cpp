@@ -948,6 +948,7 @@ void StringGrid::mousePressEvent(QMouseEvent* e)
 }
 
 // ---- Memo ----
+
 Memo::Memo(QWidget* parent, const QString& name, int x, int y, int w, int h) : QPlainTextEdit(clientOf(parent))
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -1019,7 +1020,53 @@ QStringList Memo::lines() const
     return t.split(QLatin1Char('\n'));
 }
 
-void Memo::setLines(const QStringList& lines) { setPlainText(lines.join(QLatin1Char('\n'))); }
+void Memo::setLines(const QStringList& lines) { fill(lines.join(QLatin1Char('\n'))); }
+
+void Memo::setLines(const std::vector<std::string>& lines)
+{
+    // One string made across, not one for each of 120,000 lines.
+    std::size_t size = 0;
+    for (const auto& l : lines)
+        size += l.size() + 1;
+    std::string joined;
+    joined.reserve(size);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            joined += '\n';
+        joined += lines[i];
+    }
+    fill(qs(joined));
+}
+
+// Qt's setPlainText in two steps: Qt's own emptying, which leaves the undo
+// history, the modified flag and the scroll bars as a fill does, then the
+// text put in with the format the emptying gave the cursor, the memo
+// holding no cursor meanwhile (as in Qt's fill: one in the text would move
+// with it and be redrawn where it went), and the cursor at the start as
+// Qt's fill leaves it. setPlainText itself selects the new text to give
+// every character that format a second time (a pass over every paragraph,
+// 8 % of "Läs in" of the largest own text), and the selection lays out the
+// last paragraph and, for the scroll bars, the foot of the text before the
+// layout has heard of the new text; the layout then drops that work and
+// lays the foot out again (a third of the text report's fill of long lines
+// with many marks).
+void Memo::fill(const QString& text)
+{
+    setPlainText(QString());
+    if (text.isEmpty())
+        return;
+    QTextDocument* doc = document();
+    const QTextCharFormat format = textCursor().charFormat();
+    setTextCursor(QTextCursor());
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor(doc).insertText(text, format);
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
+    QTextCursor start(doc);
+    start.setCharFormat(format);
+    setTextCursor(start);
+}
 
 QStringList Memo::displayedLines() const
 {

@@ -20,7 +20,9 @@
 #include <QWidget>
 
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace sitrel::platform {
 
@@ -325,6 +327,8 @@ public:
     Memo(QWidget* parent, const QString& name, int x, int y, int w, int h);
     QStringList lines() const;
     void setLines(const QStringList& lines);
+    // The same for lines in UTF-8, taken across as one text.
+    void setLines(const std::vector<std::string>& lines);
     QStringList displayedLines() const;
     void setWordWrap(bool on);
     void setColor(const QColor& color);
@@ -345,6 +349,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void fill(const QString& text);
     void drawFromOwnFontOnly();
     void keepGlyphsOfChangedParagraphs();
     MemoBounds m_bounds;

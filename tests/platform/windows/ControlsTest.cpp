@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
+#include <functional>
 #include <numeric>
 
 using namespace sitrel::platform;
@@ -428,20 +429,49 @@ TEST_F(ControlsTest, MemoFilledByItsLinesLooksAsQtsOwnFill)
 
             ours.setLines(text);
             qts.setPlainText(text.join(u'\n'));
-            QApplication::processEvents();
             const QString name =
                 QString::number(text.size()) + (wrap ? QStringLiteral(" lines, wrapped") : QStringLiteral(" lines"));
-            for (const QScrollBar* bar : {ours.verticalScrollBar(), ours.horizontalScrollBar()}) {
-                const QScrollBar* other =
-                    bar == ours.verticalScrollBar() ? qts.verticalScrollBar() : qts.horizontalScrollBar();
-                EXPECT_EQ(bar->maximum(), other->maximum()) << name.toStdString();
-                EXPECT_EQ(bar->value(), other->value()) << name.toStdString();
-                EXPECT_EQ(bar->isVisible(), other->isVisible()) << name.toStdString();
-            }
+            const auto expectSameScrollBars = [&](const char* when) {
+                for (const QScrollBar* bar : {ours.verticalScrollBar(), ours.horizontalScrollBar()}) {
+                    const QScrollBar* other =
+                        bar == ours.verticalScrollBar() ? qts.verticalScrollBar() : qts.horizontalScrollBar();
+                    EXPECT_EQ(bar->maximum(), other->maximum()) << name.toStdString() << when;
+                    EXPECT_EQ(bar->pageStep(), other->pageStep()) << name.toStdString() << when;
+                    EXPECT_EQ(bar->value(), other->value()) << name.toStdString() << when;
+                    EXPECT_EQ(bar->isVisible(), other->isVisible()) << name.toStdString() << when;
+                }
+            };
+            // As the fill leaves them, before the display lays out what it shows.
+            expectSameScrollBars(", as filled");
+            QApplication::processEvents();
+            expectSameScrollBars(", as shown");
             EXPECT_EQ(ours.textCursor().position(), qts.textCursor().position()) << name.toStdString();
             EXPECT_EQ(ours.cursorForPosition(QPoint(2, 2)).position(), qts.cursorForPosition(QPoint(2, 2)).position())
                 << name.toStdString();
             EXPECT_EQ(ours.toPlainText(), qts.toPlainText()) << name.toStdString();
+            EXPECT_EQ(ours.document()->isModified(), qts.document()->isModified()) << name.toStdString();
+            EXPECT_EQ(ours.document()->isUndoAvailable(), qts.document()->isUndoAvailable()) << name.toStdString();
+            EXPECT_EQ(ours.textCursor().charFormat(), qts.textCursor().charFormat()) << name.toStdString();
+            QTextCursor oursEnd(ours.document()), qtsEnd(qts.document());
+            oursEnd.movePosition(QTextCursor::End);
+            qtsEnd.movePosition(QTextCursor::End);
+            EXPECT_EQ(oursEnd.charFormat(), qtsEnd.charFormat()) << name.toStdString();
+            EXPECT_EQ(oursEnd.blockFormat(), qtsEnd.blockFormat()) << name.toStdString();
+            EXPECT_TRUE(ours.viewport()->grab().toImage() == qts.viewport()->grab().toImage()) << name.toStdString();
+            // Typed into and undone, alike: the fill itself is no step to undo.
+            for (QPlainTextEdit* m : {static_cast<QPlainTextEdit*>(&ours), &qts})
+                QTest::keyClicks(m, QStringLiteral("xy"));
+            QApplication::processEvents();
+            EXPECT_EQ(ours.toPlainText(), qts.toPlainText()) << name.toStdString();
+            EXPECT_EQ(ours.textCursor().position(), qts.textCursor().position()) << name.toStdString();
+            EXPECT_TRUE(ours.viewport()->grab().toImage() == qts.viewport()->grab().toImage()) << name.toStdString();
+            for (QPlainTextEdit* m : {static_cast<QPlainTextEdit*>(&ours), &qts}) {
+                while (m->document()->isUndoAvailable())
+                    m->undo();
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(ours.toPlainText(), text.join(u'\n')) << name.toStdString();
+            EXPECT_EQ(qts.toPlainText(), text.join(u'\n')) << name.toStdString();
             EXPECT_TRUE(ours.viewport()->grab().toImage() == qts.viewport()->grab().toImage()) << name.toStdString();
             // Scrolled to the foot, the last paragraph shows alike too.
             for (QPlainTextEdit* m : {static_cast<QPlainTextEdit*>(&ours), &qts})
@@ -457,6 +487,37 @@ TEST_F(ControlsTest, MemoFilledByItsLinesLooksAsQtsOwnFill)
             EXPECT_TRUE(ours.viewport()->grab().toImage() == qts.viewport()->grab().toImage()) << name.toStdString();
         }
     }
+}
+
+// With the keyboard in it, a memo filled tells the input method what Qt's own
+// text box tells it: the cursor at the start, its place and the text there.
+TEST_F(ControlsTest, AFocusedMemoFilledTellsTheInputMethodWhatQtsOwnFillTells)
+{
+    Memo ours(&form, QStringLiteral("Memo1"), 0, 0, 180, 120);
+    QPlainTextEdit qts(ours.parentWidget());
+    qts.setGeometry(200, 0, 180, 120);
+    qts.document()->setDefaultFont(ours.document()->defaultFont());
+    qts.setLineWrapMode(ours.lineWrapMode());
+    qts.setWordWrapMode(ours.wordWrapMode());
+    QStringList text;
+    for (int i = 0; i < 40; ++i)
+        text << QStringLiteral("rad %1 med några ord som bryts").arg(i);
+    form.activateWindow();
+    const auto told = [&](QPlainTextEdit& m, const std::function<void()>& fill) {
+        m.show();
+        m.setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(m.hasFocus());
+        fill();
+        QApplication::processEvents();
+        return std::vector<QVariant>{m.inputMethodQuery(Qt::ImCursorPosition), m.inputMethodQuery(Qt::ImAnchorPosition),
+                                     m.inputMethodQuery(Qt::ImCursorRectangle),
+                                     m.inputMethodQuery(Qt::ImSurroundingText)};
+    };
+    const auto byQt = told(qts, [&] { qts.setPlainText(text.join(u'\n')); });
+    const auto byOurs = told(ours, [&] { ours.setLines(text); });
+    EXPECT_EQ(byOurs, byQt);
+    EXPECT_EQ(byOurs.front().toInt(), 0);
 }
 
 // A text many times taller than the memo: the display lays out only what it
@@ -691,6 +752,27 @@ TEST_F(ControlsTest, AMemoGivesOutItsRunsOfOtherFontsInTheTextsOrder)
     const qsizetype firstCut = given.indexOf(0);
     ASSERT_GT(firstCut, 0);
     EXPECT_GT(after[firstCut - 1], given[firstCut]) << "the freed runs go to the paragraphs after it";
+}
+
+// Many paragraphs drawn in part from another font, typed over with text the
+// memo's font holds whole: none of them keeps a run.
+TEST_F(ControlsTest, AMemoTypedOverWithItsOwnFontsTextKeepsNoRunOfAnother)
+{
+    auto* m = new Memo(&form, QStringLiteral("Memo1"), 0, 0, 200, 200);
+    m->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    m->show();
+    constexpr int Paragraphs = 20;
+    m->setLines(QStringList(Paragraphs, QStringLiteral("a\u2713b")));
+    QApplication::processEvents();
+    ASSERT_FALSE(FallbackFormatter::formatsOf(m->document()->firstBlock()).isEmpty());
+    QTextCursor c(m->document());
+    c.select(QTextCursor::Document);
+    c.insertText(QStringList(Paragraphs, QStringLiteral("abc")).join(u'\n'));
+    QApplication::processEvents();
+    int n = 0;
+    for (QTextBlock b = m->document()->begin(); b.isValid(); b = b.next(), ++n)
+        EXPECT_TRUE(FallbackFormatter::formatsOf(b).isEmpty()) << "paragraph " << n;
+    EXPECT_EQ(n, Paragraphs);
 }
 
 // A paragraph carries at most 256 runs of other fonts, the first ones of its
