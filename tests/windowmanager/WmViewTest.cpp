@@ -656,3 +656,85 @@ TEST_F(PlainWindows, ABoxMappedAsTheProgramMapsItWhileAnotherProgramHasTheKeyboa
     xcb_destroy_window(c, box);
     xcb_flush(c);
 }
+
+// One program's windows as its desktop maps them: a main window leading the
+// group, a window transient for it (a modeless window of the program) and a
+// box, a dialog transient for the root in the group (a box of the whole
+// program) without the modal state. The player minimises the window, the
+// box opens, and the player minimises the box too; its program brings the
+// box back at once (maps it again, as the toolkit does when a window leaves
+// its minimised state). The box is in sight again and the window the player
+// minimised stays minimised, under every window manager (mutter refuses to
+// minimise a dialog). (With the modal
+// state on the box, kwin 5.27 brings back every window of the group with it,
+// the window the player minimised too; the others do as here.)
+TEST_F(PlainWindows, ABoxWithoutTheModalStateBroughtBackLeavesTheWindowThePlayerMinimisedSo)
+{
+    const Asking program;
+    xcb_connection_t* c = program.c;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_window_t leader = 0;
+    const auto make = [&](const std::string& name, const QRect& r, xcb_window_t transientFor, bool box) {
+        const xcb_window_t w = xcb_generate_id(c);
+        const uint32_t values[] = {screen->white_pixel};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
+                          uint16_t(r.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL, values);
+        if (!leader)
+            leader = w;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, uint32_t(name.size()),
+                            name.c_str());
+        const char wmClass[] = "programmet\0Programmet";
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            uint32_t(sizeof wmClass), wmClass);
+        const uint32_t hints[9] = {1u | 64u, 1, 0, 0, 0, 0, 0, 0, leader};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, program.atom("WM_CLIENT_LEADER"), XCB_ATOM_WINDOW, 32, 1,
+                            &leader);
+        const uint32_t pid = uint32_t(getpid());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, program.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+        if (transientFor)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                                &transientFor);
+        // The functions and decorations the toolkit gives each window: move,
+        // resize, minimise and close; a border, resize handles, a title, a
+        // menu and a minimise button (mutter lets a window transient for
+        // another be minimised only where these hints give it the function).
+        const uint32_t motif[5] = {1 | 2, 2 | 4 | 8 | 32, 2 | 4 | 8 | 16 | 32, 0, 0};
+        const xcb_atom_t motifAtom = program.atom("_MOTIF_WM_HINTS");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, motifAtom, motifAtom, 32, 5, motif);
+        // Typed as the program types them (a normal window transient for
+        // another, which mutter would take for a dialog, typed normal).
+        const xcb_atom_t type = program.atom(box ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, program.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                            &type);
+        program.map(w);
+        EXPECT_TRUE(view.waitUntil([&] { return view.state(w).managed; })) << view.describe();
+        return w;
+    };
+    const xcb_window_t mainWindow = make("Huvudfönstret", QRect(100, 100, 600, 450), 0, false);
+    const xcb_window_t window = make("Fönstret", QRect(750, 150, 300, 250), mainWindow, false);
+    const std::optional<QPoint> spot = sitrel::test::seenSpot(view, mainWindow);
+    ASSERT_TRUE(spot) << view.describe();
+    view.click(*spot);
+    ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == mainWindow; })) << view.describe();
+    view.minimise(window);
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(window).iconic; })) << view.describe();
+
+    const xcb_window_t box = make("Rutan", QRect(250, 200, 300, 150), screen->root, true);
+    ASSERT_TRUE(view.waitUntil([&] { return !view.state(box).iconic && view.uncovered(box) == view.frameOf(box); }))
+        << view.describe();
+    // (mutter minimises no dialog: nothing to bring back there.)
+    view.minimise(box);
+    view.settle();
+    if (view.state(box).iconic)
+        program.map(box);
+    EXPECT_TRUE(view.waitUntil([&] { return !view.state(box).iconic && !view.uncovered(box).isEmpty(); }))
+        << view.describe();
+    view.settle();
+    EXPECT_TRUE(view.state(window).iconic) << view.describe();
+    for (xcb_window_t w : {box, window, mainWindow})
+        xcb_destroy_window(c, w);
+    xcb_flush(c);
+    ASSERT_TRUE(view.waitUntil([&] { return !view.state(mainWindow).managed; })) << view.describe();
+}

@@ -236,6 +236,17 @@ public:
         QWindow* native = box->windowHandle();
         if (!native)
             return;
+        // Without the modal state, which the toolkit writes as it maps the
+        // box: kwin minimises and brings back every window of the program
+        // with a modal window of it, also the windows the player minimised.
+        // The window manager reads the box's hints once they are written
+        // over, as the toolkit's show ends (letTheServerGo).
+        if (xcb_connection_t* c = x11(); c && nativeOf(box)) {
+            watchOnce();
+            m_unmodal = box;
+            m_unmodalId = nativeOf(box);
+            holdTheServerForTheShow(c);
+        }
         if (outerBox && outerBox->windowHandle()) {
             native->setTransientParent(outerBox->windowHandle());
             return;
@@ -322,11 +333,41 @@ public:
         m_aside = box;
         m_asideId = id;
         m_asideStage = Aside::Showing;
+        holdTheServerForTheShow(c);
+    }
+
+    // The server held from a box's show until the toolkit's show ends, so
+    // that the window manager reads the box's hints as this adapter writes
+    // them over the toolkit's; whatever comes of the show, it is let go at
+    // once after it.
+    void holdTheServerForTheShow(xcb_connection_t* c)
+    {
+        if (m_serverHeld)
+            return;
         m_serverHeld = true;
         xcb_grab_server(c);
         xcb_flush(c);
-        // Whatever comes of the show, the server is let go at once after it.
         QTimer::singleShot(0, qApp, [this] { letTheServerGo(); });
+    }
+
+    // The modal state taken off the box's hints.
+    void dropModalState(xcb_connection_t* c, xcb_window_t id)
+    {
+        const xcb_atom_t stateAtom = atomNamed(c, "_NET_WM_STATE");
+        std::vector<xcb_atom_t> states;
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, id, stateAtom, XCB_ATOM_ATOM, 0, 64), nullptr);
+        if (r && r->format == 32) {
+            const auto* at = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+            states.assign(at, at + xcb_get_property_value_length(r) / 4);
+        }
+        std::free(r);
+        const xcb_atom_t modal = atomNamed(c, "_NET_WM_STATE_MODAL");
+        if (std::find(states.begin(), states.end(), modal) == states.end())
+            return;
+        std::erase(states, modal);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, stateAtom, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
+                            states.data());
     }
 
     bool mappedForGood(const QWidget* box) const override
@@ -425,8 +466,9 @@ protected:
     // attention whenever it is shown without the keyboard, until it closes.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ShowToParent && m_aside && watched == m_aside.data() &&
-            m_asideStage == Aside::Showing)
+        if (event->type() == QEvent::ShowToParent && m_serverHeld &&
+            ((m_aside && watched == m_aside.data() && m_asideStage == Aside::Showing) ||
+             (m_unmodal && watched == m_unmodal.data())))
             letTheServerGo();
         if (!m_asksAttention)
             return false;
@@ -606,6 +648,9 @@ private:
         if (!c || !m_serverHeld)
             return;
         m_serverHeld = false;
+        if (m_unmodal && nativeOf(m_unmodal) == m_unmodalId)
+            dropModalState(c, m_unmodalId);
+        m_unmodal = nullptr;
         if (m_aside && m_asideStage == Aside::Showing && nativeOf(m_aside) == m_asideId)
             writeAsideHints(c, m_asideId);
         xcb_ungrab_server(c);
@@ -713,6 +758,9 @@ private:
     xcb_window_t m_asideId = 0;
     Aside m_asideStage = Aside::Showing;
     bool m_serverHeld = false;
+    // The box whose modal state is taken off as the toolkit's show ends.
+    QPointer<QWidget> m_unmodal;
+    xcb_window_t m_unmodalId = 0;
     xcb_window_t m_toolkitsUserTimeWindow = 0;
     bool m_watching = false;
     static constexpr const char* LetGoOf = "sitrelLetGoOf";  // the window a timer waits for

@@ -481,7 +481,12 @@ void WindowModel::placeBox(const QWindow* window)
                                         : nullptr;
     if (!inSight(over))
         return;
-    const QRect frame = box->frameGeometry();
+    // A frame the window manager has made and not yet sized (kwin's, 1×1,
+    // as the box is first in sight) tells nothing of the box's size: its own
+    // area stands for it.
+    QRect frame = box->frameGeometry();
+    if (!frame.contains(box->geometry()))
+        frame = box->geometry();
     const QPoint wanted = over->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2);
     if ((frame.topLeft() - wanted).manhattanLength() <= PlacedNear)
         return;
