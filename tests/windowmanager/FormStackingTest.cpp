@@ -117,7 +117,11 @@ struct FormStacking : ::testing::Test {
         QObject::connect(buttons[0], &QPushButton::clicked, [r = rowsWindow] { r->showModeless(); });
         show(rowsOpener);
         view.click(centreOf(buttons[0]));
-        ASSERT_TRUE(view.waitUntil([&] { return view.onTop(rowsWindow); })) << view.describe();
+        // On top, and the program has taken in that it has the keyboard
+        // (the toolkit asks for it once it has seen the window mapped).
+        ASSERT_TRUE(view.waitUntil([&] {
+            return view.onTop(rowsWindow) && QApplication::activeWindow() == rowsWindow;
+        })) << view.describe();
     }
 
     // Every shown modeless window above the main window, in this order.
