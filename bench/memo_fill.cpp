@@ -31,15 +31,7 @@
 
 namespace {
 
-const std::string& folder()
-{
-    static const std::string f = [] {
-        char pattern[] = "/tmp/sitrel-memo-fill-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return f;
-}
+const std::string& folder() { return sitrel::bench::runFolder(); }
 
 // The largest file of its shape within the limits: `lines` lines of `chars`
 // characters each, cut to the byte limit (CR LF line ends).

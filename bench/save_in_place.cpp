@@ -10,6 +10,7 @@
 #include "platform/saves/CopyNotes.h"
 #include "platform/saves/DataFolder.h"
 #include "platform/saves/TextFile.h"
+#include "RunFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,20 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of this run with a data folder in it, as the program makes it;
-// removed when the run ends.
+// The run's folder with a data folder in it, as the program makes it.
 struct BenchFolder {
-    std::string path = (fs::temp_directory_path() / ("sitrel-bench-inplace-" + std::to_string(::getpid()))).string();
+    std::string path = sitrel::bench::runFolder();
     BenchFolder()
     {
-        fs::create_directories(path);
         ::setenv("LOCALAPPDATA", (path + "/data").c_str(), 1);
         sitrel::platform::ensureFolder(sitrel::platform::dataFolderPath());
-    }
-    ~BenchFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path, ec);
     }
 };
 
