@@ -247,6 +247,45 @@ TEST_F(FormStacking, MinimisingAWindowTakesAlongTheWindowsItKeeps)
     })) << view.describe();
 }
 
+// A window the player minimised (lying clear of the main window) stays
+// minimised through presses into the main window, on a field, a label, a
+// button, an empty spot and the caption, until the player brings it back;
+// each press lands where it was aimed.
+TEST_F(FormStacking, AWindowThePlayerMinimisedStaysMinimisedThroughPressesIntoTheMainWindow)
+{
+    if (capabilities().minimisesTheParentWithATransient)
+        GTEST_SKIP() << "the window manager minimises the main window with the window it keeps";
+    Form* a = addModeless(QStringLiteral("TA"), 320, 740);
+    show(a);
+    int mainPressed = 0;
+    QObject::connect(mainButton, &QPushButton::clicked, [&] { ++mainPressed; });
+    if (!minimisedOrRefused(view, xid(a)))
+        GTEST_SKIP() << "the window manager offers no minimise for the window (mutter's rule for a dialog)";
+    ASSERT_TRUE(view.waitUntil([&] { return a->isMinimized(); })) << view.describe();
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } presses[] = {
+        {"a field", [&] { view.click(centreOf(edit)); }},
+        {"a label", [&] { view.click(centreOf(label)); }},
+        {"a button", [&] { view.click(centreOf(mainButton)); }},
+        {"an empty spot", [&] { view.click(at(main.get(), 200, 460)); }},
+        {"the caption", [&] { view.clickCaption(main.get()); }},
+        {"a field again", [&] { view.click(centreOf(edit)); }},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        p.press();
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
+        view.settle();
+        EXPECT_TRUE(view.state(xid(a)).iconic) << view.describe();
+    }
+    EXPECT_EQ(mainPressed, 1);
+    view.restore(a);
+    EXPECT_TRUE(view.waitUntil([&] { return !view.state(xid(a)).iconic && view.isAbove(a, main.get()); }))
+        << view.describe();
+}
+
 // A modal window's minimise is undone at once, and its opener stays.
 TEST_F(FormStacking, AModalWindowsMinimiseIsUndone)
 {

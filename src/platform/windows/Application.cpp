@@ -23,6 +23,16 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("Sitrel för V5"));
     // Windows are hidden, never destroyed; only closing the main window ends the program.
     setQuitOnLastWindowClosed(false);
+    // A window of the program's is a child of its owner (the main window, or
+    // the window it was opened from), and naming its native window to the
+    // window manager would otherwise give every other child of the owner a
+    // native window too: the owner's client area among them. A press there
+    // then lands in a window the toolkit does not take for the one with the
+    // keyboard, and it asks the window manager to activate the owner at
+    // every press; xfwm4 then brings back every window the owner keeps,
+    // those the player minimised too. The controls and the client area stay
+    // drawn by the toolkit inside their window.
+    setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // The standard dialogs (file, font, printer) and buttons speak Swedish like
     // the rest of the program: Qt's own translation catalogue.
     installSwedishTranslations();
