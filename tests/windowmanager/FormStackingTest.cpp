@@ -247,6 +247,26 @@ TEST_F(FormStacking, MinimisingAWindowTakesAlongTheWindowsItKeeps)
     })) << view.describe();
 }
 
+// A window minimised takes along the windows it keeps, a stay-on-top one
+// too (the instructions window "Startlistor" opens), and brings them back
+// with it.
+TEST_F(FormStacking, MinimisingAWindowTakesAlongAStayOnTopWindowItKeeps)
+{
+    Form* opener = addModeless(QStringLiteral("TStartlistor"), 420, 240);
+    Form* top = addModeless(QStringLiteral("THurGorMan"), 520, 330, true);
+    QObject::connect(buttons[0], &QPushButton::clicked, [top] { top->showModeless(); });
+    show(opener);
+    view.click(centreOf(buttons[0]));
+    ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(top) >= 0 && view.onTop(top); })) << view.describe();
+    if (!minimisedOrRefused(view, xid(opener)))
+        GTEST_SKIP() << "the window manager offers no minimise for the window";
+    EXPECT_TRUE(view.waitUntil([&] { return view.state(xid(top)).iconic; })) << view.describe();
+    view.restore(opener);
+    EXPECT_TRUE(view.waitUntil([&] {
+        return !view.state(xid(opener)).iconic && !view.state(xid(top)).iconic && view.onTop(top);
+    })) << view.describe();
+}
+
 // A window the player minimised (lying clear of the main window) stays
 // minimised through presses into the main window, on a field, a label, a
 // button, an empty spot and the caption, until the player brings it back;

@@ -294,6 +294,8 @@ void WindowModel::stateChanged(QWidget* window)
     // Minimised since: what the program asked for then is done with.
     if (window == m_keyboard.activating && window->isMinimized())
         m_keyboard.activating = nullptr;
+    if (!window->isModal() && isForm(window))
+        minimisedOrBack(window);
     if (!window->isModal() || !window->isMinimized())
         return;
     // A box minimised is brought back once the window manager's change has
@@ -309,6 +311,48 @@ void WindowModel::stateChanged(QWidget* window)
         if (wasActive && !desktop().hasTheKeyboard(window))
             desktop().giveTheKeyboard(window);
     });
+}
+
+void WindowModel::minimisedOrBack(QWidget* window)
+{
+    // Opened from the window, directly or through another: the windows it
+    // keeps while it is in sight (once minimised, they count as kept by
+    // their owners, so the opener's record is what tells).
+    const auto openedFromIt = [this, window](const QWidget* f) {
+        int depth = 0;
+        for (const QWidget* w = openerOf(f); w && depth < 64; w = openerOf(w), ++depth)
+            if (w == window)
+                return true;
+        return false;
+    };
+    std::vector<QPointer<QWidget>> along;
+    for (TookAlong& t : m_tookAlong)
+        if (t.window == window)
+            along = std::move(t.along);
+    std::erase_if(m_tookAlong, [window](const TookAlong& t) { return t.window.isNull() || t.window == window; });
+    if (window->isMinimized()) {
+        // Those the window manager left in sight (xfwm4 a stay-on-top one)
+        // are minimised as the player's own request would (the toolkit's
+        // WM_CHANGE_STATE); one minimised before stays out of the list,
+        // and so stays minimised when the window comes back.
+        TookAlong took{window, {}};
+        for (QWidget* f : QApplication::topLevelWidgets()) {
+            if (f == window || !isForm(f) || f->isModal() || !f->isVisible() || f->isMinimized() || !openedFromIt(f))
+                continue;
+            took.along.emplace_back(f);
+            if (desktop().onTheScreen(f))
+                f->setWindowState(f->windowState() | Qt::WindowMinimized);
+        }
+        if (!took.along.empty())
+            m_tookAlong.push_back(std::move(took));
+        return;
+    }
+    // Back: what it took along comes back with it where the window manager
+    // did not bring it back itself (mapped, as ICCCM brings back a
+    // minimised window).
+    for (const QPointer<QWidget>& f : along)
+        if (f && f->isVisible() && f->isMinimized() && openedFromIt(f))
+            f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
 }
 
 void WindowModel::activate(QWidget* form)

@@ -120,6 +120,9 @@ private:
     // means the player went on, and the keyboard stays where it went.
     void cameBack(QWidget* form, unsigned presses);
     void remapping();
+    // A window minimised takes along the windows it keeps that are in
+    // sight; brought back, it brings back those it took along.
+    void minimisedOrBack(QWidget* window);
     bool isForm(const QWidget* w) const { return m_forms.isForm && m_forms.isForm(w); }
 
     Forms m_forms;
@@ -149,6 +152,11 @@ private:
         std::vector<QPointer<QWidget>> askedFor;  // boxes opened with it, not yet in sight
         QPointer<QWidget> boxOpenedWithIt;        // the last box opened with it
     } m_keyboard;
+    struct TookAlong {
+        QPointer<QWidget> window;
+        std::vector<QPointer<QWidget>> along;
+    };
+    std::vector<TookAlong> m_tookAlong;  // windows minimised, with the windows they took along
     bool m_installed = false;
 };
 
