@@ -294,8 +294,13 @@ void WindowModel::stateChanged(QWidget* window)
     // Minimised since: what the program asked for then is done with.
     if (window == m_keyboard.activating && window->isMinimized())
         m_keyboard.activating = nullptr;
+    // Looked at once the window manager's other changes of the same request
+    // are taken in (it makes them together): only what it left is done here.
     if (!window->isModal() && isForm(window))
-        minimisedOrBack(window);
+        QTimer::singleShot(0, window, [this, window, minimised = window->isMinimized()] {
+            if (window->isMinimized() == minimised)
+                minimisedOrBack(window);
+        });
     if (!window->isModal() || !window->isMinimized())
         return;
     // A box minimised is brought back once the window manager's change has
