@@ -1,14 +1,17 @@
 // The ATG coupon file's text and check digits for the largest systems: a
 // single-row system of 99,999 rows (about 700,000 lines) and a coupon system
 // of 5,500 horse coupons, with reserves in the chosen-order mode so every
-// leg line carries two. Goal: under 0.5 s for the rows on one core.
+// leg line carries two. Goal: under 0.5 s for the rows on one core. The file
+// written lies in the run's own folder (RunFolder.h).
 
 #include "platform/saves/TextFile.h"
 #include "core/Globals.h"
 #include "output/AtgFile.h"
+#include "RunFolder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -72,7 +75,7 @@ void run(benchmark::State& state)
         t = atgFileText(request());
         benchmark::DoNotOptimize(t.crc);
     }
-    state.counters["lines"] = static_cast<double>(t.lines.size());
+    state.counters["lines"] = static_cast<double>(std::count(t.text.begin(), t.text.end(), '\n'));
     state.counters["coupons"] = t.coupons;
     state.counters["crc"] = t.crc;
     state.SetItemsProcessed(state.iterations() * t.coupons);
@@ -96,11 +99,11 @@ BENCHMARK(BM_AtgFileCoupons)->Unit(benchmark::kMillisecond);
 void BM_AtgFileSingleRowsWritten(benchmark::State& state)
 {
     setUpSingleRows();
-    const std::string path = std::string(P_tmpdir) + "/sitrel-bench-atg.xml";
+    const std::string path = sitrel::bench::runFolder() + "/atg.xml";
     uint16_t crc = 0;
     for (auto _ : state) {
         const AtgFileText t = atgFileText(request());
-        platform::writeTextLines(path, t.lines);
+        platform::writeTextFile(path, t.text);
         crc = t.crc;
     }
     // The bytes on disk, to compare before and after a change.
@@ -116,6 +119,7 @@ void BM_AtgFileSingleRowsWritten(benchmark::State& state)
     state.counters["fileCrc"] = crc16Arc(bytes);
     state.counters["fileBytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_AtgFileSingleRowsWritten)->Unit(benchmark::kMillisecond);
+// Once in a fresh process, as the player's "Spara filen".
+BENCHMARK(BM_AtgFileSingleRowsWritten)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -186,10 +186,10 @@ void TATGFilform::SkrivAtgFil(const AtgFileRequest& request)
         if (!askReplace(paths.file))
             return;
     }
-    writeTextLines(paths.file, text.lines);
+    writeTextFile(paths.file, text.text);
     dialog.fileName = qs(paths.file);
     if (CBAndroid->isChecked())
-        writeTextLines(paths.companion, companionLines(text));
+        writeTextFile(paths.companion, companionText(text));
 }
 
 void TATGFilform::Button2Click() { closeForm(); }

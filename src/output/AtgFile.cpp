@@ -1,12 +1,14 @@
 #include "output/AtgFile.h"
 
 #include "platform/saves/TextFile.h"
+#include "platform/system/LargePages.h"
 #include "platform/text/FilePath.h"
 #include "core/Globals.h"
 #include "groups/GroupCoupons.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace sitrel {
@@ -36,20 +38,6 @@ const std::array<std::array<uint16_t, 256>, 8> CrcTables = [] {
     return t;
 }();
 
-bool isAscii(std::string_view s)
-{
-    std::size_t i = 0;
-    uint64_t high = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        high |= w;
-    }
-    for (; i < s.size(); ++i)
-        high |= static_cast<unsigned char>(s[i]);
-    return (high & 0x8080808080808080ull) == 0;
-}
-
 void appendOpening(std::string& s, AtgGame game, int32_t n, const std::string& date, const std::string& code)
 {
     s += game == AtgGame::V5 ? "<v5Coupon couponid=\"" : "<v4Coupon couponid=\"";
@@ -61,38 +49,63 @@ void appendOpening(std::string& s, AtgGame game, int32_t n, const std::string& d
     s += "\" betmultiplier=\"1\">";
 }
 
-void appendLeg(std::string& s, AtgGame game, int L, const AtgCoupon& k)
+// The longest leg line with its line end: the marks of a V4 leg and two
+// reserves of two digits.
+constexpr std::size_t LongestLeg = 80;
+
+// Room for a text of `size` bytes. A text of megabytes takes its pages 2 MiB
+// at a time where the kernel offers them: one page fault for each instead of
+// 512 (the faults cost more than the text's making). Its room is then at
+// least 32 MiB, which malloc always maps apart (its largest threshold), so
+// that the advice holds for that block alone and goes with it; room the text
+// does not fill is never touched.
+void reserveText(std::string& s, std::size_t size)
 {
-    s += "<leg legno=\"";
-    appendNumber(s, L);
-    s += "\" marks=\"";
-    for (int n = 1; n <= 15; ++n)
-        s += (k.marks[L] >> (n - 1) & 1u) != 0 ? '1' : '0';
-    if (game == AtgGame::V4)
-        s += "00000";
-    s += "\" ";
-    if (k.reservesWritten) {
-        if (k.reserves[L].R1 != 0) {
-            s += " r1=\"";
-            appendNumber(s, k.reserves[L].R1);
-            s += '"';
-        }
-        if (k.reserves[L].R2 != 0) {
-            s += " r2=\"";
-            appendNumber(s, k.reserves[L].R2);
-            s += '"';
-        }
+    constexpr std::size_t Large = platform::LargePageSize;
+    constexpr std::size_t MappedApart = std::size_t{32} << 20;
+    if (size < 2 * Large) {
+        s.reserve(size);
+        return;
     }
-    s += "/>";
+    s.reserve(std::max(size, MappedApart));
+    const auto begin = reinterpret_cast<std::uintptr_t>(s.data());
+    const std::uintptr_t from = (begin + Large - 1) & ~std::uintptr_t{Large - 1};
+    const std::uintptr_t to = (begin + s.capacity()) & ~std::uintptr_t{Large - 1};
+    if (to > from)
+        platform::adviseLargePages(reinterpret_cast<std::byte*>(from), to - from, true);
 }
 
-// Adds a line to the text and its bytes, as the file will hold them, to the CRC.
-void addLine(AtgFileText& t, std::string line)
+template <std::size_t N>
+char* put(char* out, const char (&text)[N])
 {
-    // Plain ASCII is its own code-page form; only the date can hold more.
-    t.crc = crc16Arc(isAscii(line) ? line : platform::encodeCp1252(line), t.crc);
-    t.crc = crc16Arc("\r\n", t.crc);
-    t.lines.push_back(std::move(line));
+    std::memcpy(out, text, N - 1);
+    return out + N - 1;
+}
+
+// Leg L's line with its line end, written at out; returns its end.
+char* putLeg(char* out, AtgGame game, int L, const AtgCoupon& k)
+{
+    out = put(out, "<leg legno=\"");
+    out = std::to_chars(out, out + 11, L).ptr;
+    out = put(out, "\" marks=\"");
+    for (int n = 1; n <= 15; ++n)
+        *out++ = (k.marks[L] >> (n - 1) & 1u) != 0 ? '1' : '0';
+    if (game == AtgGame::V4)
+        out = put(out, "00000");
+    out = put(out, "\" ");
+    if (k.reservesWritten) {
+        if (k.reserves[L].R1 != 0) {
+            out = put(out, " r1=\"");
+            out = std::to_chars(out, out + 3, k.reserves[L].R1).ptr;
+            *out++ = '"';
+        }
+        if (k.reserves[L].R2 != 0) {
+            out = put(out, " r2=\"");
+            out = std::to_chars(out, out + 3, k.reserves[L].R2).ptr;
+            *out++ = '"';
+        }
+    }
+    return put(out, "/>\r\n");
 }
 
 }  // namespace
@@ -177,30 +190,47 @@ AtgFileText atgFileText(const AtgFileRequest& request)
     const std::string date = xmlAttributeText(request.date);
     const std::string code = xmlAttributeText(request.trackCode);
     const int legs = request.game == AtgGame::V5 ? 5 : 4;
-    const char* closing = request.game == AtgGame::V5 ? "</v5Coupon>" : "</v4Coupon>";
+    const char* closing = request.game == AtgGame::V5 ? "</v5Coupon>\r\n" : "</v4Coupon>\r\n";
 
     AtgFileText t;
-    if (last >= first)
-        t.lines.reserve(static_cast<std::size_t>(last - first + 1) * (legs + 2) + 4);
-    addLine(t, AtgIssuerLine);
-    addLine(t, "<betcoupons>");
-    std::string s;
+    std::string& s = t.text;
+    // Room for the longest lines a coupon can have.
+    constexpr std::size_t Frame = 200;
+    const std::size_t perCoupon = Frame + date.size() + code.size() + static_cast<std::size_t>(legs) * LongestLeg;
+    reserveText(s, Frame + (last >= first ? static_cast<std::size_t>(last - first + 1) * perCoupon : 0));
+    s += AtgIssuerLine;
+    s += "\r\n<betcoupons>\r\n";
     for (int32_t p = first; p <= last; ++p) {
         ++t.coupons;
-        s.clear();
         appendOpening(s, request.game, t.coupons, date, code);
-        addLine(t, s);
+        s += "\r\n";
         const AtgCoupon k = fillAtgCoupon(p);
-        for (int L = 1; L <= legs; ++L) {
-            s.clear();
-            appendLeg(s, request.game, L, k);
-            addLine(t, s);
-        }
-        addLine(t, closing);
+        // The leg lines made apart and added in one piece.
+        char lines[5 * LongestLeg];
+        char* end = lines;
+        for (int L = 1; L <= legs; ++L)
+            end = putLeg(end, request.game, L, k);
+        s.append(lines, end);
+        s += closing;
     }
-    addLine(t, "</betcoupons>");
-    addLine(t, "</issuer>");
+    s += "</betcoupons>\r\n</issuer>\r\n";
+    // Plain ASCII is its own code-page form; only the date can hold more.
+    if (platform::isAscii(s))
+        t.crc = crc16Arc(s);
+    else
+        t.crc = crc16Arc(platform::encodeCp1252(s));
     return t;
+}
+
+std::vector<std::string> AtgFileText::lines() const
+{
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        out.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return out;
 }
 
 std::string atgFileBytes(const std::vector<std::string>& lines)
@@ -284,13 +314,16 @@ AtgFilePaths atgFilePaths(const std::string& chosen, uint16_t crc)
     return {base + "-" + checkDigits(crc) + ".xml", base + "-Andr.S05"};
 }
 
-std::vector<std::string> companionLines(const AtgFileText& text)
+std::string companionText(const AtgFileText& text)
 {
-    std::vector<std::string> out;
-    out.reserve(text.lines.size());
-    out.push_back(std::to_string(text.coupons));
-    for (std::size_t i = 3; i < text.lines.size(); ++i)
-        out.push_back(text.lines[i]);
+    std::size_t from = 0;
+    for (int line = 0; line < 3 && from < text.text.size(); ++line)
+        from = text.text.find("\r\n", from) + 2;
+    const std::string count = std::to_string(text.coupons) + "\r\n";
+    std::string out;
+    reserveText(out, count.size() + text.text.size() - from);
+    out += count;
+    out.append(text.text, from);
     return out;
 }
 

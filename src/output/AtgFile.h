@@ -2,8 +2,9 @@
 // The ATG coupon file (*.xml) and its companion file: the coupons' marks and
 // reserves, the text, the CRC-16/ARC check digits in the name and the file
 // names. No Qt: the window TATGFilform takes the bank code, the date and the
-// range, asks for the path and the overwrite, and writes the lines through
-// platform/saves/TextFile, which writes exactly the bytes atgFileBytes gives.
+// range, asks for the path and the overwrite, and writes the text through
+// platform/saves/TextFile, which writes exactly the bytes atgFileBytes gives
+// for its lines.
 
 #include "coupons/Reserves.h"
 
@@ -52,16 +53,22 @@ struct AtgFileRequest {
 };
 
 struct AtgFileText {
-    std::vector<std::string> lines;  // UTF-8, without line ends
-    int32_t coupons = 0;             // coupon elements written
-    uint16_t crc = 0;                // over the bytes written
+    // The file's text, made across in one piece (the largest file has some
+    // 700,000 lines): each line followed by CR LF, in UTF-8; the file holds
+    // it in code page 1252.
+    std::string text;
+    int32_t coupons = 0;  // coupon elements written
+    uint16_t crc = 0;     // over the bytes written
+
+    // The lines, without their ends.
+    std::vector<std::string> lines() const;
 };
 
 // "Spara filen" with a range whose last position lies before its first (as
 // the spin edits count them): the notice; the bank code is taken already.
 std::optional<std::string> atgRangeRefusal(const AtgFileRequest& request);
 
-// The file's lines and check value.
+// The file's text and check value.
 AtgFileText atgFileText(const AtgFileRequest& request);
 
 // The bytes of the file: each line in code page 1252 followed by CR LF.
@@ -87,9 +94,9 @@ struct AtgFilePaths {
 // kept whole.
 AtgFilePaths atgFilePaths(const std::string& chosen, uint16_t crc);
 
-// The companion file: the coupon file's lines less its first three, with the
-// number of coupons written as the new first line.
-std::vector<std::string> companionLines(const AtgFileText& text);
+// The companion file's text: the coupon file's lines less its first three,
+// with the number of coupons written as the new first line.
+std::string companionText(const AtgFileText& text);
 
 // The bank code edit of either window (TATGFilform, TVeljbana): a whole
 // number 1..99, else nothing.

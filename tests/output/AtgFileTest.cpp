@@ -38,7 +38,7 @@ protected:
 TEST_F(AtgFile, ExampleWithoutReserves)
 {
     const AtgFileText t = atgFileText(exampleRequest());
-    const std::string bytes = atgFileBytes(t.lines);
+    const std::string bytes = atgFileBytes(t.lines());
     EXPECT_EQ(bytes, crlfLines({
                          "<issuer company=\"Sitrel\" version=\"20.1\" product=\"Sitrel for V5\">",
                          "<betcoupons>",
@@ -52,7 +52,7 @@ TEST_F(AtgFile, ExampleWithoutReserves)
                          "</betcoupons>",
                          "</issuer>",
                      }));
-    EXPECT_EQ(t.lines.size(), 11u);
+    EXPECT_EQ(t.lines().size(), 11u);
     EXPECT_EQ(bytes.size(), 410u);
     EXPECT_EQ(checkDigits(t.crc), "A914");
     EXPECT_EQ(t.coupons, 1);
@@ -61,12 +61,17 @@ TEST_F(AtgFile, ExampleWithoutReserves)
 
 TEST_F(AtgFile, WrittenBytesAreTheOnesChecked)
 {
-    const AtgFileText t = atgFileText(exampleRequest());
-    const std::string path = testTempDir() + "/written.xml";
-    platform::writeTextLines(path, t.lines);
-    const std::string onDisk = fileBytes(path);
-    EXPECT_EQ(onDisk, atgFileBytes(t.lines));
-    EXPECT_EQ(crc16Arc(onDisk), t.crc);
+    // A plain date, and one the code page writes as a byte of its own.
+    for (const char* date : {"2014-02-06", "2014-02-06 €"}) {
+        AtgFileRequest r = exampleRequest();
+        r.date = date;
+        const AtgFileText t = atgFileText(r);
+        const std::string path = testTempDir() + "/written.xml";
+        platform::writeTextFile(path, t.text);
+        const std::string onDisk = fileBytes(path);
+        EXPECT_EQ(onDisk, atgFileBytes(t.lines())) << date;
+        EXPECT_EQ(crc16Arc(onDisk), t.crc) << date;
+    }
 }
 
 TEST_F(AtgFile, ChosenOrderReserves)
@@ -74,21 +79,21 @@ TEST_F(AtgFile, ChosenOrderReserves)
     ReservLage = ReservLageKod::ValdOrdning;
     rebuildReserveOrders();
     const AtgFileText t = atgFileText(exampleRequest());
-    const std::string bytes = atgFileBytes(t.lines);
+    const std::string bytes = atgFileBytes(t.lines());
     EXPECT_EQ(bytes.size(), 480u);
     EXPECT_EQ(checkDigits(t.crc), "9AF4");
-    EXPECT_EQ(t.lines[3], "<leg legno=\"1\" marks=\"100100000001000\"  r1=\"2\" r2=\"3\"/>");
-    EXPECT_EQ(t.lines[4], "<leg legno=\"2\" marks=\"010000000000000\"  r1=\"1\" r2=\"3\"/>");
-    EXPECT_EQ(t.lines[7], "<leg legno=\"5\" marks=\"110000000000000\"  r1=\"3\" r2=\"4\"/>");
+    EXPECT_EQ(t.lines()[3], "<leg legno=\"1\" marks=\"100100000001000\"  r1=\"2\" r2=\"3\"/>");
+    EXPECT_EQ(t.lines()[4], "<leg legno=\"2\" marks=\"010000000000000\"  r1=\"1\" r2=\"3\"/>");
+    EXPECT_EQ(t.lines()[7], "<leg legno=\"5\" marks=\"110000000000000\"  r1=\"3\" r2=\"4\"/>");
 }
 
 TEST_F(AtgFile, FixedReserves)
 {
     ReservLage = ReservLageKod::FastaReserver;  // 1 and 2 in every leg
     const AtgFileText t = atgFileText(exampleRequest());
-    EXPECT_EQ(atgFileBytes(t.lines).size(), 480u);
+    EXPECT_EQ(atgFileBytes(t.lines()).size(), 480u);
     EXPECT_EQ(checkDigits(t.crc), "8BF3");
-    EXPECT_EQ(t.lines[3], "<leg legno=\"1\" marks=\"100100000001000\"  r1=\"1\" r2=\"2\"/>");
+    EXPECT_EQ(t.lines()[3], "<leg legno=\"1\" marks=\"100100000001000\"  r1=\"1\" r2=\"2\"/>");
 }
 
 TEST_F(AtgFile, FixedReservesOnlyInPinnedLegsAreNotWritten)
@@ -101,8 +106,8 @@ TEST_F(AtgFile, FixedReservesOnlyInPinnedLegsAreNotWritten)
     // One fixed reserve: only r1, the first slot taken by the second value.
     FastaReserver[2][2] = 9;
     const AtgFileText one = atgFileText(exampleRequest());
-    EXPECT_EQ(one.lines[3], "<leg legno=\"1\" marks=\"100100000001000\" />");
-    EXPECT_EQ(one.lines[4], "<leg legno=\"2\" marks=\"010000000000000\"  r1=\"9\"/>");
+    EXPECT_EQ(one.lines()[3], "<leg legno=\"1\" marks=\"100100000001000\" />");
+    EXPECT_EQ(one.lines()[4], "<leg legno=\"2\" marks=\"010000000000000\"  r1=\"9\"/>");
 }
 
 TEST_F(AtgFile, NoSystemWritesTheFrameOnly)
@@ -115,13 +120,13 @@ TEST_F(AtgFile, NoSystemWritesTheFrameOnly)
         r.first = 1;
         r.last = 1;
         const AtgFileText t = atgFileText(r);
-        const std::string bytes = atgFileBytes(t.lines);
+        const std::string bytes = atgFileBytes(t.lines());
         EXPECT_EQ(bytes, crlfLines({"<issuer company=\"Sitrel\" version=\"20.1\" product=\"Sitrel for V5\">",
                                     "<betcoupons>", "</betcoupons>", "</issuer>"}));
         EXPECT_EQ(bytes.size(), 106u);
         EXPECT_EQ(checkDigits(t.crc), "F979");
         EXPECT_EQ(t.coupons, 0);
-        EXPECT_EQ(companionLines(t), (std::vector<std::string>{"0", "</issuer>"}));
+        EXPECT_EQ(companionText(t), crlfLines({"0", "</issuer>"}));
     }
 }
 
@@ -129,12 +134,12 @@ TEST_F(AtgFile, SingleRow)
 {
     setSingleRows({{3, 5, 1, 12, 7}});
     const AtgFileText t = atgFileText(exampleRequest());
-    ASSERT_EQ(t.lines.size(), 11u);
-    EXPECT_EQ(t.lines[3], "<leg legno=\"1\" marks=\"001000000000000\" />");
-    EXPECT_EQ(t.lines[4], "<leg legno=\"2\" marks=\"000010000000000\" />");
-    EXPECT_EQ(t.lines[5], "<leg legno=\"3\" marks=\"100000000000000\" />");
-    EXPECT_EQ(t.lines[6], "<leg legno=\"4\" marks=\"000000000001000\" />");
-    EXPECT_EQ(t.lines[7], "<leg legno=\"5\" marks=\"000000100000000\" />");
+    ASSERT_EQ(t.lines().size(), 11u);
+    EXPECT_EQ(t.lines()[3], "<leg legno=\"1\" marks=\"001000000000000\" />");
+    EXPECT_EQ(t.lines()[4], "<leg legno=\"2\" marks=\"000010000000000\" />");
+    EXPECT_EQ(t.lines()[5], "<leg legno=\"3\" marks=\"100000000000000\" />");
+    EXPECT_EQ(t.lines()[6], "<leg legno=\"4\" marks=\"000000000001000\" />");
+    EXPECT_EQ(t.lines()[7], "<leg legno=\"5\" marks=\"000000100000000\" />");
     EXPECT_EQ(checkDigits(t.crc), "7844");
 }
 
@@ -179,18 +184,20 @@ TEST_F(AtgFile, TwoCouponsAndTheirCompanion)
     markLeg(1, 2, {6});
     setGroupCoupons({{1, 1, 1, 1, 1}, {2, 1, 1, 1, 1}});
     const AtgFileText t = atgFileText(exampleRequest());
-    ASSERT_EQ(t.lines.size(), 18u);
-    EXPECT_EQ(t.lines[9], "<v5Coupon couponid=\"2\" date=\"2014-02-06\" trackcode=\"05\" betmultiplier=\"1\">");
-    EXPECT_EQ(t.lines[10], "<leg legno=\"1\" marks=\"000001000000000\" />");
-    EXPECT_EQ(t.lines[16], "</betcoupons>");
+    ASSERT_EQ(t.lines().size(), 18u);
+    EXPECT_EQ(t.lines()[9], "<v5Coupon couponid=\"2\" date=\"2014-02-06\" trackcode=\"05\" betmultiplier=\"1\">");
+    EXPECT_EQ(t.lines()[10], "<leg legno=\"1\" marks=\"000001000000000\" />");
+    EXPECT_EQ(t.lines()[16], "</betcoupons>");
 
-    const std::vector<std::string> comp = companionLines(t);
+    const AtgFileText companion{companionText(t), 0, 0};
+    const std::vector<std::string> comp = companion.lines();
     ASSERT_EQ(comp.size(), 16u);
     EXPECT_EQ(comp[0], "2");
-    EXPECT_EQ(comp[1], t.lines[3]);
+    EXPECT_EQ(comp[1], t.lines()[3]);
     EXPECT_EQ(comp[6], "</v5Coupon>");
-    EXPECT_EQ(comp[7], t.lines[9]);
+    EXPECT_EQ(comp[7], t.lines()[9]);
     EXPECT_EQ(comp[15], "</issuer>");
+    EXPECT_EQ(companionText(t), crlfLines(comp));
 }
 
 TEST_F(AtgFile, GroupSetCoversEveryGroupOfTheCode)
@@ -198,7 +205,7 @@ TEST_F(AtgFile, GroupSetCoversEveryGroupOfTheCode)
     markLeg(2, 2, {5});
     markLeg(2, 4, {9, 10});
     setGroupCoupons({{1, 7, 1, 1, 1}});  // leg 2: AD
-    EXPECT_EQ(atgFileText(exampleRequest()).lines[4], "<leg legno=\"2\" marks=\"010000001100000\" />");
+    EXPECT_EQ(atgFileText(exampleRequest()).lines()[4], "<leg legno=\"2\" marks=\"010000001100000\" />");
 }
 
 TEST_F(AtgFile, RangeIsRenumberedAndClamped)
@@ -210,11 +217,11 @@ TEST_F(AtgFile, RangeIsRenumberedAndClamped)
     r.first = 3;
     r.last = 4;
     const AtgFileText t = atgFileText(r);
-    ASSERT_EQ(t.lines.size(), 18u);
-    EXPECT_EQ(t.lines[2], "<v5Coupon couponid=\"1\" date=\"2014-02-06\" trackcode=\"05\" betmultiplier=\"1\">");
-    EXPECT_EQ(t.lines[3], "<leg legno=\"1\" marks=\"001000000000000\" />");
-    EXPECT_EQ(t.lines[9], "<v5Coupon couponid=\"2\" date=\"2014-02-06\" trackcode=\"05\" betmultiplier=\"1\">");
-    EXPECT_EQ(t.lines[10], "<leg legno=\"1\" marks=\"000100000000000\" />");
+    ASSERT_EQ(t.lines().size(), 18u);
+    EXPECT_EQ(t.lines()[2], "<v5Coupon couponid=\"1\" date=\"2014-02-06\" trackcode=\"05\" betmultiplier=\"1\">");
+    EXPECT_EQ(t.lines()[3], "<leg legno=\"1\" marks=\"001000000000000\" />");
+    EXPECT_EQ(t.lines()[9], "<v5Coupon couponid=\"2\" date=\"2014-02-06\" trackcode=\"05\" betmultiplier=\"1\">");
+    EXPECT_EQ(t.lines()[10], "<leg legno=\"1\" marks=\"000100000000000\" />");
     EXPECT_FALSE(atgRangeRefusal(r));
 
     // Spin values past the count count as its end.
@@ -235,11 +242,11 @@ TEST_F(AtgFile, V4HasFourLegsOfTwentyMarks)
     AtgFileRequest r = exampleRequest();
     r.game = AtgGame::V4;
     const AtgFileText t = atgFileText(r);
-    ASSERT_EQ(t.lines.size(), 10u);
-    EXPECT_EQ(t.lines[2], "<v4Coupon couponid=\"1\" date=\"2014-02-06\" trackcode=\"05\" betmultiplier=\"1\">");
-    EXPECT_EQ(t.lines[3], "<leg legno=\"1\" marks=\"10010000000100000000\"  r1=\"2\" r2=\"3\"/>");
-    EXPECT_EQ(t.lines[6], "<leg legno=\"4\" marks=\"00000010000000000000\"  r1=\"1\" r2=\"2\"/>");
-    EXPECT_EQ(t.lines[7], "</v4Coupon>");
+    ASSERT_EQ(t.lines().size(), 10u);
+    EXPECT_EQ(t.lines()[2], "<v4Coupon couponid=\"1\" date=\"2014-02-06\" trackcode=\"05\" betmultiplier=\"1\">");
+    EXPECT_EQ(t.lines()[3], "<leg legno=\"1\" marks=\"10010000000100000000\"  r1=\"2\" r2=\"3\"/>");
+    EXPECT_EQ(t.lines()[6], "<leg legno=\"4\" marks=\"00000010000000000000\"  r1=\"1\" r2=\"2\"/>");
+    EXPECT_EQ(t.lines()[7], "</v4Coupon>");
 }
 
 TEST_F(AtgFile, ChangingOneMarkOrReserveChangesTheDigits)
@@ -258,10 +265,10 @@ TEST_F(AtgFile, DateIsEscapedInTheFile)
     AtgFileRequest r = exampleRequest();
     r.date = "6\"<&'>\x01x\ty";
     const AtgFileText t = atgFileText(r);
-    EXPECT_EQ(t.lines[2],
+    EXPECT_EQ(t.lines()[2],
               "<v5Coupon couponid=\"1\" date=\"6&quot;&lt;&amp;&apos;&gt;x&#9;y\" trackcode=\"05\" "
               "betmultiplier=\"1\">");
-    EXPECT_EQ(t.crc, crc16Arc(atgFileBytes(t.lines)));
+    EXPECT_EQ(t.crc, crc16Arc(atgFileBytes(t.lines())));
 }
 
 TEST_F(AtgFile, CheckDigitsFollowTheCodePageBytes)
@@ -270,7 +277,7 @@ TEST_F(AtgFile, CheckDigitsFollowTheCodePageBytes)
     AtgFileRequest r = exampleRequest();
     r.date = "2014-02-06 €";
     const AtgFileText t = atgFileText(r);
-    const std::string bytes = atgFileBytes(t.lines);
+    const std::string bytes = atgFileBytes(t.lines());
     EXPECT_NE(bytes.find("2014-02-06 \x80\""), std::string::npos);
     EXPECT_EQ(t.crc, crc16Arc(bytes));
 }

@@ -49,7 +49,7 @@ std::string folderNotWritable(const std::string& folder)
 // the folder. The new size is reserved once the copy exists, before the
 // first byte changes; a failed write puts the old bytes back at once, and a
 // save that does not complete gives the reserved space back.
-void writeInPlace(const std::string& path, const WalkedPath& w, FdGuard& f, const std::string& bytes)
+void writeInPlace(const std::string& path, const WalkedPath& w, FdGuard& f, std::string_view bytes)
 {
     SaveSystemCalls& calls = saveSystemCalls();
     struct stat st {};
@@ -151,7 +151,7 @@ LockedTarget lockedTarget(const std::string& path, const WalkedPath& w)
 
 // Writes the bytes to a temporary file beside the target and renames it
 // over the target, every step within the folder the walk of the path held.
-void writeBytesSafely(const std::string& path, const std::string& bytes)
+void writeBytesSafely(const std::string& path, std::string_view bytes)
 {
     SaveSystemCalls& calls = saveSystemCalls();
     WalkedPath w;
@@ -259,7 +259,12 @@ void writeTextLines(const std::string& path, const std::vector<std::string>& lin
 
 void writeTextFile(const std::string& path, std::string_view utf8Text)
 {
-    writeBytesSafely(path, encodeCp1252(utf8Text));
+    // Plain ASCII is its own code-page form: written as it stands, without
+    // a copy of the whole text.
+    if (isAscii(utf8Text))
+        writeBytesSafely(path, utf8Text);
+    else
+        writeBytesSafely(path, encodeCp1252(utf8Text));
 }
 
 bool throughForeignLink(const std::string& path)

@@ -176,6 +176,20 @@ void appendCp1252(std::string& out, std::string_view utf8)
     }
 }
 
+bool isAscii(std::string_view text)
+{
+    std::size_t i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        high |= word;
+    }
+    for (; i < text.size(); ++i)
+        high |= static_cast<unsigned char>(text[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
 std::string encodeCp1252(std::string_view utf8)
 {
     std::string out;

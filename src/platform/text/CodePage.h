@@ -27,6 +27,8 @@ std::string decodeCp1252(std::string_view bytes);
 std::string encodeCp1252(std::string_view utf8);
 // The same, appended to out.
 void appendCp1252(std::string& out, std::string_view utf8);
+// Whether the text is plain ASCII, which is its own code-page form.
+bool isAscii(std::string_view text);
 
 // The bytes of a text file as UTF-8: a byte-order mark selects UTF-8,
 // UTF-16 LE or UTF-16 BE (and is dropped); without one the bytes are code
