@@ -52,18 +52,19 @@ using namespace platform;
 
 namespace {
 
-// A window the button opens; a window not yet created is passed over.
+// A window the button opens, made first where it is not yet; where there is
+// none (a main window made alone), the press is passed over.
 template <typename W>
-void openModal(W* window)
+void openModal(const WindowRef<W>& window)
 {
-    if (window)
-        window->showModal();
+    if (W* w = window)
+        w->showModal();
 }
 template <typename W>
-void openModeless(W* window)
+void openModeless(const WindowRef<W>& window)
 {
-    if (window)
-        window->showModeless();
+    if (W* w = window)
+        w->showModeless();
 }
 
 }  // namespace

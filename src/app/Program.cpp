@@ -15,7 +15,8 @@ using platform::qs;
 void startProgram()
 {
     // The tables and windows exist once per process; a second call would
-    // create a second set of windows.
+    // create a second set of windows. The main window is made and shown
+    // first, the others after its first frame (app/WindowCreation.h).
     static bool started = false;
     if (started)
         return;
@@ -23,7 +24,8 @@ void startProgram()
 
     initialiseTables();
     QApplication::setApplicationName(qs(ProgramTitel));
-    createWindows();
+    createMainWindow();
+    makeTheOtherWindowsAfterTheFirstFrame();
     V65x->show();
 }
 

@@ -6,9 +6,23 @@
 
 namespace sitrel {
 
-// Creates the 69 windows in their order. Each reference is set before the
-// window's creation work runs, since that work may reach the window through it.
-void createWindows();
+// Creates the main window with its creation work. The other windows come
+// later, each in its turn, made by makeTheOtherWindowsAfterTheFirstFrame, or
+// all at once where a reference to one is read before its turn, or before
+// the first press or key of the player's is handled. Each reference is set
+// before the window's creation work runs, since that work may reach the
+// window through it.
+void createMainWindow();
+
+// Once the main window (created, and shown after this call) has drawn its
+// first frame, makes the other windows in their order, one an event pass.
+void makeTheOtherWindowsAfterTheFirstFrame();
+
+// Makes every window not made yet, in their order, now.
+void makeEveryWindow();
+
+// Whether the 69 windows are all made.
+bool everyWindowMade();
 
 // Runs a window's creation work. An error in it is reported by the default
 // handler and start-up goes on; the window keeps what the work had set.

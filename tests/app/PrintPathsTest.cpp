@@ -58,21 +58,21 @@ void aStartList()
 }
 
 const PrintPath PrintPathCases[] = {
-    {"the printout: Skriv", [] { return Skriva; }, [] { return Skriva->Button2; }, exampleCouponSystem},
-    {"paper coupons: Skriv", [] { return Fyllikup; }, [] { return Fyllikup->Knappskriv; }, exampleCouponSystem},
-    {"paper coupons: the test coupon", [] { return Fyllikup; }, [] { return Fyllikup->Button4; }, [] {}},
-    {"teletext start lists: Skriv", [] { return ATG; }, [] { return ATG->Button1; }, aStartList},
-    {"the start-list window: Skriv ut", [] { return Data; }, [] { return Data->Button13; }, aStartList},
-    {"the ledger: Skriv", [] { return Ekonomi; }, [] { return Ekonomi->Button4; }, [] {}},
-    {"the grading result: Skriv", [] { return Retta2; }, [] { return Retta2->Button3; }, exampleCouponSystem,
+    {"the printout: Skriv", [] { return Skriva.get(); }, [] { return Skriva->Button2; }, exampleCouponSystem},
+    {"paper coupons: Skriv", [] { return Fyllikup.get(); }, [] { return Fyllikup->Knappskriv; }, exampleCouponSystem},
+    {"paper coupons: the test coupon", [] { return Fyllikup.get(); }, [] { return Fyllikup->Button4; }, [] {}},
+    {"teletext start lists: Skriv", [] { return ATG.get(); }, [] { return ATG->Button1; }, aStartList},
+    {"the start-list window: Skriv ut", [] { return Data.get(); }, [] { return Data->Button13; }, aStartList},
+    {"the ledger: Skriv", [] { return Ekonomi.get(); }, [] { return Ekonomi->Button4; }, [] {}},
+    {"the grading result: Skriv", [] { return Retta2.get(); }, [] { return Retta2->Button3; }, exampleCouponSystem,
      [] {
          // Graded, with the focus where "Rätta" left it: leaving a payout
          // field drops the grading.
          Retta2->Button1->setFocus();
          Rattad = 1;
      }},
-    {"the stake spread: Skriv", [] { return Streckf; }, [] { return Streckf->Button5; }, [] {}},
-    {"the help: Skriv", [] { return Information; }, [] { return Information->Button2; }, [] {}},
+    {"the stake spread: Skriv", [] { return Streckf.get(); }, [] { return Streckf->Button5; }, [] {}},
+    {"the help: Skriv", [] { return Information.get(); }, [] { return Information->Button2; }, [] {}},
 };
 
 void writeBytes(const QString& path, const QByteArray& bytes)

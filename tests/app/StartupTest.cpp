@@ -1,6 +1,8 @@
-// Start-up as a player meets it: startProgram() builds the tables and the 69
-// windows and shows the main window. Each test runs in its own process with
-// a fresh data folder, so each starts the program once.
+// Start-up as a player meets it: startProgram() builds the tables, makes the
+// main window and shows it; the other 68 windows come after its first frame
+// (or at the first use of one, or before the player's first press or key).
+// Each test runs in its own process with a fresh data folder, so each starts
+// the program once.
 #include "platform/saves/RecoveryCopy.h"
 #include "platform/saves/TextFile.h"
 #include "platform/saves/WriterIdentity.h"
@@ -10,22 +12,29 @@
 #include "platform/windows/Form.h"
 #include "core/Globals.h"
 #include "core/Windows.h"
+#include "startlists/Datavisa.h"
 #include "singlerows/Infoutdeln.h"
 #include "singlerows/Procent.h"
 #include "singlerows/ReducU.h"
 #include "singlerows/Seenkelrad.h"
 #include "singlerows/Slumpis.h"
+#include "output/Fyllakup.h"
+#include "output/Veljabanan.h"
 #include "grading/Chans.h"
 #include "app/Huvf.h"
 #include "app/Program.h"
+#include "app/WindowCreation.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -229,6 +239,118 @@ TEST_F(Startup, TitleAndTheWindowsInTheirOrder)
     }
     EXPECT_EQ(byName[QStringLiteral("TV65x")][0], V65x);
 }
+
+namespace {
+
+int formsMade()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += qobject_cast<platform::Form*>(w) ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(Startup, TheMainWindowComesAloneAndTheOthersOneAnEventPassAfterItsFirstFrame)
+{
+    // Whether the main window had drawn when the second window was made.
+    struct Watch : QObject {
+        bool painted = false;
+        std::optional<bool> paintedAtSecond;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (!V65x || !watched->isWidgetType())
+                return false;
+            const auto* w = static_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Paint && w->window() == V65x)
+                painted = true;
+            if (event->type() == QEvent::ChildAdded && w == V65x && !paintedAtSecond &&
+                qobject_cast<platform::Form*>(static_cast<QChildEvent*>(event)->child()))
+                paintedAtSecond = painted;
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    startProgram();
+    EXPECT_EQ(formsMade(), 1);
+    EXPECT_FALSE(everyWindowMade());
+    EXPECT_TRUE(V65x->isVisible());
+    // Each pass of the event loop makes one window at most, so that what the
+    // player does meanwhile is answered between two.
+    int made = formsMade();
+    QElapsedTimer waited;
+    waited.start();
+    while (!everyWindowMade() && waited.elapsed() < test::HangCeilingMs) {
+        QCoreApplication::processEvents();
+        const int now = formsMade();
+        ASSERT_LE(now, made + 1);
+        made = now;
+    }
+    qApp->removeEventFilter(&watch);
+    ASSERT_TRUE(everyWindowMade());
+    EXPECT_EQ(formsMade(), 69);
+    EXPECT_EQ(watch.paintedAtSecond, std::optional<bool>(true)) << "made after the main window's first frame";
+    // Made hidden, the keyboard left with the main window.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* f = qobject_cast<platform::Form*>(w)) {
+            EXPECT_EQ(f->isVisible(), f == V65x) << platform::toStd(f->objectName());
+        }
+    }
+    EXPECT_EQ(QApplication::activeWindow(), V65x);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), V65x);
+}
+
+TEST_F(Startup, AWindowReadBeforeItsTurnIsMadeWithEveryWindowStillToCome)
+{
+    startProgram();
+    ASSERT_EQ(formsMade(), 1);
+    // The start-list window is among the last but one third; reading it
+    // makes it, and every window still to come, in their order.
+    ASSERT_NE(Data.get(), nullptr);
+    EXPECT_TRUE(Data.made());
+    EXPECT_TRUE(everyWindowMade());
+    EXPECT_EQ(formsMade(), 69);
+    EXPECT_EQ(Data->objectName(), QStringLiteral("TData"));
+    // The window that keeps the track window is made before it, as ever.
+    EXPECT_EQ(Veljbana->parentWidget(), static_cast<QWidget*>(Fyllikup));
+}
+
+// The player's first press or key is handled with every window made, also
+// when it comes before their turn: nothing the player does is done on a
+// program made only in part.
+class FirstInput : public Startup, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstInput, IsHandledWithEveryWindowMade)
+{
+    startProgram();
+    ASSERT_FALSE(everyWindowMade());
+    struct Watch : QObject {
+        int seen = 0;
+        bool madeWhenSeen = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
+                ++seen;
+                madeWhenSeen = everyWindowMade();
+            }
+            return false;
+        }
+    } watch;
+    V65x->Namn->installEventFilter(&watch);
+    if (GetParam())
+        QTest::mousePress(V65x->Namn, Qt::LeftButton);
+    else
+        QTest::keyPress(V65x->Namn, Qt::Key_A);
+    V65x->Namn->removeEventFilter(&watch);
+    ASSERT_EQ(watch.seen, 1);
+    EXPECT_TRUE(watch.madeWhenSeen);
+    EXPECT_EQ(formsMade(), 69);
+}
+
+INSTANTIATE_TEST_SUITE_P(PressOrKey, FirstInput, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& press) { return press.param ? "Press" : "Key"; });
 
 TEST_F(Startup, MainWindowStartTexts)
 {

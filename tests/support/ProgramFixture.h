@@ -1,11 +1,14 @@
 #pragma once
 // The program started as a player starts it, with nothing left over from the
-// start in the dialog script, the dialog log or the shell log.
+// start in the dialog script, the dialog log or the shell log. Its windows
+// are all made, as the player's first press or key finds them (the tests
+// call the handlers themselves).
 
 #include "platform/system/Shell.h"
 #include "platform/windows/Dialogs.h"
 #include "core/Windows.h"
 #include "app/Program.h"
+#include "app/WindowCreation.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@ protected:
     {
         startProgram();
         ASSERT_NE(V65x, nullptr);
+        makeEveryWindow();
         platform::clearScript();
         platform::clearDialogLog();
         platform::clearShellLog();

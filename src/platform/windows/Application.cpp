@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace sitrel::platform {
 
@@ -69,9 +70,10 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 }
 
 namespace {
-int g_playerInput = 0;            // presses and keys of the player's being handled, nested
-unsigned g_playerPresses = 0;     // presses and keys of the player's taken in so far
-QPointer<QWidget> g_inputWindow;  // the window of the press or key being handled
+int g_playerInput = 0;              // presses and keys of the player's being handled, nested
+unsigned g_playerPresses = 0;       // presses and keys of the player's taken in so far
+QPointer<QWidget> g_inputWindow;    // the window of the press or key being handled
+void (*g_beforeInput)() = nullptr;  // run once before the next press or key
 
 bool isPlayerInput(const QEvent* event)
 {
@@ -93,6 +95,7 @@ bool isPlayerInput(const QEvent* event)
 
 bool handlingPlayerInput() { return g_playerInput > 0; }
 unsigned playerPresses() { return g_playerPresses; }
+void beforeNextPlayerInput(void (*work)()) { g_beforeInput = work; }
 QWidget* playerInputWindow() { return g_playerInput > 0 ? g_inputWindow.data() : nullptr; }
 
 bool Application::notify(QObject* receiver, QEvent* event)
@@ -124,6 +127,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
         event->type() != QEvent::Shortcut)
         ++g_playerPresses;
     try {
+        if (counted.on && g_beforeInput)
+            std::exchange(g_beforeInput, nullptr)();
         return QApplication::notify(receiver, event);
     } catch (...) {
         reportCurrentException();

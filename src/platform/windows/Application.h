@@ -26,6 +26,10 @@ unsigned playerPresses();
 // a window pressed is the active one).
 QWidget* playerInputWindow();
 
+// Work run once, before the next press or key of the player's is handled
+// (the work given last; none after nullptr).
+void beforeNextPlayerInput(void (*work)());
+
 // Shows the text of an exception as the default handler does. Also for work
 // outside event handlers whose errors must be reported the same way
 // (e.g. a window's creation work at start-up).
