@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,10 +60,10 @@ void writeInPlace(const std::string& path, const WalkedPath& w, FdGuard& f, std:
         throw FileSaveError(path, WriteOnlyReason);
     // Read once, into memory not cleared first (every byte is read over).
     const auto oldSize = static_cast<std::size_t>(st.st_size);
-    const std::unique_ptr<char[]> oldBuffer(new char[std::max<std::size_t>(oldSize, 1)]);
-    const std::string_view old(oldBuffer.get(), oldSize);
+    FileBuffer oldBuffer(oldSize);
+    const std::string_view old(oldBuffer.data(), oldSize);
     errno = 0;  // a file that ends early sets none
-    if (!readAt(f.get(), oldBuffer.get(), oldSize, 0)) {
+    if (!readAt(f.get(), oldBuffer.data(), oldSize, 0)) {
         // Shorter than it was a moment ago: another program saves it (a
         // save of another user, or of a copy with a data folder of its own,
         // while a reader's lock keeps the file's own lock from both).

@@ -690,6 +690,32 @@ TEST(SafeWrite, EachStepReachesTheDiskBeforeTheStepThatReliesOnIt)
     }
 }
 
+// A file of megabytes has its old bytes read into room of its own, not a
+// whole number of 2 MiB pages here: each of them reaches the copy.
+TEST(SafeWrite, AnInPlaceSaveOfMegabytesKeepsEveryOldByteForItsRestore)
+{
+    std::string old;
+    for (int i = 0; old.size() < (std::size_t{5} << 20) + 777; ++i)
+        old += "rad " + std::to_string(i) + "\r\n";
+    const std::string neu = lines('n', 100000);
+    const HardLinked h = hardLinked("inplace-megabytes", old);
+    {
+        SCOPED_TRACE("a whole save: the new bytes under both names, the file itself, no copy left");
+        writeTextFile(h.first, neu);
+        EXPECT_TRUE(fileBytes(h.second) == neu);  // megabytes: no diff printed
+        EXPECT_EQ(sitrel::test::inodeOf(h.first), h.inode);
+        EXPECT_TRUE(copiesOf(h.folder).empty());
+    }
+    {
+        SCOPED_TRACE("a save killed half-way: the next read puts every old byte back");
+        writeTextFile(h.first, old);
+        sitrel::test::killInPlaceSave(h, old, neu);
+        readTextLines(h.second, {std::uintmax_t{64} << 20});
+        EXPECT_TRUE(fileBytes(h.first) == old);
+        EXPECT_TRUE(copiesOf(h.folder).empty());
+    }
+}
+
 // ---- a refused save in place gives back what it took ----
 
 namespace {
