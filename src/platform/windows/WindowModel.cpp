@@ -1,7 +1,7 @@
 #include "platform/windows/WindowModel.h"
 
-#include "platform/windows/Application.h"
 #include "platform/windows/Desktop.h"
+#include "platform/windows/PlayerInput.h"
 
 #include <QApplication>
 #include <QEvent>
