@@ -1,6 +1,7 @@
 #include "platform/windows/WindowModel.h"
 
 #include "platform/windows/Desktop.h"
+#include "platform/windows/DesktopChoice.h"
 #include "platform/windows/PlayerInput.h"
 
 #include <QApplication>
