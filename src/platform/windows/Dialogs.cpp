@@ -6,8 +6,8 @@
 #include "platform/text/FilePath.h"
 #include "platform/text/Translations.h"
 #include "platform/text/Utf8.h"
-#include "platform/windows/Form.h"
 #include "platform/windows/Poll.h"
+#include "platform/windows/Screen.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -29,8 +29,6 @@
 namespace sitrel::platform {
 
 namespace {
-QSize g_screenOverride;
-QRect g_freeAreaOverride;
 std::function<QRect(const QWidget*)> g_frameOverride;
 Form* g_mainForm = nullptr;
 Form* g_activeForm = nullptr;
@@ -73,36 +71,9 @@ WindowModel::Forms theForms()
 }
 }  // namespace
 
-QSize screenSize()
-{
-    if (g_screenOverride.isValid() && !g_screenOverride.isEmpty())
-        return g_screenOverride;
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        return s->geometry().size();
-    return QSize(800, 600);
-}
-
-void setScreenSizeForTests(const QSize& size) { setScreenForTests(size, QRect(QPoint(0, 0), size)); }
-
-void setScreenForTests(const QSize& size, const QRect& freeArea)
-{
-    g_screenOverride = size;
-    g_freeAreaOverride = freeArea;
-}
-
 void setFrameGeometryForTests(std::function<QRect(const QWidget*)> frameOf) { g_frameOverride = std::move(frameOf); }
 
 namespace {
-// The part of the screen a window may take (without the desktop's panels);
-// with a screen given by a test, its free area.
-QRect availableArea(const QWidget* window)
-{
-    if (g_screenOverride.isValid() && !g_screenOverride.isEmpty())
-        return g_freeAreaOverride;
-    QScreen* s = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect(0, 0, 800, 600);
-}
-
 // What the toolkit tells of the window's frame (a test's stand-in, if any).
 QRect toolkitFrameOf(const QWidget* window)
 {
@@ -356,7 +327,7 @@ bool Form::ownFrameKnown() const
 
 QSize Form::roomOnScreen() const
 {
-    const QRect area = availableArea(this);
+    const QRect area = freeScreenArea(this);
     const QMargins m = frameMarginsNow();
     return QSize(area.width() - m.left() - m.right(), area.height() - m.top() - m.bottom());
 }
@@ -367,7 +338,7 @@ void Form::applyPositionOnShow()
     const QMargins m = frameMarginsNow();
     const int w = width() + m.left() + m.right();
     const int h = height() + m.top() + m.bottom();
-    const QRect area = availableArea(this);
+    const QRect area = freeScreenArea(this);
     int nx = x();
     int ny = y();
     if (m_position == Position::MainFormCenter && main && main != this) {
@@ -394,7 +365,7 @@ void Form::fitFrameIntoScreen()
     const bool tooHigh = height() > room.height();
     if (tooWide || tooHigh)
         setScrollBarsVisible(m_horizontalBar || tooWide, m_verticalBar || tooHigh);
-    const QRect area = availableArea(this);
+    const QRect area = freeScreenArea(this);
     const QRect f = geometry().marginsAdded(frameMarginsNow());
     const int nx = std::max(area.left(), std::min(f.x(), area.right() + 1 - f.width()));
     const int ny = std::max(area.top(), std::min(f.y(), area.bottom() + 1 - f.height()));
