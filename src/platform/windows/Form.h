@@ -97,7 +97,7 @@ public:
 
     // Showing. showModeless shows and raises; showModal returns when the form is hidden.
     // While it runs, a modal form is owned by the window it was opened from
-    // (the window model's rule, WindowModel::boxOpener), else the main form.
+    // (the window model's rule, WindowModel::windowWorkedIn), else the main form.
     void showModeless();
     int showModal();
     // The window this one belongs to while shown (nullptr for the main form).
