@@ -525,7 +525,8 @@ TEST(SafeWrite, ThePlayersOwnLinksAndRootsAreFollowedForReal)
         const std::string written = c.points == Dangling ? home + "/ny.V5" : home + "/viktig.V5";
         SaveFault restore;
         sitrel::test::GivenAway given;
-        if (c.roots && ::geteuid() != 0 && !given.give(link, 0, 0)) {
+        const bool shownOnly = c.roots && ::geteuid() != 0 && !given.give(link, 0, 0);
+        if (shownOnly) {
             g_owners = {{realPathOf(links) + link.substr(links.size()), 0}};
             saveSystemCalls().fstatat = &shownOwners;
         }
@@ -541,7 +542,7 @@ TEST(SafeWrite, ThePlayersOwnLinksAndRootsAreFollowedForReal)
         struct stat st {};
         ASSERT_EQ(::lstat(link.c_str(), &st), 0);
         EXPECT_TRUE(S_ISLNK(st.st_mode));
-        EXPECT_EQ(st.st_uid, c.roots ? 0 : ::geteuid()) << "the link as it stands";
+        EXPECT_EQ(st.st_uid, c.roots && !shownOnly ? 0 : ::geteuid()) << "the link as it stands";
     }
 }
 
