@@ -12,6 +12,9 @@
 #           anyone may read, since the build may lie where others cannot
 #           enter (a clone under /root); the folder's name goes into the
 #           record file;
+#           Both are tried once as the player; where the copies cannot be
+#           started or the giver (below) does not take, it says so and the
+#           tests, or their rows that need a second user, are skipped;
 #   run     runs one test there as sitrel-player (setpriv), in its home,
 #           with a clean environment and the second user named in
 #           SITREL_TEST_OTHER_USER; the process holds no capability, and
@@ -84,11 +87,31 @@ setup)
   for program in "$@"; do
     install -m 0755 -- "$program" "$dir/"
   done
-  # The giver: where file capabilities cannot be set, the rows that need a
-  # second user are skipped.
-  chown_program="$(command -v chown)"
-  if command -v setcap >/dev/null && install -m 0750 -g "$player" -- "$chown_program" "$dir/give-away" &&
-    ! setcap cap_chown+ie "$dir/give-away"; then
+  home="$(getent passwd "$player" | cut -d: -f6)"
+  others="$(getent passwd "$other" | cut -d: -f3,4)"
+  as_player=(setpriv --reuid="$player" --regid="$player" --init-groups)
+  # The player starts the copies there (not where /tmp forbids it).
+  if ! (cd "$home" && "${as_player[@]}" -- env -i HOME="$home" QT_QPA_PLATFORM=offscreen \
+    "$dir/$(basename -- "$1")" --gtest_list_tests >/dev/null 2>&1); then
+    echo "The user $player cannot start the test programs in $dir: the save tests are not run as a player."
+    rm -rf -- "$dir"
+    exit 0
+  fi
+  # The giver, tried once on a file of the player's: where file
+  # capabilities cannot be set or do not take (no_new_privs, a file system
+  # mounted nosuid), the rows that need a second user are skipped.
+  if command -v setcap >/dev/null && install -m 0750 -g "$player" -- "$(command -v chown)" "$dir/give-away" &&
+    setcap cap_chown+ie "$dir/give-away"; then
+    trial="$(mktemp "$dir/trial.XXXXXX")"
+    chown "$player:" "$trial"
+    "${as_player[@]}" --inh-caps=+chown -- "$dir/give-away" -h "$others" -- "$trial" >/dev/null 2>&1 || true
+    if [ "$(stat -c %u:%g "$trial")" != "$others" ]; then
+      echo "A file capability does not take here: the rows that need a second user are skipped."
+      rm -f -- "$dir/give-away"
+    fi
+    rm -f -- "$trial"
+  else
+    echo "No file capability can be set here (setcap, libcap2-bin): the rows that need a second user are skipped."
     rm -f -- "$dir/give-away"
   fi
   # The sanitizer run's list of leaks to pass over lies in the checkout.
@@ -121,7 +144,11 @@ run)
   # What the test needs of the environment, and nothing of root's.
   environment=(HOME="$home" USER="$player" LOGNAME="$player" SHELL=/usr/sbin/nologin
     PATH=/usr/local/bin:/usr/bin:/bin SITREL_TEST_OTHER_USER="$others")
-  if [ -x "$dir/give-away" ]; then environment+=(SITREL_TEST_GIVER="$dir/give-away"); fi
+  inheritable=()
+  if [ -x "$dir/give-away" ]; then
+    environment+=(SITREL_TEST_GIVER="$dir/give-away")
+    inheritable=(--inh-caps=+chown)
+  fi
   while IFS= read -r name; do
     case "$name" in
     QT_QPA_PLATFORM | LANG | LANGUAGE | LC_* | TZ | ASAN_OPTIONS | UBSAN_OPTIONS)
@@ -137,7 +164,7 @@ run)
     environment+=(LSAN_OPTIONS="$lsan")
   fi
   cd "$home"
-  exec setpriv --reuid="$player" --regid="$player" --init-groups --inh-caps=+chown \
+  exec setpriv --reuid="$player" --regid="$player" --init-groups "${inheritable[@]}" \
     -- env -i "${environment[@]}" "$dir/$(basename -- "$program")" "$@"
   ;;
 *)

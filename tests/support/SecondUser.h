@@ -25,8 +25,8 @@
 namespace sitrel::test {
 
 inline constexpr const char* NoSecondUser =
-    "needs a second real user: the test command makes one, and runs the save tests as a player beside it, only "
-    "when it runs as root";
+    "needs a second real user and the right to give it a file: the test command gives both, running the save "
+    "tests as a player, only where it runs as root and a file capability takes (see asplayer.setup)";
 
 struct SecondUser {
     uid_t uid;
