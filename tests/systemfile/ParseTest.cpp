@@ -316,7 +316,10 @@ TEST(SystemFileParse, AFileCutOffIsToldSoWithWhereItEnds)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto p = parseBytes(c.bytes);
-        ASSERT_TRUE(p.refusal);
+        if (!p.refusal) {
+            ADD_FAILURE() << "taken as a whole system";
+            continue;
+        }
         EXPECT_FALSE(p.content);
         EXPECT_EQ(p.refusal->kind, SystemFileRefusal::Kind::CutOff);
         EXPECT_EQ(p.refusal->message(), c.message);
@@ -328,7 +331,10 @@ TEST(SystemFileParse, AFileCutOffIsToldSoWithWhereItEnds)
         const std::size_t kept = static_cast<std::size_t>(static_cast<double>(whole.size()) * share);
         const int lines = static_cast<int>(std::count(whole.begin(), whole.begin() + kept, '\n'));
         const auto p = parseBytes(whole.substr(0, kept));
-        ASSERT_TRUE(p.refusal);
+        if (!p.refusal) {
+            ADD_FAILURE() << "taken as a whole system";
+            continue;
+        }
         EXPECT_EQ(p.refusal->kind, SystemFileRefusal::Kind::CutOff) << p.refusal->message();
         EXPECT_TRUE(p.refusal->line == static_cast<std::size_t>(lines + 1) ||
                     p.refusal->line == static_cast<std::size_t>(lines + 2))
