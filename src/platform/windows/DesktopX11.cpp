@@ -229,7 +229,7 @@ public:
             mapWhenLetGo(window, id, std::move(mapped));
     }
 
-    void keepAboveTheProgram(QWidget* box, QWidget* outerBox) override
+    void keepAboveTheProgram(QWidget* box, QWidget* outerBox, QWidget*) override
     {
         m_kept.erase(box);
         if (!box->testAttribute(Qt::WA_WState_Created))
