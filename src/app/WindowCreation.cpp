@@ -2,6 +2,7 @@
 
 #include "platform/text/Utf8.h"
 #include "platform/windows/Application.h"
+#include "platform/windows/PlayerInput.h"
 #include "core/Aboutb.h"
 #include "core/Info.h"
 #include "core/InfoV5V4.h"

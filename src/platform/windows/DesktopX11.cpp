@@ -1,5 +1,6 @@
+#include "platform/windows/DesktopX11.h"
+
 #include "platform/windows/Desktop.h"
-#include "platform/windows/DesktopWayland.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -26,6 +27,8 @@
 namespace sitrel::platform {
 
 namespace {
+unsigned g_letGoLooks = 0;  // the looks whether a window was let go, so far
+
 xcb_connection_t* x11()
 {
     auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -228,7 +231,7 @@ public:
             mapWhenLetGo(window, id, std::move(mapped));
     }
 
-    void keepAboveTheProgram(QWidget* box, QWidget* outerBox) override
+    void keepAboveTheProgram(QWidget* box, QWidget* outerBox, QWidget*) override
     {
         m_kept.erase(box);
         if (!box->testAttribute(Qt::WA_WState_Created))
@@ -516,6 +519,7 @@ private:
         QElapsedTimer waited;
         waited.start();
         QObject::connect(timer, &QTimer::timeout, context, [timer, id, waited, then = std::move(then)] {
+            ++g_letGoLooks;
             xcb_connection_t* c = x11();
             if (c && waited.elapsed() < CeilingMs && managed(c, id)) {
                 timer->setInterval(LookEveryMs);
@@ -767,20 +771,14 @@ private:
     std::vector<QPointer<QTimer>> m_waitingForLetGo;
 };
 
-Desktop* g_testDesktop = nullptr;
 }  // namespace
 
-Desktop& desktop()
+Desktop& x11Desktop()
 {
-    if (g_testDesktop)
-        return *g_testDesktop;
-    // Natively on Wayland, the relations Qt states there (DesktopWayland.cpp).
-    if (onWayland())
-        return waylandDesktop();
     static SystemDesktop* system = new SystemDesktop;  // lives as long as the program
     return *system;
 }
 
-void setDesktopForTests(Desktop* d) { g_testDesktop = d; }
+unsigned letGoLooksForTests() { return g_letGoLooks; }
 
 }  // namespace sitrel::platform
