@@ -42,7 +42,7 @@ if [ "$tests" = yes ]; then
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang "$clang_runtime" clang-format
     xvfb xauth
-    openbox xfwm4 icewm metacity dbus-daemon libxcb-xtest0-dev
+    openbox xfwm4 icewm metacity kwin-x11 kwin-style-breeze mutter dbus-daemon libxcb-xtest0-dev
     weston
     fonts-noto-color-emoji
     poppler-utils
