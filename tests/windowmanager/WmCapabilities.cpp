@@ -23,7 +23,7 @@ constexpr Row Rows[] = {
     {WindowManager::Icewm,    {true,      false, false, false,  false, false,   false,   true,     false}},
     {WindowManager::Metacity, {true,      false, false, true,   true,  true,    false,   false,    true}},
     {WindowManager::Kwin,     {true,      false, false, false,  true,  true,    false,   false,    true}},
-    {WindowManager::Mutter,   {true,      false, true,  true,   false, false,   false,   false,    true}},
+    {WindowManager::Mutter,   {true,      false, false, true,   false, false,   false,   false,    true}},
 };
 // clang-format on
 }  // namespace

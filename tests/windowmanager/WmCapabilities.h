@@ -21,7 +21,9 @@ struct WmCapabilities {
     // Raising a window, by a press or from minimised, brings the windows
     // transient for it up with it in the order they had among themselves,
     // the one raised last on top, and the windows transient for those
-    // with them (openbox; the others keep a flat order only).
+    // with them, the one raised last on top also where it is one of
+    // those (openbox; mutter keeps the order of the first but not of the
+    // second, the others neither).
     // Held by TransientWindows.RaisingAWindowKeepsItsTransientsOrderAsTheCapabilitiesSay.
     bool keepsTheOrderOfKeptWindows = false;
     // A program's request that its window ask for attention

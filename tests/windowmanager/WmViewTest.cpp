@@ -342,20 +342,27 @@ TEST_F(TransientWindows, MinimisingAWindowMinimisesItsTransientAsTheCapabilities
         << view.describe();
 }
 
-// Three transient windows, one of them pressed, then the window they are
-// transient for pressed (on its client area, on its caption), and that
-// window minimised and brought back: each time all three come up with it,
-// above it, and in the order they had among themselves (the one pressed
-// last on top) where WmCapabilities::keepsTheOrderOfKeptWindows says so.
+// Three transient windows and one transient for the second of them, one of
+// them pressed, then the window they are transient for pressed (on its
+// client area, on its caption), and that window minimised and brought back:
+// each time all three come up with it, above it, and, where
+// WmCapabilities::keepsTheOrderOfKeptWindows says so, in the order they had
+// among themselves, the one pressed last on top, also where that is the
+// window transient for a transient one (the others' window of a window
+// opened from another, "Enkelrader" of "Reducera").
 TEST_F(TransientWindows, RaisingAWindowKeepsItsTransientsOrderAsTheCapabilitiesSay)
 {
     const bool expected = sitrel::test::capabilities().keepsTheOrderOfKeptWindows;
     std::vector<OtherProgram*> kept{addTransient("Första", 320, 300), addTransient("Andra", 380, 360),
                                     addTransient("Tredje", 440, 420)};
+    OtherProgram* inner =
+        add(QRect(560, 520, 220, 140), {.name = "Inre", .transientFor = kept[1]->id(), .normalType = true});
     std::vector<OtherProgram*> order = kept;  // bottom to top, as the presses leave them
     ASSERT_TRUE(view.waitUntil([&] {
         return placeOf(kept[0]->id()) < placeOf(kept[1]->id()) && placeOf(kept[1]->id()) < placeOf(kept[2]->id());
     })) << view.describe();
+    // The windows in the order the presses left them, the inner one above
+    // the window it is transient for.
     const auto inOrder = [&] {
         int below = placeOf(owner->id());
         for (const OtherProgram* w : order) {
@@ -363,14 +370,15 @@ TEST_F(TransientWindows, RaisingAWindowKeepsItsTransientsOrderAsTheCapabilitiesS
                 return false;
             below = placeOf(w->id());
         }
-        return true;
+        return placeOf(inner->id()) > placeOf(kept[1]->id());
     };
     const struct {
         const char* what;
-        std::size_t pressed;  // the transient window pressed first
+        std::size_t pressed;  // the transient window pressed first (3: the inner one)
         std::function<void()> bringUp;
     } steps[] = {
         {"a press on its client area", 0, [&] { view.click(seen(*owner)); }},
+        {"a press on its client area after the inner window", 3, [&] { view.click(seen(*owner)); }},
         {"a press on its caption", 1,
          [&] {
              const std::optional<QPoint> spot = sitrel::test::captionSpot(view, owner->id());
@@ -388,7 +396,7 @@ TEST_F(TransientWindows, RaisingAWindowKeepsItsTransientsOrderAsTheCapabilitiesS
     bool keptAlways = true;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        OtherProgram* pressed = kept[step.pressed];
+        OtherProgram* pressed = step.pressed < kept.size() ? kept[step.pressed] : inner;
         view.click(seen(*pressed));
         ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == pressed->id(); })) << view.describe();
         // The one pressed on top (the others' order among themselves is
@@ -397,18 +405,25 @@ TEST_F(TransientWindows, RaisingAWindowKeepsItsTransientsOrderAsTheCapabilitiesS
         order = kept;
         std::sort(order.begin(), order.end(),
                   [&](const OtherProgram* a, const OtherProgram* b) { return placeOf(a->id()) < placeOf(b->id()); });
-        ASSERT_EQ(order.back(), pressed) << view.describe();
+        // (Its own transient window above it.)
+        const auto onTop = [&] {
+            for (const OtherProgram* w : {kept[0], kept[1], kept[2], inner})
+                if (w != pressed && !(w == inner && pressed == kept[1]) && placeOf(w->id()) > placeOf(pressed->id()))
+                    return false;
+            return true;
+        };
+        ASSERT_TRUE(onTop()) << view.describe();
         ASSERT_TRUE(inOrder()) << view.describe();
         step.bringUp();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == owner->id(); })) << view.describe();
-        for (const OtherProgram* w : kept)
+        for (const OtherProgram* w : {kept[0], kept[1], kept[2], inner})
             EXPECT_GT(placeOf(w->id()), placeOf(owner->id())) << view.describe();
-        keptAlways &= inOrder();
+        keptAlways &= inOrder() && onTop();
         seenOrders += std::string("\n") + step.what + ": " + view.describe();
     }
-    // The capability also asks for the windows transient for these in
-    // turn, which only openbox keeps in order: held here where claimed.
+    // Held where claimed (xfwm4 keeps it with these windows now and then,
+    // and is not claimed to).
     if (expected) {
         EXPECT_TRUE(keptAlways) << seenOrders;
     }
