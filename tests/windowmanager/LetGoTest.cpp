@@ -7,6 +7,7 @@
 // And whether a window is on the screen (Desktop::onTheScreen), read as the
 // window manager has it.
 #include "platform/windows/Desktop.h"
+#include "platform/windows/DesktopChoice.h"
 #include "XDesktop.h"
 
 #include <QApplication>

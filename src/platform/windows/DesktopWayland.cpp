@@ -1,8 +1,8 @@
 #include "platform/windows/DesktopWayland.h"
 
-#include "platform/windows/Application.h"
 #include "platform/windows/Desktop.h"
 #include "platform/windows/Form.h"
+#include "platform/windows/PlayerInput.h"
 
 #include <QApplication>
 #include <QGuiApplication>

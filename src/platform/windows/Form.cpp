@@ -4,6 +4,8 @@
 #include "platform/text/Style.h"
 #include "platform/windows/Application.h"
 #include "platform/windows/Desktop.h"
+#include "platform/windows/DesktopChoice.h"
+#include "platform/windows/PlayerInput.h"
 #include "platform/windows/WindowModel.h"
 
 #include <QApplication>

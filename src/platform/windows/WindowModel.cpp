@@ -1,7 +1,8 @@
 #include "platform/windows/WindowModel.h"
 
-#include "platform/windows/Application.h"
 #include "platform/windows/Desktop.h"
+#include "platform/windows/DesktopChoice.h"
+#include "platform/windows/PlayerInput.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,6 +3,7 @@
 // offscreen, with the real window model, which parent each window gets. (The
 // windows natively under weston: tests/wayland.)
 #include "platform/windows/Desktop.h"
+#include "platform/windows/DesktopChoice.h"
 #include "platform/windows/DesktopWayland.h"
 #include "platform/windows/Form.h"
 #include "support/TestSupport.h"

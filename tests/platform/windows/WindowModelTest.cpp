@@ -2,6 +2,7 @@
 // model asks of it and says who has the keyboard as the test sets it.
 #include "platform/windows/Controls.h"
 #include "platform/windows/Desktop.h"
+#include "platform/windows/DesktopChoice.h"
 #include "platform/windows/Form.h"
 #include "platform/windows/WindowModel.h"
 #include "support/TestSupport.h"
