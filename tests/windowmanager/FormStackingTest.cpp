@@ -6,17 +6,22 @@
 #include "ModalWatch.h"
 #include "Spots.h"
 #include "XDesktop.h"
+#include "XServer.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+#include <xcb/xcb.h>
 
 using namespace sitrel::platform;
 using sitrel::test::capabilities;
@@ -304,6 +309,60 @@ TEST_F(FormStacking, AWindowThePlayerMinimisedStaysMinimisedThroughPressesIntoTh
     view.restore(a);
     EXPECT_TRUE(view.waitUntil([&] { return !view.state(xid(a)).iconic && view.isAbove(a, main.get()); }))
         << view.describe();
+}
+
+// A window the player minimised ("Startlistor") stays minimised when the
+// main window's button opens another window ("Textfil"): the new window
+// comes up above the main window with the keyboard, the minimised one
+// stays so until the player brings it back, and comes back above the main
+// window. (xfwm4 brings back every window a window keeps, minimised ones
+// too, when a program asks it to activate one of them: a window opened is
+// left to the window manager, which gives it the keyboard as it maps it.)
+TEST_F(FormStacking, AWindowThePlayerMinimisedStaysMinimisedWhenTheMainWindowOpensAnother)
+{
+    if (capabilities().minimisesTheParentWithATransient)
+        GTEST_SKIP() << "the window manager minimises the main window with the window it keeps";
+    Form* lists = addModeless(QStringLiteral("TStartlistor"), 320, 700);
+    Form* text = addModeless(QStringLiteral("TTextfil"), 700, 300);
+    QObject::connect(mainButton, &QPushButton::clicked, [text] { text->showModeless(); });
+    show(lists);
+    ASSERT_TRUE(minimisedOrRefused(view, xid(lists))) << view.describe();
+    ASSERT_TRUE(view.waitUntil([&] { return lists->isMinimized(); })) << view.describe();
+    const std::string before = view.describe();
+    view.click(centreOf(mainButton));
+    EXPECT_TRUE(view.waitUntil([&] {
+        return view.indexOf(text) >= 0 && view.activeWindow() == xid(text) && view.isAbove(text, main.get());
+    })) << view.describe();
+    EXPECT_TRUE(view.state(xid(lists)).iconic) << "before:\n" << before << "\nafter:\n" << view.describe();
+    view.restore(lists);
+    EXPECT_TRUE(view.waitUntil([&] {
+        return !view.state(xid(lists)).iconic && view.activeWindow() == xid(lists) && view.isAbove(lists, main.get());
+    })) << view.describe();
+}
+
+// A window opened comes up with the keyboard, and a press of the player's
+// on the main window right after (before the program has taken in that the
+// window is mapped) keeps the keyboard there: nothing of the program asks
+// for it back for the new window.
+TEST_F(FormStacking, APressElsewhereRightAfterAWindowComesUpKeepsTheKeyboardThere)
+{
+    Form* opener = addModeless(QStringLiteral("TReduceraF"), 420, 240);
+    Form* rows = addModeless(QStringLiteral("TSeenkelrader"), 760, 480);
+    show(opener);
+    ASSERT_TRUE(view.waitUntil([&] { return QApplication::activeWindow() == opener; })) << view.describe();
+    // Opened as its button opens it; what the program asked is sent, and
+    // the window manager maps the window and gives it the keyboard while
+    // the program's events wait.
+    rows->showModeless();
+    xcb_flush(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
+    ASSERT_TRUE(sitrel::test::pollUntil([&] { return view.activeWindow() == xid(rows); })) << view.describe();
+    const std::optional<QPoint> spot = sitrel::test::blankSpot(view, main.get());
+    ASSERT_TRUE(spot) << view.describe();
+    view.clickWithoutWaiting(*spot);
+    EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
+    EXPECT_TRUE(view.waitUntil([&] { return QApplication::activeWindow() == main.get(); })) << view.describe();
+    EXPECT_EQ(view.activeWindow(), xid(main.get())) << view.describe();
+    EXPECT_TRUE(view.isAbove(rows, opener) && view.isAbove(opener, main.get())) << view.describe();
 }
 
 // A modal window's minimise is undone at once, and its opener stays.

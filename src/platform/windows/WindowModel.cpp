@@ -218,6 +218,8 @@ bool WindowModel::eventFilter(QObject* watched, QEvent* event)
 void WindowModel::exposed(const QWindow* window)
 {
     if (window->isExposed()) {
+        if (m_keyboard.shownNow && m_keyboard.shownNow->windowHandle() == window)
+            m_keyboard.shownNow = nullptr;
         std::erase_if(m_remappedUnseen,
                       [window](const QPointer<QWidget>& w) { return w.isNull() || w->windowHandle() == window; });
         for (const QPointer<QWidget>& f : m_keptWhileDown)
@@ -235,6 +237,8 @@ void WindowModel::shown(QWidget* window)
         boxOpening(window);
     else if (!boxes().empty())
         stepDown(window, false);
+    if (!window->isModal() && isForm(window))
+        m_keyboard.shownNow = window;
 }
 
 void WindowModel::hidden(QWidget* window)
@@ -370,6 +374,17 @@ void WindowModel::activate(QWidget* form)
     used(form);
     m_keyboard.activating = form;
     m_keyboard.pressesAtActivating = playerPresses();
+    // A window shown now (hidden before) is left to the window manager,
+    // which maps it on top and gives it the keyboard as it maps it (the
+    // toolkit names the player's last input as its user time): a request
+    // to activate it would reach the window manager only once it is mapped,
+    // after a press of the player's elsewhere meanwhile, and xfwm4 takes a
+    // request to activate or raise a window as one to bring back every
+    // window kept with it, those the player minimised too.
+    if (m_keyboard.shownNow == form) {
+        m_keyboard.shownNow = nullptr;
+        return;
+    }
     form->raise();
     form->activateWindow();
 }

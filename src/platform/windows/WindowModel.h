@@ -54,8 +54,9 @@ public:
     // at those the toolkit tells, see eventFilter): the form layer performs
     // nothing of it itself.
     // The program brings the form to the player (shown or brought back from
-    // minimised): raised and made active, and, mapped anew before the
-    // desktop made it active, given the keyboard once mapped.
+    // minimised): raised and made active (shown from hidden, the window
+    // manager does both as it maps it), and, mapped anew before the desktop
+    // made it active, given the keyboard once mapped.
     void activate(QWidget* form);
     // Shows a box: with the keyboard where the program had it as the box
     // opened, else asking for attention and leaving the keyboard where it is.
@@ -149,6 +150,7 @@ private:
         bool comingBack = false;                  // on its way back from a box answered
         QPointer<QWidget> activating;             // the form the program asked to make active, ...
         unsigned pressesAtActivating = 0;         // ... with the player's presses and keys then
+        QPointer<QWidget> shownNow;               // a modeless form shown, not yet in sight
         std::vector<QPointer<QWidget>> askedFor;  // boxes opened with it, not yet in sight
         QPointer<QWidget> boxOpenedWithIt;        // the last box opened with it
     } m_keyboard;
