@@ -299,6 +299,15 @@ void WindowModel::stateChanged(QWidget* window)
     // Minimised since: what the program asked for then is done with.
     if (window == m_keyboard.activating && window->isMinimized())
         m_keyboard.activating = nullptr;
+    // Minimised with the keyboard (the toolkit tells of the keyboard's
+    // going only after): it gets it back where the main window brings it
+    // back with it (openbox minimises the whole program with any window of
+    // it, and a task bar brings the program back by its main window).
+    if (window->isMinimized() && !window->isModal() && isForm(window) &&
+        (window == m_keyboard.lastWithIt || window == QApplication::activeWindow())) {
+        m_keyboard.minimisedWithIt = window;
+        m_keyboard.pressesAtMinimised = playerPresses();
+    }
     // Looked at once the window manager's other changes of the same request
     // are taken in (it makes them together): only what it left is done here.
     if (!window->isModal() && isForm(window))
@@ -363,6 +372,17 @@ void WindowModel::minimisedOrBack(QWidget* window)
     for (const QPointer<QWidget>& f : along)
         if (f && f->isVisible() && f->isMinimized() && openedFromIt(f))
             f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
+    // The main window back, and with it the window minimised with the
+    // keyboard (the player pressed nothing of the program's meanwhile): that
+    // one gets the keyboard back, not the main window the task bar named.
+    QWidget* had = m_keyboard.minimisedWithIt;
+    const bool mainBack = m_forms.mainForm && window == m_forms.mainForm();
+    if (mainBack)
+        m_keyboard.minimisedWithIt = nullptr;
+    if (mainBack && had && had != window && inSight(had) && playerPresses() == m_keyboard.pressesAtMinimised &&
+        boxes().empty() && desktop().onTheScreen(had) && desktop().programHasTheKeyboard() &&
+        !desktop().hasTheKeyboard(had))
+        desktop().giveTheKeyboard(had);
 }
 
 void WindowModel::activate(QWidget* form)

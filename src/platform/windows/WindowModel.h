@@ -151,6 +151,8 @@ private:
         QPointer<QWidget> activating;             // the form the program asked to make active, ...
         unsigned pressesAtActivating = 0;         // ... with the player's presses and keys then
         QPointer<QWidget> shownNow;               // a modeless form shown, not yet in sight
+        QPointer<QWidget> minimisedWithIt;        // the form minimised with it, ...
+        unsigned pressesAtMinimised = 0;          // ... with the player's presses and keys then
         std::vector<QPointer<QWidget>> askedFor;  // boxes opened with it, not yet in sight
         QPointer<QWidget> boxOpenedWithIt;        // the last box opened with it
     } m_keyboard;
