@@ -459,8 +459,7 @@ TEST_F(ProgramStacking, TheSingleRowListStaysAboveReduceraAfterPressesOnTheMainW
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(listAboveReducera()) << "after it was pressed";
 
-    ASSERT_TRUE(minimisedOrRefused(view, xid(Seenkelrader)) || !capabilities().minimisesEveryKeptWindow)
-        << view.describe();
+    ASSERT_TRUE(minimisedOrRefused(view, xid(Seenkelrader))) << view.describe();
     // Where "Reducera" went with it (openbox), from the task bar.
     if (capabilities().minimisesTheParentWithATransient)
         view.restore(Seenkelrader);

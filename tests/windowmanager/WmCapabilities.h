@@ -17,6 +17,7 @@ struct WmCapabilities {
     bool minimisesTransientsWithTheirParent = false;
     // Minimising a transient window minimises the window it is transient
     // for, and that one's other transients (openbox: the whole tree).
+    // Held by TransientWindows.MinimisingAWindowOfAChainTakesAlongAsTheCapabilitiesSay.
     bool minimisesTheParentWithATransient = false;
     // Raising a window, by a press or from minimised, brings the windows
     // transient for it up with it in the order they had among themselves,
@@ -33,10 +34,6 @@ struct WmCapabilities {
     // _NET_WM_STATE).
     // Held by PlainWindows.ARequestForAttentionShowsAsTheCapabilitiesSay.
     bool marksAttentionOnlyOnACoveredWindow = false;
-    // Every window transient for another can be minimised on its own
-    // request (xfwm4 refuses one that has transient windows of its own,
-    // icewm one without a minimise button or transient for a transient).
-    bool minimisesEveryKeptWindow = false;
     // A window whose minimise function its hints take away
     // (_MOTIF_WM_HINTS, as a window without a minimise button has) is
     // minimised all the same when asked (WM_CHANGE_STATE).

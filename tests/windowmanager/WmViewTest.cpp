@@ -342,6 +342,36 @@ TEST_F(TransientWindows, MinimisingAWindowMinimisesItsTransientAsTheCapabilities
         << view.describe();
 }
 
+// A chain of windows each transient for the one before (a window, one
+// opened from it, one opened from that), the last minimised, then the
+// middle one: each time the window minimised and the windows transient for
+// it go, and the windows it is transient for go too (up to the chain's top,
+// and so the whole chain) only where
+// WmCapabilities::minimisesTheParentWithATransient says so.
+TEST_F(TransientWindows, MinimisingAWindowOfAChainTakesAlongAsTheCapabilitiesSay)
+{
+    const bool parentToo = sitrel::test::capabilities().minimisesTheParentWithATransient;
+    OtherProgram* middle = add(QRect(300, 260, 260, 180), {.name = "Mitten", .transientFor = owner->id(), .normalType = true});
+    OtherProgram* last = add(QRect(420, 360, 260, 180), {.name = "Sist", .transientFor = middle->id(), .normalType = true});
+    const std::vector<OtherProgram*> chain{owner, middle, last};
+    for (std::size_t minimised : {std::size_t(2), std::size_t(1)}) {
+        SCOPED_TRACE(minimised == 2 ? "the last minimised" : "the middle one minimised");
+        view.minimise(chain[minimised]->id());
+        const auto goes = [&](std::size_t i) { return i >= minimised || parentToo; };
+        EXPECT_TRUE(view.waitUntil([&] {
+            for (std::size_t i = 0; i < chain.size(); ++i)
+                if (view.state(chain[i]->id()).iconic != goes(i))
+                    return false;
+            return true;
+        })) << view.describe();
+        for (OtherProgram* w : chain)
+            view.restore(w->id());
+        ASSERT_TRUE(view.waitUntil([&] {
+            return std::none_of(chain.begin(), chain.end(), [&](const OtherProgram* w) { return view.state(w->id()).iconic; });
+        })) << view.describe();
+    }
+}
+
 // Three transient windows and one transient for the second of them, one of
 // them pressed, then the window they are transient for pressed (on its
 // client area, on its caption), and that window minimised and brought back:
