@@ -17,8 +17,9 @@
 // - a key typed while another program has the keyboard goes there;
 // - a box answered leaves the keyboard in the program, where a window of it
 //   is in sight;
-// - minimising a window takes along only the windows it keeps (under
-//   openbox the whole program), and a modal window is never left minimised;
+// - minimising a window takes along the windows it keeps and only those
+//   (under openbox the whole program), and a modal window is never left
+//   minimised;
 // - the window with the keyboard lies on top of the program's windows, the
 //   windows it keeps above it;
 // - every window lies within the screen.
@@ -699,12 +700,24 @@ private:
                     return id == xid(V65x) || keeps(formOfId(id), f);
             return false;
         };
+        // What goes along goes (the program takes along what the window
+        // manager leaves, a look after the window manager's change).
+        if (!box || xid(box) != id)
+            if (m_view.state(id).iconic)
+                m_view.waitUntil([&] {
+                    for (unsigned w : m_view.stacking())
+                        if (w != id && before.count(w) && !before[w] && goesAlong(w) && !m_view.state(w).iconic)
+                            return false;
+                    return true;
+                });
         for (unsigned w : m_view.stacking()) {
             const bool now = m_view.state(w).iconic;
             if (w == id && box && xid(box) == id && now)
                 fail(what, "the modal window stays minimised");
             if (w != id && before.count(w) && before[w] != now && !(now && goesAlong(w)))
                 fail(what, nameOfId(w) + (now ? " was minimised with it" : " came back with it"));
+            if (w != id && before.count(w) && !before[w] && !now && goesAlong(w) && m_view.state(id).iconic)
+                fail(what, nameOfId(w) + " stayed in sight");
         }
         m_lastPressed = nullptr;
         return true;
@@ -1017,7 +1030,12 @@ struct RandomSessionBase {
         ReduceraF->showModeless();
         typeStakesForTenRandomRows();
         TReduceraF& w = *ReduceraF;
+        // The build draws until it has the rows asked for or the player
+        // stops it: where the marks an earlier session of the process left
+        // make the rows impossible to have, the player stops it.
+        platform::setStopAtPollForTests(DrawsBeforeThePlayerStops);
         w.KonstrueraknappClick();
+        platform::setStopAtPollForTests(0);
         ASSERT_EQ(EnkelraderFinns, 1);
         ReduceraF->closeForm();
         ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(ReduceraF) < 0; })) << view.describe();
