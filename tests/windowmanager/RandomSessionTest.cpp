@@ -734,7 +734,17 @@ private:
         const unsigned id = any(candidates);
         what = "bring back " + nameOfId(id);
         m_lastPressed = nullptr;
+        std::vector<Form*> minimised;
+        for (Form* f : modelessForms())
+            if (xid(f) != id && iconic(f))
+                minimised.push_back(f);
         m_view.restore(id);
+        // Those mutter brought back with it, where it left them under their
+        // keeper in the server's order (its rule: the capability's).
+        if (capabilities().stacksWindowsBroughtBackWithTheWindowUnderTheirKeeper)
+            for (Form* f : minimised)
+                if (!iconic(f))
+                    m_leftUnder.insert(f);
         return true;
     }
 
@@ -821,6 +831,9 @@ private:
         // The window used last, as the player sees it: the modeless window
         // with the keyboard after the step.
         const unsigned active = m_view.activeWindow();
+        // A window brought back under its keeper goes where the rules keep
+        // it once it has the keyboard, or is minimised or closed.
+        std::erase_if(m_leftUnder, [&](const QWidget* w) { return !shown(w) || iconic(w) || xid(w) == active; });
         for (Form* f : modelessForms())
             if (xid(f) == active) {
                 std::erase(m_used, f);
@@ -914,7 +927,7 @@ private:
 
         for (QWidget* w : program) {
             auto* f = qobject_cast<Form*>(w);
-            if (!f || f == main || isModal(f))
+            if (!f || f == main || isModal(f) || m_leftUnder.count(f))
                 continue;
             // Every modeless window above the main window.
             if (mainUp && place(f) < place(main))
@@ -996,6 +1009,7 @@ private:
     std::map<const Form*, const Form*> m_openedBy;
     std::vector<QPointer<Form>> m_used;
     std::vector<QPointer<QWidget>> m_boxesSeen;
+    std::set<const QWidget*> m_leftUnder;  // brought back with another, under their keeper (mutter)
     const QWidget* m_lastPressed = nullptr;
     std::vector<std::string> m_log;
     std::string m_failure;

@@ -48,6 +48,15 @@ struct WmCapabilities {
     // QuickSwitchToUrgent).
     // Held by WmViewHelpers.AWindowItsProgramRaisesTakesTheKeyboardAsTheCapabilitiesSay.
     bool asksAttentionForAWindowItsProgramRaises = false;
+    // Bringing back from the task bar a window transient for a minimised
+    // window, which brings that window back and the other windows
+    // transient for it, leaves those others under that window in the X
+    // server's order, now and then for good (mutter: the order it sends the
+    // server goes wrong, though it draws them above it, so a press on one
+    // where that window lies under it may reach that window).
+    // Held, where not claimed, by
+    // TransientWindows.BringingBackAWindowWhoseOwnerIsMinimisedKeepsTheOthersAboveItAsTheCapabilitiesSay.
+    bool stacksWindowsBroughtBackWithTheWindowUnderTheirKeeper = false;
     // A window mapped as staying on top (_NET_WM_STATE_ABOVE set before it
     // is mapped) stops staying on top when its program asks
     // (_NET_WM_STATE remove).

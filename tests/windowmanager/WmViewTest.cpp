@@ -372,6 +372,32 @@ TEST_F(TransientWindows, MinimisingAWindowOfAChainTakesAlongAsTheCapabilitiesSay
     }
 }
 
+// Two windows transient for a window, that window minimised (they go with
+// it), and the second brought back from the task bar: it comes back with
+// the keyboard; where the window manager brings back the window it is
+// transient for and the other one with it (all but kwin), the other lies
+// above that window, unless
+// WmCapabilities::stacksWindowsBroughtBackWithTheWindowUnderTheirKeeper
+// says it may leave it under that one.
+TEST_F(TransientWindows, BringingBackAWindowWhoseOwnerIsMinimisedKeepsTheOthersAboveItAsTheCapabilitiesSay)
+{
+    OtherProgram* first = add(QRect(150, 130, 420, 300), {.name = "Första", .transientFor = owner->id(), .normalType = true});
+    OtherProgram* second = add(QRect(300, 300, 300, 150), {.name = "Andra", .transientFor = owner->id(), .normalType = true});
+    view.minimise(owner->id());
+    ASSERT_TRUE(view.waitUntil([&] {
+        return view.state(owner->id()).iconic && view.state(first->id()).iconic && view.state(second->id()).iconic;
+    })) << view.describe();
+    view.restore(second->id());
+    EXPECT_TRUE(view.waitUntil([&] {
+        return !view.state(second->id()).iconic && view.activeWindow() == second->id() &&
+               placeOf(second->id()) > placeOf(owner->id());
+    })) << view.describe();
+    const bool allBack = !view.state(owner->id()).iconic && !view.state(first->id()).iconic;
+    if (allBack && !sitrel::test::capabilities().stacksWindowsBroughtBackWithTheWindowUnderTheirKeeper) {
+        EXPECT_GT(placeOf(first->id()), placeOf(owner->id())) << view.describe();
+    }
+}
+
 // Three transient windows and one transient for the second of them, one of
 // them pressed, then the window they are transient for pressed (on its
 // client area, on its caption), and that window minimised and brought back:
