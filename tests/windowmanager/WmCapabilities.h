@@ -57,6 +57,15 @@ struct WmCapabilities {
     // Held, where not claimed, by
     // TransientWindows.BringingBackAWindowWhoseOwnerIsMinimisedKeepsTheOthersAboveItAsTheCapabilitiesSay.
     bool stacksWindowsBroughtBackWithTheWindowUnderTheirKeeper = false;
+    // A window minimised before the window it is transient for comes back
+    // when that one does (openbox, xfwm4, kwin).
+    // Held by TransientWindows.AWindowMinimisedBeforeStaysMinimisedAsTheCapabilitiesSay.
+    bool bringsBackAWindowMinimisedBeforeWithItsKeeper = false;
+    // A window minimised comes back when another window transient for the
+    // same window, or that window itself, is activated, by any program's
+    // request or a task bar's, or brought back (openbox, xfwm4).
+    // Held by TransientWindows.AWindowMinimisedBeforeStaysMinimisedAsTheCapabilitiesSay.
+    bool bringsBackAMinimisedWindowAtAnActivationBesideIt = false;
     // A window mapped as staying on top (_NET_WM_STATE_ABOVE set before it
     // is mapped) stops staying on top when its program asks
     // (_NET_WM_STATE remove).

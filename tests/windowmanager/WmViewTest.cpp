@@ -809,3 +809,90 @@ TEST_F(PlainWindows, ABoxWithoutTheModalStateBroughtBackLeavesTheWindowThePlayer
     xcb_flush(c);
     ASSERT_TRUE(view.waitUntil([&] { return !view.state(mainWindow).managed; })) << view.describe();
 }
+
+// A window minimised before others, alone: it comes back with the window
+// it is transient for (that one minimised after it and brought back from
+// the task bar; the main window likewise) only where
+// WmCapabilities::bringsBackAWindowMinimisedBeforeWithItsKeeper says so,
+// and with another window transient for the same window, brought back or
+// activated (as a program asks, or a task bar), only where
+// WmCapabilities::bringsBackAMinimisedWindowAtAnActivationBesideIt says so.
+// Under openbox a minimise takes the whole tree: the window is minimised
+// before with the others, and comes back with them.
+TEST_F(TransientWindows, AWindowMinimisedBeforeStaysMinimisedAsTheCapabilitiesSay)
+{
+    const sitrel::test::WmCapabilities can = sitrel::test::capabilities();
+    enum class Then { KeeperBack, MainBack, BesideBack, BesideActivated, KeeperActivated };
+    const struct {
+        const char* what;
+        Then then;
+        bool comesBack;
+    } cases[] = {
+        {"the window it is transient for minimised and brought back", Then::KeeperBack,
+         can.bringsBackAWindowMinimisedBeforeWithItsKeeper},
+        {"the main window minimised and brought back", Then::MainBack,
+         can.bringsBackAWindowMinimisedBeforeWithItsKeeper},
+        {"another window beside it minimised and brought back", Then::BesideBack,
+         can.bringsBackAMinimisedWindowAtAnActivationBesideIt},
+        {"another window beside it activated as its program asks", Then::BesideActivated,
+         can.bringsBackAMinimisedWindowAtAnActivationBesideIt},
+        {"the window it is transient for activated as its program asks", Then::KeeperActivated,
+         can.bringsBackAMinimisedWindowAtAnActivationBesideIt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The main window (the fixture's owner), a window transient for it,
+        // and two transient for that one: the first minimised before.
+        OtherProgram* keeper =
+            add(QRect(300, 200, 500, 400), {.name = "Hållare", .transientFor = owner->id(), .normalType = true});
+        OtherProgram* first =
+            add(QRect(360, 260, 220, 140), {.name = "Första", .transientFor = keeper->id(), .normalType = true});
+        OtherProgram* beside =
+            add(QRect(520, 420, 220, 140), {.name = "Bredvid", .transientFor = keeper->id(), .normalType = true});
+        view.click(seen(*beside));
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == beside->id(); })) << view.describe();
+        view.minimise(first->id());
+        ASSERT_TRUE(view.waitUntil([&] { return view.state(first->id()).iconic; })) << view.describe();
+        // (openbox takes all along: all are brought back before the step.)
+        for (const OtherProgram* w : {owner, keeper, beside})
+            if (view.state(w->id()).iconic)
+                view.restore(w->id());
+        ASSERT_TRUE(view.waitUntil([&] {
+            return !view.state(owner->id()).iconic && !view.state(keeper->id()).iconic &&
+                   !view.state(beside->id()).iconic;
+        })) << view.describe();
+        view.minimise(first->id());
+        ASSERT_TRUE(view.waitUntil([&] { return view.state(first->id()).iconic; })) << view.describe();
+        const Asking program;
+        const auto minimiseAndBringBack = [&](const OtherProgram* w) {
+            view.minimise(w->id());
+            ASSERT_TRUE(view.waitUntil([&] { return view.state(w->id()).iconic; })) << view.describe();
+            view.restore(w->id());
+            ASSERT_TRUE(view.waitUntil([&] { return !view.state(w->id()).iconic; })) << view.describe();
+        };
+        switch (c.then) {
+        case Then::KeeperBack:
+            minimiseAndBringBack(keeper);
+            break;
+        case Then::MainBack:
+            minimiseAndBringBack(owner);
+            break;
+        case Then::BesideBack:
+            minimiseAndBringBack(beside);
+            break;
+        case Then::BesideActivated:
+            program.send(beside->id(), "_NET_ACTIVE_WINDOW", {1, 0, 0});
+            break;
+        case Then::KeeperActivated:
+            program.send(keeper->id(), "_NET_ACTIVE_WINDOW", {1, 0, 0});
+            break;
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        view.settle();
+        EXPECT_EQ(!view.state(first->id()).iconic, c.comesBack) << view.describe();
+        windows.pop_back();
+        windows.pop_back();
+        windows.pop_back();
+        view.settle();
+    }
+}
