@@ -701,22 +701,27 @@ private:
             return false;
         };
         // What goes along goes (the program takes along what the window
-        // manager leaves, a look after the window manager's change).
+        // manager leaves, a look after the window manager's change); a box
+        // comes back at once.
+        const auto mustGo = [&](unsigned w) {
+            const std::vector<Form*> forms = modelessForms();
+            return w != id && before.count(w) && !before[w] && goesAlong(w) && m_view.state(id).iconic &&
+                   std::any_of(forms.begin(), forms.end(), [w](const Form* f) { return xid(f) == w; });
+        };
         if (!box || xid(box) != id)
-            if (m_view.state(id).iconic)
-                m_view.waitUntil([&] {
-                    for (unsigned w : m_view.stacking())
-                        if (w != id && before.count(w) && !before[w] && goesAlong(w) && !m_view.state(w).iconic)
-                            return false;
-                    return true;
-                });
+            m_view.waitUntil([&] {
+                for (unsigned w : m_view.stacking())
+                    if (mustGo(w) && !m_view.state(w).iconic)
+                        return false;
+                return true;
+            });
         for (unsigned w : m_view.stacking()) {
             const bool now = m_view.state(w).iconic;
             if (w == id && box && xid(box) == id && now)
                 fail(what, "the modal window stays minimised");
             if (w != id && before.count(w) && before[w] != now && !(now && goesAlong(w)))
                 fail(what, nameOfId(w) + (now ? " was minimised with it" : " came back with it"));
-            if (w != id && before.count(w) && !before[w] && !now && goesAlong(w) && m_view.state(id).iconic)
+            if (!now && mustGo(w))
                 fail(what, nameOfId(w) + " stayed in sight");
         }
         m_lastPressed = nullptr;
