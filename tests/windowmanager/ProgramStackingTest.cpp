@@ -459,7 +459,10 @@ TEST_F(ProgramStacking, TheSingleRowListStaysAboveReduceraAfterPressesOnTheMainW
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(listAboveReducera()) << "after it was pressed";
 
-    ASSERT_TRUE(minimisedOrRefused(view, xid(Seenkelrader))) << view.describe();
+    // (A window without a minimise button stays where the window manager
+    // minimises no such window: icewm, mutter.)
+    ASSERT_TRUE(minimisedOrRefused(view, xid(Seenkelrader)) || !view.minimisable(xid(Seenkelrader)))
+        << view.describe();
     // Where "Reducera" went with it (openbox), from the task bar.
     if (capabilities().minimisesTheParentWithATransient)
         view.restore(Seenkelrader);
