@@ -604,8 +604,8 @@ TEST_F(FormStacking, AWindowWhoseOpenerIsMinimisedStaysAboveTheMainWindow)
     ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(rows)).iconic; })) << view.describe();
     view.restore(rows);
     const auto inSightAboveMain = [&] {
-        return !view.state(xid(rows)).iconic && !view.state(xid(main.get())).iconic &&
-               view.isAbove(rows, main.get()) && (view.state(xid(opener)).iconic || view.isAbove(rows, opener));
+        return !view.state(xid(rows)).iconic && !view.state(xid(main.get())).iconic && view.isAbove(rows, main.get()) &&
+               (view.state(xid(opener)).iconic || view.isAbove(rows, opener));
     };
     ASSERT_TRUE(view.waitUntil([&] { return inSightAboveMain() && view.activeWindow() == xid(rows); }))
         << view.describe();

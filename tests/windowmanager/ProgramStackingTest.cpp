@@ -461,8 +461,7 @@ TEST_F(ProgramStacking, TheSingleRowListStaysAboveReduceraAfterPressesOnTheMainW
 
     // (A window without a minimise button stays where the window manager
     // minimises no such window: icewm, mutter.)
-    ASSERT_TRUE(minimisedOrRefused(view, xid(Seenkelrader)) || !view.minimisable(xid(Seenkelrader)))
-        << view.describe();
+    ASSERT_TRUE(minimisedOrRefused(view, xid(Seenkelrader)) || !view.minimisable(xid(Seenkelrader))) << view.describe();
     // Where "Reducera" went with it (openbox), from the task bar.
     if (capabilities().minimisesTheParentWithATransient)
         view.restore(Seenkelrader);

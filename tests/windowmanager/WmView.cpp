@@ -331,8 +331,7 @@ std::vector<QRect> WmView::captionButtons(unsigned window) const
             xcb_translate_coordinates_reply_t* p = xcb_translate_coordinates_reply(m_c, places[i], nullptr);
             if (a && g && p && a->map_state == XCB_MAP_STATE_VIEWABLE) {
                 const QRect r(p->dst_x, p->dst_y, g->width, g->height);
-                if (r.intersects(band) && r.width() <= 2 * top && r.height() <= top && r.width() > 1 &&
-                    r.height() > 1)
+                if (r.intersects(band) && r.width() <= 2 * top && r.height() <= top && r.width() > 1 && r.height() > 1)
                     buttons.push_back(r);
             }
             free(a);
@@ -617,9 +616,8 @@ std::string WmView::describeNaming(const std::function<std::string(unsigned)>& n
         std::string ownerName;
         if (transient)
             ownerName = owner[0] == m_root ? "the root" : name(owner[0]);
-        s << "\n  " << name(w) << (dialog ? " [dialog]" : "")
-          << (transient ? " [transient for " + ownerName + "]" : "") << (st.above ? " [stays on top]" : "")
-          << (st.modal ? " [modal]" : "") << (st.iconic ? " [minimised]" : "")
+        s << "\n  " << name(w) << (dialog ? " [dialog]" : "") << (transient ? " [transient for " + ownerName + "]" : "")
+          << (st.above ? " [stays on top]" : "") << (st.modal ? " [modal]" : "") << (st.iconic ? " [minimised]" : "")
           << (st.attention ? " [asks for attention]" : "") << (w == active ? " [active]" : "");
         const QRect f = frameOf(w);
         if (f.isValid())

@@ -351,8 +351,10 @@ TEST_F(TransientWindows, MinimisingAWindowMinimisesItsTransientAsTheCapabilities
 TEST_F(TransientWindows, MinimisingAWindowOfAChainTakesAlongAsTheCapabilitiesSay)
 {
     const bool parentToo = sitrel::test::capabilities().minimisesTheParentWithATransient;
-    OtherProgram* middle = add(QRect(300, 260, 260, 180), {.name = "Mitten", .transientFor = owner->id(), .normalType = true});
-    OtherProgram* last = add(QRect(420, 360, 260, 180), {.name = "Sist", .transientFor = middle->id(), .normalType = true});
+    OtherProgram* middle =
+        add(QRect(300, 260, 260, 180), {.name = "Mitten", .transientFor = owner->id(), .normalType = true});
+    OtherProgram* last =
+        add(QRect(420, 360, 260, 180), {.name = "Sist", .transientFor = middle->id(), .normalType = true});
     const std::vector<OtherProgram*> chain{owner, middle, last};
     for (std::size_t minimised : {std::size_t(2), std::size_t(1)}) {
         SCOPED_TRACE(minimised == 2 ? "the last minimised" : "the middle one minimised");
@@ -367,7 +369,8 @@ TEST_F(TransientWindows, MinimisingAWindowOfAChainTakesAlongAsTheCapabilitiesSay
         for (OtherProgram* w : chain)
             view.restore(w->id());
         ASSERT_TRUE(view.waitUntil([&] {
-            return std::none_of(chain.begin(), chain.end(), [&](const OtherProgram* w) { return view.state(w->id()).iconic; });
+            return std::none_of(chain.begin(), chain.end(),
+                                [&](const OtherProgram* w) { return view.state(w->id()).iconic; });
         })) << view.describe();
     }
 }
@@ -381,8 +384,10 @@ TEST_F(TransientWindows, MinimisingAWindowOfAChainTakesAlongAsTheCapabilitiesSay
 // says it may leave it under that one.
 TEST_F(TransientWindows, BringingBackAWindowWhoseOwnerIsMinimisedKeepsTheOthersAboveItAsTheCapabilitiesSay)
 {
-    OtherProgram* first = add(QRect(150, 130, 420, 300), {.name = "Första", .transientFor = owner->id(), .normalType = true});
-    OtherProgram* second = add(QRect(300, 300, 300, 150), {.name = "Andra", .transientFor = owner->id(), .normalType = true});
+    OtherProgram* first =
+        add(QRect(150, 130, 420, 300), {.name = "Första", .transientFor = owner->id(), .normalType = true});
+    OtherProgram* second =
+        add(QRect(300, 300, 300, 150), {.name = "Andra", .transientFor = owner->id(), .normalType = true});
     view.minimise(owner->id());
     ASSERT_TRUE(view.waitUntil([&] {
         return view.state(owner->id()).iconic && view.state(first->id()).iconic && view.state(second->id()).iconic;

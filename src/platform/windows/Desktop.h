@@ -32,7 +32,9 @@ public:
     virtual void keepAboveAgain(QWidget* window, QWidget* keeper, std::function<void()> mapped) = 0;
     // Before a box (a modal window) is mapped: above every window of the
     // program and no higher, or, opened from a box, above that one.
-    virtual void keepAboveTheProgram(QWidget* box, QWidget* outerBox) = 0;
+    // `window` is the window it belongs to, for a desktop that can state
+    // no more than a window's parent (Wayland's).
+    virtual void keepAboveTheProgram(QWidget* box, QWidget* outerBox, QWidget* window) = 0;
     // The box is hidden: the window's own settings stand again.
     virtual void boxClosed(QWidget* box) = 0;
     // Runs `then` once the window manager has let the hidden box go, and so

@@ -27,6 +27,8 @@
 namespace sitrel::platform {
 
 namespace {
+unsigned g_letGoLooks = 0;  // the looks whether a window was let go, so far
+
 xcb_connection_t* x11()
 {
     auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -245,7 +247,7 @@ public:
             mapWhenLetGo(window, id, std::move(mapped));
     }
 
-    void keepAboveTheProgram(QWidget* box, QWidget* outerBox) override
+    void keepAboveTheProgram(QWidget* box, QWidget* outerBox, QWidget*) override
     {
         m_kept.erase(box);
         if (!box->testAttribute(Qt::WA_WState_Created))
@@ -539,6 +541,7 @@ private:
         QElapsedTimer waited;
         waited.start();
         QObject::connect(timer, &QTimer::timeout, context, [timer, id, waited, then = std::move(then)] {
+            ++g_letGoLooks;
             xcb_connection_t* c = x11();
             if (c && waited.elapsed() < CeilingMs && managed(c, id)) {
                 timer->setInterval(LookEveryMs);
@@ -604,10 +607,7 @@ private:
     // normal or iconic, or, for a window the toolkit destroyed already
     // (which has no WM_STATE to read), still among the window manager's
     // clients (_NET_CLIENT_LIST).
-    static bool managed(xcb_connection_t* c, xcb_window_t id)
-    {
-        return wmStateOf(c, id) != 0 || listedAsClient(c, id);
-    }
+    static bool managed(xcb_connection_t* c, xcb_window_t id) { return wmStateOf(c, id) != 0 || listedAsClient(c, id); }
 
     static bool listedAsClient(xcb_connection_t* c, xcb_window_t id)
     {
@@ -791,5 +791,7 @@ Desktop& x11Desktop()
     static SystemDesktop* system = new SystemDesktop;  // lives as long as the program
     return *system;
 }
+
+unsigned letGoLooksForTests() { return g_letGoLooks; }
 
 }  // namespace sitrel::platform

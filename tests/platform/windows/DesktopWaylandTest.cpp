@@ -5,6 +5,7 @@
 #include "platform/windows/Desktop.h"
 #include "platform/windows/DesktopChoice.h"
 #include "platform/windows/DesktopWayland.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/windows/Form.h"
 #include "support/TestSupport.h"
 
@@ -19,8 +20,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 using namespace sitrel::platform;
+using sitrel::test::closeTheBoxRunning;
+using sitrel::test::DialogsShown;
 using sitrel::test::settle;
 
 namespace {
@@ -117,6 +121,45 @@ TEST_F(DesktopWaylandTest, EveryWindowsParentIsTheWindowTheRulesName)
     std::string alone;
     runBox(QStringLiteral("Alone"), [&](QMessageBox& box) { alone = parentOf(&box); });
     EXPECT_EQ(alone, "Main");
+}
+
+// A box opened by a press on the main window has the main window as its
+// parent, also where another window is still the active one as the press is
+// handled (the compositor's word that the window pressed is active may
+// come later): a box of the dialogs and a modal window alike.
+TEST_F(DesktopWaylandTest, ABoxOpenedByAPressHasTheWindowPressedAsItsParent)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form fill(QStringLiteral("Fill"), 200, 100);
+    lists.showModeless();
+    auto* button = new QPushButton(QStringLiteral("0"), main.client());
+    button->show();
+    std::string parent;
+    std::function<void()> open;
+    QObject::connect(button, &QPushButton::clicked, [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            parent = parentOf(box);
+            closeTheBoxRunning();
+        });
+        open();
+    });
+    const DialogsShown shown;
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a question", [] { askYesNo(QStringLiteral("Ska alla rader nollställas?")); }},
+        {"a modal window", [&] { fill.showModal(); }},
+    };
+    for (const auto& [what, opening] : cases) {
+        SCOPED_TRACE(what);
+        use(&lists);
+        ASSERT_EQ(QApplication::activeWindow(), &lists);
+        parent.clear();
+        open = opening;
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(parent, "Main");
+    }
 }
 
 }  // namespace
