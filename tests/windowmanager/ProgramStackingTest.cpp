@@ -745,7 +745,8 @@ TEST_F(VersionAnswerStacking, TheVersionAnswerLeavesTheKeyboardInAnotherProgramW
 // markerar …" along and leaves the others (under openbox the whole program
 // goes); brought back from the task bar, "Startlistor" comes back with
 // "Hur man markerar …" above it, both above the main window, "Startlistor"
-// with the keyboard, the others as they were.
+// with the keyboard, the others as they were (under openbox the program
+// comes back as it was, "Textfil" with the keyboard).
 TEST_F(ProgramStacking, AWindowMinimisedWithItsOpenerComesBackWithIt)
 {
     openStartLists();
@@ -759,7 +760,11 @@ TEST_F(ProgramStacking, AWindowMinimisedWithItsOpenerComesBackWithIt)
         << where(view);
     const std::string before = where(view);
     ASSERT_TRUE(minimisedOrRefused(view, xid(Data))) << where(view);
+    // Under openbox the whole program goes, and comes back as it was: the
+    // keyboard in the window that had it ("Textfil"), above "Startlistor";
+    // elsewhere "Startlistor" comes back with the keyboard.
     const bool wholeProgram = capabilities().minimisesTheParentWithATransient;
+    const QWidget* withTheKeyboard = wholeProgram ? static_cast<const QWidget*>(Textfil) : Data;
     EXPECT_TRUE(view.waitUntil([&] { return view.state(xid(Markeraflerah)).iconic; })) << where(view);
     for (const QWidget* w : {static_cast<const QWidget*>(V65x), static_cast<const QWidget*>(Textfil),
                              static_cast<const QWidget*>(ATGBrowser)})
@@ -772,8 +777,9 @@ TEST_F(ProgramStacking, AWindowMinimisedWithItsOpenerComesBackWithIt)
                                  static_cast<const QWidget*>(Markeraflerah)})
             if (view.state(xid(w)).iconic)
                 return false;
-        return view.activeWindow() == xid(Data) && view.isAbove(Markeraflerah, Data) && view.isAbove(Data, V65x) &&
-               view.isAbove(Textfil, V65x);
+        return view.activeWindow() == xid(withTheKeyboard) && view.isAbove(Markeraflerah, Data) &&
+               view.isAbove(Data, V65x) && view.isAbove(Textfil, V65x) &&
+               (!wholeProgram || view.isAbove(Textfil, Data));
     })) << "before:\n"
         << before << "\nminimised:\n"
         << minimised << "\nbrought back:\n"
