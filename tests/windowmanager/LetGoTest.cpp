@@ -195,11 +195,14 @@ TEST_F(LetGo, TheAdapterTellsAWindowMinimisedIsOffTheScreen)
     window->show();
     ASSERT_TRUE(view.waitUntil([&] { return xid(window.get()) && view.state(xid(window.get())).managed; }))
         << view.describe();
-    EXPECT_TRUE(sitrel::platform::desktop().onTheScreen(window.get()));
+    // (Managed comes before the frame is mapped: on the screen once it is.)
+    EXPECT_TRUE(view.waitUntil([&] { return sitrel::platform::desktop().onTheScreen(window.get()); }))
+        << view.describe();
     view.minimise(xid(window.get()));
     ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(window.get())).iconic; })) << view.describe();
     EXPECT_FALSE(sitrel::platform::desktop().onTheScreen(window.get())) << view.describe();
     view.restore(xid(window.get()));
     ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(window.get())).iconic; })) << view.describe();
-    EXPECT_TRUE(sitrel::platform::desktop().onTheScreen(window.get())) << view.describe();
+    EXPECT_TRUE(view.waitUntil([&] { return sitrel::platform::desktop().onTheScreen(window.get()); }))
+        << view.describe();
 }
