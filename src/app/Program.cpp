@@ -2,6 +2,7 @@
 
 #include "platform/text/Utf8.h"
 #include "core/Globals.h"
+#include "core/Versionskoll.h"
 #include "core/Windows.h"
 #include "app/Huvf.h"
 #include "app/WindowCreation.h"
@@ -12,11 +13,14 @@ namespace sitrel {
 
 using platform::qs;
 
+namespace {
+// The tables and windows exist once per started program; a second call
+// would create a second set of windows.
+bool started = false;
+}  // namespace
+
 void startProgram()
 {
-    // The tables and windows exist once per process; a second call would
-    // create a second set of windows.
-    static bool started = false;
     if (started)
         return;
     started = true;
@@ -25,6 +29,13 @@ void startProgram()
     QApplication::setApplicationName(qs(ProgramTitel));
     createWindows();
     V65x->show();
+}
+
+void endProgramForTests()
+{
+    stopVersionCheck();
+    destroyWindows();
+    started = false;
 }
 
 }  // namespace sitrel
