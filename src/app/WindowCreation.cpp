@@ -204,10 +204,16 @@ void destroyWindows()
     for (QWidget* w : QApplication::allWidgets())
         if (auto* form = qobject_cast<platform::Form*>(w); form && form != V65x)
             forms.emplace_back(form);
+    forms.emplace_back(static_cast<platform::Form*>(V65x));
+    // Hidden first, while every window is whole: a window with the keyboard
+    // tells its controls that they lose it, and their handlers read and
+    // write their own window.
+    for (const QPointer<platform::Form>& form : forms)
+        if (form)
+            form->hide();
+    // The main window last: the others place themselves relative to it.
     for (const QPointer<platform::Form>& form : forms)
         delete form.data();
-    // The main window last: the others place themselves relative to it.
-    delete V65x;
     clearWindowReferences();
 }
 
