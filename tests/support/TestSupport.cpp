@@ -4,12 +4,13 @@
 #include "platform/saves/FileIo.h"
 #include "platform/saves/SaveHooks.h"
 #include "platform/system/Shell.h"
-#include "platform/windows/Desktop.h"
+#include "platform/windows/DesktopChoice.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/windows/Form.h"
 #include "platform/windows/Poll.h"
+#include "platform/windows/Screen.h"
 #include "core/Versionskoll.h"
-#include "startlists/TeletextUpdate.h"
+#include "startlists/TeletextFetch.h"
 #include "app/Program.h"
 
 #include <QApplication>
