@@ -11,7 +11,7 @@
 // that the file may be half-written; that is said only of a file left so.
 #include "platform/saves/DataFolder.h"
 #include "platform/saves/LeftoverSweep.h"
-#include "platform/saves/RecoveryCopy.h"
+#include "platform/saves/RecoveryNotices.h"
 #include "platform/saves/TextFile.h"
 #include "platform/saves/WriterIdentity.h"
 #include "FuzzFiles.h"

@@ -2,10 +2,9 @@
 
 #include "platform/saves/CopyNotes.h"
 #include "platform/saves/DataFolder.h"
-#include "platform/saves/SaveHooks.h"
+#include "platform/saves/RecoveryNotices.h"
 #include "platform/saves/SaveLock.h"
 #include "platform/saves/WriterIdentity.h"
-#include "platform/text/CodePage.h"
 #include "platform/text/FilePath.h"
 #include "platform/text/SystemReason.h"
 
@@ -15,9 +14,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <sys/random.h>
 #include <unistd.h>
 #include <utility>
@@ -132,46 +129,6 @@ std::string headerLine(const Writer& w, const struct stat& folder, const struct 
     return h + " " + hexOf(name) + "\n";
 }
 
-thread_local LeftoverNoticeCatch* g_catch = nullptr;
-
-// Whether the player has not yet been told of this copy in this run.
-bool firstTelling(const std::string& folder, const std::string& copy)
-{
-    static std::mutex m;
-    static std::set<std::string> told;
-    std::lock_guard<std::mutex> lock(m);
-    return told.insert(folder + "/" + copy).second;
-}
-
-// A name from a folder, a copy's header or a note as a box may quote it:
-// cleaned like any text from outside (a path may be long; it is kept whole
-// up to the longest a path can be).
-std::string quoted(std::string_view name) { return boundedOutsideText(name, 4096); }
-
-// A notice goes to a caller that catches them (each time it reads), or else
-// once per copy and file in this run to the receiver.
-void notify(const std::string& file, const std::string& copy, const std::string& text, bool halfWritten)
-{
-    if (g_catch) {
-        g_catch->add(text, halfWritten);
-        return;
-    }
-    if (firstTelling(file, copy) && saveHooks().notice)
-        saveHooks().notice(text);
-}
-
-// How the player ends a notice that would come again at every start.
-constexpr std::string_view HowToEnd = " Ta bort kopian när dess innehåll inte längre behövs, så nämns den inte mer.";
-
-// Tells the player that the copy was left.
-void tellLeft(const std::string& folder, const std::string& copy, const std::string& file)
-{
-    notify(folder, copy,
-           "Återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) + " hör till filen " + quoted(file) +
-               " men stämmer inte med filen som den är nu, så den har lämnats kvar orörd." + std::string(HowToEnd),
-           false);
-}
-
 // A copy of an older version is named ".sitrel-restore-<device>-<inode>" and
 // holds no more than that to match it with a file, so it is never written
 // back; the player is told where it lies.
@@ -191,16 +148,6 @@ std::optional<OlderCopyName> olderCopyName(std::string_view name)
     if (!inode || !name.empty())
         return std::nullopt;
     return OlderCopyName{*device, *inode};
-}
-
-void tellOlderLeft(const std::string& folder, const std::string& copy)
-{
-    notify(folder, copy,
-           "Återställningskopian " + quoted(folder + "/" + copy) +
-               " är gjord av en äldre version av programmet och anger inte vilken fil den hör till, så den har "
-               "lämnats kvar orörd." +
-               std::string(HowToEnd),
-           false);
 }
 
 enum class State { Old, New, Mixed, Foreign };
@@ -271,62 +218,6 @@ void giveBackReserved(int fileFd)
     const auto needed = (static_cast<unsigned long long>(st.st_size) + block - 1) / block * block;
     if (static_cast<unsigned long long>(st.st_blocks) * 512 > needed)
         (void)::ftruncate(fileFd, st.st_size);
-}
-
-// Tells the player that the file opened as `file` is half-written and which
-// copy holds its old bytes.
-void tellHalfWritten(const std::string& file, const std::string& copyPath)
-{
-    notify(file, copyPath,
-           "Filen " + quoted(file) + " kan vara ofullständigt sparad. Dess tidigare innehåll finns kvar i " +
-               "återställningskopian " + quoted(copyPath) + ".",
-           true);
-}
-
-// Tells the player that the file opened as `file` may be half-written: a
-// note says that a save of it kept its old bytes in a copy, in a folder that
-// cannot be reached now (renamed, gone or not readable).
-void tellUnreachable(const std::string& file, const std::string& folder, const std::string& copy)
-{
-    notify(file, folder + "/" + copy,
-           "Filen " + quoted(file) + " kan vara ofullständigt sparad. Dess tidigare innehåll finns i " +
-               "återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) + ", som inte kan nås nu.",
-           true);
-}
-
-// Tells the player that the file opened as `file` may be half-written: a
-// note says that a save of it kept its old bytes in a copy that lies there
-// but is not used as it was found (others may open it, or it has a second
-// name). Saving the file again ends the note.
-void tellUntrusted(const std::string& file, const std::string& folder, const std::string& copy)
-{
-    notify(file, folder + "/" + copy,
-           "Filen " + quoted(file) + " kan vara ofullständigt sparad. Dess tidigare innehåll finns i " +
-               "återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) +
-               ", men kopian används inte, eftersom den inte längre är din ensam: andra kan öppna den, eller den har "
-               "fått ett namn till. Se över filen och spara den igen, så nämns kopian inte mer.",
-           true);
-}
-
-// Tells the player that a save of the file was undone: the copy put its old
-// bytes back (or found them there whole), so the save that was seen to start
-// did not happen.
-void tellRestored(const std::string& file, const std::string& copyPath)
-{
-    notify(file, copyPath,
-           "Det senaste sparandet av filen " + quoted(file) + " avbröts. Filen har sitt tidigare innehåll.", false);
-}
-
-// Tells the player that the file opened as `file` may be half-written: a
-// note says that a save of it was killed, and the copy that held its old
-// bytes is gone.
-void tellCopyGone(const std::string& file, const std::string& folder, const std::string& copy)
-{
-    notify(file, folder + "/" + copy,
-           "Filen " + quoted(file) + " kan vara ofullständigt sparad. Dess tidigare innehåll fanns i " +
-               "återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) +
-               ", men kopian finns inte längre.",
-           true);
 }
 
 // A file being opened: its name in the folder the walk of its path held
@@ -668,21 +559,6 @@ void sweepCopy(int dirFd, const struct stat& folder, const std::string& folderPa
 void sweepNote(const CopyNote& note, const std::string& notePath)
 {
     followNote(note, notePath, LargestRestorable, nullptr, nullptr);
-}
-
-LeftoverNoticeCatch::LeftoverNoticeCatch() : m_outer(g_catch) { g_catch = this; }
-
-LeftoverNoticeCatch::~LeftoverNoticeCatch() { g_catch = m_outer; }
-
-void LeftoverNoticeCatch::add(const std::string& text, bool halfWritten)
-{
-    // A copy beside the file and the data folder's note of it lead to one
-    // copy, reached twice by one read: it is told of once.
-    if (std::find(m_texts.begin(), m_texts.end(), text) != m_texts.end())
-        return;
-    m_texts.push_back(text);
-    if (halfWritten)
-        m_halfWritten.push_back(text);
 }
 
 void restoreInterruptedSaveAt(int dirFd, const std::string& folderPath, const std::string& name,

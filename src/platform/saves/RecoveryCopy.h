@@ -42,11 +42,9 @@
 // copy's folder no longer leads to the file or cannot be reached, the file
 // cannot be written), a file opened while part of it holds new bytes is told
 // of: "Filen <name> kan vara ofullständigt sparad. ..."; so is one whose
-// copy was deleted, as its note tells (once: the note goes). The notices go
-// to the player through the hooks (platform/saves/SaveHooks.h), once per copy and
-// file in a run, before the reader reads a byte of the file; a caller that
-// asks with them catches them itself (LeftoverNoticeCatch). Names quoted
-// from folders, copies and notes are cleaned as text from outside.
+// copy was deleted, as its note tells (once: the note goes). The notices
+// and their texts are platform/saves/RecoveryNotices.h's; they come before
+// the reader reads a byte of the file.
 
 #include "platform/saves/FileIo.h"
 #include "platform/saves/SaveFields.h"
@@ -55,7 +53,6 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
-#include <vector>
 
 namespace sitrel::platform {
 
@@ -92,39 +89,6 @@ void restoreInterruptedSaveAt(int dirFd, const std::string& folderPath, const st
 // removed when the file is whole, or left. Never throw.
 void sweepCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName);
 void sweepNote(const CopyNote& note, const std::string& notePath);
-
-// While one lives, the notices raised on this thread come here instead of to
-// the player, each time (not once per run): a caller that reads a file
-// shows them itself before anything of the file ("Hämta system").
-class LeftoverNoticeCatch {
-public:
-    LeftoverNoticeCatch();
-    ~LeftoverNoticeCatch();
-    LeftoverNoticeCatch(const LeftoverNoticeCatch&) = delete;
-    LeftoverNoticeCatch& operator=(const LeftoverNoticeCatch&) = delete;
-
-    // The notices in the order they came.
-    const std::vector<std::string>& texts() const { return m_texts; }
-    // The notices that say the file read may be half-written.
-    const std::vector<std::string>& halfWritten() const { return m_halfWritten; }
-    // Called by the copies' code.
-    void add(const std::string& text, bool halfWritten);
-
-private:
-    LeftoverNoticeCatch* m_outer;
-    std::vector<std::string> m_texts;
-    std::vector<std::string> m_halfWritten;
-};
-
-// The reason of an in-place save refused because its copy may not be made
-// in the file's folder (the file itself may be writable): the folder named,
-// and what the player can do.
-inline std::string copyFolderNotWritable(const std::string& folder)
-{
-    return "Du får inte skapa filer i mappen " + folder +
-           ", där filens återställningskopia läggs innan filen skrivs över. Spara i en annan mapp, eller skaffa rätt "
-           "att skriva i mappen.";
-}
 
 // The recovery copy of one in-place save.
 class InPlaceRecovery {

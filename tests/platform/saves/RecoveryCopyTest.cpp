@@ -7,6 +7,7 @@
 #include "platform/saves/FileIo.h"
 #include "platform/saves/LeftoverSweep.h"
 #include "platform/saves/RecoveryCopy.h"
+#include "platform/saves/RecoveryNotices.h"
 #include "platform/saves/SafeWrite.h"
 #include "platform/saves/SaveFields.h"
 #include "platform/saves/SaveHooks.h"

@@ -5,6 +5,7 @@
 #include "platform/saves/BoundedRead.h"
 #include "platform/saves/FileIo.h"
 #include "platform/saves/RecoveryCopy.h"
+#include "platform/saves/RecoveryNotices.h"
 #include "platform/saves/SafeWrite.h"
 #include "platform/text/SystemReason.h"
 #include "support/ChildProcess.h"
