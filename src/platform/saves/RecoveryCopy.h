@@ -46,6 +46,7 @@
 // and their texts are platform/saves/RecoveryNotices.h's; they come before
 // the reader reads a byte of the file.
 
+#include "platform/saves/DataFolder.h"
 #include "platform/saves/FileIo.h"
 #include "platform/saves/SaveFields.h"
 
@@ -53,6 +54,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <vector>
 
 namespace sitrel::platform {
 
@@ -65,30 +67,64 @@ inline constexpr std::uintmax_t LargestRestorable = 64ull * 1024 * 1024;
 // Whether a name in a folder is a recovery copy's.
 bool isCopyName(const std::string& name);
 
-// Called before a file is read: when an in-place save of it died, its old
-// bytes go back first. A copy larger than maxBytes (the reader's own bound)
-// is not read. Never throws; a copy that cannot be written back stays, and
-// a file at path that holds part of its new bytes is told of.
-void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes);
+// The copies of a file that are not used as they were found (others may
+// open them, they have a second name), of which the player has been told
+// (their notes say so), met by a save of the file: once the save is done,
+// end() removes each, while its name still leads to the player's own file
+// looked at, and its note, while that still points at it.
+class PassedCopies {
+public:
+    void end();
+    // Called by the copies' code: the copy `name` in the folder open as
+    // folderFd, and its note `noteName` in the data folder open as dataFd.
+    void add(int folderFd, const std::string& name, const struct stat& copy, int dataFd, const std::string& noteName,
+             const struct stat& note);
 
-// The same for the file `name` in the folder open as dirFd (which may be
-// open as a path only), named folderPath, the file named shownAs in what
-// the player is told: a save calls it once it holds the file's lock, so
-// that a copy whose save still runs is waited for, never told of. A copy in
-// another folder (the file has a name there too) is found through the note
-// of it in the data folder and written back through its own folder's name
-// of the file; where that name no longer leads to the file, or the copy's
-// folder cannot be reached, the player is told which copy holds the old
-// bytes.
+private:
+    struct Passed {
+        FdGuard folder;
+        std::string name;
+        struct stat copy {};
+        FdGuard data;
+        std::string noteName;
+        struct stat note {};
+    };
+    std::vector<Passed> m_passed;
+};
+
+// Called before a file is read or saved, for the file `name` in the folder
+// open as dirFd (which may be open as a path only; a reader walks the path
+// as the save does, platform/saves/FileIo.h, walkPath, and reads the file
+// within that folder), named folderPath, the file named shownAs in what the
+// player is told: when an in-place save of it died, its old bytes go back
+// first. A copy larger than maxBytes (the reader's own bound) is not read.
+// Never throws; a copy that cannot be written back stays, and a file that
+// holds part of its new bytes is told of. A save calls it once it holds the
+// file's lock, so that a copy whose save still runs is waited for, never
+// told of; it passes `passed`, where the copies it will end go in place of
+// their notice (PassedCopies). A copy in another folder (the file has a name
+// there too) is found through the note of it in the data folder (opened
+// once for the call) and written back through its own folder's name of the
+// file; where that name no longer leads to the file, or the copy's folder
+// cannot be reached, the player is told which copy holds the old bytes.
 void restoreInterruptedSaveAt(int dirFd, const std::string& folderPath, const std::string& name,
-                              const std::string& shownAs, std::uintmax_t maxBytes);
+                              const std::string& shownAs, std::uintmax_t maxBytes, PassedCopies* passed = nullptr);
 
-// What the sweep of a folder (platform/saves/LeftoverSweep.h) does with a copy it
-// finds there (the folder open as dirFd, described by folder), and with a
-// note it finds in the data folder: the copy written back into its file,
-// removed when the file is whole, or left. Never throw.
-void sweepCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName);
-void sweepNote(const CopyNote& note, const std::string& notePath);
+// What the sweep of a folder (platform/saves/LeftoverSweep.h) does with a
+// copy it finds there (the folder open as dirFd, described by folder), and
+// with a note it finds (in the folder open as noteDirFd): the copy written
+// back into its file, removed when the file is whole, or left. dataFd is
+// the data folder as the sweep opened it (below 0: none), where the notes of
+// the copies lie. Never throw.
+void sweepCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName,
+               int dataFd);
+void sweepNote(const CopyNote& note, int noteDirFd, const std::string& noteName, int dataFd);
+// The sweep's look at a temporary of a writer that is gone (the folder open
+// as dirFd, described by folder): one that holds a whole copy its save
+// noted but never named (killed before the name, so not a byte of the file
+// changed) goes with its note, where that note points at no copy in this
+// folder; whether it was one.
+bool sweepUnnamedCopy(int dirFd, const struct stat& folder, const std::string& tempName, int dataFd);
 
 // The recovery copy of one in-place save.
 class InPlaceRecovery {
@@ -115,7 +151,8 @@ private:
     std::string m_copyName;
     struct stat m_copy {};
     FdGuard m_copyLock;      // holds the copy's lock while it exists
-    std::string m_notePath;  // where the data folder notes the copy, if it could
+    DataFolderLook m_data;   // the data folder as this save opened it
+    std::string m_noteName;  // the note of the copy there, if it could be written
     struct stat m_note {};
 };
 

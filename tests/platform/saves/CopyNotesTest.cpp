@@ -151,10 +151,11 @@ TEST(CopyNotes, AnInPlaceSaveNotesItsCopyBeforeTheCopyIsNamedAndRemovesTheNoteLa
     // "file" is the note) once the copy's bytes are synced and before the
     // copy gets its name: a save killed between the two leaves no copy
     // without its note. (The copy's sync and the note's are one step here:
-    // both temporaries.)
-    EXPECT_EQ(g_steps,
-              (Steps{"fsync temp", "rename temp file", "fsync folder", "link temp copy", "unlink temp", "fsync folder",
-                     "write file", "fsync file", "unlink copy", "fsync folder", "unlink file", "fsync folder"}));
+    // both temporaries.) Before the copy's temporary is made, a first note
+    // (not synced: only a kill need be survived) leads to where it will lie.
+    EXPECT_EQ(g_steps, (Steps{"rename temp file", "fsync temp", "rename temp file", "fsync folder", "link temp copy",
+                              "unlink temp", "fsync folder", "write file", "fsync file", "unlink copy", "fsync folder",
+                              "unlink file", "fsync folder"}));
 }
 
 TEST(CopyNotes, ANoteWithASecondNameIsNotFollowed)

@@ -134,11 +134,11 @@ std::string dataFolderInChild()
 {
     return sitrel::test::inChild([]() -> std::string {
         sitrel::test::Notices notices;
-        const std::string first = savesDataFolder();
-        const std::string second = savesDataFolder();
+        const bool first = savesDataFolder().opened.get() >= 0;
+        const bool second = savesDataFolder().opened.get() >= 0;
         if (first != second)
             return "asked twice, answered twice";
-        std::string out = first.empty() ? "" : "used";
+        std::string out = first ? "used" : "";
         for (const std::string& t : notices.texts())
             out += t;
         return out;
