@@ -360,6 +360,12 @@ bool toldOf(int dataFd, const FileKey& key, const std::string& copyName)
     return e && e->told;
 }
 
+int writeNoteAgain(int dataFd, const CopyNote& note)
+{
+    struct stat file {};
+    return dataFd < 0 ? ENOENT : writeLine(dataFd, note, file);
+}
+
 void rememberTold(int dataFd, const FileKey& key, const std::string& copyName)
 {
     std::optional<CopyNote> e = noteOfCopy(dataFd, key, copyName);

@@ -142,5 +142,9 @@ void forgetNote(int dataFd, const FileKey& key, const std::string& copyName);
 // copy not used, which a save of the file then ends).
 bool toldOf(int dataFd, const FileKey& key, const std::string& copyName);
 void rememberTold(int dataFd, const FileKey& key, const std::string& copyName);
+// Writes a note as it was read back into the data folder open as dataFd
+// (where a save of its file put a note of its own in its place and removed
+// it): 0, or the errno of the failure.
+int writeNoteAgain(int dataFd, const CopyNote& note);
 
 }  // namespace sitrel::platform

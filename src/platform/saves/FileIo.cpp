@@ -13,6 +13,7 @@
 #include <pwd.h>
 #include <sys/acl.h>
 #include <sys/random.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,7 +26,7 @@ int linkAt(int fromDir, const char* from, int toDir, const char* to) { return ::
 int lockCall(int fd, int command, struct flock* lock) { return ::fcntl(fd, command, lock); }
 
 SaveSystemCalls g_saveCalls{&::write, &::pread,    &::fsync,     &::close,   &::renameat, &linkAt,
-                            &openAt,  &::unlinkat, &::fallocate, &::fstatat, &lockCall};
+                            &openAt,  &::unlinkat, &::fallocate, &::fstatat, &lockCall,   &::fsetxattr};
 
 }  // namespace
 

@@ -234,6 +234,9 @@ struct SaveSystemCalls {
     // The locks of a save on its file and on its recovery copy
     // (F_OFD_SETLK, F_OFD_GETLK; platform/saves/SaveLock.h).
     int (*lock)(int fd, int command, struct flock* lock);
+    // The mark of a save on the file it saves beside a reader's lock (an
+    // extended attribute; platform/saves/SaveLock.h).
+    int (*fsetxattr)(int fd, const char* name, const void* value, std::size_t size, int flags);
 };
 SaveSystemCalls& saveSystemCalls();
 

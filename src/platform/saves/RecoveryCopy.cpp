@@ -592,6 +592,11 @@ void followNote(const CopyNote& e, int noteDir, const std::string& noteName, int
             return passed->add(dirFd, e.copy, copy, noteDir, noteName, e.file);
         tellUntrusted(opened ? opened->shown : named, e.folder, e.copy);
         rememberTold(noteDir, e.key, e.copy);
+        if (passed) {
+            CopyNote told = e;
+            told.told = true;
+            passed->keepNoted(noteDir, noteName, told);
+        }
     };
     const auto copyGone = [&] {
         // A copy beside the name opened speaks for the file.
@@ -734,6 +739,16 @@ void PassedCopies::add(int folderFd, const std::string& name, const struct stat&
         m_passed.push_back(std::move(p));
 }
 
+void PassedCopies::keepNoted(int dataFd, const std::string& noteName, const CopyNote& note)
+{
+    Kept k;
+    k.data = FdGuard(::fcntl(dataFd, F_DUPFD_CLOEXEC, 0));
+    k.noteName = noteName;
+    k.note = std::make_shared<const CopyNote>(note);
+    if (k.data.get() >= 0)
+        m_kept.push_back(std::move(k));
+}
+
 void PassedCopies::end()
 {
     for (Passed& p : m_passed) {
@@ -742,6 +757,10 @@ void PassedCopies::end()
         removeNote(p.data.get(), p.noteName, p.note);
     }
     m_passed.clear();
+    for (Kept& k : m_kept)
+        if (!readNote(k.data.get(), k.noteName))
+            (void)writeNoteAgain(k.data.get(), *k.note);
+    m_kept.clear();
 }
 
 void restoreInterruptedSaveAt(int dirFd, const std::string& folderPath, const std::string& name,

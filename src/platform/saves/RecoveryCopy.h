@@ -51,6 +51,7 @@
 #include "platform/saves/SaveFields.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -68,10 +69,13 @@ inline constexpr std::uintmax_t LargestRestorable = 64ull * 1024 * 1024;
 bool isCopyName(const std::string& name);
 
 // The copies of a file that are not used as they were found (others may
-// open them, they have a second name), of which the player has been told
-// (their notes say so), met by a save of the file: once the save is done,
-// end() removes each, while its name still leads to the player's own file
-// looked at, and its note, while that still points at it.
+// open them, they have a second name), met by a save of the file. Where the
+// player has been told of one before (its note says so), end() removes it
+// once the save is done, while its name still leads to the player's own file
+// looked at, with its note, while that still points at it. One the save
+// itself told of stays for the player to look at: where the save put a note
+// of its own in the place of its note (a save in place), end() writes its
+// note back, so that the next save ends it.
 class PassedCopies {
 public:
     void end();
@@ -79,6 +83,7 @@ public:
     // folderFd, and its note `noteName` in the data folder open as dataFd.
     void add(int folderFd, const std::string& name, const struct stat& copy, int dataFd, const std::string& noteName,
              const struct stat& note);
+    void keepNoted(int dataFd, const std::string& noteName, const CopyNote& note);
 
 private:
     struct Passed {
@@ -90,6 +95,12 @@ private:
         struct stat note {};
     };
     std::vector<Passed> m_passed;
+    struct Kept {
+        FdGuard data;
+        std::string noteName;
+        std::shared_ptr<const CopyNote> note;
+    };
+    std::vector<Kept> m_kept;
 };
 
 // Called before a file is read or saved, for the file `name` in the folder

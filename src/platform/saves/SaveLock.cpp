@@ -130,7 +130,7 @@ std::string markFile(int fd)
         return {};
     for (std::size_t i = 0; i < MarkLetters; ++i)
         name[name.size() - MarkLetters + i] = Letters[random[i] % (sizeof Letters - 1)];
-    return ::fsetxattr(fd, name.c_str(), "", 0, XATTR_CREATE) == 0 ? name : std::string();
+    return saveSystemCalls().fsetxattr(fd, name.c_str(), "", 0, XATTR_CREATE) == 0 ? name : std::string();
 }
 
 // The names of the open file's extended attributes (none where they cannot

@@ -483,6 +483,119 @@ TEST(SaveLock, ASaveThatWaitsForAnotherSaveOfTheFileNeitherTellsOfItsCopyNorUndo
     EXPECT_TRUE(entriesIn(made.path).empty());
 }
 
+TEST(SaveLock, TwoSavesFromTwoDataFoldersBesideAReadersLockNeverMixTheFile)
+{
+    // Another program holds a read lock on a file with two names, which
+    // keeps the file's own lock out, and two copies of the program with data
+    // folders of their own share no slot. A save of one copy is held
+    // half-way in its write; a save of the other through the file's other
+    // name waits for it (each marks the file before it looks for another),
+    // and then saves whole: the file never holds part of each.
+    const std::string old = lines('o', 4000);
+    const std::string firstText = lines('a', 8000);
+    const std::string secondText = lines('b', 6000);
+    const HardLinked h = hardLinked("two-data-folders", old);
+    const std::string firstData = freshFolder("two-data-folders-a");
+    const std::string secondData = freshFolder("two-data-folders-b");
+    const pid_t reader = readerHoldingALock(h.first, true);
+    PausedSave paused;
+    ASSERT_TRUE(paused.start(h.first, firstText, [&firstData](auto work) {
+        return startHere([firstData, work] {
+            setenv("LOCALAPPDATA", firstData.c_str(), 1);
+            return work();
+        });
+    })) << "the first save did not reach the middle of its write";
+    int waiting[2];
+    int firstDone[2];
+    int out[2];
+    ASSERT_EQ(::pipe(waiting), 0);
+    ASSERT_EQ(::pipe(firstDone), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t second = ::fork();
+    if (second == 0) {
+        ::close(waiting[0]);
+        ::close(firstDone[1]);
+        ::close(out[0]);
+        setenv("LOCALAPPDATA", secondData.c_str(), 1);
+        g_waitingFd = waiting[1];
+        g_firstDoneFd = firstDone[0];
+        saveHooks().waitBegins = &tellWaiting;
+        saveHooks().waitStep = &waitForFirstDone;
+        std::string report;
+        try {
+            writeTextFile(h.second, secondText);
+            report = "sparad";
+        } catch (const FileSaveError& e) {
+            report = e.text();
+        }
+        (void)::write(out[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(waiting[1]);
+    ::close(firstDone[0]);
+    ::close(out[1]);
+    char c = 0;
+    const bool waited = waitReadable(waiting[0]) && ::read(waiting[0], &c, 1) == 1;
+    EXPECT_TRUE(waited) << "the second save went on while the first one wrote";
+    EXPECT_EQ(paused.finish(), 0) << "the first save did not end whole";
+    (void)::write(firstDone[1], "d", 1);
+    ::close(firstDone[1]);
+    std::string report;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
+        report.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    ::close(waiting[0]);
+    EXPECT_EQ(exitOf(second), 0);
+    endChild(reader);
+    EXPECT_EQ(report, "sparad");
+    EXPECT_TRUE(fileBytes(h.first) == secondText) << "the file holds neither save's bytes whole";
+    EXPECT_TRUE(copiesOf(h.folder).empty());
+}
+
+namespace {
+
+// A file system that keeps no extended attributes of the user's.
+int noMarks(int, const char*, const void*, std::size_t, int)
+{
+    errno = ENOTSUP;
+    return -1;
+}
+
+}  // namespace
+
+TEST(SaveLock, BesideAReadersLockASaveInPlaceThatCannotMarkItsFileIsRefusedAndChangesNothing)
+{
+    // Where a reader's lock keeps the file's own lock out and the file takes
+    // no mark, a save in place cannot be sure that no other save writes the
+    // file at once: it is refused with why, and the file, its other name and
+    // its folder are as they were. A save by a new file under the name
+    // cannot mix bytes with another: it goes on.
+    const std::string old = lines('o', 400);
+    const HardLinked h = hardLinked("unmarked", old);
+    const std::string single = freshFolder("unmarked-single") + "/s.V5";
+    writeBytes(single, "gammal\r\n");
+    const pid_t readers[] = {readerHoldingALock(h.first, true), readerHoldingALock(single, true)};
+    const SaveSystemCalls saved = saveSystemCalls();
+    saveSystemCalls().fsetxattr = &noMarks;
+    std::string message;
+    try {
+        writeTextFile(h.second, "ny\r\n");
+    } catch (const FileSaveError& e) {
+        message = e.text();
+    }
+    EXPECT_NO_THROW(writeTextFile(single, "ny\r\n"));
+    saveSystemCalls() = saved;
+    for (const pid_t r : readers)
+        endChild(r);
+    EXPECT_EQ(message, "Filen " + h.second + " kunde inte sparas. " + UnsureReason);
+    EXPECT_TRUE(fileBytes(h.first) == old);
+    EXPECT_EQ(inodeOf(h.second), h.inode);
+    EXPECT_EQ(entriesOf(h.folder), (std::vector<std::string>{"a.V5", "b.V5"}));
+    EXPECT_EQ(fileBytes(single), "ny\r\n");
+}
+
 // ---- a slot's name removed only in the folder it was opened in ----
 
 namespace {
