@@ -467,7 +467,8 @@ TEST(SaveLock, ASaveThatWaitsForAnotherSaveOfTheFileNeitherTellsOfItsCopyNorUndo
     const bool waited = waitReadable(waiting[0]) && ::read(waiting[0], &c, 1) == 1;
     EXPECT_TRUE(waited) << "the second save never waited for the first";
     EXPECT_EQ(paused.finish(), 0);
-    (void)::write(firstDone[1], "d", 1);
+    if (waited)
+        (void)::write(firstDone[1], "d", 1);  // a save that went on has ended and reads nothing more
     ::close(firstDone[1]);
     std::string report;
     char buffer[512];
@@ -538,7 +539,8 @@ TEST(SaveLock, TwoSavesFromTwoDataFoldersBesideAReadersLockNeverMixTheFile)
     const bool waited = waitReadable(waiting[0]) && ::read(waiting[0], &c, 1) == 1;
     EXPECT_TRUE(waited) << "the second save went on while the first one wrote";
     EXPECT_EQ(paused.finish(), 0) << "the first save did not end whole";
-    (void)::write(firstDone[1], "d", 1);
+    if (waited)
+        (void)::write(firstDone[1], "d", 1);  // a save that went on has ended and reads nothing more
     ::close(firstDone[1]);
     std::string report;
     char buffer[512];
