@@ -607,8 +607,12 @@ void followNote(const CopyNote& e, int noteDir, const std::string& noteName, int
         const UnnamedCopy unnamed = unnamedCopyOf(dirFd, e.key);
         if (unnamed.state == Unnamed::Running)
             return;
+        // What dead saves left in the copy's folder goes too: one killed
+        // while it wrote the copy left its temporary half-written.
+        if (const FolderGuard names = namesOfFolder(dirFd))
+            removeDeadWritersTemporaries(dirFd, namesIn(names.get()));
         if (unnamed.state == Unnamed::Dead) {
-            removeIfSame(dirFd, unnamed.name, unnamed.st);
+            removeIfSame(dirFd, unnamed.name, unnamed.st);  // also one of a writer only its copy's lock tells of
             syncFolderFd(dirFd);
             return forget();
         }
