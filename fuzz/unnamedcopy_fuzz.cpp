@@ -81,9 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string computer = bytesOf("/etc/machine-id").substr(0, 32);
     if (computer.size() != 32)
         computer = thisMachine();
-    const std::string copyName =
-        std::string(RecoveryPrefix) + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + "-" +
-        std::string(32, 'c');
+    const std::string copyName = std::string(RecoveryPrefix) + std::to_string(st.st_dev) + "-" +
+                                 std::to_string(st.st_ino) + "-" + std::string(32, 'c');
     std::string dashed = key;
     replaceAll(dashed, " ", "-");
     const std::string noteName = p.data + ".sitrel-copy-" + dashed;

@@ -164,6 +164,15 @@ TEST(DataFolder, AFolderIsUsedOnlyWhereNoOneButThePlayerMayWriteIt)
     const std::string otherOwner = "Programmets datamapp " + made.path + " tillhör en annan användare, " + NotUsed +
                                    " Gör dig till mappens ägare, eller ta bort den så att programmet gör en ny, så "
                                    "används den som vanligt igen.";
+    // Root's is the player's own only where the player is root.
+    const std::string roots =
+        me == 0 ? "used"
+                : "Programmets datamapp " + made.path +
+                      " tillhör root (superanvändaren), troligen för att programmet någon gång har startats med sudo, "
+                      "och du kan inte skriva där, " +
+                      NotUsed +
+                      " Gör dig till mappens ägare med administratörsrätt (till exempel med sudo chown), eller ta "
+                      "bort den med administratörsrätt så att programmet gör en ny, så används den som vanligt igen.";
     const struct {
         mode_t mode;
         bool groupAlone;
@@ -174,7 +183,7 @@ TEST(DataFolder, AFolderIsUsedOnlyWhereNoOneButThePlayerMayWriteIt)
         {0711, false, me, "used"},      {0770, true, me, "used"},        {02775, true, me, "used"},
         {0770, false, me, othersWrite}, {02775, false, me, othersWrite}, {0720, false, me, othersWrite},
         {0702, true, me, othersWrite},  {0707, true, me, othersWrite},   {0777, true, me, othersWrite},
-        {01777, true, me, othersWrite}, {0700, true, 0, "used"},         {0700, true, other, otherOwner},
+        {01777, true, me, othersWrite}, {0700, true, 0, roots},          {0700, true, other, otherOwner},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + (c.groupAlone ? " own group" : " shared group") + " owner " +

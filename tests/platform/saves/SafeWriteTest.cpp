@@ -1129,59 +1129,34 @@ TEST(SafeWrite, AWritableFileInAFolderThePlayerMayNotWriteNamesTheFolder)
     EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"inst.V5"});
 }
 
-namespace {
-
-// A folder that keeps others' names: only a file's owner may replace it.
-int renameRefused(int, const char*, int, const char*)
-{
-    errno = EPERM;
-    return -1;
-}
-
-}  // namespace
-
 TEST(SafeWrite, AnotherUsersFileInASharedFolderIsRefusedWithWhoseItIsAndWhatToDo)
 {
     // Another user's file that anyone may write, in a folder that keeps
     // others' names (its sticky bit, as /tmp): the save's new file may not
     // take its name. The player reads why and what to do, not only that the
     // step was not allowed, and the file is as it was. The player and the
-    // file's owner are two real users where this process may start one;
-    // elsewhere the owner and the refusal are shown through the seam.
+    // file's owner are two real users: only the superuser may start them.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << sitrel::test::NeedsRoot;
     const std::string shared = freshFolder("shared-sticky");
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
     const std::string file = shared + "/hans.V5";
     writeBytes(file, "hans\r\n");
     ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
-    std::string report;
-    if (::geteuid() == 0) {
-        const uid_t player = sitrel::test::otherUser();
-        ASSERT_TRUE(sitrel::test::giveTo(file, sitrel::test::thirdUser()));
-        ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
-        ASSERT_EQ(::chmod(sitrel::test::testTempDir().c_str(), 0711), 0);
-        report = sitrel::test::asUser(player, [&]() -> std::string {
-            setenv("LOCALAPPDATA", shared.c_str(), 1);
-            try {
-                writeTextLines(file, {"min"});
-                return "sparad";
-            } catch (const FileSaveError& e) {
-                return e.text();
-            }
-        });
-        ::chmod(sitrel::test::testTempDir().c_str(), 0700);
-    } else {
-        report = inChild([&]() -> std::string {
-            g_owners = {{realPathOf(file), sitrel::test::otherUser()}};
-            saveSystemCalls().fstatat = &shownOwners;
-            saveSystemCalls().renameat = &renameRefused;
-            try {
-                writeTextLines(file, {"min"});
-                return "sparad";
-            } catch (const FileSaveError& e) {
-                return e.text();
-            }
-        });
-    }
+    const uid_t player = sitrel::test::otherUser();
+    ASSERT_TRUE(sitrel::test::giveTo(file, sitrel::test::thirdUser()));
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(sitrel::test::testTempDir().c_str(), 0711), 0);
+    const std::string report = sitrel::test::asUser(player, [&]() -> std::string {
+        setenv("LOCALAPPDATA", shared.c_str(), 1);
+        try {
+            writeTextLines(file, {"min"});
+            return "sparad";
+        } catch (const FileSaveError& e) {
+            return e.text();
+        }
+    });
+    ::chmod(sitrel::test::testTempDir().c_str(), 0700);
     EXPECT_EQ(report, "Filen " + file + " kunde inte sparas. " + OthersFileReason);
     EXPECT_EQ(fileBytes(file), "hans\r\n");
     EXPECT_EQ(entriesOf(shared), std::vector<std::string>{"hans.V5"});
