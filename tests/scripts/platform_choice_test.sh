@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real program binary takes the platform its session calls for: in a
-# Wayland session Qt's wayland platform first, XWayland's X display after;
-# in GNOME's session XWayland first; a platform the caller names stands.
+# The real program binary takes the platform its session calls for: wherever
+# there is an X display (a Wayland session's XWayland too, whatever the
+# desktop) the X display first, Qt's wayland platform after; natively on
+# Wayland only without an X display; a platform the caller names stands.
 # Read from Qt's own log of the platforms it tries (qt.qpa.plugin); the
 # displays named are not there, so the program ends at once, saying so.
 # Usage: platform_choice_test.sh PROGRAM
@@ -15,9 +16,11 @@ ulimit -c 0
 failures=0
 # case name | environment settings | platforms Qt is to try, in turn
 cases=(
-  'a Wayland session with XWayland|WAYLAND_DISPLAY=sitrel-none DISPLAY=:9999|wayland;xcb'
-  "KDE's Wayland session|WAYLAND_DISPLAY=sitrel-none DISPLAY=:9999 XDG_CURRENT_DESKTOP=KDE|wayland;xcb"
+  'a Wayland session with XWayland|WAYLAND_DISPLAY=sitrel-none DISPLAY=:9999|xcb;wayland'
+  "KDE's Wayland session|WAYLAND_DISPLAY=sitrel-none DISPLAY=:9999 XDG_CURRENT_DESKTOP=KDE|xcb;wayland"
   "GNOME's Wayland session|WAYLAND_DISPLAY=sitrel-none DISPLAY=:9999 XDG_CURRENT_DESKTOP=ubuntu:GNOME|xcb;wayland"
+  "sway's session|WAYLAND_DISPLAY=sitrel-none DISPLAY=:9999 XDG_CURRENT_DESKTOP=sway|xcb;wayland"
+  'a Wayland session without an X display|WAYLAND_DISPLAY=sitrel-none XDG_CURRENT_DESKTOP=KDE|wayland'
   'an X session|DISPLAY=:9999|xcb'
   "the caller's choice in GNOME's session|WAYLAND_DISPLAY=sitrel-none DISPLAY=:9999 XDG_CURRENT_DESKTOP=GNOME QT_QPA_PLATFORM=wayland|wayland"
 )

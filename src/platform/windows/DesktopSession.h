@@ -1,13 +1,12 @@
 #pragma once
 // Which Qt platform the program takes, decided from the environment before
-// the toolkit starts: the caller's own choice (QT_QPA_PLATFORM) stands; in a
-// Wayland session (WAYLAND_DISPLAY) Qt's Wayland platform, natively, with
-// the X display of its XWayland as the fallback where that platform cannot
-// start (qt6-wayland missing), but in GNOME's session (XDG_CURRENT_DESKTOP)
-// XWayland first, where mutter keeps the X rules and natively places a box
-// at the screen's corner; else the X display (DISPLAY). With neither,
-// there is no desktop to show a window on: the program says so in Swedish
-// and ends before the toolkit starts (Qt would abort).
+// the toolkit starts: the caller's own choice (QT_QPA_PLATFORM) stands; where
+// there is an X display (DISPLAY), an X server's or a Wayland session's
+// XWayland, the X display, with Qt's Wayland platform as the fallback where
+// the X display cannot be opened; natively on Wayland (WAYLAND_DISPLAY) only
+// where there is no X display. With neither, there is no desktop to show a
+// window on: the program says so in Swedish and ends before the toolkit
+// starts (Qt would abort).
 #include <functional>
 #include <string>
 

@@ -1,7 +1,8 @@
-// The platform the program takes, from the environment it is started in: in
-// a Wayland session Qt's Wayland platform natively (XWayland's X display the
-// fallback), in GNOME's XWayland first, else the X display; the caller's own
-// choice stands; with no desktop at all, none.
+// The platform the program takes, from the environment it is started in:
+// wherever there is an X display (an X session, or a Wayland session's
+// XWayland, whatever the desktop) the X display first, Qt's Wayland platform
+// the fallback; natively on Wayland only without an X display; the caller's
+// own choice stands; with no desktop at all, none.
 #include "platform/windows/DesktopSession.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,20 @@ struct Case {
 TEST(DesktopSession, TheSessionDecidesThePlatformAndNoDesktopIsSaid)
 {
     const Case cases[] = {
-        {"Wayland session with XWayland", {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, true, "wayland;xcb"},
+        {"Wayland session with XWayland", {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, true, "xcb;wayland"},
         {"Wayland session without XWayland", {{"WAYLAND_DISPLAY", "wayland-0"}}, true, "wayland"},
         {"KDE's Wayland session",
          {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"XDG_CURRENT_DESKTOP", "KDE"}},
          true,
-         "wayland;xcb"},
+         "xcb;wayland"},
+        {"KDE's Wayland session without XWayland",
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_CURRENT_DESKTOP", "KDE"}},
+         true,
+         "wayland"},
+        {"sway's session",
+         {{"WAYLAND_DISPLAY", "wayland-1"}, {"DISPLAY", ":1"}, {"XDG_CURRENT_DESKTOP", "sway"}},
+         true,
+         "xcb;wayland"},
         {"GNOME's Wayland session",
          {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"XDG_CURRENT_DESKTOP", "GNOME"}},
          true,
@@ -37,22 +46,18 @@ TEST(DesktopSession, TheSessionDecidesThePlatformAndNoDesktopIsSaid)
          {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"XDG_CURRENT_DESKTOP", "ubuntu:gnome"}},
          true,
          "xcb;wayland"},
-        {"GNOME Classic's Wayland session",
-         {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"XDG_CURRENT_DESKTOP", "GNOME-Classic:GNOME"}},
-         true,
-         "xcb;wayland"},
         {"GNOME's Wayland session without XWayland",
          {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_CURRENT_DESKTOP", "GNOME"}},
          true,
          "wayland"},
-        {"a desktop whose name only holds GNOME's",
-         {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"XDG_CURRENT_DESKTOP", "NotGNOME"}},
-         true,
-         "wayland;xcb"},
         {"Wayland socket handed over", {{"WAYLAND_SOCKET", "5"}}, true, "wayland"},
         {"X session", {{"DISPLAY", ":0"}}, true, "xcb"},
         {"X session, Wayland named empty", {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", ""}}, true, "xcb"},
         {"the caller's choice", {{"QT_QPA_PLATFORM", "offscreen"}}, true, ""},
+        {"the caller's choice of the native path in a Wayland session",
+         {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}},
+         true,
+         ""},
         {"the caller's choice in a Wayland session",
          {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}},
          true,
