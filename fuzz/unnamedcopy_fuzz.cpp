@@ -26,31 +26,13 @@ namespace {
 
 using fuzzfiles::bytesOf;
 using fuzzfiles::hexOf;
-using fuzzfiles::madeFolder;
 using fuzzfiles::put;
+using fuzzfiles::replaceAll;
 
-struct Place {
-    std::string a = madeFolder("/tmp/sitrel-fuzz-unnamed-a-XXXXXX");
-    std::string b = madeFolder("/tmp/sitrel-fuzz-unnamed-b-XXXXXX");
-    std::string data;
-    Place()
-    {
-        ::setenv("LOCALAPPDATA", madeFolder("/tmp/sitrel-fuzz-unnamed-data-XXXXXX").c_str(), 1);
-        data = sitrel::platform::dataFolderPath();
-        sitrel::platform::ensureFolder(data);
-    }
-};
-
-const Place& place()
+const fuzzfiles::TwoFoldersAndData& place()
 {
-    static const Place p;
+    static const fuzzfiles::TwoFoldersAndData p("unnamed");
     return p;
-}
-
-void replaceAll(std::string& s, std::string_view from, const std::string& to)
-{
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
 }
 
 }  // namespace
@@ -58,7 +40,7 @@ void replaceAll(std::string& s, std::string_view from, const std::string& to)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace sitrel::platform;
-    const Place& p = place();
+    const fuzzfiles::TwoFoldersAndData& p = place();
     const std::string first = p.a + "/m.V5";
     const std::string second = p.b + "/m.V5";
     ::unlink(first.c_str());

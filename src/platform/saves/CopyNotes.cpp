@@ -218,6 +218,18 @@ std::optional<CopyNote> noteOfCopy(int dataFd, const FileKey& key, const std::st
     return e;
 }
 
+// The note of this computer that the copy `copy` in folder is of the file
+// with this key (in the previous form, until more is set).
+CopyNote noteOf(const FileKey& key, const std::string& folder, const std::string& copy)
+{
+    CopyNote e;
+    e.computer = computerId();
+    e.key = key;
+    e.folder = folder;
+    e.copy = copy;
+    return e;
+}
+
 // The errno of a note that the data folder cannot take: missing, or not
 // the player's alone.
 int noFolder(const DataFolderLook& data) { return data.trust == DataFolderTrust::Missing ? data.error : EACCES; }
@@ -325,11 +337,7 @@ int writeNote(const DataFolderLook& data, const FileKey& key, const std::string&
 {
     if (data.opened.get() < 0)
         return noFolder(data);
-    CopyNote e;
-    e.computer = computerId();
-    e.key = key;
-    e.folder = folder;
-    e.copy = copy;
+    CopyNote e = noteOf(key, folder, copy);
     e.name = name;
     e.saved = saved;
     return writeLine(data.opened.get(), e, written);
@@ -340,12 +348,7 @@ int writeIntentNote(const DataFolderLook& data, const FileKey& key, const std::s
 {
     if (data.opened.get() < 0)
         return noFolder(data);
-    CopyNote e;
-    e.computer = computerId();
-    e.key = key;
-    e.folder = folder;
-    e.copy = copy;
-    return writeLine(data.opened.get(), e, written, false);
+    return writeLine(data.opened.get(), noteOf(key, folder, copy), written, false);
 }
 
 void forgetNote(int dataFd, const FileKey& key, const std::string& copyName)

@@ -148,6 +148,17 @@ std::string dataFolderInChild()
 const std::string NotUsed =
     "så programmet lägger inga anteckningar om återställningskopior och inga spärrar för sparande där.";
 
+// What the player is told of a data folder of root's.
+std::string rootsNotice(const std::string& data)
+{
+    return "Programmets datamapp " + data +
+           " tillhör root (superanvändaren), troligen för att programmet någon gång har startats med sudo, och du kan "
+           "inte skriva där, " +
+           NotUsed +
+           " Gör dig till mappens ägare med administratörsrätt (till exempel med sudo chown), eller ta bort den med "
+           "administratörsrätt så att programmet gör en ny, så används den som vanligt igen.";
+}
+
 }  // namespace
 
 TEST(DataFolder, AFolderIsUsedOnlyWhereNoOneButThePlayerMayWriteIt)
@@ -165,14 +176,7 @@ TEST(DataFolder, AFolderIsUsedOnlyWhereNoOneButThePlayerMayWriteIt)
                                    " Gör dig till mappens ägare, eller ta bort den så att programmet gör en ny, så "
                                    "används den som vanligt igen.";
     // Root's is the player's own only where the player is root.
-    const std::string roots =
-        me == 0 ? "used"
-                : "Programmets datamapp " + made.path +
-                      " tillhör root (superanvändaren), troligen för att programmet någon gång har startats med sudo, "
-                      "och du kan inte skriva där, " +
-                      NotUsed +
-                      " Gör dig till mappens ägare med administratörsrätt (till exempel med sudo chown), eller ta "
-                      "bort den med administratörsrätt så att programmet gör en ny, så används den som vanligt igen.";
+    const std::string roots = me == 0 ? "used" : rootsNotice(made.path);
     const struct {
         mode_t mode;
         bool groupAlone;
@@ -483,13 +487,7 @@ TEST(DataFolder, ADataFolderOfRootsIsToldOnceWithItsReasonAndWhatToDo)
     const std::string data = root + "/Sitrel/V5";
     ASSERT_EQ(mkdir((root + "/Sitrel").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(data.c_str(), 0755), 0);
-    const std::string notice =
-        "Programmets datamapp " + data +
-        " tillhör root (superanvändaren), troligen för att programmet någon gång har startats med sudo, och du kan "
-        "inte skriva där, " +
-        NotUsed +
-        " Gör dig till mappens ägare med administratörsrätt (till exempel med sudo chown), eller ta bort den med "
-        "administratörsrätt så att programmet gör en ny, så används den som vanligt igen.";
+    const std::string notice = rootsNotice(data);
     const std::string startWindow =
         "Filen " + data + "/Startruta.txt kunde inte sparas. Du får inte skapa filer i programmets datamapp " + data +
         ", där programmet sparar sina inställningar. Gör dig till mappens ägare och ge dig rätt att skriva i den (det "

@@ -1192,6 +1192,25 @@ int renameThenDie(int fromDir, const char* from, int toDir, const char* to)
     return r;
 }
 
+// A file a/m.V5 holding old with a second name b/m.V5, and a save in place of
+// it through a/ in a process of its own, killed through the seam as `kill`
+// sets it up: the process's exit status (9 where it was killed).
+int killedSaveOfFileInTwoFolders(const std::string& a, const std::string& b, const std::string& old,
+                                 void (*kill)(SaveSystemCalls&))
+{
+    writeBytes(a + "/m.V5", old);
+    if (::link((a + "/m.V5").c_str(), (b + "/m.V5").c_str()) != 0)
+        return -2;
+    return exitOf(startHere([&] {
+        kill(saveSystemCalls());
+        try {
+            writeTextFile(a + "/m.V5", lines('n', 900));
+        } catch (...) {
+        }
+        return 3;  // the save ended: it was never killed
+    }));
+}
+
 }  // namespace
 
 TEST(RecoveryCopy, ASaveKilledAroundNamingItsCopyLeavesNoCopyToldForGood)
@@ -1211,21 +1230,11 @@ TEST(RecoveryCopy, ASaveKilledAroundNamingItsCopyLeavesNoCopyToldForGood)
         const std::string tag = std::to_string(&c - cases);
         const std::string a = freshFolder("kill-naming-a-" + tag);
         const std::string b = freshFolder("kill-naming-b-" + tag);
-        writeBytes(a + "/m.V5", old);
-        ASSERT_EQ(::link((a + "/m.V5").c_str(), (b + "/m.V5").c_str()), 0);
-        const bool afterName = c.afterName;
-        const pid_t killed = startHere([&] {
-            if (afterName)
-                saveSystemCalls().linkat = &linkThenDie;
-            else
-                saveSystemCalls().renameat = &renameThenDie;
-            try {
-                writeTextFile(a + "/m.V5", lines('n', 900));
-            } catch (...) {
-            }
-            return 3;  // the save ended: it was never killed
-        });
-        ASSERT_EQ(exitOf(killed), 9);
+        ASSERT_EQ(killedSaveOfFileInTwoFolders(
+                      a, b, old,
+                      c.afterName ? +[](SaveSystemCalls& calls) { calls.linkat = &linkThenDie; }
+                                  : +[](SaveSystemCalls& calls) { calls.renameat = &renameThenDie; }),
+                  9);
         ASSERT_EQ(fileBytes(b + "/m.V5"), old);
         const std::vector<std::string> saving = noticesInChild(
             [&] {
@@ -1239,7 +1248,7 @@ TEST(RecoveryCopy, ASaveKilledAroundNamingItsCopyLeavesNoCopyToldForGood)
         // The save that was seen to start did not happen: told once, where
         // its copy was there to say so.
         EXPECT_EQ(saving,
-                  afterName ? std::vector<std::string>{restoredNotice(b + "/m.V5")} : std::vector<std::string>{});
+                  c.afterName ? std::vector<std::string>{restoredNotice(b + "/m.V5")} : std::vector<std::string>{});
         EXPECT_TRUE(noticesOfOpening(a + "/m.V5", false).empty());
         EXPECT_TRUE(noticesOfOpening(b + "/m.V5", false).empty());
         EXPECT_TRUE(copiesOf(a).empty());
@@ -1284,20 +1293,11 @@ TEST(RecoveryCopy, ASaveKilledBeforeItsCopyIsNamedLeavesNothingToTellNorToKeep)
                 const std::string tag = std::to_string(noted) + std::to_string(then) + std::to_string(sweep);
                 const std::string a = freshFolder("unnamed-a-" + tag);
                 const std::string b = freshFolder("unnamed-b-" + tag);
-                writeBytes(a + "/m.V5", old);
-                ASSERT_EQ(::link((a + "/m.V5").c_str(), (b + "/m.V5").c_str()), 0);
-                const pid_t killed = startHere([&] {
-                    if (noted)
-                        saveSystemCalls().renameat = &renameThenDie;
-                    else
-                        saveSystemCalls().fsync = &syncCopyThenDie;
-                    try {
-                        writeTextFile(a + "/m.V5", lines('n', 900));
-                    } catch (...) {
-                    }
-                    return 3;  // the save ended: it was never killed
-                });
-                ASSERT_EQ(exitOf(killed), 9);
+                ASSERT_EQ(killedSaveOfFileInTwoFolders(
+                              a, b, old,
+                              noted ? +[](SaveSystemCalls& calls) { calls.renameat = &renameThenDie; }
+                                    : +[](SaveSystemCalls& calls) { calls.fsync = &syncCopyThenDie; }),
+                          9);
                 ASSERT_EQ(fileBytes(b + "/m.V5"), old);
                 ASSERT_EQ(tempsOf(a).size(), 1u) << "the save left no temporary to clear";
                 std::string now = old;

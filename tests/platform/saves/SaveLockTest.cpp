@@ -416,6 +416,79 @@ bool waitForFirstDone()
     return false;
 }
 
+// A second save of a file, in a process of its own (with the data folder
+// `data`, where one is given), whose wait for the first save is told as
+// above. What it says comes back: "sparad" or its refusal, then each notice,
+// a line each.
+struct SecondSave {
+    pid_t pid = -1;
+    int waiting = -1;
+    int firstDone = -1;
+    int out = -1;
+
+    void start(const std::string& path, const std::string& text, const std::string& data = {})
+    {
+        int w[2];
+        int d[2];
+        int o[2];
+        if (::pipe(w) != 0 || ::pipe(d) != 0 || ::pipe(o) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(w[0]);
+            ::close(d[1]);
+            ::close(o[0]);
+            if (!data.empty())
+                setenv("LOCALAPPDATA", data.c_str(), 1);
+            g_waitingFd = w[1];
+            g_firstDoneFd = d[0];
+            Notices notices;
+            saveHooks().waitBegins = &tellWaiting;
+            saveHooks().waitStep = &waitForFirstDone;
+            std::string report;
+            try {
+                writeTextFile(path, text);
+                report = "sparad\n";
+            } catch (const FileSaveError& e) {
+                report = e.text() + "\n";
+            }
+            for (const std::string& t : notices.texts())
+                report += t + "\n";
+            (void)::write(o[1], report.data(), report.size());
+            ::_exit(0);
+        }
+        ::close(w[1]);
+        ::close(d[0]);
+        ::close(o[1]);
+        waiting = w[0];
+        firstDone = d[1];
+        out = o[0];
+    }
+    // Whether it began to wait (false once it ended without).
+    bool waited() const
+    {
+        char c = 0;
+        return waitReadable(waiting) && ::read(waiting, &c, 1) == 1;
+    }
+    // Tells it that the first save is over (where it waits for that) and
+    // hands back what it said.
+    std::string finish(bool waits)
+    {
+        if (waits)
+            (void)::write(firstDone, "d", 1);  // a save that went on has ended and reads nothing more
+        ::close(firstDone);
+        std::string report;
+        char buffer[512];
+        ssize_t n;
+        while ((n = ::read(out, buffer, sizeof buffer)) > 0)
+            report.append(buffer, static_cast<std::size_t>(n));
+        ::close(out);
+        ::close(waiting);
+        EXPECT_EQ(exitOf(pid), 0);
+        return report;
+    }
+};
+
 }  // namespace
 
 TEST(SaveLock, ASaveThatWaitsForAnotherSaveOfTheFileNeitherTellsOfItsCopyNorUndoesIt)
@@ -432,53 +505,12 @@ TEST(SaveLock, ASaveThatWaitsForAnotherSaveOfTheFileNeitherTellsOfItsCopyNorUndo
     ASSERT_TRUE(paused.start(h.first, lines('n', 8000), [](auto work) { return startHere(work); }))
         << "the first save did not reach the middle of its write";
     ASSERT_EQ(copiesOf(h.folder).size(), 1u);
-    int waiting[2];
-    int firstDone[2];
-    int out[2];
-    ASSERT_EQ(::pipe(waiting), 0);
-    ASSERT_EQ(::pipe(firstDone), 0);
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t second = ::fork();
-    if (second == 0) {
-        ::close(waiting[0]);
-        ::close(firstDone[1]);
-        ::close(out[0]);
-        g_waitingFd = waiting[1];
-        g_firstDoneFd = firstDone[0];
-        Notices notices;
-        saveHooks().waitBegins = &tellWaiting;
-        saveHooks().waitStep = &waitForFirstDone;
-        std::string report;
-        try {
-            writeTextFile(h.second, "andra\r\n");
-            report = "sparad\n";
-        } catch (const FileSaveError& e) {
-            report = e.text() + "\n";
-        }
-        for (const std::string& t : notices.texts())
-            report += t + "\n";
-        (void)::write(out[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(waiting[1]);
-    ::close(firstDone[0]);
-    ::close(out[1]);
-    char c = 0;
-    const bool waited = waitReadable(waiting[0]) && ::read(waiting[0], &c, 1) == 1;
+    SecondSave second;
+    second.start(h.second, "andra\r\n");
+    const bool waited = second.waited();
     EXPECT_TRUE(waited) << "the second save never waited for the first";
     EXPECT_EQ(paused.finish(), 0);
-    if (waited)
-        (void)::write(firstDone[1], "d", 1);  // a save that went on has ended and reads nothing more
-    ::close(firstDone[1]);
-    std::string report;
-    char buffer[512];
-    ssize_t n;
-    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
-        report.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    ::close(waiting[0]);
-    EXPECT_EQ(exitOf(second), 0);
-    EXPECT_EQ(report, "sparad\n");
+    EXPECT_EQ(second.finish(waited), "sparad\n");
     EXPECT_EQ(fileBytes(h.first), "andra\r\n");
     EXPECT_TRUE(copiesOf(h.folder).empty());
     EXPECT_TRUE(entriesIn(made.path).empty());
@@ -506,52 +538,14 @@ TEST(SaveLock, TwoSavesFromTwoDataFoldersBesideAReadersLockNeverMixTheFile)
             return work();
         });
     })) << "the first save did not reach the middle of its write";
-    int waiting[2];
-    int firstDone[2];
-    int out[2];
-    ASSERT_EQ(::pipe(waiting), 0);
-    ASSERT_EQ(::pipe(firstDone), 0);
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t second = ::fork();
-    if (second == 0) {
-        ::close(waiting[0]);
-        ::close(firstDone[1]);
-        ::close(out[0]);
-        setenv("LOCALAPPDATA", secondData.c_str(), 1);
-        g_waitingFd = waiting[1];
-        g_firstDoneFd = firstDone[0];
-        saveHooks().waitBegins = &tellWaiting;
-        saveHooks().waitStep = &waitForFirstDone;
-        std::string report;
-        try {
-            writeTextFile(h.second, secondText);
-            report = "sparad";
-        } catch (const FileSaveError& e) {
-            report = e.text();
-        }
-        (void)::write(out[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(waiting[1]);
-    ::close(firstDone[0]);
-    ::close(out[1]);
-    char c = 0;
-    const bool waited = waitReadable(waiting[0]) && ::read(waiting[0], &c, 1) == 1;
+    SecondSave second;
+    second.start(h.second, secondText, secondData);
+    const bool waited = second.waited();
     EXPECT_TRUE(waited) << "the second save went on while the first one wrote";
     EXPECT_EQ(paused.finish(), 0) << "the first save did not end whole";
-    if (waited)
-        (void)::write(firstDone[1], "d", 1);  // a save that went on has ended and reads nothing more
-    ::close(firstDone[1]);
-    std::string report;
-    char buffer[512];
-    ssize_t n;
-    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
-        report.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    ::close(waiting[0]);
-    EXPECT_EQ(exitOf(second), 0);
+    const std::string report = second.finish(waited);
     endChild(reader);
-    EXPECT_EQ(report, "sparad");
+    EXPECT_EQ(report, "sparad\n");
     EXPECT_TRUE(fileBytes(h.first) == secondText) << "the file holds neither save's bytes whole";
     EXPECT_TRUE(copiesOf(h.folder).empty());
 }
