@@ -47,6 +47,7 @@ if [ "$tests" = yes ]; then
     fonts-noto-color-emoji
     poppler-utils
     acl
+    passwd util-linux libcap2-bin
   )
 fi
 if [ "$list" = yes ]; then
