@@ -241,7 +241,7 @@ TEST(BoundedRead, AReaderWalksThePathAsASaveDoesAndRefusesAnotherUsersLink)
         const std::string link = drop + "/x.V5";
         ASSERT_EQ(::symlink(h.second.c_str(), link.c_str()), 0);
         if (c.real && !(sitrel::test::giveTo(drop, c.owner) && sitrel::test::giveTo(link, c.owner))) {
-            std::cout << "[  SKIPPED ] the row with a real second user " << sitrel::test::NeedsRoot << "\n";
+            std::cout << "The row with a real second user is left out: it " << sitrel::test::NeedsRoot << "\n";
             continue;
         }
         // What opening a name says and reads, in a run of its own.

@@ -460,7 +460,7 @@ TEST(DataFolder, TheDataFolderIsJudgedOnThePathItsWalkTakes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.real && !sitrel::test::giveTo(data, other)) {
-            std::cout << "[  SKIPPED ] the row with a real second user " << sitrel::test::NeedsRoot << "\n";
+            std::cout << "The row with a real second user is left out: it " << sitrel::test::NeedsRoot << "\n";
             continue;
         }
         ASSERT_EQ(chmod(sitrel.c_str(), c.sitrelMode), 0);

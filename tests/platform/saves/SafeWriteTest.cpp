@@ -1129,7 +1129,7 @@ TEST(SafeWrite, ALinkPutUnderTheNameAfterTheWalkIsToldByWhoseItIs)
         const std::string pointsTo = home + (c.dangling ? "/planted.V5" : "/viktig.V5");
         ASSERT_EQ(::symlink(pointsTo.c_str(), (folder + "/planted").c_str()), 0);
         if (c.real && !sitrel::test::giveTo(folder + "/planted", c.linkOwner)) {
-            std::cout << "[  SKIPPED ] the row with a real second user " << sitrel::test::NeedsRoot << "\n";
+            std::cout << "The row with a real second user is left out: it " << sitrel::test::NeedsRoot << "\n";
             continue;
         }
         g_swapAfter = "/x.V5";
