@@ -20,7 +20,7 @@
 #include "startlists/StartListFile.h"
 #include "startlists/StartListPrint.h"
 #include "startlists/Teletext.h"
-#include "startlists/TeletextUpdate.h"
+#include "startlists/TeletextFetch.h"
 
 #include <algorithm>
 #include <optional>

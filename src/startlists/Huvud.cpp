@@ -12,7 +12,7 @@
 #include "core/Windows.h"
 #include "startlists/Infostartlistor.h"
 #include "startlists/Teletext.h"
-#include "startlists/TeletextUpdate.h"
+#include "startlists/TeletextFetch.h"
 
 namespace sitrel {
 

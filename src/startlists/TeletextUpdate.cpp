@@ -13,6 +13,7 @@
 #include "core/Windows.h"
 #include "startlists/Datavisa.h"
 #include "startlists/Teletext.h"
+#include "startlists/TeletextFetch.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -24,27 +25,6 @@
 namespace sitrel {
 
 using platform::qs;
-
-namespace {
-long g_limitForTests = 0;
-}  // namespace
-
-void setTeletextLimitForTests(long ms) { g_limitForTests = ms > 0 ? ms : 0; }
-
-platform::HttpLimits teletextLimits()
-{
-    platform::HttpLimits limits;
-    limits.connectTimeoutMs = g_limitForTests ? g_limitForTests : 2000;
-    limits.totalTimeoutMs = g_limitForTests ? g_limitForTests : 4000;
-    limits.maxBodyBytes = MaxTeletextPageBytes;
-    return limits;
-}
-
-platform::HttpResult teletextGet(std::string_view path, const std::vector<platform::HttpHeader>& headers)
-{
-    return platform::httpsGet(settings::teletextServer(), path, headers, teletextLimits(),
-                              [] { return platform::pollStop(); });
-}
 
 static_assert(MaxTeletextGames < std::extent_v<decltype(MainWindowControls::KnBana)>);
 static_assert(MaxTeletextGames < std::extent_v<decltype(TData::Knappbana)>);
@@ -79,8 +59,7 @@ void HamtaTexttvBanor()
     // The four paths share one deadline, so that a server that trickles
     // its bytes holds the update no longer than a dead one.
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(g_limitForTests ? g_limitForTests : TeletextUpdateMs);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(teletextDeadlineMs(TeletextUpdateMs));
     std::optional<std::string> page;
     // While it waits on the network the start-list window says so in its
     // caption and keeps painting; a click ends the fetch, and so does

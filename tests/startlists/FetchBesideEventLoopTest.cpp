@@ -11,6 +11,7 @@
 #include "startlists/Datavisa.h"
 #include "startlists/Huvud.h"
 #include "startlists/Teletext.h"
+#include "startlists/TeletextFetch.h"
 #include "startlists/TeletextUpdate.h"
 #include "support/ProgramFixture.h"
 #include "support/TestSupport.h"

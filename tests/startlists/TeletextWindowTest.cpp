@@ -15,6 +15,7 @@
 #include "startlists/StartListFile.h"
 #include "startlists/StartListOrder.h"
 #include "startlists/Teletext.h"
+#include "startlists/TeletextFetch.h"
 #include "startlists/TeletextPages.h"
 #include "startlists/TeletextUpdate.h"
 #include "app/Huvf.h"

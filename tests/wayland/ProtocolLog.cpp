@@ -175,13 +175,13 @@ std::vector<ProtocolLog::Mapping> ProtocolLog::mappings()
     return all;
 }
 
-std::vector<std::string> ProtocolLog::parentsOf(const std::string& title)
+std::optional<std::string> ProtocolLog::parentMappedWith(const std::string& title, std::size_t since)
 {
-    std::vector<std::string> parents;
-    for (const Mapping& m : mappings())
-        if (m.title == title)
-            parents.push_back(m.parent);
-    return parents;
+    const std::vector<Mapping> all = mappings();
+    for (std::size_t i = since; i < all.size(); ++i)
+        if (all[i].title == title)
+            return all[i].parent;
+    return std::nullopt;
 }
 
 std::optional<std::string> ProtocolLog::withTheKeyboard()

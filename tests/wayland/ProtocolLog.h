@@ -28,8 +28,9 @@ public:
     };
     // The windows mapped so far, in order.
     static std::vector<Mapping> mappings();
-    // The parents named at each mapping of the window with the title, in order.
-    static std::vector<std::string> parentsOf(const std::string& title);
+    // The parent named at the first mapping of the window with the title
+    // after the first `since` mappings, once the log holds it.
+    static std::optional<std::string> parentMappedWith(const std::string& title, std::size_t since);
     // The title of the window the compositor gave the keyboard to last, if
     // it has not taken it back.
     static std::optional<std::string> withTheKeyboard();

@@ -25,7 +25,8 @@ Seat::Seat()
     // weston's X backend moves its pointer by the X pointer's steps from
     // where it last saw the pointer come in: taken off weston's window and
     // back, so that weston knows where it is from the first press on.
-    move(QPoint(Compositor::ScreenWidth + Compositor::OffScreen / 2, Compositor::ScreenHeight + Compositor::OffScreen / 2));
+    move(QPoint(Compositor::ScreenWidth + Compositor::OffScreen / 2,
+                Compositor::ScreenHeight + Compositor::OffScreen / 2));
     move(QPoint(Compositor::ScreenWidth / 2, Compositor::ScreenHeight / 2));
 }
 

@@ -41,7 +41,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -253,16 +255,25 @@ struct WaylandWindows : ::testing::Test {
             << " was not told of the pointer over it";
     }
 
+    // The parent the window was mapped with the first time after the first
+    // `since` mappings of the program's windows (ProtocolLog::mappings()).
+    static std::string parentMappedWith(const QWidget* window, std::size_t since)
+    {
+        std::optional<std::string> parent;
+        runEventsUntil([&] { return (parent = ProtocolLog::parentMappedWith(titleOf(window), since)).has_value(); });
+        return parent.value_or("not mapped");
+    }
+    static std::size_t mappedSoFar() { return ProtocolLog::mappings().size(); }
+
     // The window the compositor gave the keyboard, by its word.
     static std::string withTheKeyboard() { return ProtocolLog::withTheKeyboard().value_or("no window"); }
     static bool hasTheKeyboard(const QWidget* window) { return withTheKeyboard() == titleOf(window); }
 
     // What the player does while the box opened from the main window runs.
-    void whileTheBoxRuns(QWidget* box)
+    void whileTheBoxRuns(QWidget* box, std::size_t mappedBeforeTheBox)
     {
         ASSERT_TRUE(shown(box));
-        ASSERT_TRUE(runEventsUntil([&] { return !ProtocolLog::parentsOf(titleOf(box)).empty(); }));
-        EXPECT_EQ(ProtocolLog::parentsOf(titleOf(box)).back(), titleOf(V65x)) << "the parent the box was mapped with";
+        EXPECT_EQ(parentMappedWith(box, mappedBeforeTheBox), titleOf(V65x)) << "the parent the box was mapped with";
 
         // A press on each other window of the program and on its caption (as
         // the player drags a window), where the box does not lie: the box
@@ -320,16 +331,17 @@ TEST_F(WaylandWindows, EveryKeptWindowAndBoxIsMappedWithTheParentTheRulesName)
     // "Startlistor" from the main window, which opens its instructions
     // window "Hämta startlistor till V5" over itself: kept windows, mapped
     // with no parent.
+    const std::size_t before = mappedSoFar();
     openStartLists();
-    EXPECT_EQ(ProtocolLog::parentsOf(titleOf(Data)).back(), NoParent);
-    EXPECT_EQ(ProtocolLog::parentsOf(titleOf(ATGBrowser)).back(), NoParent);
+    EXPECT_EQ(parentMappedWith(Data, before), NoParent);
+    EXPECT_EQ(parentMappedWith(ATGBrowser, before), NoParent);
     // Opened anew from "Startlistor" ("Hur gör man?"), it is kept by that one.
     ATGBrowser->closeForm();
     ASSERT_TRUE(runEventsUntil([] { return !ATGBrowser->isVisible(); }));
+    const std::size_t beforeAgain = mappedSoFar();
     press(Data->Button25);
     ASSERT_TRUE(shown(ATGBrowser));
-    EXPECT_EQ(ProtocolLog::parentsOf(titleOf(ATGBrowser)).size(), 2u);
-    EXPECT_EQ(ProtocolLog::parentsOf(titleOf(ATGBrowser)).back(), NoParent);
+    EXPECT_EQ(parentMappedWith(ATGBrowser, beforeAgain), NoParent);
     place(ATGBrowser, InstructionsAt);
 
     // Each box from the window pressed: mapped with that window as its
@@ -350,16 +362,16 @@ TEST_F(WaylandWindows, EveryKeptWindowAndBoxIsMappedWithTheParentTheRulesName)
     platform::setTestMode(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> boxes;
+        const std::size_t beforeTheBox = mappedSoFar();
+        bool seen = false;
         WhileABoxRuns watch([&](QWidget* box) {
+            seen = true;
             ASSERT_TRUE(shown(box));
-            boxes.push_back(titleOf(box));
+            EXPECT_EQ(parentMappedWith(box, beforeTheBox), titleOf(c.parent())) << titleOf(box);
             EXPECT_EQ(box->windowHandle()->modality(), Qt::ApplicationModal);
         });
         press(c.button());
-        ASSERT_TRUE(runEventsUntil([&] { return !boxes.empty() && !QApplication::activeModalWidget(); }));
-        for (const std::string& title : boxes)
-            EXPECT_EQ(ProtocolLog::parentsOf(title).back(), titleOf(c.parent())) << title;
+        ASSERT_TRUE(runEventsUntil([&] { return seen && !QApplication::activeModalWidget(); }));
     }
     platform::setTestMode(true);
 }
@@ -384,9 +396,10 @@ TEST_F(WaylandWindows, AWindowBesideABoxIsItsAndTakesPressesWhileItRuns)
     WhileABoxRuns watch([&](QWidget* box) {
         tried = true;
         ASSERT_TRUE(shown(box));
+        const std::size_t before = mappedSoFar();
         press(opens);
         ASSERT_TRUE(shown(&beside));
-        EXPECT_EQ(ProtocolLog::parentsOf(titleOf(&beside)).back(), titleOf(&modal));
+        EXPECT_EQ(parentMappedWith(&beside, before), titleOf(&modal));
         press(inside);
         EXPECT_TRUE(runEventsUntil([&] { return pressed == 1; })) << "its button pressed";
         beside.hide();
@@ -428,9 +441,10 @@ TEST_F(WaylandWindows, ABoxOpenedFromTheMainWindowIsItsAndStaysAboveWhereverTheP
     // done from there, and the box is answered at the end, whatever failed.
     platform::setTestMode(false);
     bool tried = false;
+    const std::size_t before = mappedSoFar();
     WhileABoxRuns watch([&](QWidget* box) {
         tried = true;
-        whileTheBoxRuns(box);
+        whileTheBoxRuns(box, before);
     });
     press(V65x->Button7);
     ASSERT_TRUE(runEventsUntil([&] { return tried && !QApplication::activeModalWidget(); }));

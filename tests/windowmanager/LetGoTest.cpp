@@ -4,6 +4,7 @@
 // action run before the window manager took in the hiding reads the window
 // still held, every time; let go on again, the action must read it let go.
 #include "platform/windows/Desktop.h"
+#include "platform/windows/DesktopChoice.h"
 #include "XDesktop.h"
 
 #include <QApplication>

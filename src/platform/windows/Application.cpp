@@ -5,15 +5,13 @@
 #include "platform/text/Translations.h"
 #include "platform/text/Utf8.h"
 #include "platform/windows/Dialogs.h"
+#include "platform/windows/PlayerInput.h"
 #include "platform/windows/Poll.h"
 
 #include <QLocale>
 #include <QMetaObject>
-#include <QPointer>
 #include <QThread>
-#include <QWidget>
 
-#include <optional>
 #include <stdexcept>
 
 namespace sitrel::platform {
@@ -68,61 +66,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     installSaveHooks(hooks);
 }
 
-namespace {
-int g_playerInput = 0;            // presses and keys of the player's being handled, nested
-unsigned g_playerPresses = 0;     // presses and keys of the player's taken in so far
-QPointer<QWidget> g_inputWindow;  // the window of the press or key being handled
-
-bool isPlayerInput(const QEvent* event)
-{
-    if (!event->spontaneous())
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-        return true;
-    default:
-        return false;
-    }
-}
-}  // namespace
-
-bool handlingPlayerInput() { return g_playerInput > 0; }
-unsigned playerPresses() { return g_playerPresses; }
-QWidget* playerInputWindow() { return g_playerInput > 0 ? g_inputWindow.data() : nullptr; }
-
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    struct Counted {
-        bool on;
-        explicit Counted(bool input) : on(input) { g_playerInput += on ? 1 : 0; }
-        ~Counted() { g_playerInput -= on ? 1 : 0; }
-        Counted(const Counted&) = delete;
-        Counted& operator=(const Counted&) = delete;
-    } counted(isPlayerInput(event));
-    // The window the input is for, while it is handled.
-    struct InputWindow {
-        QPointer<QWidget> before = g_inputWindow;
-        explicit InputWindow(QObject* receiver)
-        {
-            if (receiver->isWidgetType())
-                g_inputWindow = static_cast<QWidget*>(receiver)->window();
-        }
-        ~InputWindow() { g_inputWindow = before; }
-        InputWindow(const InputWindow&) = delete;
-        InputWindow& operator=(const InputWindow&) = delete;
-    };
-    std::optional<InputWindow> inputWindow;
-    if (counted.on)
-        inputWindow.emplace(receiver);
-    // A release ends the press it follows; it is no new input.
-    if (counted.on && event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::KeyRelease &&
-        event->type() != QEvent::Shortcut)
-        ++g_playerPresses;
+    const PlayerInputHandling input(receiver, event);
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

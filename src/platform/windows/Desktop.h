@@ -3,10 +3,12 @@
 // window manager keeps between them, stated through the standard hints, and
 // who has the keyboard. The window manager keeps what is stated here by
 // itself; the program never restacks its windows to make up for one.
-// The desktop of the running program talks to the X server (DesktopX11.cpp);
-// where there is none (the offscreen platform) the toolkit's own view stands
-// in. Tests of the window rules give a desktop of their own
-// (setDesktopForTests) and read what was asked of it.
+// The desktop of the running program talks to the X server (DesktopX11.h),
+// or natively on Wayland states the one relation a compositor takes from a
+// program (DesktopWayland.h); where there is neither (the offscreen
+// platform) the toolkit's own view stands in. Which of them the windows are
+// on is chosen in DesktopChoice.h, where tests give a desktop of their own
+// and read what was asked of it.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -30,7 +32,9 @@ public:
     virtual void keepAboveAgain(QWidget* window, QWidget* keeper, std::function<void()> mapped) = 0;
     // Before a box (a modal window) is mapped: above every window of the
     // program and no higher, or, opened from a box, above that one.
-    virtual void keepAboveTheProgram(QWidget* box, QWidget* outerBox) = 0;
+    // `window` is the window it belongs to, for a desktop that can state
+    // no more than a window's parent (Wayland's).
+    virtual void keepAboveTheProgram(QWidget* box, QWidget* outerBox, QWidget* window) = 0;
     // The box is hidden: the window's own settings stand again.
     virtual void boxClosed(QWidget* box) = 0;
     // Runs `then` once the window manager has let the hidden box go, and so
@@ -74,10 +78,5 @@ public:
     // desktop cannot tell.
     virtual std::optional<std::vector<const QWidget*>> windowsOver(const QWidget* window) const = 0;
 };
-
-// The desktop the program's windows are on.
-Desktop& desktop();
-// A desktop of a test's own; nullptr gives the real one back.
-void setDesktopForTests(Desktop* desktop);
 
 }  // namespace sitrel::platform

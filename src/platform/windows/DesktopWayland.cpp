@@ -1,8 +1,6 @@
 #include "platform/windows/DesktopWayland.h"
 
-#include "platform/windows/Application.h"
 #include "platform/windows/Desktop.h"
-#include "platform/windows/Form.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -26,23 +24,6 @@ QWindow* nativeOf(QWidget* w)
     if (!w->testAttribute(Qt::WA_WState_Created))
         w->winId();
     return w->windowHandle();
-}
-
-// The window a box belongs to, where no box runs yet: the window it was made
-// for, else the window the player worked in (the one pressed, else the
-// active one), else the main window.
-QWidget* ownerOfBox(QWidget* box)
-{
-    if (QWidget* parent = box->parentWidget())
-        return parent->window();
-    const auto usable = [box](const QWidget* w) { return w && w != box && inSight(w) && !w->isModal(); };
-    if (QWidget* pressed = playerInputWindow(); usable(pressed))
-        return pressed->window();
-    if (QWidget* active = QApplication::activeWindow(); usable(active))
-        return active;
-    if (Form* used = Form::activeForm(); usable(used))
-        return used;
-    return Form::mainForm() != box ? Form::mainForm() : nullptr;
 }
 
 // An input region wholly off the window (its surface's own coordinates):
@@ -69,9 +50,9 @@ public:
             mapped();
     }
 
-    void keepAboveTheProgram(QWidget* box, QWidget* outerBox) override
+    void keepAboveTheProgram(QWidget* box, QWidget* outerBox, QWidget* window) override
     {
-        setParent(box, outerBox ? outerBox : ownerOfBox(box));
+        setParent(box, outerBox ? outerBox : window);
     }
 
     void boxClosed(QWidget* box) override

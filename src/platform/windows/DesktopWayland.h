@@ -5,9 +5,8 @@
 // window's transient parent as it maps the window), above which the
 // compositor keeps it and over which it places it. So every relation the
 // window model names goes through the transient parent: a kept window's is
-// its keeper, a box's the box it was opened from, else the window it belongs
-// to (its parent's window, else the window the player worked in, else the
-// main window); the modality is Qt's own. What Wayland does not offer
+// its keeper, a box's the box it was opened from, else the window the model
+// says it belongs to; the modality is Qt's own. It decides nothing itself. What Wayland does not offer
 // programs is left out there: stay-on-top (the compositor keeps no layer
 // for a program), activating a window (the compositor gives the keyboard),
 // asking for attention and reading the stacking (it publishes none).

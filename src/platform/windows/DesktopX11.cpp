@@ -1,5 +1,6 @@
+#include "platform/windows/DesktopX11.h"
+
 #include "platform/windows/Desktop.h"
-#include "platform/windows/DesktopWayland.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -228,7 +229,7 @@ public:
             mapWhenLetGo(window, id, std::move(mapped));
     }
 
-    void keepAboveTheProgram(QWidget* box, QWidget* outerBox) override
+    void keepAboveTheProgram(QWidget* box, QWidget* outerBox, QWidget*) override
     {
         m_kept.erase(box);
         if (!box->testAttribute(Qt::WA_WState_Created))
@@ -767,20 +768,12 @@ private:
     std::vector<QPointer<QTimer>> m_waitingForLetGo;
 };
 
-Desktop* g_testDesktop = nullptr;
 }  // namespace
 
-Desktop& desktop()
+Desktop& x11Desktop()
 {
-    if (g_testDesktop)
-        return *g_testDesktop;
-    // Natively on Wayland, the relations Qt states there (DesktopWayland.cpp).
-    if (onWayland())
-        return waylandDesktop();
     static SystemDesktop* system = new SystemDesktop;  // lives as long as the program
     return *system;
 }
-
-void setDesktopForTests(Desktop* d) { g_testDesktop = d; }
 
 }  // namespace sitrel::platform

@@ -6,8 +6,9 @@
 #include "platform/text/FilePath.h"
 #include "platform/text/Translations.h"
 #include "platform/text/Utf8.h"
-#include "platform/windows/Form.h"
 #include "platform/windows/Poll.h"
+#include "platform/windows/Screen.h"
+#include "platform/windows/WindowModel.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -71,7 +72,9 @@ void warnUnscripted(const QString& what, const QString& text)
     std::fprintf(stderr, "[dialogs] unscripted %s answered by default: %s\n", qPrintable(what), qPrintable(text));
 }
 
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+// A box or dialog belongs to the window the player works in (the window
+// model's one rule), which it comes into sight over.
+QWidget* dialogParent() { return WindowModel::instance().windowWorkedIn(nullptr); }
 
 // The room a window manager's frame takes beside the caption: its icon, three
 // buttons and their padding (120 pixels under Openbox at 100 dots per inch).

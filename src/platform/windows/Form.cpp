@@ -3,10 +3,8 @@
 #include "platform/text/Numbers.h"
 #include "platform/text/Style.h"
 #include "platform/windows/Application.h"
-#include "platform/windows/Desktop.h"
 #include "platform/windows/WindowModel.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -22,13 +20,10 @@
 #include <cmath>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 namespace sitrel::platform {
 
 namespace {
-QSize g_screenOverride;
-QRect g_freeAreaOverride;
 std::function<QRect(const QWidget*)> g_frameOverride;
 Form* g_mainForm = nullptr;
 Form* g_activeForm = nullptr;
@@ -71,36 +66,9 @@ WindowModel::Forms theForms()
 }
 }  // namespace
 
-QSize screenSize()
-{
-    if (g_screenOverride.isValid() && !g_screenOverride.isEmpty())
-        return g_screenOverride;
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        return s->geometry().size();
-    return QSize(800, 600);
-}
-
-void setScreenSizeForTests(const QSize& size) { setScreenForTests(size, QRect(QPoint(0, 0), size)); }
-
-void setScreenForTests(const QSize& size, const QRect& freeArea)
-{
-    g_screenOverride = size;
-    g_freeAreaOverride = freeArea;
-}
-
 void setFrameGeometryForTests(std::function<QRect(const QWidget*)> frameOf) { g_frameOverride = std::move(frameOf); }
 
 namespace {
-// The part of the screen a window may take (without the desktop's panels);
-// with a screen given by a test, its free area.
-QRect availableArea(const QWidget* window)
-{
-    if (g_screenOverride.isValid() && !g_screenOverride.isEmpty())
-        return g_freeAreaOverride;
-    QScreen* s = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect(0, 0, 800, 600);
-}
-
 // What the toolkit tells of the window's frame (a test's stand-in, if any).
 QRect toolkitFrameOf(const QWidget* window)
 {
@@ -354,7 +322,7 @@ bool Form::ownFrameKnown() const
 
 QSize Form::roomOnScreen() const
 {
-    const QRect area = availableArea(this);
+    const QRect area = freeScreenArea(this);
     const QMargins m = frameMarginsNow();
     return QSize(area.width() - m.left() - m.right(), area.height() - m.top() - m.bottom());
 }
@@ -365,7 +333,7 @@ void Form::applyPositionOnShow()
     const QMargins m = frameMarginsNow();
     const int w = width() + m.left() + m.right();
     const int h = height() + m.top() + m.bottom();
-    const QRect area = availableArea(this);
+    const QRect area = freeScreenArea(this);
     int nx = x();
     int ny = y();
     if (m_position == Position::MainFormCenter && main && main != this) {
@@ -392,7 +360,7 @@ void Form::fitFrameIntoScreen()
     const bool tooHigh = height() > room.height();
     if (tooWide || tooHigh)
         setScrollBarsVisible(m_horizontalBar || tooWide, m_verticalBar || tooHigh);
-    const QRect area = availableArea(this);
+    const QRect area = freeScreenArea(this);
     const QRect f = geometry().marginsAdded(frameMarginsNow());
     const int nx = std::max(area.left(), std::min(f.x(), area.right() + 1 - f.width()));
     const int ny = std::max(area.top(), std::min(f.y(), area.bottom() + 1 - f.height()));
@@ -439,41 +407,12 @@ void Form::setVisible(bool visible)
 
 void Form::showModeless()
 {
-    // Opened from another modeless window (a button of its own), the window
-    // is kept above that one; opened from its owner or a modal window, its
-    // owner keeps it (WindowModel.h). The window the player works in is the
-    // one the window manager made active, whatever the handler opened
-    // before this one; where a press or key of the player's opens it, the
-    // window pressed (the toolkit may learn only afterwards that the window
-    // manager made that one active).
-    QWidget* pressed = playerInputWindow();
-    Form* by = qobject_cast<Form*>(pressed ? pressed : QApplication::activeWindow());
-    if (by == this || by == owner() ||
-        (by && (!by->isVisible() || by->isModal() || WindowModel::instance().blocked(by))))
-        by = nullptr;
-    if (!isVisible())
-        WindowModel::instance().openedFrom(this, by);
-    // A minimised window comes back from the button that opens it; where the
-    // window manager minimised the windows that keep it along with it, they
-    // come back first (it shows a kept window only with its keeper).
-    if (windowState().testFlag(Qt::WindowMinimized)) {
-        std::vector<QWidget*> keepers;
-        for (QWidget* k = WindowModel::instance().keeperOf(this); k && keepers.size() < 16;
-             k = qobject_cast<Form*>(k) ? WindowModel::instance().keeperOf(static_cast<Form*>(k)) : nullptr)
-            keepers.push_back(k);
-        for (auto it = keepers.rbegin(); it != keepers.rend(); ++it)
-            if ((*it)->isMinimized())
-                (*it)->setWindowState((*it)->windowState() & ~Qt::WindowMinimized);
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        // The stay-on-top state stated again, in case the window manager let
-        // it go meanwhile (a window kept anew comes back withdrawn and mapped
-        // again, which states it once more itself; metacity, the one seen
-        // to drop it, does so only at such a withdrawal).
-        if (stayOnTop() && WindowModel::instance().boxes().empty())
-            desktop().setStaysOnTop(this, true);
-    }
+    // Which window it is opened from, and bringing it back from minimised,
+    // is the window model's (WindowModel::showingModeless).
+    WindowModel& model = WindowModel::instance();
+    model.showingModeless(this);
     show();
-    WindowModel::instance().activate(this);
+    model.activate(this);
 }
 
 int Form::showModal()
@@ -482,10 +421,8 @@ int Form::showModal()
         throw std::runtime_error("Cannot make a visible window modal");
     m_modalResult = 0;
     // Opened from a box, the new one belongs to it; else to the window the
-    // player is working in (the window model's rule), else to the main form.
-    QWidget* opener = WindowModel::instance().boxOpener(this);
-    if (!opener && g_mainForm != this)
-        opener = g_mainForm;
+    // player is working in, else to the main form (the window model's rule).
+    QWidget* opener = WindowModel::instance().windowWorkedIn(this);
     struct Running {
         Form* form;
         Running(Form* f, QWidget* opener) : form(f)
@@ -565,9 +502,11 @@ void Form::hideEvent(QHideEvent* event)
         Form* next = m_previousActive;
         if (!next || !next->isVisible())
             next = g_mainForm;
+        // Who gets the keyboard is the window model's to decide.
         if (next && next != this && next->isVisible()) {
-            WindowModel::instance().handOn(this, next);
-            next->activateByRule();
+            g_activeForm = next;
+            WindowModel::instance().activeFormHidden(this);
+            runHook(next->onActivate);
         }
     }
     m_previousActive = nullptr;

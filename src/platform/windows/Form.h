@@ -5,7 +5,9 @@
 // for); a modal window is owned by its opener while it runs. Which window
 // keeps which above itself, and what a box does to the others, is the
 // window model's (WindowModel.h); what is asked of the window manager goes
-// through the desktop (Desktop.h).
+// through the desktop (Desktop.h). The screen it is placed on is Screen.h's.
+#include "platform/windows/Screen.h"
+
 #include <QColor>
 #include <QMargins>
 #include <QPointer>
@@ -22,12 +24,6 @@ class QWindow;
 
 namespace sitrel::platform {
 
-// The screen size the placement rules use; tests may fix it.
-QSize screenSize();
-void setScreenSizeForTests(const QSize& size);  // an empty size restores the real one
-// A screen of this size whose free area (without the desktop's panels) is
-// `freeArea`, which need not start at (0, 0); an empty size restores the real one.
-void setScreenForTests(const QSize& size, const QRect& freeArea);
 // What the toolkit tells of a window's frame (QWidget::frameGeometry), as
 // the placement rules read it; tests may stand in for it, as the toolkit
 // tells it of a window the window manager has not framed (again) yet. An
@@ -101,7 +97,7 @@ public:
 
     // Showing. showModeless shows and raises; showModal returns when the form is hidden.
     // While it runs, a modal form is owned by the window it was opened from
-    // (the window model's rule, WindowModel::boxOpener), else the main form.
+    // (the window model's rule, WindowModel::windowWorkedIn), else the main form.
     void showModeless();
     int showModal();
     // The window this one belongs to while shown (nullptr for the main form).

@@ -1,7 +1,8 @@
 #include "platform/windows/WindowModel.h"
 
-#include "platform/windows/Application.h"
 #include "platform/windows/Desktop.h"
+#include "platform/windows/DesktopChoice.h"
+#include "platform/windows/PlayerInput.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -83,14 +84,15 @@ void WindowModel::opening(QWidget* form)
 
 void WindowModel::used(QWidget* form)
 {
-    std::erase_if(m_used, [form](const QPointer<QWidget>& f) { return f.isNull() || f == form; });
-    m_used.emplace_back(form);
+    std::vector<QPointer<QWidget>>& used = m_keyboard.used;
+    std::erase_if(used, [form](const QPointer<QWidget>& f) { return f.isNull() || f == form; });
+    used.emplace_back(form);
 }
 
 void WindowModel::forget(QWidget* form)
 {
     std::erase_if(m_openers, [form](const Opened& o) { return o.form == form || o.by == form; });
-    std::erase_if(m_used, [form](const QPointer<QWidget>& f) { return f.isNull() || f == form; });
+    std::erase_if(m_keyboard.used, [form](const QPointer<QWidget>& f) { return f.isNull() || f == form; });
 }
 
 std::vector<QWidget*> WindowModel::boxes() const
@@ -102,17 +104,59 @@ std::vector<QWidget*> WindowModel::boxes() const
     return running;
 }
 
-QWidget* WindowModel::boxOpener(const QWidget* box) const
+QWidget* WindowModel::windowWorkedIn(const QWidget* opening) const
 {
     std::vector<QWidget*> running = boxes();
-    std::erase(running, box);
+    std::erase(running, opening);
     if (!running.empty())
         return running.back();
-    // The window the player works in (not a box just gone).
-    if (QWidget* active = QApplication::activeWindow(); inSight(active) && !active->isModal() && active != box)
+    // Not a box just gone, nor a menu or tool tip.
+    const auto worksIn = [opening](const QWidget* w) {
+        return inSight(w) && !w->isModal() && w != opening && w->windowType() != Qt::Popup &&
+               w->windowType() != Qt::ToolTip;
+    };
+    if (QWidget* pressed = playerInputWindow(); worksIn(pressed))
+        return pressed;
+    if (QWidget* active = QApplication::activeWindow(); worksIn(active))
         return active;
-    QWidget* form = m_forms.activeForm ? m_forms.activeForm() : nullptr;
-    return form && form != box && form->isVisible() ? form : nullptr;
+    if (QWidget* form = m_forms.activeForm ? m_forms.activeForm() : nullptr;
+        form && form != opening && form->isVisible())
+        return form;
+    QWidget* main = m_forms.mainForm ? m_forms.mainForm() : nullptr;
+    return main != opening ? main : nullptr;
+}
+
+QWidget* WindowModel::windowOfBox(const QWidget* box) const
+{
+    if (isForm(box))
+        return m_forms.ownerOf ? m_forms.ownerOf(box) : nullptr;
+    if (QWidget* parent = box->parentWidget())
+        return parent->window();
+    return m_keyboard.backTo;
+}
+
+void WindowModel::showingModeless(QWidget* form)
+{
+    // The window worked in opens it where it is another modeless window of
+    // the program the player can use; a box or the window's owner leaves it
+    // to its owner.
+    QWidget* by = windowWorkedIn(form);
+    if (!isForm(by) || by == (m_forms.ownerOf ? m_forms.ownerOf(form) : nullptr) || !by->isVisible() || by->isModal() ||
+        blocked(by))
+        by = nullptr;
+    if (!form->isVisible())
+        openedFrom(form, by);
+    if (!form->isMinimized())
+        return;
+    std::vector<QWidget*> keepers;
+    for (QWidget* k = keeperOf(form); k && keepers.size() < 16; k = isForm(k) ? keeperOf(k) : nullptr)
+        keepers.push_back(k);
+    for (auto it = keepers.rbegin(); it != keepers.rend(); ++it)
+        if ((*it)->isMinimized())
+            (*it)->setWindowState((*it)->windowState() & ~Qt::WindowMinimized);
+    form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+    if (form->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && boxes().empty())
+        desktop().setStaysOnTop(form, true);
 }
 
 bool WindowModel::opensWithTheKeyboard() const
@@ -396,11 +440,12 @@ void WindowModel::showBox(QWidget* box)
     }
 }
 
-void WindowModel::handOn(QWidget* from, QWidget* to)
+void WindowModel::activeFormHidden(QWidget* form)
 {
     // While a box runs, the box keeps the keyboard; a window off the screen
     // given it would take it whenever it came back.
-    if (to && to != from && to->isVisible() && boxes().empty() && desktop().onTheScreen(to))
+    QWidget* to = m_forms.activeForm ? m_forms.activeForm() : nullptr;
+    if (to && to != form && to->isVisible() && boxes().empty() && desktop().onTheScreen(to))
         to->activateWindow();
 }
 
@@ -428,7 +473,7 @@ void WindowModel::boxOpening(QWidget* box)
     m_keyboard.handedTo = nullptr;
     m_keyboard.boxOpenedWithIt = programActive ? box : nullptr;
     if (!outer) {
-        m_boxOpener = boxOpener(box);
+        m_keyboard.backTo = windowWorkedIn(box);
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t != box)
                 stepDown(t, programActive);
@@ -439,7 +484,7 @@ void WindowModel::boxOpening(QWidget* box)
         m_unplaced.emplace_back(box);
     if (programActive)
         m_keyboard.askedFor.emplace_back(box);
-    desktop().keepAboveTheProgram(box, outer);
+    desktop().keepAboveTheProgram(box, outer, windowOfBox(box));
     if (!programActive)
         desktop().openWithoutTheKeyboard(box);
 }
@@ -478,8 +523,8 @@ void WindowModel::boxClosing(QWidget* box)
             if (f && inSight(f))
                 QTimer::singleShot(0, f, [this, f = f.data(), presses = playerPresses()] { cameBack(f, presses); });
     });
-    QWidget* opener = m_boxOpener;
-    m_boxOpener = nullptr;
+    QWidget* opener = m_keyboard.backTo;
+    m_keyboard.backTo = nullptr;
     if (!answeredByThePlayer)
         return;
     const auto usable = [box](const QWidget* o) {
@@ -487,7 +532,7 @@ void WindowModel::boxClosing(QWidget* box)
     };
     // The opener minimised or closed while the box ran: the window of the
     // program used last that is still in sight.
-    for (auto it = m_used.rbegin(); !usable(opener) && it != m_used.rend(); ++it)
+    for (auto it = m_keyboard.used.rbegin(); !usable(opener) && it != m_keyboard.used.rend(); ++it)
         opener = it->data();
     if (!usable(opener))
         return;

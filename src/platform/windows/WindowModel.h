@@ -45,14 +45,22 @@ public:
     // A modeless form is about to be shown: the window manager is told
     // which window keeps it.
     void opening(QWidget* form);
-    // The form, hidden, is shown from the modeless form `by`, in sight
-    // (nullptr: from its owner).
-    void openedFrom(QWidget* form, QWidget* by);
+    // The program shows the modeless form (Form::showModeless). Hidden, it
+    // is opened from the window the player works in where that is another
+    // modeless form in sight that no box keeps from the player, else from
+    // its owner. Minimised, it comes back, after the windows that keep it
+    // where the window manager minimised them along with it (it shows a
+    // kept window only with its keeper), and a stay-on-top one is stated on
+    // top again, in case the window manager let the state go meanwhile (a
+    // window kept anew comes back withdrawn and mapped again, which states
+    // it once more itself; metacity, the one seen to drop it, does so only
+    // at such a withdrawal); while a box runs, that waits for the last box.
+    void showingModeless(QWidget* form);
     void forget(QWidget* form);
 
     // Who has the keyboard is decided here alone, at these transitions (and
-    // at those the toolkit tells, see eventFilter): the form layer performs
-    // nothing of it itself.
+    // at those the toolkit tells, see eventFilter): the form layer tells
+    // what happened and performs nothing of it itself.
     // The program brings the form to the player (shown or brought back from
     // minimised): raised and made active, and, mapped anew before the
     // desktop made it active, given the keyboard once mapped.
@@ -60,10 +68,10 @@ public:
     // Shows a box: with the keyboard where the program had it as the box
     // opened, else asking for attention and leaving the keyboard where it is.
     void showBox(QWidget* box);
-    // The active form `from` was hidden; `to` is the form the activation
-    // rule takes as active after it: it gets the keyboard, unless a box runs
-    // or it is off the screen.
-    void handOn(QWidget* from, QWidget* to);
+    // The form the activation rule took as active was hidden, and the rule
+    // has taken another (Forms::activeForm): that one gets the keyboard,
+    // unless a box runs or it is off the screen.
+    void activeFormHidden(QWidget* form);
 
     // The window that keeps the form above itself.
     QWidget* keeperOf(const QWidget* form) const;
@@ -71,12 +79,17 @@ public:
     QWidget* openerOf(const QWidget* form) const;
     // The boxes running, the innermost last.
     std::vector<QWidget*> boxes() const;
-    // The window a box opened now is opened from: the innermost box
-    // running, else the window the player works in (the toolkit's active
-    // window where it is the program's, in sight and no box; else the active
-    // form, shown), else none. The box belongs to it while it runs, and the
-    // last box answered hands the keyboard back to the first one's.
-    QWidget* boxOpener(const QWidget* box) const;
+    // The window the player works in, the one rule for the window that a
+    // box or a window opened now is opened from: the innermost box running;
+    // else the window of the player's press or key being handled (the
+    // desktop may not yet have made it active), else the window the desktop
+    // made active, where it is in sight and no box; else the form the
+    // program's activation rule takes as active (another program has the
+    // keyboard), shown; else the main window. Never `opening`, the window
+    // about to be shown; nullptr where nothing is left. A box belongs to
+    // it while it runs, and the last box answered hands the keyboard back
+    // to the first one's.
+    QWidget* windowWorkedIn(const QWidget* opening) const;
     // Whether the boxes running keep the player from the window.
     bool blocked(const QWidget* window) const;
     // Whether the window, activated now, is raised over the program's other
@@ -113,6 +126,14 @@ private:
     // keyboard: the program has it, or it comes back to the program from a
     // box answered by the player's press being handled now.
     bool opensWithTheKeyboard() const;
+    // The form, hidden, is shown from the modeless form `by`, in sight
+    // (nullptr: from its owner).
+    void openedFrom(QWidget* form, QWidget* by);
+    // The window a box belongs to, above which a desktop that states only a
+    // window's parent keeps it: a form's owner (the window it is opened
+    // from while it runs), another box's parent's window (the window it was
+    // made for), else the window the player worked in as the box opened.
+    QWidget* windowOfBox(const QWidget* box) const;
     void boxOpening(QWidget* box);
     void boxClosing(QWidget* box);
     void keeperHidden(QWidget* keeper);
@@ -123,8 +144,9 @@ private:
     // means the player went on, and the keyboard stays where it went.
     void cameBack(QWidget* form, unsigned presses);
     void remapping();
-    // A window minimised takes along the windows it keeps that are in
-    // sight; brought back, it brings back those it took along.
+    // A window minimised takes along the windows opened from it, directly
+    // or through another, that are in sight; brought back, it brings back
+    // those it took along.
     void minimisedOrBack(QWidget* window);
     bool isForm(const QWidget* w) const { return m_forms.isForm && m_forms.isForm(w); }
 
@@ -134,18 +156,18 @@ private:
         QPointer<QWidget> by;
     };
     std::vector<Opened> m_openers;
-    std::vector<QPointer<QWidget>> m_used;            // by their last activation, the latest last
     std::vector<QPointer<QWidget>> m_boxes;           // the innermost last
     std::vector<QPointer<QWidget>> m_steppedDown;     // stay-on-top windows out of the top layer
     std::vector<QPointer<QWidget>> m_unplaced;        // boxes not yet in sight
-    QPointer<QWidget> m_boxOpener;                    // the window the player worked in at the first box
     std::vector<QPointer<QWidget>> m_keptWhileDown;   // windows kept anew while minimised, not yet back
     std::vector<QPointer<QWidget>> m_remapped;        // windows kept anew, ...
     std::vector<QPointer<QWidget>> m_remappedUnseen;  // ... those mapped again and not yet in sight, ...
     unsigned m_pressesAtRemap = 0;                    // ... with the player's presses and keys then
     // What the model knows of the keyboard, all of it.
     struct Keyboard {
+        std::vector<QPointer<QWidget>> used;      // the forms by their last activation, the latest last
         QPointer<QWidget> lastWithIt;             // the window of the program that had it last
+        QPointer<QWidget> backTo;                 // the window the player worked in as the first box opened
         QPointer<QWidget> handedTo;               // the window a box answered handed it to, ...
         unsigned pressesAtHandOver = 0;           // ... with the player's presses and keys then, ...
         bool askedAgain = false;                  // ... and whether it was asked for once more

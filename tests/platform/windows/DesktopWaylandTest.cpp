@@ -4,11 +4,14 @@
 // the real window model, which parent each window gets and which windows
 // take presses. (The windows natively under weston: tests/wayland.)
 #include "platform/windows/Desktop.h"
+#include "platform/windows/DesktopChoice.h"
 #include "platform/windows/DesktopWayland.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/windows/Form.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegion>
@@ -20,6 +23,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 using namespace sitrel::platform;
 using sitrel::test::settle;
@@ -183,6 +187,51 @@ TEST_F(DesktopWaylandTest, TheWindowsABoxKeepsThePlayerFromTakeNoPressesWhileItR
     EXPECT_TRUE(takesPresses(&main)) << "after the box";
     EXPECT_TRUE(takesPresses(&lists)) << "after the box";
     lists.hide();
+}
+
+// A box opened by a press on the main window has the main window as its
+// parent, also where another window is still the active one as the press is
+// handled (the compositor's word that the window pressed is active may
+// come later): a box of the dialogs and a modal window alike.
+TEST_F(DesktopWaylandTest, ABoxOpenedByAPressHasTheWindowPressedAsItsParent)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form fill(QStringLiteral("Fill"), 200, 100);
+    lists.showModeless();
+    auto* button = new QPushButton(QStringLiteral("0"), main.client());
+    button->show();
+    std::string parent;
+    std::function<void()> open;
+    QObject::connect(button, &QPushButton::clicked, [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            parent = parentOf(box);
+            if (auto* dialog = qobject_cast<QDialog*>(box))
+                dialog->done(0);
+            else
+                box->close();
+        });
+        open();
+    });
+    setTestMode(false);  // the dialogs' boxes shown as the player sees them
+    struct TestModeBack {
+        ~TestModeBack() { setTestMode(true); }
+    } testModeBack;
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a question", [] { askYesNo(QStringLiteral("Ska alla rader nollställas?")); }},
+        {"a modal window", [&] { fill.showModal(); }},
+    };
+    for (const auto& [what, opening] : cases) {
+        SCOPED_TRACE(what);
+        use(&lists);
+        ASSERT_EQ(QApplication::activeWindow(), &lists);
+        parent.clear();
+        open = opening;
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(parent, "Main");
+    }
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // model asks of it and says who has the keyboard as the test sets it.
 #include "platform/windows/Controls.h"
 #include "platform/windows/Desktop.h"
+#include "platform/windows/DesktopChoice.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/windows/Form.h"
 #include "platform/windows/WindowModel.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QExposeEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -44,9 +47,11 @@ struct FakeDesktop : Desktop {
         if (mapped && window->isVisible() && !window->isMinimized())
             mapped();
     }
-    void keepAboveTheProgram(QWidget* box, QWidget* outerBox) override
+    std::string lastBoxBelongsTo;  // the window the last box belongs to, as the model told it
+    void keepAboveTheProgram(QWidget* box, QWidget* outerBox, QWidget* window) override
     {
         asked.push_back("box " + nameOf(box) + " above " + (outerBox ? nameOf(outerBox) : "the program"));
+        lastBoxBelongsTo = nameOf(window);
     }
     void boxClosed(QWidget* box) override { asked.push_back("closed " + nameOf(box)); }
     // Where the test holds them, what waits for the window manager to let
@@ -632,6 +637,73 @@ TEST_F(WindowModelTest, AWindowOpenedByAPressIsKeptByTheWindowPressed)
     use(&main);
     marking.showModeless();
     EXPECT_EQ(WindowModel::instance().keeperOf(&marking), &main);
+}
+
+// The window pressed is the window the player works in, also where the
+// toolkit still takes another for the active one: a box of the dialogs, a
+// modal window and a modeless window that the press opens all belong to
+// it, and the desktop is told so (where it can state no more than a
+// window's parent, that parent is all it keeps a box by).
+TEST_F(WindowModelTest, WhatAPressOpensBelongsToTheWindowPressed)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form marking(QStringLiteral("Marking"), 200, 100);
+    Form fill(QStringLiteral("Fill"), 200, 100);
+    lists.showModeless();
+    auto* button = new QPushButton(QStringLiteral("Öppna"), main.client());
+    button->show();
+    // The box the press opened, as it runs: the window it belongs to as Qt
+    // has it, and as the desktop was told; then closed.
+    std::string parent;
+    const auto noteAndClose = [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        const auto* form = qobject_cast<const Form*>(box);
+        parent = nameOf(form ? form->owner() : box->parentWidget() ? box->parentWidget()->window() : nullptr);
+        if (auto* dialog = qobject_cast<QDialog*>(box))
+            dialog->done(0);
+        else
+            box->close();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        bool box;
+    };
+    const Case cases[] = {
+        {"a message box", [] { showMessage(QStringLiteral("Text")); }, true},
+        {"a question", [] { askYesNo(QStringLiteral("Text")); }, true},
+        {"a modal window", [&] { fill.showModal(); }, true},
+        {"a modeless window", [&] { marking.showModeless(); }, false},
+    };
+    // The boxes of the dialogs shown as the player sees them.
+    setTestMode(false);
+    struct TestModeBack {
+        ~TestModeBack() { setTestMode(true); }
+    } testModeBack;
+    const Case* pressed = nullptr;
+    QObject::connect(button, &QPushButton::clicked, [&] {
+        if (pressed->box)
+            QTimer::singleShot(0, noteAndClose);
+        pressed->open();
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        use(&lists);
+        ASSERT_EQ(QApplication::activeWindow(), &lists);
+        parent.clear();
+        fake.lastBoxBelongsTo.clear();
+        pressed = &c;
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        if (c.box) {
+            EXPECT_EQ(parent, "Main");
+            EXPECT_EQ(fake.lastBoxBelongsTo, "Main");
+        } else {
+            EXPECT_EQ(WindowModel::instance().keeperOf(&marking), &main);
+            marking.hide();
+        }
+    }
 }
 
 // Once a keeper closed and the windows it kept were mapped again, an
