@@ -101,8 +101,8 @@ void takeEvent(const std::string& line)
     if (line.find("wl_keyboard@") != std::string::npos) {
         if (line.find(".enter(") != std::string::npos)
             g_log.keyboard = idAfter(line, "wl_surface@");
-        else if (line.find(".leave(") != std::string::npos && idAfter(line, "wl_surface@") == g_log.keyboard)
-            g_log.keyboard = 0;
+        else if (line.find(".leave(") != std::string::npos)
+            g_log.keyboard = 0;  // the surface may be gone already ("leave(34, nil)")
     } else if (line.find("wl_pointer@") != std::string::npos) {
         if (line.find(".enter(") != std::string::npos) {
             g_log.pointer = idAfter(line, "wl_surface@");
