@@ -46,6 +46,7 @@ if [ "$tests" = yes ]; then
     weston
     fonts-noto-color-emoji
     poppler-utils
+    passwd util-linux libcap2-bin
   )
 fi
 if [ "$list" = yes ]; then

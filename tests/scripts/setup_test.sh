@@ -19,7 +19,7 @@ test_list="$(bash "$setup" --tests --list)" || fail "setup.sh --tests --list end
 
 # What only the tests, benchmarks, fuzzing and sanitizer runs use.
 test_tools=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang clang-format
-  xvfb xauth openbox xfwm4 icewm metacity dbus-daemon libxcb-xtest0-dev weston poppler-utils)
+  xvfb xauth openbox xfwm4 icewm metacity dbus-daemon libxcb-xtest0-dev weston poppler-utils passwd util-linux libcap2-bin)
 for p in $run_list; do
   for t in "${test_tools[@]}"; do
     [ "$p" = "$t" ] && fail "the run command installs the test tool $p"

@@ -1,8 +1,11 @@
 #include "support/TestSupport.h"
 
+#include "platform/windows/Dialogs.h"
 #include "core/Versionskoll.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -166,6 +169,21 @@ void setEnvironment(const char* name, const char* value)
         setenv(name, value, 1);
     else
         unsetenv(name);
+}
+
+DialogsShown::DialogsShown() { platform::setTestMode(false); }
+DialogsShown::~DialogsShown() { platform::setTestMode(true); }
+
+bool closeTheBoxRunning()
+{
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box)
+        return false;
+    if (auto* dialog = qobject_cast<QDialog*>(box))
+        dialog->reject();
+    else
+        box->close();
+    return true;
 }
 
 }  // namespace sitrel::test

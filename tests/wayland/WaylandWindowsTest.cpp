@@ -370,6 +370,9 @@ TEST_F(WaylandWindows, EveryKeptWindowAndBoxIsMappedWithTheParentTheRulesName)
             EXPECT_EQ(parentMappedWith(box, beforeTheBox), titleOf(c.parent())) << titleOf(box);
             EXPECT_EQ(box->windowHandle()->modality(), Qt::ApplicationModal);
         });
+        // The player worked in "Startlistor" last, then presses the button.
+        pressCaption(Data);
+        handled(Data);
         press(c.button());
         ASSERT_TRUE(runEventsUntil([&] { return seen && !QApplication::activeModalWidget(); }));
     }

@@ -175,6 +175,7 @@ bool TextLineReader::next(std::string_view& line)
         ++i;
     }
     const std::string_view raw(data + m_pos, i - m_pos);
+    m_lineEnded = i < size;
     if (i < size)
         i += (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
     m_pos = i;

@@ -222,8 +222,9 @@ SaveSystemCalls& saveSystemCalls() { return g_saveCalls; }
 // Walks path one name at a time, each opened relative to the folder before
 // it without following a link (O_PATH | O_NOFOLLOW) and looked at as it was
 // opened: a folder is held and walked into, a link (also one to a file not
-// yet made) is read as it was opened, checked by foreignLink and followed,
-// the last name is the file's. Throws WalkRefused.
+// yet made) is refused where it is neither the player's nor root's
+// (isPlayersOrRoots), else read as it was opened and followed; the last
+// name is the file's. Throws WalkRefused.
 WalkedPath walkPath(const std::string& path)
 {
     SaveSystemCalls& calls = saveSystemCalls();

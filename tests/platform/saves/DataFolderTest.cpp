@@ -6,6 +6,7 @@
 #include "support/InterruptedSave.h"
 #include "support/PlantedCopy.h"
 #include "support/SaveSeams.h"
+#include "support/SecondUser.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -189,15 +190,19 @@ TEST(DataFolder, AFolderIsUsedOnlyWhereNoOneButThePlayerMayWriteIt)
         groupAloneForTests = nullptr;
         saveSystemCalls() = saved;
     }
-    if (me == 0) {
-        // Made under sudo with HOME kept: root's own is the player's there,
-        // so another user's for real.
+    // Another user's for real, where this process may give it away: as
+    // root (made under sudo with HOME kept, root's own is the player's
+    // there), or as a player beside a second user the test command made.
+    const auto second = sitrel::test::secondUser();
+    if (second) {
         ASSERT_EQ(chmod(made.path.c_str(), 0700), 0);
-        ASSERT_EQ(chown(made.path.c_str(), other, other), 0);
+        sitrel::test::GivenAway given;
+        ASSERT_TRUE(given.give(made.path, *second));
         EXPECT_EQ(dataFolderInChild(), otherOwner);
-        ASSERT_EQ(chown(made.path.c_str(), 0, 0), 0);
     }
     chmod(made.path.c_str(), 0700);
+    if (!second)
+        GTEST_SKIP() << "the data folder of another user for real " << sitrel::test::NoSecondUser;
 }
 
 TEST(DataFolder, EveryFolderAboveTheDataFolderUpToTheHomeIsLookedAt)

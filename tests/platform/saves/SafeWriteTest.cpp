@@ -11,6 +11,7 @@
 #include "support/InterruptedSave.h"
 #include "support/PlantedCopy.h"
 #include "support/SaveSeams.h"
+#include "support/SecondUser.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -392,7 +393,8 @@ TEST(SafeWrite, ASaveThroughAnotherUsersLinkIsRefusedWhereverItLies)
     // player's that others may write, as a folder on the way, dangling. Such
     // a save is refused, and nothing is written or made. The second user is
     // shown through the system-call seam, and, where this process may give
-    // a link away, is real.
+    // a link away (as root, or as a player beside a second user the test
+    // command made), is real.
     const uid_t me = ::geteuid();
     const uid_t other = me == 12345 ? 12346 : 12345;
     enum Where { HisFolderOpen, HisFolderClosed, PlayersOpenFolder, PlayersFolder };
@@ -423,10 +425,11 @@ TEST(SafeWrite, ASaveThroughAnotherUsersLinkIsRefusedWhereverItLies)
         {"root's link in another user's folder", HisFolderClosed, ToFile, 0, false, false},
         {"root's folder link", HisFolderClosed, ToFolder, 0, false, false},
     };
+    const auto second = sitrel::test::secondUser();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.real && me != 0)
-            continue;  // only the superuser can give a link to another user
+        if (c.real && !second)
+            continue;  // skipped below, with the reason
         const std::string tag = std::to_string(&c - cases);
         const std::string home = freshFolder("links-home-" + tag);
         ASSERT_EQ(::chmod(home.c_str(), 0755), 0);
@@ -450,9 +453,10 @@ TEST(SafeWrite, ASaveThroughAnotherUsersLinkIsRefusedWhereverItLies)
         const std::string saved = c.points == ToFolder ? link + "/viktig.V5" : link;
         SaveFault restore;
         const bool hisFolder = c.where == HisFolderOpen || c.where == HisFolderClosed;
+        sitrel::test::GivenAway given;
         if (c.real) {
-            ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
-            ASSERT_EQ(::chown(drop.c_str(), other, other), 0);
+            ASSERT_TRUE(given.give(link, *second));
+            ASSERT_TRUE(given.give(drop, *second));
         } else {
             const std::string realDrop = realPathOf(drop);
             g_owners = {{realDrop + link.substr(drop.size()), c.linkOwner}};
@@ -478,6 +482,67 @@ TEST(SafeWrite, ASaveThroughAnotherUsersLinkIsRefusedWhereverItLies)
         }
         EXPECT_EQ(entriesOf(drop).size(), 1u);
         ::chmod(shared.c_str(), 0755);
+    }
+    if (!second)
+        GTEST_SKIP() << "the rows with another user's link for real " << sitrel::test::NoSecondUser;
+}
+
+TEST(SafeWrite, ThePlayersOwnLinksAndRootsAreFollowedForReal)
+{
+    // The other half of the rule above, with the links as they stand on the
+    // disk: the player's own, made by this process, and root's, given to
+    // root where this process may (as root they are its own; as a player run
+    // by the test command, through the right it keeps back for it), and
+    // otherwise shown as root's through the system-call seam. A save through
+    // any of them writes what it leads to, also a file not yet made, in a
+    // folder of the player's.
+    enum Points { ToFile, ToFolder, Dangling };
+    const struct {
+        const char* what;
+        Points points;
+        bool roots;
+    } cases[] = {
+        {"the player's own link to a file", ToFile, false},
+        {"the player's own link to a folder on the way", ToFolder, false},
+        {"the player's own dangling link", Dangling, false},
+        {"root's link to a file", ToFile, true},
+        {"root's link to a folder on the way", ToFolder, true},
+        {"root's dangling link", Dangling, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tag = std::to_string(&c - cases);
+        const std::string home = freshFolder("own-links-home-" + tag);
+        const std::string links = freshFolder("own-links-" + tag);
+        ASSERT_EQ(::chmod(home.c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(links.c_str(), 0755), 0);
+        writeBytes(home + "/viktig.V5", "privat\r\n");
+        const std::string link = links + (c.points == ToFolder ? "/sub" : "/viktig.V5");
+        const std::string target =
+            c.points == ToFolder ? home : home + (c.points == Dangling ? "/ny.V5" : "/viktig.V5");
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+        const std::string saved = c.points == ToFolder ? link + "/viktig.V5" : link;
+        const std::string written = c.points == Dangling ? home + "/ny.V5" : home + "/viktig.V5";
+        SaveFault restore;
+        sitrel::test::GivenAway given;
+        const bool shownOnly = c.roots && ::geteuid() != 0 && !given.give(link, 0, 0);
+        if (shownOnly) {
+            g_owners = {{realPathOf(links) + link.substr(links.size()), 0}};
+            saveSystemCalls().fstatat = &shownOwners;
+        }
+        EXPECT_FALSE(throughForeignLink(saved));
+        std::string message;
+        try {
+            writeTextLines(saved, {"system"});
+        } catch (const FileSaveError& e) {
+            message = e.text();
+        }
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(fileBytes(written), "system\r\n");
+        struct stat st {};
+        ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(st.st_uid, c.roots && !shownOnly ? 0 : ::geteuid()) << "the link as it stands";
     }
 }
 
