@@ -252,6 +252,10 @@ bool WindowModel::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowStateChange:
         stateChanged(w);
         break;
+    case QEvent::WindowBlocked:
+    case QEvent::WindowUnblocked:
+        blockedOrNot(w, event->type() == QEvent::WindowBlocked);
+        break;
     default:
         break;
     }
@@ -328,6 +332,14 @@ void WindowModel::activated(QWidget* window)
     // has it now, nor over the window a box answered hands it to.
     if (desktop().hasTheKeyboard(window) && raisesOnActivation(window))
         window->raise();
+}
+
+void WindowModel::blockedOrNot(QWidget* window, bool blocked)
+{
+    // A window the toolkit's modality keeps the player from lies under the
+    // box (the rule for boxes), pressed or not.
+    if (window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip)
+        desktop().blockedByABox(window, blocked);
 }
 
 void WindowModel::deactivated(QWidget* window)

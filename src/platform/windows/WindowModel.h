@@ -118,6 +118,9 @@ private:
     void activated(QWidget* window);
     void deactivated(QWidget* window);
     void stateChanged(QWidget* window);
+    // The toolkit's modality now keeps the player from the window, or no
+    // longer (a box shown or gone).
+    void blockedOrNot(QWidget* window, bool blocked);
     // The form was activated (by the player or the program).
     void used(QWidget* form);
     // Whether a window opened now is one the player asked for, with the
