@@ -21,10 +21,10 @@ for arg in "$@"; do
 done
 # The build and the program: compiler and build tools, Qt with its Swedish
 # texts and its Wayland platform (taken natively in a Wayland session), the
-# fonts, libcurl with OpenSSL, fontconfig and xcb.
+# fonts, libcurl with OpenSSL, fontconfig, xcb and libacl.
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libfontconfig-dev libxcb1-dev
+  qt6-base-dev libgl-dev libfontconfig-dev libxcb1-dev libacl1-dev
   libcurl4-openssl-dev libssl-dev openssl
   qt6-translations-l10n qt6-wayland
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
@@ -42,10 +42,11 @@ if [ "$tests" = yes ]; then
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang "$clang_runtime" clang-format
     xvfb xauth
-    openbox xfwm4 icewm metacity dbus-daemon libxcb-xtest0-dev
+    openbox xfwm4 icewm metacity kwin-x11 kwin-style-breeze mutter dbus-daemon libxcb-xtest0-dev
     weston
     fonts-noto-color-emoji
     poppler-utils
+    acl
     passwd util-linux libcap2-bin
   )
 fi

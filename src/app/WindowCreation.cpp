@@ -53,11 +53,14 @@
 #include "app/MarkingClear.h"
 #include "app/Recount.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
 #include <iterator>
+#include <vector>
 
 namespace sitrel {
 
@@ -368,5 +371,32 @@ void makeTheOtherWindowsAfterTheFirstFrame() { new AfterTheFirstFrame(V65x); }
 void makeEveryWindow() { makeTheRest(); }
 
 bool everyWindowMade() { return g_next >= std::size(Steps); }
+
+void destroyWindows()
+{
+    // A window opened from another is its child and goes with it: each is
+    // held so that one already gone is passed by.
+    std::vector<QPointer<platform::Form>> forms;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* form = qobject_cast<platform::Form*>(w); form && form != V65x)
+            forms.emplace_back(form);
+    forms.emplace_back(static_cast<platform::Form*>(V65x));
+    // Hidden first, while every window is whole: a window with the keyboard
+    // tells its controls that they lose it, and their handlers read and
+    // write their own window.
+    for (const QPointer<platform::Form>& form : forms)
+        if (form)
+            form->hide();
+    // The main window last: the others place themselves relative to it.
+    for (const QPointer<platform::Form>& form : forms)
+        delete form.data();
+    clearWindowReferences();
+    // Nothing is left to make: a pass already asked for ends at once, and
+    // a new start begins the windows anew.
+    g_next = std::size(Steps);
+    g_sliced = false;
+    setWindowMaker(nullptr);
+    platform::beforeNextPlayerInput(nullptr);
+}
 
 }  // namespace sitrel

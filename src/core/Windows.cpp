@@ -17,73 +17,88 @@ void makeWindowsStillToCome()
 void setWindowMaker(void (*maker)()) { g_maker = maker; }
 
 MainWindowControls* V65x = nullptr;
-WindowRef<platform::Form> Konsys;
-WindowRef<TKuponger> Kuponger;
-WindowRef<TRetta2> Retta2;
-WindowRef<TSkriva> Skriva;
-WindowRef<TRadera> Radera;
-WindowRef<TStreckf> Streckf;
-WindowRef<TAboutBox> AboutBox;
-WindowRef<TNesta> Nesta;
-WindowRef<TFyllikup> Fyllikup;
-WindowRef<TInformation> Information;
-WindowRef<Tovrigavillkor> ovrigavillkor;
-WindowRef<TRadvillkor> Radvillkor;
-WindowRef<TChansvillkor> Chansvillkor;
-WindowRef<TData> Data;
-WindowRef<TReducera> Reducera;
-WindowRef<TReducinfo> Reducinfo;
-WindowRef<platform::Form> Snabbred;
-WindowRef<TATGFilform> ATGFilform;
-WindowRef<TGruppvillkor> Gruppvillkor;
-WindowRef<TOrdningsf> Ordningsf;
-WindowRef<TReducerader> Reducerader;
-WindowRef<TReserver> Reserver;
-WindowRef<TSeenkelrader> Seenkelrader;
-WindowRef<TKupongerE> KupongerE;
-WindowRef<TStartlista1> Startlista1;
-WindowRef<TStartlista2> Startlista2;
-WindowRef<TStartlista3> Startlista3;
-WindowRef<TStartlista4> Startlista4;
-WindowRef<TStartlista5> Startlista5;
-WindowRef<TStartlista6> Startlista6;
-WindowRef<TStartlista7> Startlista7;
-WindowRef<TTextfil> Textfil;
-WindowRef<TATG> ATG;
-WindowRef<TReservinfo> Reservinfo;
-WindowRef<TtxtInfo> txtInfo;
-WindowRef<TSlump> Slump;
-WindowRef<Tstreckoreduc> streckoreduc;
-WindowRef<TInforeducering> Inforeducering;
-WindowRef<TStreckreducerat> Streckreducerat;
-WindowRef<platform::Form> DataHSp;
-WindowRef<TEgentext> Egentext;
-WindowRef<TRettningsinfo> Rettningsinfo;
-WindowRef<TEkonomi> Ekonomi;
-WindowRef<TInfoChans> InfoChans;
-WindowRef<TKommentar> Kommentar;
-WindowRef<TF11> F11;
-WindowRef<TF77> F77;
-WindowRef<TF22> F22;
-WindowRef<TF33> F33;
-WindowRef<TF44> F44;
-WindowRef<TF55> F55;
-WindowRef<TF66> F66;
-WindowRef<TProppen> Proppen;
-WindowRef<TForm1> Form1;
-WindowRef<platform::Form> Startlistor;
-WindowRef<TForm2> Form2;
-WindowRef<TReduceraF> ReduceraF;
-WindowRef<TProcent> Procent;
-WindowRef<TChans> Chans;
-WindowRef<TInfoutdelning> Infoutdelning;
-WindowRef<TInfoStreck> InfoStreck;
-WindowRef<TInfoutd> Infoutd;
-WindowRef<TVeljbana> Veljbana;
-WindowRef<TV5V4> V5V4;
-WindowRef<TMarkeraflerah> Markeraflerah;
-WindowRef<TATGBrowser> ATGBrowser;
-WindowRef<platform::Form> InfoATGlistor;
-WindowRef<platform::Form> InfoOmHemtning;
+
+// Every other reference, named once: defined here, and cleared together.
+#define SITREL_WINDOW_REFERENCES(X)      \
+    X(platform::Form, Konsys)            \
+    X(TKuponger, Kuponger)               \
+    X(TRetta2, Retta2)                   \
+    X(TSkriva, Skriva)                   \
+    X(TRadera, Radera)                   \
+    X(TStreckf, Streckf)                 \
+    X(TAboutBox, AboutBox)               \
+    X(TNesta, Nesta)                     \
+    X(TFyllikup, Fyllikup)               \
+    X(TInformation, Information)         \
+    X(Tovrigavillkor, ovrigavillkor)     \
+    X(TRadvillkor, Radvillkor)           \
+    X(TChansvillkor, Chansvillkor)       \
+    X(TData, Data)                       \
+    X(TReducera, Reducera)               \
+    X(TReducinfo, Reducinfo)             \
+    X(platform::Form, Snabbred)          \
+    X(TATGFilform, ATGFilform)           \
+    X(TGruppvillkor, Gruppvillkor)       \
+    X(TOrdningsf, Ordningsf)             \
+    X(TReducerader, Reducerader)         \
+    X(TReserver, Reserver)               \
+    X(TSeenkelrader, Seenkelrader)       \
+    X(TKupongerE, KupongerE)             \
+    X(TStartlista1, Startlista1)         \
+    X(TStartlista2, Startlista2)         \
+    X(TStartlista3, Startlista3)         \
+    X(TStartlista4, Startlista4)         \
+    X(TStartlista5, Startlista5)         \
+    X(TStartlista6, Startlista6)         \
+    X(TStartlista7, Startlista7)         \
+    X(TTextfil, Textfil)                 \
+    X(TATG, ATG)                         \
+    X(TReservinfo, Reservinfo)           \
+    X(TtxtInfo, txtInfo)                 \
+    X(TSlump, Slump)                     \
+    X(Tstreckoreduc, streckoreduc)       \
+    X(TInforeducering, Inforeducering)   \
+    X(TStreckreducerat, Streckreducerat) \
+    X(platform::Form, DataHSp)           \
+    X(TEgentext, Egentext)               \
+    X(TRettningsinfo, Rettningsinfo)     \
+    X(TEkonomi, Ekonomi)                 \
+    X(TInfoChans, InfoChans)             \
+    X(TKommentar, Kommentar)             \
+    X(TF11, F11)                         \
+    X(TF77, F77)                         \
+    X(TF22, F22)                         \
+    X(TF33, F33)                         \
+    X(TF44, F44)                         \
+    X(TF55, F55)                         \
+    X(TF66, F66)                         \
+    X(TProppen, Proppen)                 \
+    X(TForm1, Form1)                     \
+    X(platform::Form, Startlistor)       \
+    X(TForm2, Form2)                     \
+    X(TReduceraF, ReduceraF)             \
+    X(TProcent, Procent)                 \
+    X(TChans, Chans)                     \
+    X(TInfoutdelning, Infoutdelning)     \
+    X(TInfoStreck, InfoStreck)           \
+    X(TInfoutd, Infoutd)                 \
+    X(TVeljbana, Veljbana)               \
+    X(TV5V4, V5V4)                       \
+    X(TMarkeraflerah, Markeraflerah)     \
+    X(TATGBrowser, ATGBrowser)           \
+    X(platform::Form, InfoATGlistor)     \
+    X(platform::Form, InfoOmHemtning)
+
+#define SITREL_DEFINE_REFERENCE(Type, name) WindowRef<Type> name;
+SITREL_WINDOW_REFERENCES(SITREL_DEFINE_REFERENCE)
+#undef SITREL_DEFINE_REFERENCE
+
+void clearWindowReferences()
+{
+    V65x = nullptr;
+#define SITREL_CLEAR_REFERENCE(Type, name) name.set(nullptr);
+    SITREL_WINDOW_REFERENCES(SITREL_CLEAR_REFERENCE)
+#undef SITREL_CLEAR_REFERENCE
+}
 
 }  // namespace sitrel

@@ -110,7 +110,7 @@ public:
 
     // Whether the window is made, without making it.
     bool made() const { return m_window != nullptr; }
-    // Set once, by the window's creation.
+    // Set by the window's creation; cleared (nullptr) once the window is gone.
     void set(T* window) { m_window = window; }
 
 private:
@@ -186,5 +186,10 @@ extern WindowRef<TMarkeraflerah> Markeraflerah;
 extern WindowRef<TATGBrowser> ATGBrowser;
 extern WindowRef<platform::Form> InfoATGlistor;
 extern WindowRef<platform::Form> InfoOmHemtning;
+
+// Sets every reference above to nullptr, once its window is gone: a test
+// process that starts the program anew (app/Program.h) begins where a fresh
+// process begins.
+void clearWindowReferences();
 
 }  // namespace sitrel

@@ -1,8 +1,14 @@
 #pragma once
-// A headless Wayland compositor of the test process's own (weston's desktop
-// shell on its headless backend), in a runtime folder of its own: the
-// program's windows go there natively (QT_QPA_PLATFORM=wayland, no X
-// display). It ends with the test process.
+// A Wayland compositor of the test process's own, with a seat a hand uses:
+// weston's desktop shell on its X backend, drawn into a window of a virtual
+// X server (Xvfb) of its own, which it takes the pointer and the keyboard
+// from. The program's windows go to weston natively (QT_QPA_PLATFORM=wayland,
+// no X display for the program); the test presses and types on the X server
+// (Seat.h), which weston passes on to the window under the pointer and to
+// the window with the keyboard, as it does a player's hand. weston runs with
+// its debug protocol, through which the test reads its scene graph
+// (Scene.h): what lies where on the screen, and over what. Both end with the
+// test process.
 #include <string>
 #include <sys/types.h>
 
@@ -10,6 +16,10 @@ namespace sitrel::test {
 
 class Compositor {
 public:
+    static constexpr int ScreenWidth = 1280;
+    static constexpr int ScreenHeight = 1024;
+    // How far the X screen reaches past weston's window, right and down.
+    static constexpr int OffScreen = 16;
     Compositor();
     ~Compositor();
     Compositor(const Compositor&) = delete;
@@ -17,9 +27,13 @@ public:
 
     // Why no compositor started (empty where one runs).
     const std::string& failure() const { return m_failure; }
+    // The X server that weston's window and seat are on (":N").
+    static const std::string& xDisplay();
 
 private:
-    pid_t m_pid = -1;
+    void start();
+    pid_t m_xServer = -1;
+    pid_t m_weston = -1;
     std::string m_runtime;
     std::string m_failure;
 };

@@ -1,10 +1,13 @@
 // Entry of the Wayland tests: each test process starts a Wayland compositor
-// of its own (weston, headless) before the application, so the program's
-// windows run natively on Qt's wayland platform there; otherwise as every
-// test process (test_main.cpp). Where no compositor starts here (weston or
-// Qt's Wayland platform missing), every test is skipped with the reason.
+// of its own (weston on its X backend, with a seat, Compositor.h) before the
+// application, so the program's windows run natively on Qt's wayland
+// platform there, and turns on the program's protocol log (ProtocolLog.h);
+// otherwise as every test process (test_main.cpp). Where no compositor
+// starts here (weston, Xvfb or Qt's Wayland platform missing), every test is
+// skipped with the reason.
 #include "support/DesktopTestMain.h"
 #include "Compositor.h"
+#include "ProtocolLog.h"
 
 #include <cstdlib>
 #include <memory>
@@ -27,6 +30,8 @@ int main(int argc, char** argv)
     if (!listing) {
         compositor = std::make_unique<sitrel::test::Compositor>();
         missing = compositor->failure();
+        if (missing.empty())
+            sitrel::test::ProtocolLog::start();
     }
     if (listing || !missing.empty())
         setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -6,17 +6,22 @@
 #include "ModalWatch.h"
 #include "Spots.h"
 #include "XDesktop.h"
+#include "XServer.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+#include <xcb/xcb.h>
 
 using namespace sitrel::platform;
 using sitrel::test::capabilities;
@@ -203,48 +208,66 @@ TEST_F(FormStacking, ModelessWindowsStayAboveTheMainWindowAfterEveryPressOnIt)
         EXPECT_TRUE(view.isAbove(w, main.get())) << view.describe();
 }
 
-// Minimising a window takes the windows it keeps along, and leaves the
-// others as they were (under openbox the window it is kept by goes too,
-// with all that one keeps); it comes back from the window manager's list
-// and from the button that opens it.
+// Minimising a window by its frame's own minimise button (where the window
+// manager makes it a window of its own; else asked as that button asks)
+// takes along the windows opened from it and leaves the others as they
+// were, never its opener or the main window; brought back from the task
+// bar, it comes back with them, with the keyboard, each above the window
+// that keeps it, the others as they were. Under openbox the whole program
+// goes with one minimise (its rule for a window transient for another,
+// every program's alike); brought back by the main window from the task
+// bar, every window that was in sight is back in sight, in the order it
+// had, with the keyboard in the window that had it.
 TEST_F(FormStacking, MinimisingAWindowTakesAlongTheWindowsItKeeps)
 {
-    Form* a = addModeless(QStringLiteral("TA"), 500, 300);
-    Form* b = addModeless(QStringLiteral("TB"), 580, 340);
-    b->setBorderIcons(Form::MinimizeButton::Remove);
+    Form* a = addModeless(QStringLiteral("TA"), 420, 240);
+    Form* b = addModeless(QStringLiteral("TB"), 560, 330);
+    Form* c = addModeless(QStringLiteral("TC"), 820, 560);
+    QObject::connect(buttons[0], &QPushButton::clicked, [b] { b->showModeless(); });
+    show(c);
     show(a);
-    show(b);
-    for (Form* f : {a, b, main.get()}) {
+    view.click(centreOf(buttons[0]));
+    ASSERT_TRUE(view.waitUntil([&] { return view.onTop(b) && QApplication::activeWindow() == b; })) << view.describe();
+    const bool wholeProgram = capabilities().minimisesTheParentWithATransient;
+    const std::vector<Form*> all{main.get(), a, b, c};
+    const auto orderOfTheProgram = [&] {
+        std::vector<const QWidget*> order;
+        for (unsigned id : view.stacking())
+            for (Form* f : all)
+                if (xid(f) == id)
+                    order.push_back(f);
+        return order;
+    };
+    for (Form* f : {b, a}) {
         SCOPED_TRACE(f->objectName().toStdString());
-        if (f == main.get()) {
+        view.clickCaption(f);
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(f); })) << view.describe();
+        const std::vector<const QWidget*> before = orderOfTheProgram();
+        const std::string seenBefore = view.describe();
+        if (const std::optional<QPoint> button = view.minimiseButton(xid(f)))
+            view.click(*button);
+        else
             view.minimise(f);
-            ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(f)).iconic; })) << view.describe();
-        } else if (!minimisedOrRefused(view, xid(f))) {
-            EXPECT_FALSE(capabilities().minimisesEveryKeptWindow) << view.describe();
-            continue;
-        }
-        const bool all = f == main.get() || capabilities().minimisesTheParentWithATransient;
-        for (Form* other : {a, b, main.get()}) {
-            if (other == f)
-                continue;
-            if (all) {
-                EXPECT_TRUE(view.waitUntil([&] { return view.state(xid(other)).iconic; })) << view.describe();
-            } else {
-                view.settle();
-                EXPECT_FALSE(view.state(xid(other)).iconic) << view.describe();
-            }
-        }
-        view.restore(f);
+        // Gone: the window and those opened from it, or the whole program.
+        const auto goes = [&](const Form* w) { return wholeProgram || w == f || (f == a && w == b); };
         ASSERT_TRUE(view.waitUntil([&] {
-            return !view.state(xid(a)).iconic && !view.state(xid(b)).iconic && !view.state(xid(main.get())).iconic;
-        })) << view.describe();
+            for (Form* w : all)
+                if (view.state(xid(w)).iconic != goes(w))
+                    return false;
+            return true;
+        })) << "before:\n"
+            << seenBefore << "\nafter:\n"
+            << view.describe();
+        view.restore(wholeProgram ? main.get() : f);
+        EXPECT_TRUE(view.waitUntil([&] {
+            for (Form* w : all)
+                if (view.state(xid(w)).iconic)
+                    return false;
+            return view.activeWindow() == xid(f) && orderOfTheProgram() == before;
+        })) << "before:\n"
+            << seenBefore << "\nbrought back:\n"
+            << view.describe();
     }
-    if (!minimisedOrRefused(view, xid(a)))
-        return;
-    a->showModeless();
-    EXPECT_TRUE(view.waitUntil([&] {
-        return !view.state(xid(a)).iconic && view.onTop(a) && view.isAbove(b, main.get());
-    })) << view.describe();
 }
 
 // A window minimised takes along the windows it keeps, a stay-on-top one
@@ -304,6 +327,60 @@ TEST_F(FormStacking, AWindowThePlayerMinimisedStaysMinimisedThroughPressesIntoTh
     view.restore(a);
     EXPECT_TRUE(view.waitUntil([&] { return !view.state(xid(a)).iconic && view.isAbove(a, main.get()); }))
         << view.describe();
+}
+
+// A window the player minimised ("Startlistor") stays minimised when the
+// main window's button opens another window ("Textfil"): the new window
+// comes up above the main window with the keyboard, the minimised one
+// stays so until the player brings it back, and comes back above the main
+// window. (xfwm4 brings back every window a window keeps, minimised ones
+// too, when a program asks it to activate one of them: a window opened is
+// left to the window manager, which gives it the keyboard as it maps it.)
+TEST_F(FormStacking, AWindowThePlayerMinimisedStaysMinimisedWhenTheMainWindowOpensAnother)
+{
+    if (capabilities().minimisesTheParentWithATransient)
+        GTEST_SKIP() << "the window manager minimises the main window with the window it keeps";
+    Form* lists = addModeless(QStringLiteral("TStartlistor"), 320, 700);
+    Form* text = addModeless(QStringLiteral("TTextfil"), 700, 300);
+    QObject::connect(mainButton, &QPushButton::clicked, [text] { text->showModeless(); });
+    show(lists);
+    ASSERT_TRUE(minimisedOrRefused(view, xid(lists))) << view.describe();
+    ASSERT_TRUE(view.waitUntil([&] { return lists->isMinimized(); })) << view.describe();
+    const std::string before = view.describe();
+    view.click(centreOf(mainButton));
+    EXPECT_TRUE(view.waitUntil([&] {
+        return view.indexOf(text) >= 0 && view.activeWindow() == xid(text) && view.isAbove(text, main.get());
+    })) << view.describe();
+    EXPECT_TRUE(view.state(xid(lists)).iconic) << "before:\n" << before << "\nafter:\n" << view.describe();
+    view.restore(lists);
+    EXPECT_TRUE(view.waitUntil([&] {
+        return !view.state(xid(lists)).iconic && view.activeWindow() == xid(lists) && view.isAbove(lists, main.get());
+    })) << view.describe();
+}
+
+// A window opened comes up with the keyboard, and a press of the player's
+// on the main window right after (before the program has taken in that the
+// window is mapped) keeps the keyboard there: nothing of the program asks
+// for it back for the new window.
+TEST_F(FormStacking, APressElsewhereRightAfterAWindowComesUpKeepsTheKeyboardThere)
+{
+    Form* opener = addModeless(QStringLiteral("TReduceraF"), 420, 240);
+    Form* rows = addModeless(QStringLiteral("TSeenkelrader"), 760, 480);
+    show(opener);
+    ASSERT_TRUE(view.waitUntil([&] { return QApplication::activeWindow() == opener; })) << view.describe();
+    // Opened as its button opens it; what the program asked is sent, and
+    // the window manager maps the window and gives it the keyboard while
+    // the program's events wait.
+    rows->showModeless();
+    xcb_flush(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
+    ASSERT_TRUE(sitrel::test::pollUntil([&] { return view.activeWindow() == xid(rows); })) << view.describe();
+    const std::optional<QPoint> spot = sitrel::test::blankSpot(view, main.get());
+    ASSERT_TRUE(spot) << view.describe();
+    view.clickWithoutWaiting(*spot);
+    EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
+    EXPECT_TRUE(view.waitUntil([&] { return QApplication::activeWindow() == main.get(); })) << view.describe();
+    EXPECT_EQ(view.activeWindow(), xid(main.get())) << view.describe();
+    EXPECT_TRUE(view.isAbove(rows, opener) && view.isAbove(opener, main.get())) << view.describe();
 }
 
 // A modal window's minimise is undone at once, and its opener stays.
@@ -444,7 +521,7 @@ TEST_F(FormStacking, AWindowOpenedByAModelessWindowStaysAboveItsOpener)
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(ownAboveMainInOrder({opener, rows})) << "after it was pressed";
 
-    ASSERT_TRUE(minimisedOrRefused(view, xid(rows)) || !capabilities().minimisesEveryKeptWindow) << view.describe();
+    ASSERT_TRUE(minimisedOrRefused(view, xid(rows))) << view.describe();
     // Where the opener went with it, the player brings it back from the task bar.
     if (capabilities().minimisesTheParentWithATransient)
         view.restore(rows);
@@ -512,45 +589,37 @@ TEST_F(FormStacking, AWindowBesideAModalWindowIsAboveIt)
     EXPECT_TRUE(looked);
 }
 
-// A window opened from a modeless window whose opener is minimised is kept
-// above the main window by the main window: every press on the main window
-// leaves it above, and it comes back above its opener with it.
+// A window opened from a modeless window, brought back from the task bar
+// while its opener is minimised (the minimise took it along): it is in
+// sight above the main window, and stays so at every press on the main
+// window; with its opener brought back too (the window manager may bring
+// it back with the window), it lies above the opener, the opener above the
+// main window. (Under openbox the whole program goes and comes back.)
 TEST_F(FormStacking, AWindowWhoseOpenerIsMinimisedStaysAboveTheMainWindow)
 {
     ASSERT_NO_FATAL_FAILURE(openRowsFromOpener());
     Form* opener = rowsOpener;
     Form* rows = rowsWindow;
-    // (Where the window manager does not minimise it, nothing is left to hold.)
-    if (!minimisedOrRefused(view, xid(opener))) {
-        EXPECT_FALSE(capabilities().minimisesEveryKeptWindow) << view.describe();
-        return;
-    }
-    // The window manager takes the main window along, and brings everything
-    // back with the opener.
-    if (capabilities().minimisesTheParentWithATransient) {
-        EXPECT_TRUE(view.waitUntil([&] { return view.state(xid(main.get())).iconic && view.state(xid(rows)).iconic; }))
-            << view.describe();
-        view.restore(opener);
-        ASSERT_TRUE(view.waitUntil([&] {
-            return !view.state(xid(opener)).iconic && !view.state(xid(main.get())).iconic &&
-                   !view.state(xid(rows)).iconic;
-        })) << view.describe();
-        view.click(at(main.get(), 620, 460));
-        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
-        EXPECT_TRUE(ownAboveMainInOrder({opener, rows}));
-        return;
-    }
-
+    ASSERT_TRUE(minimisedOrRefused(view, xid(opener))) << view.describe();
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(rows)).iconic; })) << view.describe();
+    view.restore(rows);
+    const auto inSightAboveMain = [&] {
+        return !view.state(xid(rows)).iconic && !view.state(xid(main.get())).iconic && view.isAbove(rows, main.get()) &&
+               (view.state(xid(opener)).iconic || view.isAbove(rows, opener));
+    };
+    ASSERT_TRUE(view.waitUntil([&] { return inSightAboveMain() && view.activeWindow() == xid(rows); }))
+        << view.describe();
     for (const QPoint& p : {QPoint(620, 460), QPoint(200, 460), QPoint(620, 460)}) {
-        view.click(at(main.get(), p.x(), p.y()));
+        view.click(spotOf(main.get(), p.x(), p.y()));
         ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
-        EXPECT_TRUE(view.isAbove(rows, main.get())) << view.describe();
+        EXPECT_TRUE(inSightAboveMain()) << view.describe();
     }
-    view.restore(opener);
+    if (view.state(xid(opener)).iconic)
+        view.restore(opener);
     ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(opener)).iconic; })) << view.describe();
-    view.click(at(main.get(), 620, 460));
+    view.click(spotOf(main.get(), 620, 460));
     ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(main.get()); })) << view.describe();
-    EXPECT_TRUE(ownAboveMainInOrder({opener, rows}));
+    EXPECT_TRUE(!view.state(xid(rows)).iconic && ownAboveMainInOrder({opener, rows}));
 }
 
 // Two modeless windows that open each other: the window opened first stays
@@ -631,10 +700,7 @@ TEST_F(FormStacking, AWindowMinimisedWhenItsOpenerClosesComesBackAboveTheMainWin
     ASSERT_NO_FATAL_FAILURE(openRowsFromOpener());
     Form* opener = rowsOpener;
     Form* rows = rowsWindow;
-    if (!minimisedOrRefused(view, xid(rows))) {
-        EXPECT_FALSE(capabilities().minimisesEveryKeptWindow) << view.describe();
-        return;
-    }
+    ASSERT_TRUE(minimisedOrRefused(view, xid(rows))) << view.describe();
     // (Where the window manager takes its keepers along, it is not minimised alone.)
     if (capabilities().minimisesTheParentWithATransient)
         return;

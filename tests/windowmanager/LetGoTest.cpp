@@ -1,8 +1,11 @@
-// The adapter's wait for the window manager to let a hidden window go
+// The adapter's reading of what the window manager did, apart from the
+// toolkit's view. Its wait for the window manager to let a hidden window go
 // (Desktop::afterLetGo), held without a race: the window manager is held
 // still (stopped) while the window is hidden and the adapter asked, so an
 // action run before the window manager took in the hiding reads the window
 // still held, every time; let go on again, the action must read it let go.
+// And whether a window is on the screen (Desktop::onTheScreen), read as the
+// window manager has it.
 #include "platform/windows/Desktop.h"
 #include "platform/windows/DesktopChoice.h"
 #include "platform/windows/DesktopX11.h"
@@ -179,4 +182,27 @@ TEST_F(LetGo, TheAdapterActsOnlyOnceTheWindowManagerLetTheWindowGo)
         ASSERT_TRUE(view.waitUntil([&] { return ran; })) << view.describe();
         EXPECT_FALSE(heldInTheAction) << "the action ran before the window manager let the window go";
     }
+}
+
+// A window the window manager minimised is off the screen as the adapter
+// reads it from the X server, and on it again once brought back: also under
+// mutter, which keeps a minimised window mapped, under the windows in sight.
+TEST_F(LetGo, TheAdapterTellsAWindowMinimisedIsOffTheScreen)
+{
+    auto window = std::make_unique<QWidget>(nullptr, Qt::Window);
+    window->setWindowTitle(QStringLiteral("Fönster"));
+    window->setGeometry(300, 300, 240, 120);
+    window->show();
+    ASSERT_TRUE(view.waitUntil([&] { return xid(window.get()) && view.state(xid(window.get())).managed; }))
+        << view.describe();
+    // (Managed comes before the frame is mapped: on the screen once it is.)
+    EXPECT_TRUE(view.waitUntil([&] { return sitrel::platform::desktop().onTheScreen(window.get()); }))
+        << view.describe();
+    view.minimise(xid(window.get()));
+    ASSERT_TRUE(view.waitUntil([&] { return view.state(xid(window.get())).iconic; })) << view.describe();
+    EXPECT_FALSE(sitrel::platform::desktop().onTheScreen(window.get())) << view.describe();
+    view.restore(xid(window.get()));
+    ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(window.get())).iconic; })) << view.describe();
+    EXPECT_TRUE(view.waitUntil([&] { return sitrel::platform::desktop().onTheScreen(window.get()); }))
+        << view.describe();
 }

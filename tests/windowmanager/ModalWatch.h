@@ -4,7 +4,10 @@
 // the window manager shows it (and gives it the keyboard, unless told that
 // it need not), the window's own event loop calls `whileOpen` with it; then
 // the window is closed, as Escape closes it, unless `whileOpen` closed it,
-// so that the call that opened it goes on.
+// so that the call that opened it goes on. Every box is mapped without the
+// modal state (the window manager would take it as a window of the whole
+// program's: kwin minimises and brings back every window with it, xfwm4
+// gives it the keyboard whatever its user time): the watch asserts it.
 #include "XDesktop.h"
 
 #include <QApplication>
@@ -14,6 +17,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
@@ -64,6 +69,13 @@ private:
             return box && box->isVisible() && m_view.state(xid(box)).managed &&
                    (m_until == Until::Shown || m_view.activeWindow() == xid(box));
         });
+        // (Not yet under icewm, which shows the box with the modal state:
+        // why is not found yet.)
+        if (box && box->isVisible() && chosenWindowManager() != WindowManager::Icewm) {
+            EXPECT_FALSE(m_view.state(xid(box)).modal)
+                << "the box " << m_seen.back() << " is mapped with the modal state\n"
+                << m_view.describe();
+        }
         if (box)
             m_whileOpen(box);
         if (box && box->isVisible()) {

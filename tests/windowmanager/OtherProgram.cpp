@@ -36,6 +36,11 @@ OtherProgram::OtherProgram(const QRect& area, const WindowKind& kind) : m_area(a
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, internAtom(m_c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
                             1, &above);
     }
+    if (kind.normalType) {
+        const uint32_t normal = internAtom(m_c, "_NET_WM_WINDOW_TYPE_NORMAL");
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, internAtom(m_c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
+                            32, 1, &normal);
+    }
     const char wmClass[] = "annat\0Annat";
     xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                         uint32_t(sizeof wmClass), wmClass);

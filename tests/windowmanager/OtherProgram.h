@@ -17,6 +17,10 @@ struct WindowKind {
     unsigned transientFor = 0;  // WM_TRANSIENT_FOR, as a program's dialog has
     bool noMinimise = false;    // _MOTIF_WM_HINTS without the minimise function
     bool stayOnTop = false;     // _NET_WM_STATE_ABOVE
+    // Typed a normal window (_NET_WM_WINDOW_TYPE_NORMAL), as the program
+    // types the windows it keeps above another: transient and untyped, a
+    // window is a dialog, which mutter offers no minimise for.
+    bool normalType = false;
 };
 
 class OtherProgram {

@@ -459,8 +459,9 @@ TEST_F(ProgramStacking, TheSingleRowListStaysAboveReduceraAfterPressesOnTheMainW
     ASSERT_TRUE(pressMain()) << view.describe();
     EXPECT_TRUE(listAboveReducera()) << "after it was pressed";
 
-    ASSERT_TRUE(minimisedOrRefused(view, xid(Seenkelrader)) || !capabilities().minimisesEveryKeptWindow)
-        << view.describe();
+    // (A window without a minimise button stays where the window manager
+    // minimises no such window: icewm, mutter.)
+    ASSERT_TRUE(minimisedOrRefused(view, xid(Seenkelrader)) || !view.minimisable(xid(Seenkelrader))) << view.describe();
     // Where "Reducera" went with it (openbox), from the task bar.
     if (capabilities().minimisesTheParentWithATransient)
         view.restore(Seenkelrader);
@@ -736,6 +737,53 @@ TEST_F(VersionAnswerStacking, TheVersionAnswerLeavesTheKeyboardInAnotherProgram)
 TEST_F(VersionAnswerStacking, TheVersionAnswerLeavesTheKeyboardInAnotherProgramWithTheMainWindowMinimised)
 {
     answerWhileAnotherProgramWorks(true);
+}
+
+// "Startlistor" minimised with "Hur man markerar flera på samma gång"
+// (which it opened) and, beside them, "Hämta startlistor till V5" and
+// "Textfil" (the main window's) in sight: the minimise takes "Hur man
+// markerar …" along and leaves the others (under openbox the whole program
+// goes); brought back from the task bar, "Startlistor" comes back with
+// "Hur man markerar …" above it, both above the main window, "Startlistor"
+// with the keyboard, the others as they were (under openbox the program
+// comes back as it was, "Textfil" with the keyboard).
+TEST_F(ProgramStacking, AWindowMinimisedWithItsOpenerComesBackWithIt)
+{
+    openStartLists();
+    clearTheWayTo(Data->Button21);
+    view.click(centreOf(Data->Button21));
+    ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Markeraflerah) && view.isAbove(Markeraflerah, Data); }))
+        << where(view);
+    clearTheWayTo(V65x->Button11);
+    view.click(centreOf(V65x->Button11));
+    ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Textfil) && view.activeWindow() == xid(Textfil); }))
+        << where(view);
+    const std::string before = where(view);
+    ASSERT_TRUE(minimisedOrRefused(view, xid(Data))) << where(view);
+    // Under openbox the whole program goes, and comes back as it was: the
+    // keyboard in the window that had it ("Textfil"), above "Startlistor";
+    // elsewhere "Startlistor" comes back with the keyboard.
+    const bool wholeProgram = capabilities().minimisesTheParentWithATransient;
+    const QWidget* withTheKeyboard = wholeProgram ? static_cast<const QWidget*>(Textfil) : Data;
+    EXPECT_TRUE(view.waitUntil([&] { return view.state(xid(Markeraflerah)).iconic; })) << where(view);
+    for (const QWidget* w : {static_cast<const QWidget*>(V65x), static_cast<const QWidget*>(Textfil),
+                             static_cast<const QWidget*>(ATGBrowser)})
+        EXPECT_EQ(view.state(xid(w)).iconic, wholeProgram) << w->windowTitle().toStdString() << "\n" << where(view);
+    const std::string minimised = where(view);
+    view.restore(Data);
+    EXPECT_TRUE(view.waitUntil([&] {
+        for (const QWidget* w : {static_cast<const QWidget*>(V65x), static_cast<const QWidget*>(Textfil),
+                                 static_cast<const QWidget*>(ATGBrowser), static_cast<const QWidget*>(Data),
+                                 static_cast<const QWidget*>(Markeraflerah)})
+            if (view.state(xid(w)).iconic)
+                return false;
+        return view.activeWindow() == xid(withTheKeyboard) && view.isAbove(Markeraflerah, Data) &&
+               view.isAbove(Data, V65x) && view.isAbove(Textfil, V65x) &&
+               (!wholeProgram || view.isAbove(Textfil, Data));
+    })) << "before:\n"
+        << before << "\nminimised:\n"
+        << minimised << "\nbrought back:\n"
+        << where(view);
 }
 
 // After a press on the main window, the window the player used last is on

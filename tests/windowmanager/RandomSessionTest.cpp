@@ -17,8 +17,9 @@
 // - a key typed while another program has the keyboard goes there;
 // - a box answered leaves the keyboard in the program, where a window of it
 //   is in sight;
-// - minimising a window takes along only the windows it keeps (under
-//   openbox the whole program), and a modal window is never left minimised;
+// - minimising a window takes along the windows it keeps and only those
+//   (under openbox the whole program), and a modal window is never left
+//   minimised;
 // - the window with the keyboard lies on top of the program's windows, the
 //   windows it keeps above it;
 // - every window lies within the screen.
@@ -699,12 +700,29 @@ private:
                     return id == xid(V65x) || keeps(formOfId(id), f);
             return false;
         };
+        // What goes along goes (the program takes along what the window
+        // manager leaves, a look after the window manager's change); a box
+        // comes back at once.
+        const auto mustGo = [&](unsigned w) {
+            const std::vector<Form*> forms = modelessForms();
+            return w != id && before.count(w) && !before[w] && goesAlong(w) && m_view.state(id).iconic &&
+                   std::any_of(forms.begin(), forms.end(), [w](const Form* f) { return xid(f) == w; });
+        };
+        if (!box || xid(box) != id)
+            m_view.waitUntil([&] {
+                for (unsigned w : m_view.stacking())
+                    if (mustGo(w) && !m_view.state(w).iconic)
+                        return false;
+                return true;
+            });
         for (unsigned w : m_view.stacking()) {
             const bool now = m_view.state(w).iconic;
             if (w == id && box && xid(box) == id && now)
                 fail(what, "the modal window stays minimised");
             if (w != id && before.count(w) && before[w] != now && !(now && goesAlong(w)))
                 fail(what, nameOfId(w) + (now ? " was minimised with it" : " came back with it"));
+            if (!now && mustGo(w))
+                fail(what, nameOfId(w) + " stayed in sight");
         }
         m_lastPressed = nullptr;
         return true;
@@ -721,7 +739,17 @@ private:
         const unsigned id = any(candidates);
         what = "bring back " + nameOfId(id);
         m_lastPressed = nullptr;
+        std::vector<Form*> minimised;
+        for (Form* f : modelessForms())
+            if (xid(f) != id && iconic(f))
+                minimised.push_back(f);
         m_view.restore(id);
+        // Those mutter brought back with it, where it left them under their
+        // keeper in the server's order (its rule: the capability's).
+        if (capabilities().stacksWindowsBroughtBackWithTheWindowUnderTheirKeeper)
+            for (Form* f : minimised)
+                if (!iconic(f))
+                    m_leftUnder.insert(f);
         return true;
     }
 
@@ -808,6 +836,9 @@ private:
         // The window used last, as the player sees it: the modeless window
         // with the keyboard after the step.
         const unsigned active = m_view.activeWindow();
+        // A window brought back under its keeper goes where the rules keep
+        // it once it has the keyboard, or is minimised or closed.
+        std::erase_if(m_leftUnder, [&](const QWidget* w) { return !shown(w) || iconic(w) || xid(w) == active; });
         for (Form* f : modelessForms())
             if (xid(f) == active) {
                 std::erase(m_used, f);
@@ -901,7 +932,7 @@ private:
 
         for (QWidget* w : program) {
             auto* f = qobject_cast<Form*>(w);
-            if (!f || f == main || isModal(f))
+            if (!f || f == main || isModal(f) || m_leftUnder.count(f))
                 continue;
             // Every modeless window above the main window.
             if (mainUp && place(f) < place(main))
@@ -983,6 +1014,7 @@ private:
     std::map<const Form*, const Form*> m_openedBy;
     std::vector<QPointer<Form>> m_used;
     std::vector<QPointer<QWidget>> m_boxesSeen;
+    std::set<const QWidget*> m_leftUnder;  // brought back with another, under their keeper (mutter)
     const QWidget* m_lastPressed = nullptr;
     std::vector<std::string> m_log;
     std::string m_failure;
@@ -1017,7 +1049,12 @@ struct RandomSessionBase {
         ReduceraF->showModeless();
         typeStakesForTenRandomRows();
         TReduceraF& w = *ReduceraF;
+        // The build draws until it has the rows asked for or the player
+        // stops it: where the marks an earlier session of the process left
+        // make the rows impossible to have, the player stops it.
+        platform::setStopAtPollForTests(DrawsBeforeThePlayerStops);
         w.KonstrueraknappClick();
+        platform::setStopAtPollForTests(0);
         ASSERT_EQ(EnkelraderFinns, 1);
         ReduceraF->closeForm();
         ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(ReduceraF) < 0; })) << view.describe();

@@ -162,10 +162,7 @@ TEST_F(ShownAgain, AStayOnTopWindowBroughtBackByItsButtonIsOnTopAgain)
         << view.describe();
     view.click(centreOf(opens));
     ASSERT_TRUE(view.waitUntil([&] { return view.onTop(&help) && view.state(xid(&help)).above; })) << view.describe();
-    if (!sitrel::test::minimisedOrRefused(view, xid(&help))) {
-        EXPECT_FALSE(sitrel::test::capabilities().minimisesEveryKeptWindow) << view.describe();
-        return;
-    }
+    ASSERT_TRUE(sitrel::test::minimisedOrRefused(view, xid(&help))) << view.describe();
     // (Where the window manager takes its keepers along, it is not minimised alone.)
     if (sitrel::test::capabilities().minimisesTheParentWithATransient)
         return;

@@ -17,13 +17,13 @@ struct Row {
 
 // clang-format off
 constexpr Row Rows[] = {
-    //                       transients parent order  covered every  noButton raiseKbd raiseAttn offTop
-    {WindowManager::Openbox,  {true,      true,  true,  false,  true,  true,    false,   false,    true}},
-    {WindowManager::Xfwm4,    {true,      false, false, false,  false, true,    true,    false,    true}},
-    {WindowManager::Icewm,    {true,      false, false, false,  false, false,   false,   true,     false}},
-    {WindowManager::Metacity, {true,      false, false, true,   true,  true,    false,   false,    true}},
-    {WindowManager::Kwin,     {true,      false, false, false,  true,  true,    false,   false,    true}},
-    {WindowManager::Mutter,   {true,      false, true,  true,   false, false,   false,   false,    true}},
+    //                       transients parent order  covered noButton raiseKbd raiseAttn under  withKpr beside offTop
+    {WindowManager::Openbox,  {true,      true,  true,  false,  true,    false,   false,    false, true,   true,  true}},
+    {WindowManager::Xfwm4,    {true,      false, false, false,  true,    true,    false,    false, true,   true,  true}},
+    {WindowManager::Icewm,    {true,      false, false, false,  false,   false,   true,     false, false,  false, false}},
+    {WindowManager::Metacity, {true,      false, false, true,   true,    false,   false,    false, false,  false, true}},
+    {WindowManager::Kwin,     {true,      false, false, false,  true,    false,   false,    false, true,   false, true}},
+    {WindowManager::Mutter,   {true,      false, false, true,   false,   false,   false,    true,  false,  false, true}},
 };
 // clang-format on
 }  // namespace

@@ -17,11 +17,14 @@ struct WmCapabilities {
     bool minimisesTransientsWithTheirParent = false;
     // Minimising a transient window minimises the window it is transient
     // for, and that one's other transients (openbox: the whole tree).
+    // Held by TransientWindows.MinimisingAWindowOfAChainTakesAlongAsTheCapabilitiesSay.
     bool minimisesTheParentWithATransient = false;
     // Raising a window, by a press or from minimised, brings the windows
     // transient for it up with it in the order they had among themselves,
     // the one raised last on top, and the windows transient for those
-    // with them (openbox; the others keep a flat order only).
+    // with them, the one raised last on top also where it is one of
+    // those (openbox; mutter keeps the order of the first but not of the
+    // second, the others neither).
     // Held by TransientWindows.RaisingAWindowKeepsItsTransientsOrderAsTheCapabilitiesSay.
     bool keepsTheOrderOfKeptWindows = false;
     // A program's request that its window ask for attention
@@ -31,10 +34,6 @@ struct WmCapabilities {
     // _NET_WM_STATE).
     // Held by PlainWindows.ARequestForAttentionShowsAsTheCapabilitiesSay.
     bool marksAttentionOnlyOnACoveredWindow = false;
-    // Every window transient for another can be minimised on its own
-    // request (xfwm4 refuses one that has transient windows of its own,
-    // icewm one without a minimise button or transient for a transient).
-    bool minimisesEveryKeptWindow = false;
     // A window whose minimise function its hints take away
     // (_MOTIF_WM_HINTS, as a window without a minimise button has) is
     // minimised all the same when asked (WM_CHANGE_STATE).
@@ -49,6 +48,24 @@ struct WmCapabilities {
     // QuickSwitchToUrgent).
     // Held by WmViewHelpers.AWindowItsProgramRaisesTakesTheKeyboardAsTheCapabilitiesSay.
     bool asksAttentionForAWindowItsProgramRaises = false;
+    // Bringing back from the task bar a window transient for a minimised
+    // window, which brings that window back and the other windows
+    // transient for it, leaves those others under that window in the X
+    // server's order, now and then for good (mutter: the order it sends the
+    // server goes wrong, though it draws them above it, so a press on one
+    // where that window lies under it may reach that window).
+    // Held, where not claimed, by
+    // TransientWindows.BringingBackAWindowWhoseOwnerIsMinimisedKeepsTheOthersAboveItAsTheCapabilitiesSay.
+    bool stacksWindowsBroughtBackWithTheWindowUnderTheirKeeper = false;
+    // A window minimised before the window it is transient for comes back
+    // when that one does (openbox, xfwm4, kwin).
+    // Held by TransientWindows.AWindowMinimisedBeforeStaysMinimisedAsTheCapabilitiesSay.
+    bool bringsBackAWindowMinimisedBeforeWithItsKeeper = false;
+    // A window minimised comes back when another window transient for the
+    // same window, or that window itself, is activated, by any program's
+    // request or a task bar's, or brought back (openbox, xfwm4).
+    // Held by TransientWindows.AWindowMinimisedBeforeStaysMinimisedAsTheCapabilitiesSay.
+    bool bringsBackAMinimisedWindowAtAnActivationBesideIt = false;
     // A window mapped as staying on top (_NET_WM_STATE_ABOVE set before it
     // is mapped) stops staying on top when its program asks
     // (_NET_WM_STATE remove).

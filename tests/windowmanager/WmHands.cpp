@@ -14,7 +14,7 @@ namespace sitrel::test {
 bool minimisedOrRefused(WmView& view, unsigned window)
 {
     view.minimise(window);
-    if (capabilities().minimisesEveryKeptWindow)
+    if (view.minimisable(window))
         return view.waitUntil([&] { return view.state(window).iconic; });
     view.settle();
     return view.state(window).iconic;

@@ -14,6 +14,7 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -296,15 +297,15 @@ QRegion WmView::uncovered(unsigned window) const
     return region;
 }
 
-QRegion WmView::captionBar(unsigned window) const
+std::vector<QRect> WmView::captionButtons(unsigned window) const
 {
     const std::vector<unsigned> e = frameExtents(window);
     const int top = e.size() == 4 ? int(e[2]) : 0;
     const QRect frame = frameOf(window);
-    if (top <= 0 || frame.width() <= 140)
-        return {};
+    std::vector<QRect> buttons;
+    if (top <= 0)
+        return buttons;
     const QRect band(frame.left(), frame.top(), frame.width(), top);
-    QRegion bar(band.adjusted(40, 0, -100, 0));
     const unsigned frameWindow = rootChildHolding(m_c, m_root, window);
     // Its windows at every depth but the client's own, each level asked of
     // all at once: a button is one shown within the caption bar, no wider
@@ -330,8 +331,8 @@ QRegion WmView::captionBar(unsigned window) const
             xcb_translate_coordinates_reply_t* p = xcb_translate_coordinates_reply(m_c, places[i], nullptr);
             if (a && g && p && a->map_state == XCB_MAP_STATE_VIEWABLE) {
                 const QRect r(p->dst_x, p->dst_y, g->width, g->height);
-                if (r.intersects(band) && r.width() <= 2 * top && r.height() <= top)
-                    bar -= r;
+                if (r.intersects(band) && r.width() <= 2 * top && r.height() <= top && r.width() > 1 && r.height() > 1)
+                    buttons.push_back(r);
             }
             free(a);
             free(g);
@@ -339,7 +340,41 @@ QRegion WmView::captionBar(unsigned window) const
         }
         level = std::move(next);
     }
+    return buttons;
+}
+
+QRegion WmView::captionBar(unsigned window) const
+{
+    const std::vector<unsigned> e = frameExtents(window);
+    const int top = e.size() == 4 ? int(e[2]) : 0;
+    const QRect frame = frameOf(window);
+    if (top <= 0 || frame.width() <= 140)
+        return {};
+    const QRect band(frame.left(), frame.top(), frame.width(), top);
+    QRegion bar(band.adjusted(40, 0, -100, 0));
+    for (const QRect& button : captionButtons(window))
+        bar -= button;
     return bar;
+}
+
+std::optional<QPoint> WmView::minimiseButton(unsigned window) const
+{
+    if (chosenWindowManager() != WindowManager::Openbox)
+        return std::nullopt;
+    // The buttons at the caption's right end, left to right.
+    const QRect frame = frameOf(window);
+    std::vector<QRect> right;
+    for (const QRect& b : captionButtons(window))
+        if (b.left() > frame.center().x())
+            right.push_back(b);
+    if (right.size() < 2)
+        return std::nullopt;
+    std::sort(right.begin(), right.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    // A button of its own: not the title's part between buttons.
+    for (std::size_t i = 1; i < right.size(); ++i)
+        if (right[i].left() - right[i - 1].right() > 2 * right[i].width())
+            return std::nullopt;
+    return right.front().center();
 }
 
 // The window manager handles its events in order: once it has answered a
@@ -541,25 +576,48 @@ bool WmView::waitUntil(const std::function<bool()>& done)
 
 std::string WmView::describe() const
 {
+    return describeNaming([this](unsigned w) {
+        const QWidget* widget = widgetOf(w);
+        return widget ? nameOf(widget) : otherName(m_c, w);
+    });
+}
+
+std::string WmView::describeFromTheServer() const
+{
+    return describeNaming([this](unsigned w) {
+        // The title as its program set it (_NET_WM_NAME, else WM_NAME).
+        for (const unsigned property : {atom("_NET_WM_NAME"), unsigned(XCB_ATOM_WM_NAME)}) {
+            xcb_get_property_reply_t* r = xcb_get_property_reply(
+                m_c, xcb_get_property(m_c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+            std::string name;
+            if (r && r->format == 8)
+                name.assign(static_cast<const char*>(xcb_get_property_value(r)),
+                            size_t(xcb_get_property_value_length(r)));
+            free(r);
+            if (!name.empty())
+                return name;
+        }
+        return std::string("?");
+    });
+}
+
+std::string WmView::describeNaming(const std::function<std::string(unsigned)>& name) const
+{
     std::ostringstream s;
     s << "stacking under " << nameOf(chosenWindowManager()) << ", bottom to top:";
     const unsigned active = activeWindow();
     const unsigned dialogType = atom("_NET_WM_WINDOW_TYPE_DIALOG");
     for (unsigned w : stacking()) {
-        const QWidget* widget = widgetOf(w);
         const WmState st = state(w);
         const std::vector<unsigned> types = cardinals(m_c, w, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
         const std::vector<unsigned> owner = cardinals(m_c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
         const bool transient = !owner.empty() && owner[0] != 0;
         const bool dialog = transient || std::find(types.begin(), types.end(), dialogType) != types.end();
         std::string ownerName;
-        if (transient) {
-            const QWidget* o = widgetOf(owner[0]);
-            ownerName = o ? nameOf(o) : owner[0] == m_root ? "the root" : otherName(m_c, owner[0]);
-        }
-        s << "\n  " << (widget ? nameOf(widget) : otherName(m_c, w)) << (dialog ? " [dialog]" : "")
-          << (transient ? " [transient for " + ownerName + "]" : "") << (st.above ? " [stays on top]" : "")
-          << (st.modal ? " [modal]" : "") << (st.iconic ? " [minimised]" : "")
+        if (transient)
+            ownerName = owner[0] == m_root ? "the root" : name(owner[0]);
+        s << "\n  " << name(w) << (dialog ? " [dialog]" : "") << (transient ? " [transient for " + ownerName + "]" : "")
+          << (st.above ? " [stays on top]" : "") << (st.modal ? " [modal]" : "") << (st.iconic ? " [minimised]" : "")
           << (st.attention ? " [asks for attention]" : "") << (w == active ? " [active]" : "");
         const QRect f = frameOf(w);
         if (f.isValid())

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,13 @@ public:
     // kept clear of by leaving out the caption's ends, 40 pixels at the left
     // (the window menu's icon) and 100 at the right.
     QRegion captionBar(unsigned window) const;
+    // The middle of the frame's own minimise button on the screen, under
+    // openbox (its caption buttons are windows of their own, the iconify
+    // button first at the caption's right end in the layouts Debian gives
+    // it: iconify, maximise where the window has it, close); none under
+    // the others, whose layouts differ (xfwm4 puts shade first, icewm
+    // roll-up) or who draw their buttons on the frame.
+    std::optional<QPoint> minimiseButton(unsigned window) const;
 
     // Runs the program's events until every request the program made has
     // reached the window manager and the window manager has done all it was
@@ -114,8 +122,15 @@ public:
 
     // The stacking with names and states, for a failure's message.
     std::string describe() const;
+    // The same read from the X server alone, the program's windows by the
+    // titles their program set there: for a thread other than the
+    // program's, whose windows it does not touch.
+    std::string describeFromTheServer() const;
 
 private:
+    // The window manager's buttons on the window's caption bar, on the screen.
+    std::vector<QRect> captionButtons(unsigned window) const;
+    std::string describeNaming(const std::function<std::string(unsigned)>& name) const;
     void wmRoundTrip();
     void programRoundTrip();
     bool pointerGrabbed();

@@ -342,20 +342,88 @@ TEST_F(TransientWindows, MinimisingAWindowMinimisesItsTransientAsTheCapabilities
         << view.describe();
 }
 
-// Three transient windows, one of them pressed, then the window they are
-// transient for pressed (on its client area, on its caption), and that
-// window minimised and brought back: each time all three come up with it,
-// above it, and in the order they had among themselves (the one pressed
-// last on top) where WmCapabilities::keepsTheOrderOfKeptWindows says so.
+// A chain of windows each transient for the one before (a window, one
+// opened from it, one opened from that), the last minimised, then the
+// middle one: each time the window minimised and the windows transient for
+// it go, and the windows it is transient for go too (up to the chain's top,
+// and so the whole chain) only where
+// WmCapabilities::minimisesTheParentWithATransient says so.
+TEST_F(TransientWindows, MinimisingAWindowOfAChainTakesAlongAsTheCapabilitiesSay)
+{
+    const bool parentToo = sitrel::test::capabilities().minimisesTheParentWithATransient;
+    OtherProgram* middle =
+        add(QRect(300, 260, 260, 180), {.name = "Mitten", .transientFor = owner->id(), .normalType = true});
+    OtherProgram* last =
+        add(QRect(420, 360, 260, 180), {.name = "Sist", .transientFor = middle->id(), .normalType = true});
+    const std::vector<OtherProgram*> chain{owner, middle, last};
+    for (std::size_t minimised : {std::size_t(2), std::size_t(1)}) {
+        SCOPED_TRACE(minimised == 2 ? "the last minimised" : "the middle one minimised");
+        view.minimise(chain[minimised]->id());
+        const auto goes = [&](std::size_t i) { return i >= minimised || parentToo; };
+        EXPECT_TRUE(view.waitUntil([&] {
+            for (std::size_t i = 0; i < chain.size(); ++i)
+                if (view.state(chain[i]->id()).iconic != goes(i))
+                    return false;
+            return true;
+        })) << view.describe();
+        for (OtherProgram* w : chain)
+            view.restore(w->id());
+        ASSERT_TRUE(view.waitUntil([&] {
+            return std::none_of(chain.begin(), chain.end(),
+                                [&](const OtherProgram* w) { return view.state(w->id()).iconic; });
+        })) << view.describe();
+    }
+}
+
+// Two windows transient for a window, that window minimised (they go with
+// it), and the second brought back from the task bar: it comes back with
+// the keyboard; where the window manager brings back the window it is
+// transient for and the other one with it (all but kwin), the other lies
+// above that window, unless
+// WmCapabilities::stacksWindowsBroughtBackWithTheWindowUnderTheirKeeper
+// says it may leave it under that one.
+TEST_F(TransientWindows, BringingBackAWindowWhoseOwnerIsMinimisedKeepsTheOthersAboveItAsTheCapabilitiesSay)
+{
+    OtherProgram* first =
+        add(QRect(150, 130, 420, 300), {.name = "Första", .transientFor = owner->id(), .normalType = true});
+    OtherProgram* second =
+        add(QRect(300, 300, 300, 150), {.name = "Andra", .transientFor = owner->id(), .normalType = true});
+    view.minimise(owner->id());
+    ASSERT_TRUE(view.waitUntil([&] {
+        return view.state(owner->id()).iconic && view.state(first->id()).iconic && view.state(second->id()).iconic;
+    })) << view.describe();
+    view.restore(second->id());
+    EXPECT_TRUE(view.waitUntil([&] {
+        return !view.state(second->id()).iconic && view.activeWindow() == second->id() &&
+               placeOf(second->id()) > placeOf(owner->id());
+    })) << view.describe();
+    const bool allBack = !view.state(owner->id()).iconic && !view.state(first->id()).iconic;
+    if (allBack && !sitrel::test::capabilities().stacksWindowsBroughtBackWithTheWindowUnderTheirKeeper) {
+        EXPECT_GT(placeOf(first->id()), placeOf(owner->id())) << view.describe();
+    }
+}
+
+// Three transient windows and one transient for the second of them, one of
+// them pressed, then the window they are transient for pressed (on its
+// client area, on its caption), and that window minimised and brought back:
+// each time all three come up with it, above it, and, where
+// WmCapabilities::keepsTheOrderOfKeptWindows says so, in the order they had
+// among themselves, the one pressed last on top, also where that is the
+// window transient for a transient one (the others' window of a window
+// opened from another, "Enkelrader" of "Reducera").
 TEST_F(TransientWindows, RaisingAWindowKeepsItsTransientsOrderAsTheCapabilitiesSay)
 {
     const bool expected = sitrel::test::capabilities().keepsTheOrderOfKeptWindows;
     std::vector<OtherProgram*> kept{addTransient("Första", 320, 300), addTransient("Andra", 380, 360),
                                     addTransient("Tredje", 440, 420)};
+    OtherProgram* inner =
+        add(QRect(560, 520, 220, 140), {.name = "Inre", .transientFor = kept[1]->id(), .normalType = true});
     std::vector<OtherProgram*> order = kept;  // bottom to top, as the presses leave them
     ASSERT_TRUE(view.waitUntil([&] {
         return placeOf(kept[0]->id()) < placeOf(kept[1]->id()) && placeOf(kept[1]->id()) < placeOf(kept[2]->id());
     })) << view.describe();
+    // The windows in the order the presses left them, the inner one above
+    // the window it is transient for.
     const auto inOrder = [&] {
         int below = placeOf(owner->id());
         for (const OtherProgram* w : order) {
@@ -363,14 +431,15 @@ TEST_F(TransientWindows, RaisingAWindowKeepsItsTransientsOrderAsTheCapabilitiesS
                 return false;
             below = placeOf(w->id());
         }
-        return true;
+        return placeOf(inner->id()) > placeOf(kept[1]->id());
     };
     const struct {
         const char* what;
-        std::size_t pressed;  // the transient window pressed first
+        std::size_t pressed;  // the transient window pressed first (3: the inner one)
         std::function<void()> bringUp;
     } steps[] = {
         {"a press on its client area", 0, [&] { view.click(seen(*owner)); }},
+        {"a press on its client area after the inner window", 3, [&] { view.click(seen(*owner)); }},
         {"a press on its caption", 1,
          [&] {
              const std::optional<QPoint> spot = sitrel::test::captionSpot(view, owner->id());
@@ -388,7 +457,7 @@ TEST_F(TransientWindows, RaisingAWindowKeepsItsTransientsOrderAsTheCapabilitiesS
     bool keptAlways = true;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        OtherProgram* pressed = kept[step.pressed];
+        OtherProgram* pressed = step.pressed < kept.size() ? kept[step.pressed] : inner;
         view.click(seen(*pressed));
         ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == pressed->id(); })) << view.describe();
         // The one pressed on top (the others' order among themselves is
@@ -397,18 +466,25 @@ TEST_F(TransientWindows, RaisingAWindowKeepsItsTransientsOrderAsTheCapabilitiesS
         order = kept;
         std::sort(order.begin(), order.end(),
                   [&](const OtherProgram* a, const OtherProgram* b) { return placeOf(a->id()) < placeOf(b->id()); });
-        ASSERT_EQ(order.back(), pressed) << view.describe();
+        // (Its own transient window above it.)
+        const auto onTop = [&] {
+            for (const OtherProgram* w : {kept[0], kept[1], kept[2], inner})
+                if (w != pressed && !(w == inner && pressed == kept[1]) && placeOf(w->id()) > placeOf(pressed->id()))
+                    return false;
+            return true;
+        };
+        ASSERT_TRUE(onTop()) << view.describe();
         ASSERT_TRUE(inOrder()) << view.describe();
         step.bringUp();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == owner->id(); })) << view.describe();
-        for (const OtherProgram* w : kept)
+        for (const OtherProgram* w : {kept[0], kept[1], kept[2], inner})
             EXPECT_GT(placeOf(w->id()), placeOf(owner->id())) << view.describe();
-        keptAlways &= inOrder();
+        keptAlways &= inOrder() && onTop();
         seenOrders += std::string("\n") + step.what + ": " + view.describe();
     }
-    // The capability also asks for the windows transient for these in
-    // turn, which only openbox keeps in order: held here where claimed.
+    // Held where claimed (xfwm4 keeps it with these windows now and then,
+    // and is not claimed to).
     if (expected) {
         EXPECT_TRUE(keptAlways) << seenOrders;
     }
@@ -737,4 +813,91 @@ TEST_F(PlainWindows, ABoxWithoutTheModalStateBroughtBackLeavesTheWindowThePlayer
         xcb_destroy_window(c, w);
     xcb_flush(c);
     ASSERT_TRUE(view.waitUntil([&] { return !view.state(mainWindow).managed; })) << view.describe();
+}
+
+// A window minimised before others, alone: it comes back with the window
+// it is transient for (that one minimised after it and brought back from
+// the task bar; the main window likewise) only where
+// WmCapabilities::bringsBackAWindowMinimisedBeforeWithItsKeeper says so,
+// and with another window transient for the same window, brought back or
+// activated (as a program asks, or a task bar), only where
+// WmCapabilities::bringsBackAMinimisedWindowAtAnActivationBesideIt says so.
+// Under openbox a minimise takes the whole tree: the window is minimised
+// before with the others, and comes back with them.
+TEST_F(TransientWindows, AWindowMinimisedBeforeStaysMinimisedAsTheCapabilitiesSay)
+{
+    const sitrel::test::WmCapabilities can = sitrel::test::capabilities();
+    enum class Then { KeeperBack, MainBack, BesideBack, BesideActivated, KeeperActivated };
+    const struct {
+        const char* what;
+        Then then;
+        bool comesBack;
+    } cases[] = {
+        {"the window it is transient for minimised and brought back", Then::KeeperBack,
+         can.bringsBackAWindowMinimisedBeforeWithItsKeeper},
+        {"the main window minimised and brought back", Then::MainBack,
+         can.bringsBackAWindowMinimisedBeforeWithItsKeeper},
+        {"another window beside it minimised and brought back", Then::BesideBack,
+         can.bringsBackAMinimisedWindowAtAnActivationBesideIt},
+        {"another window beside it activated as its program asks", Then::BesideActivated,
+         can.bringsBackAMinimisedWindowAtAnActivationBesideIt},
+        {"the window it is transient for activated as its program asks", Then::KeeperActivated,
+         can.bringsBackAMinimisedWindowAtAnActivationBesideIt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The main window (the fixture's owner), a window transient for it,
+        // and two transient for that one: the first minimised before.
+        OtherProgram* keeper =
+            add(QRect(300, 200, 500, 400), {.name = "Hållare", .transientFor = owner->id(), .normalType = true});
+        OtherProgram* first =
+            add(QRect(360, 260, 220, 140), {.name = "Första", .transientFor = keeper->id(), .normalType = true});
+        OtherProgram* beside =
+            add(QRect(520, 420, 220, 140), {.name = "Bredvid", .transientFor = keeper->id(), .normalType = true});
+        view.click(seen(*beside));
+        ASSERT_TRUE(view.waitUntil([&] { return view.activeWindow() == beside->id(); })) << view.describe();
+        view.minimise(first->id());
+        ASSERT_TRUE(view.waitUntil([&] { return view.state(first->id()).iconic; })) << view.describe();
+        // (openbox takes all along: all are brought back before the step.)
+        for (const OtherProgram* w : {owner, keeper, beside})
+            if (view.state(w->id()).iconic)
+                view.restore(w->id());
+        ASSERT_TRUE(view.waitUntil([&] {
+            return !view.state(owner->id()).iconic && !view.state(keeper->id()).iconic &&
+                   !view.state(beside->id()).iconic;
+        })) << view.describe();
+        view.minimise(first->id());
+        ASSERT_TRUE(view.waitUntil([&] { return view.state(first->id()).iconic; })) << view.describe();
+        const Asking program;
+        const auto minimiseAndBringBack = [&](const OtherProgram* w) {
+            view.minimise(w->id());
+            ASSERT_TRUE(view.waitUntil([&] { return view.state(w->id()).iconic; })) << view.describe();
+            view.restore(w->id());
+            ASSERT_TRUE(view.waitUntil([&] { return !view.state(w->id()).iconic; })) << view.describe();
+        };
+        switch (c.then) {
+        case Then::KeeperBack:
+            minimiseAndBringBack(keeper);
+            break;
+        case Then::MainBack:
+            minimiseAndBringBack(owner);
+            break;
+        case Then::BesideBack:
+            minimiseAndBringBack(beside);
+            break;
+        case Then::BesideActivated:
+            program.send(beside->id(), "_NET_ACTIVE_WINDOW", {1, 0, 0});
+            break;
+        case Then::KeeperActivated:
+            program.send(keeper->id(), "_NET_ACTIVE_WINDOW", {1, 0, 0});
+            break;
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        view.settle();
+        EXPECT_EQ(!view.state(first->id()).iconic, c.comesBack) << view.describe();
+        windows.pop_back();
+        windows.pop_back();
+        windows.pop_back();
+        view.settle();
+    }
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -300,6 +299,13 @@ void XDesktop::startManager()
         startBus();
         env.push_back("DBUS_SESSION_BUS_ADDRESS=" + m_busAddress);
         env.push_back("GSETTINGS_BACKEND=memory");
+        // Without its animations, as openbox runs without its own: while
+        // mutter animates a window coming up or being minimised (about a
+        // quarter of a second), it takes a press where the window is, or
+        // was, for the window it animates or the one under it, every
+        // program's alike (plain X windows show it), and a test's press
+        // right after would land by the machine's speed.
+        env.push_back("MUTTER_DEBUG_DISABLE_ANIMATIONS=1");
         env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
         args = {"mutter", "--x11", "--sm-disable"};
         break;

@@ -50,6 +50,13 @@ public:
     // Whether the box is mapped as it stays, not withdrawn to be mapped
     // again (as the desktop may map a box opened without the keyboard).
     virtual bool mappedForGood(const QWidget* box) const { return box != nullptr; }
+    // The toolkit's modality now keeps the player from the window while a
+    // box runs (blocked), or no longer: where the window manager does not
+    // keep a box above every window of the program (natively on Wayland),
+    // the desktop sees to it that a press on the window cannot bring the
+    // window over the box. Under X the window manager keeps the box above
+    // the program's group, and nothing is done.
+    virtual void blockedByABox(QWidget* /*window*/, bool /*blocked*/) {}
     // Asks the window manager to give the window the keyboard, as a program
     // asks for its own window (_NET_ACTIVE_WINDOW, source 1): the program
     // asks only right after a window of its own went or a press of the

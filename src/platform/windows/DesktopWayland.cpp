@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QWidget>
 #include <QWindow>
 
@@ -25,14 +26,26 @@ QWindow* nativeOf(QWidget* w)
     return w->windowHandle();
 }
 
+// An input region wholly off the window (its surface's own coordinates):
+// a compositor passes a press there to whatever lies under it.
+const QRegion NoPresses(QRect(-100000, -100000, 1, 1));
+
+// The parent a kept window is mapped with. A compositor may treat a
+// window's child as the one to activate in its place (weston activates
+// the last child mapped of the window pressed), so a kept window is no
+// child of its keeper: the window pressed gets the keyboard. A window used
+// beside a box (kept by it) stays the box's: the toolkit's modality lets the
+// player use only the box and the windows whose parent it is.
+QWidget* parentOfKept(QWidget* keeper) { return keeper && keeper->isModal() ? keeper : nullptr; }
+
 class WaylandDesktop : public Desktop {
 public:
-    void keepAbove(QWidget* window, QWidget* keeper) override { setParent(window, keeper); }
+    void keepAbove(QWidget* window, QWidget* keeper) override { setParent(window, parentOfKept(keeper)); }
 
     void keepAboveAgain(QWidget* window, QWidget* keeper, std::function<void()> mapped) override
     {
         // Read at the next mapping; the window stays as it is meanwhile.
-        setParent(window, keeper);
+        setParent(window, parentOfKept(keeper));
         if (mapped && inSight(window))
             mapped();
     }
@@ -60,8 +73,23 @@ public:
     void setStaysOnTop(QWidget*, bool) override {}
     // The compositor keeps the keyboard where it is; no attention to ask.
     void openWithoutTheKeyboard(QWidget*) override {}
-    // The compositor alone gives the keyboard: left out.
-    void giveTheKeyboard(QWidget*) override {}
+    // Asked through xdg-activation, where the compositor offers it (kwin,
+    // mutter); nothing where it does not (weston 10).
+    void giveTheKeyboard(QWidget* window) override { window->activateWindow(); }
+
+    // No window is kept above a program's others by the compositor: a press
+    // on a window the box keeps the player from would bring that window
+    // over the box and give it the keyboard, which it cannot use. Such a
+    // window takes no presses (its input region lies off it; the region
+    // stays with the native window through a mapping anew): a press there
+    // goes to what lies under it, and the box stays above.
+    void blockedByABox(QWidget* window, bool blocked) override
+    {
+        // A window never shown has none yet; the toolkit tells it is
+        // blocked once it is shown.
+        if (QWindow* native = window->windowHandle())
+            native->setMask(blocked ? NoPresses : QRegion());
+    }
 
     bool programHasTheKeyboard() const override { return QApplication::activeWindow() != nullptr; }
     bool hasTheKeyboard(const QWidget* window) const override { return window->isActiveWindow(); }

@@ -94,6 +94,22 @@ xcb_window_t focusOnTheServer(xcb_connection_t* c)
     return focus;
 }
 
+// The window's ICCCM state as the window manager keeps it (WM_STATE: 1
+// normal, 3 iconic), 0 where it holds none or has withdrawn the window.
+constexpr uint32_t IconicState = 3;
+uint32_t wmStateOf(xcb_connection_t* c, xcb_window_t id)
+{
+    const xcb_atom_t wmState = atomNamed(c, "WM_STATE");
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, wmState, wmState, 0, 1), nullptr);
+    const uint32_t state =
+        r && xcb_get_property_value_length(r) >= 4 ? *static_cast<const uint32_t*>(xcb_get_property_value(r)) : 0;
+    std::free(r);
+    return state;
+}
+
+bool iconic(xcb_connection_t* c, xcb_window_t id) { return wmStateOf(c, id) == IconicState; }
+
 // The window the window manager names active (_NET_ACTIVE_WINDOW), 0 for none.
 xcb_window_t activeOnTheDesktop(xcb_connection_t* c)
 {
@@ -416,12 +432,14 @@ public:
         if (!id)
             return window->isVisible() && !window->isMinimized();
         // Asked of the server: a window the window manager minimised is
-        // unmapped there at once.
+        // iconic there at once (ICCCM WM_STATE), and most window managers
+        // unmap it too; mutter keeps a minimised window mapped, under the
+        // windows in sight.
         xcb_get_window_attributes_reply_t* reply =
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
         const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(reply);
-        return viewable;
+        return viewable && !iconic(c, id);
     }
 
     std::optional<std::vector<const QWidget*>> windowsOver(const QWidget* window) const override
@@ -457,6 +475,10 @@ public:
                     own->y >= r->y + r->h)
                     continue;
                 const auto frame = frames.find(children[i]);
+                // (A window of the program mutter keeps mapped minimised is
+                // not in sight.)
+                if (frame != frames.end() && iconic(c, nativeOf(frame->second)))
+                    continue;
                 over->push_back(frame == frames.end() ? nullptr : frame->second);
             }
         }
@@ -585,16 +607,7 @@ private:
     // normal or iconic, or, for a window the toolkit destroyed already
     // (which has no WM_STATE to read), still among the window manager's
     // clients (_NET_CLIENT_LIST).
-    static bool managed(xcb_connection_t* c, xcb_window_t id)
-    {
-        const xcb_atom_t wmState = atomNamed(c, "WM_STATE");
-        xcb_get_property_reply_t* r =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, id, wmState, wmState, 0, 1), nullptr);
-        const bool held =
-            r && xcb_get_property_value_length(r) >= 4 && *static_cast<const uint32_t*>(xcb_get_property_value(r)) != 0;
-        std::free(r);
-        return held || listedAsClient(c, id);
-    }
+    static bool managed(xcb_connection_t* c, xcb_window_t id) { return wmStateOf(c, id) != 0 || listedAsClient(c, id); }
 
     static bool listedAsClient(xcb_connection_t* c, xcb_window_t id)
     {

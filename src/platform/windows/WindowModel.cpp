@@ -252,6 +252,10 @@ bool WindowModel::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowStateChange:
         stateChanged(w);
         break;
+    case QEvent::WindowBlocked:
+    case QEvent::WindowUnblocked:
+        blockedOrNot(w, event->type() == QEvent::WindowBlocked);
+        break;
     default:
         break;
     }
@@ -261,6 +265,8 @@ bool WindowModel::eventFilter(QObject* watched, QEvent* event)
 void WindowModel::exposed(const QWindow* window)
 {
     if (window->isExposed()) {
+        if (m_keyboard.shownNow && m_keyboard.shownNow->windowHandle() == window)
+            m_keyboard.shownNow = nullptr;
         std::erase_if(m_remappedUnseen,
                       [window](const QPointer<QWidget>& w) { return w.isNull() || w->windowHandle() == window; });
         for (const QPointer<QWidget>& f : m_keptWhileDown)
@@ -278,6 +284,8 @@ void WindowModel::shown(QWidget* window)
         boxOpening(window);
     else if (!boxes().empty())
         stepDown(window, false);
+    if (!window->isModal() && isForm(window))
+        m_keyboard.shownNow = window;
 }
 
 void WindowModel::hidden(QWidget* window)
@@ -326,6 +334,14 @@ void WindowModel::activated(QWidget* window)
         window->raise();
 }
 
+void WindowModel::blockedOrNot(QWidget* window, bool blocked)
+{
+    // A window the toolkit's modality keeps the player from lies under the
+    // box (the rule for boxes), pressed or not.
+    if (window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip)
+        desktop().blockedByABox(window, blocked);
+}
+
 void WindowModel::deactivated(QWidget* window)
 {
     // Gone to another program (not a box of the program's that closes).
@@ -338,6 +354,15 @@ void WindowModel::stateChanged(QWidget* window)
     // Minimised since: what the program asked for then is done with.
     if (window == m_keyboard.activating && window->isMinimized())
         m_keyboard.activating = nullptr;
+    // Minimised with the keyboard (the toolkit tells of the keyboard's
+    // going only after): it gets it back where the main window brings it
+    // back with it (openbox minimises the whole program with any window of
+    // it, and a task bar brings the program back by its main window).
+    if (window->isMinimized() && !window->isModal() && isForm(window) &&
+        (window == m_keyboard.lastWithIt || window == QApplication::activeWindow())) {
+        m_keyboard.minimisedWithIt = window;
+        m_keyboard.pressesAtMinimised = playerPresses();
+    }
     // Looked at once the window manager's other changes of the same request
     // are taken in (it makes them together): only what it left is done here.
     if (!window->isModal() && isForm(window))
@@ -402,6 +427,17 @@ void WindowModel::minimisedOrBack(QWidget* window)
     for (const QPointer<QWidget>& f : along)
         if (f && f->isVisible() && f->isMinimized() && openedFromIt(f))
             f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
+    // The main window back, and with it the window minimised with the
+    // keyboard (the player pressed nothing of the program's meanwhile): that
+    // one gets the keyboard back, not the main window the task bar named.
+    QWidget* had = m_keyboard.minimisedWithIt;
+    const bool mainBack = m_forms.mainForm && window == m_forms.mainForm();
+    if (mainBack)
+        m_keyboard.minimisedWithIt = nullptr;
+    if (mainBack && had && had != window && inSight(had) && playerPresses() == m_keyboard.pressesAtMinimised &&
+        boxes().empty() && desktop().onTheScreen(had) && desktop().programHasTheKeyboard() &&
+        !desktop().hasTheKeyboard(had))
+        desktop().giveTheKeyboard(had);
 }
 
 void WindowModel::activate(QWidget* form)
@@ -413,6 +449,17 @@ void WindowModel::activate(QWidget* form)
     used(form);
     m_keyboard.activating = form;
     m_keyboard.pressesAtActivating = playerPresses();
+    // A window shown now (hidden before) is left to the window manager,
+    // which maps it on top and gives it the keyboard as it maps it (the
+    // toolkit names the player's last input as its user time): a request
+    // to activate it would reach the window manager only once it is mapped,
+    // after a press of the player's elsewhere meanwhile, and xfwm4 takes a
+    // request to activate or raise a window as one to bring back every
+    // window kept with it, those the player minimised too.
+    if (m_keyboard.shownNow == form) {
+        m_keyboard.shownNow = nullptr;
+        return;
+    }
     form->raise();
     form->activateWindow();
 }

@@ -62,8 +62,9 @@ public:
     // at those the toolkit tells, see eventFilter): the form layer tells
     // what happened and performs nothing of it itself.
     // The program brings the form to the player (shown or brought back from
-    // minimised): raised and made active, and, mapped anew before the
-    // desktop made it active, given the keyboard once mapped.
+    // minimised): raised and made active (shown from hidden, the window
+    // manager does both as it maps it), and, mapped anew before the desktop
+    // made it active, given the keyboard once mapped.
     void activate(QWidget* form);
     // Shows a box: with the keyboard where the program had it as the box
     // opened, else asking for attention and leaving the keyboard where it is.
@@ -117,6 +118,9 @@ private:
     void activated(QWidget* window);
     void deactivated(QWidget* window);
     void stateChanged(QWidget* window);
+    // The toolkit's modality now keeps the player from the window, or no
+    // longer (a box shown or gone).
+    void blockedOrNot(QWidget* window, bool blocked);
     // The form was activated (by the player or the program).
     void used(QWidget* form);
     // Whether a window opened now is one the player asked for, with the
@@ -171,6 +175,9 @@ private:
         bool comingBack = false;                  // on its way back from a box answered
         QPointer<QWidget> activating;             // the form the program asked to make active, ...
         unsigned pressesAtActivating = 0;         // ... with the player's presses and keys then
+        QPointer<QWidget> shownNow;               // a modeless form shown, not yet in sight
+        QPointer<QWidget> minimisedWithIt;        // the form minimised with it, ...
+        unsigned pressesAtMinimised = 0;          // ... with the player's presses and keys then
         std::vector<QPointer<QWidget>> askedFor;  // boxes opened with it, not yet in sight
         QPointer<QWidget> boxOpenedWithIt;        // the last box opened with it
     } m_keyboard;

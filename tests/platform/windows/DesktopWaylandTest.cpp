@@ -1,7 +1,8 @@
 // The desktop natively on Wayland states every relation through a window's
-// transient parent, the one relation a compositor takes from a program:
-// offscreen, with the real window model, which parent each window gets. (The
-// windows natively under weston: tests/wayland.)
+// transient parent, the one relation a compositor takes from a program, and
+// keeps presses off the windows a box keeps the player from: offscreen, with
+// the real window model, which parent each window gets and which windows
+// take presses. (The windows natively under weston: tests/wayland.)
 #include "platform/windows/Desktop.h"
 #include "platform/windows/DesktopChoice.h"
 #include "platform/windows/DesktopWayland.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegion>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -80,17 +82,20 @@ struct DesktopWaylandTest : ::testing::Test {
 
 TEST_F(DesktopWaylandTest, EveryWindowsParentIsTheWindowTheRulesName)
 {
-    // Kept windows: by their keeper.
+    // Kept windows: no parent, whether kept by the main window or by another
+    // (a compositor may give the keyboard to a window's child in place of
+    // the window pressed).
     Form lists(QStringLiteral("Lists"), 200, 100);
     Form marking(QStringLiteral("Marking"), 200, 100);
     lists.showModeless();
-    EXPECT_EQ(parentOf(&lists), "Main");
+    EXPECT_EQ(parentOf(&lists), "no parent");
     auto* button = new QPushButton(QStringLiteral("Gruppmarkering"), lists.client());
     button->show();
     QObject::connect(button, &QPushButton::clicked, [&] { marking.showModeless(); });
     use(&lists);
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(parentOf(&marking), "Lists");
+    ASSERT_TRUE(marking.isVisible());
+    EXPECT_EQ(parentOf(&marking), "no parent");
     settle();
 
     // A box: the window the player works in; one opened inside it: that box.
@@ -121,6 +126,68 @@ TEST_F(DesktopWaylandTest, EveryWindowsParentIsTheWindowTheRulesName)
     std::string alone;
     runBox(QStringLiteral("Alone"), [&](QMessageBox& box) { alone = parentOf(&box); });
     EXPECT_EQ(alone, "Main");
+}
+
+// A window kept by a modal window (used beside it, as the track window of
+// the paper-coupon window) is that one's child: the toolkit's modality lets
+// the player use only the box and the windows whose parent it is.
+TEST_F(DesktopWaylandTest, AWindowUsedBesideABoxIsItsChild)
+{
+    Form modal(QStringLiteral("Modal"), 300, 200);
+    Form beside(QStringLiteral("Beside"), 200, 100, &modal);
+    std::string parent;
+    bool besideBlocked = true;
+    QTimer::singleShot(0, &modal, [&] {
+        beside.showModeless();
+        settle();
+        parent = parentOf(&beside);
+        besideBlocked = QApplication::activeModalWidget() != &modal || !beside.windowHandle()->mask().isEmpty();
+        beside.hide();
+        modal.hide();
+    });
+    modal.showModal();
+    EXPECT_EQ(parent, "Modal");
+    EXPECT_FALSE(besideBlocked) << "the window beside the box takes no presses";
+}
+
+// While a box runs, the windows it keeps the player from take no presses
+// (their input region lies off them), and take them again once it is gone;
+// the box and a box opened inside it take them.
+TEST_F(DesktopWaylandTest, TheWindowsABoxKeepsThePlayerFromTakeNoPressesWhileItRuns)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    lists.showModeless();
+    settle();
+    const auto takesPresses = [](QWidget* w) {
+        const QRegion mask = w->windowHandle()->mask();
+        return mask.isEmpty() || mask.intersects(QRect(QPoint(0, 0), w->windowHandle()->size()));
+    };
+    bool mainTook = true;
+    bool listsTook = true;
+    bool outerTookDuringInner = true;
+    bool innerTook = false;
+    bool outerTookAfterInner = false;
+    runBox(QStringLiteral("Outer"), [&](QMessageBox& outer) {
+        settle();
+        mainTook = takesPresses(&main);
+        listsTook = takesPresses(&lists);
+        runBox(QStringLiteral("Inner"), [&](QMessageBox& inner) {
+            settle();
+            outerTookDuringInner = takesPresses(&outer);
+            innerTook = takesPresses(&inner);
+        });
+        settle();
+        outerTookAfterInner = takesPresses(&outer);
+    });
+    settle();
+    EXPECT_FALSE(mainTook);
+    EXPECT_FALSE(listsTook);
+    EXPECT_FALSE(outerTookDuringInner);
+    EXPECT_TRUE(innerTook);
+    EXPECT_TRUE(outerTookAfterInner);
+    EXPECT_TRUE(takesPresses(&main)) << "after the box";
+    EXPECT_TRUE(takesPresses(&lists)) << "after the box";
+    lists.hide();
 }
 
 // A box opened by a press on the main window has the main window as its

@@ -888,3 +888,233 @@ TEST_F(WindowModelTest, AStayOnTopWindowBroughtBackByItsButtonIsOnTopAgain)
     settle();
     EXPECT_TRUE(fake.saw("on top Instructions")) << "after the box";
 }
+
+namespace {
+// What the program itself asks of a window's minimised state, apart from
+// what the window manager tells (tell()): a change to a state the window
+// manager did not tell of is the toolkit carrying out a request of the
+// program's, also one made while the toolkit tells of the window manager's
+// changes.
+struct StateRequests : QObject {
+    std::vector<std::string> asked;  // in turn
+    std::map<const QWidget*, bool> told;
+    StateRequests() { qApp->installEventFilter(this); }
+    ~StateRequests() override { qApp->removeEventFilter(this); }
+    StateRequests(const StateRequests&) = delete;
+    StateRequests& operator=(const StateRequests&) = delete;
+
+    // The window manager minimises (or brings back) the windows together, as
+    // one request of its own: each change is told in turn, with the
+    // program's events run only after the last.
+    void tell(const std::vector<Form*>& windows, bool minimised, FakeDesktop& fake)
+    {
+        for (Form* w : windows) {
+            told[w] = minimised;
+            w->setWindowState(minimised ? w->windowState() | Qt::WindowMinimized
+                                        : w->windowState() & ~Qt::WindowMinimized);
+            std::erase(fake.minimisedUntold, w);
+        }
+        settle();
+    }
+
+    // What was asked, in no order (the program asks for the windows in the
+    // toolkit's order of its windows).
+    std::vector<std::string> askedSorted() const
+    {
+        std::vector<std::string> sorted = asked;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        const auto at = told.find(w);
+        if (w->isWindow() && (at == told.end() ? w->isMinimized() : at->second != w->isMinimized())) {
+            asked.push_back((w->isMinimized() ? "minimise " : "bring back ") + nameOf(w));
+            told[w] = w->isMinimized();  // carried out, as the window manager carries it out
+        }
+        return false;
+    }
+};
+}  // namespace
+
+// Minimised, a window takes along the windows opened from it, directly or
+// through another, that the window manager leaves in sight (xfwm4 a
+// stay-on-top one), as the player's own minimise would; brought back, it
+// brings back what it took along, where the window manager does not (here
+// it brings back only the window). A window the player minimised before
+// stays so, and a window of another keeper is left alone.
+TEST_F(WindowModelTest, AWindowMinimisedTakesAlongTheWindowsOpenedFromItThatTheWindowManagerLeaves)
+{
+    const struct {
+        const char* what;
+        bool markingMinimisedBefore;    // by the player, before the lists are
+        bool managerTakesMarking;       // the window manager minimises it with the lists
+        std::vector<std::string> down;  // what the program asks as the lists go, sorted
+        std::vector<std::string> back;  // ... and as they come back
+    } cases[] = {
+        {"both left in sight",
+         false,
+         false,
+         {"minimise Help", "minimise Marking"},
+         {"bring back Help", "bring back Marking"}},
+        {"the one opened directly taken along by the window manager",
+         false,
+         true,
+         {"minimise Help"},
+         {"bring back Help"}},
+        {"the one opened directly minimised before", true, false, {"minimise Help"}, {"bring back Help"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form lists(QStringLiteral("Lists"), 200, 100);
+        Form marking(QStringLiteral("Marking"), 200, 100);
+        Form help(QStringLiteral("Help"), 200, 100);
+        Form text(QStringLiteral("Text"), 200, 100);
+        use(&main);
+        text.showModeless();
+        use(&main);
+        lists.showModeless();
+        use(&lists);
+        marking.showModeless();
+        use(&marking);
+        help.showModeless();
+        settle();
+        ASSERT_EQ(WindowModel::instance().keeperOf(&help), &marking);
+        StateRequests requests;
+        if (c.markingMinimisedBefore) {
+            requests.tell({&marking, &help}, true, fake);
+            requests.tell({&help}, false, fake);
+            ASSERT_TRUE(requests.asked.empty()) << requests.asked.front();
+        }
+        std::vector<Form*> taken{&lists};
+        if (c.managerTakesMarking)
+            taken.push_back(&marking);
+        requests.tell(taken, true, fake);
+        EXPECT_EQ(requests.askedSorted(), c.down);
+        requests.asked.clear();
+        requests.tell({&lists}, false, fake);
+        EXPECT_EQ(requests.askedSorted(), c.back);
+        EXPECT_EQ(marking.isMinimized(), c.markingMinimisedBefore || c.managerTakesMarking);
+        EXPECT_FALSE(help.isMinimized());
+        EXPECT_FALSE(text.isMinimized());
+        for (Form* f : {&help, &marking, &lists, &text})
+            f->hide();
+        settle();
+    }
+}
+
+// The window manager minimises a window and the windows it keeps in one
+// go, and the toolkit tells of each change in turn: the program looks at
+// what to take along only once all of them are told, so it asks for none of
+// what the window manager did itself, on the way down nor back.
+TEST_F(WindowModelTest, AWindowMinimisedWithTheWindowsItKeepsAsksNothingOfWhatTheWindowManagerDid)
+{
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form marking(QStringLiteral("Marking"), 200, 100);
+    Form help(QStringLiteral("Help"), 200, 100);
+    use(&main);
+    lists.showModeless();
+    use(&lists);
+    marking.showModeless();
+    use(&marking);
+    help.showModeless();
+    settle();
+    StateRequests requests;
+    requests.tell({&lists, &marking, &help}, true, fake);
+    EXPECT_TRUE(requests.asked.empty()) << requests.asked.front();
+    requests.tell({&lists, &marking, &help}, false, fake);
+    EXPECT_TRUE(requests.asked.empty()) << requests.asked.front();
+    EXPECT_FALSE(marking.isMinimized());
+    EXPECT_FALSE(help.isMinimized());
+}
+
+// A box opened while the program has the keyboard is given it as it comes
+// into sight; where the player went to another program between the box's
+// showing and its coming into sight, the keyboard stays there (and the box
+// is a message box or a modal window of the program's own alike).
+TEST_F(WindowModelTest, ABoxLeavesTheKeyboardInAnotherProgramThePlayerWentToBeforeItCameIntoSight)
+{
+    // The player goes to another program once the box is shown, before it
+    // comes into sight (the model has taken the showing in first).
+    struct LeavesAtShow : QObject {
+        FakeDesktop& fake;
+        explicit LeavesAtShow(FakeDesktop& f) : fake(f) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                fake.otherProgramHasTheKeyboard = true;
+            return false;
+        }
+    };
+    for (const bool form : {false, true}) {
+        SCOPED_TRACE(form ? "a modal window" : "a message box");
+        fake.otherProgramHasTheKeyboard = false;
+        use(&main);
+        fake.asked.clear();
+        LeavesAtShow leaves(fake);
+        bool looked = false;
+        const auto during = [&](QWidget* box) {
+            exposed(*box);
+            looked = true;
+            EXPECT_TRUE(fake.otherProgramHasTheKeyboard);
+            EXPECT_EQ(fake.last("keyboard"), "") << "the box was given the keyboard";
+        };
+        if (form) {
+            Form box(QStringLiteral("Box"), 200, 100);
+            box.installEventFilter(&leaves);
+            QTimer::singleShot(0, &box, [&] {
+                during(&box);
+                box.closeForm();
+            });
+            box.showModal();
+        } else {
+            QMessageBox box(QMessageBox::Information, QStringLiteral("Sitrel"), QStringLiteral("Text"), QMessageBox::Ok,
+                            &main);
+            box.setObjectName(QStringLiteral("Box"));
+            box.installEventFilter(&leaves);
+            QTimer::singleShot(0, &box, [&] {
+                during(&box);
+                box.done(0);
+            });
+            box.exec();
+        }
+        EXPECT_TRUE(looked);
+        fake.otherProgramHasTheKeyboard = false;
+    }
+}
+
+// A window the program hides while a box runs (its active window, a box
+// of the toolkit's above it) hands the keyboard to no window: the box keeps
+// it, and where another program had it, it stays there. (Asked for the
+// window the activation rule takes next, it would reach a window the box
+// blocks, which hands it straight back to the box: a request too many,
+// which takes the keyboard from another program and which xfwm4 takes as
+// one to bring back the windows the player minimised.)
+TEST_F(WindowModelTest, AWindowHiddenWhileABoxRunsHandsTheKeyboardToNoWindow)
+{
+    for (const bool otherProgram : {false, true}) {
+        SCOPED_TRACE(otherProgram ? "another program has the keyboard" : "the box has the keyboard");
+        Form lists(QStringLiteral("Lists"), 200, 100);
+        use(&main);
+        lists.showModeless();
+        use(&lists);
+        runBox(QStringLiteral("Box"), &lists, [&](QMessageBox& box) {
+            fake.otherProgramHasTheKeyboard = otherProgram;
+            if (otherProgram)
+                QApplication::setActiveWindow(nullptr);
+            QWidget* activeBefore = QApplication::activeWindow();
+            fake.asked.clear();
+            lists.hide();
+            settle();
+            EXPECT_EQ(fake.last("keyboard"), "");
+            EXPECT_EQ(QApplication::activeWindow(), activeBefore);
+            fake.otherProgramHasTheKeyboard = false;
+            QApplication::setActiveWindow(&box);
+            settle();
+        });
+    }
+}
