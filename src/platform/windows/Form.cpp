@@ -497,15 +497,14 @@ void Form::hideEvent(QHideEvent* event)
     if (m_modalLoop)
         m_modalLoop->exit(0);
     if (g_activeForm == this) {
-        // The window that was active before this one takes over, else the main window.
+        // Which form takes over, and whether it gets the keyboard, is the
+        // window model's to decide; the form takes it as active first, so
+        // its activation by the desktop finds it so.
         g_activeForm = nullptr;
-        Form* next = m_previousActive;
-        if (!next || !next->isVisible())
-            next = g_mainForm;
-        // Who gets the keyboard is the window model's to decide.
-        if (next && next != this && next->isVisible()) {
+        WindowModel& model = WindowModel::instance();
+        if (auto* next = qobject_cast<Form*>(model.formAfterHidden(this, m_previousActive))) {
             g_activeForm = next;
-            WindowModel::instance().activeFormHidden(this);
+            model.activeFormHidden(this);
             runHook(next->onActivate);
         }
     }

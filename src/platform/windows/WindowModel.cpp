@@ -475,6 +475,12 @@ void WindowModel::showBox(QWidget* box)
     }
 }
 
+QWidget* WindowModel::formAfterHidden(const QWidget* hidden, QWidget* before) const
+{
+    QWidget* next = before && before->isVisible() ? before : (m_forms.mainForm ? m_forms.mainForm() : nullptr);
+    return next && next != hidden && next->isVisible() ? next : nullptr;
+}
+
 void WindowModel::activeFormHidden(QWidget* form)
 {
     // While a box runs, the box keeps the keyboard; a window off the screen

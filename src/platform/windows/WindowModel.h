@@ -69,9 +69,14 @@ public:
     // Shows a box: with the keyboard where the program had it as the box
     // opened, else asking for attention and leaving the keyboard where it is.
     void showBox(QWidget* box);
-    // The form the activation rule took as active was hidden, and the rule
-    // has taken another (Forms::activeForm): that one gets the keyboard,
-    // unless a box runs or it is off the screen.
+    // The form the program takes as active after the active form `hidden`
+    // went: the form that was active before it (`before`), while shown,
+    // else the main window; nullptr where that is `hidden` itself or not
+    // shown.
+    QWidget* formAfterHidden(const QWidget* hidden, QWidget* before) const;
+    // The active form was hidden and the program has taken the form
+    // formAfterHidden names as active (Forms::activeForm): that one gets
+    // the keyboard, unless a box runs or it is off the screen.
     void activeFormHidden(QWidget* form);
 
     // The window that keeps the form above itself.

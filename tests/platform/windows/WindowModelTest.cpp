@@ -436,6 +436,46 @@ TEST_F(WindowModelTest, AWindowClosedHandsTheKeyboardToNoWindowOffTheScreen)
     EXPECT_EQ(QApplication::activeWindow(), &textfile);
 }
 
+// The active form hidden, the model names the form that takes over: the one
+// active before it while shown, else the main window; that one is the
+// program's active form and gets the keyboard, where no box runs.
+TEST_F(WindowModelTest, TheActiveFormHiddenHandsOnToTheFormActiveBeforeItElseTheMainWindow)
+{
+    WindowModel& model = WindowModel::instance();
+    Form lists(QStringLiteral("Lists"), 200, 100);
+    Form info(QStringLiteral("Info"), 200, 100);
+    lists.showModeless();
+    use(&lists);
+    struct Case {
+        const char* what;
+        bool listsShown;
+        std::string takesOver;
+    };
+    for (const Case& c : {Case{"the form active before it, shown", true, "Lists"},
+                          Case{"the form active before it hidden meanwhile", false, "Main"}}) {
+        SCOPED_TRACE(c.what);
+        if (c.listsShown) {
+            lists.showModeless();
+            use(&lists);
+        }
+        info.showModeless();
+        use(&info);
+        ASSERT_EQ(Form::activeForm(), &info);
+        if (!c.listsShown)
+            lists.hide();
+        EXPECT_EQ(nameOf(model.formAfterHidden(&info, &lists)), c.takesOver);
+        info.closeForm();
+        settle();
+        EXPECT_EQ(nameOf(Form::activeForm()), c.takesOver);
+        EXPECT_EQ(nameOf(QApplication::activeWindow()), c.takesOver);
+    }
+    // Nothing shown to take over: none, never the form hidden itself.
+    main.hide();
+    EXPECT_EQ(model.formAfterHidden(&info, &lists), nullptr);
+    EXPECT_EQ(model.formAfterHidden(&main, nullptr), nullptr);
+    main.show();
+}
+
 // Opened while another program has the keyboard, a box leaves it there and
 // asks for attention: also at the end of a press of the player's handled
 // meanwhile (a save that waited for another writer), unless the keyboard is
