@@ -6,6 +6,11 @@
 //  BM_LoadLargestCouponSystem: the largest coupon file (5,500 coupons, 100
 //    used start-number and point conditions, the largest marks) read,
 //    checked and applied, the rebuild left out (goal: under 0.2 s).
+//  BM_RefuseNoSystem/<kind>: a file the reader refuses, told why, at the
+//    largest size it takes (64 MiB), read from the disk: zero bytes (0),
+//    line ends alone (1), a million-row system in UTF-16 without its mark
+//    (2), random bytes (3); and the million-row system cut off at 99 % of
+//    its bytes (4) (goal: under 0.5 s, the player's wait).
 
 #include "platform/saves/TextFile.h"
 #include "core/Globals.h"
@@ -16,6 +21,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -145,5 +152,62 @@ void BM_LoadLargestCouponSystem(benchmark::State& state)
     std::remove(path.c_str());
 }
 BENCHMARK(BM_LoadLargestCouponSystem)->Unit(benchmark::kMillisecond);
+
+// The bytes of a file the reader refuses, of the kind a case names.
+std::string refusedBytes(int kind)
+{
+    const std::size_t size = SystemFileMaxBytes;
+    if (kind == 0)
+        return std::string(size, '\0');
+    if (kind == 1) {
+        std::string out;
+        out.reserve(size);
+        while (out.size() + 2 <= size)
+            out += "\r\n";
+        return out;
+    }
+    if (kind == 3) {
+        std::string out(size, '\0');
+        std::mt19937 draw(8);
+        for (char& c : out)
+            c = static_cast<char>(draw() & 0xFF);
+        return out;
+    }
+    singleRows(MaxRader);
+    std::string system;
+    for (const std::string& l : systemFileLines(headingOnly()))
+        system += l + "\r\n";
+    if (kind == 4)
+        return system.substr(0, system.size() * 99 / 100);
+    std::string out;
+    out.reserve(std::min(size, system.size() * 2));
+    for (std::size_t i = 0; i < system.size() && out.size() + 2 <= size; ++i) {
+        out += system[i];
+        out += '\0';
+    }
+    return out;
+}
+
+void BM_RefuseNoSystem(benchmark::State& state)
+{
+    const std::string path = benchPath("sitrel-bench-refused.V5");
+    {
+        const std::string bytes = refusedBytes(static_cast<int>(state.range(0)));
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        state.counters["bytes"] = static_cast<double>(bytes.size());
+    }
+    for (auto _ : state) {
+        platform::TextLineReader reader(path, SystemFileMaxBytes);
+        const SystemFileParse p = parseSystemFile(reader);
+        if (!p.refusal || p.refusal->kind == SystemFileRefusal::Kind::Damaged) {
+            state.SkipWithError("not refused as no system or cut off");
+            break;
+        }
+        benchmark::DoNotOptimize(p.refusal->message());
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_RefuseNoSystem)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
-// A system file of any bytes: the reader refuses it with a line and a fault
-// inside the file, or stages it with every value that indexes a table or
-// counts, and every text, inside its bounds.
+// A system file of any bytes: the reader refuses it (no system, another
+// version, cut off, or a line and a fault inside the file), or stages it
+// with every value that indexes a table or counts, and every text, inside
+// its bounds.
 #include "platform/saves/TextFile.h"
 #include "systemfile/SystemFileFormat.h"
 
@@ -16,7 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (p.refusal) {
         if (p.content)
             __builtin_trap();
-        if (!p.refusal->wrongHeader && (p.refusal->line < 2 || p.refusal->fault.empty()))
+        // The first line is told as no system (with why) or as another
+        // version's; any later refusal names a line after it and its fault.
+        // A file whose last line has its line end is cut off only where it
+        // ends before its blocks do.
+        using Kind = SystemFileRefusal::Kind;
+        const SystemFileRefusal& r = *p.refusal;
+        if (r.kind == Kind::NotASystem && (r.line != 1 || r.fault.empty()))
+            __builtin_trap();
+        if (r.kind == Kind::OtherVersion && (r.line != 1 || !r.fault.empty()))
+            __builtin_trap();
+        if ((r.kind == Kind::Damaged || r.kind == Kind::CutOff) && (r.line < 2 || r.fault.empty()))
+            __builtin_trap();
+        const bool lineEnded = size > 0 && (data[size - 1] == '\n' || data[size - 1] == '\r');
+        if (r.kind == Kind::CutOff && lineEnded && r.fault.rfind("den tar slut efter rad ", 0) != 0)
             __builtin_trap();
         if (p.refusal->message().size() > 200)
             __builtin_trap();

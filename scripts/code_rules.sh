@@ -4,10 +4,11 @@
 #   desktop (platform/windows/DesktopX11.cpp) alone changes a native
 #   window's flags (the stay-on-top flag stepped down while boxes run).
 #   Item flags (Qt::Item...) are no window's.
-# - The keyboard is asked for a window (activateWindow, the desktop's
+# - The keyboard is asked for a window (activateWindow, the native
+#   window's requestActivate, QApplication::setActiveWindow, the desktop's
 #   giveTheKeyboard) in platform/windows/WindowModel.cpp alone, where who
 #   gets it is decided, and in the desktops that perform the request
-#   (platform/windows/Desktop*.cpp).
+#   (platform/windows/Desktop.h, DesktopX11.cpp, DesktopWayland.cpp).
 # - A constant (constexpr, or const with its value) is named in PascalCase,
 #   never kName, in src/, tests/, bench/ and fuzz/; a library's own kName
 #   (benchmark::kMillisecond) is used as it stands.
@@ -36,8 +37,8 @@ refuse "a native window's flags are changed in platform/windows/DesktopX11.cpp a
     grep -vE '^src/platform/windows/DesktopX11\.cpp:' || true)"
 
 refuse "the keyboard is asked for in platform/windows/WindowModel.cpp alone (and performed by the desktops)" \
-  "$(grep -E '\b(activateWindow|giveTheKeyboard)[[:space:]]*\(' <<<"$src_code" |
-    grep -vE '^src/platform/windows/(WindowModel|Desktop[A-Za-z0-9]*)\.(cpp|h):' || true)"
+  "$(grep -E '\b(activateWindow|requestActivate|setActiveWindow|giveTheKeyboard)[[:space:]]*\(' <<<"$src_code" |
+    grep -vE '^src/platform/windows/(WindowModel|Desktop|DesktopX11|DesktopWayland)\.(cpp|h):' || true)"
 
 folders=()
 for d in src tests bench fuzz; do

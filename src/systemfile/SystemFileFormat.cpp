@@ -372,10 +372,17 @@ std::vector<std::string> systemFileLines(const SystemFileControls& controls)
 
 std::string SystemFileRefusal::message() const
 {
-    std::string m = TextSystemNotLoaded;
-    if (!wrongHeader)
-        m += "\nRad " + std::to_string(line) + ": " + fault + ".";
-    return m;
+    switch (kind) {
+    case Kind::NotASystem:
+        return "Filen är inget system för V5: " + fault + ".";
+    case Kind::OtherVersion:
+        return TextSystemNotLoaded;
+    case Kind::CutOff:
+        return "Filen är avkortad: " + fault + ", så systemet i den är inte helt. Det har inte lästs in.";
+    case Kind::Damaged:
+        break;
+    }
+    return std::string(TextSystemNotLoaded) + "\nRad " + std::to_string(line) + ": " + fault + ".";
 }
 
 namespace {
@@ -383,6 +390,7 @@ namespace {
 struct Refused {
     std::size_t line;
     std::string fault;
+    bool cutOff = false;
 };
 
 constexpr const char* NotAFlag = "värdet ska vara 0 eller 1";
@@ -424,13 +432,35 @@ public:
 
     std::size_t lineNumber() const { return m_r.lineNumber(); }
 
+    // The part of the system read next, named as the player knows it, for
+    // a file that ends before it is whole.
+    void part(const char* name)
+    {
+        m_part = name;
+        m_partFirst = m_r.lineNumber() + 1;
+    }
+
     std::string_view line()
     {
         std::string_view l;
-        if (!m_r.next(l))
-            throw Refused{m_r.lineNumber() + 1, "filen tar slut för tidigt"};
+        if (!m_r.next(l)) {
+            const std::size_t missing = m_r.lineNumber() + 1;
+            throw Refused{missing,
+                          "den tar slut efter rad " + std::to_string(m_r.lineNumber()) +
+                              (missing == m_partFirst ? ", före " : ", mitt i ") + m_part,
+                          true};
+        }
         checkLength(l);
         return l;
+    }
+    // The line just read is whole: a file cut inside its last line lacks
+    // the line end every line is written with. An editor's end-of-file byte
+    // (Ctrl-Z) may close the file in its place.
+    void needLineEnd()
+    {
+        if (!m_r.lineEnded() && !m_endByte)
+            throw Refused{m_r.lineNumber(),
+                          "dess sista rad, rad " + std::to_string(m_r.lineNumber()) + ", slutar utan radslut", true};
     }
     bool tryLine(std::string_view& l)
     {
@@ -440,7 +470,16 @@ public:
         return true;
     }
 
-    [[noreturn]] void refuse(std::string fault) { throw Refused{m_r.lineNumber(), std::move(fault)}; }
+    // A value refused on a line without its line end is a value cut short:
+    // the file was cut off there, whatever the value's own fault.
+    [[noreturn]] void refuse(std::string fault)
+    {
+        if (!m_afterBlocks)
+            needLineEnd();
+        throw Refused{m_r.lineNumber(), std::move(fault)};
+    }
+    // After the last block: what stands there is no value cut short.
+    void blocksRead() { m_afterBlocks = true; }
 
     int32_t integer()
     {
@@ -494,15 +533,22 @@ private:
     }
     void checkLength(std::string_view l)
     {
+        // A line too long is no line cut short.
         if (l.size() > SystemFileMaxLineChars && charCount(l) > SystemFileMaxLineChars)
-            refuse("raden är längre än " + std::to_string(SystemFileMaxLineChars) + " tecken");
+            throw Refused{m_r.lineNumber(), "raden är längre än " + std::to_string(SystemFileMaxLineChars) + " tecken"};
+        m_endByte = !l.empty() && l.back() == '\x1A';
     }
 
     platform::TextLineReader& m_r;
+    const char* m_part = "";
+    std::size_t m_partFirst = 0;
+    bool m_afterBlocks = false;
+    bool m_endByte = false;  // the line last read ends in the end-of-file byte
 };
 
 void readMarks(Cursor& in, SystemFileContent& f)
 {
+    in.part("markeringarna");
     for (int L = 1; L <= 7; ++L) {
         TRankAvd& leg = f.rank[L];
         // Row 0: the reserved byte, then the group of each start number.
@@ -569,14 +615,17 @@ int32_t productZeros(Cursor& in)
 // stakes of the track slot.
 void readStakes(Cursor& in, SystemFileContent& f)
 {
+    in.part("streckprocenten");
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n) {
             f.streckProcent[L][n] = in.percent();
             f.streckText[L][n] = in.text();
         }
+    in.part("andelen rader per häst");
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n)
             f.procentPerHast[L][n] = in.percent();
+    in.part("banans streckprocent");
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n)
             f.banaStreckProcent[L][n] = in.percent();
@@ -586,14 +635,17 @@ void readStakes(Cursor& in, SystemFileContent& f)
 // captions and headings.
 void readHeadings(Cursor& in, SystemFileContent& f)
 {
+    in.part("utdelningsintervallet");
     in.skip();
     f.utdelningLagst = in.integer();
     f.utdelningHogst = in.integer();
     f.utdelningAktiv = in.keyword("Aktiv");
+    in.part("systemets namn och datum");
     const std::string namn = in.text();
     f.namn = namn == "NN" ? std::string() : cutToChars(namn, 50);
     const std::string datum = in.text();
     f.datum = datum == "DD" ? std::string() : cutToChars(datum, 50);
+    in.part("fönstrens rubriker");
     f.mainCaption = in.text();
     f.dataCaption = in.text();
     f.huvud = in.text();
@@ -604,6 +656,7 @@ void readHeadings(Cursor& in, SystemFileContent& f)
 // Block 8: the start list of legs 1 to 5.
 void readStartList(Cursor& in, SystemFileContent& f)
 {
+    in.part("startlistan");
     for (int L = 1; L <= 5; ++L) {
         f.propRad[L] = in.text();
         for (int n = 1; n <= 15; ++n) {
@@ -621,6 +674,7 @@ void readStartList(Cursor& in, SystemFileContent& f)
 // Block 9: the built system's kind and counts.
 void readSystemCounts(Cursor& in, SystemFileContent& f)
 {
+    in.part("systemets antal rader och kuponger");
     f.systemFinns = in.keyword("Systemfinns");
     const int32_t typ = in.integer();
     if (typ != 0 && typ != 1)
@@ -639,11 +693,13 @@ void readSystemCounts(Cursor& in, SystemFileContent& f)
 // composition list as the grid showed it.
 void readWinnersAndCompositions(Cursor& in, SystemFileContent& f)
 {
+    in.part("vinnarna per grupp");
     for (int k = 0; k <= 7; ++k)
         for (int g = 1; g <= 4; ++g) {
             f.vinnareTillaten[k][g] = in.flag();
             f.vinnareOmojlig[k][g] = in.flag();
         }
+    in.part("fördelningarnas tabeller");
     for (int k = 1; k <= AbcAntal; ++k)
         f.abcNej[k] = in.flag();
     for (int k = 1; k <= AbcAntal; ++k)
@@ -654,6 +710,7 @@ void readWinnersAndCompositions(Cursor& in, SystemFileContent& f)
         f.abcRaderKvar[k] = in.integer();
     for (int k = 1; k <= AbcAntal; ++k)
         f.abcListaIndex[k] = static_cast<uint8_t>(in.ranged(0, AbcAntal));
+    in.part("fördelningslistan");
     f.abcListade = in.ranged(0, AbcAntal);
     for (int r = 0; r <= f.abcListade; ++r)
         for (int col = 0; col <= 2; ++col)
@@ -663,6 +720,7 @@ void readWinnersAndCompositions(Cursor& in, SystemFileContent& f)
 // Blocks 15 and 16: the ABCD conditions.
 void readAbcdConditions(Cursor& in, SystemFileContent& f)
 {
+    in.part("ABCD-villkoren");
     // Leg 0 and group 0 hold no hit flag; [0][0][c] is a count the recount
     // reads only as "not 0".
     for (int L = 0; L <= 7; ++L)
@@ -685,6 +743,7 @@ void readAbcdConditions(Cursor& in, SystemFileContent& f)
 // Blocks 17 and 18: the reserve mode and the reserves of every leg.
 void readReserves(Cursor& in, SystemFileContent& f)
 {
+    in.part("reserverna");
     f.reservLage = in.byte();
     for (int L = 1; L <= 7; ++L)
         f.reservNyAvd[L] = in.keyword("Ja") ? 1 : 0;
@@ -704,6 +763,7 @@ void readReserves(Cursor& in, SystemFileContent& f)
 // not list stays cleared.
 void readStartNumberConditions(Cursor& in, SystemFileContent& f)
 {
+    in.part("villkoren på startnummer");
     for (int k = 0; k <= 7; ++k)
         for (int c = 1; c <= MaxVillkor; ++c)
             f.startnrVillkorOmojligt[k][c] = 1;
@@ -729,6 +789,7 @@ void readStartNumberConditions(Cursor& in, SystemFileContent& f)
 // and 500.
 void readPointConditions(Cursor& in, SystemFileContent& f)
 {
+    in.part("poängvillkoren");
     for (int c = 1; c <= MaxVillkor; ++c)
         f.poangVillkorSummaHogst[c] = 500;
     f.poangVillkorAktivAntal = static_cast<uint8_t>(in.ranged(0, MaxVillkor));
@@ -751,6 +812,7 @@ void readPointConditions(Cursor& in, SystemFileContent& f)
 // Block 23: the forbidden counts and number groups of the other rules.
 void readOtherRuleGroups(Cursor& in, SystemFileContent& f)
 {
+    in.part("de övriga reglerna för startnummer");
     for (int n = 1; n <= 15; ++n)
         for (int k = 0; k <= 7; ++k)
             f.ovrigaForbjudetAntal[n][k] = in.flag();
@@ -770,6 +832,7 @@ void readOtherRuleGroups(Cursor& in, SystemFileContent& f)
 // equal, odd and pair rules.
 void readConditionSwitches(Cursor& in, SystemFileContent& f)
 {
+    in.part("villkorens inställningar");
     for (int c = 1; c <= MaxVillkor; ++c) {
         f.poangVillkorSummaAktiv[c] = in.flag();
         f.poangVillkorProduktAktiv[c] = in.flag();
@@ -793,6 +856,7 @@ void readConditionSwitches(Cursor& in, SystemFileContent& f)
 // percentages per horse, and the rows.
 void readSingleRows(Cursor& in, SystemFileContent& f)
 {
+    in.part("enkelraderna");
     f.rattningskod = in.integer();
     for (int L = 1; L <= 7; ++L)
         for (int n = 1; n <= 15; ++n) {
@@ -822,6 +886,7 @@ void readSingleRows(Cursor& in, SystemFileContent& f)
 // Block 26: the three group conditions.
 void readGroupConditions(Cursor& in, SystemFileContent& f)
 {
+    in.part("gruppvillkoren");
     for (int n = 1; n <= MaxVillkor; ++n)
         for (int g = 1; g <= 3; ++g) {
             const std::string key = "a" + std::to_string(g) + std::to_string(n);
@@ -836,38 +901,32 @@ void readGroupConditions(Cursor& in, SystemFileContent& f)
     }
 }
 
-// Block 27: the comments. A file that ends here loads with every comment
-// empty; answers whether the block was read whole.
-bool readComments(Cursor& in, SystemFileContent& f)
+// Block 27: the comments.
+void readComments(Cursor& in, SystemFileContent& f)
 {
-    std::string_view l;
-    for (int c = 1; c <= MaxVillkor; ++c) {
+    in.part("villkorens kommentarer");
+    for (int c = 1; c <= MaxVillkor; ++c)
         for (std::string* k : {&f.startNumberConditionComment[c], &f.poangVillkorKommentar[c]}) {
-            if (!in.tryLine(l)) {
-                for (int d = 1; d <= MaxVillkor; ++d) {
-                    f.startNumberConditionComment[d].clear();
-                    f.poangVillkorKommentar[d].clear();
-                }
-                return false;
-            }
+            const std::string_view l = in.line();
             *k = l == "0" ? std::string() : cutToChars(l, 40);
         }
-    }
-    f.kommentarerLasta = true;
-    return true;
 }
 
-// Block 28 holds the captions again, which the load does not use; it may be
-// missing. Nothing may follow it: a file with more lines (two systems in
-// one, a damaged end) is not the system it seems to be. Empty or blank
-// lines are no more lines, and an editor's end-of-file byte (Ctrl-Z) may
-// close the file; they count against the file's line bound.
+// Block 28 holds the captions again, which the load does not use, but a
+// file without them, or whose last one stops short of its line end, was cut
+// off and may have lost more than that. Nothing may follow it: a file with
+// more lines (two systems in one, a damaged end) is not the system it seems
+// to be. Empty or blank lines are no more lines, and an editor's
+// end-of-file byte (Ctrl-Z) may close the file; they count against the
+// file's line bound.
 void readEnd(Cursor& in)
 {
+    in.part("fönstrens rubriker i slutet av filen");
+    in.skip();
+    in.skip();
+    in.needLineEnd();
+    in.blocksRead();
     std::string_view l;
-    for (int i = 0; i < 2; ++i)
-        if (!in.tryLine(l))
-            return;
     bool ended = false;
     while (in.tryLine(l)) {
         if (in.lineNumber() > SystemFileMaxLines)
@@ -892,15 +951,18 @@ void readBlocks(Cursor& in, SystemFileContent& f)
     readMarks(in, f);
     readWinnersAndCompositions(in, f);
     // 14
+    in.part("kupongerna");
     for (int c = 1; c <= f.antalKuponger; ++c)
         f.kupongMed[c] = in.flag();
     readAbcdConditions(in, f);
     readReserves(in, f);
     // 19
+    in.part("priset");
     if (f.systemFinns)
         for (int i = 0; i < 3; ++i)
             in.skip();
     // 20
+    in.part("valen av tilläggsvillkor");
     f.vlkStartnr = in.keyword("JA");
     f.vlkVinstch = in.keyword("JA");
     f.vlkOvrigt = in.keyword("JA");
@@ -911,8 +973,68 @@ void readBlocks(Cursor& in, SystemFileContent& f)
     if (f.singleRows)
         readSingleRows(in, f);
     readGroupConditions(in, f);
-    if (readComments(in, f))
-        readEnd(in);
+    readComments(in, f);
+    readEnd(in);
+}
+
+// Why a file whose first line is no header of a system is no system, as
+// far as its first line with anything on it shows: a system's file is text
+// in the code page, or after a byte-order mark, and begins with its header.
+std::string notASystemReason(platform::TextLineReader& reader, bool any, std::string_view first)
+{
+    if (!any)
+        return "den är tom";
+    const auto blank = [](std::string_view l) { return l.find_first_not_of(" \t") == std::string_view::npos; };
+    std::string_view l = first;
+    while (blank(l))
+        if (!reader.next(l))
+            return "den har bara tomma rader";
+    if (l.substr(0, 4) ==
+        "\x7F"
+        "ELF")
+        return "den är ett program (en ELF-fil), ingen text";
+    // Text in UTF-16 without its byte-order mark: every other byte 0. A
+    // line ends at the byte 13 or 10 of its line end, so one in big-endian
+    // order ends in the 0 before it.
+    const auto utf16 = [l](std::size_t zeroAt) {
+        for (std::size_t i = 0; i < l.size(); ++i)
+            if ((l[i] == '\0') != (i % 2 == zeroAt))
+                return false;
+        return l.size() >= 2;
+    };
+    if (utf16(1) || utf16(0))
+        return "den är text i UTF-16 utan byteordningsmärke (BOM), som programmet bara läser med ett sådant märke";
+    // Zero bytes alone, as a file whose room was given but whose bytes were
+    // never written holds them.
+    const auto zeros = [](std::string_view z) { return z.find_first_not_of('\0') == std::string_view::npos; };
+    if (zeros(l)) {
+        bool only = true;
+        while (only && reader.next(l))
+            only = zeros(l);
+        if (only)
+            return "den innehåller bara byte med värdet 0, ingen text";
+        return "den innehåller binära data, ingen text";
+    }
+    if (std::any_of(l.begin(), l.end(),
+                    [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7F'; }))
+        return "den innehåller binära data, ingen text";
+    return std::string("dess första rad är varken \"") + SystemFileHeaderCoupons + "\" eller \"" +
+           SystemFileHeaderSingleRows + "\"";
+}
+
+// A first line that is no header: the header of another version of the
+// format ("V5 v8 ur"), or no system at all.
+SystemFileRefusal headerRefusal(platform::TextLineReader& reader, bool any, std::string_view first)
+{
+    using Kind = SystemFileRefusal::Kind;
+    constexpr std::string_view versionHeader = "V5 v";
+    if (first.substr(0, versionHeader.size()) == versionHeader) {
+        const std::string_view rest = first.substr(versionHeader.size());
+        const std::size_t digits = std::min(rest.find_first_not_of("0123456789"), rest.size());
+        if (digits > 0 && rest.substr(0, digits) != "9" && (digits == rest.size() || rest[digits] == ' '))
+            return SystemFileRefusal{Kind::OtherVersion, 1, {}};
+    }
+    return SystemFileRefusal{Kind::NotASystem, 1, notASystemReason(reader, any, first)};
 }
 
 }  // namespace
@@ -922,8 +1044,9 @@ SystemFileParse parseSystemFile(platform::TextLineReader& reader)
     SystemFileParse out;
     Cursor in(reader);
     std::string_view first;
-    if (!reader.next(first) || (first != SystemFileHeaderSingleRows && first != SystemFileHeaderCoupons)) {
-        out.refusal = SystemFileRefusal{true, 1, {}};
+    const bool any = reader.next(first);
+    if (!any || (first != SystemFileHeaderSingleRows && first != SystemFileHeaderCoupons)) {
+        out.refusal = headerRefusal(reader, any, first);
         return out;
     }
     auto f = std::make_unique<SystemFileContent>();
@@ -931,7 +1054,8 @@ SystemFileParse parseSystemFile(platform::TextLineReader& reader)
     try {
         readBlocks(in, *f);
     } catch (const Refused& r) {
-        out.refusal = SystemFileRefusal{false, r.line, r.fault};
+        using Kind = SystemFileRefusal::Kind;
+        out.refusal = SystemFileRefusal{r.cutOff ? Kind::CutOff : Kind::Damaged, r.line, r.fault};
         return out;
     }
     out.content = std::move(f);

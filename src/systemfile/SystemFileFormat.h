@@ -210,20 +210,26 @@ struct SystemFileContent {
     uint8_t gruppvillkorGranser[6] = {};
     std::string gruppvillkorGransText[6];
     uint8_t gruppvillkorAktiv[4] = {};
-    // Block 27; false when the file ended inside it (every comment empty).
-    bool kommentarerLasta = false;
+    // Block 27.
     std::string startNumberConditionComment[MaxVillkor + 1];
     std::string poangVillkorKommentar[MaxVillkor + 1];
 };
 
-// Why a file was refused: a wrong first line (the only text shown), or the
-// line and the fault of one of the checks after it.
+// Why a file was refused. A file that is no system for V5 at all (empty,
+// binary, a program, text of another kind or encoding) says so and why; one
+// that names another version of the format gets TextSystemNotLoaded; one
+// that ends before its own blocks do, or whose last line stops without its
+// line end, is told as cut off, with where it ends; any other fault names its
+// line.
 struct SystemFileRefusal {
-    bool wrongHeader = false;
+    enum class Kind { NotASystem, OtherVersion, CutOff, Damaged };
+    Kind kind = Kind::Damaged;
+    // Damaged: the line at fault. CutOff: the first line missing, or the
+    // last line when it has no line end.
     std::size_t line = 0;
-    std::string fault;  // Swedish, e.g. "värdet ska vara 0 eller 1"
-    // The text shown: TextSystemNotLoaded, and for a fault a second line
-    // "Rad <line>: <fault>."
+    // NotASystem: why; CutOff: where the file ends; Damaged: the fault
+    // (Swedish, e.g. "värdet ska vara 0 eller 1").
+    std::string fault;
     std::string message() const;
 };
 
@@ -245,7 +251,9 @@ struct SystemFileParse {
 // zeros other than 0, 3, 6, 9, 12; a pair rule outside 0..2; more than 20
 // number groups or 100 conditions; more than a million single rows, a row
 // with legs 1..5 outside 1..15 or legs 6 and 7 other than 1; a file that
-// ends before block 27, or has any line after block 28; a line longer than
+// ends before the last line of block 28, or whose last line has no line end
+// (cut off: every block is always written whole, with CR LF after each
+// line), or has any line after block 28; a line longer than
 // SystemFileMaxLineChars characters, a composition cell longer than
 // SystemFileMaxCellChars. Texts, keywords, the block-16 placeholder, the
 // reserved byte of each leg's marks, unused entries and numbers without a

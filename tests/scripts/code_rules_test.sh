@@ -31,6 +31,18 @@ cases=(
   'src/platform/windows/Form.cpp|            next->activateWindow();|fail'
   'src/app/Huvf.cpp|    desktop().giveTheKeyboard(this);|fail'
   'src/platform/windows/Desktop.h|    virtual void giveTheKeyboard(QWidget* window) = 0;|pass'
+  # The native window's request and the toolkit's own setting of the active
+  # window ask for the keyboard too.
+  'src/platform/windows/WindowModel.cpp|    form->windowHandle()->requestActivate();|pass'
+  'src/platform/windows/DesktopWayland.cpp|        native->requestActivate();|pass'
+  'src/platform/windows/Form.cpp|    windowHandle()->requestActivate();|fail'
+  'src/startlists/Datavisa.cpp|    Data->windowHandle()->requestActivate();|fail'
+  'src/platform/windows/Form.cpp|    QApplication::setActiveWindow(next);|fail'
+  'src/app/Huvf.cpp|    qApp->setActiveWindow(this);|fail'
+  'src/platform/windows/DesktopX11.cpp|    QApplication::setActiveWindow(window);|pass'
+  # The desktop's choice and the platform's choice at start are no desktops.
+  'src/platform/windows/DesktopChoice.cpp|    desktop().giveTheKeyboard(window);|fail'
+  'src/platform/windows/DesktopSession.cpp|    w->activateWindow();|fail'
   # Constants are PascalCase, in the program, its tests, benchmarks and
   # fuzz targets, at any scope and however declared.
   'src/platform/saves/SaveLock.cpp|constexpr int kSaveLockWaitMs = 100;|fail'

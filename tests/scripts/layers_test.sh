@@ -98,35 +98,77 @@ if bash "$check" "$work/loose" >/dev/null 2>&1; then
   failures=$((failures + 1))
 fi
 
-# Two rooms of one floor that include each other are refused, naming both
-# files; one way, or a source with its own header, passes. A header and
-# its source are one room: the pair is refused whichever of them includes.
-mutual() {  # tree, then "file|include" lines
+# Rooms that include one another round a loop, of two rooms or of any
+# number, are refused, naming every file of the loop; includes one way, or
+# a source with its own header, pass. A header and its source are one room:
+# the loop is refused whichever of them includes.
+loop() {  # tree, then "file|include" lines
   local tree="$1"
   shift
   for entry in "$@"; do
     IFS='|' read -r file line <<<"$entry"
-    mkdir -p "$tree/$(dirname "$file")"
+    mkdir -p "$tree/$(dirname "$file")" "$tree/$(dirname "$line")"
     [ -f "$tree/$line" ] || printf '#pragma once\n' >"$tree/$line"
     printf '#include "%s"\n' "$line" >>"$tree/$file"
   done
 }
-mutual "$work/mutual" 'platform/windows/Model.cpp|platform/windows/Shape.h' \
+refusedNaming() {  # what, tree, then the files the refusal must name
+  local what="$1" tree="$2" out
+  shift 2
+  if out="$(bash "$check" "$tree" 2>&1)"; then
+    echo "FAIL: $what passed the check"
+    failures=$((failures + 1))
+    return
+  fi
+  for file in "$@"; do
+    if ! grep -qF "$tree/$file includes" <<<"$out"; then
+      echo "FAIL: the refusal of $what does not name $file: $out"
+      failures=$((failures + 1))
+    fi
+  done
+}
+passes() {  # what, tree
+  local out
+  if ! out="$(bash "$check" "$2" 2>&1)"; then
+    echo "FAIL: $1 did not pass: $out"
+    failures=$((failures + 1))
+  fi
+}
+loop "$work/pair" 'platform/windows/Model.cpp|platform/windows/Shape.h' \
   'platform/windows/Shape.cpp|platform/windows/Model.h'
-out="$(bash "$check" "$work/mutual" 2>&1)"
-if [ $? -eq 0 ] || ! grep -qF "$work/mutual/platform/windows/Model.cpp" <<<"$out" ||
-  ! grep -qF "$work/mutual/platform/windows/Shape.cpp" <<<"$out"; then
-  echo "FAIL: two rooms that include each other passed, or the refusal names not both files: $out"
+refusedNaming "two rooms that include each other" "$work/pair" \
+  platform/windows/Model.cpp platform/windows/Shape.cpp
+loop "$work/pairHeaders" 'core/Tables.h|core/Marks.h' 'core/Marks.cpp|core/Tables.h'
+refusedNaming "a header and a source of two rooms that include each other" "$work/pairHeaders" \
+  core/Tables.h core/Marks.cpp
+loop "$work/three" 'platform/windows/Model.cpp|platform/windows/Input.h' \
+  'platform/windows/Input.cpp|platform/windows/Dialogs.h' 'platform/windows/Dialogs.cpp|platform/windows/Model.h'
+refusedNaming "three rooms round a loop" "$work/three" \
+  platform/windows/Model.cpp platform/windows/Input.cpp platform/windows/Dialogs.cpp
+# Five rooms over two floors, the loop closed by a header.
+loop "$work/five" 'core/A.cpp|core/B.h' 'core/B.h|core/C.h' 'core/C.cpp|platform/text/D.h' \
+  'platform/text/D.cpp|platform/text/E.h' 'platform/text/E.h|core/A.h'
+out="$(bash "$check" "$work/five" 2>&1)"
+if [ $? -eq 0 ] || ! grep -qF "$work/five/core/A.cpp includes core/B.h" <<<"$out"; then
+  echo "FAIL: a loop of five rooms (one include down the floors' wrong way) was not refused as a loop: $out"
   failures=$((failures + 1))
 fi
-mutual "$work/mutualHeaders" 'core/Tables.h|core/Marks.h' 'core/Marks.cpp|core/Tables.h'
-if bash "$check" "$work/mutualHeaders" >/dev/null 2>&1; then
-  echo "FAIL: a header and a source of two rooms that include each other passed"
-  failures=$((failures + 1))
-fi
-mutual "$work/oneWay" 'core/Tables.cpp|core/Marks.h' 'core/Tables.cpp|core/Tables.h' 'core/Marks.cpp|core/Marks.h'
-if ! out="$(bash "$check" "$work/oneWay" 2>&1)"; then
-  echo "FAIL: rooms that include one way passed not: $out"
+loop "$work/oneWay" 'core/Tables.cpp|core/Marks.h' 'core/Tables.cpp|core/Tables.h' 'core/Marks.cpp|core/Marks.h' \
+  'core/Marks.cpp|core/Rows.h' 'core/Tables.cpp|core/Rows.h'
+passes "rooms that include one way, also by two ways to one room" "$work/oneWay"
+# A loop of the known list passes; an include that makes a new loop with
+# one of its rooms is refused, though every other include of it is known;
+# a known loop that no longer stands, all its rooms there, is refused.
+loop "$work/known" 'startlists/Datavisa.cpp|startlists/HN.h' 'startlists/HN.cpp|startlists/Datavisa.h'
+passes "a loop of the known list" "$work/known"
+loop "$work/knownAndNew" 'startlists/Datavisa.cpp|startlists/HN.h' 'startlists/HN.cpp|startlists/Datavisa.h' \
+  'startlists/HN.cpp|startlists/Prop.h' 'startlists/Prop.cpp|startlists/Datavisa.h'
+refusedNaming "a new loop through the rooms of a known one" "$work/knownAndNew" \
+  startlists/HN.cpp startlists/Prop.cpp startlists/Datavisa.cpp
+loop "$work/knownGone" 'startlists/Datavisa.cpp|startlists/HN.h' 'startlists/HN.cpp|startlists/HN.h'
+out="$(bash "$check" "$work/knownGone" 2>&1)"
+if [ $? -eq 0 ] || ! grep -qF 'startlists/Datavisa startlists/HN' <<<"$out"; then
+  echo "FAIL: a known loop that no longer stands passed, or its refusal does not name it: $out"
   failures=$((failures + 1))
 fi
 

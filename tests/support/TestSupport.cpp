@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -296,6 +297,21 @@ void setEnvironment(const char* name, const char* value)
         setenv(name, value, 1);
     else
         unsetenv(name);
+}
+
+DialogsShown::DialogsShown() { platform::setTestMode(false); }
+DialogsShown::~DialogsShown() { platform::setTestMode(true); }
+
+bool closeTheBoxRunning()
+{
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box)
+        return false;
+    if (auto* dialog = qobject_cast<QDialog*>(box))
+        dialog->reject();
+    else
+        box->close();
+    return true;
 }
 
 }  // namespace sitrel::test

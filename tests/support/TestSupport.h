@@ -85,4 +85,18 @@ std::string crlfLines(const std::vector<std::string>& lines);
 // reader's byte, line and line-length bounds take.
 std::string stackedMarks(int lines, int marks);
 
+// While it stands, the dialogs show their boxes as the player sees them
+// (out of test mode), so that a test can look at a real box; in test mode
+// again after, also where the test fails.
+struct DialogsShown {
+    DialogsShown();
+    ~DialogsShown();
+    DialogsShown(const DialogsShown&) = delete;
+    DialogsShown& operator=(const DialogsShown&) = delete;
+};
+
+// Closes the box running now (QApplication::activeModalWidget) as Escape
+// does: a dialog rejected, any other window closed. False where none runs.
+bool closeTheBoxRunning();
+
 }  // namespace sitrel::test

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,7 +66,6 @@ TEST(SystemFileParse, RichFileIsTaken)
     EXPECT_EQ(c.poangVillkorSummaHogst[5], 500);   // not in use: cleared
     EXPECT_EQ(c.startnrVillkorOmojligt[4][1], 1);  // not used: cleared
     EXPECT_EQ(c.startNumberConditionComment[3], "Favoriter");
-    EXPECT_TRUE(c.kommentarerLasta);
 }
 
 TEST(SystemFileParse, EveryRefusalNamesItsLineAndFault)
@@ -150,7 +151,7 @@ TEST(SystemFileParse, EveryRefusalNamesItsLineAndFault)
         const auto p = parseLines(f.lines);
         ASSERT_TRUE(p.refusal) << d.what;
         EXPECT_FALSE(p.content) << d.what;
-        EXPECT_FALSE(p.refusal->wrongHeader) << d.what;
+        EXPECT_EQ(p.refusal->kind, SystemFileRefusal::Kind::Damaged) << d.what;
         EXPECT_EQ(p.refusal->line, static_cast<std::size_t>(n)) << d.what;
         const std::string m = p.refusal->message();
         EXPECT_EQ(m.rfind(std::string(TextSystemNotLoaded) + "\nRad " + std::to_string(n) + ": ", 0), 0u)
@@ -158,54 +159,192 @@ TEST(SystemFileParse, EveryRefusalNamesItsLineAndFault)
     }
 }
 
-TEST(SystemFileParse, WrongFirstLineIsRefusedWithTheOneLineMessage)
+namespace {
+
+// The bytes of lines as UTF-16, little- or big-endian, without a byte-order
+// mark unless asked for.
+std::string utf16(const std::string& ascii, bool bigEndian, bool mark = false)
 {
-    for (const std::string first : {"V5 v8 ur", "v5 v9 ur", "V5 v9 ur ", ""}) {
-        RichFile f = richFile();
-        line(f, 1) = first;
-        const auto p = parseLines(f.lines);
+    std::string out;
+    if (mark)
+        out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : ascii) {
+        out += bigEndian ? '\0' : c;
+        out += bigEndian ? c : '\0';
+    }
+    return out;
+}
+
+std::string NoSystem(const std::string& why) { return "Filen är inget system för V5: " + why + "."; }
+
+}  // namespace
+
+TEST(SystemFileParse, AFileThatIsNoSystemIsToldSoWithWhy)
+{
+    // A file of another kind says that it is no system for V5 and, where
+    // its first line shows it, why; only the header of another version of
+    // the format gets the version's message. Nothing of such a file is
+    // read further than to say why.
+    const std::string system = joinLines(richFile().lines);
+    std::string random(4096, '\0');
+    std::mt19937 draw(97);
+    for (char& c : random)
+        c = static_cast<char>(draw() & 0xFF);
+    std::string program;
+    {
+        std::ifstream self("/proc/self/exe", std::ios::binary);
+        program.resize(65536);
+        self.read(program.data(), static_cast<std::streamsize>(program.size()));
+        program.resize(static_cast<std::size_t>(self.gcount()));
+    }
+    ASSERT_EQ(program.substr(0, 4),
+              "\x7F"
+              "ELF");
+    std::string crlf;
+    for (int i = 0; i < 500; ++i)
+        crlf += "\r\n";
+    const std::string notHeader = NoSystem("dess första rad är varken \"V5 v9 ur\" eller \"V5 v9 mr\"");
+    const std::string binary = NoSystem("den innehåller binära data, ingen text");
+    const std::string utf16Text =
+        NoSystem("den är text i UTF-16 utan byteordningsmärke (BOM), som programmet bara läser med ett sådant märke");
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"an empty file", "", NoSystem("den är tom")},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", NoSystem("den är tom")},
+        {"random bytes", random, binary},
+        {"zero bytes", std::string(4096, '\0'), NoSystem("den innehåller bara byte med värdet 0, ingen text")},
+        {"zero bytes in lines", std::string(100, '\0') + "\r\n" + std::string(100, '\0'),
+         NoSystem("den innehåller bara byte med värdet 0, ingen text")},
+        {"zero bytes, then the system", std::string(100, '\0') + "\r\n" + system, binary},
+        {"a program", program, NoSystem("den är ett program (en ELF-fil), ingen text")},
+        {"the system in UTF-16 without its mark", utf16(system.substr(0, 4000), false), utf16Text},
+        {"the system in big-endian UTF-16 without its mark", utf16(system.substr(0, 4000), true), utf16Text},
+        {"line ends alone", crlf, NoSystem("den har bara tomma rader")},
+        {"blank lines alone", "  \r\n\t\r\n\n\r", NoSystem("den har bara tomma rader")},
+        {"an empty line, then the system", "\r\n" + system, notHeader},
+        {"a text", "Hej hopp\r\nen annan fil\r\n", notHeader},
+        {"a header in small letters", "v5 v9 ur\r\n", notHeader},
+        {"a header with a blank after it", "V5 v9 ur \r\n", notHeader},
+        {"a version 9 header of another kind", "V5 v9 xx\r\n", notHeader},
+        {"another version", "V5 v8 ur\r\n" + system.substr(10), TextSystemNotLoaded},
+        {"a later version", "V5 v10 mr\r\n", TextSystemNotLoaded},
+        {"another version's header alone", "V5 v8", TextSystemNotLoaded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto p = parseBytes(c.bytes);
         ASSERT_TRUE(p.refusal);
-        EXPECT_TRUE(p.refusal->wrongHeader);
-        EXPECT_EQ(p.refusal->message(), TextSystemNotLoaded);
+        EXPECT_FALSE(p.content);
+        EXPECT_EQ(p.refusal->kind, c.message == TextSystemNotLoaded ? SystemFileRefusal::Kind::OtherVersion
+                                                                    : SystemFileRefusal::Kind::NotASystem);
+        EXPECT_EQ(p.refusal->message(), c.message);
     }
-    EXPECT_TRUE(parseBytes("").refusal);
+    // With its byte-order mark the same text is read.
+    for (const bool bigEndian : {false, true}) {
+        const auto p = parseBytes(utf16(system, bigEndian, true));
+        ASSERT_FALSE(p.refusal) << bigEndian << p.refusal->message();
+        EXPECT_EQ(p.content->namn, "Mitt system");
+    }
 }
 
-TEST(SystemFileParse, FileThatEndsBeforeBlock27IsRefusedAtItsFirstMissingLine)
+namespace {
+
+std::string cutOff(const std::string& where)
 {
+    return "Filen är avkortad: " + where + ", så systemet i den är inte helt. Det har inte lästs in.";
+}
+
+std::string endsAfter(int line, const char* how, const char* part)
+{
+    return cutOff("den tar slut efter rad " + std::to_string(line) + ", " + how + " " + part);
+}
+
+std::string unended(int line)
+{
+    return cutOff("dess sista rad, rad " + std::to_string(line) + ", slutar utan radslut");
+}
+
+}  // namespace
+
+TEST(SystemFileParse, AFileCutOffIsToldSoWithWhereItEnds)
+{
+    // The file ends before its blocks do, inside a block or between two,
+    // also inside the comments and the captions at the end, which the load
+    // does not use but which every file is written with; or its last line
+    // stops without the line end every line is written with. Told as cut
+    // off, with where it ends, and nothing of it taken.
     const RichFile full = richFile();
-    for (int block : {2, 9, 14, 19, 21, 25, 26}) {
-        RichFile f = full;
-        const int keep = f.at.start[static_cast<std::size_t>(block)] + 1;
-        f.lines.resize(static_cast<std::size_t>(keep));
-        const auto p = parseLines(f.lines);
-        ASSERT_TRUE(p.refusal) << block;
-        EXPECT_EQ(p.refusal->line, static_cast<std::size_t>(keep + 1)) << block;
-        EXPECT_NE(p.refusal->fault.find("slut"), std::string::npos);
+    const std::string whole = joinLines(full.lines);
+    const auto start = [&](int block) { return full.at.start[static_cast<std::size_t>(block)]; };
+    // The bytes of the first n lines, each with its line end.
+    const auto firstLines = [&](int n) {
+        return joinLines(std::vector<std::string>(full.lines.begin(), full.lines.begin() + n));
+    };
+    const int last = full.at.lines;
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"the header alone", firstLines(1), endsAfter(1, "före", "streckprocenten")},
+        {"inside the stakes", firstLines(start(2) + 6), endsAfter(start(2) + 6, "mitt i", "streckprocenten")},
+        {"before the start list", firstLines(start(8) - 1), endsAfter(start(8) - 1, "före", "startlistan")},
+        {"inside the marks", firstLines(start(10) + 100), endsAfter(start(10) + 100, "mitt i", "markeringarna")},
+        {"before the kept coupons", firstLines(start(14) - 1), endsAfter(start(14) - 1, "före", "kupongerna")},
+        {"inside the kept coupons", firstLines(start(14) + 1), endsAfter(start(14) + 1, "mitt i", "kupongerna")},
+        {"inside the reserves", firstLines(start(18) + 3), endsAfter(start(18) + 3, "mitt i", "reserverna")},
+        {"before the price", firstLines(start(19) - 1), endsAfter(start(19) - 1, "före", "priset")},
+        {"inside the start-number conditions", firstLines(start(21) + 200),
+         endsAfter(start(21) + 200, "mitt i", "villkoren på startnummer")},
+        {"inside the single rows", firstLines(start(25) + 219 + 10),
+         endsAfter(start(25) + 219 + 10, "mitt i", "enkelraderna")},
+        {"before the group conditions", firstLines(start(26) - 1), endsAfter(start(26) - 1, "före", "gruppvillkoren")},
+        {"before the comments", firstLines(start(27) - 1), endsAfter(start(27) - 1, "före", "villkorens kommentarer")},
+        {"inside the comments", firstLines(start(27) + 9),
+         endsAfter(start(27) + 9, "mitt i", "villkorens kommentarer")},
+        {"before the captions at the end", firstLines(start(28) - 1),
+         endsAfter(start(28) - 1, "före", "fönstrens rubriker i slutet av filen")},
+        {"with one caption of two", firstLines(last - 1),
+         endsAfter(last - 1, "mitt i", "fönstrens rubriker i slutet av filen")},
+        {"without the last line end", whole.substr(0, whole.size() - 2), unended(last)},
+        {"inside the last line", whole.substr(0, whole.size() - 5), unended(last)},
+        {"a number cut to its sign", firstLines(start(2) - 1) + "-", unended(start(2))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto p = parseBytes(c.bytes);
+        if (!p.refusal) {
+            ADD_FAILURE() << "taken as a whole system";
+            continue;
+        }
+        EXPECT_FALSE(p.content);
+        EXPECT_EQ(p.refusal->kind, SystemFileRefusal::Kind::CutOff);
+        EXPECT_EQ(p.refusal->message(), c.message);
+    }
+    // Cut anywhere by bytes, it is cut off, told at the line it ends in or
+    // the one after it.
+    for (const double share : {0.1, 0.5, 0.9, 0.99, 0.999}) {
+        SCOPED_TRACE(share);
+        const std::size_t kept = static_cast<std::size_t>(static_cast<double>(whole.size()) * share);
+        const int lines = static_cast<int>(std::count(whole.begin(), whole.begin() + kept, '\n'));
+        const auto p = parseBytes(whole.substr(0, kept));
+        if (!p.refusal) {
+            ADD_FAILURE() << "taken as a whole system";
+            continue;
+        }
+        EXPECT_EQ(p.refusal->kind, SystemFileRefusal::Kind::CutOff) << p.refusal->message();
+        EXPECT_TRUE(p.refusal->line == static_cast<std::size_t>(lines + 1) ||
+                    p.refusal->line == static_cast<std::size_t>(lines + 2))
+            << p.refusal->message();
     }
 }
 
-TEST(SystemFileParse, FileThatEndsInsideBlock27LoadsWithEveryCommentEmpty)
-{
-    RichFile f = richFile();
-    f.lines.resize(static_cast<std::size_t>(f.at.start[27] + 10));
-    const auto p = parseLines(f.lines);
-    ASSERT_FALSE(p.refusal);
-    EXPECT_FALSE(p.content->kommentarerLasta);
-    EXPECT_EQ(p.content->startNumberConditionComment[3], "");
-    EXPECT_EQ(p.content->poangVillkorKommentar[2], "");
-}
-
-TEST(SystemFileParse, Block28MayBeMissingButNothingMayFollowIt)
+TEST(SystemFileParse, AFileEndsWithItsLastBlockAndNothingMayFollowIt)
 {
     const RichFile f = richFile();
-    for (int kept : {0, 1}) {
-        auto shorter = f.lines;
-        shorter.resize(static_cast<std::size_t>(f.at.start[28] + kept));
-        const auto p = parseLines(shorter);
-        ASSERT_FALSE(p.refusal) << kept << p.refusal->message();
-        EXPECT_TRUE(p.content->kommentarerLasta);
-    }
     // After the last block, empty or blank lines and an end-of-file byte
     // (Ctrl-Z) are no more lines; anything else is, even after them.
     const std::string whole = joinLines(f.lines);
@@ -215,12 +354,14 @@ TEST(SystemFileParse, Block28MayBeMissingButNothingMayFollowIt)
         std::string tail;
         std::size_t refusedAt;  // 0: accepted
     } cases[] = {
+        {"nothing", "", 0},
         {"an empty line", "\r\n", 0},
         {"blank lines", "  \r\n\t\r\n \t", 0},
         {"an end-of-file byte", "\x1A", 0},
         {"empty lines and an end-of-file byte", "\r\n\r\n\x1A", 0},
         {"an end-of-file byte on its own line", "\x1A\r\n", 0},
         {"a word", "not a number\r\n", next},
+        {"a word without a line end", "x", next},
         {"a word after empty lines", "\r\n\r\nx", next + 2},
         {"a line after the end-of-file byte", "\x1A\r\n0", next + 1},
         {"an empty line after the end-of-file byte", "\x1A\r\n\r\n", next + 1},
@@ -232,8 +373,7 @@ TEST(SystemFileParse, Block28MayBeMissingButNothingMayFollowIt)
         SCOPED_TRACE(c.what);
         const auto p = parseBytes(whole + c.tail);
         if (c.refusedAt == 0) {
-            ASSERT_FALSE(p.refusal) << p.refusal->message();
-            EXPECT_TRUE(p.content->kommentarerLasta);
+            EXPECT_FALSE(p.refusal) << p.refusal->message();
             continue;
         }
         ASSERT_TRUE(p.refusal);
@@ -241,6 +381,12 @@ TEST(SystemFileParse, Block28MayBeMissingButNothingMayFollowIt)
         EXPECT_EQ(p.refusal->line, c.refusedAt);
         EXPECT_EQ(p.refusal->message(), std::string(TextSystemNotLoaded) + "\nRad " + std::to_string(c.refusedAt) +
                                             ": filen fortsätter efter sista blocket.");
+    }
+    // A CR alone ends the last line as any other, and the end-of-file byte
+    // may close it in place of its line end.
+    for (const std::string& end : {whole.substr(0, whole.size() - 1), whole.substr(0, whole.size() - 2) + "\x1A"}) {
+        const auto p = parseBytes(end);
+        EXPECT_FALSE(p.refusal) << p.refusal->message();
     }
 }
 

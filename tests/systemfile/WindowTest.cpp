@@ -192,36 +192,47 @@ TEST_F(SystemFileWindow, RefusedFileChangesNothingLegs6And7Included)
     const FileLayout at = layoutOf(FileShape{static_cast<int>(std::stoi(lines.at(2195))), AntalKuponger, true});
 
     struct Damage {
-        int line;
+        int line;  // 0: the file's bytes are whole in value
         std::string value;
-        bool header = false;
+        std::string told;    // how the message begins
+        bool exact = false;  // the whole message
     };
+    const std::string whole = fileBytes(good);
+    const auto rad = [](int n) { return std::string(TextSystemNotLoaded) + "\nRad " + std::to_string(n) + ": "; };
     const std::vector<Damage> damages = {
-        {1, "V5 v8 ur", true},     {at.start[10] + 401, "0"},  // leg 6 loses its start number
-        {at.start[10] + 482, "1"},                             // leg 7 gets a second one
-        {at.start[2], "101"},                                  // a stake
-        {at.start[9] + 2, "5501"},                             // coupons
-        {at.start[18] + 1, "16"},                              // a reserve number
-        {at.start[26] - 1, "3"},                               // a pair rule
-        {at.start[24] + 6, "5"},                               // a product's zeros
+        {1, "V5 v8 ur", TextSystemNotLoaded, true},
+        {at.start[10] + 401, "0", rad(at.start[10] + 401)},  // leg 6 loses its start number
+        {at.start[10] + 482, "1", rad(at.start[10] + 482)},  // leg 7 gets a second one
+        {at.start[2], "101", rad(at.start[2])},              // a stake
+        {at.start[9] + 2, "5501", rad(at.start[9] + 2)},     // coupons
+        {at.start[18] + 1, "16", rad(at.start[18] + 1)},     // a reserve number
+        {at.start[26] - 1, "3", rad(at.start[26] - 1)},      // a pair rule
+        {at.start[24] + 6, "5", rad(at.start[24] + 6)},      // a product's zeros
+        {0, "", "Filen är inget system för V5: den är tom.", true},
+        {0, std::string(4096, '\0'), "Filen är inget system för V5: den innehåller bara byte med värdet 0, ingen text.",
+         true},
+        {0, whole.substr(0, whole.size() * 99 / 100), "Filen är avkortad: den tar slut efter rad "},
+        {0, whole.substr(0, whole.size() - 3), "Filen är avkortad: dess sista rad, rad "},
     };
     for (const Damage& d : damages) {
-        auto damaged = lines;
-        damaged.at(static_cast<std::size_t>(d.line - 1)) = d.value;
         const std::string path = tempPath("skadad.V5");
-        platform::writeTextLines(path, damaged);
+        if (d.line > 0) {
+            auto damaged = lines;
+            damaged.at(static_cast<std::size_t>(d.line - 1)) = d.value;
+            platform::writeTextLines(path, damaged);
+        } else {
+            writeBytes(path, d.value);
+        }
         SystemSparat = 1;
         const std::string before = stateFingerprint();
         platform::clearDialogLog();
         pressLoadSystem(path);
         const QStringList shown = platform::shownTexts();
         ASSERT_EQ(shown.size(), 1) << d.line;
-        if (d.header)
-            EXPECT_EQ(shown.at(0), platform::qs(TextSystemNotLoaded));
+        if (d.exact)
+            EXPECT_EQ(platform::toStd(shown.at(0)), d.told);
         else
-            EXPECT_TRUE(shown.at(0).startsWith(platform::qs(TextSystemNotLoaded) + QStringLiteral("\nRad ") +
-                                               QString::number(d.line) + QStringLiteral(": ")))
-                << platform::toStd(shown.at(0));
+            EXPECT_TRUE(shown.at(0).startsWith(platform::qs(d.told))) << platform::toStd(shown.at(0));
         EXPECT_EQ(stateFingerprint(), before) << d.line;
         EXPECT_EQ(Rank[6].Grupp(1), 1);
         EXPECT_EQ(Rank[7].Antal(1), 1);

@@ -134,6 +134,11 @@ TEST_F(WaylandWindows, EveryKeptWindowAndBoxHasTheParentTheRulesName)
     QGuiApplication::clipboard()->clear();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The player worked in "Startlistor" last: it is still the active
+        // window as a press on the main window is handled (the compositor
+        // tells of the window pressed only afterwards). A box belongs to
+        // the window pressed.
+        QApplication::setActiveWindow(Data);
         platform::setTestMode(false);
         BoxWatch watch;
         QTest::mouseClick(c.button(), Qt::LeftButton);

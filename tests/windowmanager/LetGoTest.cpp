@@ -5,10 +5,11 @@
 // still held, every time; let go on again, the action must read it let go.
 #include "platform/windows/Desktop.h"
 #include "platform/windows/DesktopChoice.h"
+#include "platform/windows/DesktopX11.h"
+#include "support/TestSupport.h"
 #include "XDesktop.h"
 
 #include <QApplication>
-#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,10 @@ using sitrel::test::WmView;
 using sitrel::test::xid;
 
 namespace {
+
+// The adapter's looks the test lets pass while the window manager stands
+// still: an adapter that takes the window for let go too soon acts at one.
+constexpr unsigned LooksWhileHeld = 3;
 
 // The window manager's process: the child of this process that the test's
 // desktop started under the window manager's program name.
@@ -136,8 +141,8 @@ struct LetGo : ::testing::Test {
 // the toolkit destroyed the window right after hiding it (as a box's
 // window goes with the box), and not before the window manager took the
 // hiding in: held still meanwhile, the action waits. (The window manager is
-// held for a few of the adapter's looks only, well under the adapter's
-// ceiling for a window manager that never says.)
+// held for a few of the adapter's looks only, counted as they come, well
+// under the adapter's ceiling for a window manager that never says.)
 TEST_F(LetGo, TheAdapterActsOnlyOnceTheWindowManagerLetTheWindowGo)
 {
     const pid_t wm = windowManagerProcess();
@@ -164,8 +169,11 @@ TEST_F(LetGo, TheAdapterActsOnlyOnceTheWindowManagerLetTheWindowGo)
             });
             if (destroyed)
                 box.reset();
-            // A few of the adapter's looks while the window manager stands still.
-            QTest::qWait(30);
+            // A few of the adapter's looks while the window manager stands
+            // still, counted, not waited for in time.
+            const unsigned looks = sitrel::platform::letGoLooksForTests();
+            ASSERT_TRUE(sitrel::test::runEventsUntil(
+                [&] { return ran || sitrel::platform::letGoLooksForTests() >= looks + LooksWhileHeld; }));
             EXPECT_FALSE(ran) << "the action ran while the window manager still held the window";
         }
         ASSERT_TRUE(view.waitUntil([&] { return ran; })) << view.describe();

@@ -16,11 +16,6 @@ class QWidget;
 
 namespace sitrel::test {
 
-// The X window of a program window as it stands now (Qt makes a window's
-// native window anew where its stay-on-top setting changed while hidden;
-// QWidget::winId keeps the first one), 0 for a window never made.
-unsigned xid(const QWidget* window);
-
 // A window's states as the window manager keeps them.
 struct WmState {
     bool above = false;      // _NET_WM_STATE_ABOVE: stays on top

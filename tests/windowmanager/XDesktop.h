@@ -10,6 +10,7 @@
 #include "WindowManager.h"
 #include "WmCapabilities.h"
 #include "WmView.h"
+#include "XServer.h"
 
 #include <string>
 #include <sys/types.h>

@@ -1,7 +1,6 @@
 #include "XServer.h"
 
 #include "support/TestSupport.h"
-#include "WmView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

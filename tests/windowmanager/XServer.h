@@ -31,6 +31,10 @@ std::vector<unsigned> cardinals(xcb_connection_t* c, unsigned window, unsigned p
 unsigned internAtom(xcb_connection_t* c, const char* name);
 // Waits, polling the server, until done() holds; false after the ceiling.
 bool pollUntil(const std::function<bool()>& done);
+// The X window of a program window as it stands now (Qt makes a window's
+// native window anew where its stay-on-top setting changed while hidden;
+// QWidget::winId keeps the first one), 0 for a window never made.
+unsigned xid(const QWidget* window);
 // The program's top-level window of an X window, if it is one.
 const QWidget* widgetOf(unsigned window);
 // A program window's title, or its class name where it has none.

@@ -68,6 +68,9 @@ public:
     bool next(std::string_view& line);
     // The number (1-based) of the line last handed out; 0 before the first.
     std::size_t lineNumber() const { return m_lineNumber; }
+    // Whether the line last handed out ended with a line end: only a file's
+    // last line can end without one.
+    bool lineEnded() const { return m_lineEnded; }
 
 private:
     TextLineReader() = default;
@@ -77,6 +80,7 @@ private:
     bool m_codePage = true;  // lines are decoded one at a time
     std::size_t m_pos = 0;
     std::size_t m_lineNumber = 0;
+    bool m_lineEnded = false;
     std::string m_decoded;  // the last line with bytes above 127, decoded
 };
 

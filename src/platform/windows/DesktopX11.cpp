@@ -27,6 +27,8 @@
 namespace sitrel::platform {
 
 namespace {
+unsigned g_letGoLooks = 0;  // the looks whether a window was let go, so far
+
 xcb_connection_t* x11()
 {
     auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -517,6 +519,7 @@ private:
         QElapsedTimer waited;
         waited.start();
         QObject::connect(timer, &QTimer::timeout, context, [timer, id, waited, then = std::move(then)] {
+            ++g_letGoLooks;
             xcb_connection_t* c = x11();
             if (c && waited.elapsed() < CeilingMs && managed(c, id)) {
                 timer->setInterval(LookEveryMs);
@@ -775,5 +778,7 @@ Desktop& x11Desktop()
     static SystemDesktop* system = new SystemDesktop;  // lives as long as the program
     return *system;
 }
+
+unsigned letGoLooksForTests() { return g_letGoLooks; }
 
 }  // namespace sitrel::platform

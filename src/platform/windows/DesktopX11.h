@@ -11,4 +11,9 @@ class Desktop;
 // The desktop of the program on the X server (or offscreen).
 Desktop& x11Desktop();
 
+// How many times so far the desktop has looked whether the window manager
+// let a window go (Desktop::afterLetGo), so that a test can wait for its
+// looks rather than for time.
+unsigned letGoLooksForTests();
+
 }  // namespace sitrel::platform

@@ -8,6 +8,7 @@
 #include "platform/saves/WriterIdentity.h"
 #include "support/ChildProcess.h"
 #include "support/PlantedCopy.h"
+#include "support/SecondUser.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -57,21 +58,24 @@ TEST(LeftoverSweep, AnotherUsersFileNamedLikeADeadWritersTemporaryStays)
     // Only the player's own leftovers are cleared: a file of another user
     // with the name of a dead writer's temporary stays through the sweep (as
     // another user's, through the system-call seam, and, where this process
-    // may give a file away, for real), beside the player's own, which goes.
+    // may give a file away, as root or as a player beside a second user the
+    // test command made, for real), beside the player's own, which goes.
     const std::string dead =
         std::string(SaveTempPrefix) + thisMachine() + "-" + thisProcessNamespace() + "-999999999-1-";
+    const auto second = sitrel::test::secondUser();
     for (const bool real : {false, true}) {
         SCOPED_TRACE(real ? "another user's file" : "shown as another user's");
-        if (real && ::geteuid() != 0)
-            continue;  // only the superuser can give a file to another user
+        if (real && !second)
+            continue;  // skipped below, with the reason
         const std::string folder = freshFolder(std::string("others-temp-") + (real ? "real" : "seam"));
         const std::string others = folder + "/" + dead + "Ot4her";
         const std::string mine = folder + "/" + dead + "Mi9ne0";
         writeBytes(others, "en annan användares fil");
         writeBytes(mine, "halv");
         const SaveSystemCalls saved = saveSystemCalls();
+        sitrel::test::GivenAway given;
         if (real) {
-            ASSERT_EQ(::chown(others.c_str(), 12345, 12345), 0);
+            ASSERT_TRUE(given.give(others, *second));
         } else {
             g_othersName = dead + "Ot4her";
             saveSystemCalls().fstatat = &othersFile;
@@ -81,6 +85,8 @@ TEST(LeftoverSweep, AnotherUsersFileNamedLikeADeadWritersTemporaryStays)
         EXPECT_EQ(entriesOf(folder), std::vector<std::string>{dead + "Ot4her"});
         EXPECT_EQ(fileBytes(others), "en annan användares fil");
     }
+    if (!second)
+        GTEST_SKIP() << "the row of another user's file for real " << sitrel::test::NoSecondUser;
 }
 
 // ---- the save slots of killed saves ----

@@ -10,7 +10,6 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +23,8 @@
 #include <utility>
 
 using namespace sitrel::platform;
+using sitrel::test::closeTheBoxRunning;
+using sitrel::test::DialogsShown;
 using sitrel::test::settle;
 
 namespace {
@@ -140,17 +141,11 @@ TEST_F(DesktopWaylandTest, ABoxOpenedByAPressHasTheWindowPressedAsItsParent)
             QWidget* box = QApplication::activeModalWidget();
             ASSERT_NE(box, nullptr);
             parent = parentOf(box);
-            if (auto* dialog = qobject_cast<QDialog*>(box))
-                dialog->done(0);
-            else
-                box->close();
+            closeTheBoxRunning();
         });
         open();
     });
-    setTestMode(false);  // the dialogs' boxes shown as the player sees them
-    struct TestModeBack {
-        ~TestModeBack() { setTestMode(true); }
-    } testModeBack;
+    const DialogsShown shown;
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"a question", [] { askYesNo(QStringLiteral("Ska alla rader nollställas?")); }},
         {"a modal window", [&] { fill.showModal(); }},

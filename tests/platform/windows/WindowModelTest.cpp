@@ -9,7 +9,6 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QExposeEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,6 +27,8 @@
 #include <vector>
 
 using namespace sitrel::platform;
+using sitrel::test::closeTheBoxRunning;
+using sitrel::test::DialogsShown;
 using sitrel::test::settle;
 
 namespace {
@@ -660,10 +661,7 @@ TEST_F(WindowModelTest, WhatAPressOpensBelongsToTheWindowPressed)
         ASSERT_NE(box, nullptr);
         const auto* form = qobject_cast<const Form*>(box);
         parent = nameOf(form ? form->owner() : box->parentWidget() ? box->parentWidget()->window() : nullptr);
-        if (auto* dialog = qobject_cast<QDialog*>(box))
-            dialog->done(0);
-        else
-            box->close();
+        closeTheBoxRunning();
     };
     struct Case {
         const char* what;
@@ -676,11 +674,7 @@ TEST_F(WindowModelTest, WhatAPressOpensBelongsToTheWindowPressed)
         {"a modal window", [&] { fill.showModal(); }, true},
         {"a modeless window", [&] { marking.showModeless(); }, false},
     };
-    // The boxes of the dialogs shown as the player sees them.
-    setTestMode(false);
-    struct TestModeBack {
-        ~TestModeBack() { setTestMode(true); }
-    } testModeBack;
+    const DialogsShown shown;
     const Case* pressed = nullptr;
     QObject::connect(button, &QPushButton::clicked, [&] {
         if (pressed->box)
