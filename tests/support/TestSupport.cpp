@@ -22,6 +22,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,11 @@ void endTest()
     takeBackAnEndAsked();
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
+    // A mouse button a test pressed and never let go (a press the poll held
+    // back) is up again: the test library keeps the buttons held for the
+    // process and would send them with the next test's presses, where a click
+    // then makes none.
+    QTestPrivate::qtestMouseButtons = Qt::NoButton;
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->clear();
     platform::clearScript();
