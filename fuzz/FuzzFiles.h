@@ -2,6 +2,7 @@
 // Whole files in and out, and names as the recovery copy writes them, for the
 // fuzz targets that lay out files around a save.
 
+#include "platform/saves/DataFolder.h"
 #include "platform/saves/SaveFields.h"
 
 #include <cstdlib>
@@ -61,5 +62,29 @@ inline std::string madeFolder(const char* pattern)
 
 // Lower-case hex, two digits a byte, as the recovery copy spells names.
 using sitrel::platform::fields::hexOf;
+
+// Two folders for a file with a name in each, and the data folder (made as
+// the program makes it, named by LOCALAPPDATA), each from a mkdtemp pattern
+// of the target's (its name in them).
+struct TwoFoldersAndData {
+    std::string a;
+    std::string b;
+    std::string data;
+    explicit TwoFoldersAndData(const std::string& target)
+        : a(madeFolder(("/tmp/sitrel-fuzz-" + target + "-a-XXXXXX").c_str())),
+          b(madeFolder(("/tmp/sitrel-fuzz-" + target + "-b-XXXXXX").c_str()))
+    {
+        ::setenv("LOCALAPPDATA", madeFolder(("/tmp/sitrel-fuzz-" + target + "-data-XXXXXX").c_str()).c_str(), 1);
+        data = sitrel::platform::dataFolderPath();
+        sitrel::platform::ensureFolder(data);
+    }
+};
+
+// Replaces every `from` in s by `to`.
+inline void replaceAll(std::string& s, std::string_view from, const std::string& to)
+{
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+}
 
 }  // namespace fuzzfiles

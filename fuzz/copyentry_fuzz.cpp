@@ -11,7 +11,7 @@
 // that the file may be half-written; that is said only of a file left so.
 #include "platform/saves/DataFolder.h"
 #include "platform/saves/LeftoverSweep.h"
-#include "platform/saves/RecoveryCopy.h"
+#include "platform/saves/RecoveryNotices.h"
 #include "platform/saves/TextFile.h"
 #include "platform/saves/WriterIdentity.h"
 #include "FuzzFiles.h"
@@ -30,31 +30,13 @@ namespace {
 
 using fuzzfiles::bytesOf;
 using fuzzfiles::hexOf;
-using fuzzfiles::madeFolder;
 using fuzzfiles::put;
+using fuzzfiles::replaceAll;
 
-struct Place {
-    std::string a = madeFolder("/tmp/sitrel-fuzz-entry-a-XXXXXX");
-    std::string b = madeFolder("/tmp/sitrel-fuzz-entry-b-XXXXXX");
-    std::string data;
-    Place()
-    {
-        ::setenv("LOCALAPPDATA", madeFolder("/tmp/sitrel-fuzz-entry-data-XXXXXX").c_str(), 1);
-        data = sitrel::platform::dataFolderPath();
-        sitrel::platform::ensureFolder(data);
-    }
-};
-
-const Place& place()
+const fuzzfiles::TwoFoldersAndData& place()
 {
-    static const Place p;
+    static const fuzzfiles::TwoFoldersAndData p("entry");
     return p;
-}
-
-void replaceAll(std::string& s, std::string_view from, const std::string& to)
-{
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
 }
 
 const std::string OldCopy = "V5 v9 ur\r\ngammal rad\r\n";
@@ -65,7 +47,7 @@ const std::string NewCopy = "V5 v9 ur\r\nny rad, lite längre\r\n";
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace sitrel::platform;
-    const Place& p = place();
+    const fuzzfiles::TwoFoldersAndData& p = place();
     const std::string first = p.a + "/big.V5";
     const std::string second = p.b + "/hard.V5";
     const std::string bystander = p.a + "/annan.V5";

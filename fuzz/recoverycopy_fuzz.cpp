@@ -13,7 +13,7 @@
 // young copy, a writer still running) comes only of a file that holds
 // neither its old nor its new bytes.
 #include "platform/saves/LeftoverSweep.h"
-#include "platform/saves/RecoveryCopy.h"
+#include "platform/saves/RecoveryNotices.h"
 #include "platform/saves/TextFile.h"
 #include "platform/saves/WriterIdentity.h"
 #include "FuzzFiles.h"

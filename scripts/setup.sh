@@ -21,10 +21,10 @@ for arg in "$@"; do
 done
 # The build and the program: compiler and build tools, Qt with its Swedish
 # texts and its Wayland platform (taken natively in a Wayland session), the
-# fonts, libcurl with OpenSSL, fontconfig and xcb.
+# fonts, libcurl with OpenSSL, fontconfig, xcb and libacl.
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libfontconfig-dev libxcb1-dev
+  qt6-base-dev libgl-dev libfontconfig-dev libxcb1-dev libacl1-dev
   libcurl4-openssl-dev libssl-dev openssl
   qt6-translations-l10n qt6-wayland
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
@@ -46,6 +46,7 @@ if [ "$tests" = yes ]; then
     weston
     fonts-noto-color-emoji
     poppler-utils
+    acl
     passwd util-linux libcap2-bin
   )
 fi

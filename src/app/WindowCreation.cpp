@@ -52,6 +52,11 @@
 #include "app/MarkingClear.h"
 #include "app/Recount.h"
 
+#include <QApplication>
+#include <QPointer>
+
+#include <vector>
+
 namespace sitrel {
 
 using platform::qs;
@@ -189,6 +194,27 @@ void createWindows()
     ATGBrowser = new TATGBrowser();
     InfoATGlistor = plainForm("TInfoATGlistor", 400, 300);
     InfoOmHemtning = plainForm("TInfoOmHemtning", 400, 300);
+}
+
+void destroyWindows()
+{
+    // A window opened from another is its child and goes with it: each is
+    // held so that one already gone is passed by.
+    std::vector<QPointer<platform::Form>> forms;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* form = qobject_cast<platform::Form*>(w); form && form != V65x)
+            forms.emplace_back(form);
+    forms.emplace_back(static_cast<platform::Form*>(V65x));
+    // Hidden first, while every window is whole: a window with the keyboard
+    // tells its controls that they lose it, and their handlers read and
+    // write their own window.
+    for (const QPointer<platform::Form>& form : forms)
+        if (form)
+            form->hide();
+    // The main window last: the others place themselves relative to it.
+    for (const QPointer<platform::Form>& form : forms)
+        delete form.data();
+    clearWindowReferences();
 }
 
 }  // namespace sitrel

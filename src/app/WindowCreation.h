@@ -10,6 +10,10 @@ namespace sitrel {
 // window's creation work runs, since that work may reach the window through it.
 void createWindows();
 
+// Destroys every window of the program (every form there is) and clears the
+// references: what a test process does before it starts the program anew.
+void destroyWindows();
+
 // Runs a window's creation work. An error in it is reported by the default
 // handler and start-up goes on; the window keeps what the work had set.
 void runCreationWork(const std::function<void()>& work);

@@ -9,6 +9,8 @@ namespace sitrel {
 
 int32_t StartnrVillkorKlickKod = 0;
 
+void setStartNumberClickStartValue() { StartnrVillkorKlickKod = 0; }
+
 int markedLegsOfStartNumberCondition(int c)
 {
     int n = 0;

@@ -12,6 +12,9 @@ namespace sitrel {
 // Code of the mark label pressed last in the editor: panel * 1000 + leg * 100
 // + start number (1101..1715, 2101..2715); 0 at start, never reset.
 extern int32_t StartnrVillkorKlickKod;
+// Sets this entry to its start value again, as a fresh process has
+// them: for a program started anew in one process (app/Program.h).
+void setStartNumberClickStartValue();
 
 // Number of legs 1..7 in which condition c marks at least one of start
 // numbers 1..15.

@@ -73,6 +73,12 @@ void Versionskoll()
                                              QCoreApplication::instance());
 }
 
+void stopVersionCheck()
+{
+    // Its thread ends within milliseconds and is waited for here.
+    delete g_check.data();
+}
+
 bool versionCheckRunning() { return g_check && g_check->running(); }
 
 bool versionCheckRequestEnded() { return !versionCheckRunning() || g_check->answered(); }

@@ -18,6 +18,10 @@ namespace sitrel {
 // the answer comes.
 void Versionskoll();
 
+// Stops a check under way and drops its answer (a test process that starts
+// the program anew).
+void stopVersionCheck();
+
 // A check was started and its answer has not been handled yet.
 bool versionCheckRunning();
 // The check's request has ended (its answer waits for the event loop or has

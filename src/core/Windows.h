@@ -148,4 +148,9 @@ extern TATGBrowser* ATGBrowser;
 extern platform::Form* InfoATGlistor;
 extern platform::Form* InfoOmHemtning;
 
+// Sets every reference above to nullptr, once its window is gone: a test
+// process that starts the program anew (app/Program.h) begins where a fresh
+// process begins.
+void clearWindowReferences();
+
 }  // namespace sitrel

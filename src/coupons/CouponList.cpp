@@ -13,6 +13,12 @@ namespace sitrel {
 int32_t ReduceraKupong = 1;
 uint8_t AngraKupong[MaxKuponger + 1];
 
+void setCouponListStartValues()
+{
+    ReduceraKupong = 1;
+    std::memset(AngraKupong, 0, sizeof AngraKupong);
+}
+
 namespace {
 
 bool validCoupon(int32_t c) { return c >= 1 && c <= AntalKuponger && c <= MaxKuponger; }

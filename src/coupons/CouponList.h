@@ -19,6 +19,9 @@ namespace sitrel {
 extern int32_t ReduceraKupong;
 // 1 for each coupon that the last range removal took out.
 extern uint8_t AngraKupong[MaxKuponger + 1];
+// Sets these tables to their start values again, as a fresh process has
+// them: for a program started anew in one process (app/Program.h).
+void setCouponListStartValues();
 
 // A dropped or never built system is no coupon list: the keep flags and the
 // coupons in memory then belong to nothing the player sees.

@@ -4,12 +4,20 @@
 #include "platform/text/Numbers.h"
 #include "core/Globals.h"
 
+#include <cstring>
+
 namespace sitrel {
 
 using platform::roundHalfEven;
 
 int32_t RaderPerHastEfterReducering[8][16];
 int32_t StreckKupongNr = 0;
+
+void setRowSpreadStartValues()
+{
+    std::memset(RaderPerHastEfterReducering, 0, sizeof RaderPerHastEfterReducering);
+    StreckKupongNr = 0;
+}
 
 namespace {
 

@@ -20,6 +20,9 @@ inline constexpr const char* TextRubrikEfter = "Radernas fördelning på startnr
 // The window's own table: rows per start number over the kept coupons.
 extern int32_t RaderPerHastEfterReducering[8][16];
 extern int32_t StreckKupongNr;
+// Sets these tables to their start values again, as a fresh process has
+// them: for a program started anew in one process (app/Program.h).
+void setRowSpreadStartValues();
 
 // Adds coupon StreckKupongNr (horse-mask or group coupon) to the after
 // table; a coupon whose legs do not multiply to its recorded rows calls

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace sitrel {
@@ -11,6 +13,15 @@ namespace sitrel {
 TRattning Rattning;
 uint8_t ChansRattRad[8] = {};
 int32_t ChansRadantal = 100;
+
+void setGradingStartValues()
+{
+    // Over a megabyte: made again in place, never built on the stack.
+    std::destroy_at(&Rattning);
+    std::construct_at(&Rattning);
+    std::memset(ChansRattRad, 0, sizeof ChansRattRad);
+    ChansRadantal = 100;
+}
 
 namespace {
 

@@ -91,6 +91,9 @@ extern uint8_t ChansRattRad[8];
 // The system's row count N of the win-chance window (1..1,000,000): the last
 // valid value of its "Systemets radantal:" box, 100 at start.
 extern int32_t ChansRadantal;
+// Sets Rattning, ChansRattRad and ChansRadantal to their start values again, as a fresh process has
+// them: for a program started anew in one process (app/Program.h).
+void setGradingStartValues();
 
 // Whether there is a system to grade: a coupon system or single rows.
 bool gradingPossible();

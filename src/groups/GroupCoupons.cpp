@@ -99,23 +99,36 @@ std::array<int, 8> groupBuildOrder()
     return order;
 }
 
-GroupCouponResult buildGroupCoupons(const GroupCouponProgress& progress)
-{
-    GroupCouponResult res;
+namespace {
 
-    // 1. Selection.
-    selectGroupRows();
-    const uint8_t* vald = gruppRadPlan(GruppRadPlan::Vald);
+// Where each leg stands in the build order (legAt[position], positionOf[leg],
+// 1..7): a coupon's sets are packed by position.
+struct LegPositions {
+    std::array<int, 8> legAt{};
+    int positionOf[8] = {};
+};
+
+LegPositions legPositions()
+{
+    LegPositions legs;
+    legs.legAt = groupBuildOrder();
+    for (int p = 1; p <= 7; ++p)
+        legs.positionOf[legs.legAt[p]] = p;
+    return legs;
+}
+
+// No coupon of an earlier build stays in the coupon planes.
+void clearCouponPlanes()
+{
     for (int p = 0; p <= 7; ++p)
         std::memset(gruppKupongPlan(p), 0, GruppRadAntal + 1);
+}
 
-    // 2. Build order.
-    const std::array<int, 8> order = groupBuildOrder();
-    int positionOfLeg[8] = {};
-    for (int p = 1; p <= 7; ++p)
-        positionOfLeg[order[p]] = p;
-
-    // 3. Initial list, one coupon per selected group row, ascending.
+// The first list: one coupon per selected group row, ascending. Returns how
+// many.
+int couponPerSelectedRow(const LegPositions& legs)
+{
+    const uint8_t* vald = gruppRadPlan(GruppRadPlan::Vald);
     const uint8_t* grupp[8];
     for (int L = 1; L <= 7; ++L)
         grupp[L] = gruppRadPlan(GruppRadPlan::Grupp1 + L - 1);
@@ -125,21 +138,26 @@ GroupCouponResult buildGroupCoupons(const GroupCouponProgress& progress)
             continue;
         uint32_t packed = 0;
         for (int p = 1; p <= 7; ++p) {
-            const int g = grupp[order[p]][i];
+            const int g = grupp[legs.legAt[p]][i];
             packed |= (1u << (g - 1)) << nibbleShift(p);
         }
         kod[++n] = packed;
     }
     std::sort(kod + 1, kod + 1 + n);
-    res.selectedRows = n;
+    return n;
+}
 
-    // 4. Merge passes: seven passes bound to the positions 7 down to 1, then
-    // free passes until one merges nothing.
+// The merge passes: seven passes bound to the positions 7 down to 1, then
+// free passes until one merges nothing; two coupons that differ in one
+// position only become one. n is the coupons left; false where two coupons
+// to merge had overlapping sets.
+bool mergeCoupons(int& n, int& passes, const GroupCouponProgress& progress)
+{
     int counter = 8;
     for (;;) {
         if (counter > 0)
             --counter;
-        ++res.passes;
+        ++passes;
         if (progress)
             progress(n);
         for (int c = 1; c <= n; ++c)
@@ -159,11 +177,8 @@ GroupCouponResult buildGroupCoupons(const GroupCouponProgress& progress)
                 const int position = 7 - nibble;
                 if (counter != 0 && position != counter)
                     continue;
-                if ((((kod[m] & kod[i]) >> (4 * nibble)) & 15u) != 0) {
-                    noSystem();
-                    res.outcome = GroupCouponOutcome::Overlap;
-                    return res;
-                }
+                if ((((kod[m] & kod[i]) >> (4 * nibble)) & 15u) != 0)
+                    return false;
                 kod[m] |= kod[i];
                 finns[i] = 0;
                 ++removed;
@@ -177,34 +192,32 @@ GroupCouponResult buildGroupCoupons(const GroupCouponProgress& progress)
             n = kept;
         }
         if (counter == 0 && removed == 0)
-            break;
+            return true;
     }
+}
 
-    if (n > MaxKuponger) {
-        noSystem();
-        res.coupons = n;
-        res.outcome = GroupCouponOutcome::TooManyCoupons;
-        return res;
-    }
-
-    // 6. Counts.
+// The counts of a system of n coupons.
+void recordCounts(int n)
+{
     AntalKuponger = n;
-    res.coupons = n;
     if (n >= 1) {
         RaderISystemet = RaderUtanTillaggsvillkor;
         RaderOreducerat = RaderUtanTillaggsvillkor;
         KupongsystemFinns = 1;
         EnkelraderFinns = 0;
     }
+}
 
-    // 7. Rows per coupon and per horse.
+// Rows per coupon and per horse.
+void spreadRows(int n, const LegPositions& legs)
+{
     std::memset(RaderPerHast, 0, sizeof RaderPerHast);
     for (int c = 1; c <= n; ++c) {
         int32_t k[8];
         unsigned set[8];
         int64_t rows = 1;
         for (int L = 1; L <= 7; ++L) {
-            set[L] = (kod[c] >> nibbleShift(positionOfLeg[L])) & 15u;
+            set[L] = (kod[c] >> nibbleShift(legs.positionOf[L])) & 15u;
             k[L] = 0;
             for (int g = 1; g <= 4; ++g)
                 if (set[L] & (1u << (g - 1)))
@@ -223,46 +236,75 @@ GroupCouponResult buildGroupCoupons(const GroupCouponProgress& progress)
             }
         }
     }
+}
 
-    // 8. Percent per horse, valid only when every leg has rows.
-    bool valid = true;
-    for (int L = 1; L <= 7 && valid; ++L) {
+// Percent per horse, valid only when every leg has rows.
+void percentPerHorse()
+{
+    for (int L = 1; L <= 7; ++L) {
         int64_t total = 0;
         for (int h = 1; h <= 15; ++h)
             total += RaderPerHast[L][h];
-        if (total == 0) {
-            valid = false;
-            break;
-        }
+        if (total == 0)
+            return;
         for (int h = 1; h <= 15; ++h) {
             const long double x =
                 static_cast<long double>(int64_t{RaderPerHast[L][h]} * 100) / static_cast<long double>(total);
             ProcentPerHast[L][h] = platform::roundHalfEven(x);
         }
     }
-    if (valid)
-        ProcentPerHastGiltig = 1;
+    ProcentPerHastGiltig = 1;
+}
 
-    // 9. Exchange sort, descending by rows.
-    exchangeSortByRows(rader, kod, n);
-
-    // 5. The codes per real leg (stored after the sort: the exchange moves
-    // every field of a coupon, so the result is the same).
+// The coupons into the coupon planes, their codes per real leg, and their
+// rows (stored after the sort: the exchange moves every field of a coupon,
+// so the result is the same).
+void storeCoupons(int n, const LegPositions& legs)
+{
     uint8_t* finnsPlan = gruppKupongPlan(0);
     for (int c = 1; c <= n; ++c) {
         finnsPlan[c] = 1;
         for (int L = 1; L <= 7; ++L)
-            gruppKupongPlan(L)[c] = groupCodeOfSet((kod[c] >> nibbleShift(positionOfLeg[L])) & 15u);
+            gruppKupongPlan(L)[c] = groupCodeOfSet((kod[c] >> nibbleShift(legs.positionOf[L])) & 15u);
         RaderPerKupong[c] = rader[c];
     }
+}
 
-    // 10-11. Keep flags and the kept list.
-    keepBuiltCoupons(n);
-
-    // 12. Price.
+// The system's price: its rows and the fee of its coupons.
+void priceSystem(int n)
+{
     Kupongavgift = static_cast<double>(feesOfCoupons(n));
     Totalpris = static_cast<double>(RaderISystemet) + Kupongavgift;
+}
 
+}  // namespace
+
+GroupCouponResult buildGroupCoupons(const GroupCouponProgress& progress)
+{
+    GroupCouponResult res;
+    selectGroupRows();
+    clearCouponPlanes();
+    const LegPositions legs = legPositions();
+    int n = couponPerSelectedRow(legs);
+    res.selectedRows = n;
+    if (!mergeCoupons(n, res.passes, progress)) {
+        noSystem();
+        res.outcome = GroupCouponOutcome::Overlap;
+        return res;
+    }
+    res.coupons = n;
+    if (n > MaxKuponger) {
+        noSystem();
+        res.outcome = GroupCouponOutcome::TooManyCoupons;
+        return res;
+    }
+    recordCounts(n);
+    spreadRows(n, legs);
+    percentPerHorse();
+    exchangeSortByRows(rader, kod, n);
+    storeCoupons(n, legs);
+    keepBuiltCoupons(n);
+    priceSystem(n);
     res.outcome = n >= 1 ? GroupCouponOutcome::Built : GroupCouponOutcome::NoRows;
     return res;
 }

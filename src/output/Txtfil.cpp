@@ -22,6 +22,12 @@ using namespace platform;
 int32_t TextfilFran = 0;
 int32_t TextfilTill = 0;
 
+void setTextFileRangeStartValues()
+{
+    TextfilFran = 0;
+    TextfilTill = 0;
+}
+
 namespace {
 
 const QString TextFilter = QStringLiteral("Textfil (*.txt)|*.txt");

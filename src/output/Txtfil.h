@@ -70,5 +70,8 @@ public:
 // The range of the report, as the edits show it.
 extern int32_t TextfilFran;
 extern int32_t TextfilTill;
+// Sets the range to their start values again, as a fresh process has
+// them: for a program started anew in one process (app/Program.h).
+void setTextFileRangeStartValues();
 
 }  // namespace sitrel

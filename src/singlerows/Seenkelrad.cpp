@@ -15,6 +15,8 @@ using namespace platform;
 
 int32_t ForstaVisadeRad = 1;
 
+void setFirstShownRowStartValue() { ForstaVisadeRad = 1; }
+
 namespace {
 
 constexpr int ColumnLeft = 54;

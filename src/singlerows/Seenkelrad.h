@@ -39,6 +39,9 @@ private:
 
 // The number of the row shown in the page's first column.
 extern int32_t ForstaVisadeRad;
+// Sets this entry to its start value again, as a fresh process has
+// them: for a program started anew in one process (app/Program.h).
+void setFirstShownRowStartValue();
 
 // "Se kuponger" of a single-row system: the list, modal.
 void showSingleRowList();

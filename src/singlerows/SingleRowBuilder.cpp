@@ -439,6 +439,12 @@ std::vector<int32_t> rowsOfTable(int32_t count)
 
 void rememberSingleRows() { g_rememberedRows = rowsOfTable(std::clamp(AntalEnkelrader, 0, MaxRader)); }
 
+void setSingleRowBuilderStartValues()
+{
+    secondWindowFamilies = ActiveFamilies{};
+    g_rememberedRows = {};
+}
+
 bool singleRowsStillStored()
 {
     return AntalEnkelrader >= 0 && AntalEnkelrader <= MaxRader &&

@@ -110,4 +110,9 @@ void rememberSingleRows();
 // noted.
 bool singleRowsStillStored();
 
+// Sets the second window's families and the rows noted to their start
+// values again, as a fresh process has them: for a program started anew in
+// one process (app/Program.h).
+void setSingleRowBuilderStartValues();
+
 }  // namespace sitrel

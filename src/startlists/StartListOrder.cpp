@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace sitrel {
@@ -25,6 +26,27 @@ int32_t DragFranAvd = 0;
 int32_t DragFranRuta = 0;
 int32_t DragTillKod = 0;
 uint8_t SlappFore = 0;
+
+void setStartListOrderStartValues()
+{
+    std::memset(EgenOrdningSparad, 0, sizeof EgenOrdningSparad);
+    EgenOrdningAktiv = 0;
+    EgenOrdningLast = 0;
+    EgenOrdningVisas = 1;
+    Lordning = "egen";
+    Radhojd = RowHeight;
+    Radmellanrum = 1;
+    StreckKolumnVisas = 1;
+    KuskKolumnVisas = 1;
+    OddsKolumnVisas = 0;
+    OddsTextVisas = 1;
+    PoangFilInlast = 0;
+    DragFranKod = 0;
+    DragFranAvd = 0;
+    DragFranRuta = 0;
+    DragTillKod = 0;
+    SlappFore = 0;
+}
 
 namespace {
 

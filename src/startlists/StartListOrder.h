@@ -37,6 +37,10 @@ extern int32_t DragFranRuta;  // 1: the drag began on an A-D box
 extern int32_t DragTillKod;   // 100 * leg + start number of the row dropped on
 extern uint8_t SlappFore;     // 1: the dragged horse goes before that row
 
+// Sets these tables to their start values again, as a fresh process has
+// them: for a program started anew in one process (app/Program.h).
+void setStartListOrderStartValues();
+
 inline constexpr int RowHeight = 30;
 inline constexpr int RowWidth = 119;
 

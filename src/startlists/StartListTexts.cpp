@@ -4,10 +4,13 @@
 #include "core/Globals.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace sitrel {
 
 int32_t Radplats[8][16] = {};
+
+void setRowPlaceStartValues() { std::memset(Radplats, 0, sizeof Radplats); }
 
 namespace {
 

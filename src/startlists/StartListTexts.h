@@ -14,6 +14,9 @@ namespace sitrel {
 // [leg 1..7][start number 1..15], worked out from the rows' tops before
 // every printout; a row off the places keeps its entry (0 at start-up).
 extern int32_t Radplats[8][16];
+// Sets this table to their start values again, as a fresh process has
+// them: for a program started anew in one process (app/Program.h).
+void setRowPlaceStartValues();
 
 inline constexpr const char* MsgReadStartListFirst = "Läs in startlistan först!";
 

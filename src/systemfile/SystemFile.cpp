@@ -1,7 +1,7 @@
 #include "systemfile/SystemFile.h"
 
 #include "platform/saves/DataFolder.h"
-#include "platform/saves/RecoveryCopy.h"
+#include "platform/saves/RecoveryNotices.h"
 #include "platform/saves/TextFile.h"
 #include "platform/text/FilePath.h"
 #include "platform/text/Utf8.h"

@@ -19,7 +19,7 @@ test_list="$(bash "$setup" --tests --list)" || fail "setup.sh --tests --list end
 
 # What only the tests, benchmarks, fuzzing and sanitizer runs use.
 test_tools=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang clang-format
-  xvfb xauth openbox xfwm4 icewm metacity dbus-daemon libxcb-xtest0-dev weston poppler-utils passwd util-linux libcap2-bin)
+  xvfb xauth openbox xfwm4 icewm metacity dbus-daemon libxcb-xtest0-dev weston poppler-utils acl passwd util-linux libcap2-bin)
 for p in $run_list; do
   for t in "${test_tools[@]}"; do
     [ "$p" = "$t" ] && fail "the run command installs the test tool $p"
@@ -27,7 +27,7 @@ for p in $run_list; do
   [[ "$p" == libclang-rt* ]] && fail "the run command installs the sanitizer runtime $p"
 done
 # What the build and the program need, in the run command's list.
-for p in cmake ninja-build g++ qt6-base-dev libcurl4-openssl-dev qt6-wayland; do
+for p in cmake ninja-build g++ qt6-base-dev libcurl4-openssl-dev qt6-wayland libacl1-dev; do
   grep -qx -- "$p" <<<"$run_list" || fail "the run command's list lacks $p"
 done
 # The test command's list holds the run command's and every test tool.

@@ -84,10 +84,9 @@ inline void plantNote(const std::string& folder, const std::string& name, const 
     platform::FdGuard f(::open((folder + "/" + name).c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
     ::fstat(f.get(), &st);
-    std::string path;
     struct stat written {};
-    platform::writeNote(platform::keyOf(st, platform::birthOf(f.get())), folder, copyName, name, old, neu, path,
-                        written);
+    platform::writeNote(platform::lookAtDataFolder(), platform::keyOf(st, platform::birthOf(f.get())), folder, copyName,
+                        name, old, neu, written);
 }
 
 // The names in a folder that begin with prefix, sorted.

@@ -11,7 +11,9 @@
 #include "support/TestSupport.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
 #include <map>
 #include <sstream>
 #include <string>
@@ -165,16 +167,71 @@ inline std::string lookedAt(int dirFd, const char* name)
 }
 
 // Who the seam shows as the owner of a path (a link on a save's way, or the
-// folder it lies in), by its real path: a second user where none is at hand.
+// folder it lies in), and as its group, by its real path: a second user or
+// group where none is at hand.
 inline std::map<std::string, uid_t> g_owners;
+inline std::map<std::string, gid_t> g_groups;
 inline int shownOwners(int dirFd, const char* name, struct stat* st, int flags)
 {
     const int r = ::fstatat(dirFd, name, st, flags);
-    if (r == 0)
-        if (const auto it = g_owners.find(lookedAt(dirFd, name)); it != g_owners.end())
+    if (r == 0) {
+        const std::string looked = lookedAt(dirFd, name);
+        if (const auto it = g_owners.find(looked); it != g_owners.end())
             st->st_uid = it->second;
+        if (const auto it = g_groups.find(looked); it != g_groups.end())
+            st->st_gid = it->second;
+    }
     return r;
 }
+
+// A path as the kernel names it, links resolved (as the seam's looks see it).
+inline std::string realPathOf(const std::string& path)
+{
+    char* real = ::realpath(path.c_str(), nullptr);
+    const std::string out = real ? real : path;
+    std::free(real);
+    return out;
+}
+
+// A user other than this process's, and a third: real ids, which need no
+// name in the user database to own files and run processes.
+inline uid_t otherUser() { return ::geteuid() == 12345 ? 12346 : 12345; }
+inline uid_t thirdUser() { return ::geteuid() == 12347 ? 12348 : 12347; }
+
+// Gives the path (a file, a folder or a link itself) to a user for real:
+// only the superuser may.
+inline bool giveTo(const std::string& path, uid_t user)
+{
+    return ::geteuid() == 0 && ::lchown(path.c_str(), user, user) == 0;
+}
+
+// Why a test needs the superuser: to give files to another user and to run
+// a process as one.
+inline constexpr const char* NeedsRoot =
+    "needs the superuser, to give files to a second real user and run a process as that user";
+
+// Runs work() in a child process as the user `user` (its own group too),
+// without the superuser's rights: what it writes to out comes back. Only
+// the superuser can start one ("no-user" otherwise).
+template <class Work>
+std::string asUser(uid_t user, Work work)
+{
+    return inChild([&]() -> std::string {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0)
+            return "no-user";
+        return work();
+    });
+}
+
+// Sets entries of a path's access control list ("u:12345:rwx,m::rwx", as
+// setfacl takes them); false where the file system or the machine has none.
+inline bool setAccessList(const std::string& path, const std::string& entries)
+{
+    return std::system(("setfacl -m '" + entries + "' '" + path + "' 2>/dev/null").c_str()) == 0;
+}
+// Why a test that needs an access control list is skipped.
+inline constexpr const char* NoAccessLists =
+    "needs access control lists (setfacl from the package acl, on a file system that keeps them)";
 
 // Records the steps of the saves while it lives.
 struct Recording {

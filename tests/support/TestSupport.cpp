@@ -1,13 +1,28 @@
 #include "support/TestSupport.h"
 
+#include "platform/print/Printer.h"
+#include "platform/saves/FileIo.h"
+#include "platform/saves/SaveHooks.h"
+#include "platform/system/Shell.h"
+#include "platform/windows/DesktopChoice.h"
 #include "platform/windows/Dialogs.h"
+#include "platform/windows/Form.h"
+#include "platform/windows/Poll.h"
+#include "platform/windows/Screen.h"
 #include "core/Versionskoll.h"
+#include "startlists/TeletextFetch.h"
+#include "app/Program.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFile>
+#include <QSettings>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,33 +43,140 @@ namespace sitrel::test {
 namespace {
 std::string g_tempDir;
 
-// Each test runs in a process of its own: without this every run would
-// leave its data folder behind in /tmp.
+// Without this every run would leave its data folder behind in /tmp.
 void removeTempDir()
 {
     if (g_tempDir.empty())
         return;
     std::error_code ignored;
     std::filesystem::remove_all(g_tempDir, ignored);
+    g_tempDir.clear();
+}
+
+// A fresh temporary folder, the data folder's parent (LOCALAPPDATA) and the
+// home of Qt's own settings.
+void makeTempDir()
+{
+    char tmpl[] = "/tmp/sitrel-test-XXXXXX";
+    if (!mkdtemp(tmpl))
+        throw std::runtime_error("mkdtemp failed");
+    g_tempDir = tmpl;
+    setenv("LOCALAPPDATA", g_tempDir.c_str(), 1);
+    // Qt's own settings (the file dialog keeps its columns and folders there)
+    // start empty in every test and never reach the user's.
+    setenv("XDG_CONFIG_HOME", (g_tempDir + "/config").c_str(), 1);
+}
+
+// What a test changes of the process and the harness gives back after it.
+struct BeforeTheTest {
+    std::vector<std::string> environment;
+    std::string workingFolder;
+    platform::SaveSystemCalls systemCalls{};
+    platform::SaveHooks saveHooks;
+};
+BeforeTheTest g_before;
+
+std::vector<std::string> environmentNow()
+{
+    std::vector<std::string> entries;
+    for (char** e = environ; *e; ++e)
+        entries.emplace_back(*e);
+    return entries;
+}
+
+void restoreEnvironment(const std::vector<std::string>& entries)
+{
+    if (environmentNow() == entries)
+        return;
+    clearenv();
+    for (const std::string& entry : entries) {
+        const std::size_t eq = entry.find('=');
+        if (eq != std::string::npos)
+            setenv(entry.substr(0, eq).c_str(), entry.c_str() + eq + 1, 1);
+    }
+}
+
+// Whether the application was asked to end (the main window closed, as a
+// player closes it): every event loop started after that ends at once. A
+// loop of the application's own, ended at once, takes the ask back.
+void takeBackAnEndAsked()
+{
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, [&] { probe.exit(1); });
+    if (probe.exec() == 1)
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+std::string currentFolder()
+{
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    return error ? std::string() : here.string();
 }
 }  // namespace
 
 void prepareTestEnvironment()
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    char tmpl[] = "/tmp/sitrel-test-XXXXXX";
-    if (!mkdtemp(tmpl))
-        throw std::runtime_error("mkdtemp failed");
-    g_tempDir = tmpl;
+    makeTempDir();
     std::atexit(removeTempDir);
-    setenv("LOCALAPPDATA", g_tempDir.c_str(), 1);
-    // Qt's own settings (the file dialog keeps its columns and folders there)
-    // start empty in every test and never reach the user's.
-    setenv("XDG_CONFIG_HOME", (g_tempDir + "/config").c_str(), 1);
     setenv("SITREL_VERSION_SERVER", "127.0.0.1:9", 0);
 }
 
 const std::string& testTempDir() { return g_tempDir; }
+
+std::string workingFolder() { return g_tempDir + "/work"; }
+
+void beginTest()
+{
+    g_before.environment = environmentNow();
+    g_before.workingFolder = currentFolder();
+    g_before.systemCalls = platform::saveSystemCalls();
+    g_before.saveHooks = platform::saveHooks();
+    // The process's own folder, or the last test's, gives way to this test's.
+    removeTempDir();
+    makeTempDir();
+    // Qt reads where its settings lie once per process.
+    const QString config = QString::fromStdString(g_tempDir + "/config");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
+    mkdir(workingFolder().c_str(), 0700);
+    if (chdir(workingFolder().c_str()) != 0)
+        throw std::runtime_error("the test's working folder cannot be entered");
+}
+
+void endTest()
+{
+    // What a test left to the event loop to delete goes first, then the
+    // program with every window (and the version check's thread, which
+    // reads the environment).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    endProgramForTests();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    takeBackAnEndAsked();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->clear();
+    platform::clearScript();
+    platform::clearDialogLog();
+    platform::clearShellLog();
+    platform::setScreenForTests(QSize(), QRect());
+    platform::setFrameGeometryForTests({});
+    platform::setDesktopForTests(nullptr);
+    platform::setPrinterForTests(nullptr);
+    platform::setStopAtPollForTests(0);
+    platform::groupAloneForTests = nullptr;
+    platform::saveSystemCalls() = g_before.systemCalls;
+    platform::installSaveHooks(g_before.saveHooks);
+    setTeletextLimitForTests(0);
+    if (!g_before.workingFolder.empty() && chdir(g_before.workingFolder.c_str()) != 0)
+        ADD_FAILURE() << "the working folder " << g_before.workingFolder << " cannot be entered again";
+    restoreEnvironment(g_before.environment);
+    removeTempDir();
+}
 
 std::string stackedMarks(int lines, int marks)
 {

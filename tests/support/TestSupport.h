@@ -14,8 +14,22 @@ namespace sitrel::test {
 // process ends.
 void prepareTestEnvironment();
 
-// The temporary folder made for this process.
+// The temporary folder made for this process, or for this test where the
+// tests of a process each begin afresh (below).
 const std::string& testTempDir();
+
+// Each test of a process begins where a test alone in its process begins
+// (the offscreen entry, test_main.cpp, calls these around every test):
+// beginTest gives it a temporary folder of its own, LOCALAPPDATA and
+// XDG_CONFIG_HOME in it, Qt's own settings there too, and the working folder
+// (where the program writes a file named without a folder) inside it.
+// endTest ends the program the test started (app/Program.h), gives back
+// every test seam, the environment and the working folder as the process
+// had them, and removes the folder: nothing a test made outlives it.
+void beginTest();
+void endTest();
+// The working folder a test runs in, inside its temporary folder.
+std::string workingFolder();
 
 // Whether s begins with prefix.
 inline bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }

@@ -19,15 +19,35 @@ std::string tooLargeReason(std::uintmax_t maxBytes)
     return "Filen är större än " + std::to_string(maxBytes) + " byte.";
 }
 
+// The file at path opened for reading as a save walks its path (no link of
+// another user's followed: ForeignLinkReason), after a save over it in place
+// that died half-way is undone; the file opened is the one the walk led to,
+// in the folder it held. A link put under the name after the walk is looked
+// at as the walk would have.
+FdGuard openWalked(const std::string& path, std::uintmax_t maxBytes)
+{
+    for (int attempt = 0;; ++attempt) {
+        WalkedPath w;
+        try {
+            w = walkPath(path);
+        } catch (const WalkRefused& refused) {
+            throw FileReadError(path, refused.reason);
+        }
+        restoreInterruptedSaveAt(w.folder.get(), w.folderPath, w.name, path, maxBytes);
+        // Not blocking: a named pipe must not hang the reader; it is refused
+        // by the caller.
+        FdGuard f(::openat(w.folder.get(), w.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+        if (f.get() >= 0)
+            return f;
+        if (errno != ELOOP || attempt == 8)
+            throw FileReadError(path, systemReason(errno));
+    }
+}
+
 // The bytes of a plain file of at most maxBytes.
 std::string readBoundedBytes(const std::string& path, std::uintmax_t maxBytes)
 {
-    // A save over this file in place that died half-way is undone first.
-    restoreInterruptedSave(path, maxBytes);
-    // Not blocking: a named pipe must not hang the reader; it is refused below.
-    FdGuard f(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (f.get() < 0)
-        throw FileReadError(path, systemReason(errno));
+    FdGuard f = openWalked(path, maxBytes);
     struct stat st {};
     if (::fstat(f.get(), &st) != 0)
         throw FileReadError(path, systemReason(errno));

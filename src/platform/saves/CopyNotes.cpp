@@ -4,7 +4,6 @@
 #include "platform/saves/FileIo.h"
 #include "platform/saves/SaveFields.h"
 #include "platform/saves/WriterIdentity.h"
-#include "platform/text/FilePath.h"
 
 #include <openssl/evp.h>
 
@@ -172,17 +171,14 @@ std::string lineOf(const CopyNote& e)
     return line + (e.told ? std::string(ToldMark) : std::string()) + "\n";
 }
 
-// Writes the note's line the way a save writes (a synced temporary renamed
-// over the note) into the data folder data: 0, with the note's path and its
-// file in `written`; or the errno of the failure.
-int writeLine(const std::string& data, const CopyNote& e, std::string& path, struct stat& written)
+// Writes the note's line the way a save writes (a temporary renamed over the
+// note, synced unless only a kill need be survived) into the data folder
+// open as dir: 0, with the note's file in `written`; or the errno of the
+// failure.
+int writeLine(int dir, const CopyNote& e, struct stat& written, bool synced = true)
 {
-    // Every step within the data folder, opened once.
-    const FdGuard dir(::open(data.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0)
-        return errno;
     std::string tmp = saveTempName();
-    const int fd = createUniqueAt(dir.get(), tmp);
+    const int fd = createUniqueAt(dir, tmp);
     if (fd < 0)
         return errno;
     // Its bytes are written with the plain write, like a copy's.
@@ -190,36 +186,53 @@ int writeLine(const std::string& data, const CopyNote& e, std::string& path, str
     int err = ::fchmod(fd, 0600) == 0 ? 0 : errno;
     if (err == 0)
         err = writeAll(fd, lineOf(e));
-    if (err == 0 && calls.fsync(fd) != 0)
+    if (err == 0 && synced && calls.fsync(fd) != 0)
         err = errno;
-    if (err == 0 && ::fstat(fd, &written) != 0)
+    struct stat made {};
+    if (err == 0 && ::fstat(fd, &made) != 0)
         err = errno;
     if (calls.close(fd) != 0 && err == 0)
         err = errno;
     const std::string name = noteName(e.key);
-    if (err == 0 && calls.renameat(dir.get(), tmp.c_str(), dir.get(), name.c_str()) != 0)
+    if (err == 0 && calls.renameat(dir, tmp.c_str(), dir, name.c_str()) != 0)
         err = errno;
     if (err != 0) {
-        calls.unlinkat(dir.get(), tmp.c_str(), 0);
+        calls.unlinkat(dir, tmp.c_str(), 0);
         return err;
     }
-    syncFolderFd(dir.get());
-    path = data + "/" + name;
+    if (synced)
+        syncFolderFd(dir);
+    written = made;
     return 0;
 }
 
-// The note of the file with this key when it points at the copy copyName;
-// with its path.
-std::optional<CopyNote> noteOfCopy(const FileKey& key, const std::string& copyName, std::string& path)
+// The note of the file with this key in the data folder open as dataFd when
+// it points at the copy copyName.
+std::optional<CopyNote> noteOfCopy(int dataFd, const FileKey& key, const std::string& copyName)
 {
-    path = notePathOf(key);
-    if (path.empty())
+    if (dataFd < 0)
         return std::nullopt;
-    std::optional<CopyNote> e = readNote(path);
+    std::optional<CopyNote> e = readNote(dataFd, noteName(key));
     if (!e || e->copy != copyName)
         return std::nullopt;
     return e;
 }
+
+// The note of this computer that the copy `copy` in folder is of the file
+// with this key (in the previous form, until more is set).
+CopyNote noteOf(const FileKey& key, const std::string& folder, const std::string& copy)
+{
+    CopyNote e;
+    e.computer = computerId();
+    e.key = key;
+    e.folder = folder;
+    e.copy = copy;
+    return e;
+}
+
+// The errno of a note that the data folder cannot take: missing, or not
+// the player's alone.
+int noFolder(const DataFolderLook& data) { return data.trust == DataFolderTrust::Missing ? data.error : EACCES; }
 
 }  // namespace
 
@@ -237,15 +250,11 @@ std::string noteName(const FileKey& k)
            std::to_string(k.birthSec) + "-" + std::to_string(k.birthNsec);
 }
 
-std::string notePathOf(const FileKey& key)
+std::optional<CopyNote> readNote(int dirFd, const std::string& name)
 {
-    const std::string data = savesDataFolder();
-    return data.empty() ? std::string() : data + "/" + noteName(key);
-}
-
-std::optional<CopyNote> readNote(const std::string& path)
-{
-    FdGuard f(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (dirFd < 0)
+        return std::nullopt;
+    FdGuard f(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !isOwnOnlyFile(st) ||
         static_cast<std::uintmax_t>(st.st_size) > MaxNoteBytes)
@@ -260,12 +269,10 @@ std::optional<CopyNote> readNote(const std::string& path)
     return e;
 }
 
-void removeNote(const std::string& path, const struct stat& was)
+void removeNote(int dirFd, const std::string& name, const struct stat& was)
 {
-    const std::string folder = folderOf(path);
-    FdGuard d(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (d.get() >= 0 && removeIfSame(d.get(), fileNameOf(path), was))
-        syncFolderFd(d.get());
+    if (dirFd >= 0 && removeIfSame(dirFd, name, was))
+        syncFolderFd(dirFd);
 }
 
 std::string hashOf(std::string_view bytes)
@@ -318,53 +325,58 @@ std::string HashPass::hex()
     return hexOf(std::string_view(reinterpret_cast<const char*>(digest), length));
 }
 
-int writeNote(const FileKey& key, const std::string& folder, const std::string& copy, const std::string& name,
-              std::string_view oldBytes, std::string_view newBytes, std::string& path, struct stat& written)
+int writeNote(const DataFolderLook& data, const FileKey& key, const std::string& folder, const std::string& copy,
+              const std::string& name, std::string_view oldBytes, std::string_view newBytes, struct stat& written)
 {
-    return writeNote(key, folder, copy, name,
-                     SavedBytes{oldBytes.size(), hashOf(oldBytes), newBytes.size(), hashOf(newBytes)}, path, written);
+    return writeNote(data, key, folder, copy, name,
+                     SavedBytes{oldBytes.size(), hashOf(oldBytes), newBytes.size(), hashOf(newBytes)}, written);
 }
 
-int writeNote(const FileKey& key, const std::string& folder, const std::string& copy, const std::string& name,
-              const SavedBytes& saved, std::string& path, struct stat& written)
+int writeNote(const DataFolderLook& data, const FileKey& key, const std::string& folder, const std::string& copy,
+              const std::string& name, const SavedBytes& saved, struct stat& written)
 {
-    const std::string data = savesDataFolder();
-    if (data.empty())
-        return dataFolderOpenToOthers() ? EACCES : ENOENT;
-    CopyNote e;
-    e.computer = computerId();
-    e.key = key;
-    e.folder = folder;
-    e.copy = copy;
+    if (data.opened.get() < 0)
+        return noFolder(data);
+    CopyNote e = noteOf(key, folder, copy);
     e.name = name;
     e.saved = saved;
-    return writeLine(data, e, path, written);
+    return writeLine(data.opened.get(), e, written);
 }
 
-void forgetNote(const FileKey& key, const std::string& copyName)
+int writeIntentNote(const DataFolderLook& data, const FileKey& key, const std::string& folder, const std::string& copy,
+                    struct stat& written)
 {
-    std::string path;
-    if (const auto e = noteOfCopy(key, copyName, path))
-        removeNote(path, e->file);
+    if (data.opened.get() < 0)
+        return noFolder(data);
+    return writeLine(data.opened.get(), noteOf(key, folder, copy), written, false);
 }
 
-bool toldOf(const FileKey& key, const std::string& copyName)
+void forgetNote(int dataFd, const FileKey& key, const std::string& copyName)
 {
-    std::string path;
-    const auto e = noteOfCopy(key, copyName, path);
+    if (const auto e = noteOfCopy(dataFd, key, copyName))
+        removeNote(dataFd, noteName(key), e->file);
+}
+
+bool toldOf(int dataFd, const FileKey& key, const std::string& copyName)
+{
+    const auto e = noteOfCopy(dataFd, key, copyName);
     return e && e->told;
 }
 
-void rememberTold(const FileKey& key, const std::string& copyName)
+int writeNoteAgain(int dataFd, const CopyNote& note)
 {
-    std::string path;
-    std::optional<CopyNote> e = noteOfCopy(key, copyName, path);
+    struct stat file {};
+    return dataFd < 0 ? ENOENT : writeLine(dataFd, note, file);
+}
+
+void rememberTold(int dataFd, const FileKey& key, const std::string& copyName)
+{
+    std::optional<CopyNote> e = noteOfCopy(dataFd, key, copyName);
     if (!e || e->told)
         return;
     e->told = true;
-    std::string written;
     struct stat file {};
-    (void)writeLine(folderOf(path), *e, written, file);
+    (void)writeLine(dataFd, *e, file);
 }
 
 }  // namespace sitrel::platform

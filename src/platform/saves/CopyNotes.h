@@ -13,9 +13,11 @@
 // file (old or new) from a half-written one where the copy cannot be looked
 // at (its folder out of reach, or the copy deleted). The previous form,
 // "SITREL-COPY 1 <computer> <device> <inode> <sec> <nsec> <folder> <copy>",
-// is still read; it says nothing of the bytes. A note whose save was undone
-// and told of while its copy could not be removed (its folder read-only)
-// ends in " told", so that the player is told once, not at every start. A
+// is still read; it says nothing of the bytes (a save writes it first, as
+// the note of a copy it is about to make: writeIntentNote). A note whose
+// save was undone and told of while its copy could not be removed (its
+// folder read-only), or whose copy is not used and was told of, ends in
+// " told", so that the player is told once, not at every start. A
 // note is followed only when
 // it is a plain file of this user that only the user may open, with no other
 // name (a data folder may be shared, and a second link may be another user's
@@ -23,6 +25,8 @@
 // leads to the note read or written. Where the note cannot be written (the data folder missing or
 // full) and the file has a name in another folder, the in-place save is
 // refused before a byte changes (NoNoteReason).
+
+#include "platform/saves/DataFolder.h"
 
 #include <cstdint>
 #include <optional>
@@ -72,27 +76,33 @@ struct CopyNote {
 
 // Whether a name in a folder is a note's.
 bool isNoteName(const std::string& name);
-// The name of the note of the file with this key.
+// The name of the note of the file with this key in the data folder.
 std::string noteName(const FileKey& key);
-// Where the note of the file with this key lies; empty when there is no data
-// folder to name, or it is one others may write (platform/saves/DataFolder.h,
-// savesDataFolder).
-std::string notePathOf(const FileKey& key);
 
-// The note at path when it may be followed; none otherwise.
-std::optional<CopyNote> readNote(const std::string& path);
+// The note `name` in the folder open as dirFd (the data folder as the saves
+// opened it, platform/saves/DataFolder.h, savesDataFolder; or a folder the
+// sweep looks at) when it may be followed; none otherwise.
+std::optional<CopyNote> readNote(int dirFd, const std::string& name);
 
-// Notes where the copy of the file `name` in folder lies and what its old and
-// new bytes are, the way a save writes (a synced temporary renamed over the
-// note): 0, with the note's path and its file in `written`; or the errno of
-// the failure where the data folder is missing or cannot be written (EACCES
-// where others may write it).
-int writeNote(const FileKey& key, const std::string& folder, const std::string& copy, const std::string& name,
-              std::string_view oldBytes, std::string_view newBytes, std::string& path, struct stat& written);
+// Notes in the data folder (as the saves opened it, every step within it)
+// where the copy of the file `name` in folder lies and what its old and new
+// bytes are, the way a save writes (a synced temporary renamed over the
+// note): 0, with the note's file in `written`; or the errno of the failure
+// where the data folder is missing or cannot be written (EACCES where it is
+// not the player's alone).
+int writeNote(const DataFolderLook& data, const FileKey& key, const std::string& folder, const std::string& copy,
+              const std::string& name, std::string_view oldBytes, std::string_view newBytes, struct stat& written);
 // The same with the sizes and hashes already taken (as a save takes them
 // while it writes its copy, in one pass over the bytes).
-int writeNote(const FileKey& key, const std::string& folder, const std::string& copy, const std::string& name,
-              const SavedBytes& saved, std::string& path, struct stat& written);
+int writeNote(const DataFolderLook& data, const FileKey& key, const std::string& folder, const std::string& copy,
+              const std::string& name, const SavedBytes& saved, struct stat& written);
+// Notes where the copy of the file will lie before its save makes it, in
+// the previous form, which says nothing of the bytes (written over by the
+// whole note before the copy gets its name): a save killed while it writes
+// its copy leaves its temporary where the data folder leads to it. Not
+// synced: a killed process loses nothing its writes gave the system.
+int writeIntentNote(const DataFolderLook& data, const FileKey& key, const std::string& folder, const std::string& copy,
+                    struct stat& written);
 
 // What the open file holds by what its note says of the bytes: all of its
 // old bytes, all of its new ones, neither (half-written, or changed since),
@@ -119,15 +129,22 @@ private:
     bool m_failed = false;
 };
 
-// Removes the note at path while its name still leads to `was`.
-void removeNote(const std::string& path, const struct stat& was);
+// Removes the note `name` in the folder open as dirFd while its name still
+// leads to `was`.
+void removeNote(int dirFd, const std::string& name, const struct stat& was);
 
-// The copy has been used: its note, when it still points at it, goes.
-void forgetNote(const FileKey& key, const std::string& copyName);
-// Whether the note of the file, pointing at the copy, says that its restore
-// has been told of; and the note so marked (a copy that could not be
-// removed, whose note stays).
-bool toldOf(const FileKey& key, const std::string& copyName);
-void rememberTold(const FileKey& key, const std::string& copyName);
+// In the data folder open as dataFd (none where it is below 0): the copy
+// has been used, and its note, when it still points at it, goes.
+void forgetNote(int dataFd, const FileKey& key, const std::string& copyName);
+// Whether the note of the file, pointing at the copy, says that the player
+// has been told of it (its restore, or that the copy is not used); and the
+// note so marked (a copy that could not be removed, whose note stays; a
+// copy not used, which a save of the file then ends).
+bool toldOf(int dataFd, const FileKey& key, const std::string& copyName);
+void rememberTold(int dataFd, const FileKey& key, const std::string& copyName);
+// Writes a note as it was read back into the data folder open as dataFd
+// (where a save of its file put a note of its own in its place and removed
+// it): 0, or the errno of the failure.
+int writeNoteAgain(int dataFd, const CopyNote& note);
 
 }  // namespace sitrel::platform

@@ -2,6 +2,7 @@
 
 #include "platform/text/SystemReason.h"
 
+#include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -10,7 +11,9 @@
 #include <grp.h>
 #include <mutex>
 #include <pwd.h>
+#include <sys/acl.h>
 #include <sys/random.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,7 +26,7 @@ int linkAt(int fromDir, const char* from, int toDir, const char* to) { return ::
 int lockCall(int fd, int command, struct flock* lock) { return ::fcntl(fd, command, lock); }
 
 SaveSystemCalls g_saveCalls{&::write, &::pread,    &::fsync,     &::close,   &::renameat, &linkAt,
-                            &openAt,  &::unlinkat, &::fallocate, &::fstatat, &lockCall};
+                            &openAt,  &::unlinkat, &::fallocate, &::fstatat, &lockCall,   &::fsetxattr};
 
 }  // namespace
 
@@ -141,10 +144,75 @@ bool isPlayersOwnGroup(gid_t group)
     return alone;
 }
 
-bool othersMayWrite(const struct stat& folder)
+namespace {
+
+// What the access control list of the folder open as fd says of who else
+// may write it: nothing (no list can be read: the mode's bits decide), or
+// whether an entry lets anyone but the player (and root) write.
+enum class AclWrite { NoList, Others, OnlyThePlayer };
+
+AclWrite aclWrite(int fd, const struct stat& folder)
 {
-    return !isPlayersOrRoots(folder) || (folder.st_mode & S_IWOTH) != 0 ||
-           ((folder.st_mode & S_IWGRP) != 0 && !isPlayersOwnGroup(folder.st_gid));
+    // The very folder open as fd, through its name in /proc, which leads to
+    // what fd holds whatever is done to the folder's names meanwhile; where
+    // /proc is not there, the folder opened anew from fd itself.
+    acl_t acl = ::acl_get_file(("/proc/self/fd/" + std::to_string(fd)).c_str(), ACL_TYPE_ACCESS);
+    if (!acl) {
+        FdGuard d(::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        acl = d.get() >= 0 ? ::acl_get_fd(d.get()) : nullptr;
+    }
+    if (!acl)
+        return AclWrite::NoList;
+    const uid_t me = ::geteuid();
+    bool mask = true;  // a list without a mask masks nothing
+    bool owningGroup = false;
+    bool named = false;
+    acl_entry_t entry;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        acl_permset_t permissions = nullptr;
+        if (::acl_get_tag_type(entry, &tag) != 0 || ::acl_get_permset(entry, &permissions) != 0)
+            continue;
+        const bool writes = ::acl_get_perm(permissions, ACL_WRITE) == 1;
+        if (tag == ACL_MASK) {
+            mask = writes;
+        } else if (tag == ACL_GROUP_OBJ) {
+            owningGroup = writes;
+        } else if (writes && (tag == ACL_USER || tag == ACL_GROUP)) {
+            void* qualifier = ::acl_get_qualifier(entry);
+            if (!qualifier) {
+                named = true;  // whose it is cannot be told: anyone's
+                continue;
+            }
+            if (tag == ACL_USER) {
+                const uid_t user = *static_cast<uid_t*>(qualifier);
+                named = named || (user != me && user != 0);
+            } else {
+                named = named || !isPlayersOwnGroup(*static_cast<gid_t*>(qualifier));
+            }
+            ::acl_free(qualifier);
+        }
+    }
+    ::acl_free(acl);
+    const bool others = mask && (named || (owningGroup && !isPlayersOwnGroup(folder.st_gid)));
+    return others ? AclWrite::Others : AclWrite::OnlyThePlayer;
+}
+
+}  // namespace
+
+bool othersMayWrite(int fd, const struct stat& folder)
+{
+    if (!isPlayersOrRoots(folder) || (folder.st_mode & S_IWOTH) != 0)
+        return true;
+    switch (aclWrite(fd, folder)) {
+    case AclWrite::Others:
+        return true;
+    case AclWrite::OnlyThePlayer:
+        return false;
+    case AclWrite::NoList:
+        break;
+    }
+    return (folder.st_mode & S_IWGRP) != 0 && !isPlayersOwnGroup(folder.st_gid);
 }
 
 bool isOwnPlainFile(int dirFd, const char* name, struct stat& st)
@@ -223,12 +291,12 @@ SaveSystemCalls& saveSystemCalls() { return g_saveCalls; }
 // it without following a link (O_PATH | O_NOFOLLOW) and looked at as it was
 // opened: a folder is held and walked into, a link (also one to a file not
 // yet made) is refused where it is neither the player's nor root's
-// (isPlayersOrRoots), else read as it was opened and followed; the last
-// name is the file's. Throws WalkRefused.
-WalkedPath walkPath(const std::string& path)
+// (isPlayersOrRoots), else read as it was opened and followed; each folder
+// is shown to eachFolder; the last name is the file's. Throws WalkRefused.
+WalkedPath walkPath(const std::string& path, const FolderOnTheWay& eachFolder)
 {
     SaveSystemCalls& calls = saveSystemCalls();
-    const auto refuse = [](int err) { return WalkRefused{systemReason(err)}; };
+    const auto refuse = [](int err) { return WalkRefused{systemReason(err), err}; };
     const auto openRoot = [&] {
         FdGuard root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (root.get() < 0)
@@ -279,6 +347,8 @@ WalkedPath walkPath(const std::string& path)
         const bool last =
             std::all_of(todo.begin(), todo.end(), [](const std::string& n) { return n.empty() || n == "."; });
         w.folderPath = done.empty() ? "/" : done;
+        if (eachFolder)
+            eachFolder(w.folder.get(), w.folderPath);
         FdGuard at(calls.openat(w.folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (at.get() < 0) {
             if (errno == ENOENT && last) {

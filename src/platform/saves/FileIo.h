@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -113,10 +114,16 @@ bool isPlayersOrRoots(const struct stat& st);
 // else in. A test may stand in another answer (groupAloneForTests).
 bool isPlayersOwnGroup(gid_t group);
 inline bool (*groupAloneForTests)(gid_t group) = nullptr;
-// Whether anyone but the player (and root) may write in a folder: it
-// belongs to another user, others may write it, or its group may, unless
-// that group is the player's own.
-bool othersMayWrite(const struct stat& folder);
+// Whether anyone but the player (and root) may write in the folder open as
+// fd (which may be open as a path only), described by folder: it belongs to
+// another user, others may write it, or its group may, unless that group is
+// the player's own; where the folder has an access control list, also a
+// named user's entry (but the player's and root's) or a named group's (but
+// the player's own group's) that lets its holder write, as far as the list's
+// mask lets it, and the owning group's entry in place of the group bits
+// (which then show the mask). The list is read from the folder open as fd,
+// not through a path; where none can be read, the mode's bits decide.
+bool othersMayWrite(int fd, const struct stat& folder);
 
 // An entry of ours: a plain file (not a link) owned by this user.
 bool isOwnPlainFile(int dirFd, const char* name, struct stat& st);
@@ -170,9 +177,11 @@ struct WalkedPath {
     std::string target() const { return (folderPath == "/" ? "" : folderPath) + "/" + name; }
 };
 
-// Why a walk stopped short: the reason the player reads.
+// Why a walk stopped short: the reason the player reads, and the system's
+// error number where the system gave one (0 otherwise).
 struct WalkRefused {
     std::string reason;
+    int error = 0;
 };
 
 // The one walk of the writer and the readers: path one name at a time,
@@ -181,7 +190,12 @@ struct WalkRefused {
 // walked into, a link (also one to a file not yet made) is followed only
 // where it is the player's or root's (ForeignLinkReason otherwise), the
 // last name is the file's (which need not be there). Throws WalkRefused.
-WalkedPath walkPath(const std::string& path);
+// Where given, eachFolder is shown every folder a name is looked up in (a
+// folder on the way, one holding a link followed, the file's), open as a
+// path only, with its path as walked, before that name is opened there: a
+// caller judges who could change the names it holds.
+using FolderOnTheWay = std::function<void(int folderFd, const std::string& folderPath)>;
+WalkedPath walkPath(const std::string& path, const FolderOnTheWay& eachFolder = {});
 
 // ---- test seam ----
 // The system calls by which a save walks its path, reads, writes, syncs,
@@ -220,6 +234,9 @@ struct SaveSystemCalls {
     // The locks of a save on its file and on its recovery copy
     // (F_OFD_SETLK, F_OFD_GETLK; platform/saves/SaveLock.h).
     int (*lock)(int fd, int command, struct flock* lock);
+    // The mark of a save on the file it saves beside a reader's lock (an
+    // extended attribute; platform/saves/SaveLock.h).
+    int (*fsetxattr)(int fd, const char* name, const void* value, std::size_t size, int flags);
 };
 SaveSystemCalls& saveSystemCalls();
 

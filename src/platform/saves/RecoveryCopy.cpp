@@ -2,10 +2,9 @@
 
 #include "platform/saves/CopyNotes.h"
 #include "platform/saves/DataFolder.h"
-#include "platform/saves/SaveHooks.h"
+#include "platform/saves/RecoveryNotices.h"
 #include "platform/saves/SaveLock.h"
 #include "platform/saves/WriterIdentity.h"
-#include "platform/text/CodePage.h"
 #include "platform/text/FilePath.h"
 #include "platform/text/SystemReason.h"
 
@@ -15,9 +14,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <sys/random.h>
 #include <unistd.h>
 #include <utility>
@@ -114,6 +111,13 @@ std::optional<Header> parseHeader(std::string_view s)
     return h;
 }
 
+// The file a copy's header binds it to, as its note names it.
+FileKey keyOfHeader(const Header& h)
+{
+    return {static_cast<unsigned long long>(h.device), static_cast<unsigned long long>(h.inode),
+            static_cast<unsigned long long>(h.birthSec), h.birthNsec};
+}
+
 std::string headerLine(const Writer& w, const struct stat& folder, const struct stat& file,
                        std::pair<long long, unsigned> birth, std::size_t oldCount, std::size_t newCount,
                        const std::string& name)
@@ -130,46 +134,6 @@ std::string headerLine(const Writer& w, const struct stat& folder, const struct 
           static_cast<unsigned long long>(oldCount), static_cast<unsigned long long>(newCount)})
         h += " " + std::to_string(v);
     return h + " " + hexOf(name) + "\n";
-}
-
-thread_local LeftoverNoticeCatch* g_catch = nullptr;
-
-// Whether the player has not yet been told of this copy in this run.
-bool firstTelling(const std::string& folder, const std::string& copy)
-{
-    static std::mutex m;
-    static std::set<std::string> told;
-    std::lock_guard<std::mutex> lock(m);
-    return told.insert(folder + "/" + copy).second;
-}
-
-// A name from a folder, a copy's header or a note as a box may quote it:
-// cleaned like any text from outside (a path may be long; it is kept whole
-// up to the longest a path can be).
-std::string quoted(std::string_view name) { return boundedOutsideText(name, 4096); }
-
-// A notice goes to a caller that catches them (each time it reads), or else
-// once per copy and file in this run to the receiver.
-void notify(const std::string& file, const std::string& copy, const std::string& text, bool halfWritten)
-{
-    if (g_catch) {
-        g_catch->add(text, halfWritten);
-        return;
-    }
-    if (firstTelling(file, copy) && saveHooks().notice)
-        saveHooks().notice(text);
-}
-
-// How the player ends a notice that would come again at every start.
-constexpr std::string_view HowToEnd = " Ta bort kopian när dess innehåll inte längre behövs, så nämns den inte mer.";
-
-// Tells the player that the copy was left.
-void tellLeft(const std::string& folder, const std::string& copy, const std::string& file)
-{
-    notify(folder, copy,
-           "Återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) + " hör till filen " + quoted(file) +
-               " men stämmer inte med filen som den är nu, så den har lämnats kvar orörd." + std::string(HowToEnd),
-           false);
 }
 
 // A copy of an older version is named ".sitrel-restore-<device>-<inode>" and
@@ -191,16 +155,6 @@ std::optional<OlderCopyName> olderCopyName(std::string_view name)
     if (!inode || !name.empty())
         return std::nullopt;
     return OlderCopyName{*device, *inode};
-}
-
-void tellOlderLeft(const std::string& folder, const std::string& copy)
-{
-    notify(folder, copy,
-           "Återställningskopian " + quoted(folder + "/" + copy) +
-               " är gjord av en äldre version av programmet och anger inte vilken fil den hör till, så den har "
-               "lämnats kvar orörd." +
-               std::string(HowToEnd),
-           false);
 }
 
 enum class State { Old, New, Mixed, Foreign };
@@ -273,62 +227,6 @@ void giveBackReserved(int fileFd)
         (void)::ftruncate(fileFd, st.st_size);
 }
 
-// Tells the player that the file opened as `file` is half-written and which
-// copy holds its old bytes.
-void tellHalfWritten(const std::string& file, const std::string& copyPath)
-{
-    notify(file, copyPath,
-           "Filen " + quoted(file) + " kan vara ofullständigt sparad. Dess tidigare innehåll finns kvar i " +
-               "återställningskopian " + quoted(copyPath) + ".",
-           true);
-}
-
-// Tells the player that the file opened as `file` may be half-written: a
-// note says that a save of it kept its old bytes in a copy, in a folder that
-// cannot be reached now (renamed, gone or not readable).
-void tellUnreachable(const std::string& file, const std::string& folder, const std::string& copy)
-{
-    notify(file, folder + "/" + copy,
-           "Filen " + quoted(file) + " kan vara ofullständigt sparad. Dess tidigare innehåll finns i " +
-               "återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) + ", som inte kan nås nu.",
-           true);
-}
-
-// Tells the player that the file opened as `file` may be half-written: a
-// note says that a save of it kept its old bytes in a copy that lies there
-// but is not used as it was found (others may open it, or it has a second
-// name). Saving the file again ends the note.
-void tellUntrusted(const std::string& file, const std::string& folder, const std::string& copy)
-{
-    notify(file, folder + "/" + copy,
-           "Filen " + quoted(file) + " kan vara ofullständigt sparad. Dess tidigare innehåll finns i " +
-               "återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) +
-               ", men kopian används inte, eftersom den inte längre är din ensam: andra kan öppna den, eller den har "
-               "fått ett namn till. Se över filen och spara den igen, så nämns kopian inte mer.",
-           true);
-}
-
-// Tells the player that a save of the file was undone: the copy put its old
-// bytes back (or found them there whole), so the save that was seen to start
-// did not happen.
-void tellRestored(const std::string& file, const std::string& copyPath)
-{
-    notify(file, copyPath,
-           "Det senaste sparandet av filen " + quoted(file) + " avbröts. Filen har sitt tidigare innehåll.", false);
-}
-
-// Tells the player that the file opened as `file` may be half-written: a
-// note says that a save of it was killed, and the copy that held its old
-// bytes is gone.
-void tellCopyGone(const std::string& file, const std::string& folder, const std::string& copy)
-{
-    notify(file, folder + "/" + copy,
-           "Filen " + quoted(file) + " kan vara ofullständigt sparad. Dess tidigare innehåll fanns i " +
-               "återställningskopian " + quoted(copy) + " i mappen " + quoted(folder) +
-               ", men kopian finns inte längre.",
-           true);
-}
-
 // A file being opened: its name in the folder the walk of its path held
 // open, and the path as the player reads it.
 struct Opened {
@@ -385,12 +283,13 @@ enum class CopyOutcome {
 };
 
 // One recovery copy in the folder dirFd (at folderPath): written back into
-// its file, dropped when the file is whole, or left. `only`, when set, is
+// its file, dropped when the file is whole, or left; its note lies in the
+// data folder open as dataFd (none below 0). `only`, when set, is
 // the file being opened: copies of other files are not looked at then.
 // `opened`, when set, is the name through which that file is opened: a
 // half-written file there whose old bytes cannot be put back now is told of.
 CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName,
-                       std::uintmax_t maxBytes, const struct stat* only, const Opened* opened = nullptr)
+                       std::uintmax_t maxBytes, int dataFd, const struct stat* only, const Opened* opened = nullptr)
 {
     // Decided on what was opened: the very file the name showed, ours and
     // only ours to open.
@@ -504,20 +403,19 @@ CopyOutcome handleCopy(int dirFd, const struct stat& folder, const std::string& 
         undone = state == State::Old;
         break;
     }
-    const FileKey key{static_cast<unsigned long long>(h->device), static_cast<unsigned long long>(h->inode),
-                      static_cast<unsigned long long>(h->birthSec), h->birthNsec};
+    const FileKey key = keyOfHeader(*h);
     // A copy that cannot be removed (its folder read-only) is met again at
     // every open and start: its note remembers that the player was told.
-    if (undone && !toldOf(key, copyName))
+    if (undone && !toldOf(dataFd, key, copyName))
         tellRestored(opened ? opened->shown : folderPath + "/" + h->name, copyPath);
     const bool removed = removeIfSame(dirFd, copyName, cs);
     if (removed && !tempName.empty())
         removeIfSame(dirFd, tempName, cs);
     syncFolderFd(dirFd);
     if (removed)
-        forgetNote(key, copyName);
+        forgetNote(dataFd, key, copyName);
     else if (undone)
-        rememberTold(key, copyName);
+        rememberTold(dataFd, key, copyName);
     return CopyOutcome::Used;
 }
 
@@ -540,24 +438,117 @@ bool allNamesIn(int folderFd, int fileFd)
     return found >= st.st_nlink;
 }
 
-// Looks at the copy a note points at. A note whose copy is gone, or which
-// points at no copy of its file, goes; where its copy is gone and the file
-// holds neither its old nor its new bytes whole, as far as the note tells,
-// the player is told first (the file opened, or at a sweep the file at its
-// name beside the copy; a note whose file is not found there stays for the
-// open through another name). One whose folder cannot be reached (renamed,
+// A copy its save made and noted but never named: the temporary it was made
+// as, in the folder open as dirFd, holding a whole copy of the file with
+// this key and named after the writer its header names. Its save was killed
+// before the name (and so before a byte of the file changed), or still runs.
+enum class Unnamed { None, Running, Dead };
+struct UnnamedCopy {
+    Unnamed state = Unnamed::None;
+    std::string name;
+    struct stat st {};
+};
+
+UnnamedCopy unnamedCopyAt(int dirFd, const std::string& name, const FileKey* key)
+{
+    const auto temp = writerOfTemp(name);
+    struct stat named {};
+    if (!temp || !isOwnPlainFile(dirFd, name.c_str(), named) || !isOwnOnlyFile(named))
+        return {};
+    FdGuard f(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || st.st_dev != named.st_dev || st.st_ino != named.st_ino ||
+        !isOwnOnlyFile(st))
+        return {};
+    std::string head(std::min<std::size_t>(MaxHeaderBytes, static_cast<std::size_t>(st.st_size)), '\0');
+    if (!readAt(f.get(), head.data(), head.size(), 0))
+        return {};
+    const std::optional<Header> h = parseHeader(head);
+    if (!h || (key && keyOfHeader(*h) != *key) || h->writer.machine != temp->machine || h->writer.pid != temp->pid ||
+        h->writer.start != temp->start ||
+        static_cast<std::uintmax_t>(st.st_size) != h->size + h->oldCount + h->newCount)
+        return {};
+    // Its save holds the copy's lock from the moment the temporary is made.
+    Unnamed state = Unnamed::Dead;
+    switch (writerState(h->writer, st.st_mtime)) {
+    case Liveness::Running:
+        state = Unnamed::Running;
+        break;
+    case Liveness::Unsure:
+        switch (copyLockOf(f.get())) {
+        case CopyLock::Held:
+            state = Unnamed::Running;
+            break;
+        case CopyLock::None:
+            state = dayOld(st.st_mtime) ? Unnamed::Dead : Unnamed::Running;
+            break;
+        case CopyLock::Free:
+            break;
+        }
+        break;
+    case Liveness::Gone:
+        break;
+    }
+    return {state, name, st};
+}
+
+UnnamedCopy unnamedCopyOf(int dirFd, const FileKey& key)
+{
+    const FolderGuard d = namesOfFolder(dirFd);
+    if (!d)
+        return {};
+    for (const std::string& n : namesIn(d.get()))
+        if (const UnnamedCopy u = unnamedCopyAt(dirFd, n, &key); u.state != Unnamed::None)
+            return u;
+    return {};
+}
+
+// The folder at path, walked as a save walks a path (no link of another
+// user's on the way), open as a path only, and what it is; none where it
+// cannot be reached.
+FdGuard walkedFolder(const std::string& path, struct stat& st)
+{
+    try {
+        const WalkedPath w = walkPath(path);
+        FdGuard f(
+            saveSystemCalls().openat(w.folder.get(), w.name.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+        if (f.get() >= 0 && ::fstat(f.get(), &st) == 0)
+            return f;
+    } catch (const WalkRefused&) {
+    }
+    return FdGuard();
+}
+
+// Looks at the copy a note points at (the note `noteName` in the folder
+// open as noteDir; the data folder, where the notes of the copies lie, open
+// as dataFd). A note whose copy is gone, or which points at no copy of its
+// file, goes; where its copy is gone and the file holds neither its old nor
+// its new bytes whole, as far as the note tells, the player is told first
+// (the file opened, or at a sweep the file at its name beside the copy; a
+// note whose file is not found there stays for the open through another
+// name). A save notes its copy before it names it (first as one it is about
+// to make, then whole): where the copy is gone because its save never named
+// it, its temporary lies in the folder, and not a byte of the file changed;
+// the note of a save still running stays, one of a save killed goes with its
+// temporary, without a word. One whose folder cannot be reached (renamed,
 // removed, not readable, not mounted) stays, since the copy may lie there
 // still: the file opened through another name is told of, unless the note
 // shows it whole, and a later save of the file in place replaces the note.
 // A copy that is not used as it was opened (others may open it, it has a
 // second name) cannot be reached either: the file is told of where the note
 // does not show it whole (at a sweep, the file at its name beside the
-// copy), and the note stays until it does or the file is saved again.
-// Where a copy of the file lies beside the name opened, that copy speaks for
-// the file, and the note tells nothing more.
-void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t maxBytes, const struct stat* only,
-                const Opened* opened, bool copyBeside = false)
+// copy), and the note stays until it does or the file is saved again; a
+// save of the file, once the player has been told, ends the copy and its
+// note (`passed`). Where a copy of the file lies beside the name opened,
+// that copy speaks for the file, and the note tells nothing more.
+void followNote(const CopyNote& e, int noteDir, const std::string& noteName, int dataFd, std::uintmax_t maxBytes,
+                const struct stat* only, const Opened* opened, bool copyBeside = false, PassedCopies* passed = nullptr)
 {
+    const auto forget = [&] { removeNote(noteDir, noteName, e.file); };
+    struct stat fst {};
+    const FdGuard folderFd = walkedFolder(e.folder, fst);
+    const FolderGuard d = folderFd.get() >= 0 ? namesOfFolder(folderFd.get()) : FolderGuard();
+    const int dirFd = d ? ::dirfd(d.get()) : -1;
     // What the note says of the file opened.
     const auto notedOfOpened = [&] {
         FdGuard f = opened->open();
@@ -566,10 +557,15 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
             return NotedBytes::Unknown;
         return notedBytesOf(e, f.get());
     };
-    // At a sweep, what the note says of the file at its name beside the copy.
+    // At a sweep, the file at its name beside the copy, and what the note
+    // says of it.
     const std::string named = e.folder + "/" + e.name;
+    const auto openNamed = [&] {
+        return FdGuard(dirFd < 0 ? -1
+                                 : ::openat(dirFd, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    };
     const auto notedOfNamed = [&] {
-        FdGuard f(::open(named.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        FdGuard f = openNamed();
         struct stat st {};
         if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode) || keyOf(st, birthOf(f.get())) != e.key)
             return NotedBytes::Unknown;
@@ -582,20 +578,47 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
         if (noted != NotedBytes::Old && noted != NotedBytes::New)
             tellUnreachable(opened->shown, e.folder, e.copy);
     };
-    const auto untrusted = [&] {
+    const auto untrusted = [&](const struct stat& copy) {
         if (copyBeside)
             return;
         const NotedBytes noted = opened ? notedOfOpened() : notedOfNamed();
         if (noted == NotedBytes::Old || noted == NotedBytes::New)
-            removeNote(notePath, e.file);  // found whole: nothing more to tell
-        else if (opened || noted == NotedBytes::Neither)
-            tellUntrusted(opened ? opened->shown : named, e.folder, e.copy);
+            return forget();  // found whole: nothing more to tell
+        if (!opened && noted != NotedBytes::Neither)
+            return;
+        // A save of the file after the player was told ends the copy, the
+        // player's own file, with its note; a save before that tells first.
+        if (passed && e.told && S_ISREG(copy.st_mode) && copy.st_uid == ::geteuid())
+            return passed->add(dirFd, e.copy, copy, noteDir, noteName, e.file);
+        tellUntrusted(opened ? opened->shown : named, e.folder, e.copy);
+        rememberTold(noteDir, e.key, e.copy);
+        if (passed) {
+            CopyNote told = e;
+            told.told = true;
+            passed->keepNoted(noteDir, noteName, told);
+        }
     };
     const auto copyGone = [&] {
-        // The previous form tells nothing of the bytes; a copy beside the
-        // name opened speaks for the file.
-        if (!e.saved || copyBeside)
-            return removeNote(notePath, e.file);
+        // A copy beside the name opened speaks for the file.
+        if (copyBeside)
+            return forget();
+        // Never named: the note of a save still running is its own; one
+        // killed before the name changed nothing, and its temporary goes.
+        const UnnamedCopy unnamed = unnamedCopyOf(dirFd, e.key);
+        if (unnamed.state == Unnamed::Running)
+            return;
+        // What dead saves left in the copy's folder goes too: one killed
+        // while it wrote the copy left its temporary half-written.
+        if (const FolderGuard names = namesOfFolder(dirFd))
+            removeDeadWritersTemporaries(dirFd, namesIn(names.get()));
+        if (unnamed.state == Unnamed::Dead) {
+            removeIfSame(dirFd, unnamed.name, unnamed.st);  // also one of a writer only its copy's lock tells of
+            syncFolderFd(dirFd);
+            return forget();
+        }
+        // The previous form tells nothing of the bytes.
+        if (!e.saved)
+            return forget();
         const std::string file = opened ? opened->shown : named;
         const NotedBytes noted = opened ? notedOfOpened() : notedOfNamed();
         if (noted == NotedBytes::Unknown)
@@ -605,18 +628,14 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
         // A save notes its copy before naming it: while that save runs, the
         // note of a copy not yet named is its own.
         if (noted == NotedBytes::Old) {
-            const FdGuard f = opened ? opened->open()
-                                     : FdGuard(::open(named.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+            const FdGuard f = opened ? opened->open() : openNamed();
             if (f.get() >= 0 && saveRuns(f.get()))
                 return;
         }
-        removeNote(notePath, e.file);
+        forget();
     };
-    struct stat fst {};
-    const FolderGuard d = openFolder(e.folder, fst);
-    if (!d)
+    if (dirFd < 0)
         return unreachable();
-    const int dirFd = ::dirfd(d.get());
     struct stat cs {};
     if (::fstatat(dirFd, e.copy.c_str(), &cs, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
@@ -625,12 +644,12 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
             unreachable();
         return;
     }
-    switch (handleCopy(dirFd, fst, e.folder, e.copy, maxBytes, only, opened)) {
+    switch (handleCopy(dirFd, fst, e.folder, e.copy, maxBytes, dataFd, only, opened)) {
     case CopyOutcome::NotOurs:
-        removeNote(notePath, e.file);
+        forget();
         break;
     case CopyOutcome::Untrusted:
-        untrusted();
+        untrusted(cs);
         break;
     case CopyOutcome::Kept:
     case CopyOutcome::Left:
@@ -639,54 +658,117 @@ void followNote(const CopyNote& e, const std::string& notePath, std::uintmax_t m
     }
 }
 
-// Follows the note of the file open as f (as a path) and named path, if
-// there is one (copyBeside: a copy of the file lies beside that name).
-void followNoteOf(const Opened& opened, std::uintmax_t maxBytes, bool copyBeside)
+// Follows the note of the file opened, if there is one, in the data folder
+// open as dataFd (copyBeside: a copy of the file lies beside that name).
+void followNoteOf(const Opened& opened, int dataFd, std::uintmax_t maxBytes, bool copyBeside, PassedCopies* passed)
 {
+    if (dataFd < 0)
+        return;
     const FdGuard f(::openat(opened.dirFd, opened.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
     if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
     const FileKey key = keyOf(st, birthOf(f.get()));
-    const std::string note = notePathOf(key);
-    if (note.empty())
-        return;
+    const std::string name = noteName(key);
     // The usual case costs one failed open: no note, nothing to do.
-    if (const auto e = readNote(note); e && e->key == key)
-        followNote(*e, note, maxBytes, &st, &opened, copyBeside);
+    if (const auto e = readNote(dataFd, name); e && e->key == key)
+        followNote(*e, dataFd, name, dataFd, maxBytes, &st, &opened, copyBeside, passed);
+}
+
+// A name for the copy of the file st that nobody can guess.
+std::string newCopyName(const struct stat& st, int& err)
+{
+    unsigned char random[16];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        err = errno ? errno : EIO;
+        return {};
+    }
+    return std::string(RecoveryPrefix) + std::to_string(static_cast<unsigned long long>(st.st_dev)) + "-" +
+           std::to_string(static_cast<unsigned long long>(st.st_ino)) + "-" +
+           hexOf(std::string_view(reinterpret_cast<const char*>(random), sizeof random));
 }
 
 }  // namespace
 
 bool isCopyName(const std::string& name) { return name.rfind(RecoveryPrefix, 0) == 0; }
 
-void sweepCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName)
+void sweepCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName,
+               int dataFd)
 {
-    handleCopy(dirFd, folder, folderPath, copyName, LargestRestorable, nullptr);
+    handleCopy(dirFd, folder, folderPath, copyName, LargestRestorable, dataFd, nullptr);
 }
 
-void sweepNote(const CopyNote& note, const std::string& notePath)
+void sweepNote(const CopyNote& note, int noteDirFd, const std::string& noteName, int dataFd)
 {
-    followNote(note, notePath, LargestRestorable, nullptr, nullptr);
+    followNote(note, noteDirFd, noteName, dataFd, LargestRestorable, nullptr, nullptr);
 }
 
-LeftoverNoticeCatch::LeftoverNoticeCatch() : m_outer(g_catch) { g_catch = this; }
-
-LeftoverNoticeCatch::~LeftoverNoticeCatch() { g_catch = m_outer; }
-
-void LeftoverNoticeCatch::add(const std::string& text, bool halfWritten)
+bool sweepUnnamedCopy(int dirFd, const struct stat& folder, const std::string& tempName, int dataFd)
 {
-    // A copy beside the file and the data folder's note of it lead to one
-    // copy, reached twice by one read: it is told of once.
-    if (std::find(m_texts.begin(), m_texts.end(), text) != m_texts.end())
-        return;
-    m_texts.push_back(text);
-    if (halfWritten)
-        m_halfWritten.push_back(text);
+    const UnnamedCopy unnamed = unnamedCopyAt(dirFd, tempName, nullptr);
+    if (unnamed.state != Unnamed::Dead)
+        return false;
+    // Its note, where it points at a copy this folder does not hold, goes
+    // with it: that copy was never named.
+    FdGuard f(::openat(dirFd, tempName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    std::string head(MaxHeaderBytes, '\0');
+    const ssize_t n = f.get() < 0 ? -1 : ::pread(f.get(), head.data(), head.size(), 0);
+    head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (const std::optional<Header> h = parseHeader(head)) {
+        const std::string name = noteName(keyOfHeader(*h));
+        struct stat noteFolder {};
+        struct stat named {};
+        if (const auto e = readNote(dataFd, name);
+            e && ::fstatat(dirFd, e->copy.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+            const FdGuard at = walkedFolder(e->folder, noteFolder);
+            if (at.get() >= 0 && noteFolder.st_dev == folder.st_dev && noteFolder.st_ino == folder.st_ino)
+                removeNote(dataFd, name, e->file);
+        }
+    }
+    removeIfSame(dirFd, tempName, unnamed.st);
+    return true;
+}
+
+void PassedCopies::add(int folderFd, const std::string& name, const struct stat& copy, int dataFd,
+                       const std::string& noteName, const struct stat& note)
+{
+    Passed p;
+    p.folder = FdGuard(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+    p.name = name;
+    p.copy = copy;
+    p.data = FdGuard(::fcntl(dataFd, F_DUPFD_CLOEXEC, 0));
+    p.noteName = noteName;
+    p.note = note;
+    if (p.folder.get() >= 0)
+        m_passed.push_back(std::move(p));
+}
+
+void PassedCopies::keepNoted(int dataFd, const std::string& noteName, const CopyNote& note)
+{
+    Kept k;
+    k.data = FdGuard(::fcntl(dataFd, F_DUPFD_CLOEXEC, 0));
+    k.noteName = noteName;
+    k.note = std::make_shared<const CopyNote>(note);
+    if (k.data.get() >= 0)
+        m_kept.push_back(std::move(k));
+}
+
+void PassedCopies::end()
+{
+    for (Passed& p : m_passed) {
+        if (removeIfSame(p.folder.get(), p.name, p.copy))
+            syncFolderFd(p.folder.get());
+        removeNote(p.data.get(), p.noteName, p.note);
+    }
+    m_passed.clear();
+    for (Kept& k : m_kept)
+        if (!readNote(k.data.get(), k.noteName))
+            (void)writeNoteAgain(k.data.get(), *k.note);
+    m_kept.clear();
 }
 
 void restoreInterruptedSaveAt(int dirFd, const std::string& folderPath, const std::string& name,
-                              const std::string& shownAs, std::uintmax_t maxBytes)
+                              const std::string& shownAs, std::uintmax_t maxBytes, PassedCopies* passed)
 {
     struct stat st {};
     if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
@@ -697,51 +779,59 @@ void restoreInterruptedSaveAt(int dirFd, const std::string& folderPath, const st
         return;
     const int namesFd = ::dirfd(d.get());
     const Opened opened{dirFd, name, shownAs};
+    // The notes of the copies, in the data folder opened once for this open.
+    const DataFolderLook data = savesDataFolder();
+    const int dataFd = data.opened.get();
     // The usual case costs one pass over the names: no copy, nothing to do.
     bool copyBeside = false;
     for (const std::string& n : namesIn(d.get())) {
         if (!isCopyName(n))
             continue;
-        const CopyOutcome outcome = handleCopy(namesFd, fst, folderPath, n, maxBytes, &st, &opened);
+        const CopyOutcome outcome = handleCopy(namesFd, fst, folderPath, n, maxBytes, dataFd, &st, &opened);
         if (outcome != CopyOutcome::NotOurs && outcome != CopyOutcome::Untrusted)
             copyBeside = true;
     }
-    followNoteOf(opened, maxBytes, copyBeside);
-}
-
-void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes)
-{
-    // The writer's own walk: the file is looked at, and its copy looked for,
-    // in the one folder it leads to. A path a save would refuse (another
-    // user's link on the way) is not followed here either.
-    WalkedPath w;
-    try {
-        w = walkPath(path);
-    } catch (const WalkRefused&) {
-        return;
-    }
-    restoreInterruptedSaveAt(w.folder.get(), w.folderPath, w.name, path, maxBytes);
+    followNoteOf(opened, dataFd, maxBytes, copyBeside, passed);
 }
 
 std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const std::string& name, int fileFd,
                                   const struct stat& st, std::string_view oldBytes, std::string_view newBytes)
 {
-    // The copy is named, and later removed, within this folder.
+    // The copy is named, and later removed, within this folder; its note
+    // written and removed within the data folder as this save opened it.
     FdGuard dir(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
     struct stat fst {};
     if (dir.get() < 0 || ::fstat(dir.get(), &fst) != 0)
         return systemReason(errno);
     SaveSystemCalls& calls = saveSystemCalls();
+    m_data = savesDataFolder();
+    const int dataFd = m_data.opened.get();
+    const FileKey key = keyOf(st, birthOf(fileFd));
+    const std::string noteOfKey = noteName(key);
+    int err = 0;
+    std::string candidate = newCopyName(st, err);
+    if (candidate.empty())
+        return systemReason(err);
+    // The data folder learns of the copy before its temporary is made: a save
+    // killed while it writes the copy leaves the temporary where the next
+    // start's sweep finds it through the note.
+    struct stat intent {};
+    const bool intended = writeIntentNote(m_data, key, folder, candidate, intent) == 0;
+    const auto dropIntent = [&] {
+        if (intended)
+            removeNote(dataFd, noteOfKey, intent);
+    };
     std::string tmp = saveTempName();
     const int fd = createUniqueAt(dir.get(), tmp);
-    if (fd < 0 && errno == EACCES)
-        return copyFolderNotWritable(folder);
-    if (fd < 0)
-        return systemReason(errno);
+    if (fd < 0) {
+        err = errno;
+        dropIntent();
+        return err == EACCES ? copyFolderNotWritable(folder) : systemReason(err);
+    }
     // Only the user may open it (whatever the umask left), and its save
     // holds its lock while it exists, through a second descriptor that stays
     // open after the first is closed and checked.
-    int err = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+    err = ::fchmod(fd, 0600) == 0 ? 0 : errno;
     lockCopy(fd);
     FdGuard held(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     if (err == 0 && held.get() < 0)
@@ -770,33 +860,33 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
     if (::close(fd) != 0 && err == 0)
         err = errno;
     // Only a whole copy gets its name, one nobody can guess or take first:
-    // a name already there is never replaced. The note comes before the
-    // name: a save killed between the two leaves a note whose copy is
+    // a name already there is never replaced. The whole note comes before
+    // the name: a save killed between the two leaves a note whose copy is
     // missing while the file is whole, which goes without a word, never a
     // copy without its note (told at every open once the file changes).
     // Where the note cannot be written and the file has a name in another
     // folder, a save killed half-way would show the file half-written
     // through that name without a word: the save is refused before a byte
     // changes.
-    const FileKey key = keyOf(st, birthOf(fileFd));
+    bool noted = true;       // the notes are written while they can be
+    bool wholeNote = false;  // the whole note is written (over the first)
     std::string copyName;
     for (int attempt = 0; err == 0 && copyName.empty(); ++attempt) {
-        unsigned char random[16];
-        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-            err = errno ? errno : EIO;
+        if (attempt > 0 && (candidate = newCopyName(st, err)).empty())
             break;
-        }
-        const std::string candidate = std::string(RecoveryPrefix) +
-                                      std::to_string(static_cast<unsigned long long>(st.st_dev)) + "-" +
-                                      std::to_string(static_cast<unsigned long long>(st.st_ino)) + "-" +
-                                      hexOf(std::string_view(reinterpret_cast<const char*>(random), sizeof random));
-        if (attempt == 0 || !m_notePath.empty()) {
-            const int noteErr = writeNote(key, folder, candidate, name, saved, m_notePath, m_note);
+        if (noted) {
+            const int noteErr = writeNote(m_data, key, folder, candidate, name, saved, m_note);
+            if (noteErr == 0)
+                wholeNote = true;
             if (noteErr != 0) {
-                m_notePath.clear();
+                noted = false;
+                if (wholeNote)
+                    removeNote(dataFd, noteOfKey, m_note);  // the note of a name taken meanwhile
+                wholeNote = false;
+                dropIntent();
                 if (!allNamesIn(dir.get(), fileFd)) {
                     calls.unlinkat(dir.get(), tmp.c_str(), 0);
-                    const std::string open = noteErr == EACCES ? dataFolderOpenReason() : std::string();
+                    const std::string open = noteErr == EACCES ? dataFolderOpenReason(m_data.trust) : std::string();
                     return std::string(NoNoteReason) + " " + (open.empty() ? systemReason(noteErr) : open);
                 }
             }
@@ -808,9 +898,10 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
     }
     calls.unlinkat(dir.get(), tmp.c_str(), 0);
     if (err != 0) {
-        if (!m_notePath.empty())
-            removeNote(m_notePath, m_note);
-        m_notePath.clear();
+        if (wholeNote)
+            removeNote(dataFd, noteOfKey, m_note);
+        else
+            dropIntent();
         return systemReason(err);
     }
     syncFolderFd(dir.get());
@@ -818,6 +909,8 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
     m_copyName = copyName;
     m_copy = copy;
     m_copyLock = std::move(held);
+    if (wholeNote)
+        m_noteName = noteOfKey;
     return {};
 }
 
@@ -831,9 +924,9 @@ void InPlaceRecovery::drop()
     syncFolderFd(m_folderFd.get());
     m_copyName.clear();
     m_copyLock = FdGuard();  // the copy is gone: its lock goes
-    if (!m_notePath.empty())
-        removeNote(m_notePath, m_note);
-    m_notePath.clear();
+    if (!m_noteName.empty())
+        removeNote(m_data.opened.get(), m_noteName, m_note);
+    m_noteName.clear();
 }
 
 }  // namespace sitrel::platform

@@ -42,16 +42,16 @@
 // copy's folder no longer leads to the file or cannot be reached, the file
 // cannot be written), a file opened while part of it holds new bytes is told
 // of: "Filen <name> kan vara ofullständigt sparad. ..."; so is one whose
-// copy was deleted, as its note tells (once: the note goes). The notices go
-// to the player through the hooks (platform/saves/SaveHooks.h), once per copy and
-// file in a run, before the reader reads a byte of the file; a caller that
-// asks with them catches them itself (LeftoverNoticeCatch). Names quoted
-// from folders, copies and notes are cleaned as text from outside.
+// copy was deleted, as its note tells (once: the note goes). The notices
+// and their texts are platform/saves/RecoveryNotices.h's; they come before
+// the reader reads a byte of the file.
 
+#include "platform/saves/DataFolder.h"
 #include "platform/saves/FileIo.h"
 #include "platform/saves/SaveFields.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -68,63 +68,74 @@ inline constexpr std::uintmax_t LargestRestorable = 64ull * 1024 * 1024;
 // Whether a name in a folder is a recovery copy's.
 bool isCopyName(const std::string& name);
 
-// Called before a file is read: when an in-place save of it died, its old
-// bytes go back first. A copy larger than maxBytes (the reader's own bound)
-// is not read. Never throws; a copy that cannot be written back stays, and
-// a file at path that holds part of its new bytes is told of.
-void restoreInterruptedSave(const std::string& path, std::uintmax_t maxBytes);
-
-// The same for the file `name` in the folder open as dirFd (which may be
-// open as a path only), named folderPath, the file named shownAs in what
-// the player is told: a save calls it once it holds the file's lock, so
-// that a copy whose save still runs is waited for, never told of. A copy in
-// another folder (the file has a name there too) is found through the note
-// of it in the data folder and written back through its own folder's name
-// of the file; where that name no longer leads to the file, or the copy's
-// folder cannot be reached, the player is told which copy holds the old
-// bytes.
-void restoreInterruptedSaveAt(int dirFd, const std::string& folderPath, const std::string& name,
-                              const std::string& shownAs, std::uintmax_t maxBytes);
-
-// What the sweep of a folder (platform/saves/LeftoverSweep.h) does with a copy it
-// finds there (the folder open as dirFd, described by folder), and with a
-// note it finds in the data folder: the copy written back into its file,
-// removed when the file is whole, or left. Never throw.
-void sweepCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName);
-void sweepNote(const CopyNote& note, const std::string& notePath);
-
-// While one lives, the notices raised on this thread come here instead of to
-// the player, each time (not once per run): a caller that reads a file
-// shows them itself before anything of the file ("Hämta system").
-class LeftoverNoticeCatch {
+// The copies of a file that are not used as they were found (others may
+// open them, they have a second name), met by a save of the file. Where the
+// player has been told of one before (its note says so), end() removes it
+// once the save is done, while its name still leads to the player's own file
+// looked at, with its note, while that still points at it. One the save
+// itself told of stays for the player to look at: where the save put a note
+// of its own in the place of its note (a save in place), end() writes its
+// note back, so that the next save ends it.
+class PassedCopies {
 public:
-    LeftoverNoticeCatch();
-    ~LeftoverNoticeCatch();
-    LeftoverNoticeCatch(const LeftoverNoticeCatch&) = delete;
-    LeftoverNoticeCatch& operator=(const LeftoverNoticeCatch&) = delete;
-
-    // The notices in the order they came.
-    const std::vector<std::string>& texts() const { return m_texts; }
-    // The notices that say the file read may be half-written.
-    const std::vector<std::string>& halfWritten() const { return m_halfWritten; }
-    // Called by the copies' code.
-    void add(const std::string& text, bool halfWritten);
+    void end();
+    // Called by the copies' code: the copy `name` in the folder open as
+    // folderFd, and its note `noteName` in the data folder open as dataFd.
+    void add(int folderFd, const std::string& name, const struct stat& copy, int dataFd, const std::string& noteName,
+             const struct stat& note);
+    void keepNoted(int dataFd, const std::string& noteName, const CopyNote& note);
 
 private:
-    LeftoverNoticeCatch* m_outer;
-    std::vector<std::string> m_texts;
-    std::vector<std::string> m_halfWritten;
+    struct Passed {
+        FdGuard folder;
+        std::string name;
+        struct stat copy {};
+        FdGuard data;
+        std::string noteName;
+        struct stat note {};
+    };
+    std::vector<Passed> m_passed;
+    struct Kept {
+        FdGuard data;
+        std::string noteName;
+        std::shared_ptr<const CopyNote> note;
+    };
+    std::vector<Kept> m_kept;
 };
 
-// The reason of an in-place save refused because its copy may not be made
-// in the file's folder (the file itself may be writable): the folder named,
-// and what the player can do.
-inline std::string copyFolderNotWritable(const std::string& folder)
-{
-    return "Du får inte skapa filer i mappen " + folder +
-           ", där filens återställningskopia läggs innan filen skrivs över. Spara i en annan mapp, eller skaffa rätt "
-           "att skriva i mappen.";
-}
+// Called before a file is read or saved, for the file `name` in the folder
+// open as dirFd (which may be open as a path only; a reader walks the path
+// as the save does, platform/saves/FileIo.h, walkPath, and reads the file
+// within that folder), named folderPath, the file named shownAs in what the
+// player is told: when an in-place save of it died, its old bytes go back
+// first. A copy larger than maxBytes (the reader's own bound) is not read.
+// Never throws; a copy that cannot be written back stays, and a file that
+// holds part of its new bytes is told of. A save calls it once it holds the
+// file's lock, so that a copy whose save still runs is waited for, never
+// told of; it passes `passed`, where the copies it will end go in place of
+// their notice (PassedCopies). A copy in another folder (the file has a name
+// there too) is found through the note of it in the data folder (opened
+// once for the call) and written back through its own folder's name of the
+// file; where that name no longer leads to the file, or the copy's folder
+// cannot be reached, the player is told which copy holds the old bytes.
+void restoreInterruptedSaveAt(int dirFd, const std::string& folderPath, const std::string& name,
+                              const std::string& shownAs, std::uintmax_t maxBytes, PassedCopies* passed = nullptr);
+
+// What the sweep of a folder (platform/saves/LeftoverSweep.h) does with a
+// copy it finds there (the folder open as dirFd, described by folder), and
+// with a note it finds (in the folder open as noteDirFd): the copy written
+// back into its file, removed when the file is whole, or left. dataFd is
+// the data folder as the sweep opened it (below 0: none), where the notes of
+// the copies lie. Never throw.
+void sweepCopy(int dirFd, const struct stat& folder, const std::string& folderPath, const std::string& copyName,
+               int dataFd);
+void sweepNote(const CopyNote& note, int noteDirFd, const std::string& noteName, int dataFd);
+// The sweep's look at a temporary of a writer that is gone (the folder open
+// as dirFd, described by folder): one that holds a whole copy its save
+// noted but never named (killed before the name, so not a byte of the file
+// changed) goes with its note, where that note points at no copy in this
+// folder; whether it was one.
+bool sweepUnnamedCopy(int dirFd, const struct stat& folder, const std::string& tempName, int dataFd);
 
 // The recovery copy of one in-place save.
 class InPlaceRecovery {
@@ -151,7 +162,8 @@ private:
     std::string m_copyName;
     struct stat m_copy {};
     FdGuard m_copyLock;      // holds the copy's lock while it exists
-    std::string m_notePath;  // where the data folder notes the copy, if it could
+    DataFolderLook m_data;   // the data folder as this save opened it
+    std::string m_noteName;  // the note of the copy there, if it could be written
     struct stat m_note {};
 };
 

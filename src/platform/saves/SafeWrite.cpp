@@ -1,5 +1,6 @@
 #include "platform/saves/SafeWrite.h"
 
+#include "platform/saves/DataFolder.h"
 #include "platform/saves/LeftoverSweep.h"
 #include "platform/saves/RecoveryCopy.h"
 #include "platform/saves/SaveLock.h"
@@ -20,25 +21,80 @@ namespace sitrel::platform {
 
 namespace {
 
-// Why a link found under the name after the walk looked at it stops the
-// save: another user's is told as such, the player's own as a change by
-// another save.
-std::string reasonOfLinkPutLater(int dir, const char* name)
-{
-    struct stat st {};
-    if (saveSystemCalls().fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
-        !isPlayersOrRoots(st))
-        return ForeignLinkReason;
-    return ChangedReason;
-}
-
 // The reason of a save that may not make a file in its folder (the file
 // itself may be writable): the folder is named, and what the player can do.
-std::string folderNotWritable(const std::string& folder)
+// The data folder is no folder the player chooses: there the player is told
+// to take it back (one made by a start as root, say).
+std::string folderNotWritable(int dir, const std::string& folder)
 {
+    struct stat st {};
+    struct stat data {};
+    const std::string dataFolder = absoluteDataFolder();
+    if (!dataFolder.empty() && ::fstat(dir, &st) == 0 && ::stat(dataFolder.c_str(), &data) == 0 &&
+        st.st_dev == data.st_dev && st.st_ino == data.st_ino)
+        return "Du får inte skapa filer i programmets datamapp " + folder +
+               ", där programmet sparar sina inställningar. Gör dig till mappens ägare och ge dig rätt att skriva i "
+               "den (det kan kräva administratörsrätt), så sparas de som vanligt igen.";
     return "Du får inte skapa filer i mappen " + folder +
            ", och filen sparas genom en ny fil där som sedan får filens namn. Spara i en annan mapp, eller skaffa "
            "rätt att skriva i mappen.";
+}
+
+// What bears the file's name in its folder now, opened as a path only
+// without following a link (none where nothing does), and what it is, as
+// it was opened (looked at through the seam). A link there was put under the
+// name after the walk looked at it (the walk follows links): it stops the
+// save, told by whose the very link opened is (another user's as such, the
+// player's own as a change by another save).
+struct Named {
+    FdGuard at;
+    struct stat st {};
+};
+Named lookAtName(const std::string& path, int dir, const char* name)
+{
+    SaveSystemCalls& calls = saveSystemCalls();
+    Named n;
+    n.at = FdGuard(calls.openat(dir, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (n.at.get() < 0) {
+        if (errno == ENOENT)
+            return n;
+        throw FileSaveError(path, systemReason(errno));
+    }
+    if (calls.fstatat(n.at.get(), "", &n.st, AT_EMPTY_PATH) != 0)
+        throw FileSaveError(path, systemReason(errno));
+    if (S_ISLNK(n.st.st_mode))
+        throw FileSaveError(path, isPlayersOrRoots(n.st) ? ChangedReason : ForeignLinkReason);
+    return n;
+}
+
+// The name in /proc of what the descriptor holds: opened, it leads to that
+// very file, whatever was done to its names meanwhile.
+std::string procName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// The file looked at, opened for writing (and for reading, where its
+// permissions let): through its name in /proc; where there is no /proc, by
+// its name again, without following a link, and only while that leads to
+// the file looked at.
+FdGuard openLookedAt(const std::string& path, const Named& looked, int dir, const char* name)
+{
+    SaveSystemCalls& calls = saveSystemCalls();
+    const std::string self = procName(looked.at.get());
+    const bool proc = ::access("/proc/self/fd", F_OK) == 0;
+    const auto open = [&](int flags) {
+        return FdGuard(proc ? calls.openat(AT_FDCWD, self.c_str(), flags)
+                            : calls.openat(dir, name, flags | O_NOFOLLOW));
+    };
+    FdGuard f = open(O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (f.get() < 0 && errno == EACCES)
+        f = open(O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (f.get() < 0)
+        throw FileSaveError(path, systemReason(errno));
+    struct stat st {};
+    if (::fstat(f.get(), &st) != 0)
+        throw FileSaveError(path, systemReason(errno));
+    if (st.st_dev != looked.st.st_dev || st.st_ino != looked.st.st_ino)
+        throw FileSaveError(path, ChangedReason);
+    return f;
 }
 
 // A file with more than one name: written in place (through f, which holds
@@ -121,20 +177,16 @@ struct LockedTarget {
 };
 LockedTarget lockedTarget(const std::string& path, const WalkedPath& w)
 {
-    SaveSystemCalls& calls = saveSystemCalls();
     const int dir = w.folder.get();
     const char* name = w.name.c_str();
     for (int attempt = 0;; ++attempt) {
         LockedTarget held;
-        held.file = FdGuard(calls.openat(dir, name, O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-        if (held.file.get() < 0 && errno == EACCES)
-            held.file = FdGuard(calls.openat(dir, name, O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-        if (held.file.get() < 0) {
-            if (errno == ENOENT)
-                return LockedTarget();
-            // A link put under the name since the walk looked at it.
-            throw FileSaveError(path, errno == ELOOP ? reasonOfLinkPutLater(dir, name) : systemReason(errno));
-        }
+        const Named looked = lookAtName(path, dir, name);
+        if (looked.at.get() < 0)
+            return LockedTarget();
+        if (!S_ISREG(looked.st.st_mode))
+            throw FileSaveError(path, S_ISDIR(looked.st.st_mode) ? FolderReason : NotAFileReason);
+        held.file = openLookedAt(path, looked, dir, name);
         held.lock = lockForSave(held.file.get(), SaveLockWaitMs);
         if (!held.lock)
             throw FileSaveError(path, SaveBusyReason);
@@ -165,18 +217,22 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
     // What saves that died here left goes first (a half-written file gets
     // its old bytes back before anything else reads or replaces it).
     clearInterruptedSavesAt(dir, w.folderPath);
-    struct stat st {};
-    bool exists = ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    // What bears the name is looked at once, and judged as it was opened: a
+    // link put there after the walk, or a file swapped for one after this
+    // look, is never followed.
+    const Named looked = lookAtName(path, dir, name);
+    struct stat st = looked.st;
+    bool exists = looked.at.get() >= 0;
     if (exists) {
-        if (S_ISLNK(st.st_mode))
-            throw FileSaveError(path, reasonOfLinkPutLater(dir, name));  // a link put under the name since the walk
         if (!S_ISREG(st.st_mode))
             throw FileSaveError(path, S_ISDIR(st.st_mode) ? FolderReason : NotAFileReason);
         // A file without any write permission is protected by whoever set it
         // so, and the superuser is held to that too.
         if ((st.st_mode & 0222) == 0)
             throw FileSaveError(path, systemReason(EACCES));
-        if (::faccessat(dir, name, W_OK, AT_EACCESS) != 0)
+        const bool proc = ::access("/proc/self/fd", F_OK) == 0;
+        if ((proc ? ::faccessat(AT_FDCWD, procName(looked.at.get()).c_str(), W_OK, AT_EACCESS)
+                  : ::faccessat(dir, name, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW)) != 0)
             throw FileSaveError(path, systemReason(errno));
     }
     // Held until the new bytes are in place: a second save of the file waits.
@@ -184,9 +240,12 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
     exists = held.file.get() >= 0;
     // A save of the file killed here or through its name in another folder:
     // its old bytes go back now that no other save of it runs (a copy whose
-    // save ran while this one waited is that save's, and gone with it).
+    // save ran while this one waited is that save's, and gone with it). A
+    // copy not used, of which the player has been told, goes once this save
+    // is done.
+    PassedCopies passed;
     if (exists)
-        restoreInterruptedSaveAt(dir, w.folderPath, w.name, w.target(), UINTMAX_MAX);
+        restoreInterruptedSaveAt(dir, w.folderPath, w.name, w.target(), UINTMAX_MAX, &passed);
     if (exists && ::fstat(held.file.get(), &st) != 0)
         throw FileSaveError(path, systemReason(errno));
     // A second name in a folder others may write may be another user's way
@@ -194,15 +253,22 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
     // any file): such a file is replaced by a new one under this name, never
     // written in place.
     struct stat folder {};
-    if (exists && st.st_nlink > 1 && calls.fstatat(dir, "", &folder, AT_EMPTY_PATH) == 0 && !othersMayWrite(folder)) {
+    const bool folderLooked = calls.fstatat(dir, "", &folder, AT_EMPTY_PATH) == 0;
+    if (exists && st.st_nlink > 1 && folderLooked && !othersMayWrite(dir, folder)) {
+        // Written in place, two saves that both go on beside a reader's lock
+        // would mix their bytes: one that cannot be sure that no other runs
+        // is refused.
+        if (!held.lock.sure())
+            throw FileSaveError(path, UnsureReason);
         writeInPlace(path, w, held.file, bytes);
+        passed.end();
         return;
     }
 
     std::string tmp = saveTempName();
     const int fd = createUniqueAt(dir, tmp);
     if (fd < 0)
-        throw FileSaveError(path, errno == EACCES ? folderNotWritable(w.folderPath) : systemReason(errno));
+        throw FileSaveError(path, errno == EACCES ? folderNotWritable(dir, w.folderPath) : systemReason(errno));
 
     auto fail = [&](int err) {
         ::close(fd);
@@ -236,9 +302,14 @@ void writeBytesSafely(const std::string& path, const std::string& bytes)
     if (calls.renameat(dir, tmp.c_str(), dir, name) != 0) {
         const int err = errno;
         calls.unlinkat(dir, tmp.c_str(), 0);
+        // In a folder that keeps others' names (its sticky bit, as /tmp), only
+        // a file's owner may replace it.
+        if (err == EPERM && exists && st.st_uid != ::geteuid() && folderLooked && (folder.st_mode & S_ISVTX) != 0)
+            throw FileSaveError(path, OthersFileReason);
         throw FileSaveError(path, systemReason(err));
     }
     syncFolderFd(dir);
+    passed.end();
 }
 
 }  // namespace

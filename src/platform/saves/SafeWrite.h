@@ -50,6 +50,12 @@ inline constexpr const char* SaveBusyReason = "Filen sparas just nu av ett annat
 // program saves it.
 inline constexpr const char* ChangedReason =
     "Filen ändrades medan den sparades, av ett annat program som sparar den. Försök igen om en stund.";
+// The reason of a save refused because the file belongs to another user and
+// lies in a folder that keeps others' names (its sticky bit, as /tmp): only
+// its owner may replace it.
+inline constexpr const char* OthersFileReason =
+    "Filen tillhör en annan användare och ligger i en delad mapp, där bara filens ägare får ersätta den. Spara "
+    "under ett annat namn.";
 // The reason of a save refused because its path goes through another
 // user's symbolic link: ForeignLinkReason (platform/saves/FileIo.h).
 // The reasons of a save refused because the name is taken by a folder, or by

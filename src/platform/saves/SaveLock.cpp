@@ -2,13 +2,17 @@
 
 #include "platform/saves/DataFolder.h"
 #include "platform/saves/SaveHooks.h"
-#include "platform/text/FilePath.h"
+#include "platform/saves/WriterIdentity.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <sys/random.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -85,14 +89,96 @@ bool heldHere(const struct stat& file)
     return false;
 }
 
-// The slot's path of the file, where the data folder takes slots.
-std::string slotPathOf(const struct stat& file)
+// The slot's name of the file in the data folder.
+std::string slotNameOf(const struct stat& file)
 {
-    const std::string data = savesDataFolder();
-    return data.empty()
-               ? std::string()
-               : data + "/" + std::string(SlotPrefix) + std::to_string(static_cast<unsigned long long>(file.st_dev)) +
-                     "-" + std::to_string(static_cast<unsigned long long>(file.st_ino));
+    return std::string(SlotPrefix) + std::to_string(static_cast<unsigned long long>(file.st_dev)) + "-" +
+           std::to_string(static_cast<unsigned long long>(file.st_ino));
+}
+
+// The data folder where it takes slots (the player's alone), open as a path
+// only; none otherwise.
+FdGuard slotFolder()
+{
+    DataFolderLook data = savesDataFolder();
+    return std::move(data.opened);
+}
+
+// ---- the mark of a save on the file itself ----
+
+// The marks are extended attributes in the user's space, named "user" and
+// a temporary's name (platform/saves/WriterIdentity.h).
+constexpr std::string_view MarkSpace = "user";
+constexpr std::size_t MarkLetters = 6;
+
+// Whether a name is a save's mark; the writer it names.
+std::optional<Writer> writerOfMark(std::string_view name)
+{
+    if (name.substr(0, MarkSpace.size()) != MarkSpace)
+        return std::nullopt;
+    return writerOfTemp(name.substr(MarkSpace.size()));
+}
+
+// Marks the file open as fd as being saved by this process: the mark's
+// name, or empty where the file takes no mark.
+std::string markFile(int fd)
+{
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = std::string(MarkSpace) + saveTempName();
+    unsigned char random[MarkLetters];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+        return {};
+    for (std::size_t i = 0; i < MarkLetters; ++i)
+        name[name.size() - MarkLetters + i] = Letters[random[i] % (sizeof Letters - 1)];
+    return saveSystemCalls().fsetxattr(fd, name.c_str(), "", 0, XATTR_CREATE) == 0 ? name : std::string();
+}
+
+// The names of the open file's extended attributes (none where they cannot
+// be listed).
+std::vector<std::string> attributesOf(int fd)
+{
+    std::vector<std::string> names;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size <= 0)
+            return names;
+        std::string list(static_cast<std::size_t>(size), '\0');
+        const ssize_t n = ::flistxattr(fd, list.data(), list.size());
+        if (n < 0 && errno == ERANGE)
+            continue;  // one more was set meanwhile
+        if (n < 0)
+            return names;
+        list.resize(static_cast<std::size_t>(n));
+        for (std::size_t at = 0; at < list.size();) {
+            const std::size_t end = std::min(list.find('\0', at), list.size());
+            names.emplace_back(list.substr(at, end - at));
+            at = end + 1;
+        }
+        return names;
+    }
+    return names;
+}
+
+// Whether the open file bears the mark of another save (not `own`) that may
+// still run. A mark whose writer is gone is removed: one of this machine and
+// namespace once its process is gone, another's once the file has not
+// changed for a day.
+bool markedByAnother(int fd, const std::string& own)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    bool marked = false;
+    for (const std::string& name : attributesOf(fd)) {
+        const std::optional<Writer> writer = writerOfMark(name);
+        if (!writer || name == own)
+            continue;
+        if (writerGone(*writer, st.st_ctime))
+            ::fremovexattr(fd, name.c_str());
+        else
+            marked = true;
+    }
+    return marked;
 }
 
 // Removes name in the folder open as dirFd while it still leads to `was`.
@@ -113,7 +199,10 @@ void removeSlotName(int dirFd, const std::string& name, const struct stat& was)
 }  // namespace
 
 SaveLock::SaveLock(SaveLock&& other) noexcept
-    : m_slot(std::move(other.m_slot)),
+    : m_marked(std::move(other.m_marked)),
+      m_mark(std::move(other.m_mark)),
+      m_unsure(other.m_unsure),
+      m_slot(std::move(other.m_slot)),
       m_slotFolder(std::move(other.m_slotFolder)),
       m_slotName(std::move(other.m_slotName)),
       m_slotFile(other.m_slotFile),
@@ -125,12 +214,16 @@ SaveLock::SaveLock(SaveLock&& other) noexcept
     other.m_taken = false;
     other.m_held = false;
     other.m_slotName.clear();
+    other.m_mark.clear();
 }
 
 SaveLock& SaveLock::operator=(SaveLock&& other) noexcept
 {
     if (this != &other) {
         release();
+        m_marked = std::move(other.m_marked);
+        m_mark = std::move(other.m_mark);
+        m_unsure = other.m_unsure;
         m_slot = std::move(other.m_slot);
         m_slotFolder = std::move(other.m_slotFolder);
         m_slotName = std::move(other.m_slotName);
@@ -142,12 +235,18 @@ SaveLock& SaveLock::operator=(SaveLock&& other) noexcept
         other.m_taken = false;
         other.m_held = false;
         other.m_slotName.clear();
+        other.m_mark.clear();
     }
     return *this;
 }
 
 void SaveLock::release()
 {
+    if (!m_mark.empty() && m_marked.get() >= 0)
+        ::fremovexattr(m_marked.get(), m_mark.c_str());
+    m_marked = FdGuard();
+    m_mark.clear();
+    m_unsure = false;
     if (m_slot.get() >= 0 && m_slotFolder.get() >= 0)
         removeSlotName(m_slotFolder.get(), m_slotName, m_slotFile);
     m_slot = FdGuard();
@@ -176,10 +275,10 @@ SaveLockNow SaveLock::takeNow(int fd)
     }
     // The slot, where the data folder takes one: not in a data folder
     // others may write, and a file there that is not the player's alone is
-    // no slot.
-    const std::string slot = slotPathOf(file);
-    const std::string slotName = slot.substr(slot.find_last_of('/') + 1);
-    FdGuard folder(slot.empty() ? -1 : ::open(folderOf(slot).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    // no slot. It is opened, and later removed, within the data folder as
+    // this lock opened it.
+    const std::string slotName = slotNameOf(file);
+    FdGuard folder = slotFolder();
     for (int attempt = 0; folder.get() >= 0 && attempt < 8; ++attempt) {
         FdGuard s(
             ::openat(folder.get(), slotName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
@@ -208,9 +307,34 @@ SaveLockNow SaveLock::takeNow(int fd)
     case FileLock::Writer:
         release();
         return SaveLockNow::Busy;
-    case FileLock::None:
     case FileLock::Taken:
-    case FileLock::ReadersOnly:
+        // A save kept from the file's lock by a reader's marks the file.
+        if (markedByAnother(fd, {})) {
+            release();
+            return SaveLockNow::Busy;
+        }
+        break;
+    case FileLock::ReadersOnly: {
+        // Only readers hold locks on it: the mark first, then the look for a
+        // writer's lock and for other marks, so that of two saves at once at
+        // least one sees the other.
+        m_mark = markFile(fd);
+        if (m_mark.empty()) {
+            m_unsure = true;
+            break;
+        }
+        m_marked = FdGuard(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+        struct flock fl {};
+        if (m_marked.get() < 0 || (lockCall(fd, F_OFD_GETLK, F_RDLCK, fl) == 0 && fl.l_type == F_WRLCK) ||
+            markedByAnother(fd, m_mark)) {
+            if (m_marked.get() < 0)
+                ::fremovexattr(fd, m_mark.c_str());
+            release();
+            return SaveLockNow::Busy;
+        }
+        break;
+    }
+    case FileLock::None:
         break;
     }
     m_taken = true;
@@ -226,8 +350,8 @@ bool saveRuns(int fd)
     struct stat file {};
     if (::fstat(fd, &file) != 0 || heldHere(file))
         return false;
-    if (const std::string slot = slotPathOf(file); !slot.empty()) {
-        FdGuard s(::open(slot.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (const FdGuard folder = slotFolder(); folder.get() >= 0) {
+        FdGuard s(::openat(folder.get(), slotNameOf(file).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
         struct stat st {};
         struct flock fl {};
         if (s.get() >= 0 && ::fstat(s.get(), &st) == 0 && isOwnOnlyFile(st) &&
@@ -235,7 +359,7 @@ bool saveRuns(int fd)
             return true;
     }
     struct flock fl {};
-    return lockCall(fd, F_OFD_GETLK, F_RDLCK, fl) == 0 && fl.l_type == F_WRLCK;
+    return (lockCall(fd, F_OFD_GETLK, F_RDLCK, fl) == 0 && fl.l_type == F_WRLCK) || markedByAnother(fd, {});
 }
 
 SaveLock lockForSave(int fd, int waitMs)

@@ -17,7 +17,17 @@
 //   file can hold a read lock on it and so keep a write lock out as long as
 //   they like: a read lock is a reader's, never a save's (a save's lock is a
 //   write lock), so a save does not wait for one and goes on without the
-//   file's lock.
+//   file's lock. It then marks the file itself as being saved, with an
+//   extended attribute of its own ("user.sitrel-save-<writer>-<six
+//   letters>", the writer named as in a temporary's name,
+//   platform/saves/WriterIdentity.h), which only those who may write the file
+//   can set, and looks for the marks of other saves and for a writer's lock
+//   only after setting its own: of two saves that meet so, at least one sees
+//   the other and waits, and a save that takes the file's lock waits for a
+//   marked save too. A mark whose writer is gone (one of another namespace or
+//   computer once the file has not changed for a day) is removed. Where the
+//   file takes no such mark, a save kept from the file's lock cannot be sure
+//   that no other save writes it at once (SaveLock::sure).
 // A save in place also holds a write lock on its recovery copy while the copy
 // exists (lockCopy), which only its owner can open: a copy whose lock is free
 // is no running save's, in whatever namespace it ran (platform/saves/RecoveryCopy.h).
@@ -62,9 +72,17 @@ public:
     SaveLockNow takeNow(int fd);
     // Whether the last try took it (Taken or None).
     explicit operator bool() const { return m_taken; }
+    // Whether no other save of this version can write the file while this
+    // lock is held: false where a reader's lock kept the file's lock out
+    // and the file takes no mark either. A save in place then refuses
+    // (UnsureReason), since two such saves could mix their bytes.
+    bool sure() const { return !m_unsure; }
     void release();
 
 private:
+    FdGuard m_marked;  // the file marked as being saved, and the mark's name
+    std::string m_mark;
+    bool m_unsure = false;
     FdGuard m_slot;
     FdGuard m_slotFolder;  // the data folder the slot was opened in (as a path)
     std::string m_slotName;
@@ -74,6 +92,13 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
 };
+
+// The reason of a save in place refused because a reader's lock keeps the
+// file's own lock out and the file takes no mark either: the save cannot be
+// sure that no other save writes the file at the same time.
+inline constexpr const char* UnsureReason =
+    "Ett annat program läser filen och håller den låst, och på den här filen kan programmet inte se om den samtidigt "
+    "sparas av ett annat program. Försök igen när det andra programmet har släppt filen.";
 
 // Whether another save of the open file runs now (its slot or the file's
 // write lock held, by another process or another save); never one that

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sitrel::platform {
 
@@ -279,6 +280,20 @@ bool isOlderTemp(std::string_view name)
     std::string_view s = rest;
     return takeNumber<long>(s) && takeChar(s, '-') && takeNumber<unsigned long long>(s) && takeChar(s, '-') &&
            s.size() == 6 && std::all_of(s.begin(), s.end(), isAlnum);
+}
+
+void removeDeadWritersTemporaries(int dirFd, const std::vector<std::string>& names)
+{
+    for (const std::string& n : names) {
+        struct stat st {};
+        if (const auto writer = writerOfTemp(n)) {
+            if (isOwnPlainFile(dirFd, n.c_str(), st) && writerGone(*writer, st.st_mtime))
+                removeIfSame(dirFd, n, st);
+        } else if (isOlderTemp(n)) {
+            if (isOwnPlainFile(dirFd, n.c_str(), st) && writerGone(Writer{}, st.st_mtime))
+                removeIfSame(dirFd, n, st);
+        }
+    }
 }
 
 }  // namespace sitrel::platform

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sitrel::platform {
 
@@ -98,5 +99,11 @@ std::optional<Writer> writerOfTemp(std::string_view name);
 // A temporary of an older version: ".sitrel-save-XXXXXX" or
 // ".sitrel-save-<pid>-<start>-XXXXXX", which name no machine.
 bool isOlderTemp(std::string_view name);
+
+// Removes, among the names of the folder open as dirFd (which may be open as
+// a path only), the temporaries of the player's own whose writer is gone (as
+// writerGone tells), each only while its name still leads to what was
+// looked at; another user's, and those of a writer that may still run, stay.
+void removeDeadWritersTemporaries(int dirFd, const std::vector<std::string>& names);
 
 }  // namespace sitrel::platform

@@ -2,6 +2,8 @@
 // the kinds of file refused, whole or one line at a time.
 #include "platform/saves/BoundedRead.h"
 #include "platform/saves/FileIo.h"
+#include "support/InterruptedSave.h"
+#include "support/SaveSeams.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -200,4 +203,75 @@ TEST(BoundedRead, TheLineReaderRefusesAFileLargerThanItsLimitAndAFolder)
     EXPECT_NO_THROW(TextLineReader(path, 101));
     EXPECT_THROW(TextLineReader(sitrel::test::testTempDir(), 100), FileReadError);
     std::filesystem::remove(path);
+}
+
+TEST(BoundedRead, AReaderWalksThePathAsASaveDoesAndRefusesAnotherUsersLink)
+{
+    // Another user links a name in a folder of his, inside a shared one, to
+    // the player's file, left half-written by a save in place that was
+    // killed. Opened through his link, the file is refused with the link's
+    // reason, as a save through it is: nothing of it is read. Through its
+    // own name it gets its old bytes back and the player is told. The
+    // player's own link is followed, and the file undone through it. The
+    // other user is shown through the seam, and is real where this process
+    // may give a link and a folder away.
+    using sitrel::test::lines;
+    const uid_t other = sitrel::test::otherUser();
+    const std::string old = lines('o', 4000);
+    const struct {
+        const char* what;
+        uid_t owner;
+        bool real;
+        bool refused;
+    } cases[] = {
+        {"another user's link", other, false, true},
+        {"another user's link, for real", other, true, true},
+        {"the player's own link", ::geteuid(), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tag = std::to_string(&c - cases);
+        const sitrel::test::HardLinked h = sitrel::test::hardLinked("reader-link-" + tag, old);
+        sitrel::test::killInPlaceSave(h, old, lines('n', 12000));
+        const std::string half = sitrel::test::fileBytes(h.second);
+        const std::string shared = freshFolder("reader-link-shared-" + tag);
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        const std::string drop = shared + "/drop";
+        ASSERT_EQ(::mkdir(drop.c_str(), 0755), 0);
+        const std::string link = drop + "/x.V5";
+        ASSERT_EQ(::symlink(h.second.c_str(), link.c_str()), 0);
+        if (c.real && !(sitrel::test::giveTo(drop, c.owner) && sitrel::test::giveTo(link, c.owner))) {
+            std::cout << "The row with a real second user is left out: it " << sitrel::test::NeedsRoot << "\n";
+            continue;
+        }
+        // What opening a name says and reads, in a run of its own.
+        const auto open = [&](const std::string& path) {
+            return sitrel::test::inChild([&]() -> std::string {
+                if (!c.real) {
+                    sitrel::test::g_owners = {{sitrel::test::realPathOf(drop), c.owner},
+                                              {sitrel::test::realPathOf(drop) + "/x.V5", c.owner}};
+                    saveSystemCalls().fstatat = &sitrel::test::shownOwners;
+                }
+                sitrel::test::Notices notices;
+                std::string out;
+                try {
+                    out = readFileBytes(path, 1u << 22) == old ? "old;" : "not old;";
+                } catch (const FileReadError& e) {
+                    out = e.text() + ";";
+                }
+                for (const std::string& t : notices.texts())
+                    out += t + ";";
+                return out;
+            });
+        };
+        if (c.refused) {
+            EXPECT_EQ(open(link), "Filen " + link + " kunde inte läsas. " + std::string(ForeignLinkReason) + ";");
+            EXPECT_TRUE(sitrel::test::fileBytes(h.second) == half);
+            EXPECT_EQ(open(h.second), "old;" + sitrel::test::restoredNotice(h.second) + ";");
+        } else {
+            EXPECT_EQ(open(link), "old;" + sitrel::test::restoredNotice(link) + ";");
+        }
+        EXPECT_TRUE(sitrel::test::fileBytes(h.second) == old);
+        ::chmod(shared.c_str(), 0755);
+    }
 }

@@ -9,6 +9,7 @@
 #include "platform/saves/FileIo.h"
 #include "platform/saves/LeftoverSweep.h"
 #include "platform/saves/RecoveryCopy.h"
+#include "platform/saves/RecoveryNotices.h"
 #include "platform/saves/SafeWrite.h"
 #include "platform/saves/SaveFields.h"
 #include "platform/text/SystemReason.h"
@@ -150,10 +151,11 @@ TEST(CopyNotes, AnInPlaceSaveNotesItsCopyBeforeTheCopyIsNamedAndRemovesTheNoteLa
     // "file" is the note) once the copy's bytes are synced and before the
     // copy gets its name: a save killed between the two leaves no copy
     // without its note. (The copy's sync and the note's are one step here:
-    // both temporaries.)
-    EXPECT_EQ(g_steps,
-              (Steps{"fsync temp", "rename temp file", "fsync folder", "link temp copy", "unlink temp", "fsync folder",
-                     "write file", "fsync file", "unlink copy", "fsync folder", "unlink file", "fsync folder"}));
+    // both temporaries.) Before the copy's temporary is made, a first note
+    // (not synced: only a kill need be survived) leads to where it will lie.
+    EXPECT_EQ(g_steps, (Steps{"rename temp file", "fsync temp", "rename temp file", "fsync folder", "link temp copy",
+                              "unlink temp", "fsync folder", "write file", "fsync file", "unlink copy", "fsync folder",
+                              "unlink file", "fsync folder"}));
 }
 
 TEST(CopyNotes, ANoteWithASecondNameIsNotFollowed)
@@ -419,7 +421,7 @@ TEST(CopyNotes, AFileFoundWholeIsNotCalledHalfWrittenWhereItsCopyCannotBeLookedA
     }
 }
 
-TEST(CopyNotes, ACopyNotTrustedIsToldWithWhyAndHowToEndItAndItsNoteStaysUntilTheFileIsWholeOrSavedAgain)
+TEST(CopyNotes, ACopyNotTrustedIsToldWithWhyAndHowToEndItAndEndsOnceThePlayerToldHasSavedTheFile)
 {
     // A killed save's copy made 0666 afterwards (a "chmod -R a+rw" to share
     // the folder) or given a second name (a hard-link backup, "cp -al"): it
@@ -428,8 +430,10 @@ TEST(CopyNotes, ACopyNotTrustedIsToldWithWhyAndHowToEndItAndItsNoteStaysUntilThe
     // file, through either name, and the start-up sweep of the data folder
     // say so (why the copy lying there is not used, and that saving the file
     // again ends it: not that it cannot be reached), and the note stays; it
-    // goes once the file is found whole, or when the player saves the file
-    // again.
+    // goes once the file is found whole. A save of the file after the player
+    // was told ends the note and the copy (twice the file's size, hidden):
+    // its own name of it goes, a backup's stays. A save before the player
+    // was told tells first, and the next save ends them.
     const std::string old = lines('o', 4000);
     const struct {
         const char* what;
@@ -441,16 +445,20 @@ TEST(CopyNotes, ACopyNotTrustedIsToldWithWhyAndHowToEndItAndItsNoteStaysUntilThe
              ASSERT_EQ(std::system(("cp -al '" + folder + "' '" + folder + "-backup'").c_str()), 0);
          }},
     };
+    enum End { SavedOnceTold, SavedFirst, MadeWhole };
     for (const auto& w : ways) {
-        for (const char* end : {"saved again", "made whole"}) {
-            SCOPED_TRACE(std::string(w.what) + ", then " + end);
+        for (const End end : {SavedOnceTold, SavedFirst, MadeWhole}) {
+            SCOPED_TRACE(std::string(w.what) + (end == SavedOnceTold ? ", then saved once told"
+                                                : end == SavedFirst  ? ", then saved before it was opened"
+                                                                     : ", then made whole"));
             const MadeDataFolder made;
-            const HardLinked h =
-                killedThroughFirstFolder(std::string("distrusted-") + std::to_string(&w - ways) + "-" + end[0], old);
+            const HardLinked h = killedThroughFirstFolder(
+                std::string("distrusted-") + std::to_string(&w - ways) + "-" + std::to_string(end), old);
             const std::string half = fileBytes(h.second);
             const std::string copyName = copiesOf(h.folder).at(0);
-            const std::string copyBytes = fileBytes(h.folder + "/" + copyName);
-            w.distrust(h.folder, h.folder + "/" + copyName);
+            const std::string copy = h.folder + "/" + copyName;
+            const std::string copyBytes = fileBytes(copy);
+            w.distrust(h.folder, copy);
             const auto outOfReach = [&](const std::string& file) {
                 return std::vector<std::string>{
                     "Filen " + file +
@@ -459,17 +467,35 @@ TEST(CopyNotes, ACopyNotTrustedIsToldWithWhyAndHowToEndItAndItsNoteStaysUntilThe
                     ", men kopian används inte, eftersom den inte längre är din ensam: andra kan öppna den, eller "
                     "den har fått ett namn till. Se över filen och spara den igen, så nämns kopian inte mer."};
             };
+            const auto saving = [&](const std::string& text) {
+                return noticesInChild([&] { writeTextLines(h.second, {text}); }, false);
+            };
+            if (end == SavedFirst) {
+                // The save is the first to meet it: it tells, and the copy
+                // stays for the player to look at.
+                EXPECT_EQ(saving("forst"), outOfReach(h.second));
+                EXPECT_EQ(fileBytes(h.first), "forst\r\n");
+                EXPECT_TRUE(fileBytes(copy) == copyBytes);
+                EXPECT_EQ(saving("bra"), std::vector<std::string>{});
+                EXPECT_EQ(fileBytes(h.first), "bra\r\n");
+                EXPECT_NE(::access(copy.c_str(), F_OK), 0) << "the copy stayed once the player was told and saved";
+                EXPECT_TRUE(entriesIn(made.path).empty());
+                continue;
+            }
             EXPECT_EQ(noticesOfOpening(h.second, false), outOfReach(h.second));
             EXPECT_EQ(noticesOfOpening(h.first, false), outOfReach(h.first));
             EXPECT_EQ(noticesInChild([&made] { clearInterruptedSaves(made.path); }, false), outOfReach(h.first));
             EXPECT_EQ(noticesOfOpening(h.second, false), outOfReach(h.second));
             EXPECT_TRUE(fileBytes(h.second) == half);
-            EXPECT_TRUE(fileBytes(h.folder + "/" + copyName) == copyBytes);
+            EXPECT_TRUE(fileBytes(copy) == copyBytes);
             EXPECT_EQ(entriesIn(made.path).size(), 1u);
-            if (end[0] == 's') {
-                Notices notices;
-                writeTextLines(h.second, {"bra"});
+            if (end == SavedOnceTold) {
+                EXPECT_EQ(saving("bra"), std::vector<std::string>{});
                 EXPECT_EQ(fileBytes(h.first), "bra\r\n");
+                EXPECT_NE(::access(copy.c_str(), F_OK), 0) << "the copy stayed once the player was told and saved";
+                if (&w != ways) {
+                    EXPECT_TRUE(fileBytes(h.folder + "-backup/" + copyName) == copyBytes) << "the backup lost its copy";
+                }
             } else {
                 // Another program puts the old bytes back in place.
                 std::ofstream(h.second, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc) << old;
@@ -499,4 +525,59 @@ TEST(CopyNotes, ANoteOfThePreviousFormStillLeadsToItsCopy)
     EXPECT_TRUE(fileBytes(h.second) == old);
     EXPECT_TRUE(copiesOf(h.folder).empty());
     EXPECT_TRUE(entriesIn(made.path).empty());
+}
+
+namespace {
+
+// Once a reader has read a note, the data folder is moved away and another
+// made in its place, holding a note of the same name (as a link on the data
+// folder's path pointed elsewhere would show one).
+std::string g_dataToMove;
+std::string g_movedData;
+bool g_dataMoved = false;
+ssize_t readThenMoveDataFolder(int fd, void* data, std::size_t size, off_t at)
+{
+    const ssize_t n = ::pread(fd, data, size, at);
+    const std::string path = pathOfFd(fd);
+    if (!g_dataMoved && path.find("/.sitrel-copy-") != std::string::npos) {
+        g_dataMoved = true;
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        ::rename(g_dataToMove.c_str(), g_movedData.c_str());
+        ::mkdir(g_dataToMove.c_str(), 0700);
+        writePrivate(g_dataToMove + "/" + name, fileBytes(g_movedData + "/" + name));
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST(CopyNotes, ANoteIsReadAndRemovedWithinTheDataFolderAsTheReaderOpenedItOnce)
+{
+    // The note of a file whose copy is gone while the file holds its new
+    // bytes whole goes without a word when the file is opened. Between the
+    // reading of the note and its removal another data folder takes the
+    // data folder's path: the note read is the one removed, and the other
+    // folder's note of the same name stays.
+    const MadeDataFolder made;
+    const std::string a = freshFolder("note-once-a");
+    const std::string b = freshFolder("note-once-b");
+    const std::string neu = lines('n', 20);
+    writeBytes(a + "/big.V5", neu);
+    ASSERT_EQ(::link((a + "/big.V5").c_str(), (b + "/hard.V5").c_str()), 0);
+    plantNote(a, "big.V5", std::string(RecoveryPrefix) + "1-2-" + std::string(32, 'b'), lines('o', 10), neu);
+    const std::vector<std::string> notes = entriesIn(made.path);
+    ASSERT_EQ(notes.size(), 1u);
+    g_dataToMove = made.path;
+    g_movedData = made.path + "-moved";
+    g_dataMoved = false;
+    const std::vector<std::string> told = noticesInChild(
+        [] {
+            saveSystemCalls().pread = &readThenMoveDataFolder;
+            readTextLines(std::string(testTempDir()) + "/note-once-b/hard.V5", {4096});
+        },
+        false);
+    EXPECT_EQ(told, std::vector<std::string>{});
+    EXPECT_EQ(entriesIn(g_movedData), std::vector<std::string>{}) << "the note read stayed";
+    EXPECT_EQ(entriesIn(made.path), notes) << "the other folder's note went";
+    std::system(("rm -rf '" + g_movedData + "'").c_str());
 }

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,18 +117,17 @@ ssize_t writeLookingAtTheDataFolder(int fd, const void* data, std::size_t size)
 
 namespace {
 
-// The group a test stands in for a folder's: the player's own with no other
-// member, or one that holds another user.
+// The group a test stands in as the player's own with no other member (where
+// g_groupAlone holds): the one of the id g_aloneGroup, which the test shows
+// as a folder's group through the seam where it differs from the folder's
+// own; every other group holds another user.
 bool g_groupAlone = true;
-bool groupAlone(gid_t) { return g_groupAlone; }
+gid_t g_aloneGroup = 0;
+bool groupAlone(gid_t group) { return g_groupAlone && group == g_aloneGroup; }
+// A group id that is neither the player's user id nor another user's.
+constexpr gid_t ShownGroup = 4321;
 
-std::string realPathOf(const std::string& path)
-{
-    char* real = ::realpath(path.c_str(), nullptr);
-    const std::string out = real ? real : path;
-    std::free(real);
-    return out;
-}
+using sitrel::test::realPathOf;
 
 // What the saves make of the data folder in a run of its own: "used", or
 // the notice the player is told (once, however often it is asked).
@@ -135,11 +135,11 @@ std::string dataFolderInChild()
 {
     return sitrel::test::inChild([]() -> std::string {
         sitrel::test::Notices notices;
-        const std::string first = savesDataFolder();
-        const std::string second = savesDataFolder();
+        const bool first = savesDataFolder().opened.get() >= 0;
+        const bool second = savesDataFolder().opened.get() >= 0;
         if (first != second)
             return "asked twice, answered twice";
-        std::string out = first.empty() ? "" : "used";
+        std::string out = first ? "used" : "";
         for (const std::string& t : notices.texts())
             out += t;
         return out;
@@ -148,6 +148,17 @@ std::string dataFolderInChild()
 
 const std::string NotUsed =
     "så programmet lägger inga anteckningar om återställningskopior och inga spärrar för sparande där.";
+
+// What the player is told of a data folder of root's.
+std::string rootsNotice(const std::string& data)
+{
+    return "Programmets datamapp " + data +
+           " tillhör root (superanvändaren), troligen för att programmet någon gång har startats med sudo, och du kan "
+           "inte skriva där, " +
+           NotUsed +
+           " Gör dig till mappens ägare med administratörsrätt (till exempel med sudo chown), eller ta bort den med "
+           "administratörsrätt så att programmet gör en ny, så används den som vanligt igen.";
+}
 
 }  // namespace
 
@@ -165,6 +176,8 @@ TEST(DataFolder, AFolderIsUsedOnlyWhereNoOneButThePlayerMayWriteIt)
     const std::string otherOwner = "Programmets datamapp " + made.path + " tillhör en annan användare, " + NotUsed +
                                    " Gör dig till mappens ägare, eller ta bort den så att programmet gör en ny, så "
                                    "används den som vanligt igen.";
+    // Root's is the player's own only where the player is root.
+    const std::string roots = me == 0 ? "used" : rootsNotice(made.path);
     const struct {
         mode_t mode;
         bool groupAlone;
@@ -175,7 +188,7 @@ TEST(DataFolder, AFolderIsUsedOnlyWhereNoOneButThePlayerMayWriteIt)
         {0711, false, me, "used"},      {0770, true, me, "used"},        {02775, true, me, "used"},
         {0770, false, me, othersWrite}, {02775, false, me, othersWrite}, {0720, false, me, othersWrite},
         {0702, true, me, othersWrite},  {0707, true, me, othersWrite},   {0777, true, me, othersWrite},
-        {01777, true, me, othersWrite}, {0700, true, 0, "used"},         {0700, true, other, otherOwner},
+        {01777, true, me, othersWrite}, {0700, true, 0, roots},          {0700, true, other, otherOwner},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + (c.groupAlone ? " own group" : " shared group") + " owner " +
@@ -183,11 +196,15 @@ TEST(DataFolder, AFolderIsUsedOnlyWhereNoOneButThePlayerMayWriteIt)
         ASSERT_EQ(chmod(made.path.c_str(), c.mode), 0);
         const SaveSystemCalls saved = saveSystemCalls();
         sitrel::test::g_owners = {{realPathOf(made.path), c.owner}};
+        // Its group's id is not its owner's: the group rule asks the group.
+        sitrel::test::g_groups = {{realPathOf(made.path), ShownGroup}};
         saveSystemCalls().fstatat = &sitrel::test::shownOwners;
         g_groupAlone = c.groupAlone;
+        g_aloneGroup = ShownGroup;
         groupAloneForTests = &groupAlone;
         EXPECT_EQ(dataFolderInChild(), c.expected);
         groupAloneForTests = nullptr;
+        sitrel::test::g_groups.clear();
         saveSystemCalls() = saved;
     }
     // Another user's for real, where this process may give it away: as
@@ -355,6 +372,171 @@ TEST(DataFolder, ADataFolderNotThePlayersAloneIsToldOnceWithItsReasonAndKeepsNoN
         EXPECT_TRUE(sitrel::test::entriesIn(made.path).empty());
         EXPECT_TRUE(sitrel::test::slotsIn(made.path).empty());
     }
+}
+
+TEST(DataFolder, AnAccessListEntryThatLetsAnotherUserWriteCountsAsOthersMayWrite)
+{
+    // With an access control list the mode's group bits show its mask, and
+    // the group (the player's own here) lets no one else in: each entry
+    // counts by whose it is and what the mask leaves of it. Another user's
+    // entry could remove the recovery copy of a save killed half-way.
+    const uid_t me = ::geteuid();
+    const uid_t other = sitrel::test::otherUser();
+    const sitrel::test::MadeDataFolder made;
+    struct stat st {};
+    ASSERT_EQ(stat(made.path.c_str(), &st), 0);
+    const std::string othersWrite = "Andra användare får skriva i programmets datamapp " + made.path + ", " + NotUsed +
+                                    " Ta bort de andras skrivrätt till mappen, så används den som vanligt igen.";
+    const std::string u = std::to_string(other);
+    const std::string g = std::to_string(ShownGroup + 1);
+    const struct {
+        const char* what;
+        std::string entries;
+        std::string expected;
+    } cases[] = {
+        {"another user may write", "u:" + u + ":rwx", othersWrite},
+        {"a group of others may write", "g:" + g + ":rwx", othersWrite},
+        {"another user may write, the mask lets no one", "u:" + u + ":rwx,m::r-x", "used"},
+        {"another user may read", "u:" + u + ":r-x", "used"},
+        {"the player's own group may write", "g:" + std::to_string(st.st_gid) + ":rwx", "used"},
+        {"the player may write", "u:" + std::to_string(me) + ":rwx", "used"},
+        {"root may write", "u:0:rwx", "used"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        (void)std::system(("setfacl -b '" + made.path + "' 2>/dev/null").c_str());  // the last row's entries go
+        ASSERT_EQ(chmod(made.path.c_str(), 0700), 0);
+        if (!sitrel::test::setAccessList(made.path, c.entries))
+            GTEST_SKIP() << sitrel::test::NoAccessLists;
+        g_groupAlone = true;
+        g_aloneGroup = st.st_gid;
+        groupAloneForTests = &groupAlone;
+        EXPECT_EQ(dataFolderInChild(), c.expected);
+        groupAloneForTests = nullptr;
+    }
+}
+
+TEST(DataFolder, TheDataFolderIsJudgedOnThePathItsWalkTakes)
+{
+    // Sitrel/V5 where V5 is a link: another user's (in a Sitrel he may
+    // write) could be pointed at any folder of the player's and back again;
+    // the player's own inside a Sitrel others may write could be replaced.
+    // The folder the link leads to, the player's alone, is not what is
+    // judged: the path is walked as a save walks a file's, and every folder
+    // it looks a name up in is judged. Another user's link is shown through
+    // the seam, and is real where this process may give it away.
+    const uid_t other = sitrel::test::otherUser();
+    const std::string root = sitrel::test::freshFolder("walked-data");
+    const std::string target = root + "/theirs-alone";
+    ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+    const std::string sitrel = root + "/Sitrel";
+    const std::string data = sitrel + "/V5";
+    ASSERT_EQ(mkdir(sitrel.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(target.c_str(), data.c_str()), 0);
+    const std::string savedLocal = std::getenv("LOCALAPPDATA");
+    setenv("LOCALAPPDATA", root.c_str(), 1);
+    ASSERT_EQ(absoluteDataFolder(), data);
+    const std::string throughLink =
+        "Sökvägen till programmets datamapp " + data +
+        " går genom en symbolisk länk som en annan användare äger och kan peka om, " + NotUsed +
+        " Låt datamappens sökväg gå genom mappar och länkar som är dina, så används den som vanligt igen.";
+    const std::string openAbove = "Andra användare får skriva i mappen " + realPathOf(sitrel) +
+                                  " ovanför programmets datamapp " + data + " och kan flytta bort datamappen, " +
+                                  NotUsed + " Ta bort de andras skrivrätt till " + realPathOf(sitrel) +
+                                  ", så används datamappen som vanligt igen.";
+    const struct {
+        const char* what;
+        mode_t sitrelMode;
+        bool othersLink;
+        bool real;  // the link given to another user for real, no seam
+        std::string expected;
+    } cases[] = {
+        {"another user's link as V5 in a Sitrel others may write", 0777, true, false, throughLink},
+        {"another user's link as V5 in the player's Sitrel", 0700, true, false, throughLink},
+        {"another user's link as V5, for real", 0777, true, true, throughLink},
+        {"the player's own link as V5 in a Sitrel others may write", 0777, false, false, openAbove},
+        {"the player's own link as V5 in the player's Sitrel", 0700, false, false, "used"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.real && !sitrel::test::giveTo(data, other)) {
+            std::cout << "The row with a real second user is left out: it " << sitrel::test::NeedsRoot << "\n";
+            continue;
+        }
+        ASSERT_EQ(chmod(sitrel.c_str(), c.sitrelMode), 0);
+        const SaveSystemCalls saved = saveSystemCalls();
+        sitrel::test::g_owners.clear();
+        if (c.othersLink && !c.real)
+            sitrel::test::g_owners[realPathOf(sitrel) + "/V5"] = other;
+        saveSystemCalls().fstatat = &sitrel::test::shownOwners;
+        g_groupAlone = false;
+        groupAloneForTests = &groupAlone;
+        EXPECT_EQ(dataFolderInChild(), c.expected);
+        groupAloneForTests = nullptr;
+        saveSystemCalls() = saved;
+        if (c.real) {
+            ASSERT_EQ(lchown(data.c_str(), ::geteuid(), ::getegid()), 0);
+        }
+    }
+    chmod(sitrel.c_str(), 0700);
+    setenv("LOCALAPPDATA", savedLocal.c_str(), 1);
+}
+
+TEST(DataFolder, ADataFolderOfRootsIsToldOnceWithItsReasonAndWhatToDo)
+{
+    // Made by a start as root (sudo) with the player's own home: the player
+    // can neither write the folder nor mend it. The player is a second real
+    // user here, and the folder is root's for real; where this process is
+    // not the superuser, root is shown as the owner through the seam.
+    const std::string root = sitrel::test::freshFolder("roots-data");
+    const std::string data = root + "/Sitrel/V5";
+    ASSERT_EQ(mkdir((root + "/Sitrel").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(data.c_str(), 0755), 0);
+    const std::string notice = rootsNotice(data);
+    const std::string startWindow =
+        "Filen " + data + "/Startruta.txt kunde inte sparas. Du får inte skapa filer i programmets datamapp " + data +
+        ", där programmet sparar sina inställningar. Gör dig till mappens ägare och ge dig rätt att skriva i den (det "
+        "kan kräva administratörsrätt), så sparas de som vanligt igen.";
+    // What the player's program makes of it: the notice, and the refusal of
+    // a settings file saved there.
+    const auto look = [&data] {
+        sitrel::test::Notices notices;
+        std::string out = savesDataFolder().opened.get() >= 0 ? "used\n" : "";
+        try {
+            writeTextLines(data + "/Startruta.txt", {"Visa ruta."});
+        } catch (const FileSaveError& e) {
+            out += e.text() + "\n";
+        }
+        savesDataFolder();
+        for (const std::string& t : notices.texts())
+            out += t + "\n";
+        return out;
+    };
+    std::string told;
+    if (::geteuid() == 0) {
+        const uid_t player = sitrel::test::otherUser();
+        // The test's own folder is the superuser's: the player passes through.
+        ASSERT_EQ(chmod(sitrel::test::testTempDir().c_str(), 0711), 0);
+        ASSERT_EQ(chown(root.c_str(), player, player), 0);
+        ASSERT_EQ(chown((root + "/Sitrel").c_str(), player, player), 0);
+        told = sitrel::test::asUser(player, [&] {
+            setenv("LOCALAPPDATA", root.c_str(), 1);
+            setenv("HOME", root.c_str(), 1);
+            return look();
+        });
+        chmod(sitrel::test::testTempDir().c_str(), 0700);
+    } else {
+        // Root's folder stood in; the player may not write it.
+        ASSERT_EQ(chmod(data.c_str(), 0555), 0);
+        told = sitrel::test::inChild([&] {
+            setenv("LOCALAPPDATA", root.c_str(), 1);
+            sitrel::test::g_owners = {{realPathOf(data), 0}};
+            saveSystemCalls().fstatat = &sitrel::test::shownOwners;
+            return look();
+        });
+        chmod(data.c_str(), 0755);
+    }
+    EXPECT_EQ(told, startWindow + "\n" + notice + "\n");
 }
 
 TEST(DataFolder, EnsureFolderFailsWhereAFileStandsInTheWay)

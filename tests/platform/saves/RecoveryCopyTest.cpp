@@ -7,6 +7,7 @@
 #include "platform/saves/FileIo.h"
 #include "platform/saves/LeftoverSweep.h"
 #include "platform/saves/RecoveryCopy.h"
+#include "platform/saves/RecoveryNotices.h"
 #include "platform/saves/SafeWrite.h"
 #include "platform/saves/SaveFields.h"
 #include "platform/saves/SaveHooks.h"
@@ -1176,13 +1177,38 @@ int linkThenDie(int fromDir, const char* from, int toDir, const char* to)
         ::_exit(9);
     return r;
 }
+// The whole note of a copy (not the first one, which names where the copy
+// will lie before it is made).
+bool isWholeNote(int dirFd, const char* name)
+{
+    const std::string n = std::string(name).substr(std::string(name).find_last_of('/') + 1);
+    return startsWith(n, ".sitrel-copy-") && startsWith(fileBytes(pathAt(dirFd, name)), "SITREL-COPY 2 ");
+}
 int renameThenDie(int fromDir, const char* from, int toDir, const char* to)
 {
     const int r = ::renameat(fromDir, from, toDir, to);
-    const std::string name = std::string(to).substr(std::string(to).find_last_of('/') + 1);
-    if (startsWith(name, ".sitrel-copy-"))
+    if (isWholeNote(toDir, to))
         ::_exit(9);
     return r;
+}
+
+// A file a/m.V5 holding old with a second name b/m.V5, and a save in place of
+// it through a/ in a process of its own, killed through the seam as `kill`
+// sets it up: the process's exit status (9 where it was killed).
+int killedSaveOfFileInTwoFolders(const std::string& a, const std::string& b, const std::string& old,
+                                 void (*kill)(SaveSystemCalls&))
+{
+    writeBytes(a + "/m.V5", old);
+    if (::link((a + "/m.V5").c_str(), (b + "/m.V5").c_str()) != 0)
+        return -2;
+    return exitOf(startHere([&] {
+        kill(saveSystemCalls());
+        try {
+            writeTextFile(a + "/m.V5", lines('n', 900));
+        } catch (...) {
+        }
+        return 3;  // the save ended: it was never killed
+    }));
 }
 
 }  // namespace
@@ -1204,21 +1230,11 @@ TEST(RecoveryCopy, ASaveKilledAroundNamingItsCopyLeavesNoCopyToldForGood)
         const std::string tag = std::to_string(&c - cases);
         const std::string a = freshFolder("kill-naming-a-" + tag);
         const std::string b = freshFolder("kill-naming-b-" + tag);
-        writeBytes(a + "/m.V5", old);
-        ASSERT_EQ(::link((a + "/m.V5").c_str(), (b + "/m.V5").c_str()), 0);
-        const bool afterName = c.afterName;
-        const pid_t killed = startHere([&] {
-            if (afterName)
-                saveSystemCalls().linkat = &linkThenDie;
-            else
-                saveSystemCalls().renameat = &renameThenDie;
-            try {
-                writeTextFile(a + "/m.V5", lines('n', 900));
-            } catch (...) {
-            }
-            return 3;  // the save ended: it was never killed
-        });
-        ASSERT_EQ(exitOf(killed), 9);
+        ASSERT_EQ(killedSaveOfFileInTwoFolders(
+                      a, b, old,
+                      c.afterName ? +[](SaveSystemCalls& calls) { calls.linkat = &linkThenDie; }
+                                  : +[](SaveSystemCalls& calls) { calls.renameat = &renameThenDie; }),
+                  9);
         ASSERT_EQ(fileBytes(b + "/m.V5"), old);
         const std::vector<std::string> saving = noticesInChild(
             [&] {
@@ -1232,10 +1248,144 @@ TEST(RecoveryCopy, ASaveKilledAroundNamingItsCopyLeavesNoCopyToldForGood)
         // The save that was seen to start did not happen: told once, where
         // its copy was there to say so.
         EXPECT_EQ(saving,
-                  afterName ? std::vector<std::string>{restoredNotice(b + "/m.V5")} : std::vector<std::string>{});
+                  c.afterName ? std::vector<std::string>{restoredNotice(b + "/m.V5")} : std::vector<std::string>{});
         EXPECT_TRUE(noticesOfOpening(a + "/m.V5", false).empty());
         EXPECT_TRUE(noticesOfOpening(b + "/m.V5", false).empty());
         EXPECT_TRUE(copiesOf(a).empty());
         EXPECT_TRUE(entriesIn(made.path).empty());
     }
+}
+
+namespace {
+
+// A save killed through the seam before its copy gets its name: while it
+// writes the copy (at the copy's sync), or once its whole note is written.
+int syncCopyThenDie(int fd)
+{
+    if (kindOf(pathOfFd(fd)) == "temp" && startsWith(fileBytes(pathOfFd(fd)), "SITREL-RESTORE "))
+        ::_exit(9);
+    return ::fsync(fd);
+}
+
+}  // namespace
+
+TEST(RecoveryCopy, ASaveKilledBeforeItsCopyIsNamedLeavesNothingToTellNorToKeep)
+{
+    // A save in place of a file with names in two folders, killed before its
+    // copy got its name: while it wrote the copy, or once the copy was whole
+    // and noted. Not a byte of the file changed. Then another program changes
+    // the file in place, or replaces it by a rename, or nothing happens: the
+    // next open through the file's other name, or the next start's sweep,
+    // tells nothing, and neither the note nor the copy's temporary (twice
+    // the file's size) stays.
+    const MadeDataFolder made;
+    const std::string old = lines('o', 400);
+    enum Then { Nothing, ChangedInPlace, ReplacedByRename };
+    for (const bool noted : {false, true}) {
+        for (const Then then : {Nothing, ChangedInPlace, ReplacedByRename}) {
+            for (const bool sweep : {false, true}) {
+                const std::string what = std::string(noted ? "killed once noted" : "killed while writing its copy") +
+                                         (then == Nothing          ? ", left alone"
+                                          : then == ChangedInPlace ? ", changed in place"
+                                                                   : ", replaced by a rename") +
+                                         (sweep ? ", the next start" : ", the next open");
+                SCOPED_TRACE(what);
+                const std::string tag = std::to_string(noted) + std::to_string(then) + std::to_string(sweep);
+                const std::string a = freshFolder("unnamed-a-" + tag);
+                const std::string b = freshFolder("unnamed-b-" + tag);
+                ASSERT_EQ(killedSaveOfFileInTwoFolders(
+                              a, b, old,
+                              noted ? +[](SaveSystemCalls& calls) { calls.renameat = &renameThenDie; }
+                                    : +[](SaveSystemCalls& calls) { calls.fsync = &syncCopyThenDie; }),
+                          9);
+                ASSERT_EQ(fileBytes(b + "/m.V5"), old);
+                ASSERT_EQ(tempsOf(a).size(), 1u) << "the save left no temporary to clear";
+                std::string now = old;
+                if (then == ChangedInPlace) {
+                    now = "annat\r\n";
+                    std::ofstream(b + "/m.V5", std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc)
+                        << now;
+                } else if (then == ReplacedByRename) {
+                    writeBytes(a + "/ny.tmp", "ersatt\r\n");
+                    ASSERT_EQ(::rename((a + "/ny.tmp").c_str(), (a + "/m.V5").c_str()), 0);
+                }
+                const std::vector<std::string> told =
+                    sweep ? noticesInChild([&made] { clearInterruptedSaves(made.path); }, false)
+                          : noticesOfOpening(b + "/m.V5", false);
+                EXPECT_EQ(told, std::vector<std::string>{});
+                EXPECT_EQ(fileBytes(b + "/m.V5"), now);
+                EXPECT_EQ(tempsOf(a), std::vector<std::string>{});
+                EXPECT_TRUE(copiesOf(a).empty());
+                EXPECT_EQ(entriesIn(made.path), std::vector<std::string>{});
+                EXPECT_TRUE(noticesOfOpening(b + "/m.V5", false).empty());
+            }
+        }
+    }
+}
+
+namespace {
+
+// The save's link of its copy: first the test hears that the save is about
+// to name it (its note written), then the save waits for the test's word.
+int linkOnceLetGo(int fromDir, const char* from, int toDir, const char* to)
+{
+    if (startsWith(to, std::string(RecoveryPrefix))) {
+        char c = 'r';
+        (void)::write(g_readyFd, &c, 1);
+        (void)::read(g_goFd, &c, 1);
+    }
+    return ::linkat(fromDir, from, toDir, to, 0);
+}
+
+}  // namespace
+
+TEST(RecoveryCopy, ASavePausedBetweenNotingItsCopyAndNamingItKeepsItsNoteThroughOpensAndSweeps)
+{
+    // While a save in place is held between writing the note of its copy and
+    // naming the copy, the file holds its old bytes whole: an open of it
+    // through its other name and the start-up sweep tell nothing and leave
+    // the note, which is that running save's. Let go, the save ends whole,
+    // and neither its note nor its copy stays.
+    const MadeDataFolder made;
+    const std::string old = lines('o', 400);
+    const std::string neu = lines('n', 900);
+    const std::string a = freshFolder("paused-naming-a");
+    const std::string b = freshFolder("paused-naming-b");
+    writeBytes(a + "/m.V5", old);
+    ASSERT_EQ(::link((a + "/m.V5").c_str(), (b + "/m.V5").c_str()), 0);
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t saving = ::fork();
+    if (saving == 0) {
+        ::close(ready[0]);
+        ::close(go[1]);
+        g_readyFd = ready[1];
+        g_goFd = go[0];
+        saveSystemCalls().linkat = &linkOnceLetGo;
+        try {
+            writeTextFile(a + "/m.V5", neu);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char c = 0;
+    ASSERT_TRUE(waitReadable(ready[0]) && ::read(ready[0], &c, 1) == 1) << "the save never came to name its copy";
+    ASSERT_EQ(entriesIn(made.path).size(), 1u) << "the save named no note before its copy";
+    EXPECT_EQ(noticesOfOpening(b + "/m.V5", false), std::vector<std::string>{});
+    EXPECT_EQ(noticesInChild([&made] { clearInterruptedSaves(made.path); }, false), std::vector<std::string>{});
+    EXPECT_EQ(fileBytes(b + "/m.V5"), old);
+    EXPECT_EQ(entriesIn(made.path).size(), 1u) << "the running save's note went";
+    (void)::write(go[1], "g", 1);
+    ::close(go[1]);
+    ::close(ready[0]);
+    EXPECT_EQ(exitOf(saving), 0);
+    EXPECT_EQ(fileBytes(b + "/m.V5"), neu);
+    EXPECT_TRUE(copiesOf(a).empty());
+    EXPECT_TRUE(tempsOf(a).empty());
+    EXPECT_EQ(entriesIn(made.path), std::vector<std::string>{});
 }

@@ -5,6 +5,7 @@
 #include "platform/saves/BoundedRead.h"
 #include "platform/saves/FileIo.h"
 #include "platform/saves/RecoveryCopy.h"
+#include "platform/saves/RecoveryNotices.h"
 #include "platform/saves/SafeWrite.h"
 #include "platform/text/SystemReason.h"
 #include "support/ChildProcess.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
+#include <iostream>
 #include <map>
 #include <sched.h>
 #include <string>
@@ -374,13 +376,7 @@ namespace {
 using sitrel::test::g_owners;
 using sitrel::test::shownOwners;
 
-std::string realPathOf(const std::string& path)
-{
-    char* real = ::realpath(path.c_str(), nullptr);
-    const std::string out = real ? real : path;
-    std::free(real);
-    return out;
-}
+using sitrel::test::realPathOf;
 
 }  // namespace
 
@@ -552,25 +548,33 @@ TEST(SafeWrite, AFileWithASecondNameInAFolderOthersMayWriteIsReplacedNotWrittenI
     // another user can give a file of the player's a name in a folder he may
     // write: a save through that name makes a new file there and leaves the
     // player's file elsewhere as it was. In a folder of the player's alone
-    // (or whose group is the player's own) the file is written in place.
+    // (or whose group is the player's own) the file is written in place. An
+    // entry of the folder's access control list counts as the mode's bits do.
     const MadeDataFolder made;  // the file has a name in another folder: its copy is noted
     const uid_t me = ::geteuid();
     const uid_t other = me == 12345 ? 12346 : 12345;
+    const std::string otherUser = std::to_string(other);
     const struct {
         const char* what;
         mode_t mode;
         uid_t owner;
         bool ownGroup;  // the folder's group has no member but the player
         bool inPlace;
+        std::string acl;  // entries of its access control list
     } cases[] = {
-        {"a folder anyone may write", 0777, me, true, false},
-        {"a shared sticky folder", 01777, me, true, false},
-        {"another user's folder", 0755, other, true, false},
-        {"a folder a group with another member may write", 0775, me, false, false},
-        {"a folder the player's own group may write", 0775, me, true, true},
-        {"a folder of the player's alone", 0755, me, true, true},
-        {"root's folder", 0755, 0, true, true},
+        {"a folder anyone may write", 0777, me, true, false, ""},
+        {"a shared sticky folder", 01777, me, true, false, ""},
+        {"another user's folder", 0755, other, true, false, ""},
+        {"a folder a group with another member may write", 0775, me, false, false, ""},
+        {"a folder the player's own group may write", 0775, me, true, true, ""},
+        {"a folder of the player's alone", 0755, me, true, true, ""},
+        {"root's folder", 0755, 0, true, true, ""},
+        {"a folder of the player's another user may write by its list", 0700, me, true, false,
+         "u:" + otherUser + ":rwx"},
+        {"a folder of the player's another user may only read by its list", 0700, me, true, true,
+         "u:" + otherUser + ":r-x"},
     };
+    bool listsKept = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string tag = std::to_string(&c - cases);
@@ -579,6 +583,10 @@ TEST(SafeWrite, AFileWithASecondNameInAFolderOthersMayWriteIsReplacedNotWrittenI
         writeBytes(home + "/viktig.V5", "privat\r\n");
         ASSERT_EQ(::link((home + "/viktig.V5").c_str(), (drop + "/viktig.V5").c_str()), 0);
         ASSERT_EQ(::chmod(drop.c_str(), c.mode), 0);
+        if (!c.acl.empty() && !sitrel::test::setAccessList(drop, c.acl)) {
+            listsKept = false;
+            continue;
+        }
         SaveFault restore;
         g_owners = {{realPathOf(drop), c.owner}};
         saveSystemCalls().fstatat = &shownOwners;
@@ -592,6 +600,8 @@ TEST(SafeWrite, AFileWithASecondNameInAFolderOthersMayWriteIsReplacedNotWrittenI
         EXPECT_EQ(entriesOf(drop), std::vector<std::string>{"viktig.V5"});
         ::chmod(drop.c_str(), 0755);
     }
+    if (!listsKept)
+        GTEST_SKIP() << "the rows with an access control list: " << sitrel::test::NoAccessLists;
 }
 
 namespace {
@@ -1035,10 +1045,44 @@ TEST(SafeWrite, AnInPlaceSaveRefusedAtItsReservationRemovesItsCopyAndNoteAndGive
 
 namespace {
 
+// When another user's link takes the file's name: once the save has looked
+// at the name a number of times (g_swapAtLook: the walk's look is the first),
+// or only while the save opens the name for the g_swapAtOpen-th time (the
+// walk's open is the first), the name given back right after.
+int g_swapAtLook = 0;
+int g_swapAtOpen = 0;
+int g_looks = 0;
+int g_opens = 0;
+
+bool isTheFilesName(int dirFd, const char* name)
+{
+    const std::string looked = sitrel::test::lookedAt(dirFd, name);
+    return looked.size() >= g_swapAfter.size() &&
+           looked.compare(looked.size() - g_swapAfter.size(), g_swapAfter.size(), g_swapAfter) == 0;
+}
+
+void exchange() { ::renameat2(AT_FDCWD, g_swapFirst.c_str(), AT_FDCWD, g_swapSecond.c_str(), RENAME_EXCHANGE); }
+
 int lookSwapAndShowOwners(int dirFd, const char* name, struct stat* st, int flags)
 {
     const int r = sitrel::test::shownOwners(dirFd, name, st, flags);
-    swapOnceAfter(dirFd, name);
+    if (!g_swapFirst.empty() && g_swapAtLook > 0 && isTheFilesName(dirFd, name) && ++g_looks == g_swapAtLook) {
+        exchange();
+        g_swapFirst.clear();
+    }
+    return r;
+}
+
+int openWhileSwapped(int dirFd, const char* name, int flags)
+{
+    if (g_swapFirst.empty() || g_swapAtOpen == 0 || !isTheFilesName(dirFd, name) || ++g_opens != g_swapAtOpen)
+        return ::openat(dirFd, name, flags);
+    exchange();
+    const int r = ::openat(dirFd, name, flags);
+    const int err = errno;
+    exchange();
+    g_swapFirst.clear();
+    errno = err;
     return r;
 }
 
@@ -1046,19 +1090,34 @@ int lookSwapAndShowOwners(int dirFd, const char* name, struct stat* st, int flag
 
 TEST(SafeWrite, ALinkPutUnderTheNameAfterTheWalkIsToldByWhoseItIs)
 {
-    // Once the save has looked at the file's name, a link takes it. Another
-    // user's is told as the link it is (trying again would not help); the
-    // player's own as a change by another save. Nothing is written through
-    // it either way.
+    // A link takes the file's name after the save's walk looked at it: right
+    // after that look; after the save's own look at what bears the name,
+    // before it asks whether it may write it (a dangling link there); or only
+    // while the save opens the name, the file back at once. Another user's
+    // is told as the link it is (trying again would not help), the player's
+    // own as a change by another save. Nothing is written through it. The
+    // other user is shown through the seam, and is real where this process
+    // may give a link away.
     const uid_t me = ::geteuid();
-    const uid_t other = me == 12345 ? 12346 : 12345;
+    const uid_t other = sitrel::test::otherUser();
+    enum When { AfterTheWalk, BeforeTheAccessCheck, OnlyAtTheOpen };
     const struct {
         const char* what;
         uid_t linkOwner;
+        When when;
+        bool dangling;
+        bool real;
         const char* reason;
     } cases[] = {
-        {"another user's link", other, ForeignLinkReason},
-        {"the player's own link", me, ChangedReason},
+        {"another user's link, after the walk", other, AfterTheWalk, false, false, ForeignLinkReason},
+        {"the player's own link, after the walk", me, AfterTheWalk, false, false, ChangedReason},
+        {"another user's dangling link, before the access check", other, BeforeTheAccessCheck, true, false,
+         ForeignLinkReason},
+        {"another user's dangling link, before the access check, for real", other, BeforeTheAccessCheck, true, true,
+         ForeignLinkReason},
+        {"another user's link only at the open", other, OnlyAtTheOpen, false, false, ForeignLinkReason},
+        {"another user's link only at the open, for real", other, OnlyAtTheOpen, false, true, ForeignLinkReason},
+        {"the player's own link only at the open", me, OnlyAtTheOpen, false, false, ChangedReason},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1067,25 +1126,40 @@ TEST(SafeWrite, ALinkPutUnderTheNameAfterTheWalkIsToldByWhoseItIs)
         writeBytes(home + "/viktig.V5", "privat\r\n");
         const std::string folder = freshFolder("later-link-" + tag);
         writeBytes(folder + "/x.V5", "gammal\r\n");
-        ASSERT_EQ(::symlink((home + "/viktig.V5").c_str(), (folder + "/planted").c_str()), 0);
+        const std::string pointsTo = home + (c.dangling ? "/planted.V5" : "/viktig.V5");
+        ASSERT_EQ(::symlink(pointsTo.c_str(), (folder + "/planted").c_str()), 0);
+        if (c.real && !sitrel::test::giveTo(folder + "/planted", c.linkOwner)) {
+            std::cout << "The row with a real second user is left out: it " << sitrel::test::NeedsRoot << "\n";
+            continue;
+        }
         g_swapAfter = "/x.V5";
         g_swapFirst = folder + "/x.V5";
         g_swapSecond = folder + "/planted";
-        g_owners = {{realPathOf(folder) + "/x.V5", c.linkOwner}};
+        g_swapAtLook = c.when == AfterTheWalk ? 1 : c.when == BeforeTheAccessCheck ? 2 : 0;
+        g_swapAtOpen = c.when == OnlyAtTheOpen ? 2 : 0;
+        g_looks = 0;
+        g_opens = 0;
+        g_owners.clear();
+        if (!c.real) {
+            // Under either name: a look at the link once it is named back.
+            g_owners[realPathOf(folder) + "/x.V5"] = c.linkOwner;
+            g_owners[realPathOf(folder) + "/planted"] = c.linkOwner;
+        }
         std::string message;
         {
             SaveFault restore;
             saveSystemCalls().fstatat = &lookSwapAndShowOwners;
+            saveSystemCalls().openat = &openWhileSwapped;
             try {
                 writeTextLines(folder + "/x.V5", {"ny"});
             } catch (const FileSaveError& e) {
                 message = e.text();
             }
         }
-        EXPECT_TRUE(g_swapFirst.empty()) << "the save never looked at the file's name";
+        EXPECT_TRUE(g_swapFirst.empty()) << "the save never reached the step the link waits for";
         EXPECT_EQ(message, "Filen " + folder + "/x.V5 kunde inte sparas. " + c.reason);
         EXPECT_EQ(fileBytes(home + "/viktig.V5"), "privat\r\n");
-        EXPECT_EQ(fileBytes(folder + "/planted"), "gammal\r\n");
+        EXPECT_NE(::access((home + "/planted.V5").c_str(), F_OK), 0) << "a file was made through the link";
     }
 }
 
@@ -1118,4 +1192,38 @@ TEST(SafeWrite, AWritableFileInAFolderThePlayerMayNotWriteNamesTheFolder)
                            "eller skaffa rätt att skriva i mappen.");
     EXPECT_EQ(fileBytes(path), "gammal\r\n");
     EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"inst.V5"});
+}
+
+TEST(SafeWrite, AnotherUsersFileInASharedFolderIsRefusedWithWhoseItIsAndWhatToDo)
+{
+    // Another user's file that anyone may write, in a folder that keeps
+    // others' names (its sticky bit, as /tmp): the save's new file may not
+    // take its name. The player reads why and what to do, not only that the
+    // step was not allowed, and the file is as it was. The player and the
+    // file's owner are two real users: only the superuser may start them.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << sitrel::test::NeedsRoot;
+    const std::string shared = freshFolder("shared-sticky");
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string file = shared + "/hans.V5";
+    writeBytes(file, "hans\r\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    const uid_t player = sitrel::test::otherUser();
+    ASSERT_TRUE(sitrel::test::giveTo(file, sitrel::test::thirdUser()));
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(sitrel::test::testTempDir().c_str(), 0711), 0);
+    const std::string report = sitrel::test::asUser(player, [&]() -> std::string {
+        setenv("LOCALAPPDATA", shared.c_str(), 1);
+        try {
+            writeTextLines(file, {"min"});
+            return "sparad";
+        } catch (const FileSaveError& e) {
+            return e.text();
+        }
+    });
+    ::chmod(sitrel::test::testTempDir().c_str(), 0700);
+    EXPECT_EQ(report, "Filen " + file + " kunde inte sparas. " + OthersFileReason);
+    EXPECT_EQ(fileBytes(file), "hans\r\n");
+    EXPECT_EQ(entriesOf(shared), std::vector<std::string>{"hans.V5"});
+    ::chmod(shared.c_str(), 0755);
 }

@@ -416,6 +416,79 @@ bool waitForFirstDone()
     return false;
 }
 
+// A second save of a file, in a process of its own (with the data folder
+// `data`, where one is given), whose wait for the first save is told as
+// above. What it says comes back: "sparad" or its refusal, then each notice,
+// a line each.
+struct SecondSave {
+    pid_t pid = -1;
+    int waiting = -1;
+    int firstDone = -1;
+    int out = -1;
+
+    void start(const std::string& path, const std::string& text, const std::string& data = {})
+    {
+        int w[2];
+        int d[2];
+        int o[2];
+        if (::pipe(w) != 0 || ::pipe(d) != 0 || ::pipe(o) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(w[0]);
+            ::close(d[1]);
+            ::close(o[0]);
+            if (!data.empty())
+                setenv("LOCALAPPDATA", data.c_str(), 1);
+            g_waitingFd = w[1];
+            g_firstDoneFd = d[0];
+            Notices notices;
+            saveHooks().waitBegins = &tellWaiting;
+            saveHooks().waitStep = &waitForFirstDone;
+            std::string report;
+            try {
+                writeTextFile(path, text);
+                report = "sparad\n";
+            } catch (const FileSaveError& e) {
+                report = e.text() + "\n";
+            }
+            for (const std::string& t : notices.texts())
+                report += t + "\n";
+            (void)::write(o[1], report.data(), report.size());
+            ::_exit(0);
+        }
+        ::close(w[1]);
+        ::close(d[0]);
+        ::close(o[1]);
+        waiting = w[0];
+        firstDone = d[1];
+        out = o[0];
+    }
+    // Whether it began to wait (false once it ended without).
+    bool waited() const
+    {
+        char c = 0;
+        return waitReadable(waiting) && ::read(waiting, &c, 1) == 1;
+    }
+    // Tells it that the first save is over (where it waits for that) and
+    // hands back what it said.
+    std::string finish(bool waits)
+    {
+        if (waits)
+            (void)::write(firstDone, "d", 1);  // a save that went on has ended and reads nothing more
+        ::close(firstDone);
+        std::string report;
+        char buffer[512];
+        ssize_t n;
+        while ((n = ::read(out, buffer, sizeof buffer)) > 0)
+            report.append(buffer, static_cast<std::size_t>(n));
+        ::close(out);
+        ::close(waiting);
+        EXPECT_EQ(exitOf(pid), 0);
+        return report;
+    }
+};
+
 }  // namespace
 
 TEST(SaveLock, ASaveThatWaitsForAnotherSaveOfTheFileNeitherTellsOfItsCopyNorUndoesIt)
@@ -432,55 +505,91 @@ TEST(SaveLock, ASaveThatWaitsForAnotherSaveOfTheFileNeitherTellsOfItsCopyNorUndo
     ASSERT_TRUE(paused.start(h.first, lines('n', 8000), [](auto work) { return startHere(work); }))
         << "the first save did not reach the middle of its write";
     ASSERT_EQ(copiesOf(h.folder).size(), 1u);
-    int waiting[2];
-    int firstDone[2];
-    int out[2];
-    ASSERT_EQ(::pipe(waiting), 0);
-    ASSERT_EQ(::pipe(firstDone), 0);
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t second = ::fork();
-    if (second == 0) {
-        ::close(waiting[0]);
-        ::close(firstDone[1]);
-        ::close(out[0]);
-        g_waitingFd = waiting[1];
-        g_firstDoneFd = firstDone[0];
-        Notices notices;
-        saveHooks().waitBegins = &tellWaiting;
-        saveHooks().waitStep = &waitForFirstDone;
-        std::string report;
-        try {
-            writeTextFile(h.second, "andra\r\n");
-            report = "sparad\n";
-        } catch (const FileSaveError& e) {
-            report = e.text() + "\n";
-        }
-        for (const std::string& t : notices.texts())
-            report += t + "\n";
-        (void)::write(out[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(waiting[1]);
-    ::close(firstDone[0]);
-    ::close(out[1]);
-    char c = 0;
-    const bool waited = waitReadable(waiting[0]) && ::read(waiting[0], &c, 1) == 1;
+    SecondSave second;
+    second.start(h.second, "andra\r\n");
+    const bool waited = second.waited();
     EXPECT_TRUE(waited) << "the second save never waited for the first";
     EXPECT_EQ(paused.finish(), 0);
-    (void)::write(firstDone[1], "d", 1);
-    ::close(firstDone[1]);
-    std::string report;
-    char buffer[512];
-    ssize_t n;
-    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
-        report.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    ::close(waiting[0]);
-    EXPECT_EQ(exitOf(second), 0);
-    EXPECT_EQ(report, "sparad\n");
+    EXPECT_EQ(second.finish(waited), "sparad\n");
     EXPECT_EQ(fileBytes(h.first), "andra\r\n");
     EXPECT_TRUE(copiesOf(h.folder).empty());
     EXPECT_TRUE(entriesIn(made.path).empty());
+}
+
+TEST(SaveLock, TwoSavesFromTwoDataFoldersBesideAReadersLockNeverMixTheFile)
+{
+    // Another program holds a read lock on a file with two names, which
+    // keeps the file's own lock out, and two copies of the program with data
+    // folders of their own share no slot. A save of one copy is held
+    // half-way in its write; a save of the other through the file's other
+    // name waits for it (each marks the file before it looks for another),
+    // and then saves whole: the file never holds part of each.
+    const std::string old = lines('o', 4000);
+    const std::string firstText = lines('a', 8000);
+    const std::string secondText = lines('b', 6000);
+    const HardLinked h = hardLinked("two-data-folders", old);
+    const std::string firstData = freshFolder("two-data-folders-a");
+    const std::string secondData = freshFolder("two-data-folders-b");
+    const pid_t reader = readerHoldingALock(h.first, true);
+    PausedSave paused;
+    ASSERT_TRUE(paused.start(h.first, firstText, [&firstData](auto work) {
+        return startHere([firstData, work] {
+            setenv("LOCALAPPDATA", firstData.c_str(), 1);
+            return work();
+        });
+    })) << "the first save did not reach the middle of its write";
+    SecondSave second;
+    second.start(h.second, secondText, secondData);
+    const bool waited = second.waited();
+    EXPECT_TRUE(waited) << "the second save went on while the first one wrote";
+    EXPECT_EQ(paused.finish(), 0) << "the first save did not end whole";
+    const std::string report = second.finish(waited);
+    endChild(reader);
+    EXPECT_EQ(report, "sparad\n");
+    EXPECT_TRUE(fileBytes(h.first) == secondText) << "the file holds neither save's bytes whole";
+    EXPECT_TRUE(copiesOf(h.folder).empty());
+}
+
+namespace {
+
+// A file system that keeps no extended attributes of the user's.
+int noMarks(int, const char*, const void*, std::size_t, int)
+{
+    errno = ENOTSUP;
+    return -1;
+}
+
+}  // namespace
+
+TEST(SaveLock, BesideAReadersLockASaveInPlaceThatCannotMarkItsFileIsRefusedAndChangesNothing)
+{
+    // Where a reader's lock keeps the file's own lock out and the file takes
+    // no mark, a save in place cannot be sure that no other save writes the
+    // file at once: it is refused with why, and the file, its other name and
+    // its folder are as they were. A save by a new file under the name
+    // cannot mix bytes with another: it goes on.
+    const std::string old = lines('o', 400);
+    const HardLinked h = hardLinked("unmarked", old);
+    const std::string single = freshFolder("unmarked-single") + "/s.V5";
+    writeBytes(single, "gammal\r\n");
+    const pid_t readers[] = {readerHoldingALock(h.first, true), readerHoldingALock(single, true)};
+    const SaveSystemCalls saved = saveSystemCalls();
+    saveSystemCalls().fsetxattr = &noMarks;
+    std::string message;
+    try {
+        writeTextFile(h.second, "ny\r\n");
+    } catch (const FileSaveError& e) {
+        message = e.text();
+    }
+    EXPECT_NO_THROW(writeTextFile(single, "ny\r\n"));
+    saveSystemCalls() = saved;
+    for (const pid_t r : readers)
+        endChild(r);
+    EXPECT_EQ(message, "Filen " + h.second + " kunde inte sparas. " + UnsureReason);
+    EXPECT_TRUE(fileBytes(h.first) == old);
+    EXPECT_EQ(inodeOf(h.second), h.inode);
+    EXPECT_EQ(entriesOf(h.folder), (std::vector<std::string>{"a.V5", "b.V5"}));
+    EXPECT_EQ(fileBytes(single), "ny\r\n");
 }
 
 // ---- a slot's name removed only in the folder it was opened in ----

@@ -240,14 +240,19 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheMessageLoopUnlessRefused)
     main.show();
     other.show();
     settle();
-    QTimer::singleShot(0, [&] { main.closeForm(); });
-    QTimer::singleShot(200, [] { QCoreApplication::exit(7); });
+    // The loop's own end comes after the close was refused; the ceiling only
+    // ends a loop the close never ends, and goes with the test.
+    QObject ceiling;
+    QTimer::singleShot(0, &ceiling, [&] {
+        main.closeForm();
+        QCoreApplication::exit(7);
+    });
     EXPECT_EQ(QApplication::exec(), 7) << "refused: the program goes on";
     EXPECT_TRUE(main.isVisible());
 
     allow = true;
-    QTimer::singleShot(0, [&] { main.closeForm(); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
+    QTimer::singleShot(0, &ceiling, [&] { main.closeForm(); });
+    QTimer::singleShot(sitrel::test::HangCeilingMs, &ceiling, [] { QCoreApplication::exit(7); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(main.isVisible());
     EXPECT_TRUE(other.isVisible()) << "the other windows are not asked";
