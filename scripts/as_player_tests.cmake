@@ -50,8 +50,12 @@ foreach(entry IN LISTS ASPLAYER_SELECTION)
     WORKING_DIRECTORY "${ASPLAYER_WORKDIR}"
     TIMEOUT 60
     OUTPUT_VARIABLE listing
+    ERROR_VARIABLE listing_errors
     RESULT_VARIABLE result)
+  # The programs' own warnings while they list (Qt's about its runtime
+  # folder) are no business of every CTest start: shown only on a failure.
   if(NOT result EQUAL 0)
+    message(WARNING "${program} --gtest_list_tests failed (${result}): ${listing_errors}")
     add_test(asplayer.${name}_NOT_LISTED ${name}_NOT_LISTED)
     continue()
   endif()
