@@ -4,6 +4,8 @@
 #include "platform/saves/TextFile.h"
 #include "platform/text/Translations.h"
 #include "platform/text/Utf8.h"
+#include "platform/windows/Desktop.h"
+#include "platform/windows/DesktopChoice.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/windows/PlayerInput.h"
 #include "platform/windows/Poll.h"
@@ -11,6 +13,7 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QThread>
+#include <QWidget>
 
 #include <stdexcept>
 
@@ -64,6 +67,15 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     hooks.waitStep = &saveWaitStep;
     hooks.waitEnds = &saveWaitEnds;
     installSaveHooks(hooks);
+}
+
+Application::~Application()
+{
+    // The toolkit ends the windows still shown: each as the desktop asks
+    // (Desktop::aboutToHide).
+    for (QWidget* window : topLevelWidgets())
+        if (window->isVisible())
+            desktop().aboutToHide(window);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

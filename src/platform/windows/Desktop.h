@@ -37,6 +37,8 @@ public:
     virtual void keepAboveTheProgram(QWidget* box, QWidget* outerBox, QWidget* window) = 0;
     // The box is hidden: the window's own settings stand again.
     virtual void boxClosed(QWidget* box) = 0;
+    // The window is about to be hidden or to end (Wayland: see there).
+    virtual void aboutToHide(QWidget* /*window*/) {}
     // Runs `then` once the window manager has let the hidden box go, and so
     // has handed the keyboard on as it saw fit (xfwm4 may do so only after
     // a request the program made meanwhile, which then comes to nothing).

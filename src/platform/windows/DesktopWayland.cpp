@@ -7,7 +7,10 @@
 #include <QRegion>
 #include <QWidget>
 #include <QWindow>
+#include <QtGlobal>
 
+#include <cstddef>
+#include <dlfcn.h>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -29,6 +32,10 @@ QWindow* nativeOf(QWidget* w)
 // An input region wholly off the window (its surface's own coordinates):
 // a compositor passes a press there to whatever lies under it.
 const QRegion NoPresses(QRect(-100000, -100000, 1, 1));
+
+// The longest a window waits to be hidden for its last frame: the toolkit's
+// own wait for a frame, past which it takes the window for one not shown.
+constexpr int FrameCeilingMs = 100;
 
 // The parent a kept window is mapped with. A compositor may treat a
 // window's child as the one to activate in its place (weston activates
@@ -61,6 +68,39 @@ public:
             QWidget* parent = box->parentWidget();
             native->setTransientParent(parent ? nativeOf(parent->window()) : nullptr);
         }
+    }
+
+    // Qt's Wayland client before 6.5 frees a window's frame callback as the
+    // window is hidden while its thread of frame events may be freeing the
+    // same callback as the compositor answers it: the program aborts
+    // ("wl_proxy_unref: Assertion") or its memory is corrupted, as a box
+    // closes by Escape right after it was drawn anew. Hidden once its last
+    // frame is answered (the toolkit's own wait), the callback is left to
+    // that thread alone. The wait is not in Qt's public interface: taken
+    // from the client library by its name, only where it is loaded.
+    void aboutToHide(QWidget* window) override
+    {
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+        using WaitForFrame = bool (*)(void* waylandWindow, int timeoutMs);
+        static const WaitForFrame wait = [] {
+            void* client = dlopen("libQt6WaylandClient.so.6", RTLD_LAZY | RTLD_NOLOAD);
+            return client ? reinterpret_cast<WaitForFrame>(
+                                dlsym(client, "_ZN15QtWaylandClient14QWaylandWindow16waitForFrameSyncEi"))
+                          : nullptr;
+        }();
+        const QWindow* native = window->windowHandle();
+        void* platform = native ? native->handle() : nullptr;
+        if (!wait || !platform || !window->isVisible())
+            return;
+        // The platform window is a base of the client's window, which starts
+        // its whole object: found as a cast to the whole object finds it, by
+        // the offset the object's table of virtual functions keeps
+        // (Itanium C++ ABI; the platform's header is not installed).
+        const auto* table = *static_cast<const std::ptrdiff_t* const*>(platform);
+        wait(static_cast<char*>(platform) + table[-2], FrameCeilingMs);
+#else
+        Q_UNUSED(window);
+#endif
     }
 
     void afterLetGo(QWidget*, std::function<void()> then) override

@@ -6,6 +6,8 @@
 #include "platform/text/FilePath.h"
 #include "platform/text/Translations.h"
 #include "platform/text/Utf8.h"
+#include "platform/windows/Desktop.h"
+#include "platform/windows/DesktopChoice.h"
 #include "platform/windows/Poll.h"
 #include "platform/windows/Screen.h"
 #include "platform/windows/WindowModel.h"
@@ -472,10 +474,24 @@ bool readyToPrint(QWidget* parent)
     return true;
 }
 
+namespace {
+// A message box hidden as the desktop asks (Desktop::aboutToHide).
+class MessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    void setVisible(bool visible) override
+    {
+        if (!visible && isVisible())
+            desktop().aboutToHide(this);
+        QMessageBox::setVisible(visible);
+    }
+};
+}  // namespace
+
 std::unique_ptr<QMessageBox> makeMessageBox(DialogKind kind, const QString& caption, const QString& text,
                                             QWidget* parent)
 {
-    auto box = std::make_unique<QMessageBox>(parent);
+    auto box = std::make_unique<MessageBox>(parent);
     box->setWindowTitle(caption);
     box->setTextFormat(Qt::PlainText);
     box->setText(text);

@@ -3,6 +3,8 @@
 #include "platform/text/Numbers.h"
 #include "platform/text/Style.h"
 #include "platform/windows/Application.h"
+#include "platform/windows/Desktop.h"
+#include "platform/windows/DesktopChoice.h"
 #include "platform/windows/WindowModel.h"
 
 #include <QCloseEvent>
@@ -402,6 +404,8 @@ void Form::setVisible(bool visible)
         }
         m_placePending = true;
     }
+    if (!visible && isVisible())
+        desktop().aboutToHide(this);
     QWidget::setVisible(visible);
 }
 
