@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QThread>
-#include <QWidget>
 
 #include <stdexcept>
 
@@ -71,11 +70,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 
 Application::~Application()
 {
-    // The toolkit ends the windows still shown: each as the desktop asks
-    // (Desktop::aboutToHide).
-    for (QWidget* window : topLevelWidgets())
-        if (window->isVisible())
-            desktop().aboutToHide(window);
+    desktop().programEnds();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -39,6 +39,8 @@ public:
     virtual void boxClosed(QWidget* box) = 0;
     // The window is about to be hidden or to end (Wayland: see there).
     virtual void aboutToHide(QWidget* /*window*/) {}
+    // The toolkit is about to end, with the windows still shown.
+    virtual void programEnds() {}
     // Runs `then` once the window manager has let the hidden box go, and so
     // has handed the keyboard on as it saw fit (xfwm4 may do so only after
     // a request the program made meanwhile, which then comes to nothing).

@@ -103,6 +103,18 @@ public:
 #endif
     }
 
+    // The client's connection ends with the toolkit: a window still shown
+    // then may still be answered a frame as it goes, into freed memory.
+    // Every window is hidden first, each as above.
+    void programEnds() override
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible()) {
+                aboutToHide(window);
+                window->hide();
+            }
+    }
+
     void afterLetGo(QWidget*, std::function<void()> then) override
     {
         if (then)
