@@ -68,10 +68,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     installSaveHooks(hooks);
 }
 
-Application::~Application()
-{
-    desktop().programEnds();
-}
+Application::~Application() { desktop().programEnds(); }
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
