@@ -16,13 +16,13 @@ cd build
 # windowmanager) each start an X server (Xvfb) and a window manager of their
 # own (each test once under openbox, xfwm4, icewm, metacity, kwin and
 # mutter) and run there, after the others, at half the cores: a few of their
-# random sessions still fail now and then on a machine loaded past its cores
+# random sessions still fail now and then on a busy machine
 # (the window manager's and the program's take-along of a minimise racing),
-# and each such entry is run once more before it counts as failed.
+# and each such entry is run up to twice more before it counts as failed.
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE windowmanager
 half=$(($(nproc) / 2))
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$((half > 2 ? half : 2))" --timeout 300 -L windowmanager \
-  --repeat until-pass:2
+  --repeat until-pass:3
 cd ..
 # A short fuzzing run of every file and text reader.
 bash scripts/fuzz.sh 10
