@@ -1,5 +1,6 @@
 #include "platform/text/CodePage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -79,10 +80,26 @@ int cp1252ByteOf(char32_t cp)
 
 std::string utf8Validated(std::string_view bytes)
 {
+    // A whole sequence is its character's own encoding, so the bytes are
+    // copied as they stand in runs; only a byte that begins no sequence
+    // becomes the replacement character.
     std::string out;
     out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();)
-        appendUtf8(out, nextUtf8(bytes, i));
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t at = i;
+        const char32_t cp = nextUtf8(bytes, i);
+        if (i - at > 1)
+            continue;
+        out.append(bytes.data() + run, at - run);
+        appendUtf8(out, cp);
+        run = i;
+    }
+    out.append(bytes.data() + run, bytes.size() - run);
     return out;
 }
 
@@ -211,7 +228,16 @@ std::string decodeTextBytes(std::string_view bytes)
 
 std::vector<std::string> splitLines(std::string_view text, std::size_t maxLines)
 {
+    // Room for every line at once: a file of 120,000 short lines would
+    // otherwise move its lines some seventeen times as the list grows.
+    std::size_t ends = 1;
+    for (std::size_t i = 0; i < text.size() && ends < maxLines; ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        ends += text[i] == '\n' || text[i] == '\r' ? 1 : 0;
+    }
     std::vector<std::string> lines;
+    lines.reserve(std::min(ends, maxLines));
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < text.size() && lines.size() < maxLines) {
