@@ -18,6 +18,20 @@ constexpr char32_t HighTable[32] = {
 
 constexpr char32_t Replacement = 0xFFFD;
 
+// Where the run of ASCII from i ends, eight bytes looked at a time.
+std::size_t asciiRunEnd(std::string_view s, std::size_t i)
+{
+    std::size_t end = i;
+    for (std::uint64_t word = 0; end + 8 <= s.size(); end += 8) {
+        std::memcpy(&word, s.data() + end, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    while (end < s.size() && static_cast<unsigned char>(s[end]) < 0x80)
+        ++end;
+    return end;
+}
+
 }  // namespace
 
 char32_t nextUtf8(std::string_view s, std::size_t& i)
@@ -158,14 +172,16 @@ std::string decodeCp1252(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80)
-            out += ch;
-        else if (b < 0xA0)
-            appendUtf8(out, HighTable[b - 0x80]);
-        else
-            appendUtf8(out, b);
+    const std::size_t size = bytes.size();
+    for (std::size_t i = 0; i < size;) {
+        // A run of ASCII (the same byte in both) is copied as it stands.
+        const std::size_t end = asciiRunEnd(bytes, i);
+        out.append(bytes.data() + i, end - i);
+        i = end;
+        if (i == size)
+            break;
+        const auto b = static_cast<unsigned char>(bytes[i++]);
+        appendUtf8(out, b < 0xA0 ? HighTable[b - 0x80] : char32_t(b));
     }
     return out;
 }
@@ -174,16 +190,8 @@ void appendCp1252(std::string& out, std::string_view utf8)
 {
     const std::size_t size = utf8.size();
     for (std::size_t i = 0; i < size;) {
-        // A run of ASCII (the same byte in both) is copied as it stands,
-        // eight bytes looked at a time.
-        std::size_t end = i;
-        for (std::uint64_t word = 0; end + 8 <= size; end += 8) {
-            std::memcpy(&word, utf8.data() + end, 8);
-            if (word & 0x8080808080808080ull)
-                break;
-        }
-        while (end < size && static_cast<unsigned char>(utf8[end]) < 0x80)
-            ++end;
+        // A run of ASCII (the same byte in both) is copied as it stands.
+        const std::size_t end = asciiRunEnd(utf8, i);
         out.append(utf8.data() + i, end - i);
         i = end;
         if (i == size)
