@@ -99,14 +99,17 @@ void checkLineLimits(std::string_view text, const ReadLimits& limits, const std:
                 throw FileReadError(path, "Filen har fler än " + std::to_string(limits.maxLines) + " rader.");
             continue;
         }
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++chars > limits.maxLineChars)
+        const auto byte = static_cast<unsigned char>(c);
+        const bool starts = (byte & 0xC0) != 0x80;
+        if (starts && ++chars > limits.maxLineChars)
             throw FileReadError(path, "Rad " + std::to_string(lines + 1) + " är längre än " +
                                           std::to_string(limits.maxLineChars) + " tecken.");
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++allChars > limits.maxChars)
+        if (starts && ++allChars > limits.maxChars)
             throw FileReadError(path, "Filen har fler än " + std::to_string(limits.maxChars) + " tecken.");
-        if (marks && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+        if (marks && starts) {
+            // An ASCII byte is its own character: no decoding for it.
             std::size_t at = i;
-            if (run.add(nextUtf8(text, at)) > limits.maxCombiningRun)
+            if (run.add(byte < 0x80 ? char32_t(byte) : nextUtf8(text, at)) > limits.maxCombiningRun)
                 throw FileReadError(path, "Rad " + std::to_string(lines + 1) + " har ett tecken med fler än " +
                                               std::to_string(limits.maxCombiningRun) + " kombinerande tecken.");
         }
