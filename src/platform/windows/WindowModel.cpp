@@ -631,10 +631,11 @@ void WindowModel::placeBox(const QWindow* window)
     // A frame the window manager has made and not yet sized (kwin's, 1×1,
     // as the box is first in sight) tells nothing of the box's size: its own
     // area stands for it.
-    QRect frame = box->frameGeometry();
+    const auto frameOf = [this](const QWidget* w) { return m_forms.frameOf ? m_forms.frameOf(w) : w->frameGeometry(); };
+    QRect frame = frameOf(box);
     if (!frame.contains(box->geometry()))
         frame = box->geometry();
-    const QPoint wanted = over->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2);
+    const QPoint wanted = frameOf(over).center() - QPoint(frame.width() / 2, frame.height() / 2);
     if ((frame.topLeft() - wanted).manhattanLength() <= PlacedNear)
         return;
     const QRect area = box->screen() ? box->screen()->availableGeometry() : QRect(wanted, frame.size());

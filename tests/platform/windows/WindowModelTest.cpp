@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QExposeEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -1156,5 +1158,63 @@ TEST_F(WindowModelTest, AWindowHiddenWhileABoxRunsHandsTheKeyboardToNoWindow)
             QApplication::setActiveWindow(&box);
             settle();
         });
+    }
+}
+
+// A box comes into sight over the middle of the window it belongs to,
+// wherever the window manager put it (icewm: the screen's corner; kwin: over
+// the middle already) and whatever the toolkit tells of its frame as it
+// comes into sight: a frame sized (the box measured by it), a frame the
+// window manager has made and not yet sized (kwin's 1×1, which tells nothing
+// of the box's size: measured by it, the box went with its corner to the
+// middle) or no frame yet (the frame is the box's own area).
+TEST_F(WindowModelTest, ABoxComesOverTheMiddleOfItsWindowWhateverTheToolkitTellsOfItsFrame)
+{
+    enum class Frame { Sized, Unsized, None };
+    struct Case {
+        const char* name;
+        bool atTheCorner;  // put there by the window manager, else over the middle
+        Frame frame;
+    };
+    const Case cases[] = {
+        {"at the corner, its frame sized", true, Frame::Sized},
+        {"at the corner, its frame 1x1", true, Frame::Unsized},
+        {"at the corner, no frame yet", true, Frame::None},
+        {"over the middle, its frame sized", false, Frame::Sized},
+        {"over the middle, its frame 1x1", false, Frame::Unsized},
+        {"over the middle, no frame yet", false, Frame::None},
+    };
+    const QMargins margins(4, 24, 4, 4);
+    main.move(100, 80);
+    settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog box(&main);
+        box.setObjectName(QStringLiteral("Box"));
+        box.setFixedSize(300, 200);
+        // What the toolkit tells of the frames: the box's as the case has
+        // it, every other window's own, with the margins of a frame sized.
+        setFrameGeometryForTests([&](const QWidget* w) {
+            const QRect area = w->geometry();
+            if (w != &box || c.frame == Frame::Sized)
+                return area.marginsAdded(margins);
+            return c.frame == Frame::Unsized ? QRect(area.topLeft(), QSize(1, 1)) : area;
+        });
+        const QPoint middle = main.geometry().marginsAdded(margins).center();
+        if (c.atTheCorner)
+            box.move(0, 0);
+        bool looked = false;
+        // (Else the toolkit puts it over the middle.)
+        QTimer::singleShot(0, &box, [&] {
+            exposed(box);
+            looked = true;
+            const QPoint off = box.geometry().center() - middle;
+            EXPECT_LE(std::abs(off.x()), margins.left() + margins.right()) << off.x() << "," << off.y();
+            EXPECT_LE(std::abs(off.y()), margins.top() + margins.bottom()) << off.x() << "," << off.y();
+            box.reject();
+        });
+        box.exec();
+        setFrameGeometryForTests({});
+        EXPECT_TRUE(looked);
     }
 }
