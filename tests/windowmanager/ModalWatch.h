@@ -69,6 +69,7 @@ protected:
             m_held = std::make_unique<WindowManagerHeld>();
             EXPECT_TRUE(m_held->held()) << "the window manager is not held still";
         }
+        m_unread.emplace_back(w);
         // The window's own loop starts right after it is shown; the program's
         // show has ended at the next round of events (its own wait for the
         // end of the show, if any, was asked for after this one).
@@ -80,12 +81,20 @@ protected:
 private:
     void handle(const QPointer<QWidget>& box)
     {
-        // The state the window manager takes the box with, as the program
-        // asks for it.
-        const bool askedModal = box && box->isVisible() && m_view.state(xid(box)).modal;
-        m_held.reset();
+        // The state the window manager takes each box shown meanwhile with,
+        // as the program asks for it: read at the first look, and the window
+        // manager let on.
+        if (m_held) {
+            for (const QPointer<QWidget>& b : m_unread)
+                if (b && b->isVisible() && m_view.state(xid(b)).modal)
+                    m_askedModal.emplace_back(b);
+            m_unread.clear();
+            m_held.reset();
+        }
         if (!box)
             return;
+        const bool askedModal = std::find(m_askedModal.begin(), m_askedModal.end(), box) != m_askedModal.end();
+        std::erase_if(m_askedModal, [&](const QPointer<QWidget>& p) { return p.isNull() || p == box; });
         m_seen.push_back((box->windowTitle().isEmpty() ? box->objectName() : box->windowTitle()).toStdString());
         EXPECT_FALSE(askedModal) << "the box " << m_seen.back() << " is mapped asking for the modal state";
         // Shown by the window manager and given the focus.
@@ -114,8 +123,10 @@ private:
     std::function<void(QWidget*)> m_whileOpen;
     Until m_until;
     std::vector<std::string> m_seen;
-    std::vector<QPointer<QWidget>> m_open;      // the windows being looked at
-    std::unique_ptr<WindowManagerHeld> m_held;  // from a box's show until it is looked at
+    std::vector<QPointer<QWidget>> m_open;        // the windows being looked at
+    std::unique_ptr<WindowManagerHeld> m_held;    // from a box's show until it is looked at
+    std::vector<QPointer<QWidget>> m_unread;      // boxes shown while it is held
+    std::vector<QPointer<QWidget>> m_askedModal;  // boxes mapped asking for the modal state
 };
 
 }  // namespace sitrel::test
