@@ -391,10 +391,20 @@ void WindowModel::minimisedOrBack(QWidget* window)
 {
     // Opened from the window, directly or through another: the windows it
     // keeps while it is in sight (once minimised, they count as kept by
-    // their owners, so the opener's record is what tells).
-    const auto openedFromIt = [this, window](const QWidget* f) {
+    // their owners, so the opener's record is what tells), and those kept
+    // by it as their owner, which have no record (every window the main
+    // window keeps: xfwm4 leaves one that stays on top in sight as the main
+    // window goes).
+    QWidget* main = m_forms.mainForm ? m_forms.mainForm() : nullptr;
+    const auto openedFromIt = [this, window, main](const QWidget* f) {
+        const auto openedBy = [this, main](const QWidget* w) -> const QWidget* {
+            if (QWidget* by = openerOf(w))
+                return by;
+            QWidget* owner = m_forms.ownerOf ? m_forms.ownerOf(w) : nullptr;
+            return owner ? owner : (w != main ? main : nullptr);
+        };
         int depth = 0;
-        for (const QWidget* w = openerOf(f); w && depth < 64; w = openerOf(w), ++depth)
+        for (const QWidget* w = openedBy(f); w && depth < 64; w = openedBy(w), ++depth)
             if (w == window)
                 return true;
         return false;
@@ -431,7 +441,7 @@ void WindowModel::minimisedOrBack(QWidget* window)
     // keyboard (the player pressed nothing of the program's meanwhile): that
     // one gets the keyboard back, not the main window the task bar named.
     QWidget* had = m_keyboard.minimisedWithIt;
-    const bool mainBack = m_forms.mainForm && window == m_forms.mainForm();
+    const bool mainBack = main && window == main;
     if (mainBack)
         m_keyboard.minimisedWithIt = nullptr;
     if (mainBack && had && had != window && inSight(had) && playerPresses() == m_keyboard.pressesAtMinimised &&

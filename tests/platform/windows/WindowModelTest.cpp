@@ -1049,6 +1049,65 @@ TEST_F(WindowModelTest, AWindowMinimisedTakesAlongTheWindowsOpenedFromItThatTheW
     }
 }
 
+// The main window minimised takes along every window of the program in
+// sight that the window manager leaves (xfwm4 one that stays on top): one
+// the main window keeps itself (its own button shows it, so no window of
+// the program opened it) and one opened through another alike; brought
+// back, it brings back what it took along. A window the player minimised
+// before stays so.
+TEST_F(WindowModelTest, TheMainWindowMinimisedTakesAlongTheWindowsTheWindowManagerLeaves)
+{
+    const struct {
+        const char* what;
+        std::string left;               // the window the window manager leaves in sight
+        bool leftMinimisedBefore;       // by the player, before the main window goes
+        std::vector<std::string> down;  // what the program asks as the main window goes
+    } cases[] = {
+        {"one the main window keeps", "Text", false, {"minimise Text"}},
+        {"one opened through another", "Marking", false, {"minimise Marking"}},
+        {"one the player minimised before", "Text", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form text(QStringLiteral("Text"), 200, 100);
+        Form lists(QStringLiteral("Lists"), 200, 100);
+        Form marking(QStringLiteral("Marking"), 200, 100);
+        use(&main);
+        text.showModeless();
+        settle();
+        use(&main);
+        lists.showModeless();
+        settle();
+        use(&lists);
+        marking.showModeless();
+        settle();
+        ASSERT_EQ(WindowModel::instance().keeperOf(&text), &main);
+        ASSERT_EQ(WindowModel::instance().keeperOf(&lists), &main);
+        ASSERT_EQ(WindowModel::instance().keeperOf(&marking), &lists);
+        StateRequests requests;
+        Form* left = c.left == "Text" ? &text : &marking;
+        if (c.leftMinimisedBefore)
+            requests.tell({left}, true, fake);
+        std::vector<Form*> taken{&main};
+        for (Form* f : {&text, &lists, &marking})
+            if (f != left)
+                taken.push_back(f);
+        requests.tell(taken, true, fake);
+        EXPECT_EQ(requests.askedSorted(), c.down);
+        EXPECT_TRUE(left->isMinimized());
+        requests.asked.clear();
+        requests.tell(taken, false, fake);
+        std::vector<std::string> back;
+        for (const std::string& d : c.down)
+            back.push_back("bring back " + d.substr(std::string("minimise ").size()));
+        EXPECT_EQ(requests.askedSorted(), back);
+        EXPECT_EQ(left->isMinimized(), c.leftMinimisedBefore);
+        for (Form* f : {&marking, &lists, &text})
+            f->hide();
+        settle();
+    }
+}
+
 // The window manager minimises a window and the windows it keeps in one
 // go, and the toolkit tells of each change in turn: the program looks at
 // what to take along only once all of them are told, so it asks for none of
