@@ -906,12 +906,6 @@ TEST_F(ProgramStacking, AfterAModalWindowItsOpenerIsAboveAWindowKeptAnewAndBroug
 {
     if (capabilities().minimisesTheParentWithATransient)
         GTEST_SKIP() << "the window manager minimises the main window with the window it keeps";
-    // An open fault, not a rule of xfwm4's: since a window shown is left to
-    // the window manager to make active (WindowModel::activate), xfwm4 gives
-    // the keyboard to the window brought back under the box, over the box's
-    // opener, once the box is answered.
-    if (chosenWindowManager() == WindowManager::Xfwm4)
-        GTEST_SKIP() << "open fault under xfwm4: the window brought back under the box keeps the keyboard";
     openStartLists();
     view.close(xid(ATGBrowser));
     ASSERT_TRUE(view.waitUntil([&] { return !ATGBrowser->isVisible() && view.indexOf(ATGBrowser) < 0; }))
@@ -927,6 +921,9 @@ TEST_F(ProgramStacking, AfterAModalWindowItsOpenerIsAboveAWindowKeptAnewAndBroug
     ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Textfil); })) << where(view);
     use(Textfil);
     whileItsBoxRuns(Textfil->Button7, [&](QWidget* box) {
+        // Still minimised (opening "Textfil" brings back no window the
+        // player minimised): brought back under the box, by the task bar.
+        ASSERT_TRUE(view.state(xid(Markeraflerah)).iconic) << where(view);
         view.restore(xid(Markeraflerah));
         ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(Markeraflerah)).iconic; })) << where(view);
         auto* back = box->findChild<platform::Button*>(QStringLiteral("Button1"));
