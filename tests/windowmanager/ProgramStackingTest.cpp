@@ -939,6 +939,47 @@ TEST_F(ProgramStacking, AfterAModalWindowItsOpenerIsAboveAWindowKeptAnewAndBroug
     })) << where(view);
 }
 
+// A box answered leaves a window the player minimised so, also one kept by
+// the window the box was opened from ("Hur man markerar flera på samma
+// gång", kept anew by the main window, minimised; "Info" of "Textfil",
+// also kept by the main window). Under openbox, which minimises the windows
+// a window is kept by along with it, no window kept by the main window
+// stays minimised while the main window is in sight.
+TEST_F(ProgramStacking, ABoxAnsweredLeavesAWindowThePlayerMinimisedSo)
+{
+    if (capabilities().minimisesTheParentWithATransient)
+        GTEST_SKIP() << "the window manager minimises the main window with the window it keeps";
+    // An open fault, not a rule of xfwm4's: the opener is asked for the
+    // keyboard as the box goes (_NET_ACTIVE_WINDOW), which xfwm4 takes as a
+    // request to bring back every window kept with it.
+    if (chosenWindowManager() == WindowManager::Xfwm4)
+        GTEST_SKIP() << "open fault under xfwm4: the keyboard asked back for the opener brings the window back";
+    openStartLists();
+    view.close(xid(ATGBrowser));
+    ASSERT_TRUE(view.waitUntil([&] { return !ATGBrowser->isVisible() && view.indexOf(ATGBrowser) < 0; }))
+        << where(view);
+    view.click(centreOf(Data->Button21));
+    ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Markeraflerah) && view.onTop(Markeraflerah); }))
+        << where(view);
+    ASSERT_TRUE(minimisedOrRefused(view, xid(Markeraflerah))) << where(view);
+    view.close(xid(Data));
+    ASSERT_TRUE(view.waitUntil([&] { return !Data->isVisible() && view.indexOf(Data) < 0; })) << where(view);
+    view.click(centreOf(V65x->Button11));
+    ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Textfil); })) << where(view);
+    use(Textfil);
+    whileItsBoxRuns(Textfil->Button7, [&](QWidget* box) {
+        auto* back = box->findChild<platform::Button*>(QStringLiteral("Button1"));
+        ASSERT_NE(back, nullptr);
+        ASSERT_TRUE(view.waitUntil([&] {
+            return view.activeWindow() == xid(box) && view.uncovered(xid(box)).contains(centreOf(back));
+        })) << where(view);
+        view.click(centreOf(back));
+    });
+    EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(Textfil); })) << where(view);
+    view.settle();
+    EXPECT_TRUE(view.state(xid(Markeraflerah)).iconic) << where(view);
+}
+
 // "Hämta system" closes "Enkelrader", which shows the rows of the system the
 // load replaces, as it closes "Reducera".
 TEST_F(ProgramStacking, LoadingASystemClosesTheSingleRowList)

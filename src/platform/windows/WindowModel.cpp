@@ -708,6 +708,11 @@ void WindowModel::cameBack(QWidget* form, unsigned presses)
             });
         };
         if (inSight(active) && active != form && !active->isModal() && boxes().empty() && !elsewhere()) {
+            // Handed over as after a box: the toolkit's activation of the
+            // window mapped, told only now, raises nothing over it.
+            m_keyboard.handedTo = active;
+            m_keyboard.pressesAtHandOver = playerPresses();
+            m_keyboard.askedAgain = false;
             active->raise();
             desktop().giveTheKeyboard(active);
         }
