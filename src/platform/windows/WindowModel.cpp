@@ -484,12 +484,9 @@ QWidget* WindowModel::formAfterHidden(const QWidget* hidden, QWidget* before) co
 void WindowModel::activeFormHidden(QWidget* form)
 {
     // While a box runs, the box keeps the keyboard; a window off the screen
-    // given it would take it whenever it came back. A box hidden hands the
-    // keyboard on itself, once the window manager let it go (boxClosing):
-    // a request now would be one more to activate, which xfwm4 takes as one
-    // to bring back every window kept with the window named.
+    // given it would take it whenever it came back.
     QWidget* to = m_forms.activeForm ? m_forms.activeForm() : nullptr;
-    if (to && to != form && !form->isModal() && to->isVisible() && boxes().empty() && desktop().onTheScreen(to))
+    if (to && to != form && to->isVisible() && boxes().empty() && desktop().onTheScreen(to))
         to->activateWindow();
 }
 
@@ -587,12 +584,6 @@ void WindowModel::boxClosing(QWidget* box)
     desktop().afterLetGo(box, [this, opener = QPointer<QWidget>(opener), presses = playerPresses()] {
         // Not where the player went on meanwhile, or a box opened.
         if (!opener || !inSight(opener) || playerPresses() != presses || !boxes().empty())
-            return;
-        // Where the window manager handed it on to the opener, on top, as
-        // the box went, nothing is asked: xfwm4 takes a request to raise or
-        // activate a window as one to bring back every window kept with it,
-        // those the player minimised too.
-        if (desktop().hasTheKeyboard(opener) && !covered(opener))
             return;
         opener->raise();
         opener->activateWindow();
@@ -717,11 +708,6 @@ void WindowModel::cameBack(QWidget* form, unsigned presses)
             });
         };
         if (inSight(active) && active != form && !active->isModal() && boxes().empty() && !elsewhere()) {
-            // Handed over as after a box: the toolkit's activation of the
-            // window mapped, told only now, raises nothing over it.
-            m_keyboard.handedTo = active;
-            m_keyboard.pressesAtHandOver = playerPresses();
-            m_keyboard.askedAgain = false;
             active->raise();
             desktop().giveTheKeyboard(active);
         }

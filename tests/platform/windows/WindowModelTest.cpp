@@ -131,18 +131,6 @@ struct FakeDesktop : Desktop {
     }
 };
 
-// Counts the activations of the window it watches.
-struct ActivationCount : QObject {
-    ActivationCount(QObject* parent, int& count) : QObject(parent), m_count(count) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::WindowActivate)
-            ++m_count;
-        return false;
-    }
-    int& m_count;
-};
-
 struct WindowModelTest : ::testing::Test {
     FakeDesktop fake;
     Form main{QStringLiteral("Main"), 400, 300};
@@ -326,66 +314,6 @@ TEST_F(WindowModelTest, ABoxAnsweredAsksForTheKeyboardBackOnceTheWindowManagerLe
     QTest::mouseClick(main.client(), Qt::LeftButton);
     fake.letGo();
     EXPECT_FALSE(fake.saw("keyboard Lists")) << "asked for after the player pressed another window";
-}
-
-// A box answered asks nothing where the window manager handed the keyboard
-// on to the window it was opened from as it went and nothing covers that
-// one (xfwm4 takes a request to raise or activate a window as one to bring
-// back every window kept with it, those the player minimised too); where
-// another window covers it, or the keyboard went elsewhere, it is asked for.
-TEST_F(WindowModelTest, ABoxAnsweredAsksNothingWhereItsOpenerHasTheKeyboardUncovered)
-{
-    Form lists(QStringLiteral("Lists"), 200, 100);
-    lists.showModeless();
-    const struct {
-        const char* what;
-        QWidget* handedTo;
-        std::vector<const QWidget*> over;
-        const char* keyboard;  // the last request for the keyboard
-    } cases[] = {
-        {"handed on to the opener, uncovered", &lists, {}, ""},
-        {"handed on to the opener, the main window over it", &lists, {&main}, "keyboard Lists"},
-        {"handed on to the main window", &main, {}, "keyboard Lists"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        use(&lists);
-        fake.holdLetGo = true;
-        runBox(QStringLiteral("Box"), &lists, [](QMessageBox&) {});
-        use(c.handedTo);
-        fake.over[&lists] = c.over;
-        fake.asked.clear();
-        fake.letGo();
-        EXPECT_EQ(fake.last("keyboard"), c.keyboard) << ::testing::PrintToString(fake.asked);
-        fake.over.erase(&lists);
-        fake.holdLetGo = false;
-    }
-}
-
-// A modal window hidden hands the keyboard on as a box does, once the
-// window manager let it go; the form active before it is not activated
-// as it hides (a request too many, which xfwm4 takes as one to bring back
-// the windows the player minimised).
-TEST_F(WindowModelTest, AModalWindowHiddenActivatesNoFormBeforeItIsLetGo)
-{
-    Form lists(QStringLiteral("Lists"), 200, 100);
-    Form fill(QStringLiteral("Fill"), 200, 100);
-    lists.showModeless();
-    use(&lists);
-    fake.holdLetGo = true;
-    int activations = 0;
-    QTimer::singleShot(0, &fill, [&] {
-        use(&fill);
-        lists.installEventFilter(new ActivationCount(&lists, activations));
-        fill.closeForm();
-    });
-    fill.showModal();
-    settle();
-    EXPECT_EQ(activations, 0) << "activated as the modal window hid";
-    fake.asked.clear();
-    fake.letGo();
-    EXPECT_EQ(fake.last("keyboard"), "keyboard Lists");
-    fake.holdLetGo = false;
 }
 
 // A box minimised comes back at once. Where it had the keyboard (its
