@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace sitrel {
 
@@ -900,17 +901,24 @@ private:
                 py = m_y + (k - k0) * m_m.s;
             }
             m_o = std::max(m_o, py);
-            const std::string number = num(e) + ".";
+            // The number and the row written in place: 99,999 rows would
+            // otherwise make six strings each.
+            char numberText[16];
+            char* end = std::to_chars(numberText, numberText + sizeof numberText - 1, e).ptr;
+            *end++ = '.';
+            const std::string_view number(numberText, static_cast<std::size_t>(end - numberText));
             m_target.setFont(boldFont);
             m_target.textOut(px - m_target.textWidth(number), py, number);
             m_target.setFont(m_font);
-            std::string row = " ";
+            char rowText[64];
+            end = rowText;
+            *end++ = ' ';
             for (int L = 1; L <= 5; ++L) {
                 if (L > 1)
-                    row += ",";
-                row += num(RadTabell[L][e]);
+                    *end++ = ',';
+                end = std::to_chars(end, rowText + sizeof rowText, RadTabell[L][e]).ptr;
             }
-            m_target.textOut(px, py, row);
+            m_target.textOut(px, py, std::string_view(rowText, static_cast<std::size_t>(end - rowText)));
         }
         m_o += m_m.s;
     }

@@ -48,6 +48,6 @@ void CanvasTarget::setTitle(const std::string& title) { m_canvas.setTitle(qs(tit
 
 void CanvasTarget::textOut(int x, int y, std::string_view utf8) { m_canvas.textOut(x, y, qs(utf8)); }
 
-int CanvasTarget::textWidth(std::string_view utf8) const { return m_canvas.textWidth(qs(utf8)); }
+int CanvasTarget::textWidth(std::string_view utf8) const { return m_canvas.utf8TextWidth(utf8); }
 
 }  // namespace sitrel::platform

@@ -1,6 +1,7 @@
 #include "platform/print/Printer.h"
 
 #include "platform/text/Style.h"
+#include "platform/text/Utf8.h"
 
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -69,6 +70,7 @@ namespace {
 
 constexpr char16_t DigitChars[] = u"0123456789.";
 constexpr int DigitCount = 11;
+constexpr int LongestNumber = 32;
 
 int digitIndex(QChar c)
 {
@@ -82,13 +84,35 @@ int digitIndex(QChar c)
 
 std::optional<int> Canvas::digitsWidth(const QString& text, const QPaintDevice* device) const
 {
-    constexpr qsizetype Longest = 32;
-    if (text.isEmpty() || text.size() > Longest)
+    if (text.isEmpty() || text.size() > LongestNumber)
         return std::nullopt;
-    int index[Longest];
+    int index[LongestNumber];
     for (qsizetype i = 0; i < text.size(); ++i)
         if ((index[i] = digitIndex(text[i])) < 0)
             return std::nullopt;
+    return digitsWidth(index, static_cast<int>(text.size()), device);
+}
+
+std::optional<int> Canvas::digitsWidth(std::string_view text, const QPaintDevice* device) const
+{
+    if (text.empty() || text.size() > LongestNumber)
+        return std::nullopt;
+    int index[LongestNumber];
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((index[i] = digitIndex(QChar(char16_t(static_cast<unsigned char>(text[i]))))) < 0)
+            return std::nullopt;
+    return digitsWidth(index, static_cast<int>(text.size()), device);
+}
+
+int Canvas::utf8TextWidth(std::string_view utf8) const
+{
+    if (const std::optional<int> w = digitsWidth(utf8, digitsDevice()))
+        return *w;
+    return textWidth(qs(utf8));
+}
+
+std::optional<int> Canvas::digitsWidth(const int* index, int count, const QPaintDevice* device) const
+{
     const int dpi = device ? device->logicalDpiY() : 0;
     const PrinterFont f = font();
     const DigitAdvances* a = nullptr;
@@ -103,7 +127,7 @@ std::optional<int> Canvas::digitsWidth(const QString& text, const QPaintDevice* 
     }
     if (!a->summable)
         return std::nullopt;
-    return static_cast<int>((a->sum(index, static_cast<int>(text.size())) + 32) >> 6);
+    return static_cast<int>((a->sum(index, count) + 32) >> 6);
 }
 
 int64_t Canvas::DigitAdvances::sum(const int* index, int count) const

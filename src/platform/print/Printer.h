@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,9 @@ public:
 
     virtual void textOut(int x, int y, const QString& text) = 0;
     virtual int textWidth(const QString& text) const = 0;
+    // The same for a text in UTF-8: a number ("12345.") is summed from its
+    // characters as they stand, without a QString made for it.
+    int utf8TextWidth(std::string_view utf8) const;
     virtual int textHeight(const QString& text) const = 0;
     void moveTo(int x, int y)
     {
@@ -109,6 +113,9 @@ protected:
     // per row. `device`: what the metrics are taken on (null: the font's
     // own resolution).
     std::optional<int> digitsWidth(const QString& text, const QPaintDevice* device) const;
+    std::optional<int> digitsWidth(std::string_view text, const QPaintDevice* device) const;
+    // The device textWidth takes a number's metrics on.
+    virtual const QPaintDevice* digitsDevice() const { return nullptr; }
     PrinterFont m_font;
     int m_penWidth = 1;
     QColor m_penColor = Qt::black;
@@ -135,6 +142,7 @@ private:
         int64_t sum(const int* index, int count) const;
     };
     DigitAdvances measureDigits(const PrinterFont& f, int dpi, const QPaintDevice* device) const;
+    std::optional<int> digitsWidth(const int* index, int count, const QPaintDevice* device) const;
     mutable std::vector<DigitAdvances> m_digitAdvances;
 };
 
@@ -161,6 +169,7 @@ protected:
     // The device of the next page; beginDoc and newPage paint on it.
     virtual QPaintDevice* device() = 0;
     virtual const QPaintDevice* metricsDevice() const = 0;
+    const QPaintDevice* digitsDevice() const override { return metricsDevice(); }
     // Moves the device on to a fresh page (the painter stays open).
     virtual bool nextPage() = 0;
     // The job is given up: whatever the device holds is dropped.

@@ -1,5 +1,6 @@
 #include "platform/text/CodePage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -16,6 +17,20 @@ constexpr char32_t HighTable[32] = {
 };
 
 constexpr char32_t Replacement = 0xFFFD;
+
+// Where the run of ASCII from i ends, eight bytes looked at a time.
+std::size_t asciiRunEnd(std::string_view s, std::size_t i)
+{
+    std::size_t end = i;
+    for (std::uint64_t word = 0; end + 8 <= s.size(); end += 8) {
+        std::memcpy(&word, s.data() + end, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    while (end < s.size() && static_cast<unsigned char>(s[end]) < 0x80)
+        ++end;
+    return end;
+}
 
 }  // namespace
 
@@ -79,10 +94,26 @@ int cp1252ByteOf(char32_t cp)
 
 std::string utf8Validated(std::string_view bytes)
 {
+    // A whole sequence is its character's own encoding, so the bytes are
+    // copied as they stand in runs; only a byte that begins no sequence
+    // becomes the replacement character.
     std::string out;
     out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();)
-        appendUtf8(out, nextUtf8(bytes, i));
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t at = i;
+        const char32_t cp = nextUtf8(bytes, i);
+        if (i - at > 1)
+            continue;
+        out.append(bytes.data() + run, at - run);
+        appendUtf8(out, cp);
+        run = i;
+    }
+    out.append(bytes.data() + run, bytes.size() - run);
     return out;
 }
 
@@ -141,14 +172,16 @@ std::string decodeCp1252(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80)
-            out += ch;
-        else if (b < 0xA0)
-            appendUtf8(out, HighTable[b - 0x80]);
-        else
-            appendUtf8(out, b);
+    const std::size_t size = bytes.size();
+    for (std::size_t i = 0; i < size;) {
+        // A run of ASCII (the same byte in both) is copied as it stands.
+        const std::size_t end = asciiRunEnd(bytes, i);
+        out.append(bytes.data() + i, end - i);
+        i = end;
+        if (i == size)
+            break;
+        const auto b = static_cast<unsigned char>(bytes[i++]);
+        appendUtf8(out, b < 0xA0 ? HighTable[b - 0x80] : char32_t(b));
     }
     return out;
 }
@@ -157,16 +190,8 @@ void appendCp1252(std::string& out, std::string_view utf8)
 {
     const std::size_t size = utf8.size();
     for (std::size_t i = 0; i < size;) {
-        // A run of ASCII (the same byte in both) is copied as it stands,
-        // eight bytes looked at a time.
-        std::size_t end = i;
-        for (std::uint64_t word = 0; end + 8 <= size; end += 8) {
-            std::memcpy(&word, utf8.data() + end, 8);
-            if (word & 0x8080808080808080ull)
-                break;
-        }
-        while (end < size && static_cast<unsigned char>(utf8[end]) < 0x80)
-            ++end;
+        // A run of ASCII (the same byte in both) is copied as it stands.
+        const std::size_t end = asciiRunEnd(utf8, i);
         out.append(utf8.data() + i, end - i);
         i = end;
         if (i == size)
@@ -211,7 +236,16 @@ std::string decodeTextBytes(std::string_view bytes)
 
 std::vector<std::string> splitLines(std::string_view text, std::size_t maxLines)
 {
+    // Room for every line at once: a file of 120,000 short lines would
+    // otherwise move its lines some seventeen times as the list grows.
+    std::size_t ends = 1;
+    for (std::size_t i = 0; i < text.size() && ends < maxLines; ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        ends += text[i] == '\n' || text[i] == '\r' ? 1 : 0;
+    }
     std::vector<std::string> lines;
+    lines.reserve(std::min(ends, maxLines));
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < text.size() && lines.size() < maxLines) {

@@ -154,6 +154,8 @@ private:
     // Characters with marks by what some font must hold of them.
     std::map<std::u32string, std::uint16_t, std::less<>> m_clusters;
     std::u32string m_needed;
+    bool m_asciiKnown = false;
+    std::array<bool, 0x80> m_asciiFromOthers{};
 };
 
 FontChoice::FontChoice(const QFont& font) : m_union((LastCodePoint >> 8) + 1), m_pages((LastCodePoint >> 8) + 1)
@@ -293,8 +295,22 @@ std::uint16_t FontChoice::clusterFont(QStringView text, qsizetype from, qsizetyp
 
 bool FontChoice::drawsFromOthers(QStringView text)
 {
+    // Which ASCII characters are drawn from another font, settled once: a
+    // text of ASCII is then glanced at a unit at a time.
+    if (!m_asciiKnown) {
+        for (char32_t cp = 0; cp < 0x80; ++cp)
+            m_asciiFromOthers[cp] = fontFor(cp) >= FirstFallback && !drawsNothing(cp);
+        m_asciiKnown = true;
+    }
     // (A paragraph's end, in the text of many, draws nothing.)
     for (qsizetype i = 0, units = 1; i < text.size(); i += units) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80) {
+            if (m_asciiFromOthers[u])
+                return true;
+            units = 1;
+            continue;
+        }
         const char32_t cp = codePointAt(text, i, units);
         if (cp != QChar::ParagraphSeparator && fontFor(cp) >= FirstFallback && !drawsNothing(cp))
             return true;

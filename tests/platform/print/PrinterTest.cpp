@@ -115,6 +115,7 @@ TEST(Printer, ANumbersWidthIsQtsOwnMeasure)
     texts.push_back(QStringLiteral("11.11"));
     texts.push_back(QStringLiteral("12 13"));
     texts.push_back(QStringLiteral("1,2"));
+    texts.push_back(QStringLiteral("1\u00E92"));
 
     RecordingCanvas recording(4961, 7016, 210, 297, 600);
     QTemporaryDir dir;
@@ -135,9 +136,13 @@ TEST(Printer, ANumbersWidthIsQtsOwnMeasure)
                     canvas->setFontStyle(bold);
                     const QFontMetrics qt =
                         device ? QFontMetrics(canvas->qfont(), device) : QFontMetrics(canvas->qfont());
-                    for (const QString& t : texts)
+                    for (const QString& t : texts) {
                         ASSERT_EQ(canvas->textWidth(t), qt.horizontalAdvance(t))
                             << family << " " << height << (bold ? " bold " : " ") << toStd(t);
+                        // The same text in UTF-8, as the printout measures it.
+                        ASSERT_EQ(canvas->utf8TextWidth(toStd(t)), qt.horizontalAdvance(t))
+                            << family << " " << height << (bold ? " bold " : " ") << toStd(t) << " (UTF-8)";
+                    }
                 }
 }
 

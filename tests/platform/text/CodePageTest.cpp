@@ -210,3 +210,34 @@ TEST(CodePage, TextWithOtherCharactersAtEveryPlaceOfARunOfAsciiEncodesAsEachChar
         EXPECT_EQ(sitrel::platform::encodeCp1252(a + "\r\n" + a), a + "\r\n" + a);
     }
 }
+
+TEST(CodePage, MalformedUtf8BecomesOneReplacementAByteWhereverItStands)
+{
+    // Whole sequences are copied as they stand, in runs: what begins no
+    // whole sequence (cut short, overlong, a surrogate, past U+10FFFF, a
+    // lone continuation byte) is met alone and at every place of a run.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"two, three and four bytes", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", "ä€😀"},
+        {"the replacement character itself", "\xEF\xBF\xBD", "\uFFFD"},
+        {"cut short at the end", "\xC3", "\uFFFD"},
+        {"cut short before a letter", "\xE2\x82x", "\uFFFD\uFFFDx"},
+        {"overlong", "\xC0\xAF", "\uFFFD\uFFFD"},
+        {"surrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"lone continuation", "\x80", "\uFFFD"},
+    };
+    for (std::size_t before = 0; before <= 17; ++before) {
+        const std::string a(before, 'a');
+        const std::string b(9, 'b');
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(before));
+            EXPECT_EQ(decodeTextBytes("\xEF\xBB\xBF" + a + c.bytes + b + c.bytes), a + c.utf8 + b + c.utf8);
+        }
+        EXPECT_EQ(decodeTextBytes(a + "\xE4\x80" + b + "\xFF"), a + "ä€" + b + "ÿ");
+    }
+}
