@@ -693,21 +693,32 @@ void WindowModel::cameBack(QWidget* form, unsigned presses)
     // the window manager moved the keyboard to the window pressed) is the
     // player going on elsewhere: the window is mapped anew, its keyboard not
     // asked back.
-    desktop().keepAboveAgain(form, keeper, [form, takesItBack, presses] {
+    desktop().keepAboveAgain(form, keeper, [this, form, takesItBack, presses] {
         if (playerPresses() != presses || !desktop().programHasTheKeyboard())
             return;
         if (takesItBack) {
             desktop().giveTheKeyboard(form);
             return;
         }
-        // Mapped anew, it comes up on top, and a window manager may give it
-        // the keyboard (icewm): the window with the keyboard now goes back
-        // above it, with the keyboard. That is the one that has it as the
-        // window is mapped, not the one that had it as the window came back:
-        // a box that closed meanwhile has handed the keyboard on to the
-        // window it was opened from.
+        // Mapped anew, it comes up on top, and a window manager gives it
+        // the keyboard as it maps it (icewm, xfwm4): the window with the
+        // keyboard now goes back above it, with the keyboard. That is the
+        // one that has it as the window is mapped, not the one that had it
+        // as the window came back: a box that closed meanwhile has handed
+        // the keyboard on to the window it was opened from. The toolkit's
+        // active window tells it: the toolkit has not yet been told of the
+        // mapping, while the window manager may already have moved the
+        // keyboard to the window mapped, or be moving it there (xfwm4 gives
+        // it to none of the program's windows on the way). Not where the
+        // window manager gave it to another window of the program.
         QWidget* active = QApplication::activeWindow();
-        if (inSight(active) && active != form && !active->isModal() && desktop().hasTheKeyboard(active)) {
+        const auto elsewhere = [&] {
+            const QWidgetList all = QApplication::topLevelWidgets();
+            return std::any_of(all.begin(), all.end(), [&](const QWidget* w) {
+                return w != active && w != form && w->isVisible() && desktop().hasTheKeyboard(w);
+            });
+        };
+        if (inSight(active) && active != form && !active->isModal() && boxes().empty() && !elsewhere()) {
             active->raise();
             desktop().giveTheKeyboard(active);
         }

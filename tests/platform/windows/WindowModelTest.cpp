@@ -44,11 +44,26 @@ struct FakeDesktop : Desktop {
     {
         asked.push_back("keep " + nameOf(window) + " above " + nameOf(keeper));
     }
+    // Where the test says so, the window manager moves the keyboard as it
+    // maps a window the program mapped anew (to that window, or on its way
+    // there, to none), before the toolkit is told.
+    enum class AtMapping { Untouched, ToTheWindowMapped, ToNone, ToAnother };
+    AtMapping atMapping = AtMapping::Untouched;
+    const QWidget* another = nullptr;  // the window given it for ToAnother
+    std::optional<const QWidget*> keyboardOnTheServer;
     void keepAboveAgain(QWidget* window, QWidget* keeper, std::function<void()> mapped) override
     {
         asked.push_back("keep again " + nameOf(window) + " above " + nameOf(keeper));
-        if (mapped && window->isVisible() && !window->isMinimized())
-            mapped();
+        if (!mapped || !window->isVisible() || window->isMinimized())
+            return;
+        if (atMapping == AtMapping::ToTheWindowMapped)
+            keyboardOnTheServer = window;
+        else if (atMapping == AtMapping::ToNone)
+            keyboardOnTheServer = nullptr;
+        else if (atMapping == AtMapping::ToAnother)
+            keyboardOnTheServer = another;
+        mapped();
+        keyboardOnTheServer.reset();
     }
     std::string lastBoxBelongsTo;  // the window the last box belongs to, as the model told it
     void keepAboveTheProgram(QWidget* box, QWidget* outerBox, QWidget* window) override
@@ -86,6 +101,8 @@ struct FakeDesktop : Desktop {
     std::vector<const QWidget*> heldBack;
     bool hasTheKeyboard(const QWidget* window) const override
     {
+        if (keyboardOnTheServer)
+            return window == *keyboardOnTheServer;
         return !otherProgramHasTheKeyboard && window->isActiveWindow() &&
                std::find(heldBack.begin(), heldBack.end(), window) == heldBack.end();
     }
@@ -786,22 +803,43 @@ TEST_F(WindowModelTest, AfterWindowsAreKeptAnewAnActivationRaisesUntilTheyAreInS
 // read the new keeper of a window it holds minimised) is kept again, mapped
 // anew, once it is back in sight, once; with the keyboard where it came
 // back with it (asked for again for the window that has it, which a window
-// manager may have given to the window mapped anew).
+// manager may have given to the window mapped anew, or be moving there as
+// the program looks: xfwm4), unless the window manager gave it to another
+// window of the program.
 TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedIsKeptAgainAsItComesBack)
 {
-    for (const bool withTheKeyboard : {true, false}) {
-        SCOPED_TRACE(withTheKeyboard ? "brought back with the keyboard" : "brought back without it");
+    using At = FakeDesktop::AtMapping;
+    Form other(QStringLiteral("Other"), 200, 100);
+    const struct {
+        const char* what;
+        bool withTheKeyboard;
+        At atMapping;
+        const char* keyboard;  // the last request for the keyboard
+    } cases[] = {
+        {"brought back with the keyboard", true, At::Untouched, "keyboard Marking"},
+        {"brought back without it", false, At::Untouched, "keyboard Main"},
+        {"without it, given the window mapped", false, At::ToTheWindowMapped, "keyboard Main"},
+        {"without it, on its way to the window mapped", false, At::ToNone, "keyboard Main"},
+        {"without it, given another window", false, At::ToAnother, ""},
+    };
+    other.show();
+    settle();
+    fake.another = &other;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         Form lists(QStringLiteral("Lists"), 200, 100);
         Form marking(QStringLiteral("Marking"), 200, 100);
         keepAnewWhileMinimised(lists, marking);
         ASSERT_TRUE(fake.saw("keep again Marking above Main"));
         fake.asked.clear();
 
+        fake.atMapping = c.atMapping;
         marking.setWindowState(marking.windowState() & ~Qt::WindowMinimized);
-        use(withTheKeyboard ? static_cast<QWidget*>(&marking) : &main);
+        use(c.withTheKeyboard ? static_cast<QWidget*>(&marking) : &main);
         exposed(marking);
+        fake.atMapping = At::Untouched;
         EXPECT_TRUE(fake.saw("keep again Marking above Main"));
-        EXPECT_EQ(fake.last("keyboard"), withTheKeyboard ? "keyboard Marking" : "keyboard Main");
+        EXPECT_EQ(fake.last("keyboard"), c.keyboard) << ::testing::PrintToString(fake.asked);
         fake.asked.clear();
         exposed(marking);
         EXPECT_FALSE(fake.saw("keep again Marking above Main")) << "kept again once";
