@@ -15,10 +15,11 @@ cd build
 # The window tests run offscreen; those of tests/windowmanager (label
 # windowmanager) each start an X server (Xvfb) and a window manager of their
 # own (each test once under openbox, xfwm4, icewm, metacity, kwin and
-# mutter) and run there, after the others, at half the cores: a few of their
-# random sessions still fail now and then on a busy machine
-# (the window manager's and the program's take-along of a minimise racing),
-# and each such entry is run up to twice more before it counts as failed.
+# mutter) and run there, after the others, at half the cores: a few of them
+# still fail now and then on a busy machine, not found yet (mutter's random
+# sessions, a window brought forward by its button left under another;
+# kwin's version answer with the main window minimised), so an entry that
+# fails is run up to twice more before it counts as failed.
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE windowmanager
 half=$(($(nproc) / 2))
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$((half > 2 ? half : 2))" --timeout 300 -L windowmanager \

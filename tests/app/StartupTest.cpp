@@ -24,6 +24,7 @@
 #include "app/Huvf.h"
 #include "app/Program.h"
 #include "app/WindowCreation.h"
+#include "support/PlantedCopy.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -710,7 +711,8 @@ TEST_F(Startup, SavesKilledInAnEarlierRunAreClearedAtStart)
             ::_exit(1);
         const std::string walked = folder.substr(0, folder.size() - 1);
         const int dir = ::open(walked.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (!copy.keep(dir, walked, "ledger.eko", file, st, "old ledger\r\n", "new ledger text\r\n").empty())
+        if (!copy.keep(dir, walked, "ledger.eko", file, st, test::oldBytesOf("old ledger\r\n"), "new ledger text\r\n")
+                 .empty())
             ::_exit(1);
         if (::pwrite(file, "new le", 6, 0) != 6)  // the new bytes' first part, as a killed save leaves them
             ::_exit(1);

@@ -7,11 +7,13 @@
 #include "platform/saves/CopyNotes.h"
 #include "platform/saves/DataFolder.h"
 #include "platform/saves/FileIo.h"
+#include "platform/saves/RecoveryCopy.h"
 #include "platform/saves/SaveFields.h"
 #include "platform/saves/WriterIdentity.h"
 #include "support/TestSupport.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
@@ -23,6 +25,18 @@ namespace sitrel::test {
 
 // Lower-case hex, two digits a byte, as copies and notes spell names.
 using platform::fields::hexOf;
+
+// The old bytes of a save in place as its copy reads them, given here as
+// they stand (the file's own bytes, in the tests that keep a copy by hand).
+inline platform::InPlaceRecovery::OldBytesRead oldBytesOf(std::string old)
+{
+    return [old = std::move(old)](char* out, std::size_t size, std::uintmax_t at) -> std::string {
+        if (at > old.size() || size > old.size() - at)
+            return "kortare än väntat";
+        std::memcpy(out, old.data() + at, size);
+        return {};
+    };
+}
 
 // Writes a file only its owner may open, as the program makes its recovery
 // copies and the notes of them (one that others may open is not used).

@@ -290,6 +290,24 @@ TEST_F(FormStacking, MinimisingAWindowTakesAlongAStayOnTopWindowItKeeps)
     })) << view.describe();
 }
 
+// The main window minimised takes along a stay-on-top window it keeps
+// itself (the main window's button opens it; xfwm4 leaves such a window in
+// sight as the main window goes), and brings it back with it.
+TEST_F(FormStacking, MinimisingTheMainWindowTakesAlongAStayOnTopWindowItKeeps)
+{
+    Form* top = addModeless(QStringLiteral("THurGorMan"), 520, 330, true);
+    QObject::connect(mainButton, &QPushButton::clicked, [top] { top->showModeless(); });
+    view.click(centreOf(mainButton));
+    ASSERT_TRUE(view.waitUntil([&] { return view.indexOf(top) >= 0 && view.onTop(top); })) << view.describe();
+    if (!minimisedOrRefused(view, xid(main.get())))
+        GTEST_SKIP() << "the window manager offers no minimise for the main window";
+    EXPECT_TRUE(view.waitUntil([&] { return view.state(xid(top)).iconic; })) << view.describe();
+    view.restore(main.get());
+    EXPECT_TRUE(view.waitUntil([&] {
+        return !view.state(xid(main.get())).iconic && !view.state(xid(top)).iconic && view.onTop(top);
+    })) << view.describe();
+}
+
 // A window the player minimised (lying clear of the main window) stays
 // minimised through presses into the main window, on a field, a label, a
 // button, an empty spot and the caption, until the player brings it back;

@@ -18,16 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <sys/types.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 using sitrel::test::WmView;
@@ -38,58 +32,6 @@ namespace {
 // The adapter's looks the test lets pass while the window manager stands
 // still: an adapter that takes the window for let go too soon acts at one.
 constexpr unsigned LooksWhileHeld = 3;
-
-// The window manager's process: the child of this process that the test's
-// desktop started under the window manager's program name.
-pid_t windowManagerProcess()
-{
-    const std::string wm = sitrel::test::nameOf(sitrel::test::chosenWindowManager());
-    const std::string program = wm == "kwin" ? "kwin_x11" : wm;
-    DIR* proc = opendir("/proc");
-    if (!proc)
-        return -1;
-    pid_t found = -1;
-    while (const dirent* e = readdir(proc)) {
-        const std::string name = e->d_name;
-        if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        std::ifstream stat("/proc/" + name + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        // pid (comm) state ppid ...
-        const auto open = line.find('(');
-        const auto close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos || close < open)
-            continue;
-        const std::string comm = line.substr(open + 1, close - open - 1);
-        const pid_t parent = pid_t(std::atoi(line.c_str() + close + 4));
-        if (comm == program && parent == getpid()) {
-            found = pid_t(std::atoi(name.c_str()));
-            break;
-        }
-    }
-    closedir(proc);
-    return found;
-}
-
-// The window manager held still while it stands: the X server queues what
-// reaches it meanwhile, and it takes all of it in once let on.
-class WindowManagerHeld {
-public:
-    explicit WindowManagerHeld(pid_t wm) : m_wm(wm) { m_held = wm > 0 && kill(wm, SIGSTOP) == 0; }
-    ~WindowManagerHeld()
-    {
-        if (m_held)
-            kill(m_wm, SIGCONT);
-    }
-    WindowManagerHeld(const WindowManagerHeld&) = delete;
-    WindowManagerHeld& operator=(const WindowManagerHeld&) = delete;
-    bool held() const { return m_held; }
-
-private:
-    pid_t m_wm;
-    bool m_held = false;
-};
 
 struct LetGo : ::testing::Test {
     WmView view;
@@ -148,8 +90,6 @@ struct LetGo : ::testing::Test {
 // under the adapter's ceiling for a window manager that never says.)
 TEST_F(LetGo, TheAdapterActsOnlyOnceTheWindowManagerLetTheWindowGo)
 {
-    const pid_t wm = windowManagerProcess();
-    ASSERT_GT(wm, 0) << "the window manager's process is not found";
     for (const bool destroyed : {false, true}) {
         SCOPED_TRACE(destroyed ? "the window destroyed after it was hidden" : "the window hidden");
         auto box = std::make_unique<QWidget>(nullptr, Qt::Window);
@@ -163,8 +103,8 @@ TEST_F(LetGo, TheAdapterActsOnlyOnceTheWindowManagerLetTheWindowGo)
         bool ran = false;
         bool heldInTheAction = true;
         {
-            WindowManagerHeld still(wm);
-            ASSERT_TRUE(still.held()) << std::strerror(errno);
+            const sitrel::test::WindowManagerHeld still;
+            ASSERT_TRUE(still.held()) << "the window manager is not held still";
             box->hide();
             sitrel::platform::desktop().afterLetGo(box.get(), [&] {
                 ran = true;

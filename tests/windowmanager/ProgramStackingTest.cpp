@@ -906,12 +906,6 @@ TEST_F(ProgramStacking, AfterAModalWindowItsOpenerIsAboveAWindowKeptAnewAndBroug
 {
     if (capabilities().minimisesTheParentWithATransient)
         GTEST_SKIP() << "the window manager minimises the main window with the window it keeps";
-    // An open fault, not a rule of xfwm4's: since a window shown is left to
-    // the window manager to make active (WindowModel::activate), xfwm4 gives
-    // the keyboard to the window brought back under the box, over the box's
-    // opener, once the box is answered.
-    if (chosenWindowManager() == WindowManager::Xfwm4)
-        GTEST_SKIP() << "open fault under xfwm4: the window brought back under the box keeps the keyboard";
     openStartLists();
     view.close(xid(ATGBrowser));
     ASSERT_TRUE(view.waitUntil([&] { return !ATGBrowser->isVisible() && view.indexOf(ATGBrowser) < 0; }))
@@ -927,6 +921,9 @@ TEST_F(ProgramStacking, AfterAModalWindowItsOpenerIsAboveAWindowKeptAnewAndBroug
     ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Textfil); })) << where(view);
     use(Textfil);
     whileItsBoxRuns(Textfil->Button7, [&](QWidget* box) {
+        // Still minimised (opening "Textfil" brings back no window the
+        // player minimised): brought back under the box, by the task bar.
+        ASSERT_TRUE(view.state(xid(Markeraflerah)).iconic) << where(view);
         view.restore(xid(Markeraflerah));
         ASSERT_TRUE(view.waitUntil([&] { return !view.state(xid(Markeraflerah)).iconic; })) << where(view);
         auto* back = box->findChild<platform::Button*>(QStringLiteral("Button1"));
@@ -940,6 +937,47 @@ TEST_F(ProgramStacking, AfterAModalWindowItsOpenerIsAboveAWindowKeptAnewAndBroug
         return view.activeWindow() == xid(Textfil) && view.isAbove(Textfil, Markeraflerah) &&
                !view.state(xid(Markeraflerah)).iconic && view.isAbove(Markeraflerah, V65x);
     })) << where(view);
+}
+
+// A box answered leaves a window the player minimised so, also one kept by
+// the window the box was opened from ("Hur man markerar flera på samma
+// gång", kept anew by the main window, minimised; "Info" of "Textfil",
+// also kept by the main window). Under openbox, which minimises the windows
+// a window is kept by along with it, no window kept by the main window
+// stays minimised while the main window is in sight.
+TEST_F(ProgramStacking, ABoxAnsweredLeavesAWindowThePlayerMinimisedSo)
+{
+    if (capabilities().minimisesTheParentWithATransient)
+        GTEST_SKIP() << "the window manager minimises the main window with the window it keeps";
+    // An open fault, not a rule of xfwm4's: the opener is asked for the
+    // keyboard as the box goes (_NET_ACTIVE_WINDOW), which xfwm4 takes as a
+    // request to bring back every window kept with it.
+    if (chosenWindowManager() == WindowManager::Xfwm4)
+        GTEST_SKIP() << "open fault under xfwm4: the keyboard asked back for the opener brings the window back";
+    openStartLists();
+    view.close(xid(ATGBrowser));
+    ASSERT_TRUE(view.waitUntil([&] { return !ATGBrowser->isVisible() && view.indexOf(ATGBrowser) < 0; }))
+        << where(view);
+    view.click(centreOf(Data->Button21));
+    ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Markeraflerah) && view.onTop(Markeraflerah); }))
+        << where(view);
+    ASSERT_TRUE(minimisedOrRefused(view, xid(Markeraflerah))) << where(view);
+    view.close(xid(Data));
+    ASSERT_TRUE(view.waitUntil([&] { return !Data->isVisible() && view.indexOf(Data) < 0; })) << where(view);
+    view.click(centreOf(V65x->Button11));
+    ASSERT_TRUE(view.waitUntil([&] { return shownByTheManager(Textfil); })) << where(view);
+    use(Textfil);
+    whileItsBoxRuns(Textfil->Button7, [&](QWidget* box) {
+        auto* back = box->findChild<platform::Button*>(QStringLiteral("Button1"));
+        ASSERT_NE(back, nullptr);
+        ASSERT_TRUE(view.waitUntil([&] {
+            return view.activeWindow() == xid(box) && view.uncovered(xid(box)).contains(centreOf(back));
+        })) << where(view);
+        view.click(centreOf(back));
+    });
+    EXPECT_TRUE(view.waitUntil([&] { return view.activeWindow() == xid(Textfil); })) << where(view);
+    view.settle();
+    EXPECT_TRUE(view.state(xid(Markeraflerah)).iconic) << where(view);
 }
 
 // "Hämta system" closes "Enkelrader", which shows the rows of the system the

@@ -17,13 +17,13 @@ struct Row {
 
 // clang-format off
 constexpr Row Rows[] = {
-    //                       transients parent order  covered noButton raiseKbd raiseAttn under  withKpr beside offTop
-    {WindowManager::Openbox,  {true,      true,  true,  false,  true,    false,   false,    false, true,   true,  true}},
-    {WindowManager::Xfwm4,    {true,      false, false, false,  true,    true,    false,    false, true,   true,  true}},
-    {WindowManager::Icewm,    {true,      false, false, false,  false,   false,   true,     false, false,  false, false}},
-    {WindowManager::Metacity, {true,      false, false, true,   true,    false,   false,    false, false,  false, true}},
-    {WindowManager::Kwin,     {true,      false, false, false,  true,    false,   false,    false, true,   false, true}},
-    {WindowManager::Mutter,   {true,      false, false, true,   false,   false,   false,    true,  false,  false, true}},
+    //                       transients parent order  covered noButton raiseKbd raiseAttn under  withKpr beside offTop groupModal
+    {WindowManager::Openbox,  {true,      true,  true,  false,  true,    false,   false,    false, true,   true,  true,  false}},
+    {WindowManager::Xfwm4,    {true,      false, false, false,  true,    true,    false,    false, true,   true,  true,  false}},
+    {WindowManager::Icewm,    {true,      false, false, false,  false,   false,   true,     false, false,  false, false, true}},
+    {WindowManager::Metacity, {true,      false, false, true,   true,    false,   false,    false, false,  false, true,  false}},
+    {WindowManager::Kwin,     {true,      false, false, false,  true,    false,   false,    false, true,   false, true,  false}},
+    {WindowManager::Mutter,   {true,      false, false, true,   false,   false,   false,    true,  false,  false, true,  false}},
 };
 // clang-format on
 }  // namespace

@@ -71,6 +71,12 @@ struct WmCapabilities {
     // (_NET_WM_STATE remove).
     // Held by PlainWindows.AWindowMappedOnTopLeavesTheTopAsTheCapabilitiesSay.
     bool takesAWindowOffTheTopWhenItsProgramAsks = false;
+    // A window transient for the root window (a window of its program's
+    // whole group) is marked modal (_NET_WM_STATE_MODAL in its state)
+    // though its program asked no such state (icewm); one transient for
+    // another window is not.
+    // Held by PlainWindows.AWindowOfTheWholeGroupIsMarkedModalAsTheCapabilitiesSay.
+    bool marksAWindowOfTheWholeGroupModal = false;
 };
 WmCapabilities capabilities(WindowManager wm);
 // The running window manager's (SITREL_WM's).

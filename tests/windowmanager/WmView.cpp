@@ -179,6 +179,8 @@ WmState WmView::state(unsigned window) const
     s.attention |= !hints.empty() && (hints[0] & 256u) != 0;
     const std::vector<unsigned> wm = cardinals(m_c, window, atom("WM_STATE"), atom("WM_STATE"));
     s.iconic = !wm.empty() && wm[0] == IconicWmState;
+    const std::vector<unsigned> owner = cardinals(m_c, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+    s.ofTheGroup = !owner.empty() && owner[0] == m_root;
     const std::vector<unsigned> all = stacking();
     s.managed = std::find(all.begin(), all.end(), window) != all.end();
     return s;

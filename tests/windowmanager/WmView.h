@@ -19,12 +19,13 @@ namespace sitrel::test {
 
 // A window's states as the window manager keeps them.
 struct WmState {
-    bool above = false;      // _NET_WM_STATE_ABOVE: stays on top
-    bool modal = false;      // _NET_WM_STATE_MODAL
-    bool hidden = false;     // _NET_WM_STATE_HIDDEN: minimised
-    bool iconic = false;     // WM_STATE IconicState
-    bool attention = false;  // _NET_WM_STATE_DEMANDS_ATTENTION, or the urgency hint (WM_HINTS)
-    bool managed = false;    // framed by the window manager, shown or minimised (in stacking())
+    bool above = false;       // _NET_WM_STATE_ABOVE: stays on top
+    bool modal = false;       // _NET_WM_STATE_MODAL
+    bool hidden = false;      // _NET_WM_STATE_HIDDEN: minimised
+    bool iconic = false;      // WM_STATE IconicState
+    bool attention = false;   // _NET_WM_STATE_DEMANDS_ATTENTION, or the urgency hint (WM_HINTS)
+    bool managed = false;     // framed by the window manager, shown or minimised (in stacking())
+    bool ofTheGroup = false;  // WM_TRANSIENT_FOR the root: a window of its program's whole group
 };
 
 // The window manager's view of the desktop, and the player's hands on it:

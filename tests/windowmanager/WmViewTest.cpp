@@ -815,6 +815,39 @@ TEST_F(PlainWindows, ABoxWithoutTheModalStateBroughtBackLeavesTheWindowThePlayer
     ASSERT_TRUE(view.waitUntil([&] { return !view.state(mainWindow).managed; })) << view.describe();
 }
 
+// Windows mapped with no state asked for: a window transient for the root
+// window (one of its program's whole group, as the program's boxes are),
+// a dialog or typed normal, is marked modal by the window manager where
+// WmCapabilities::marksAWindowOfTheWholeGroupModal says so; a dialog
+// transient for another window, and a window transient for none, never.
+TEST_F(PlainWindows, AWindowOfTheWholeGroupIsMarkedModalAsTheCapabilitiesSay)
+{
+    const bool marks = sitrel::test::capabilities().marksAWindowOfTheWholeGroupModal;
+    const Asking program;
+    const OtherProgram* owner = add(QRect(100, 100, 400, 300), {.name = "Ägare"});
+    struct Case {
+        const char* name;
+        unsigned transientFor;
+        bool normalType;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"a dialog of the whole group", program.root(), false, marks},
+        {"a normal window of the whole group", program.root(), true, marks},
+        {"a dialog of a window", owner->id(), false, false},
+        {"a window of its own", 0, false, false},
+    };
+    int at = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OtherProgram* w = add(QRect(550 + 40 * at, 150 + 40 * at, 240, 140),
+                                    {.name = c.name, .transientFor = c.transientFor, .normalType = c.normalType});
+        ++at;
+        view.settle();
+        EXPECT_EQ(view.state(w->id()).modal, c.marked) << view.describe();
+    }
+}
+
 // A window minimised before others, alone: it comes back with the window
 // it is transient for (that one minimised after it and brought back from
 // the task bar; the main window likewise) only where

@@ -24,6 +24,9 @@
 namespace sitrel::test {
 
 namespace {
+// The window manager of the desktop running in this process (-1: none).
+pid_t g_manager = -1;
+
 // The environment of this process with `set` put in (NAME=value each).
 std::vector<std::string> environmentWith(const std::vector<std::string>& set)
 {
@@ -311,6 +314,7 @@ void XDesktop::startManager()
         break;
     }
     m_manager = startChild(args, env);
+    g_manager = m_manager;
 }
 
 // The window manager manages windows once it names its check window on the
@@ -366,11 +370,39 @@ XDesktop::~XDesktop() { end(); }
 
 void XDesktop::end()
 {
+    g_manager = -1;
     endChild(m_manager);
     endGroup(m_bus);
     endChild(m_server);
     std::error_code ignored;
     std::filesystem::remove_all(m_root, ignored);
+}
+
+namespace {
+// Whether the process is stopped, as /proc tells its state.
+bool stopped(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // pid (comm) state ...
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && (line[close + 2] == 'T' || line[close + 2] == 't');
+}
+}  // namespace
+
+WindowManagerHeld::WindowManagerHeld() : m_wm(g_manager)
+{
+    if (m_wm <= 0 || kill(m_wm, SIGSTOP) != 0)
+        return;
+    // A signal sent is not yet one taken: held once the process stands.
+    m_held = pollUntil([this] { return stopped(m_wm); });
+}
+
+WindowManagerHeld::~WindowManagerHeld()
+{
+    if (m_wm > 0)
+        kill(m_wm, SIGCONT);
 }
 
 }  // namespace sitrel::test

@@ -47,4 +47,23 @@ private:
     std::string m_root;        // the folders made for the run
 };
 
+// The running desktop's window manager held still (stopped) while this
+// stands: the X server queues what reaches it meanwhile, and it takes all
+// of it in once let on. Held once its process has stopped, so that nothing
+// the test does after it reaches the window manager before it is let on.
+class WindowManagerHeld {
+public:
+    WindowManagerHeld();
+    ~WindowManagerHeld();
+    WindowManagerHeld(const WindowManagerHeld&) = delete;
+    WindowManagerHeld& operator=(const WindowManagerHeld&) = delete;
+    // False where there is no window manager of the test's desktop, or it
+    // could not be stopped.
+    bool held() const { return m_held; }
+
+private:
+    pid_t m_wm = -1;
+    bool m_held = false;
+};
+
 }  // namespace sitrel::test

@@ -5,6 +5,7 @@
 #include "platform/text/CombiningMarks.h"
 #include "platform/text/SystemReason.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,8 +45,8 @@ FdGuard openWalked(const std::string& path, std::uintmax_t maxBytes)
     }
 }
 
-// The bytes of a plain file of at most maxBytes.
-std::string readBoundedBytes(const std::string& path, std::uintmax_t maxBytes)
+// A plain file of at most maxBytes, opened for reading; its size.
+FdGuard openBounded(const std::string& path, std::uintmax_t maxBytes, std::uintmax_t& size)
 {
     FdGuard f = openWalked(path, maxBytes);
     struct stat st {};
@@ -53,25 +54,46 @@ std::string readBoundedBytes(const std::string& path, std::uintmax_t maxBytes)
         throw FileReadError(path, systemReason(errno));
     if (!S_ISREG(st.st_mode))
         throw FileReadError(path, "Det är ingen vanlig fil.");
-    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+    size = static_cast<std::uintmax_t>(st.st_size);
+    if (size > maxBytes)
         throw FileReadError(path, tooLargeReason(maxBytes));
-    // The size may change while the file is read: the limit holds for what
-    // is read, too.
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(f.get(), buffer, sizeof buffer);
+    return f;
+}
+
+// Reads at most `most` bytes of the file to out (fewer only at its end):
+// how many. The size may change while the file is read: the limit holds
+// for what is read (`read` so far), too.
+std::size_t readPieceOf(int fd, char* out, std::size_t most, std::uintmax_t& read, std::uintmax_t maxBytes,
+                        const std::string& path)
+{
+    std::size_t got = 0;
+    while (got < most) {
+        const ssize_t n = ::read(fd, out + got, most - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             throw FileReadError(path, systemReason(errno));
         if (n == 0)
             break;
-        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
-            throw FileReadError(path, tooLargeReason(maxBytes));
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
     }
+    read += got;
+    if (read > maxBytes)
+        throw FileReadError(path, tooLargeReason(maxBytes));
+    return got;
+}
+
+// The bytes of a plain file of at most maxBytes.
+std::string readBoundedBytes(const std::string& path, std::uintmax_t maxBytes)
+{
+    std::uintmax_t size = 0;
+    const FdGuard f = openBounded(path, maxBytes, size);
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(size));
+    std::uintmax_t read = 0;
+    char buffer[65536];
+    while (const std::size_t n = readPieceOf(f.get(), buffer, sizeof buffer, read, maxBytes, path))
+        bytes.append(buffer, n);
     return bytes;
 }
 
@@ -158,9 +180,21 @@ std::vector<std::string> readTextLines(const std::string& path, const ReadLimits
     return textLinesOfBytes(readBoundedBytes(path, limits.maxBytes), limits, path);
 }
 
-TextLineReader::TextLineReader(const std::string& path, std::uintmax_t maxBytes)
+TextLineReader::TextLineReader(const std::string& path, std::uintmax_t maxBytes) : m_path(path), m_maxBytes(maxBytes)
 {
-    take(readBoundedBytes(path, maxBytes));
+    std::uintmax_t& size = m_fileSize;
+    m_file = openBounded(path, maxBytes, size);
+    // The first piece tells a byte-order mark; a file that has one is read
+    // whole and converted.
+    readPiece();
+    const std::string_view b(m_text);
+    if ((b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") ||
+        (b.size() >= 2 && (b.substr(0, 2) == "\xFF\xFE" || b.substr(0, 2) == "\xFE\xFF"))) {
+        m_text.reserve(static_cast<std::size_t>(size));
+        while (readPiece()) {
+        }
+        take(std::move(m_text));
+    }
 }
 
 TextLineReader TextLineReader::fromBytes(std::string bytes)
@@ -183,20 +217,66 @@ void TextLineReader::take(std::string bytes)
         m_text = std::move(bytes);
         m_codePage = true;
     }
+    m_pos = 0;
+}
+
+bool TextLineReader::readPiece()
+{
+    if (m_file.get() < 0)
+        return false;
+    // What was handed out goes first: the room holds the line being read
+    // and the piece after it.
+    m_text.erase(0, m_pos);
+    m_pos = 0;
+    const std::size_t before = m_text.size();
+    if (before + PieceBytes > m_text.capacity()) {
+        // A line longer than a piece takes room for the rest of the file at
+        // once (and the read that finds its end), instead of room grown and
+        // copied again piece by piece.
+        const std::uintmax_t rest = m_fileSize > m_bytesRead ? m_fileSize - m_bytesRead : 0;
+        m_text.reserve(before + PieceBytes + (before > PieceBytes ? static_cast<std::size_t>(rest) : 0));
+    }
+    // Read into room of its own that stays in the cache, then appended: the
+    // text's new room is written once, not cleared first.
+    if (!m_piece)
+        m_piece.reset(new char[PieceBytes]);
+    std::size_t got = 0;
+    try {
+        got = readPieceOf(m_file.get(), m_piece.get(), PieceBytes, m_bytesRead, m_maxBytes, m_path);
+    } catch (...) {
+        m_file = FdGuard();
+        throw;
+    }
+    m_text.append(m_piece.get(), got);
+    if (got < PieceBytes)
+        m_file = FdGuard();  // the file's end
+    return got > 0;
 }
 
 bool TextLineReader::next(std::string_view& line)
 {
+    // The line's end is looked for in what is read; where it is not there
+    // (or a CR ends what is read, and an LF may follow), the next piece is
+    // read and the look goes on where it stopped.
+    std::size_t i = m_pos;
+    bool high = false;
+    for (;;) {
+        const std::size_t size = m_text.size();
+        const char* data = m_text.data();
+        while (i < size && data[i] != '\r' && data[i] != '\n') {
+            high |= static_cast<unsigned char>(data[i]) >= 0x80;
+            ++i;
+        }
+        if ((i < size && !(data[i] == '\r' && i + 1 == size)) || m_file.get() < 0)
+            break;
+        const std::size_t handedOut = m_pos;  // goes from the front as the piece is read
+        readPiece();
+        i -= handedOut;
+    }
     const std::size_t size = m_text.size();
     if (m_pos >= size)
         return false;
     const char* data = m_text.data();
-    std::size_t i = m_pos;
-    bool high = false;
-    while (i < size && data[i] != '\r' && data[i] != '\n') {
-        high |= static_cast<unsigned char>(data[i]) >= 0x80;
-        ++i;
-    }
     const std::string_view raw(data + m_pos, i - m_pos);
     m_lineEnded = i < size;
     if (i < size)

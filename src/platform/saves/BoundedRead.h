@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,10 +57,19 @@ bool linesFit(const std::vector<std::string>& lines, const ReadLimits& limits);
 // Hands out the lines of a text file one at a time, by the rules of
 // readTextLines (size limit, plain files only, byte-order mark, otherwise
 // code page 1252, a line ends at CR, LF or CR LF, a line end at the very end
-// starts no further line), without a string per line: a file of millions of
-// lines costs its bytes once. Throws FileReadError from the constructor.
+// starts no further line), without a string per line. A code-page file is
+// read a piece at a time as its lines are asked for, so a file of millions
+// of lines costs its bytes once and a reader that stops at the first line
+// (a file that is no system) reads no more than the first piece; a file
+// with a byte-order mark is read and converted whole. The constructor throws
+// FileReadError (no file, no plain file, larger than maxBytes), and so does
+// next() where the rest of the file cannot be read or has grown past
+// maxBytes.
 class TextLineReader {
 public:
+    // The bytes read at a time (tests place lines across its edges).
+    static constexpr std::size_t PieceBytes = std::size_t{1} << 18;
+
     TextLineReader(const std::string& path, std::uintmax_t maxBytes);
     // The lines of bytes already read (tests and fuzz targets).
     static TextLineReader fromBytes(std::string bytes);
@@ -75,13 +85,22 @@ public:
 private:
     TextLineReader() = default;
     void take(std::string bytes);
+    // Reads the next piece of the file after what is not yet handed out;
+    // false at the file's end (the file is closed then).
+    bool readPiece();
 
-    std::string m_text;      // raw code-page bytes, or UTF-8 after a byte-order mark
+    FdGuard m_file;  // open while the file has bytes not yet read
+    std::string m_path;
+    std::uintmax_t m_maxBytes = 0;
+    std::uintmax_t m_fileSize = 0;  // as it was opened
+    std::uintmax_t m_bytesRead = 0;
+    std::string m_text;      // raw code-page bytes not yet handed out, or UTF-8 after a byte-order mark
     bool m_codePage = true;  // lines are decoded one at a time
     std::size_t m_pos = 0;
     std::size_t m_lineNumber = 0;
     bool m_lineEnded = false;
-    std::string m_decoded;  // the last line with bytes above 127, decoded
+    std::string m_decoded;            // the last line with bytes above 127, decoded
+    std::unique_ptr<char[]> m_piece;  // where a piece is read
 };
 
 }  // namespace sitrel::platform

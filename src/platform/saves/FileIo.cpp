@@ -5,16 +5,13 @@
 #include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
 #include <mutex>
-#include <new>
 #include <pwd.h>
 #include <sys/acl.h>
-#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -74,33 +71,6 @@ int writeAll(int fd, std::string_view bytes, WriteCall write)
         done += static_cast<std::size_t>(n);
     }
     return 0;
-}
-
-FileBuffer::FileBuffer(std::size_t size)
-{
-    constexpr std::size_t Large = std::size_t{2} << 20;
-    if (size < 2 * Large) {
-        m_small.reset(new char[std::max<std::size_t>(size, 1)]);
-        m_data = m_small.get();
-        return;
-    }
-    // Mapped a huge page larger, so that a whole one begins inside.
-    const std::size_t whole = (size + Large - 1) & ~(Large - 1);
-    m_mappedSize = whole + Large;
-    m_mapped = ::mmap(nullptr, m_mappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m_mapped == MAP_FAILED) {
-        m_mapped = nullptr;
-        throw std::bad_alloc();
-    }
-    const auto start = reinterpret_cast<std::uintptr_t>(m_mapped);
-    m_data = reinterpret_cast<char*>((start + Large - 1) & ~std::uintptr_t{Large - 1});
-    ::madvise(m_data, whole, MADV_HUGEPAGE);  // advice: a kernel without huge pages gives plain ones
-}
-
-FileBuffer::~FileBuffer()
-{
-    if (m_mapped)
-        ::munmap(m_mapped, m_mappedSize);
 }
 
 bool readAt(int fd, char* out, std::size_t size, off_t at)

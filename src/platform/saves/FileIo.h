@@ -86,27 +86,6 @@ int writeAll(int fd, std::string_view bytes, WriteCall write = nullptr);
 // a short read (errno then 0) or an error.
 bool readAt(int fd, char* out, std::size_t size, off_t at);
 
-// Room for a file's bytes read whole (a save in place keeps the old ones),
-// not cleared first. Megabytes get a mapping of their own, advised to huge
-// pages where the kernel offers them: the first touch of 2 MiB is then one
-// page fault instead of 512 (a file of 64 MiB read into plain pages costs
-// more in faults than in reading). Given back whole with the object. Throws
-// std::bad_alloc where the room is not there.
-class FileBuffer {
-public:
-    explicit FileBuffer(std::size_t size);
-    ~FileBuffer();
-    FileBuffer(const FileBuffer&) = delete;
-    FileBuffer& operator=(const FileBuffer&) = delete;
-    char* data() { return m_data; }
-
-private:
-    std::unique_ptr<char[]> m_small;
-    void* m_mapped = nullptr;
-    std::size_t m_mappedSize = 0;
-    char* m_data = nullptr;
-};
-
 // The birth time of an open file where the file system keeps one; {0, 0}
 // where it does not.
 std::pair<long long, unsigned> birthOf(int fd);

@@ -198,19 +198,26 @@ State stateOf(int fileFd, int copyFd, const Header& h)
     return old ? State::Old : neu ? State::New : State::Mixed;
 }
 
-// Writes the copy's old bytes back over the file, synced.
-bool writeOldBack(int fileFd, int copyFd, const Header& h)
+// Writes the old bytes of the copy (oldCount bytes after its header of
+// headerSize) back over the file and cuts it to their size, not yet synced.
+bool copyOldBytesBack(int fileFd, int copyFd, std::size_t headerSize, std::uintmax_t oldCount)
 {
     if (::lseek(fileFd, 0, SEEK_SET) != 0)
         return false;
     std::vector<char> buffer(Chunk);
-    for (std::uintmax_t at = 0; at < h.oldCount; at += Chunk) {
-        const std::size_t len = static_cast<std::size_t>(std::min<std::uintmax_t>(Chunk, h.oldCount - at));
-        if (!readAt(copyFd, buffer.data(), len, static_cast<off_t>(h.size + at)) ||
+    for (std::uintmax_t at = 0; at < oldCount; at += Chunk) {
+        const std::size_t len = static_cast<std::size_t>(std::min<std::uintmax_t>(Chunk, oldCount - at));
+        if (!readAt(copyFd, buffer.data(), len, static_cast<off_t>(headerSize + at)) ||
             writeAll(fileFd, std::string_view(buffer.data(), len)) != 0)
             return false;
     }
-    return ::ftruncate(fileFd, static_cast<off_t>(h.oldCount)) == 0 && saveSystemCalls().fsync(fileFd) == 0;
+    return ::ftruncate(fileFd, static_cast<off_t>(oldCount)) == 0;
+}
+
+// Writes the copy's old bytes back over the file, synced.
+bool writeOldBack(int fileFd, int copyFd, const Header& h)
+{
+    return copyOldBytesBack(fileFd, copyFd, h.size, h.oldCount) && saveSystemCalls().fsync(fileFd) == 0;
 }
 
 // A save killed after its reservation and before its first byte (or with
@@ -795,8 +802,9 @@ void restoreInterruptedSaveAt(int dirFd, const std::string& folderPath, const st
 }
 
 std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const std::string& name, int fileFd,
-                                  const struct stat& st, std::string_view oldBytes, std::string_view newBytes)
+                                  const struct stat& st, const OldBytesRead& readOld, std::string_view newBytes)
 {
+    const auto oldSize = static_cast<std::size_t>(st.st_size);
     // The copy is named, and later removed, within this folder; its note
     // written and removed within the data folder as this save opened it.
     FdGuard dir(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
@@ -836,22 +844,35 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
     FdGuard held(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     if (err == 0 && held.get() < 0)
         err = errno;
-    const std::string header =
-        headerLine(thisWriter(), fst, st, birthOf(fileFd), oldBytes.size(), newBytes.size(), name);
+    const std::string header = headerLine(thisWriter(), fst, st, birthOf(fileFd), oldSize, newBytes.size(), name);
     if (err == 0)
         err = writeAll(fd, header);
-    // The old and the new bytes are hashed for the note as they are written,
-    // a piece at a time, so that each is read from memory once.
+    // The old bytes are read a piece at a time into room that stays in the
+    // cache, and each piece is hashed for the note and written to the copy
+    // from there; the new ones are hashed as they are written. Each byte is
+    // thus read from memory once, and the old file is never held whole.
     HashPass oldHash;
-    HashPass newHash;
-    for (const auto& [bytes, hash] : {std::pair{oldBytes, &oldHash}, std::pair{newBytes, &newHash}}) {
-        for (std::size_t at = 0; err == 0 && at < bytes.size(); at += HashedPiece) {
-            const std::string_view piece = bytes.substr(at, HashedPiece);
-            hash->add(piece);
-            err = writeAll(fd, piece);
+    std::string unread;  // why the old bytes could not be read
+    {
+        const std::unique_ptr<char[]> piece(new char[HashedPiece]);
+        for (std::size_t at = 0; err == 0 && at < oldSize; at += HashedPiece) {
+            const std::size_t len = std::min(HashedPiece, oldSize - at);
+            if (unread = readOld(piece.get(), len, at); !unread.empty()) {
+                err = EIO;  // stands for the reason told
+                break;
+            }
+            const std::string_view bytes(piece.get(), len);
+            oldHash.add(bytes);
+            err = writeAll(fd, bytes);
         }
     }
-    const SavedBytes saved{oldBytes.size(), oldHash.hex(), newBytes.size(), newHash.hex()};
+    HashPass newHash;
+    for (std::size_t at = 0; err == 0 && at < newBytes.size(); at += HashedPiece) {
+        const std::string_view piece = newBytes.substr(at, HashedPiece);
+        newHash.add(piece);
+        err = writeAll(fd, piece);
+    }
+    const SavedBytes saved{oldSize, oldHash.hex(), newBytes.size(), newHash.hex()};
     if (err == 0 && calls.fsync(fd) != 0)
         err = errno;
     struct stat copy {};
@@ -902,16 +923,25 @@ std::string InPlaceRecovery::keep(int folderFd, const std::string& folder, const
             removeNote(dataFd, noteOfKey, m_note);
         else
             dropIntent();
-        return systemReason(err);
+        return unread.empty() ? systemReason(err) : unread;
     }
     syncFolderFd(dir.get());
     m_folderFd = std::move(dir);
     m_copyName = copyName;
     m_copy = copy;
     m_copyLock = std::move(held);
+    m_headerSize = header.size();
+    m_oldSize = oldSize;
     if (wholeNote)
         m_noteName = noteOfKey;
     return {};
+}
+
+bool InPlaceRecovery::putOldBack(int fileFd) const
+{
+    // The plain sync: the seam stands for the faults of the new text's.
+    return !m_copyName.empty() && copyOldBytesBack(fileFd, m_copyLock.get(), m_headerSize, m_oldSize) &&
+           ::fsync(fileFd) == 0;
 }
 
 void InPlaceRecovery::drop()

@@ -51,6 +51,7 @@
 #include "platform/saves/SaveFields.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -145,14 +146,22 @@ public:
     InPlaceRecovery(const InPlaceRecovery&) = delete;
     InPlaceRecovery& operator=(const InPlaceRecovery&) = delete;
 
+    // Reads size old bytes of the file from offset at into out: empty, or
+    // why they cannot be read, as the player reads it.
+    using OldBytesRead = std::function<std::string(char* out, std::size_t size, std::uintmax_t at)>;
     // Keeps the old and the new bytes of the file `name` (open as fileFd,
-    // described by st) in the folder open as folderFd (which may be open as
-    // a path only) and named folder (absolute, without links) in the note,
-    // synced to the disk, before the file is changed: the note in the data
-    // folder first, then the copy's name. Empty, or the reason of the
-    // failure as the player reads it (then nothing is left behind).
+    // described by st; its st_size old bytes read through readOld a piece at
+    // a time as the copy is written) in the folder open as folderFd (which
+    // may be open as a path only) and named folder (absolute, without links)
+    // in the note, synced to the disk, before the file is changed: the note
+    // in the data folder first, then the copy's name. Empty, or the reason
+    // of the failure as the player reads it (then nothing is left behind).
     std::string keep(int folderFd, const std::string& folder, const std::string& name, int fileFd,
-                     const struct stat& st, std::string_view oldBytes, std::string_view newBytes);
+                     const struct stat& st, const OldBytesRead& readOld, std::string_view newBytes);
+    // A write of the new bytes failed: the copy's old bytes go back over the
+    // file open as fileFd, cut to their size and synced (the plain calls);
+    // whether they are whole on the disk again.
+    bool putOldBack(int fileFd) const;
     // The new bytes are synced (or the old ones put back): the copy and its
     // note go, each only while its name still leads to what this save made.
     void drop();
@@ -161,7 +170,9 @@ private:
     FdGuard m_folderFd;  // the folder the copy was made in
     std::string m_copyName;
     struct stat m_copy {};
-    FdGuard m_copyLock;      // holds the copy's lock while it exists
+    FdGuard m_copyLock;            // holds the copy's lock while it exists (and reads it back)
+    std::size_t m_headerSize = 0;  // the copy's first line, before the old bytes
+    std::size_t m_oldSize = 0;
     DataFolderLook m_data;   // the data folder as this save opened it
     std::string m_noteName;  // the note of the copy there, if it could be written
     struct stat m_note {};

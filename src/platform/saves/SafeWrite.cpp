@@ -102,8 +102,8 @@ FdGuard openLookedAt(const std::string& path, const Named& looked, int dir, cons
 // copy beside it (synced), which goes once the new bytes are synced: a save
 // killed half-way is undone at the next open of the file or the next save in
 // the folder. The new size is reserved once the copy exists, before the
-// first byte changes; a failed write puts the old bytes back at once, and a
-// save that does not complete gives the reserved space back.
+// first byte changes; a failed write puts the old bytes back at once from
+// the copy, and a save that does not complete gives the reserved space back.
 void writeInPlace(const std::string& path, const WalkedPath& w, FdGuard& f, std::string_view bytes)
 {
     SaveSystemCalls& calls = saveSystemCalls();
@@ -114,26 +114,26 @@ void writeInPlace(const std::string& path, const WalkedPath& w, FdGuard& f, std:
     // read it): the old bytes cannot be kept, so nothing is changed.
     if ((::fcntl(f.get(), F_GETFL) & O_ACCMODE) == O_WRONLY)
         throw FileSaveError(path, WriteOnlyReason);
-    // Read once, into memory not cleared first (every byte is read over).
-    const auto oldSize = static_cast<std::size_t>(st.st_size);
-    FileBuffer oldBuffer(oldSize);
-    const std::string_view old(oldBuffer.data(), oldSize);
-    errno = 0;  // a file that ends early sets none
-    if (!readAt(f.get(), oldBuffer.data(), oldSize, 0)) {
+    // The old bytes are read from the file as the copy is written.
+    const auto readOld = [&](char* out, std::size_t size, std::uintmax_t at) -> std::string {
+        errno = 0;  // a file that ends early sets none
+        if (readAt(f.get(), out, size, static_cast<off_t>(at)))
+            return {};
         // Shorter than it was a moment ago: another program saves it (a
         // save of another user, or of a copy with a data folder of its own,
         // while a reader's lock keeps the file's own lock from both).
-        throw FileSaveError(path, errno != 0 ? systemReason(errno) : ChangedReason);
-    }
+        return errno != 0 ? systemReason(errno) : std::string(ChangedReason);
+    };
+    const auto oldSize = static_cast<off_t>(st.st_size);
     InPlaceRecovery recovery;
-    if (const std::string refused = recovery.keep(w.folder.get(), w.folderPath, w.name, f.get(), st, old, bytes);
+    if (const std::string refused = recovery.keep(w.folder.get(), w.folderPath, w.name, f.get(), st, readOld, bytes);
         !refused.empty())
         throw FileSaveError(path, refused);
     // Blocks past the old end, reserved or written, go again with a
     // truncation to the old size (also one to the size the file has).
-    const auto giveBack = [&] { return ::ftruncate(f.get(), static_cast<off_t>(old.size())) == 0; };
+    const auto giveBack = [&] { return ::ftruncate(f.get(), oldSize) == 0; };
     int err = 0;
-    if (bytes.size() > old.size() &&
+    if (bytes.size() > static_cast<std::size_t>(oldSize) &&
         calls.fallocate(f.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS) {
         err = errno;
@@ -152,12 +152,8 @@ void writeInPlace(const std::string& path, const WalkedPath& w, FdGuard& f, std:
     if (err == 0 && calls.fsync(f.get()) != 0)
         err = errno;
     if (err != 0) {
-        // The old bytes go back with the plain write; the seam stands for the
-        // faults of the new text's write.
-        const bool back =
-            ::lseek(f.get(), 0, SEEK_SET) == 0 && writeAll(f.get(), old) == 0 && giveBack() && ::fsync(f.get()) == 0;
         // The copy stays unless the old bytes are whole on the disk again.
-        if (back)
+        if (recovery.putOldBack(f.get()))
             recovery.drop();
         throw FileSaveError(path, systemReason(err));
     }

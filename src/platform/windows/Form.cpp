@@ -53,6 +53,12 @@ Qt::WindowFlags windowTypeFor(const QWidget* owner) { return owner ? Qt::Dialog 
 // A form made without a parent belongs to the main form, once there is one.
 QWidget* ownerOf(QWidget* parent) { return parent ? parent : g_mainForm; }
 
+// What the toolkit tells of the window's frame (a test's stand-in, if any).
+QRect toolkitFrameOf(const QWidget* window)
+{
+    return g_frameOverride ? g_frameOverride(window) : window->frameGeometry();
+}
+
 // What the window model asks of the forms (WindowModel.h).
 WindowModel::Forms theForms()
 {
@@ -64,6 +70,7 @@ WindowModel::Forms theForms()
     };
     forms.activeForm = []() -> QWidget* { return g_activeForm; };
     forms.mainForm = []() -> QWidget* { return g_mainForm; };
+    forms.frameOf = toolkitFrameOf;
     return forms;
 }
 }  // namespace
@@ -71,12 +78,6 @@ WindowModel::Forms theForms()
 void setFrameGeometryForTests(std::function<QRect(const QWidget*)> frameOf) { g_frameOverride = std::move(frameOf); }
 
 namespace {
-// What the toolkit tells of the window's frame (a test's stand-in, if any).
-QRect toolkitFrameOf(const QWidget* window)
-{
-    return g_frameOverride ? g_frameOverride(window) : window->frameGeometry();
-}
-
 // The screen Qt would take for a window not yet shown: the one under its centre.
 QScreen* startScreen(const QWidget* window)
 {

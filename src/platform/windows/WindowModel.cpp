@@ -391,10 +391,20 @@ void WindowModel::minimisedOrBack(QWidget* window)
 {
     // Opened from the window, directly or through another: the windows it
     // keeps while it is in sight (once minimised, they count as kept by
-    // their owners, so the opener's record is what tells).
-    const auto openedFromIt = [this, window](const QWidget* f) {
+    // their owners, so the opener's record is what tells), and those kept
+    // by it as their owner, which have no record (every window the main
+    // window keeps: xfwm4 leaves one that stays on top in sight as the main
+    // window goes).
+    QWidget* main = m_forms.mainForm ? m_forms.mainForm() : nullptr;
+    const auto openedFromIt = [this, window, main](const QWidget* f) {
+        const auto openedBy = [this, main](const QWidget* w) -> const QWidget* {
+            if (QWidget* by = openerOf(w))
+                return by;
+            QWidget* owner = m_forms.ownerOf ? m_forms.ownerOf(w) : nullptr;
+            return owner ? owner : (w != main ? main : nullptr);
+        };
         int depth = 0;
-        for (const QWidget* w = openerOf(f); w && depth < 64; w = openerOf(w), ++depth)
+        for (const QWidget* w = openedBy(f); w && depth < 64; w = openedBy(w), ++depth)
             if (w == window)
                 return true;
         return false;
@@ -431,7 +441,7 @@ void WindowModel::minimisedOrBack(QWidget* window)
     // keyboard (the player pressed nothing of the program's meanwhile): that
     // one gets the keyboard back, not the main window the task bar named.
     QWidget* had = m_keyboard.minimisedWithIt;
-    const bool mainBack = m_forms.mainForm && window == m_forms.mainForm();
+    const bool mainBack = main && window == main;
     if (mainBack)
         m_keyboard.minimisedWithIt = nullptr;
     if (mainBack && had && had != window && inSight(had) && playerPresses() == m_keyboard.pressesAtMinimised &&
@@ -631,10 +641,11 @@ void WindowModel::placeBox(const QWindow* window)
     // A frame the window manager has made and not yet sized (kwin's, 1×1,
     // as the box is first in sight) tells nothing of the box's size: its own
     // area stands for it.
-    QRect frame = box->frameGeometry();
+    const auto frameOf = [this](const QWidget* w) { return m_forms.frameOf ? m_forms.frameOf(w) : w->frameGeometry(); };
+    QRect frame = frameOf(box);
     if (!frame.contains(box->geometry()))
         frame = box->geometry();
-    const QPoint wanted = over->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2);
+    const QPoint wanted = frameOf(over).center() - QPoint(frame.width() / 2, frame.height() / 2);
     if ((frame.topLeft() - wanted).manhattanLength() <= PlacedNear)
         return;
     const QRect area = box->screen() ? box->screen()->availableGeometry() : QRect(wanted, frame.size());
@@ -682,21 +693,32 @@ void WindowModel::cameBack(QWidget* form, unsigned presses)
     // the window manager moved the keyboard to the window pressed) is the
     // player going on elsewhere: the window is mapped anew, its keyboard not
     // asked back.
-    desktop().keepAboveAgain(form, keeper, [form, takesItBack, presses] {
+    desktop().keepAboveAgain(form, keeper, [this, form, takesItBack, presses] {
         if (playerPresses() != presses || !desktop().programHasTheKeyboard())
             return;
         if (takesItBack) {
             desktop().giveTheKeyboard(form);
             return;
         }
-        // Mapped anew, it comes up on top, and a window manager may give it
-        // the keyboard (icewm): the window with the keyboard now goes back
-        // above it, with the keyboard. That is the one that has it as the
-        // window is mapped, not the one that had it as the window came back:
-        // a box that closed meanwhile has handed the keyboard on to the
-        // window it was opened from.
+        // Mapped anew, it comes up on top, and a window manager gives it
+        // the keyboard as it maps it (icewm, xfwm4): the window with the
+        // keyboard now goes back above it, with the keyboard. That is the
+        // one that has it as the window is mapped, not the one that had it
+        // as the window came back: a box that closed meanwhile has handed
+        // the keyboard on to the window it was opened from. The toolkit's
+        // active window tells it: the toolkit has not yet been told of the
+        // mapping, while the window manager may already have moved the
+        // keyboard to the window mapped, or be moving it there (xfwm4 gives
+        // it to none of the program's windows on the way). Not where the
+        // window manager gave it to another window of the program.
         QWidget* active = QApplication::activeWindow();
-        if (inSight(active) && active != form && !active->isModal() && desktop().hasTheKeyboard(active)) {
+        const auto elsewhere = [&] {
+            const QWidgetList all = QApplication::topLevelWidgets();
+            return std::any_of(all.begin(), all.end(), [&](const QWidget* w) {
+                return w != active && w != form && w->isVisible() && desktop().hasTheKeyboard(w);
+            });
+        };
+        if (inSight(active) && active != form && !active->isModal() && boxes().empty() && !elsewhere()) {
             active->raise();
             desktop().giveTheKeyboard(active);
         }

@@ -35,6 +35,9 @@ public:
         // nullptr), and the main window.
         std::function<QWidget*()> activeForm;
         std::function<QWidget*()> mainForm;
+        // What the toolkit tells of a window's frame, as the placement
+        // rules read it (tests stand in for it: Form.h).
+        std::function<QRect(const QWidget*)> frameOf;
     };
 
     static WindowModel& instance();

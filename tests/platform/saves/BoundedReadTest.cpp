@@ -192,6 +192,80 @@ TEST(BoundedRead, TheLineReaderGivesTheLinesOfReadTextLinesForEveryEncodingAndLi
     std::filesystem::remove(path);
 }
 
+TEST(BoundedRead, TheLineReaderGivesTheSameLinesWhereALineOrItsEndCrossesTheEdgeOfAPiece)
+{
+    // The file is read a piece at a time: a CR LF split by an edge is one
+    // line end, a CR at an edge before another byte is one, a line with a
+    // code-page letter across an edge is decoded whole, and a line longer
+    // than a piece is one line; so is the last line, without a line end.
+    constexpr std::size_t piece = TextLineReader::PieceBytes;
+    const auto lineOf = [](std::size_t length, char c) { return std::string(length, c); };
+    const struct {
+        const char* what;
+        std::string across;  // placed so that the edge falls after its first `before` bytes
+        std::size_t before;
+    } cases[] = {
+        {"CR LF split", "\r\n", 1},
+        {"CR at the edge, then a letter", "\rx", 1},
+        {"CR at the edge, then CR LF", "\r\r\n", 1},
+        {"LF at the edge", "\nx", 1},
+        {"a code-page letter on each side", "\xE5\xE4\xF6", 1},
+        {"an empty line across", "\r\n\r\n", 2},
+    };
+    const std::string path = sitrel::test::testTempDir() + "/linereader-pieces.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Short lines up to the edge of the first piece, the case across
+        // it, a line longer than a piece across the second, the case again
+        // across the third edge, and a last line without an end.
+        std::string bytes;
+        for (int n = 0; bytes.size() + 40 < piece - c.before; ++n)
+            bytes += "rad " + std::to_string(n) + "\r\n";
+        bytes += lineOf(piece - c.before - bytes.size(), 'a') + c.across;
+        bytes += lineOf(2 * piece - c.before - bytes.size() + piece / 2, 'b') + "\r\n";
+        bytes += lineOf(4 * piece - c.before - bytes.size(), 'c') + c.across + "slut";
+        ASSERT_EQ(bytes.substr(piece - c.before, c.across.size()), c.across);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << bytes;
+        }
+        const auto expected = readTextLines(path, ReadLimits{bytes.size()});
+        TextLineReader fromFile(path, bytes.size());
+        EXPECT_TRUE(readAllLines(fromFile) == expected);  // megabytes: no diff printed
+        EXPECT_FALSE(fromFile.lineEnded());
+        auto fromBytes = TextLineReader::fromBytes(bytes);
+        EXPECT_TRUE(readAllLines(fromBytes) == expected);
+    }
+    std::filesystem::remove(path);
+}
+
+TEST(BoundedRead, TheLineReaderRefusesAFileThatGrowsPastItsLimitWhileItIsRead)
+{
+    // The size was within the limit when the file was opened; what is read
+    // after the first piece is bounded too, and told as the same refusal.
+    const std::string path = sitrel::test::testTempDir() + "/linereader-grows.txt";
+    const std::size_t limit = TextLineReader::PieceBytes * 2;
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << std::string(limit - 2, 'x') << "\r\n";
+    }
+    TextLineReader reader(path, limit);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out << "more\r\n";
+    }
+    std::string_view line;
+    try {
+        while (reader.next(line)) {
+        }
+        ADD_FAILURE() << "no refusal";
+    } catch (const FileReadError& e) {
+        EXPECT_EQ(e.text(),
+                  "Filen " + path + " kunde inte läsas. Filen är större än " + std::to_string(limit) + " byte.");
+    }
+    std::filesystem::remove(path);
+}
+
 TEST(BoundedRead, TheLineReaderRefusesAFileLargerThanItsLimitAndAFolder)
 {
     const std::string path = sitrel::test::testTempDir() + "/linereader-big.txt";

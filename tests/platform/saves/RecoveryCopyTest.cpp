@@ -103,7 +103,7 @@ TEST(RecoveryCopy, TheCopyOfASaveStillRunningIsNotWrittenBack)
     ASSERT_EQ(fstat(fd, &st), 0);
     InPlaceRecovery copy;
     const FdGuard dir(::open(h.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    ASSERT_EQ(copy.keep(dir.get(), h.folder, "a.V5", fd, st, "old\r\n", "half done\r\n"), "");
+    ASSERT_EQ(copy.keep(dir.get(), h.folder, "a.V5", fd, st, oldBytesOf("old\r\n"), "half done\r\n"), "");
     ASSERT_EQ(::pwrite(fd, "half", 4, 0), 4);
     ::close(fd);
     EXPECT_EQ(readTextLines(h.second, {4096}), std::vector<std::string>{"half"});

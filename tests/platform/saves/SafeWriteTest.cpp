@@ -765,8 +765,9 @@ TEST(SafeWrite, EachStepReachesTheDiskBeforeTheStepThatReliesOnIt)
     }
 }
 
-// A file of megabytes has its old bytes read into room of its own, not a
-// whole number of 2 MiB pages here: each of them reaches the copy.
+// A file of megabytes has its old bytes read piece by piece into the copy,
+// and put back from the copy where the new bytes cannot be written: each of
+// them reaches the copy and comes back, also past the pieces' edges.
 TEST(SafeWrite, AnInPlaceSaveOfMegabytesKeepsEveryOldByteForItsRestore)
 {
     std::string old;
@@ -787,6 +788,19 @@ TEST(SafeWrite, AnInPlaceSaveOfMegabytesKeepsEveryOldByteForItsRestore)
         sitrel::test::killInPlaceSave(h, old, neu);
         readTextLines(h.second, {std::uintmax_t{64} << 20});
         EXPECT_TRUE(fileBytes(h.first) == old);
+        EXPECT_TRUE(copiesOf(h.folder).empty());
+    }
+    {
+        SCOPED_TRACE("a write that finds the disk full half-way: every old byte back at once, no copy left");
+        g_writes = 0;
+        {
+            SaveFault restore;
+            saveSystemCalls().write = &writeHalfThenNoSpace;
+            EXPECT_THROW(writeTextFile(h.first, neu), FileSaveError);
+        }
+        EXPECT_GT(g_writes, 1);  // the new bytes were begun
+        EXPECT_TRUE(fileBytes(h.second) == old);
+        EXPECT_EQ(sitrel::test::inodeOf(h.first), h.inode);
         EXPECT_TRUE(copiesOf(h.folder).empty());
     }
 }

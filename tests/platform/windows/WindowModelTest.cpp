@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QExposeEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -42,11 +44,26 @@ struct FakeDesktop : Desktop {
     {
         asked.push_back("keep " + nameOf(window) + " above " + nameOf(keeper));
     }
+    // Where the test says so, the window manager moves the keyboard as it
+    // maps a window the program mapped anew (to that window, or on its way
+    // there, to none), before the toolkit is told.
+    enum class AtMapping { Untouched, ToTheWindowMapped, ToNone, ToAnother };
+    AtMapping atMapping = AtMapping::Untouched;
+    const QWidget* another = nullptr;  // the window given it for ToAnother
+    std::optional<const QWidget*> keyboardOnTheServer;
     void keepAboveAgain(QWidget* window, QWidget* keeper, std::function<void()> mapped) override
     {
         asked.push_back("keep again " + nameOf(window) + " above " + nameOf(keeper));
-        if (mapped && window->isVisible() && !window->isMinimized())
-            mapped();
+        if (!mapped || !window->isVisible() || window->isMinimized())
+            return;
+        if (atMapping == AtMapping::ToTheWindowMapped)
+            keyboardOnTheServer = window;
+        else if (atMapping == AtMapping::ToNone)
+            keyboardOnTheServer = nullptr;
+        else if (atMapping == AtMapping::ToAnother)
+            keyboardOnTheServer = another;
+        mapped();
+        keyboardOnTheServer.reset();
     }
     std::string lastBoxBelongsTo;  // the window the last box belongs to, as the model told it
     void keepAboveTheProgram(QWidget* box, QWidget* outerBox, QWidget* window) override
@@ -84,6 +101,8 @@ struct FakeDesktop : Desktop {
     std::vector<const QWidget*> heldBack;
     bool hasTheKeyboard(const QWidget* window) const override
     {
+        if (keyboardOnTheServer)
+            return window == *keyboardOnTheServer;
         return !otherProgramHasTheKeyboard && window->isActiveWindow() &&
                std::find(heldBack.begin(), heldBack.end(), window) == heldBack.end();
     }
@@ -784,22 +803,43 @@ TEST_F(WindowModelTest, AfterWindowsAreKeptAnewAnActivationRaisesUntilTheyAreInS
 // read the new keeper of a window it holds minimised) is kept again, mapped
 // anew, once it is back in sight, once; with the keyboard where it came
 // back with it (asked for again for the window that has it, which a window
-// manager may have given to the window mapped anew).
+// manager may have given to the window mapped anew, or be moving there as
+// the program looks: xfwm4), unless the window manager gave it to another
+// window of the program.
 TEST_F(WindowModelTest, AWindowKeptAnewWhileMinimisedIsKeptAgainAsItComesBack)
 {
-    for (const bool withTheKeyboard : {true, false}) {
-        SCOPED_TRACE(withTheKeyboard ? "brought back with the keyboard" : "brought back without it");
+    using At = FakeDesktop::AtMapping;
+    Form other(QStringLiteral("Other"), 200, 100);
+    const struct {
+        const char* what;
+        bool withTheKeyboard;
+        At atMapping;
+        const char* keyboard;  // the last request for the keyboard
+    } cases[] = {
+        {"brought back with the keyboard", true, At::Untouched, "keyboard Marking"},
+        {"brought back without it", false, At::Untouched, "keyboard Main"},
+        {"without it, given the window mapped", false, At::ToTheWindowMapped, "keyboard Main"},
+        {"without it, on its way to the window mapped", false, At::ToNone, "keyboard Main"},
+        {"without it, given another window", false, At::ToAnother, ""},
+    };
+    other.show();
+    settle();
+    fake.another = &other;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         Form lists(QStringLiteral("Lists"), 200, 100);
         Form marking(QStringLiteral("Marking"), 200, 100);
         keepAnewWhileMinimised(lists, marking);
         ASSERT_TRUE(fake.saw("keep again Marking above Main"));
         fake.asked.clear();
 
+        fake.atMapping = c.atMapping;
         marking.setWindowState(marking.windowState() & ~Qt::WindowMinimized);
-        use(withTheKeyboard ? static_cast<QWidget*>(&marking) : &main);
+        use(c.withTheKeyboard ? static_cast<QWidget*>(&marking) : &main);
         exposed(marking);
+        fake.atMapping = At::Untouched;
         EXPECT_TRUE(fake.saw("keep again Marking above Main"));
-        EXPECT_EQ(fake.last("keyboard"), withTheKeyboard ? "keyboard Marking" : "keyboard Main");
+        EXPECT_EQ(fake.last("keyboard"), c.keyboard) << ::testing::PrintToString(fake.asked);
         fake.asked.clear();
         exposed(marking);
         EXPECT_FALSE(fake.saw("keep again Marking above Main")) << "kept again once";
@@ -1047,6 +1087,65 @@ TEST_F(WindowModelTest, AWindowMinimisedTakesAlongTheWindowsOpenedFromItThatTheW
     }
 }
 
+// The main window minimised takes along every window of the program in
+// sight that the window manager leaves (xfwm4 one that stays on top): one
+// the main window keeps itself (its own button shows it, so no window of
+// the program opened it) and one opened through another alike; brought
+// back, it brings back what it took along. A window the player minimised
+// before stays so.
+TEST_F(WindowModelTest, TheMainWindowMinimisedTakesAlongTheWindowsTheWindowManagerLeaves)
+{
+    const struct {
+        const char* what;
+        std::string left;               // the window the window manager leaves in sight
+        bool leftMinimisedBefore;       // by the player, before the main window goes
+        std::vector<std::string> down;  // what the program asks as the main window goes
+    } cases[] = {
+        {"one the main window keeps", "Text", false, {"minimise Text"}},
+        {"one opened through another", "Marking", false, {"minimise Marking"}},
+        {"one the player minimised before", "Text", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form text(QStringLiteral("Text"), 200, 100);
+        Form lists(QStringLiteral("Lists"), 200, 100);
+        Form marking(QStringLiteral("Marking"), 200, 100);
+        use(&main);
+        text.showModeless();
+        settle();
+        use(&main);
+        lists.showModeless();
+        settle();
+        use(&lists);
+        marking.showModeless();
+        settle();
+        ASSERT_EQ(WindowModel::instance().keeperOf(&text), &main);
+        ASSERT_EQ(WindowModel::instance().keeperOf(&lists), &main);
+        ASSERT_EQ(WindowModel::instance().keeperOf(&marking), &lists);
+        StateRequests requests;
+        Form* left = c.left == "Text" ? &text : &marking;
+        if (c.leftMinimisedBefore)
+            requests.tell({left}, true, fake);
+        std::vector<Form*> taken{&main};
+        for (Form* f : {&text, &lists, &marking})
+            if (f != left)
+                taken.push_back(f);
+        requests.tell(taken, true, fake);
+        EXPECT_EQ(requests.askedSorted(), c.down);
+        EXPECT_TRUE(left->isMinimized());
+        requests.asked.clear();
+        requests.tell(taken, false, fake);
+        std::vector<std::string> back;
+        for (const std::string& d : c.down)
+            back.push_back("bring back " + d.substr(std::string("minimise ").size()));
+        EXPECT_EQ(requests.askedSorted(), back);
+        EXPECT_EQ(left->isMinimized(), c.leftMinimisedBefore);
+        for (Form* f : {&marking, &lists, &text})
+            f->hide();
+        settle();
+    }
+}
+
 // The window manager minimises a window and the windows it keeps in one
 // go, and the toolkit tells of each change in turn: the program looks at
 // what to take along only once all of them are told, so it asks for none of
@@ -1156,5 +1255,63 @@ TEST_F(WindowModelTest, AWindowHiddenWhileABoxRunsHandsTheKeyboardToNoWindow)
             QApplication::setActiveWindow(&box);
             settle();
         });
+    }
+}
+
+// A box comes into sight over the middle of the window it belongs to,
+// wherever the window manager put it (icewm: the screen's corner; kwin: over
+// the middle already) and whatever the toolkit tells of its frame as it
+// comes into sight: a frame sized (the box measured by it), a frame the
+// window manager has made and not yet sized (kwin's 1×1, which tells nothing
+// of the box's size: measured by it, the box went with its corner to the
+// middle) or no frame yet (the frame is the box's own area).
+TEST_F(WindowModelTest, ABoxComesOverTheMiddleOfItsWindowWhateverTheToolkitTellsOfItsFrame)
+{
+    enum class Frame { Sized, Unsized, None };
+    struct Case {
+        const char* name;
+        bool atTheCorner;  // put there by the window manager, else over the middle
+        Frame frame;
+    };
+    const Case cases[] = {
+        {"at the corner, its frame sized", true, Frame::Sized},
+        {"at the corner, its frame 1x1", true, Frame::Unsized},
+        {"at the corner, no frame yet", true, Frame::None},
+        {"over the middle, its frame sized", false, Frame::Sized},
+        {"over the middle, its frame 1x1", false, Frame::Unsized},
+        {"over the middle, no frame yet", false, Frame::None},
+    };
+    const QMargins margins(4, 24, 4, 4);
+    main.move(100, 80);
+    settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog box(&main);
+        box.setObjectName(QStringLiteral("Box"));
+        box.setFixedSize(300, 200);
+        // What the toolkit tells of the frames: the box's as the case has
+        // it, every other window's own, with the margins of a frame sized.
+        setFrameGeometryForTests([&](const QWidget* w) {
+            const QRect area = w->geometry();
+            if (w != &box || c.frame == Frame::Sized)
+                return area.marginsAdded(margins);
+            return c.frame == Frame::Unsized ? QRect(area.topLeft(), QSize(1, 1)) : area;
+        });
+        const QPoint middle = main.geometry().marginsAdded(margins).center();
+        if (c.atTheCorner)
+            box.move(0, 0);
+        bool looked = false;
+        // (Else the toolkit puts it over the middle.)
+        QTimer::singleShot(0, &box, [&] {
+            exposed(box);
+            looked = true;
+            const QPoint off = box.geometry().center() - middle;
+            EXPECT_LE(std::abs(off.x()), margins.left() + margins.right()) << off.x() << "," << off.y();
+            EXPECT_LE(std::abs(off.y()), margins.top() + margins.bottom()) << off.x() << "," << off.y();
+            box.reject();
+        });
+        box.exec();
+        setFrameGeometryForTests({});
+        EXPECT_TRUE(looked);
     }
 }
