@@ -17,9 +17,10 @@ cd build
 # own (each test once under openbox, xfwm4, icewm, metacity, kwin and
 # mutter) and run there, after the others, at half the cores: a few of them
 # still fail now and then on a busy machine, not found yet (mutter's random
-# sessions, a window brought forward by its button left under another;
-# kwin's version answer with the main window minimised), so an entry that
-# fails is run up to twice more before it counts as failed.
+# sessions, the window with the keyboard left under another; under xfwm4 a
+# window brought back under a box keeping the keyboard after it; kwin's
+# version answer with the main window minimised), so an entry that fails is
+# run up to twice more before it counts as failed.
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE windowmanager
 half=$(($(nproc) / 2))
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$((half > 2 ? half : 2))" --timeout 300 -L windowmanager \
