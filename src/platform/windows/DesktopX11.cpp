@@ -96,7 +96,6 @@ xcb_window_t focusOnTheServer(xcb_connection_t* c)
 
 // The window's ICCCM state as the window manager keeps it (WM_STATE: 1
 // normal, 3 iconic), 0 where it holds none or has withdrawn the window.
-constexpr uint32_t NormalState = 1;
 constexpr uint32_t IconicState = 3;
 uint32_t wmStateOf(xcb_connection_t* c, xcb_window_t id)
 {
@@ -532,25 +531,6 @@ private:
     // order of the X server's events, not a timer's.
     void whenLetGo(QObject* context, xcb_window_t id, std::function<void()> then)
     {
-        whenTheManagerSays(context, id, managed, true, std::move(then));
-    }
-
-    // Runs `then` once the window manager has mapped the window (its ICCCM
-    // WM_STATE normal), at most a second after: what it does as it maps a
-    // window (xfwm4 gives it the keyboard) comes before what follows.
-    void whenMapped(QObject* context, xcb_window_t id, std::function<void()> then)
-    {
-        whenTheManagerSays(
-            context, id, [](xcb_connection_t* c, xcb_window_t w) { return wmStateOf(c, w) != NormalState; }, false,
-            std::move(then));
-    }
-
-    // Looks every few milliseconds, and at once on a change of the
-    // window's WM_STATE or the manager's client list, whether `waiting`
-    // still holds; runs `then` once it does not, or at the ceiling.
-    void whenTheManagerSays(QObject* context, xcb_window_t id, bool (*waiting)(xcb_connection_t*, xcb_window_t),
-                            bool countLooks, std::function<void()> then)
-    {
         constexpr int LookEveryMs = 5;
         constexpr int CeilingMs = 1000;
         watchOnce();
@@ -560,21 +540,19 @@ private:
         m_waitingForLetGo.emplace_back(timer);
         QElapsedTimer waited;
         waited.start();
-        QObject::connect(timer, &QTimer::timeout, context,
-                         [timer, id, waited, waiting, countLooks, then = std::move(then)] {
-                             if (countLooks)
-                                 ++g_letGoLooks;
-                             xcb_connection_t* c = x11();
-                             if (c && waited.elapsed() < CeilingMs && waiting(c, id)) {
-                                 timer->setInterval(LookEveryMs);
-                                 return;
-                             }
-                             timer->stop();
-                             timer->setProperty(LetGoOf, QVariant());
-                             timer->deleteLater();
-                             if (then)
-                                 then();
-                         });
+        QObject::connect(timer, &QTimer::timeout, context, [timer, id, waited, then = std::move(then)] {
+            ++g_letGoLooks;
+            xcb_connection_t* c = x11();
+            if (c && waited.elapsed() < CeilingMs && managed(c, id)) {
+                timer->setInterval(LookEveryMs);
+                return;
+            }
+            timer->stop();
+            timer->setProperty(LetGoOf, QVariant());
+            timer->deleteLater();
+            if (then)
+                then();
+        });
         timer->start();
     }
 
@@ -601,7 +579,7 @@ private:
     // where the program hid it meanwhile.
     void mapWhenLetGo(QWidget* window, xcb_window_t id, std::function<void()> mapped)
     {
-        whenLetGo(window, id, [this, window, id, mapped = std::move(mapped)] {
+        whenLetGo(window, id, [window, id, mapped = std::move(mapped)] {
             xcb_connection_t* c = x11();
             if (!c || nativeOf(window) != id || !window->isVisible())
                 return;
@@ -621,7 +599,7 @@ private:
             xcb_map_window(c, id);
             xcb_flush(c);
             if (mapped)
-                whenMapped(window, id, mapped);
+                mapped();
         });
     }
 
