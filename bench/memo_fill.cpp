@@ -20,10 +20,12 @@
 #include "BenchApplication.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontInfo>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -224,6 +226,22 @@ void OwnTextRead(benchmark::State& state)
         window.LesainClick();
         QApplication::processEvents();
     }
+    // The rest of the text goes in a step at a time from the event loop: how
+    // long until it is all in, and the longest the window waits meanwhile.
+    QElapsedTimer whole;
+    whole.start();
+    qint64 longest = 0;
+    int turns = 0;
+    while (window.Memo1->filling()) {
+        QElapsedTimer turn;
+        turn.start();
+        QApplication::processEvents();
+        longest = std::max(longest, turn.nsecsElapsed());
+        ++turns;
+    }
+    state.counters["rest_ms"] = static_cast<double>(whole.nsecsElapsed()) / 1e6;
+    state.counters["longest_turn_ms"] = static_cast<double>(longest) / 1e6;
+    state.counters["turns"] = turns;
     state.counters["lines"] = static_cast<double>(window.Memo1->document()->blockCount());
     window.hide();
 }

@@ -63,6 +63,7 @@ TEgentext::TEgentext() : Form(QStringLiteral("TEgentext"), 560, 420)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setColor(clWhite);
+    Memo1->setFillsInSteps(true);
     Memo1->setLines({QStringLiteral("Plats för egen text.")});
     Memo1->setBounds({static_cast<qsizetype>(OwnTextMaxLines), static_cast<qsizetype>(OwnTextMaxLineChars),
                       static_cast<qsizetype>(OwnTextMaxTextBytes), qs(MsgOwnTextPasteTooLarge),
@@ -141,6 +142,7 @@ void TEgentext::Button1Click()
     const std::string comments = conditionCommentsText();
     if (comments.empty())
         return;
+    Memo1->finishFill();  // the comments go after the whole text
     QTextCursor end(Memo1->document());
     end.movePosition(QTextCursor::End);
     end.insertText(qs(comments));
@@ -154,12 +156,14 @@ void TEgentext::TeckenClick()
     }
 }
 
+// Also gives up the rest of a "Läs in" under way (Memo::putStep).
 void TEgentext::RaderaClick() { Memo1->clear(); }
 
 void TEgentext::LesainClick()
 {
     // The largest own text (120,000 paragraphs) takes Qt close to half a
-    // second on a busy machine to put in the memo.
+    // second on a busy machine to put in the memo: the memo takes its first
+    // step at once and the rest from the event loop (Memo::setFillsInSteps).
     const WaitCursor wait;
     Memo1->clear();
     const OwnTextLoad load = loadOwnText(Datamapp, FontDialogMemo, Memo1->width(), widthLimits());

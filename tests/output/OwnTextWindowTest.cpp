@@ -84,6 +84,56 @@ TEST_F(OwnTextWindow, ReadShowsTheHourglassWhileTheMemoFills)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// "Läs in" of a large own text answers at once and puts the rest in from
+// the event loop; a button pressed meanwhile works on the whole text.
+TEST_F(OwnTextWindow, ButtonsPressedWhileALargeTextIsReadTakeTheWholeText)
+{
+    StartnrVillkorKommentar[3] = "tre";
+    const std::string settings =
+        "DejaVu Sans\r\n10\r\nejFet\r\nejKursiv\r\nejUnderstruken\r\nejGenomstruken\r\n400\r\n";
+    std::string bytes;
+    QStringList lines;
+    for (int i = 1; i <= 40000; ++i) {
+        bytes += "Rad " + std::to_string(i) + "\r\n";
+        lines << QStringLiteral("Rad %1").arg(i);
+    }
+    const auto untilRead = [&] {
+        for (int turns = 0; w->Memo1->filling() && turns < 100000; ++turns)
+            QApplication::processEvents();
+        return !w->Memo1->filling();
+    };
+    const struct {
+        const char* what;
+        QPushButton* button;
+        QStringList after;
+        bool savedWhole;
+    } cases[] = {
+        {"Spara", w->Spara, lines, true},
+        {"Radera allt", w->Radera, {}, false},
+        {"Klistra in kommentarer", w->Button1,
+         lines.mid(0, lines.size() - 1) << lines.back() + QStringLiteral("Villkor på startnr.  3:tre   "), false},
+        {"Läs in once more", w->Lesain, lines, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(settingsPath, settings);
+        writeBytes(textPath, bytes);
+        press(w->Lesain);
+        ASSERT_TRUE(w->Memo1->filling());
+        EXPECT_LT(w->Memo1->document()->blockCount(), lines.size());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass goes as the window answers";
+        writeBytes(textPath, "");
+        if (c.button == w->Lesain)
+            writeBytes(textPath, bytes);
+        press(c.button);
+        ASSERT_TRUE(untilRead());
+        EXPECT_EQ(w->Memo1->lines(), c.after);
+        if (c.savedWhole) {
+            EXPECT_EQ(fileBytes(textPath), bytes);
+        }
+    }
+}
+
 TEST_F(OwnTextWindow, SaveAndReadBackInTheDataFolder)
 {
     // Work elsewhere: the files must not go to the current directory.

@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace sitrel::platform {
@@ -30,6 +31,13 @@ Memo::Memo(QWidget* parent, const QString& name, int x, int y, int w, int h) : Q
     drawFromOwnFontOnly();
     m_fallback = new FallbackFormatter(document());
     keepGlyphsOfChangedParagraphs();
+    m_stepTimer.setSingleShot(true);
+    m_stepTimer.setInterval(0);
+    connect(&m_stepTimer, &QTimer::timeout, this, [this] {
+        putStep(false);
+        if (m_steps)
+            m_stepTimer.start();
+    });
 }
 
 // A paragraph is shaped when it is laid out, and Qt throws the glyphs away
@@ -86,6 +94,7 @@ void Memo::changeEvent(QEvent* event)
 
 QStringList Memo::lines() const
 {
+    const_cast<Memo*>(this)->finishFill();
     const QString t = toPlainText();
     if (t.isEmpty())
         return {};
@@ -124,24 +133,74 @@ void Memo::setLines(const std::vector<std::string>& lines)
 // with many marks).
 void Memo::fill(const QString& text)
 {
+    if (m_steps)
+        endFill();  // a fill under way is given up
     setPlainText(QString());
     if (text.isEmpty())
         return;
     QTextDocument* doc = document();
     const QTextCharFormat format = textCursor().charFormat();
     setTextCursor(QTextCursor());
-    const bool undo = doc->isUndoRedoEnabled();
+    m_steps = Steps{text, 0, format, doc->isUndoRedoEnabled(), QTextCursor(doc), viewport()->cursor()};
     doc->setUndoRedoEnabled(false);
-    QTextCursor(doc).insertText(text, format);
-    doc->setUndoRedoEnabled(undo);
-    doc->setModified(false);
+    putStep(!m_fillsInSteps);
     QTextCursor start(doc);
     start.setCharFormat(format);
     setTextCursor(start);
+    if (m_steps) {
+        m_steps->stepped = true;
+        viewport()->setCursor(Qt::BusyCursor);
+        m_stepTimer.start();
+    }
 }
+
+// A step ends after its last paragraph, or within one too long for a step
+// (never between the halves of a surrogate pair); the rest of a fill goes in
+// as one.
+void Memo::putStep(bool rest)
+{
+    if (!m_steps)
+        return;
+    Steps& s = *m_steps;
+    if (s.at > 0 && s.end.atStart()) {
+        // Emptied meanwhile (clear(), setPlainText(), or all of it erased):
+        // the rest is given up with it.
+        endFill();
+        return;
+    }
+    qsizetype cut = s.text.size();
+    if (!rest) {
+        const qsizetype limit = std::min(s.text.size(), s.at + StepChars);
+        qsizetype paragraphs = 0;
+        qsizetype i = s.at;
+        while (i < limit && !(s.text[i++] == QLatin1Char('\n') && ++paragraphs == StepParagraphs)) {
+        }
+        cut = i;
+        if (cut < s.text.size() && s.text[cut - 1].isHighSurrogate() && cut - 1 > s.at)
+            --cut;
+    }
+    s.end.insertText(s.at == 0 && cut == s.text.size() ? s.text : s.text.mid(s.at, cut - s.at), s.format);
+    s.at = cut;
+    document()->setModified(false);
+    if (s.at == s.text.size())
+        endFill();
+}
+
+void Memo::endFill()
+{
+    m_stepTimer.stop();
+    document()->setUndoRedoEnabled(m_steps->undo);
+    document()->setModified(false);
+    if (m_steps->stepped)
+        viewport()->setCursor(m_steps->pointer);
+    m_steps.reset();
+}
+
+void Memo::finishFill() { putStep(true); }
 
 QStringList Memo::displayedLines() const
 {
+    const_cast<Memo*>(this)->finishFill();
     // A memo resized while hidden learns its new width when it is shown: its
     // viewport is brought up to that width now, as it will be shown.
     if (testAttribute(Qt::WA_PendingResizeEvent)) {
@@ -212,6 +271,7 @@ bool Memo::fits(const QString& text, const MemoBounds& bounds)
 
 bool Memo::pasteText(const QString& text)
 {
+    finishFill();
     QString insert = text;
     insert.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (const QChar end : {QChar(u'\r'), QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator)})

@@ -1,11 +1,16 @@
 #pragma once
 // The kit's memo: lines of plain text with soft wrap, within bounds.
 #include <QColor>
+#include <QCursor>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTimer>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +52,19 @@ public:
     bool pasteText(const QString& text);
     // Whether text (lines split at '\n') stays within the bounds.
     static bool fits(const QString& text, const MemoBounds& bounds);
+
+    // A memo that can be filled from a large file takes a fill of more than
+    // one step's text a step at a time: the first step at once, the rest
+    // from the event loop, the window answering between (the largest own
+    // text is 120,000 paragraphs, a third of a second for Qt to take in).
+    // lines(), displayedLines() and a paste take the whole text in first.
+    void setFillsInSteps(bool on) { m_fillsInSteps = on; }
+    bool filling() const { return m_steps.has_value(); }
+    // Puts in what is left of a fill under way, at once.
+    void finishFill();
+    // The most a step puts in: paragraphs, and characters.
+    static constexpr qsizetype StepParagraphs = 8192;
+    static constexpr qsizetype StepChars = 256 * 1024;
 signals:
     void changed();
 
@@ -56,10 +74,28 @@ protected:
 
 private:
     void fill(const QString& text);
+    void putStep(bool rest);
+    void endFill();
     void drawFromOwnFontOnly();
     void keepGlyphsOfChangedParagraphs();
     MemoBounds m_bounds;
     FallbackFormatter* m_fallback = nullptr;
+    // A fill under way: the text, how far it is in, the format the emptying
+    // gave, whether the document kept its undo history, where the text goes
+    // on (a cursor at its end, moved on by what the player types before it),
+    // and the display's pointer before it (busy while the steps go on).
+    struct Steps {
+        QString text;
+        qsizetype at = 0;
+        QTextCharFormat format;
+        bool undo = true;
+        QTextCursor end;
+        QCursor pointer;
+        bool stepped = false;
+    };
+    bool m_fillsInSteps = false;
+    std::optional<Steps> m_steps;
+    QTimer m_stepTimer;
 };
 
 }  // namespace sitrel::platform
