@@ -529,6 +529,7 @@ void WindowModel::boxOpening(QWidget* box)
     const bool programActive = opensWithTheKeyboard();
     m_keyboard.comingBack = false;
     m_keyboard.handedTo = nullptr;
+    m_keyboard.handBackWaits = false;
     m_keyboard.boxOpenedWithIt = programActive ? box : nullptr;
     if (!outer) {
         m_keyboard.backTo = windowWorkedIn(box);
