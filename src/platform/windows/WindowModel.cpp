@@ -705,7 +705,7 @@ void WindowModel::cameBack(QWidget* form, unsigned presses)
     // given it: mapped anew, the window would not get it (icewm).
     // Not where a box answered hands the keyboard to another window: the
     // window manager may have given it to this one as the box went (icewm,
-    // to the window that had it before the box took it).
+    // xfwm4).
     const bool handedElsewhere =
         m_keyboard.handedTo && m_keyboard.handedTo != form && m_keyboard.pressesAtHandOver == playerPresses();
     const bool takesItBack =
