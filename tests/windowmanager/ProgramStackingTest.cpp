@@ -949,11 +949,6 @@ TEST_F(ProgramStacking, ABoxAnsweredLeavesAWindowThePlayerMinimisedSo)
 {
     if (capabilities().minimisesTheParentWithATransient)
         GTEST_SKIP() << "the window manager minimises the main window with the window it keeps";
-    // An open fault, not a rule of xfwm4's: the opener is asked for the
-    // keyboard as the box goes (_NET_ACTIVE_WINDOW), which xfwm4 takes as a
-    // request to bring back every window kept with it.
-    if (chosenWindowManager() == WindowManager::Xfwm4)
-        GTEST_SKIP() << "open fault under xfwm4: the keyboard asked back for the opener brings the window back";
     openStartLists();
     view.close(xid(ATGBrowser));
     ASSERT_TRUE(view.waitUntil([&] { return !ATGBrowser->isVisible() && view.indexOf(ATGBrowser) < 0; }))

@@ -494,7 +494,14 @@ QWidget* WindowModel::formAfterHidden(const QWidget* hidden, QWidget* before) co
 void WindowModel::activeFormHidden(QWidget* form)
 {
     // While a box runs, the box keeps the keyboard; a window off the screen
-    // given it would take it whenever it came back.
+    // given it would take it whenever it came back. A box the player
+    // answered hands the keyboard back itself, once the window manager has
+    // let it go (boxClosing): a request now, as the box goes, would be a
+    // second one, and xfwm4 takes every request to activate a window as one
+    // to bring back every window kept with it, those the player minimised
+    // too.
+    if (form->isModal() && m_keyboard.handedTo)
+        return;
     QWidget* to = m_forms.activeForm ? m_forms.activeForm() : nullptr;
     if (to && to != form && to->isVisible() && boxes().empty() && desktop().onTheScreen(to))
         to->activateWindow();
@@ -522,6 +529,7 @@ void WindowModel::boxOpening(QWidget* box)
     const bool programActive = opensWithTheKeyboard();
     m_keyboard.comingBack = false;
     m_keyboard.handedTo = nullptr;
+    m_keyboard.handBackWaits = false;
     m_keyboard.boxOpenedWithIt = programActive ? box : nullptr;
     if (!outer) {
         m_keyboard.backTo = windowWorkedIn(box);
@@ -591,11 +599,19 @@ void WindowModel::boxClosing(QWidget* box)
     m_keyboard.handedTo = opener;
     m_keyboard.pressesAtHandOver = playerPresses();
     m_keyboard.askedAgain = false;
+    m_keyboard.handBackWaits = true;
     desktop().afterLetGo(box, [this, opener = QPointer<QWidget>(opener), presses = playerPresses()] {
+        m_keyboard.handBackWaits = false;
         // Not where the player went on meanwhile, or a box opened.
         if (!opener || !inSight(opener) || playerPresses() != presses || !boxes().empty())
             return;
         opener->raise();
+        // Where the window manager has given it the keyboard already as the
+        // box went (xfwm4, to the window on top), nothing is asked: a
+        // request to activate it would bring back the windows kept with it
+        // that the player minimised (xfwm4 again).
+        if (desktop().hasTheKeyboard(opener))
+            return;
         opener->activateWindow();
         desktop().giveTheKeyboard(opener);
     });
@@ -670,8 +686,11 @@ void WindowModel::cameBack(QWidget* form, unsigned presses)
     if (at == m_keptWhileDown.end() || !form->isVisible() || form->isMinimized())
         return;
     // A window mapped anew while a box runs would come up over the box:
-    // kept again when the last box closes.
-    if (!boxes().empty())
+    // kept again when the last box closes, once the window manager has let
+    // the box go and the keyboard has been handed back from it (the window
+    // may come into sight before, as the window manager hands it the
+    // keyboard as the box goes: kwin).
+    if (!boxes().empty() || m_keyboard.handBackWaits)
         return;
     m_keptWhileDown.erase(at);
     // Kept anew while minimised: not every window manager reads the new
@@ -684,8 +703,14 @@ void WindowModel::cameBack(QWidget* form, unsigned presses)
     // With the keyboard also where the program asked for it for the player
     // (the button that opens it pressed) and the window manager has not yet
     // given it: mapped anew, the window would not get it (icewm).
-    const bool takesItBack = desktop().hasTheKeyboard(form) ||
-                             (m_keyboard.activating == form && m_keyboard.pressesAtActivating == playerPresses());
+    // Not where a box answered hands the keyboard to another window: the
+    // window manager may have given it to this one as the box went (icewm,
+    // xfwm4).
+    const bool handedElsewhere =
+        m_keyboard.handedTo && m_keyboard.handedTo != form && m_keyboard.pressesAtHandOver == playerPresses();
+    const bool takesItBack =
+        !handedElsewhere && (desktop().hasTheKeyboard(form) ||
+                             (m_keyboard.activating == form && m_keyboard.pressesAtActivating == playerPresses()));
     remapping();
     m_remapped.emplace_back(form);
     m_remappedUnseen.emplace_back(form);

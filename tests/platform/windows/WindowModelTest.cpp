@@ -318,6 +318,45 @@ TEST_F(WindowModelTest, ABoxAnsweredAsksForTheKeyboardBackOnceTheWindowManagerLe
     EXPECT_FALSE(fake.saw("keyboard Lists")) << "asked for after the player pressed another window";
 }
 
+// A modal window the player answered asks nothing for the window it was
+// opened from as it hides: the keyboard is asked back once the window
+// manager has let it go, and only where the window manager has not given
+// that window the keyboard itself as the box went (xfwm4 takes every
+// request to activate a window as one to bring back every window kept with
+// it, those the player minimised too).
+TEST_F(WindowModelTest, AModalWindowAnsweredAsksForItsOpenerOnlyWhereTheWindowManagerDidNotGiveItTheKeyboard)
+{
+    struct Case {
+        const char* what;
+        bool openerHasIt;  // as the window manager lets the box go
+        bool asked;
+    };
+    for (const Case& c : {Case{"the window manager gave the opener the keyboard", true, false},
+                          Case{"the window manager gave the keyboard to no window", false, true}}) {
+        SCOPED_TRACE(c.what);
+        Form textfile(QStringLiteral("Textfile"), 200, 100);
+        Form info(QStringLiteral("Info"), 200, 100);
+        textfile.showModeless();
+        use(&textfile);
+        fake.holdLetGo = true;
+        QTimer::singleShot(0, &info, [&] {
+            use(&info);
+            fake.asked.clear();
+            info.closeForm();
+        });
+        info.showModal();
+        settle();
+        EXPECT_NE(QApplication::activeWindow(), &textfile) << "made active before the box was let go";
+        EXPECT_FALSE(fake.saw("keyboard Textfile")) << "asked before the box was let go";
+        fake.keyboardOnTheServer = c.openerHasIt ? &textfile : nullptr;
+        fake.letGo();
+        fake.keyboardOnTheServer.reset();
+        settle();
+        EXPECT_EQ(fake.saw("keyboard Textfile"), c.asked) << ::testing::PrintToString(fake.asked);
+        fake.holdLetGo = false;
+    }
+}
+
 // A box minimised comes back at once. Where it had the keyboard (its
 // minimise button pressed), it gets it back from wherever the window
 // manager gave it (to another program's window, or to none); a box
