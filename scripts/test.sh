@@ -19,8 +19,8 @@ cd build
 # still fail now and then on a busy machine, not found yet (mutter's random
 # sessions, the window with the keyboard left under another; under xfwm4 a
 # window brought back under a box keeping the keyboard after it; under
-# metacity the keyboard left in the main window after a press on "Reducera"
-# once "Enkelrader" came back; kwin's version answer with the main window
+# metacity a press on "Reducera" once "Enkelrader" came back neither passed
+# on nor making it active; kwin's version answer with the main window
 # minimised), so an entry that fails is
 # run up to twice more before it counts as failed.
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE windowmanager
