@@ -160,7 +160,10 @@ TEST_F(MemoFill, AFillGivenUpLeavesNothingOfItBehind)
         [&] { memo->setLines(QStringList()); },
         [&] { memo->clear(); },
         [&] { memo->setPlainText(QString()); },
-        [&] { memo->selectAll(); memo->textCursor().removeSelectedText(); },
+        [&] {
+            memo->selectAll();
+            memo->textCursor().removeSelectedText();
+        },
     };
     for (const auto& empty : empties) {
         memo->setLines(lines);
