@@ -4,7 +4,9 @@
 # Usage: scripts/format.sh [--check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+# The sources git holds and those not added yet (a new file is checked
+# before its first commit, as the other checks find it on disk).
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 if [ "${1:-}" = "--check" ]; then
   bad=0
   clang-format --dry-run --Werror "${files[@]}" || bad=1
