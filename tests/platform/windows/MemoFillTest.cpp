@@ -19,12 +19,12 @@ using namespace sitrel::platform;
 
 namespace {
 
-QStringList numbered(int count, const QString& word = QStringLiteral("rad"))
+QStringList numbered(int count)
 {
     QStringList lines;
     lines.reserve(count);
     for (int i = 0; i < count; ++i)
-        lines << QStringLiteral("%1 %2").arg(word).arg(i);
+        lines << QStringLiteral("rad %1").arg(i);
     return lines;
 }
 
